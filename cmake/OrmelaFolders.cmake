@@ -1,0 +1,31 @@
+# ormela_folder_library(<folder> <deps...>)
+# Builds src/<folder>/*.cpp into the static library ormela_<folder>.
+function(ormela_folder_library folder)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp
+    ${CMAKE_SOURCE_DIR}/src/${folder}/*.h
+    ${CMAKE_SOURCE_DIR}/src/${folder}/*.ui
+    ${CMAKE_SOURCE_DIR}/src/${folder}/*.qrc)
+  set(lib ormela_${folder})
+  add_library(${lib} STATIC ${srcs} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  target_include_directories(${lib} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${lib} PUBLIC ${ARGN})
+endfunction()
+
+# ormela_tests(<folder> <deps...>)
+# Every tests/<folder>/test_*.cpp becomes one test program, registered with CTest
+# under the offscreen platform so that window tests need no display.
+function(ormela_tests folder)
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
+  file(GLOB helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/helper_*.cpp)
+  foreach(t ${tests})
+    get_filename_component(name ${t} NAME_WE)
+    set(exe ${folder}_${name})
+    add_executable(${exe} ${t} ${helpers})
+    target_link_libraries(${exe} PRIVATE ormela_testsupport ${ARGN})
+    add_test(NAME ${exe} COMMAND ${exe} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${exe} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORMELA_SOURCE_DIR=${CMAKE_SOURCE_DIR};ORMELA_BINARY_DIR=${CMAKE_BINARY_DIR}"
+      TIMEOUT 600)
+  endforeach()
+endfunction()

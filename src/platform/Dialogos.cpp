@@ -1,0 +1,171 @@
+#include "platform/Dialogos.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace Dlg {
+
+namespace {
+Guion* guionActual = nullptr;
+}
+
+struct Acceso {
+    static Guion* actual() { return guionActual; }
+    static QVariant siguiente(Guion* g)
+    {
+        if (g->respuestas_.empty())
+            return {};
+        QVariant v = g->respuestas_.front();
+        g->respuestas_.pop_front();
+        return v;
+    }
+    static std::function<bool(QPrinter&)> impresora(Guion* g)
+    {
+        if (g->impresoras_.empty())
+            return {};
+        auto f = g->impresoras_.front();
+        g->impresoras_.pop_front();
+        return f;
+    }
+    static void anotar(Guion* g, const Pregunta& p)
+    {
+        g->preguntas_.push_back(p);
+        if (g->alPreguntar)
+            g->alPreguntar(p);
+    }
+};
+
+QString TituloPrograma() { return QStringLiteral("Tarvex"); }
+
+static QString tituloDe(const QString& t) { return t.isEmpty() ? TituloPrograma() : t; }
+
+Guion::Guion() : anterior_(guionActual) { guionActual = this; }
+Guion::~Guion() { guionActual = anterior_; }
+Guion& Guion::Boton(int r) { respuestas_.push_back(QVariant(r)); return *this; }
+Guion& Guion::Texto(const QString& t) { respuestas_.push_back(QVariant(t)); return *this; }
+Guion& Guion::Archivo(const QString& r) { respuestas_.push_back(QVariant(r)); return *this; }
+Guion& Guion::Impresora(std::function<bool(QPrinter&)> f) { impresoras_.push_back(std::move(f)); return *this; }
+
+QStringList Guion::Mensajes() const
+{
+    QStringList l;
+    for (const auto& p : preguntas_)
+        if (p.tipo == QLatin1String("MsgBox"))
+            l << p.texto;
+    return l;
+}
+
+Pregunta Guion::Ultima() const { return preguntas_.empty() ? Pregunta{} : preguntas_.back(); }
+
+static int primerBoton(int estilo)
+{
+    switch (estilo & 7) {
+    case vbOKOnly: case vbOKCancel: return vbOK;
+    case vbAbortRetryIgnore: return vbAbort;
+    case vbYesNoCancel: case vbYesNo: return vbYes;
+    case vbRetryCancel: return vbRetry;
+    }
+    return vbOK;
+}
+
+int MsgBox(const QString& texto, int estilo, const QString& titulo, QWidget* padre)
+{
+    if (Guion* g = Acceso::actual()) {
+        Acceso::anotar(g, {QStringLiteral("MsgBox"), texto, tituloDe(titulo), estilo, {}});
+        QVariant v = Acceso::siguiente(g);
+        return v.isValid() ? v.toInt() : primerBoton(estilo);
+    }
+    QMessageBox box(padre ? padre : QApplication::activeWindow());
+    box.setWindowTitle(tituloDe(titulo));
+    box.setText(texto);
+    switch (estilo & 0x70) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    struct B { QMessageBox::StandardButton qt; int vb; };
+    std::vector<B> botones;
+    switch (estilo & 7) {
+    case vbOKCancel: botones = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;
+    case vbAbortRetryIgnore: botones = {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}}; break;
+    case vbYesNoCancel: botones = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}}; break;
+    case vbYesNo: botones = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}}; break;
+    case vbRetryCancel: botones = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}}; break;
+    default: botones = {{QMessageBox::Ok, vbOK}}; break;
+    }
+    QMessageBox::StandardButtons todos;
+    for (auto& b : botones) todos |= b.qt;
+    box.setStandardButtons(todos);
+    size_t defecto = (estilo & vbDefaultButton3) ? 2 : (estilo & vbDefaultButton2) ? 1 : 0;
+    if (defecto < botones.size())
+        box.setDefaultButton(botones[defecto].qt);
+    box.setButtonText(QMessageBox::Yes, QStringLiteral("&Sí"));
+    box.setButtonText(QMessageBox::No, QStringLiteral("&No"));
+    box.setButtonText(QMessageBox::Cancel, QStringLiteral("Cancelar"));
+    box.setButtonText(QMessageBox::Ok, QStringLiteral("Aceptar"));
+    auto r = static_cast<QMessageBox::StandardButton>(box.exec());
+    for (auto& b : botones)
+        if (b.qt == r) return b.vb;
+    // Closing the box counts as its cancel button, or its only button.
+    for (auto& b : botones)
+        if (b.vb == vbCancel) return vbCancel;
+    return botones.size() == 1 ? botones[0].vb : vbNo;
+}
+
+QString InputBox(const QString& pregunta, const QString& titulo, const QString& porDefecto, QWidget* padre)
+{
+    if (Guion* g = Acceso::actual()) {
+        Acceso::anotar(g, {QStringLiteral("InputBox"), pregunta, tituloDe(titulo), 0, porDefecto});
+        QVariant v = Acceso::siguiente(g);
+        return v.isValid() ? v.toString() : QString();
+    }
+    QInputDialog d(padre ? padre : QApplication::activeWindow());
+    d.setWindowTitle(tituloDe(titulo));
+    d.setLabelText(pregunta);
+    d.setTextValue(porDefecto);
+    d.setOkButtonText(QStringLiteral("Aceptar"));
+    d.setCancelButtonText(QStringLiteral("Cancelar"));
+    return d.exec() == QDialog::Accepted ? d.textValue() : QString();
+}
+
+static QString archivo(const char* tipo, const QString& titulo, const QString& filtro, const QString& carpeta,
+                       QWidget* padre, bool guardar)
+{
+    if (Guion* g = Acceso::actual()) {
+        Acceso::anotar(g, {QString::fromLatin1(tipo), filtro, tituloDe(titulo), 0, carpeta});
+        QVariant v = Acceso::siguiente(g);
+        return v.isValid() ? v.toString() : QString();
+    }
+    QWidget* p = padre ? padre : QApplication::activeWindow();
+    return guardar ? QFileDialog::getSaveFileName(p, tituloDe(titulo), carpeta, filtro)
+                   : QFileDialog::getOpenFileName(p, tituloDe(titulo), carpeta, filtro);
+}
+
+QString AbrirArchivo(const QString& t, const QString& f, const QString& c, QWidget* p)
+{
+    return archivo("AbrirArchivo", t, f, c, p, false);
+}
+
+QString GuardarArchivo(const QString& t, const QString& f, const QString& c, QWidget* p)
+{
+    return archivo("GuardarArchivo", t, f, c, p, true);
+}
+
+bool ElegirImpresora(QPrinter& impresora, QWidget* padre)
+{
+    if (Guion* g = Acceso::actual()) {
+        Acceso::anotar(g, {QStringLiteral("Impresora"), {}, {}, 0, {}});
+        auto f = Acceso::impresora(g);
+        return f ? f(impresora) : true;
+    }
+    QPrintDialog d(&impresora, padre ? padre : QApplication::activeWindow());
+    return d.exec() == QDialog::Accepted;
+}
+
+} // namespace Dlg

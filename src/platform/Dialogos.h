@@ -1,0 +1,90 @@
+#pragma once
+// The one seam through which the program talks to the user in modal boxes:
+// message boxes, input boxes, file dialogs and the printer dialog. By default
+// the real Qt dialogs are shown; a test installs a Guion (script) that answers
+// them in order and records what was asked, so every quoted text can be checked.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <deque>
+#include <functional>
+#include <vector>
+
+class QWidget;
+class QPrinter;
+
+namespace Dlg {
+
+// Buttons and icons combine as in the classic message-box flags.
+enum Estilo {
+    vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3, vbYesNo = 4, vbRetryCancel = 5,
+    vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64,
+    vbDefaultButton1 = 0, vbDefaultButton2 = 256, vbDefaultButton3 = 512,
+};
+enum Respuesta { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+
+// Title used when a box names none of its own.
+QString TituloPrograma();   // "Tarvex"
+
+// Shows a message box; returns the button pressed (Respuesta).
+int MsgBox(const QString& texto, int estilo = vbOKOnly, const QString& titulo = QString(), QWidget* padre = nullptr);
+
+// Shows an input box; returns the typed text, or "" when cancelled.
+QString InputBox(const QString& pregunta, const QString& titulo = QString(), const QString& porDefecto = QString(),
+                 QWidget* padre = nullptr);
+
+// Open-file dialog; returns the chosen path or "" when cancelled.
+QString AbrirArchivo(const QString& titulo, const QString& filtro, const QString& carpeta = QString(),
+                     QWidget* padre = nullptr);
+// Save-file dialog; returns the chosen path or "" when cancelled.
+QString GuardarArchivo(const QString& titulo, const QString& filtro, const QString& carpeta = QString(),
+                       QWidget* padre = nullptr);
+
+// Printer dialog over the given printer; true when the user accepted it.
+// A script may change the printer's settings (page size, output file) before answering.
+bool ElegirImpresora(QPrinter& impresora, QWidget* padre = nullptr);
+
+// One box as it was asked.
+struct Pregunta {
+    QString tipo;      // "MsgBox", "InputBox", "AbrirArchivo", "GuardarArchivo", "Impresora"
+    QString texto;     // message or prompt
+    QString titulo;    // the title shown (program title when none was given)
+    int estilo = 0;    // MsgBox flags
+    QString porDefecto;
+};
+
+// A test's script: answers in order, and the record of every box asked.
+// While one is alive it replaces the real dialogs; when its answers run out,
+// message boxes get their first button (OK / Yes / Abort), input boxes "",
+// file dialogs "" and the printer dialog is accepted as it stands.
+class Guion {
+public:
+    Guion();
+    ~Guion();
+    Guion(const Guion&) = delete;
+    Guion& operator=(const Guion&) = delete;
+
+    Guion& Boton(int respuesta);                        // next MsgBox answer
+    Guion& Texto(const QString& texto);                 // next InputBox answer ("" = cancel)
+    Guion& Archivo(const QString& ruta);                // next file-dialog answer
+    Guion& Impresora(std::function<bool(QPrinter&)> f); // next printer-dialog answer
+
+    const std::vector<Pregunta>& Preguntas() const { return preguntas_; }
+    // The texts of the message boxes asked so far, in order.
+    QStringList Mensajes() const;
+    // Last question asked, or an empty one.
+    Pregunta Ultima() const;
+    void Olvidar() { preguntas_.clear(); }
+
+    // Called when a box is asked, for tests that must act while it is "open".
+    std::function<void(const Pregunta&)> alPreguntar;
+
+private:
+    friend struct Acceso;
+    std::deque<QVariant> respuestas_;
+    std::deque<std::function<bool(QPrinter&)>> impresoras_;
+    std::vector<Pregunta> preguntas_;
+    Guion* anterior_ = nullptr;
+};
+
+} // namespace Dlg
