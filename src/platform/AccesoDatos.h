@@ -1,0 +1,123 @@
+#pragma once
+// The data-access component: the one connection to the password-protected
+// database file, through which every window reads and writes. Statements are
+// written in the Jet dialect the windows use and translated here for SQLite
+// (SQLCipher); see docs/ARCHITECTURE.md for the rules every statement follows.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+class QWidget;
+class QComboBox;
+class QProgressBar;
+struct sqlite3;
+
+class AccesoDatos;
+
+// A recordset held in memory: the rows of one query, with a current position.
+// Fields are found by name without regard to case. An editable recordset
+// (from AbrirConsultaEditable) can add and update rows of the query's table.
+class Recordset {
+public:
+    enum { adStateClosed = 0, adStateOpen = 1 };
+
+    Recordset();
+    ~Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    int State() const;                       // adStateOpen or adStateClosed
+    bool Eof() const;
+    bool Bof() const;
+    int RecordCount() const;
+    int AbsolutePosition() const;            // 0-based current row, -1 when none
+    void MoveFirst();
+    void MoveNext();
+    void MovePrevious();
+    void MoveLast();
+    void Move(int fila);                     // to a 0-based row
+
+    int CantidadCampos() const;
+    QString NombreCampo(int i) const;        // column names, even when no row came back
+    int IndiceCampo(const QString& nombre) const;   // -1 when not there
+    // Value of the current row; NULL is an invalid (null) QVariant.
+    // A date column reads back as a QDate (QDateTime when it has a time of day).
+    QVariant Campo(const QString& nombre) const;
+    QVariant Campo(int i) const;
+    QVariant operator[](const QString& nombre) const { return Campo(nombre); }
+    // Text of a field as a form shows it ("" for NULL).
+    QString Texto(const QString& nombre) const;
+
+    // Editable recordsets only.
+    void AddNew();
+    void Poner(const QString& nombre, const QVariant& valor);
+    bool Update();                            // false (and HuboError) when it failed
+    void Close();
+
+private:
+    friend class AccesoDatos;
+    struct Datos;
+    std::unique_ptr<Datos> d;
+};
+
+class AccesoDatos {
+public:
+    AccesoDatos();
+    ~AccesoDatos();
+    AccesoDatos(const AccesoDatos&) = delete;
+    AccesoDatos& operator=(const AccesoDatos&) = delete;
+
+    // Set once, in this order, before Abrir.
+    QString Titulo;
+    bool Activo = false;
+    QString Conexion;        // "PROVIDER=...;Jet OLEDB:Database Password=...;Data Source=...;"
+
+    // The connection text the program uses for a database file: the password
+    // comes from the ORMELA_DB_PASSWORD setting, whose default is the built-in one.
+    static QString ConexionPara(const QString& archivo);
+
+    void Abrir(const QString& usuario, int segundos);
+    QString Estado() const;  // "Abierta", "Cerrada" or "Error"
+    void Cerrar();
+    bool EstaAbierta() const;
+
+    // Runs one action statement; returns `exito` when it ran, another text when it failed.
+    QString Ejecutar(const QString& sql, const QString& exito);
+    bool HuboError() const;
+    // Description of the last failure (never holds the password).
+    QString UltimoError() const;
+    // Key assigned by the last insert.
+    qlonglong UltimaClave() const;
+
+    // 1 when the recordset is open.
+    int AbrirConsulta(const QString& sql, Recordset& rs);
+    int AbrirConsultaEditable(const QString& sql, Recordset& rs);
+
+    // Bound controls: widgets carry their column in the "DataField" property.
+    QString ListaCampos(QWidget* ventana, const QString& prefijo);
+    void CargarControles(QWidget* ventana, const QString& sql, const QString& prefijo);
+    void LimpiarControles(QWidget* ventana, const QString& prefijo);
+    qlonglong GuardarControles(QWidget* ventana, const QString& sql, const QString& columnaClave,
+                               const QString& columnaPadre, qlonglong valorPadre, const QString& prefijo);
+
+    // Lists.
+    void LlenarLista(QWidget* listaOCombo, const QString& sql, const QString& columnaClave);
+    int LlenarCombo(QComboBox* combo, const QString& sql);
+    void LlenarComboClave(const QString& sql, QComboBox* combo, const QString& formato,
+                          const QString& columnaClave, QProgressBar* barra);
+
+    // The raw handle, for the schema tool and the benchmark only.
+    sqlite3* Manejador() const;
+
+private:
+    struct Datos;
+    std::unique_ptr<Datos> d;
+};
+
+// The one quoting helper: a text as an SQL string literal ('O''Brien').
+// Every value that comes from a user, a file or another row enters a statement through it.
+QString SqlTexto(const QString& texto);
+// Checks that a table name taken from a variable is one of the database's tables.
+bool TablaPermitida(const QString& nombre);
