@@ -1,0 +1,4 @@
+#include "shell/Frm_PrintScreen.h"
+
+// Placeholder until the print-screen window lands.
+void MostrarPrintScreen() {}
