@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -129,6 +130,22 @@ QString InputBox(const QString& pregunta, const QString& titulo, const QString& 
     d.setWindowTitle(tituloDe(titulo));
     d.setLabelText(pregunta);
     d.setTextValue(porDefecto);
+    d.setOkButtonText(QStringLiteral("Aceptar"));
+    d.setCancelButtonText(QStringLiteral("Cancelar"));
+    return d.exec() == QDialog::Accepted ? d.textValue() : QString();
+}
+
+QString InputBoxClave(const QString& pregunta, const QString& titulo, QWidget* padre)
+{
+    if (Guion* g = Acceso::actual()) {
+        Acceso::anotar(g, {QStringLiteral("InputBox"), pregunta, tituloDe(titulo), 0, {}});
+        QVariant v = Acceso::siguiente(g);
+        return v.isValid() ? v.toString() : QString();
+    }
+    QInputDialog d(padre ? padre : QApplication::activeWindow());
+    d.setWindowTitle(tituloDe(titulo));
+    d.setLabelText(pregunta);
+    d.setTextEchoMode(QLineEdit::Password);
     d.setOkButtonText(QStringLiteral("Aceptar"));
     d.setCancelButtonText(QStringLiteral("Cancelar"));
     return d.exec() == QDialog::Accepted ? d.textValue() : QString();

@@ -32,6 +32,9 @@ int MsgBox(const QString& texto, int estilo = vbOKOnly, const QString& titulo = 
 // Shows an input box; returns the typed text, or "" when cancelled.
 QString InputBox(const QString& pregunta, const QString& titulo = QString(), const QString& porDefecto = QString(),
                  QWidget* padre = nullptr);
+// The same for a password: what is typed is masked. A script answers it as an
+// input box (Guion::Texto) and it is recorded as "InputBox".
+QString InputBoxClave(const QString& pregunta, const QString& titulo = QString(), QWidget* padre = nullptr);
 
 // Open-file dialog; returns the chosen path or "" when cancelled.
 QString AbrirArchivo(const QString& titulo, const QString& filtro, const QString& carpeta = QString(),
