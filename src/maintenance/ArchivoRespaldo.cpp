@@ -1,0 +1,422 @@
+#include "maintenance/ArchivoRespaldo.h"
+
+#include "platform/Entorno.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+
+#include <zip.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace Respaldo {
+
+namespace {
+
+MedidorEspacio& medidor()
+{
+    static MedidorEspacio m;
+    return m;
+}
+
+QByteArray local(const QString& ruta) { return QFile::encodeName(QDir::toNativeSeparators(ruta)); }
+
+QString textoError(zip_error_t* e) { return QString::fromLocal8Bit(zip_error_strerror(e)); }
+
+QString textoError(int codigo)
+{
+    zip_error_t e;
+    zip_error_init_with_code(&e, codigo);
+    QString t = textoError(&e);
+    zip_error_fini(&e);
+    return t;
+}
+
+bool renombrarSistema(const QString& de, const QString& a)
+{
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(local(de).toStdString()),
+                            std::filesystem::path(local(a).toStdString()), ec);
+    return !ec;
+}
+
+void quitar(const QString& ruta)
+{
+    if (!ruta.isEmpty())
+        QFile::remove(ruta);
+}
+
+int porciento(double x)
+{
+    if (x < 0) x = 0;
+    if (x > 1) x = 1;
+    return static_cast<int>(std::lround(x * 100.0));
+}
+
+// libzip reports one overall fraction while it writes; entry k of n covers
+// [k/n, (k+1)/n], which gives both bars.
+struct EstadoProgreso {
+    const Progreso* progreso = nullptr;
+    QStringList nombres;
+};
+
+void alProgresar(zip_t*, double fraccion, void* ud)
+{
+    auto* e = static_cast<EstadoProgreso*>(ud);
+    const int n = e->nombres.size();
+    if (n == 0 || !e->progreso)
+        return;
+    double pos = fraccion * n;
+    int k = static_cast<int>(pos);
+    if (k >= n) k = n - 1;
+    if (e->progreso->mayor) e->progreso->mayor(e->nombres.at(k), porciento(fraccion));
+    if (e->progreso->menor) e->progreso->menor(porciento(pos - k));
+}
+
+struct Zip {
+    zip_t* za = nullptr;
+    ~Zip()
+    {
+        if (za) zip_discard(za);
+    }
+};
+
+zip_t* abrirLectura(const QString& archivoZip, QString* detalle)
+{
+    int err = 0;
+    zip_t* za = zip_open(local(archivoZip).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+    if (!za && detalle)
+        *detalle = textoError(err);
+    return za;
+}
+
+} // namespace
+
+// ---- Drives -----------------------------------------------------------------
+
+QString CarpetaDeUnidad(QChar letra)
+{
+    const QByteArray ajuste = QByteArray("ORMELA_DRIVE_") + letra.toUpper().toLatin1();
+    const QString carpeta = Entorno::Ajuste(ajuste.constData());
+    if (carpeta.isEmpty())
+        return {};
+    QFileInfo fi(carpeta);
+    if (!fi.isDir() || !fi.isReadable())
+        return {};
+    return fi.absoluteFilePath();
+}
+
+Disquete BuscarDisquete()
+{
+    for (QChar letra : {QChar('A'), QChar('B')}) {
+        const QString carpeta = CarpetaDeUnidad(letra);
+        if (!carpeta.isEmpty())
+            return {QString(letra), carpeta};
+    }
+    return {};
+}
+
+void FijarMedidorEspacio(MedidorEspacio m) { medidor() = std::move(m); }
+
+qint64 EspacioLibre(const QString& carpeta)
+{
+    if (medidor())
+        return medidor()(carpeta);
+    QStorageInfo si(carpeta);
+    return si.isValid() ? si.bytesAvailable() : -1;
+}
+
+// ---- Backup -------------------------------------------------------------
+
+InformeRespaldo CrearRespaldo(const QString& carpetaOrigen, const QString& patron, const QString& archivoZip,
+                              const Progreso& progreso)
+{
+    InformeRespaldo inf;
+    // Only the folder itself: a safety copy under "Archivos" would otherwise be
+    // stored under the same bare name as the database it copies.
+    const QFileInfoList archivos =
+        QDir(carpetaOrigen).entryInfoList({patron}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo& fi : archivos)
+        inf.archivos << fi.fileName();
+    if (inf.archivos.isEmpty()) {
+        inf.resultado = ResultadoRespaldo::SinArchivos;
+        return inf;
+    }
+
+    // Built aside first: the archive's size decides whether it fits.
+    QTemporaryDir aparte;
+    if (!aparte.isValid()) {
+        inf.detalle = aparte.errorString();
+        return inf;
+    }
+    const QString armado = aparte.filePath(QStringLiteral("respaldo.zip"));
+    {
+        int err = 0;
+        Zip z;
+        z.za = zip_open(local(armado).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+        if (!z.za) {
+            inf.detalle = textoError(err);
+            return inf;
+        }
+        for (const QFileInfo& fi : archivos) {
+            zip_error_t ze;
+            zip_error_init(&ze);
+            zip_source_t* src = zip_source_file_create(local(fi.absoluteFilePath()).constData(), 0, -1, &ze);
+            if (!src) {
+                inf.detalle = textoError(&ze);
+                zip_error_fini(&ze);
+                return inf;
+            }
+            zip_error_fini(&ze);
+            const QByteArray nombre = fi.fileName().toUtf8();
+            zip_int64_t idx = zip_file_add(z.za, nombre.constData(), src, ZIP_FL_ENC_GUESS);
+            if (idx < 0) {
+                zip_source_free(src);
+                inf.detalle = QString::fromLocal8Bit(zip_strerror(z.za));
+                return inf;
+            }
+            if (zip_set_file_compression(z.za, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 5) < 0
+                || zip_file_set_external_attributes(z.za, static_cast<zip_uint64_t>(idx), 0, ZIP_OPSYS_DOS,
+                                                    AtributoArchivo) < 0) {
+                inf.detalle = QString::fromLocal8Bit(zip_strerror(z.za));
+                return inf;
+            }
+        }
+        EstadoProgreso estado{&progreso, inf.archivos};
+        zip_register_progress_callback_with_state(z.za, 0.01, alProgresar, nullptr, &estado);
+        if (zip_close(z.za) < 0) {
+            inf.detalle = QString::fromLocal8Bit(zip_strerror(z.za));
+            return inf;   // z discards it
+        }
+        z.za = nullptr;
+    }
+
+    const QFileInfo destino(archivoZip);
+    const QString carpeta = destino.absolutePath();
+    const QString temporal = destino.absoluteFilePath() + QStringLiteral(".tmp");
+    inf.necesario = QFileInfo(armado).size();
+    inf.libre = EspacioLibre(carpeta);
+    const qint64 anterior = destino.exists() ? destino.size() : 0;
+    if (inf.libre >= 0 && inf.necesario > inf.libre) {
+        if (inf.necesario > inf.libre + anterior) {
+            inf.resultado = ResultadoRespaldo::NoEntra;
+            return inf;
+        }
+        // It fits only in the room of the earlier archive, which then gives way.
+        QFile::remove(destino.absoluteFilePath());
+    }
+
+    quitar(temporal);
+    QFile origen(armado);
+    if (!origen.copy(temporal) || QFileInfo(temporal).size() != inf.necesario) {
+        inf.detalle = origen.errorString();
+        quitar(temporal);
+        return inf;
+    }
+    if (!renombrarSistema(temporal, destino.absoluteFilePath())) {
+        inf.detalle = QStringLiteral("No se pudo renombrar el archivo temporal");
+        quitar(temporal);
+        return inf;
+    }
+    inf.resultado = ResultadoRespaldo::Ok;
+    return inf;
+}
+
+// ---- Reading ------------------------------------------------------------
+
+bool ArchivoValido(const QString& archivoZip)
+{
+    zip_t* za = abrirLectura(archivoZip, nullptr);
+    if (!za)
+        return false;
+    zip_discard(za);
+    return true;
+}
+
+bool ListarMiembros(const QString& archivoZip, QList<Miembro>& miembros)
+{
+    miembros.clear();
+    Zip z;
+    z.za = abrirLectura(archivoZip, nullptr);
+    if (!z.za)
+        return false;
+    const zip_int64_t n = zip_get_num_entries(z.za, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(z.za, static_cast<zip_uint64_t>(i), 0, &st) < 0)
+            return false;
+        Miembro m;
+        m.nombre = QString::fromUtf8(st.name ? st.name : "");
+        m.tamano = (st.valid & ZIP_STAT_SIZE) ? static_cast<qint64>(st.size) : 0;
+        zip_uint8_t sistema = 0;
+        zip_uint32_t atributo = 0;
+        if (zip_file_get_external_attributes(z.za, static_cast<zip_uint64_t>(i), 0, &sistema, &atributo) < 0)
+            return false;
+        m.sistema = sistema;
+        m.atributo = atributo;
+        miembros << m;
+    }
+    return true;
+}
+
+bool NombreRecuperable(const QString& nombre)
+{
+    if (nombre.isEmpty() || nombre == QLatin1String(".") || nombre == QLatin1String(".."))
+        return false;
+    for (QChar c : nombre) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 32)
+            return false;
+    }
+    return nombre.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive) && nombre.size() > 4;
+}
+
+// ---- Restore ------------------------------------------------------------
+
+InformeRecuperacion Recuperar(const QString& archivoZip, const QString& destino, const AvisosRecuperacion& avisos)
+{
+    InformeRecuperacion inf;
+    const auto renombrar = avisos.renombrar ? avisos.renombrar : renombrarSistema;
+    const QDir dir(destino);
+
+    Zip z;
+    z.za = abrirLectura(archivoZip, &inf.detalle);
+    if (!z.za) {
+        inf.resultado = ResultadoRecuperacion::Danado;
+        return inf;
+    }
+    QList<Miembro> miembros;
+    if (!ListarMiembros(archivoZip, miembros) || miembros.size() != zip_get_num_entries(z.za, 0)) {
+        inf.resultado = ResultadoRecuperacion::Danado;
+        return inf;
+    }
+
+    // The members to take back: archive attribute alone, a safe bare name, once.
+    struct Elegido {
+        zip_uint64_t indice;
+        QString nombre, final, temporal, apartado;
+        bool existia = false, apartadoHecho = false, colocado = false;
+    };
+    std::vector<Elegido> elegidos;
+    QStringList vistos;
+    bool algunoCalifica = false;
+    for (int i = 0; i < miembros.size(); ++i) {
+        const Miembro& m = miembros.at(i);
+        if (m.atributo != AtributoArchivo)
+            continue;
+        if (!NombreRecuperable(m.nombre) || vistos.contains(m.nombre, Qt::CaseInsensitive)) {
+            if (avisos.noRecuperado) avisos.noRecuperado(m.nombre);
+            continue;
+        }
+        algunoCalifica = true;
+        vistos << m.nombre;
+        Elegido e;
+        e.indice = static_cast<zip_uint64_t>(i);
+        e.nombre = m.nombre;
+        e.final = dir.absoluteFilePath(m.nombre);
+        e.temporal = e.final + QStringLiteral(".recuperando");
+        e.apartado = e.final + QStringLiteral(".anterior");
+        e.existia = QFileInfo::exists(e.final);
+        if (e.existia && avisos.confirmarReemplazo && !avisos.confirmarReemplazo(m.nombre))
+            continue;
+        elegidos.push_back(e);
+    }
+    if (!algunoCalifica) {
+        inf.resultado = ResultadoRecuperacion::NadaQueRecuperar;
+        return inf;
+    }
+
+    auto deshacer = [&]() {
+        for (auto it = elegidos.rbegin(); it != elegidos.rend(); ++it) {
+            quitar(it->temporal);
+            if (it->colocado)
+                QFile::remove(it->final);
+            if (it->apartadoHecho && renombrar(it->apartado, it->final))
+                it->apartadoHecho = false;
+        }
+    };
+
+    // 1. Extract every chosen member aside; libzip checks the CRC at the end.
+    const int n = static_cast<int>(elegidos.size());
+    for (int k = 0; k < n; ++k) {
+        Elegido& e = elegidos[static_cast<size_t>(k)];
+        if (avisos.progreso.mayor) avisos.progreso.mayor(e.nombre, k * 100 / n);
+        zip_file_t* zf = zip_fopen_index(z.za, e.indice, 0);
+        QFile sal(e.temporal);
+        bool bien = zf && sal.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        const qint64 total = miembros.at(static_cast<int>(e.indice)).tamano;
+        qint64 hecho = 0;
+        char buf[64 * 1024];
+        while (bien) {
+            zip_int64_t leidos = zip_fread(zf, buf, sizeof buf);
+            if (leidos < 0) {
+                inf.detalle = textoError(zip_file_get_error(zf));
+                bien = false;
+                break;
+            }
+            if (leidos == 0)
+                break;
+            if (sal.write(buf, leidos) != leidos) {
+                inf.detalle = sal.errorString();
+                bien = false;
+                break;
+            }
+            hecho += leidos;
+            if (avisos.progreso.menor && total > 0) avisos.progreso.menor(static_cast<int>(hecho * 100 / total));
+        }
+        if (zf) {
+            if (zip_fclose(zf) != 0 && bien) {
+                inf.detalle = QStringLiteral("CRC");
+                bien = false;
+            }
+        } else if (inf.detalle.isEmpty()) {
+            inf.detalle = QString::fromLocal8Bit(zip_strerror(z.za));
+        }
+        if (bien && (hecho != total || !sal.flush())) {
+            bien = false;
+            if (inf.detalle.isEmpty()) inf.detalle = sal.errorString();
+        }
+        sal.close();
+        if (!bien) {
+            deshacer();
+            inf.resultado = ResultadoRecuperacion::Incompleta;
+            return inf;
+        }
+    }
+
+    // 2. Swap them in, keeping each file it replaces until all are in place.
+    for (Elegido& e : elegidos) {
+        if (e.existia) {
+            quitar(e.apartado);
+            if (!renombrar(e.final, e.apartado)) {
+                inf.detalle = QStringLiteral("No se pudo apartar ") + e.nombre;
+                deshacer();
+                inf.resultado = ResultadoRecuperacion::Incompleta;
+                return inf;
+            }
+            e.apartadoHecho = true;
+        }
+        if (!renombrar(e.temporal, e.final)) {
+            inf.detalle = QStringLiteral("No se pudo colocar ") + e.nombre;
+            deshacer();
+            inf.resultado = ResultadoRecuperacion::Incompleta;
+            return inf;
+        }
+        e.colocado = true;
+    }
+    for (const Elegido& e : elegidos) {
+        if (e.apartadoHecho) quitar(e.apartado);
+        inf.recuperados << e.nombre;
+    }
+    if (avisos.progreso.mayor) avisos.progreso.mayor(QString(), 100);
+    inf.resultado = ResultadoRecuperacion::Ok;
+    return inf;
+}
+
+} // namespace Respaldo

@@ -1,0 +1,117 @@
+#pragma once
+// The backup archive of the database files, without any window: building
+// "Ruduvuz.zip" from the "*.mdb" files of a folder, listing it and taking the
+// database files back out of it. The window Frm_Backup shows the messages;
+// everything here only reports what happened.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace Respaldo {
+
+// The only attribute value the restore takes back: the DOS archive bit alone.
+// The backup marks every entry with it; a file saved read-only (33), hidden,
+// system or a folder is left in the archive.
+inline constexpr quint32 AtributoArchivo = 32;
+
+// A diskette drive stands for a folder given by a setting (ORMELA_DRIVE_A,
+// ORMELA_DRIVE_B); an unset setting or a missing folder is an empty drive.
+struct Disquete {
+    QString letra;     // "A" or "B"; empty when no drive answered
+    QString carpeta;   // the folder that stands for the drive's root
+    bool hay() const { return !letra.isEmpty(); }
+};
+QString CarpetaDeUnidad(QChar letra);   // "" when the drive holds no diskette
+Disquete BuscarDisquete();              // A: first, then B:; C: is never tried
+
+// Free bytes of the medium that holds a folder. Tests replace the measure to
+// stand for a small diskette; an empty function goes back to the real one.
+using MedidorEspacio = std::function<qint64(const QString& carpeta)>;
+void FijarMedidorEspacio(MedidorEspacio medidor);
+qint64 EspacioLibre(const QString& carpeta);
+
+// Progress of an archive operation: the overall bar shows a text and a
+// percentage, the per-file bar a percentage only.
+struct Progreso {
+    std::function<void(const QString& texto, int porcentaje)> mayor;
+    std::function<void(int porcentaje)> menor;
+};
+
+// ---- Backup -------------------------------------------------------------
+
+enum class ResultadoRespaldo {
+    Ok,
+    SinArchivos,   // no file of the folder matches the pattern
+    NoEntra,       // the archive does not fit on the medium; nothing was left there
+    Error,         // reading the files or writing the archive failed; nothing was left there
+};
+
+struct InformeRespaldo {
+    ResultadoRespaldo resultado = ResultadoRespaldo::Error;
+    QStringList archivos;   // the names stored, in order
+    qint64 necesario = 0;   // size of the archive
+    qint64 libre = 0;       // room there was for it
+    QString detalle;        // the system's description of a failure
+};
+
+// Builds the archive `archivoZip` from the files of `carpetaOrigen` that match
+// `patron` (no subfolders), stored under their bare names, deflated at level 5,
+// each marked with AtributoArchivo. The archive is built aside first, so its
+// size is known, then written under a temporary name beside `archivoZip` and
+// renamed once complete: a failure never leaves a partial archive behind, and
+// an earlier archive of that name stays unless the new one needs its room.
+InformeRespaldo CrearRespaldo(const QString& carpetaOrigen, const QString& patron, const QString& archivoZip,
+                              const Progreso& progreso = {});
+
+// ---- Reading an archive -------------------------------------------------
+
+struct Miembro {
+    QString nombre;       // as stored
+    quint32 atributo = 0; // external file attribute as stored
+    quint8 sistema = 0;   // the system that made the entry (0 = DOS)
+    qint64 tamano = 0;    // uncompressed size
+};
+
+// True when the archive opens and its directory is consistent.
+bool ArchivoValido(const QString& archivoZip);
+// The members in archive order; false when the archive cannot be read.
+bool ListarMiembros(const QString& archivoZip, QList<Miembro>& miembros);
+// Whether a stored name may be written into the destination folder: a bare
+// file name (no folder, no drive, not "." or "..") ending in ".mdb".
+bool NombreRecuperable(const QString& nombre);
+
+// ---- Restore ------------------------------------------------------------
+
+enum class ResultadoRecuperacion {
+    Ok,                 // every chosen member was written (the user may have declined some)
+    NadaQueRecuperar,   // no member qualified: nothing was extracted
+    Danado,             // the archive cannot be read: nothing changed
+    Incompleta,         // a member could not be extracted or put in place: nothing changed
+};
+
+struct AvisosRecuperacion {
+    // Asked before an existing file is replaced; true replaces it.
+    std::function<bool(const QString& nombre)> confirmarReemplazo;
+    // A member with the archive attribute that is not written (refused name, duplicate).
+    std::function<void(const QString& nombre)> noRecuperado;
+    Progreso progreso;
+    // How a file is moved into place; tests replace it to fail half-way.
+    std::function<bool(const QString& de, const QString& a)> renombrar;
+};
+
+struct InformeRecuperacion {
+    ResultadoRecuperacion resultado = ResultadoRecuperacion::Danado;
+    QStringList recuperados;   // names written into the destination
+    QString detalle;
+};
+
+// Takes back from `archivoZip` the members whose attribute is exactly
+// AtributoArchivo and whose name is recuperable, into `destino`. Every chosen
+// member is extracted and checked (CRC) under a temporary name first; only
+// then are the files swapped in, each existing one kept aside until all are in
+// place, and put back when any swap fails. So a restore either replaces every
+// chosen file or leaves the folder as it was.
+InformeRecuperacion Recuperar(const QString& archivoZip, const QString& destino, const AvisosRecuperacion& avisos);
+
+} // namespace Respaldo

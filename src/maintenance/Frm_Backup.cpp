@@ -1,0 +1,399 @@
+#include "maintenance/Frm_Backup.h"
+
+#include "maintenance/ArchivoRespaldo.h"
+#include "platform/AccesoDatos.h"
+#include "platform/Dialogos.h"
+#include "platform/Utilidades.h"
+#include "shell/MiModulo.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStorageInfo>
+#include <QVBoxLayout>
+
+#include <filesystem>
+#include <system_error>
+
+using Dlg::MsgBox;
+
+namespace {
+
+std::function<void()>& finPrograma()
+{
+    static std::function<void()> f;
+    return f;
+}
+
+std::function<QString()>& raizUnidadActual()
+{
+    static std::function<QString()> f;
+    return f;
+}
+
+QString raizActual()
+{
+    if (raizUnidadActual())
+        return raizUnidadActual()();
+    return QStorageInfo(QDir::currentPath()).rootPath();
+}
+
+const QString CRLF = QStringLiteral("\r\n");
+
+// The hourglass for as long as an operation runs, whichever way it ends.
+struct RelojDeArena {
+    RelojDeArena() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~RelojDeArena() { QApplication::restoreOverrideCursor(); }
+};
+
+struct Ocupado {
+    bool& b;
+    explicit Ocupado(bool& bandera) : b(bandera) { b = true; }
+    ~Ocupado() { b = false; }
+};
+
+} // namespace
+
+// ---- BarraEstado --------------------------------------------------------
+
+BarraEstado::BarraEstado(bool conTexto, QWidget* padre) : QProgressBar(padre), conTexto_(conTexto)
+{
+    setRange(0, 100);
+    setValue(0);
+    setTextVisible(true);
+    actualizar();
+}
+
+void BarraEstado::setStatusText(const QString& texto)
+{
+    texto_ = texto;
+    actualizar();
+}
+
+void BarraEstado::setStatusPercent(int porcentaje)
+{
+    setValue(qBound(0, porcentaje, 100));
+    actualizar();
+}
+
+void BarraEstado::actualizar()
+{
+    // "%" doubled: the bar's format would take it for a placeholder.
+    QString t = conTexto_ ? texto_ : QString();
+    t.replace(QLatin1Char('%'), QLatin1String("%%"));
+    setFormat(t.isEmpty() ? QStringLiteral("%p%") : t + QStringLiteral("  %p%"));
+}
+
+// ---- Frm_Backup ---------------------------------------------------------
+
+void Frm_Backup::FijarFinPrograma(std::function<void()> fin) { finPrograma() = std::move(fin); }
+void Frm_Backup::FijarRaizUnidadActual(std::function<QString()> raiz) { raizUnidadActual() = std::move(raiz); }
+
+Frm_Backup::Frm_Backup(QWidget* padre) : QWidget(padre, Qt::Window)
+{
+    setObjectName(QStringLiteral("Frm_Backup"));
+    setWindowTitle(QStringLiteral("Respaldo y Recuperación de datos"));
+
+    auto boton = [this](const char* nombre, const QString& texto, const QString& ayuda) {
+        auto* b = new QPushButton(texto, this);
+        b->setObjectName(QLatin1String(nombre));
+        if (!ayuda.isEmpty()) b->setToolTip(ayuda);
+        b->setAutoDefault(false);
+        return b;
+    };
+    CopiarDiskette = boton("CopiarDiskette", QStringLiteral("&Copiar en diskette"),
+                           QStringLiteral("Resguardar los datos en disquette"));
+    RecupDeDiskette = boton("RecupDeDiskette", QStringLiteral("&Recuperar de diskette"),
+                            QStringLiteral("Recuperar datos de disquette destruyendo la información residente en la PC"));
+    Cmd_DiscoRigido = boton("Cmd_DiscoRigido", QStringLiteral("&Copiar en Disco Rígido"),
+                            QStringLiteral("Copia el archivo Ruduvuz.mdb en el disco rígido..."));
+    Cmd_ActualizarWeb = boton("Cmd_ActualizarWeb", QStringLiteral("Actualizar Web"), QString());
+    Cmd_Discar = boton("Cmd_Discar", QStringLiteral("Discar"), QString());
+    Command1 = boton("Command1", QStringLiteral("&Salir"), QStringLiteral("Salir del programa..."));
+    // The web update and the dial-up connection are not part of this window yet.
+    Cmd_ActualizarWeb->setEnabled(false);
+    Cmd_Discar->setEnabled(false);
+
+    Mayor = new BarraEstado(true, this);
+    Mayor->setObjectName(QStringLiteral("Mayor"));
+    Menor = new BarraEstado(false, this);
+    Menor->setObjectName(QStringLiteral("Menor"));
+    Lab_Web = new QLabel(this);
+    Lab_Web->setObjectName(QStringLiteral("Lab_Web"));
+    OrigenInclude = new QLabel(QStringLiteral("\\*.mdb"), this);
+    OrigenInclude->setObjectName(QStringLiteral("OrigenInclude"));
+    OrigenInclude->hide();
+    ArchZip = new QLabel(QStringLiteral("\\Ruduvuz.zip"), this);
+    ArchZip->setObjectName(QStringLiteral("ArchZip"));
+    ArchZip->hide();
+
+    auto* rejilla = new QGridLayout;
+    rejilla->addWidget(CopiarDiskette, 0, 0);
+    rejilla->addWidget(RecupDeDiskette, 0, 1);
+    rejilla->addWidget(Cmd_DiscoRigido, 0, 2);
+    rejilla->addWidget(Cmd_ActualizarWeb, 1, 0);
+    rejilla->addWidget(Cmd_Discar, 1, 1);
+    rejilla->addWidget(Command1, 1, 2);
+    auto* capa = new QVBoxLayout(this);
+    capa->addLayout(rejilla);
+    capa->addWidget(Mayor);
+    capa->addWidget(Menor);
+    capa->addWidget(Lab_Web);
+
+    connect(CopiarDiskette, &QPushButton::clicked, this, &Frm_Backup::CopiarDiskette_Click);
+    connect(RecupDeDiskette, &QPushButton::clicked, this, &Frm_Backup::RecupDeDiskette_Click);
+    connect(Cmd_DiscoRigido, &QPushButton::clicked, this, &Frm_Backup::Cmd_DiscoRigido_Click);
+    connect(Command1, &QPushButton::clicked, this, &Frm_Backup::Command1_Click);
+
+    // The window works on the database file itself: no connection may hold it.
+    if (MiModulo::Datos().EstaAbierta())
+        MiModulo::Datos().Cerrar();
+
+    // Form_Load: keys reach the window first (F1), and it centres itself.
+    setFocusPolicy(Qt::StrongFocus);
+    adjustSize();
+    if (QScreen* s = screen()) {
+        const QRect r = s->availableGeometry();
+        move(r.left() + (r.width() - width()) / 2, r.top() + (r.height() - height()) / 2);
+    }
+}
+
+Frm_Backup::~Frm_Backup() = default;
+
+QString Frm_Backup::nombreArchivo() const
+{
+    QString n = ArchZip->text();
+    while (n.startsWith(QLatin1Char('\\')) || n.startsWith(QLatin1Char('/'))) n.remove(0, 1);
+    return n;
+}
+
+QString Frm_Backup::patron() const
+{
+    QString n = OrigenInclude->text();
+    while (n.startsWith(QLatin1Char('\\')) || n.startsWith(QLatin1Char('/'))) n.remove(0, 1);
+    return n;
+}
+
+void Frm_Backup::barras(const QString& texto, int porcentaje)
+{
+    Mayor->setStatusText(texto);
+    Mayor->setStatusPercent(porcentaje);
+    Menor->setStatusText(QString());
+    Menor->setStatusPercent(porcentaje);
+}
+
+void Frm_Backup::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        Form_Activate();
+}
+
+void Frm_Backup::Form_Activate()
+{
+    update();
+}
+
+void Frm_Backup::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F1)
+        MiModulo::Util().QuitarResaltado(this, true);
+    QWidget::keyPressEvent(e);
+}
+
+// ---- Backup -------------------------------------------------------------
+
+void Frm_Backup::CopiarDiskette_Click()
+{
+    if (ocupado_)
+        return;
+    Ocupado ocupado(ocupado_);
+
+    const Respaldo::Disquete disco = Respaldo::BuscarDisquete();
+    if (!disco.hay()) {
+        MsgBox(QStringLiteral("No se encontro disquete en la/s disquetera/s..."));
+        return;
+    }
+
+    setWindowTitle(QStringLiteral("Realizando Backup en disquetera ") + disco.letra + QLatin1Char(':'));
+    Respaldo::InformeRespaldo inf;
+    {
+        RelojDeArena reloj;
+        QCoreApplication::processEvents();
+        barras(QString(), 0);
+
+        Respaldo::Progreso progreso;
+        progreso.mayor = [this](const QString& texto, int pct) {
+            QCoreApplication::processEvents();
+            Mayor->setStatusText(texto);
+            Mayor->setStatusPercent(pct);
+        };
+        progreso.menor = [this](int pct) {
+            QCoreApplication::processEvents();
+            Menor->setStatusText(QString());
+            Menor->setStatusPercent(pct);
+        };
+        inf = Respaldo::CrearRespaldo(QDir::currentPath(), patron(),
+                                      QDir(disco.carpeta).filePath(nombreArchivo()), progreso);
+    }
+
+    if (inf.resultado != Respaldo::ResultadoRespaldo::Ok) {
+        QString texto = QStringLiteral("No se pudo realizar el BackUp...");
+        if (inf.resultado == Respaldo::ResultadoRespaldo::NoEntra)
+            texto += CRLF
+                + QStringLiteral("El backup ocupa %1 bytes y el disquete de la unidad %2: tiene %3 bytes libres; "
+                                 "no se grabó nada en el disquete.")
+                      .arg(inf.necesario)
+                      .arg(disco.letra)
+                      .arg(inf.libre);
+        barras(QString(), 0);
+        MsgBox(texto);
+        setWindowTitle(QStringLiteral("Backup"));
+        return;
+    }
+
+    barras(QString(), 0);
+    QCoreApplication::processEvents();
+    MsgBox(QStringLiteral("Backup finalizado con éxito..."));
+    setWindowTitle(QStringLiteral("Backup"));
+}
+
+// ---- Restore ------------------------------------------------------------
+
+bool Frm_Backup::validZIPFile(const QString& archivo) { return Respaldo::ArchivoValido(archivo); }
+
+void Frm_Backup::RecupDeDiskette_Click()
+{
+    if (ocupado_)
+        return;
+    Ocupado ocupado(ocupado_);
+    RelojDeArena reloj;
+
+    const Respaldo::Disquete disco = Respaldo::BuscarDisquete();
+    QString carpeta = disco.carpeta;
+    if (!disco.hay()) {
+        // No diskette: the archive may lie in the root of the current drive.
+        carpeta = raizActual();
+        if (!QFileInfo::exists(QDir(carpeta).filePath(nombreArchivo()))) {
+            MsgBox(QStringLiteral("No se encontró el disco número 1"));
+            return;
+        }
+    }
+
+    QCoreApplication::processEvents();
+    const QString archivo = QDir(carpeta).filePath(nombreArchivo());
+    if (!validZIPFile(archivo)) {
+        MsgBox(QStringLiteral("Archivo dañado..."));
+        return;
+    }
+
+    barras(QString(), 100);
+    Respaldo::AvisosRecuperacion avisos;
+    avisos.confirmarReemplazo = [](const QString& nombre) {
+        const QString ruta = QDir::toNativeSeparators(QDir::current().absoluteFilePath(nombre));
+        return MsgBox(QStringLiteral("Se está por sobreescribir el archivo ") + ruta + QLatin1Char(' ') + CRLF
+                          + QStringLiteral("Quiere reemplazarlo..."),
+                      Dlg::vbYesNo + Dlg::vbQuestion, QStringLiteral("El sistema necesita confimación del usuario"))
+            == Dlg::vbYes;
+    };
+    avisos.noRecuperado = [](const QString& nombre) {
+        MsgBox(QStringLiteral("Archivo ") + nombre + QStringLiteral(" no recuperado..."), Dlg::vbExclamation,
+               QStringLiteral("Advertencia del sistema"));
+    };
+    const Respaldo::InformeRecuperacion inf = Respaldo::Recuperar(archivo, QDir::currentPath(), avisos);
+
+    switch (inf.resultado) {
+    case Respaldo::ResultadoRecuperacion::Ok:
+        MsgBox(QStringLiteral("Descompresión finalizada..."));
+        break;
+    case Respaldo::ResultadoRecuperacion::NadaQueRecuperar:
+        MsgBox(QStringLiteral("El backup no contiene archivos de datos para recuperar; no se modificó nada..."));
+        break;
+    case Respaldo::ResultadoRecuperacion::Danado:
+        MsgBox(QStringLiteral("Archivo dañado..."));
+        break;
+    case Respaldo::ResultadoRecuperacion::Incompleta:
+        MsgBox(QStringLiteral("Descompresión incompleta..."));
+        break;
+    }
+    barras(QString(), 0);
+}
+
+// ---- Safety copy into "Archivos" ----------------------------------------
+
+void Frm_Backup::Cmd_DiscoRigido_Click()
+{
+    if (ocupado_)
+        return;
+    Ocupado ocupado(ocupado_);
+
+    const QDir actual = QDir::current();
+    const QString destino = actual.absoluteFilePath(QStringLiteral("Archivos/Ruduvuz.mdb"));
+    if (QFileInfo::exists(destino)) {
+        const int r = MsgBox(QStringLiteral("Está seguro que desea sobreescribir el archivo \"Ruduvuz.mdb\" que está "
+                                            "ubicado en la carpeta \"Archivos\"?..."),
+                             Dlg::vbYesNo + Dlg::vbQuestion + Dlg::vbDefaultButton2);
+        if (r != Dlg::vbYes) {
+            MsgBox(QStringLiteral("Operación cancelada..."), Dlg::vbInformation);
+            return;
+        }
+    }
+
+    // Copied under a temporary name and renamed, so a failed copy leaves the
+    // earlier safety copy as it was.
+    namespace fs = std::filesystem;
+    const fs::path origen(QFile::encodeName(actual.absoluteFilePath(QStringLiteral("Ruduvuz.mdb"))).toStdString());
+    const fs::path final(QFile::encodeName(destino).toStdString());
+    fs::path temporal = final;
+    temporal += ".tmp";
+    std::error_code ec;
+    if (!fs::is_regular_file(origen, ec))
+        ec = std::make_error_code(std::errc::no_such_file_or_directory);
+    if (!ec)
+        fs::copy_file(origen, temporal, fs::copy_options::overwrite_existing, ec);
+    if (!ec)
+        fs::rename(temporal, final, ec);
+    if (ec) {
+        std::error_code ignorar;
+        fs::remove(temporal, ignorar);
+        MsgBox(QStringLiteral("Se produjo el siguiente error: ") + CRLF + QString::fromLocal8Bit(ec.message().c_str())
+                   + CRLF + CRLF + QStringLiteral("El archivo no pudo copiarse..."),
+               Dlg::vbExclamation);
+        return;
+    }
+    MsgBox(QStringLiteral("Archivo copiado..."), Dlg::vbInformation);
+}
+
+// ---- Closing: the end of the program ------------------------------------
+
+void Frm_Backup::Command1_Click() { close(); }
+
+void Frm_Backup::closeEvent(QCloseEvent* e)
+{
+    // An archive operation yields to the message loop; it finishes first.
+    if (ocupado_) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    Form_Unload();
+}
+
+void Frm_Backup::Form_Unload()
+{
+    if (terminado_)
+        return;
+    terminado_ = true;
+    QCoreApplication::processEvents();
+    MiModulo::LiberarComponentes();
+    if (finPrograma())
+        finPrograma()();
+    else
+        QCoreApplication::exit(0);
+}
