@@ -1,0 +1,34 @@
+#pragma once
+// The structure and the shipped contents of the database file "Ruduvuz.mdb":
+// the thirty tables, the triggers that carry out the delete policy, the
+// lookup tables and the history of update indices (all sample data).
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace Esquema {
+
+// Creates a fresh password-protected database at `archivo`, all in one
+// transaction. Refuses an existing file and an empty password. On failure
+// returns false, leaves no file behind and, when `error` is given, describes
+// the failure (never with the password).
+bool CrearBase(const QString& archivo, const QString& clave, QString* error = nullptr);
+
+// The names of the thirty tables, in the order they are created.
+QStringList Tablas();
+
+// Day number of a date as the database stores it: days counted from
+// 30 December 1899.
+double NumeroDia(const QDate& d);
+
+// One month of update indices: the daily rate is tasa / dias in single
+// precision; each day adds it to the running index, rounds the sum to four
+// decimals and keeps it in single precision. Returns the index of each day,
+// as stored (seven significant digits at most).
+std::vector<double> IndicesDelMes(double indiceAnterior, double tasa, int dias);
+
+// The first day of the shipped history of indices.
+QDate PrimerDiaIndices();
+
+} // namespace Esquema
