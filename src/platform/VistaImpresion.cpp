@@ -1,0 +1,51 @@
+#include "platform/VistaImpresion.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+VistaImpresion::VistaImpresion(QWidget* padre) : QWidget(padre)
+{
+    setObjectName(QStringLiteral("VistaImpresion"));
+    vsp_ = new VSPrinter(this);
+    vsp_->setObjectName(QStringLiteral("VSPrinter1"));
+    imprimir_ = new QPushButton(QStringLiteral("Imprimir"), this);
+    imprimir_->setObjectName(QStringLiteral("Cmd_PreviewPrint"));
+    cancelar_ = new QPushButton(QStringLiteral("Cancelar Impresión"), this);
+    cancelar_->setObjectName(QStringLiteral("Cmd_PreviewCancel"));
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    auto* botones = new QHBoxLayout;
+    botones->addStretch(1);
+    botones->addWidget(imprimir_);
+    botones->addWidget(cancelar_);
+    lay->addLayout(botones);
+    lay->addWidget(vsp_, 1);
+    connect(imprimir_, &QPushButton::clicked, this, &VistaImpresion::Cmd_PreviewPrint_Click);
+    connect(cancelar_, &QPushButton::clicked, this, &VistaImpresion::Cmd_PreviewCancel_Click);
+}
+
+void VistaImpresion::Mostrar()
+{
+    vsp_->setVisible(true);
+    imprimir_->setVisible(true);
+    cancelar_->setVisible(true);
+    setVisible(true);
+    raise();
+}
+
+void VistaImpresion::Cmd_PreviewPrint_Click()
+{
+    const bool ok = vsp_->PrintDoc();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    emit Impreso(ok);
+}
+
+void VistaImpresion::Cmd_PreviewCancel_Click()
+{
+    if (vsp_->Produciendo()) vsp_->Cancel(true);
+    vsp_->setVisible(false);
+    imprimir_->setVisible(false);
+    cancelar_->setVisible(false);
+}

@@ -1,0 +1,81 @@
+#include "shell/TextoImpreso.h"
+
+#include "platform/VSPrinter.h"
+
+namespace {
+bool Nulo(const QVariant& v) { return !v.isValid() || v.isNull(); }
+
+QString ComoTexto(const QVariant& v)
+{
+    // A number reads as its shortest text, as a form shows a stored value.
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QString::number(v.toDouble(), 'g', 15);
+    default:
+        return v.toString();
+    }
+}
+} // namespace
+
+bool alinear(VSPrinter& vp, double x, double y, const QVariant& texto, double tamano, bool negrita,
+             const std::optional<QVariant>& mascara, double origenX, double origenY)
+{
+    if (Nulo(texto) || (mascara && Nulo(*mascara))) return false;
+    const QString t = ComoTexto(texto);
+    const QString m = mascara ? ComoTexto(*mascara) : t;
+    vp.FontSize(tamano);
+    vp.FontBold(negrita);
+    const double anchoMascara = vp.TextWidth(m);
+    const double anchoTexto = vp.TextWidth(t);
+    vp.CurrentX((x + origenX) * TwipsPorMm + anchoMascara - anchoTexto);
+    vp.CurrentY((y + origenY) * TwipsPorMm);
+    vp.Text(t);
+    return true;
+}
+
+bool rellenar(QString& valor, int ancho)
+{
+    if (valor.size() > 254) return false;
+    QString digitos;
+    for (QChar c : valor)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digitos += c;
+    const int ceros = ancho - int(digitos.size());
+    if (ceros < 0 || ceros > 255) return false;
+    valor = QString(ceros, QLatin1Char('0')) + digitos;
+    return true;
+}
+
+bool rellenar(QVariant& valor, int ancho)
+{
+    if (Nulo(valor)) return false;
+    QString s = ComoTexto(valor);
+    if (!rellenar(s, ancho)) return false;
+    valor = s;
+    return true;
+}
+
+QString AlineaString(VSPrinter& vp, QString& texto, double& ancho, int modo)
+{
+    ancho = ancho * 566.9291338582677;
+    const QString original = texto;
+    double medida = vp.TextWidth(texto);
+    while (medida > ancho && !texto.isEmpty()) {
+        texto.chop(1);
+        medida = vp.TextWidth(texto);
+    }
+    if (texto.size() < original.size()) return texto + QStringLiteral("...");
+    medida = vp.TextWidth(texto);
+    if (modo == 1) {
+        vp.CurrentX(vp.CurrentX() + medida / 2);
+    } else if (modo == 2) {
+        vp.CurrentX(vp.CurrentX() + ancho);
+        vp.CurrentX(vp.CurrentX() - medida);
+    }
+    return texto;
+}
+
+QString AlineaStringCopia(VSPrinter& vp, QString texto, double anchoCm, int modo)
+{
+    return AlineaString(vp, texto, anchoCm, modo);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Placing texts on printed forms: at millimetre positions right-aligned to a
+// mask (alinear), fitted into a box given in centimetres (AlineaString), and
+// the zero-padded digit fields of the submission records (rellenar). All
+// measure in the preview control's current font.
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+class VSPrinter;
+
+// Prints `texto` at (x + origenX, y + origenY) millimetres from the sheet's
+// top-left corner, in `tamano` points and `negrita`, moved left so that it ends
+// where `mascara` (default: the text itself) would end. The size and weight
+// stay set afterwards; the font name is the caller's. A null text or mask
+// prints nothing and returns false. The monthly return's origin is (12, 6);
+// the instalment slip's copy uses (5, 1).
+bool alinear(VSPrinter& vp, double x, double y, const QVariant& texto, double tamano = 10, bool negrita = false,
+             const std::optional<QVariant>& mascara = std::nullopt, double origenX = 12, double origenY = 6);
+
+// Replaces `valor` by its digits "0".."9", left-padded with "0" to `ancho`.
+// False, and `valor` unchanged, when it is null, longer than 254 characters,
+// has more digits than `ancho` or would need more than 255 zeros.
+bool rellenar(QVariant& valor, int ancho);
+bool rellenar(QString& valor, int ancho);
+
+// Fits `texto` into a box `ancho` centimetres wide that starts at the current
+// print position: a text too wide loses characters from its end and the result
+// gets "..." (the position stays); a text that fits is returned whole and, in
+// mode 1, the position moves right by half the text's width, in mode 2 so that
+// the text ends at the box's right edge. On return `texto` holds the shortened
+// text and `ancho` the width in twips.
+QString AlineaString(VSPrinter& vp, QString& texto, double& ancho, int modo);
+// The same on copies, for callers that keep their values.
+QString AlineaStringCopia(VSPrinter& vp, QString texto, double anchoCm, int modo);
