@@ -1,0 +1,43 @@
+#pragma once
+// Taxpayer passwords. A password is never kept in the clear: CMD_PassWord holds
+// a salted SHA-256 of the password in capitals, so that the match stays
+// without regard to case while the text itself cannot be read back.
+#include <QString>
+
+class QWidget;
+
+namespace Contrasenas {
+
+// The text stored for a password: "$s256$" + salt (hex) + "$" + SHA-256 (hex)
+// of salt and the password in capitals. The caller trims the password first.
+QString Cifrar(const QString& clave);
+
+// True when the stored value (trimmed) is empty: the taxpayer has no password.
+bool SinClave(const QString& guardada);
+
+// True when the typed text (not trimmed) matches the stored value without
+// regard to case. A stored value written before passwords were hashed (plain
+// text) is compared as text, in capitals.
+bool Coincide(const QString& tecleada, const QString& guardada);
+
+// True when the stored value is a hash written by Cifrar.
+bool EsCifrada(const QString& guardada);
+
+// The stored value of a taxpayer's password, trimmed; "" when it has none,
+// when no such taxpayer exists or the table cannot be read.
+QString ClaveGuardada(qlonglong cmdId);
+
+// Writes the password of a taxpayer: "" removes it, any other text is stored
+// as its hash. False when the statement failed.
+bool GrabarClave(qlonglong cmdId, const QString& clave);
+
+// Replaces every password still stored in the clear by its hash (older
+// databases); returns how many were replaced, -1 when the table cannot be read.
+int CifrarClavesAntiguas();
+
+// Asks for the password of the taxpayer `cmdId` when it has one, with `dueno`
+// as the prompt's owner. True when it has none or the typed one matches;
+// otherwise "La clave ingresada es inválida..." and False.
+bool VerificaPwd(QWidget* dueno, qlonglong cmdId);
+
+} // namespace Contrasenas

@@ -1,0 +1,26 @@
+#pragma once
+// The taxpayer register (table CMD) without windows: names, uniqueness and the
+// delete of a taxpayer with everything that hangs on it.
+#include <QString>
+#include <QStringList>
+
+namespace Contribuyentes {
+
+// The name (CMD_Contribuyente) of a taxpayer; "" when there is none.
+QString Nombre(qlonglong cmdId);
+
+// Whether `tecleado` may be a taxpayer's name when the row held `original`
+// ("" for a new taxpayer): a name equal to another taxpayer's in any case is
+// taken. Changing only the case of the own name asks nothing.
+enum class Disponible { Si, Tomado, Error };
+Disponible NombreDisponible(const QString& tecleado, const QString& original);
+
+// The statements that delete a taxpayer and everything that hangs on it,
+// deepest rows first.
+QStringList SentenciasBorrado(qlonglong cmdId);
+
+// Deletes the taxpayer, its registration filings and every document of
+// those filings in one transaction: all of it or nothing.
+bool Borrar(qlonglong cmdId);
+
+} // namespace Contribuyentes

@@ -1,0 +1,212 @@
+#include "shell/Frm_Id_Contrib.h"
+
+#include "platform/AccesoDatos.h"
+#include "platform/Dialogos.h"
+#include "platform/Utilidades.h"
+#include "shell/Contrasenas.h"
+#include "shell/Contribuyentes.h"
+#include "shell/Frm_Password.h"
+#include "shell/MiModulo.h"
+
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+const QString CrLf = QStringLiteral("\r\n");
+// What the password box shows for a stored password: never the password itself.
+const QString kClaveOculta = QStringLiteral("********");
+} // namespace
+
+Frm_Id_Contrib::Frm_Id_Contrib(QWidget* dueno, qlonglong cmdId) : QDialog(dueno)
+{
+    setObjectName(QStringLiteral("Frm_Id_Contrib"));
+    setWindowTitle(QStringLiteral("Identificación del Contribuyente"));
+    setModal(true);
+
+    static const char* etiquetas[5] = {"Identificación (Apellido, Nombre o Razón Social)", "Domicilio", "Teléfono",
+                                       "N° de Ref. Cuit o Ing. Brut.", "Password o Clave de Acceso"};
+    static const char* columnas[5] = {"CMD_Contribuyente", "CMD_Domicilio", "CMD_Te", "CMD_NumRef", nullptr};
+
+    auto* lay = new QGridLayout(this);
+    for (int i = 0; i < 5; ++i) {
+        Text1[i] = new QLineEdit(this);
+        Text1[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
+        Text1[i]->setProperty("Index", i);
+        if (columnas[i])
+            Text1[i]->setProperty("DataField", QString::fromLatin1(columnas[i]));
+        Text1[i]->installEventFilter(this);
+        lay->addWidget(new QLabel(QString::fromUtf8(etiquetas[i]), this), i, 0);
+        lay->addWidget(Text1[i], i, 1);
+    }
+    // The password is not a bound field: it is written as its hash, apart.
+    Text1[4]->setEchoMode(QLineEdit::Password);
+    connect(Text1[4], &QLineEdit::textEdited, this, [this] { claveTocada_ = true; });
+    connect(Text1[0], &QLineEdit::textEdited, this, [this] { nombreRechazado_ = false; });
+
+    auto* pista = new QLabel(QStringLiteral("Ingrese una palabra clave para limitar el acceso o deje el campo Password "
+                                            "en blanco para trabajar sin clave."),
+                             this);
+    pista->setWordWrap(true);
+    lay->addWidget(pista, 5, 0, 1, 2);
+    auto* nota = new QLabel(QStringLiteral("Los datos ingresados en éste formulario están destinados al uso exclusivo "
+                                           "del usuario, estos datos no son utilizados por la Tesca del  Valdora."),
+                            this);
+    nota->setWordWrap(true);
+    lay->addWidget(nota, 6, 0, 1, 2);
+
+    Cmd_Aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+    Cmd_Aceptar->setObjectName(QStringLiteral("Cmd_Aceptar"));
+    Cmd_Aceptar->setAutoDefault(false);
+    Cmd_Cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    Cmd_Cancelar->setObjectName(QStringLiteral("Cmd_Cancelar"));
+    Cmd_Cancelar->setAutoDefault(false);
+    lay->addWidget(Cmd_Aceptar, 7, 0);
+    lay->addWidget(Cmd_Cancelar, 7, 1);
+    connect(Cmd_Aceptar, &QPushButton::clicked, this, &Frm_Id_Contrib::Cmd_Aceptar_Click);
+    connect(Cmd_Cancelar, &QPushButton::clicked, this, &Frm_Id_Contrib::Cmd_Cancelar_Click);
+
+    Cmd_ID = new QLabel(this);
+    Cmd_ID->setObjectName(QStringLiteral("Cmd_ID"));
+    Cmd_ID->setVisible(false);
+    Cmd_ID->setText(cmdId > 0 ? QString::number(cmdId) : QString());
+}
+
+qlonglong Frm_Id_Contrib::clave() const { return Cmd_ID->text().toLongLong(); }
+
+bool Frm_Id_Contrib::Activar()
+{
+    MiModulo::Util().PrepararFormulario(this);
+    const QString guardada = Contrasenas::ClaveGuardada(clave());
+    claveAnterior_ = !Contrasenas::SinClave(guardada);
+    if (claveAnterior_) {
+        if (!Contrasenas::Coincide(PedirClave(this), guardada)) {
+            Dlg::MsgBox(QStringLiteral("La clave ingresada es inválida..."), Dlg::vbExclamation, QString(), this);
+            return false;
+        }
+    }
+    AccesoDatos& db = MiModulo::Datos();
+    MiModulo::MiSQL = QStringLiteral("Select ") + db.ListaCampos(this, QStringLiteral("CMD"))
+                      + QStringLiteral(" from CMD where Cmd_ID = ") + QString::number(clave());
+    db.CargarControles(this, MiModulo::MiSQL, QStringLiteral("CMD"));
+    nombreCargado_ = Text1[0]->text();
+    MiModulo::ValorAuxiliar = nombreCargado_;
+    Text1[4]->setText(claveAnterior_ ? kClaveOculta : QString());
+    claveTocada_ = false;
+    return true;
+}
+
+bool Frm_Id_Contrib::ValidarNombre()
+{
+    switch (Contribuyentes::NombreDisponible(Text1[0]->text(), nombreCargado_)) {
+    case Contribuyentes::Disponible::Si:
+        return true;
+    case Contribuyentes::Disponible::Error:
+        Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos..."), Dlg::vbOKOnly, QString(), this);
+        return true;
+    case Contribuyentes::Disponible::Tomado:
+        break;
+    }
+    Dlg::MsgBox(QStringLiteral("Ya existe un identificador con éste nombre..."), Dlg::vbOKOnly, QString(), this);
+    nombreRechazado_ = true;
+    Text1[0]->clear();
+    Text1[0]->setFocus();
+    return false;
+}
+
+bool Frm_Id_Contrib::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == Text1[0] && e->type() == QEvent::FocusOut) {
+        // The focus leaving for another window (a message box) is no leaving of the field.
+        const auto razon = static_cast<QFocusEvent*>(e)->reason();
+        if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason && isVisible())
+            ValidarNombre();
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void Frm_Id_Contrib::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        focusNextChild();
+        return;
+    case Qt::Key_Escape:
+        Cmd_Cancelar_Click();
+        return;
+    default:
+        QDialog::keyPressEvent(e);
+    }
+}
+
+void Frm_Id_Contrib::Cmd_Aceptar_Click()
+{
+    // The click that took the focus from a refused name: that refusal was the answer.
+    if (nombreRechazado_ && Text1[0]->text().isEmpty()) {
+        nombreRechazado_ = false;
+        return;
+    }
+    if (Text1[0]->text().trimmed().isEmpty()) {
+        Dlg::MsgBox(QStringLiteral("Para almacenar los datos es necesario tener ingresado el identificador..."),
+                    Dlg::vbOKOnly, QString(), this);
+        return;
+    }
+    // An accelerator key saves without the focus leaving the name box: check it here as well.
+    if (!ValidarNombre())
+        return;
+
+    QString nuevaClave;
+    if (claveTocada_) {
+        nuevaClave = Text1[4]->text().trimmed();
+        Text1[4]->setText(nuevaClave);
+        if (!nuevaClave.isEmpty()) {
+            const QString confirmada = Dlg::InputBoxClave(
+                QStringLiteral("Reingrese la clave de acceso.") + CrLf + CrLf
+                    + QStringLiteral("Si desea anular la clave deje el campo en blanco..."),
+                QStringLiteral("Confirme la clave"), this);
+            if (confirmada.toUpper() != nuevaClave.toUpper()) {
+                Dlg::MsgBox(QStringLiteral("La reconfirmación de clave no coincide..."), Dlg::vbCritical, QString(),
+                            this);
+                return;
+            }
+        }
+    }
+
+    // The row and its password are written together, so a new taxpayer never
+    // stands for a moment without the password it was given.
+    AccesoDatos& db = MiModulo::Datos();
+    const QString ok = QStringLiteral("OK");
+    const bool transaccion = db.Ejecutar(QStringLiteral("BEGIN TRANSACTION"), ok) == ok;
+    MiModulo::MiSQL = QStringLiteral("Select CMD_ID, ") + db.ListaCampos(this, QStringLiteral("CMD"))
+                      + QStringLiteral(" from CMD where Cmd_ID = ") + QString::number(clave());
+    const qlonglong id = db.GuardarControles(this, MiModulo::MiSQL, QStringLiteral("CMD_ID"), QString(), 0,
+                                             QStringLiteral("CMD"));
+    bool bien = id > 0 && !db.HuboError();
+    if (bien && claveTocada_)
+        bien = Contrasenas::GrabarClave(id, nuevaClave);
+    if (transaccion)
+        db.Ejecutar(bien ? QStringLiteral("COMMIT TRANSACTION") : QStringLiteral("ROLLBACK TRANSACTION"), ok);
+    if (!bien) {
+        Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos..."), Dlg::vbOKOnly, QString(), this);
+        return;
+    }
+    guardado_ = id;
+    Cmd_ID->setText(QString::number(id));
+    accept();
+}
+
+void Frm_Id_Contrib::Cmd_Cancelar_Click() { reject(); }
+
+qlonglong EditarContribuyente(QWidget* dueno, qlonglong cmdId)
+{
+    Frm_Id_Contrib d(dueno, cmdId);
+    if (!d.Activar())
+        return 0;
+    d.exec();
+    MiModulo::ValorAuxiliar = QVariant();
+    return d.Guardado();
+}

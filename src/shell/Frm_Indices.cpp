@@ -1,0 +1,422 @@
+#include "shell/Frm_Indices.h"
+
+#include "platform/AccesoDatos.h"
+#include "platform/Ayuda.h"
+#include "platform/Dialogos.h"
+#include "platform/Entorno.h"
+#include "platform/Utilidades.h"
+#include "platform/VB.h"
+#include "shell/Indices.h"
+#include "shell/MiModulo.h"
+#include "shell/Modulos.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+const QString CrLf = QStringLiteral("\r\n");
+
+std::function<void()>& finPrograma()
+{
+    static std::function<void()> f;
+    return f;
+}
+
+// A whole number typed in a box, or -1 when the box holds none.
+int entero(const QString& texto)
+{
+    bool ok = false;
+    const double v = VB::CDbl(texto, &ok);
+    if (!ok || v != std::floor(v))
+        return -1;
+    return static_cast<int>(v);
+}
+
+class Espera {
+public:
+    explicit Espera(QWidget* w) : w_(w) { w_->setCursor(Qt::WaitCursor); }
+    ~Espera() { w_->unsetCursor(); }
+private:
+    QWidget* w_;
+};
+} // namespace
+
+// The grid's rows: day, index and rate as the regional profile writes them.
+class ModeloIndices : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    struct Fila { QString fecha, indice, tasa; };
+    std::vector<Fila> filas;
+
+    void Poner(std::vector<Fila> nuevas)
+    {
+        beginResetModel();
+        filas = std::move(nuevas);
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : int(filas.size()); }
+    int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : 3; }
+    QVariant data(const QModelIndex& i, int rol) const override
+    {
+        if (!i.isValid() || i.row() >= int(filas.size()))
+            return {};
+        if (rol == Qt::TextAlignmentRole)
+            return i.column() == 0 ? int(Qt::AlignCenter) : int(Qt::AlignRight | Qt::AlignVCenter);
+        if (rol != Qt::DisplayRole)
+            return {};
+        const Fila& f = filas[i.row()];
+        return i.column() == 0 ? f.fecha : i.column() == 1 ? f.indice : f.tasa;
+    }
+    QVariant headerData(int s, Qt::Orientation o, int rol) const override
+    {
+        if (o != Qt::Horizontal || rol != Qt::DisplayRole)
+            return {};
+        static const char* t[] = {"Fecha", "Indice", "Tasa"};
+        return (s >= 0 && s < 3) ? QString::fromLatin1(t[s]) : QVariant();
+    }
+};
+
+Frm_Indices::Frm_Indices(QWidget* dueno) : QDialog(dueno)
+{
+    setObjectName(QStringLiteral("Frm_Indices"));
+    setWindowTitle(QStringLiteral("Actualización de Indices"));
+    setModal(true);
+    setProperty("HelpContextID", 840);
+
+    auto* marco = new QGroupBox(QStringLiteral("Actualización de Indices"), this);
+    auto* lm = new QGridLayout(marco);
+    static const char* etiquetas[3] = {"Tasa", "Mes", "Año"};
+    for (int i = 0; i < 3; ++i) {
+        Tasa[i] = new QLineEdit(marco);
+        Tasa[i]->setObjectName(QStringLiteral("Tasa_%1").arg(i));
+        Tasa[i]->setProperty("Index", i);
+        Tasa[i]->installEventFilter(this);
+    }
+    // Month, year, rate: the order in which they are typed.
+    const int orden[3] = {1, 2, 0};
+    for (int c = 0; c < 3; ++c) {
+        lm->addWidget(new QLabel(QString::fromUtf8(etiquetas[orden[c]]), marco), 0, c);
+        lm->addWidget(Tasa[orden[c]], 1, c);
+    }
+    ActualizaIdx = new QPushButton(QStringLiteral("Actualizar &Indice"), marco);
+    ActualizaIdx->setObjectName(QStringLiteral("ActualizaIdx"));
+    ActualizaIdx->setAutoDefault(false);
+    lm->addWidget(ActualizaIdx, 1, 3);
+    setTabOrder(Tasa[1], Tasa[2]);
+    setTabOrder(Tasa[2], Tasa[0]);
+    setTabOrder(Tasa[0], ActualizaIdx);
+
+    modelo_ = new ModeloIndices(this);
+    TDBGrid1 = new QTableView(this);
+    TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
+    TDBGrid1->setModel(modelo_);
+    TDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TDBGrid1->verticalHeader()->setVisible(false);
+    TDBGrid1->horizontalHeader()->setStretchLastSection(true);
+
+    Command1 = new QPushButton(QStringLiteral("&Salir"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setAutoDefault(false);
+    Com_Help = new QPushButton(QStringLiteral("&Ayuda"), this);
+    Com_Help->setObjectName(QStringLiteral("Com_Help"));
+    Com_Help->setAutoDefault(false);
+
+    auto* lay = new QGridLayout(this);
+    lay->addWidget(marco, 0, 0, 1, 2);
+    lay->addWidget(TDBGrid1, 1, 0, 1, 2);
+    lay->addWidget(Com_Help, 2, 0);
+    lay->addWidget(Command1, 2, 1);
+
+    connect(ActualizaIdx, &QPushButton::clicked, this, &Frm_Indices::ActualizaIdx_Click);
+    connect(Command1, &QPushButton::clicked, this, &Frm_Indices::Command1_Click);
+    connect(Com_Help, &QPushButton::clicked, this, &Frm_Indices::Com_Help_Click);
+}
+
+void Frm_Indices::FijarFin(std::function<void()> fin) { finPrograma() = std::move(fin); }
+
+int Frm_Indices::FilasGrilla() const { return modelo_->rowCount(); }
+
+QString Frm_Indices::TextoGrilla(int fila, int columna) const
+{
+    return modelo_->data(modelo_->index(fila, columna), Qt::DisplayRole).toString();
+}
+
+bool Frm_Indices::Activar()
+{
+    MiModulo::Util().QuitarResaltado(this, false);
+    Espera espera(this);
+    QApplication::processEvents();
+    MiModulo::Util().PrepararFormulario(this);
+    error_ = false;
+    CargaTasa();
+    if (error_)
+        return false;
+    CargarGrilla();
+    return !error_;
+}
+
+void Frm_Indices::CargarGrilla()
+{
+    MiModulo::MiSQL = QStringLiteral("Select Fecha * 1 as MiFecha, Indice, Tasa from Indices order by Fecha Desc ");
+    Recordset rs;
+    if (MiModulo::Datos().AbrirConsulta(MiModulo::MiSQL, rs) != 1 || rs.State() != Recordset::adStateOpen) {
+        modelo_->Poner({});
+        Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos..."), Dlg::vbOKOnly, QString(), this);
+        error_ = true;
+        return;
+    }
+    std::vector<ModeloIndices::Fila> filas;
+    filas.reserve(rs.RecordCount() > 0 ? rs.RecordCount() : 0);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QVariant f = rs.Campo(QStringLiteral("MiFecha"));
+        QDate dia;
+        if (f.typeId() == QMetaType::QDate)
+            dia = f.toDate();
+        else if (f.typeId() == QMetaType::QDateTime)
+            dia = f.toDateTime().date();
+        else if (!f.isNull())
+            dia = VB::FechaDeSerial(static_cast<int>(std::floor(f.toDouble())));
+        const QVariant i = rs.Campo(QStringLiteral("Indice"));
+        const QVariant t = rs.Campo(QStringLiteral("Tasa"));
+        filas.push_back({dia.isValid() ? VB::CStr(dia) : QString(),
+                         i.isNull() ? QString() : VB::Format(i.toDouble(), QStringLiteral("0.0000")),
+                         t.isNull() ? QString() : VB::Format(t.toDouble(), QStringLiteral("0.00"))});
+    }
+    rs.Close();
+    modelo_->Poner(std::move(filas));
+}
+
+void Frm_Indices::CargaTasa()
+{
+    Tasa[0]->clear();
+    const Indices::Propuesta p = Indices::MesPropuesto();
+    if (!p.leido) {
+        Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos..."), Dlg::vbOKOnly, QString(), this);
+        error_ = true;
+        return;
+    }
+    if (p.hay) {
+        Tasa[0]->setText(VB::CStr(p.tasa));
+        Tasa[1]->setText(QString::number(p.mes));
+        Tasa[2]->setText(QString::number(p.anio));
+    } else {
+        // No history: there is no month to propose.
+        Tasa[1]->clear();
+        Tasa[2]->clear();
+    }
+}
+
+bool Frm_Indices::MesVencido() const
+{
+    const int mes = entero(Tasa[1]->text());
+    const int anio = entero(Tasa[2]->text());
+    if (mes < 1 || anio < 1)
+        return false;
+    return Indices::MesesDesde(Entorno::Hoy(), mes, anio) <= 0;
+}
+
+QString Frm_Indices::AvisoActualizar() const
+{
+    return QStringLiteral("Ud. necesita actualizar el índice correspondinte a ") + VB::NombreMes(entero(Tasa[1]->text()))
+           + QStringLiteral(" de ") + Tasa[2]->text() + CrLf
+           + QStringLiteral("Para ello debe ingresar la tasa correspondiente al período y luego hacer click en el "
+                            "botón \"Actualizar\"");
+}
+
+void Frm_Indices::EnfocarTasa()
+{
+    Tasa[0]->setFocus();
+    Tasa[0]->selectAll();
+}
+
+void Frm_Indices::ActualizaIdx_Click()
+{
+    const QString sep = MiModulo::Util().SeparadorFecha();
+    const int mes = entero(Tasa[1]->text());
+    const int anio = entero(Tasa[2]->text());
+    if (mes < 1 || mes > 12 || anio < 1950) {
+        // Nothing can be computed from an empty box: say so rather than write nothing.
+        Dlg::MsgBox(QStringLiteral("Debe ingresar el mes, el año y la tasa a actualizar..."), Dlg::vbExclamation,
+                    QString(), this);
+        return;
+    }
+    if (Indices::MesesDesde(Entorno::Hoy(), mes, anio) >= 2) {
+        Dlg::MsgBox(QStringLiteral("Según la fecha de su sistema Ud. está tratando de actualizar el índice de un més "
+                                   "que aún no se ha publicado..."),
+                    Dlg::vbExclamation, QString(), this);
+        return;
+    }
+    bool ok = false;
+    const double tasa = VB::CDbl(Tasa[0]->text(), &ok);
+
+    {
+        Espera espera(this);
+        ActualizaIdx->setEnabled(false);
+        const Indices::Evaluacion e = Indices::Evaluar(mes, anio, Entorno::Hoy());
+        switch (e.resultado) {
+        case Indices::Resultado::ErrorBase:
+            Dlg::MsgBox(QStringLiteral("Error al acceder a la base..."), Dlg::vbOKOnly, QString(), this);
+            break;
+        case Indices::Resultado::TablaVacia:
+            Dlg::MsgBox(QStringLiteral("Error en el histórico de tasas... ") + CrLf
+                            + QStringLiteral("Comuníquese con el proveedor del programa..."),
+                        Dlg::vbOKOnly, QString(), this);
+            ActualizaIdx->setEnabled(true);
+            if (finPrograma())
+                finPrograma()();
+            else
+                QCoreApplication::exit(1);
+            return;
+        case Indices::Resultado::Continua:
+            if (!ok) {
+                Dlg::MsgBox(QStringLiteral("Debe ingresar el mes, el año y la tasa a actualizar..."),
+                            Dlg::vbExclamation, QString(), this);
+                ActualizaIdx->setEnabled(true);
+                EnfocarTasa();
+                return;
+            }
+            if (!Indices::GrabarMes(e.ultimo, tasa, mes, anio))
+                Dlg::MsgBox(QStringLiteral("Error al acceder a la base..."), Dlg::vbOKOnly, QString(), this);
+            break;
+        case Indices::Resultado::Hueco:
+            CargaTasa();
+            Dlg::MsgBox(QStringLiteral("Falta ingresar la tasa del mes ") + Tasa[1]->text() + sep + Tasa[2]->text(),
+                        Dlg::vbOKOnly, QString(), this);
+            break;
+        case Indices::Resultado::YaCargado:
+            if (Dlg::MsgBox(QStringLiteral("Desea calcular nuevamente la tasa del mes ") + QString::number(mes) + sep
+                                + QString::number(anio) + QStringLiteral(" y todos los posteriores..."),
+                            Dlg::vbYesNo | Dlg::vbInformation, QString(), this)
+                == Dlg::vbYes) {
+                if (!Indices::BorrarDesde(mes, anio))
+                    Dlg::MsgBox(QStringLiteral("Error al acceder a la base..."), Dlg::vbOKOnly, QString(), this);
+            }
+            break;
+        case Indices::Resultado::PrimerMes:
+            // Deleting from there would empty the history, which this window cannot refill.
+            Dlg::MsgBox(QStringLiteral("El mes ") + QString::number(mes) + sep + QString::number(anio)
+                            + QStringLiteral(" es el primero del histórico de tasas y no puede calcularse "
+                                             "nuevamente..."),
+                        Dlg::vbExclamation, QString(), this);
+            break;
+        case Indices::Resultado::NoPublicado:
+        case Indices::Resultado::Incompleto:
+            break;
+        }
+        error_ = false;
+        CargaTasa();
+    }
+    ActualizaIdx->setEnabled(true);
+    CargarGrilla();
+    QApplication::processEvents();
+
+    if (!Tasa[1]->text().isEmpty() && !Tasa[2]->text().isEmpty() && MesVencido()) {
+        Dlg::MsgBox(AvisoActualizar(), Dlg::vbOKOnly, QString(), this);
+        EnfocarTasa();
+    }
+}
+
+void Frm_Indices::Command1_Click()
+{
+    error_ = false;
+    CargaTasa();
+    const bool fallo = error_;
+    if (!fallo && MesVencido()) {
+        if (Dlg::MsgBox(AvisoActualizar() + CrLf + QStringLiteral("Desea comenzar el proceso de actualización ahora..."),
+                        Dlg::vbYesNo | Dlg::vbExclamation, QString(), this)
+            == Dlg::vbYes) {
+            EnfocarTasa();
+            return;
+        }
+    }
+    if (fallo)
+        Dlg::MsgBox(QStringLiteral("Se ha producido un error en la consulta de índices..."), Dlg::vbOKOnly, QString(),
+                    this);
+    accept();
+}
+
+void Frm_Indices::Com_Help_Click() { Ayuda::Mostrar(840); }
+
+void Frm_Indices::Tasa_Validate(int indice)
+{
+    QLineEdit* caja = Tasa[indice];
+    const QString t = caja->text().trimmed();
+    bool ok = false;
+    const double v = VB::CDbl(t, &ok);
+    switch (indice) {
+    case 0:
+        caja->setText(ok ? VB::Format(v, QStringLiteral("0.00")) : QString());
+        break;
+    case 1:
+        caja->setText(ok && v >= 1 && v <= 12 && v == std::floor(v) ? QString::number(int(v)) : QString());
+        break;
+    case 2: {
+        const double anio = (ok || t.isEmpty()) ? v : -1;   // an empty box counts as 0
+        if (anio < 0 || anio != std::floor(anio))
+            caja->clear();
+        else if (anio < 100)
+            caja->setText(QString::number(int(anio) + 2000));
+        else if (anio >= 1950)
+            caja->setText(QString::number(int(anio)));
+        else
+            caja->clear();
+        break;
+    }
+    }
+}
+
+bool Frm_Indices::eventFilter(QObject* o, QEvent* e)
+{
+    for (int i = 0; i < 3; ++i) {
+        if (o != Tasa[i])
+            continue;
+        if (e->type() == QEvent::FocusOut) {
+            const auto razon = static_cast<QFocusEvent*>(e)->reason();
+            if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason)
+                Tasa_Validate(i);
+        } else if (e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+                focusNextChild();
+                return true;
+            }
+            if (!k->text().isEmpty() && k->text().at(0).unicode() >= 32) {
+                const int codigo = k->text().at(0).unicode();
+                const int queda = MiModulo::Util().TeclaNumero(Tasa[i], codigo);
+                if (queda == 0)
+                    return true;
+                if (queda != codigo) {
+                    Tasa[i]->insert(QString(QChar(queda)));
+                    return true;
+                }
+            }
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void AbrirIndices(QWidget* dueno)
+{
+    // A stand-in registered under the window's name takes its place (tests).
+    if (Modulos::Abrir(QStringLiteral("Frm_Indices"), dueno))
+        return;
+    Frm_Indices w(dueno);
+    if (!w.Activar())
+        return;
+    w.exec();
+    if (dueno)
+        dueno->setVisible(true);
+}

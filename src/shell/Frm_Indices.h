@@ -1,0 +1,55 @@
+#pragma once
+// "Actualización de Indices": the user types each month's published rate and
+// the window turns it into one row per day of that month in Indices.
+#include <QDialog>
+#include <functional>
+
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class ModeloIndices;
+
+class Frm_Indices : public QDialog {
+    Q_OBJECT
+public:
+    explicit Frm_Indices(QWidget* dueno = nullptr);
+
+    // The activation: proposes the next month and fills the grid. False when
+    // the table cannot be read: the window must not stay open.
+    bool Activar();
+
+    QLineEdit* Tasa[3] = {};   // 0 the rate, 1 the month, 2 the year
+    QPushButton* ActualizaIdx = nullptr;
+    QTableView* TDBGrid1 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Com_Help = nullptr;
+
+    // Rows shown by the grid, newest day first (for tests and readers).
+    int FilasGrilla() const;
+    QString TextoGrilla(int fila, int columna) const;
+
+    // What ends the program when the table has no history at all
+    // (tests replace it; empty = the real end).
+    static void FijarFin(std::function<void()> fin);
+
+public slots:
+    void CargarGrilla();
+    void CargaTasa();
+    void ActualizaIdx_Click();
+    void Command1_Click();
+    void Com_Help_Click();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void Tasa_Validate(int indice);
+    bool MesVencido() const;   // the proposed month is the current one or earlier
+    QString AvisoActualizar() const;
+    void EnfocarTasa();
+    ModeloIndices* modelo_ = nullptr;
+    bool error_ = false;
+};
+
+// Opens the index window modally over `dueno` (prepared, activated, shown).
+void AbrirIndices(QWidget* dueno);

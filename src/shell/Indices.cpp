@@ -1,0 +1,203 @@
+#include "shell/Indices.h"
+
+#include "platform/AccesoDatos.h"
+#include "shell/MiModulo.h"
+
+#include <cmath>
+
+namespace Indices {
+
+namespace {
+AccesoDatos& db() { return MiModulo::Datos(); }
+
+bool ejecutar(const QString& sql)
+{
+    MiModulo::MiSQL = sql;
+    return db().Ejecutar(MiModulo::MiSQL, QStringLiteral("OK")) == QLatin1String("OK");
+}
+
+QDate fechaDe(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    // A day number counted from 30 December 1899.
+    bool ok = false;
+    const double n = v.toDouble(&ok);
+    if (ok)
+        return QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(n)));
+    return QDate::fromString(v.toString(), QStringLiteral("dd/MM/yyyy"));
+}
+
+QString conJet(const QDate& d) { return QLatin1Char('#') + d.toString(QStringLiteral("MM/dd/yyyy")) + QLatin1Char('#'); }
+
+// The rate as the statements take it: two decimals, further digits cut off.
+QString textoTasa(double tasa)
+{
+    const double c = std::trunc(tasa * 100.0 + (tasa >= 0 ? 1e-7 : -1e-7)) / 100.0;
+    return QString::number(c, 'f', 2);
+}
+} // namespace
+
+int DiasDelMes(int mes, int anio) { return QDate(anio, mes, 1).daysInMonth(); }
+
+int MesesDesde(const QDate& hoy, int mes, int anio) { return (anio * 12 + mes) - (hoy.year() * 12 + hoy.month()); }
+
+std::vector<float> CalcularMes(float indiceAnterior, double tasa, int mes, int anio)
+{
+    const int dias = DiasDelMes(mes, anio);
+    const float diaria = static_cast<float>(tasa / dias);
+    std::vector<float> v;
+    v.reserve(dias);
+    float indice = indiceAnterior;
+    for (int d = 1; d <= dias; ++d) {
+        const float suma = indice + diaria;
+        // Written with four decimals and read back: half-way sums go away from zero.
+        indice = static_cast<float>(QString::number(static_cast<double>(suma), 'f', 4).toDouble());
+        v.push_back(indice);
+    }
+    return v;
+}
+
+QString TextoIndice(float indice)
+{
+    QString t = QString::number(static_cast<double>(indice), 'g', 7);
+    if (t.contains(QLatin1Char('e'), Qt::CaseInsensitive))
+        t = QString::number(static_cast<double>(indice), 'f', 4);
+    return t;
+}
+
+QString NombreMes(int mes)
+{
+    static const char* nombres[] = {"enero", "febrero", "marzo", "abril", "mayo", "junio", "julio",
+                                    "agosto", "septiembre", "octubre", "noviembre", "diciembre"};
+    return (mes >= 1 && mes <= 12) ? QString::fromLatin1(nombres[mes - 1]) : QString();
+}
+
+Ultimo UltimoDia()
+{
+    Ultimo u;
+    Recordset rs;
+    MiModulo::MiSQL = QStringLiteral("Select * from Indices order by fecha Desc ");
+    if (db().AbrirConsulta(MiModulo::MiSQL, rs) != 1 || rs.State() != Recordset::adStateOpen)
+        return u;
+    u.leido = true;
+    if (!rs.Eof()) {
+        u.hay = true;
+        u.fecha = fechaDe(rs.Campo(QStringLiteral("fecha")));
+        u.indice = static_cast<float>(rs.Campo(QStringLiteral("indice")).toDouble());
+        u.tasa = rs.Campo(QStringLiteral("tasa")).toDouble();
+    }
+    rs.Close();
+    return u;
+}
+
+QDate PrimerDia()
+{
+    Recordset rs;
+    MiModulo::MiSQL = QStringLiteral("Select Min(Fecha) as Primero from Indices ");
+    QDate d;
+    if (db().AbrirConsulta(MiModulo::MiSQL, rs) == 1 && rs.State() == Recordset::adStateOpen) {
+        if (!rs.Eof() && !rs.Campo(QStringLiteral("Primero")).isNull())
+            d = fechaDe(rs.Campo(QStringLiteral("Primero")));
+        rs.Close();
+    }
+    return d;
+}
+
+Propuesta MesPropuesto()
+{
+    Propuesta p;
+    Recordset rs;
+    MiModulo::MiSQL = QStringLiteral("Select fecha, Tasa from Indices order by fecha Desc ");
+    if (db().AbrirConsulta(MiModulo::MiSQL, rs) != 1 || rs.State() != Recordset::adStateOpen)
+        return p;
+    p.leido = true;
+    if (!rs.Eof()) {
+        const QDate dia = fechaDe(rs.Campo(QStringLiteral("fecha"))).addDays(1);
+        p.hay = dia.isValid();
+        p.mes = dia.month();
+        p.anio = dia.year();
+        p.tasa = rs.Campo(QStringLiteral("Tasa")).toDouble();
+    }
+    rs.Close();
+    return p;
+}
+
+Existe HayIndice(const QDate& dia)
+{
+    Recordset rs;
+    MiModulo::MiSQL = QStringLiteral("Select Indice from Indices Where Fecha = ") + conJet(dia);
+    if (db().AbrirConsulta(MiModulo::MiSQL, rs) != 1 || rs.State() != Recordset::adStateOpen)
+        return Existe::Error;
+    const bool hay = !rs.Eof();
+    rs.Close();
+    return hay ? Existe::Si : Existe::No;
+}
+
+Evaluacion Evaluar(int mes, int anio, const QDate& hoy)
+{
+    Evaluacion e;
+    if (mes < 1 || mes > 12 || anio < 100) {
+        e.resultado = Resultado::Incompleto;
+        return e;
+    }
+    if (MesesDesde(hoy, mes, anio) >= 2) {
+        e.resultado = Resultado::NoPublicado;
+        return e;
+    }
+    e.ultimo = UltimoDia();
+    if (!e.ultimo.leido) {
+        e.resultado = Resultado::ErrorBase;
+        return e;
+    }
+    if (!e.ultimo.hay) {
+        e.resultado = Resultado::TablaVacia;
+        return e;
+    }
+    const QDate primero(anio, mes, 1);
+    e.hueco = static_cast<int>(e.ultimo.fecha.daysTo(primero));
+    if (e.hueco == 1)
+        e.resultado = Resultado::Continua;
+    else if (e.hueco > 1)
+        e.resultado = Resultado::Hueco;
+    else {
+        // Recomputing needs a stored day before the month to continue from:
+        // the first month of the history can never be entered again.
+        const QDate inicio = PrimerDia();
+        e.resultado = (inicio.isValid() && primero > inicio) ? Resultado::YaCargado : Resultado::PrimerMes;
+    }
+    return e;
+}
+
+bool GrabarMes(const Ultimo& ultimo, double tasa, int mes, int anio)
+{
+    const std::vector<float> dias = CalcularMes(ultimo.indice, tasa, mes, anio);
+    const QString t = textoTasa(tasa);
+    if (!ejecutar(QStringLiteral("BEGIN TRANSACTION")))
+        return false;
+    for (size_t i = 0; i < dias.size(); ++i) {
+        const QDate d(anio, mes, static_cast<int>(i) + 1);
+        const QString sql = QStringLiteral("Insert Into Indices (Fecha, Indice, Tasa) values ('")
+                            + d.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("', ")
+                            + TextoIndice(dias[i]) + QStringLiteral(", ") + t + QStringLiteral(" )");
+        if (!ejecutar(sql)) {
+            ejecutar(QStringLiteral("ROLLBACK TRANSACTION"));
+            return false;
+        }
+    }
+    if (!ejecutar(QStringLiteral("COMMIT TRANSACTION"))) {
+        ejecutar(QStringLiteral("ROLLBACK TRANSACTION"));
+        return false;
+    }
+    return true;
+}
+
+bool BorrarDesde(int mes, int anio)
+{
+    return ejecutar(QStringLiteral("Delete from Indices Where fecha >= #") + QString::number(mes) + QStringLiteral("/1/")
+                    + QString::number(anio) + QLatin1Char('#'));
+}
+
+} // namespace Indices
