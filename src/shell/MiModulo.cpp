@@ -1,8 +1,20 @@
 #include "shell/MiModulo.h"
 
 #include "platform/AccesoDatos.h"
+#include "platform/Cp1252.h"
+#include "platform/Dialogos.h"
+#include "platform/Entorno.h"
+#include "platform/MaskEdBox.h"
 #include "platform/Utilidades.h"
+#include "platform/VB.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QWidget>
+#include <cmath>
 #include <memory>
 
 namespace MiModulo {
@@ -36,6 +48,337 @@ void LiberarComponentes()
 {
     datos.reset();
     util.reset();
+}
+
+// ---- Number text and key filters ----------------------------------------
+
+namespace {
+const QString CrLf = QStringLiteral("\r\n");
+
+bool EsDigito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+}
+
+QString FormatoNumero(const QString& texto, int decimales, const QString& porDefecto)
+{
+    bool ok = false;
+    const double valor = VB::CDbl(texto, &ok);
+    if (!ok) return porDefecto;
+    const QString signo = valor < 0 ? QStringLiteral("-") : QString();
+
+    QString fuente = texto;
+    QChar dec = Util().SeparadorDecimal().isEmpty() ? QLatin1Char(',') : Util().SeparadorDecimal().at(0);
+    // An exponent or a hexadecimal form reads as a number whose digits are not
+    // the typed ones: those are taken from the value instead.
+    const QString t = texto.trimmed();
+    if (t.startsWith(QLatin1Char('&')) || t.contains(QLatin1Char('E'), Qt::CaseInsensitive)
+        || t.contains(QLatin1Char('D'), Qt::CaseInsensitive)) {
+        fuente = QString::number(std::fabs(valor), 'f', 15);
+        while (fuente.endsWith(QLatin1Char('0'))) fuente.chop(1);
+        dec = QLatin1Char('.');
+    }
+
+    QString entero, fraccion;
+    bool vioDecimal = false;
+    for (QChar c : fuente) {
+        if (vioDecimal && decimales >= 0 && fraccion.size() == decimales) break;
+        if (EsDigito(c)) {
+            (vioDecimal ? fraccion : entero) += c;
+        } else if (c == dec) {
+            vioDecimal = true;
+        }
+    }
+    int z = 0;
+    while (z < entero.size() && entero.at(z) == QLatin1Char('0')) ++z;
+    entero = entero.mid(z);
+    if (entero.isEmpty()) entero = QStringLiteral("0");
+
+    if (decimales == 0) return signo + entero;
+    if (decimales > 0) {
+        fraccion = fraccion.left(decimales);
+        while (fraccion.size() < decimales) fraccion += QLatin1Char('0');
+    }
+    return signo + entero + QLatin1Char('.') + fraccion;
+}
+
+void EnviarTab()
+{
+    QWidget* w = QApplication::focusWidget();
+    if (!w) return;
+    QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t")));
+    QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t")));
+}
+
+int FiltroNumerico(int& tecla)
+{
+    if (tecla == 13) {
+        EnviarTab();
+        tecla = 0;
+    } else if (!(tecla == 8 || tecla == ' ' || tecla == '-' || (tecla >= '0' && tecla <= '9'))) {
+        tecla = 0;
+    }
+    return tecla;
+}
+
+int FiltroFecha(int& tecla)
+{
+    const QString sep = Util().SeparadorFecha();
+    const int codigoSep = sep.isEmpty() ? '/' : sep.at(0).unicode();
+    if (tecla == 13) {
+        EnviarTab();
+        tecla = 0;
+    } else if (!(tecla == 8 || tecla == codigoSep || (tecla >= '0' && tecla <= '9'))) {
+        tecla = codigoSep;
+    }
+    return tecla;
+}
+
+// ---- Identifier checks ------------------------------------------------------
+
+int SumaCUIT(const QString& texto)
+{
+    static const int posiciones[11] = {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 13};
+    static const int pesos[11] = {5, 4, 3, 2, 7, 6, 5, 4, 3, 2, 1};
+    int suma = 0;
+    for (int k = 0; k < 11; ++k) {
+        const int i = posiciones[k] - 1;
+        if (i < texto.size() && EsDigito(texto.at(i))) suma += pesos[k] * (texto.at(i).unicode() - '0');
+    }
+    return suma;
+}
+
+namespace {
+// The places of a 13-character pattern that must hold digits.
+bool DigitosEn(const QString& t, std::initializer_list<int> literales)
+{
+    for (int i = 0; i < t.size(); ++i) {
+        bool esLiteral = false;
+        for (int l : literales) esLiteral = esLiteral || l == i;
+        if (!esLiteral && !EsDigito(t.at(i))) return false;
+    }
+    return true;
+}
+
+// Shared by the text and box forms; `t` is already trimmed and not the bare mask.
+bool CUITCompleto(const QString& t)
+{
+    if (QString(t).remove(QLatin1Char('_')).size() != 13) return false;
+    if (t == QLatin1String("00-00000000/0")) return false;
+    if (!DigitosEn(t, {2, 11})) return false;
+    return SumaCUIT(t) % 11 == 0;
+}
+
+bool IngBrutosCompleto(const QString& t)
+{
+    if (QString(t).remove(QLatin1Char('_')).size() != 13) return false;
+    const QString medio = t.mid(4, 6);
+    if (medio == QLatin1String("000000")) return false;
+    if (!DigitosEn(t, {3, 10})) return false;
+    const int verificador = t.mid(11, 2).toInt();
+    int suma = 0;
+    int esperado;
+    if (t.at(0) == QLatin1Char('0')) {
+        static const int pesos[6] = {4, 5, 6, 7, 8, 9};
+        for (int k = 0; k < 6; ++k) suma += pesos[k] * (medio.at(k).unicode() - '0');
+        esperado = suma % 11;
+    } else {
+        static const int pesos[6] = {1, 3, 9, 7, 1, 3};
+        for (int k = 0; k < 6; ++k) suma += pesos[k] * (medio.at(k).unicode() - '0');
+        esperado = (11 - suma % 11) % 10;
+    }
+    return verificador == esperado;
+}
+
+// Empties a box and gives it its mask again, so the user starts over.
+void Reiniciar(MaskEdBox* caja, const QString& mascara)
+{
+    caja->SetMask(QString());
+    caja->SetText(QString());
+    caja->SetMask(mascara);
+}
+
+// The box's text trimmed and put back; returns what the box then holds.
+QString Recortar(MaskEdBox* caja)
+{
+    caja->SetText(caja->Text().trimmed());
+    return caja->Text().trimmed();
+}
+} // namespace
+
+bool CUITCorrecto(const QString& texto) { return CUITCompleto(texto.trimmed()); }
+bool IngBrutosCorrecto(const QString& texto) { return IngBrutosCompleto(texto.trimmed()); }
+
+bool ValidaCUIT(MaskEdBox* caja)
+{
+    if (!caja) return false;
+    const QString t = Recortar(caja);
+    if (t == QLatin1String("__-________/_")) {
+        caja->SetMask(QString());
+        caja->SetText(QString());
+        return true;
+    }
+    const bool valido = CUITCompleto(t);
+    if (!valido) Reiniciar(caja, kMascaraCUIT);
+    return valido;
+}
+
+bool ValidaIngBrutos(MaskEdBox* caja)
+{
+    if (!caja) return false;
+    const QString t = Recortar(caja);
+    if (t == QLatin1String("___-______/__")) {
+        caja->SetMask(QString());
+        caja->SetText(QString());
+        return true;
+    }
+    const bool valido = IngBrutosCompleto(t);
+    if (!valido) Reiniciar(caja, kMascaraIngBrutos);
+    return valido;
+}
+
+// ---- Submission files ---------------------------------------------------------
+
+namespace {
+QByteArray EnmascaraBytes(const QByteArray& texto, const QByteArray& clave, int signo)
+{
+    if (clave.isEmpty()) return texto;
+    QByteArray r(texto.size(), '\0');
+    const int L = int(clave.size());
+    for (int p = 0; p < texto.size(); ++p) {
+        const int c = static_cast<unsigned char>(texto.at(p));
+        const int k = static_cast<unsigned char>(clave.at((p + 1) % L));
+        r[p] = char(((c + signo * (k + kSumandoEnmascara)) % 256 + 256) % 256);
+    }
+    return r;
+}
+}
+
+QString Enmascara(const QString& texto, const QString& clave)
+{
+    if (clave.isEmpty()) return texto;
+    return Cp1252::Decodificar(EnmascaraBytes(Cp1252::Codificar(texto), Cp1252::Codificar(clave), 1));
+}
+
+QString Desenmascara(const QString& texto, const QString& clave)
+{
+    if (clave.isEmpty()) return texto;
+    return Cp1252::Decodificar(EnmascaraBytes(Cp1252::Codificar(texto), Cp1252::Codificar(clave), -1));
+}
+
+QString CarpetaArchivos()
+{
+    QString base = MiPath.isEmpty() ? Entorno::CarpetaPrograma() : MiPath;
+    base.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!base.endsWith(QLatin1Char('/'))) base += QLatin1Char('/');
+    return base + QStringLiteral("Archivos/");
+}
+
+bool EscribeLineaPresentacion(const QString& nombreArchivo, const QString& linea, const QString& clave,
+                              bool primeraLinea, QString* error)
+{
+    const QString carpeta = CarpetaArchivos();
+    QDir().mkpath(carpeta);
+    const QString ruta = carpeta + nombreArchivo;
+    if (primeraLinea && QFile::exists(ruta) && !QFile::remove(ruta)) {
+        if (error) *error = QStringLiteral("No se pudo reemplazar el archivo ") + QDir::toNativeSeparators(ruta);
+        return false;
+    }
+    QFile f(ruta);
+    if (!f.open(primeraLinea ? (QIODevice::WriteOnly | QIODevice::Truncate) : (QIODevice::WriteOnly | QIODevice::Append))) {
+        if (error) *error = f.errorString();
+        return false;
+    }
+    const QByteArray bytes = Cp1252::Codificar(Enmascara(linea, clave)) + QByteArrayLiteral("\r\n");
+    const bool bien = f.write(bytes) == bytes.size() && f.flush();
+    if (!bien && error) *error = f.errorString();
+    f.close();
+    return bien;
+}
+
+namespace {
+// Copies and checks the copy byte for byte; the reason of a failure in *error.
+bool CopiarVerificando(const QString& origen, const QString& destino, QString* error)
+{
+    QFile fuente(origen);
+    if (!fuente.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("No se puede leer el archivo ") + QDir::toNativeSeparators(origen) + QStringLiteral(": ")
+                 + fuente.errorString();
+        return false;
+    }
+    const QByteArray datos = fuente.readAll();
+    fuente.close();
+    if (QFile::exists(destino) && !QFile::remove(destino)) {
+        *error = QStringLiteral("No se puede reemplazar el archivo ") + QDir::toNativeSeparators(destino);
+        return false;
+    }
+    QFile copia(destino);
+    if (!copia.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        *error = QStringLiteral("No se puede escribir en el disco: ") + copia.errorString();
+        return false;
+    }
+    const bool escrito = copia.write(datos) == datos.size() && copia.flush();
+    const QString razon = copia.errorString();
+    copia.close();
+    if (!escrito) {
+        *error = QStringLiteral("No se pudo escribir el archivo completo: ") + razon;
+        return false;
+    }
+    QFile control(destino);
+    if (!control.open(QIODevice::ReadOnly) || control.readAll() != datos) {
+        *error = QStringLiteral("La copia no coincide con el archivo original.");
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+bool CopiaDisquete(const QString& nombreArchivo)
+{
+    const QString origen = CarpetaArchivos() + nombreArchivo;
+    Dlg::MsgBox(QStringLiteral("Por favor ingrese el disquette en el unidad que corresponda A: o B: en caso de tener "
+                               "más de una disquetera el sistema explorará la unidad A: y luego la unidad B:")
+                + CrLf + QStringLiteral("En la primera unidad disponible se hará la copia..."),
+                Dlg::vbOKOnly);
+
+    struct Unidad {
+        const char* ajuste;
+        QString nombre;
+    };
+    const Unidad unidades[2] = {{"ORMELA_DRIVE_A", QStringLiteral("A:\\")}, {"ORMELA_DRIVE_B", QStringLiteral("B:\\")}};
+    for (const Unidad& u : unidades) {
+        const QString carpeta = Entorno::Ajuste(u.ajuste).trimmed();
+        // A drive without a folder, or whose folder cannot be listed, holds no diskette.
+        if (carpeta.isEmpty()) continue;
+        const QFileInfo info(carpeta);
+        if (!info.isDir() || !info.isReadable()) continue;
+
+        const int r = Dlg::MsgBox(QStringLiteral("Está seguro que desea copiar en el disco ubicado en el drive \"") + u.nombre
+                                      + QStringLiteral("\"..."),
+                                  Dlg::vbYesNo | Dlg::vbQuestion);
+        if (r == Dlg::vbYes) {
+            QString error;
+            if (CopiarVerificando(origen, QDir(carpeta).filePath(nombreArchivo), &error)) {
+                Dlg::MsgBox(QStringLiteral("Copia finalizada..."), Dlg::vbOKOnly);
+                return true;
+            }
+            Dlg::MsgBox(QStringLiteral("Error al realizar la copia en disquette ") + u.nombre + QStringLiteral("...") + CrLf
+                            + error + CrLf + CrLf
+                            + QStringLiteral("Verifique que el disco esté con Formato DOS/Windows, que tenga espacio "
+                                             "disponible y que no esté protegido contra escritura..."),
+                        Dlg::vbOKOnly);
+            return false;
+        }
+        Dlg::MsgBox(QStringLiteral("Copia en disco ") + u.nombre + QStringLiteral(" cancelada..."), Dlg::vbOKOnly);
+    }
+
+    QString carpetaArchivos = QDir::toNativeSeparators(CarpetaArchivos());
+    if (carpetaArchivos.endsWith(QDir::separator())) carpetaArchivos.chop(1);
+    Dlg::MsgBox(QStringLiteral("No se realizó la copia a disquette...") + CrLf + QStringLiteral("Ud. puede hacer la copia del arhivo ")
+                    + nombreArchivo + QStringLiteral(" ubicado en ") + carpetaArchivos
+                    + QStringLiteral(" y entregarlo en la Tesca junto con el formulario impreso.") + CrLf
+                    + QStringLiteral("Verifique que el número que acompaña al nombre del archivo coincida con el número de "
+                                     "formulario que va a presentar..."),
+                Dlg::vbOKOnly);
+    return false;
 }
 
 } // namespace MiModulo
