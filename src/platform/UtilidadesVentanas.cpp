@@ -1,0 +1,223 @@
+// The window operations of the interface utilities: presentation of windows,
+// the hover highlight of buttons, and the completeness checks of containers.
+#include "platform/Utilidades.h"
+
+#include "platform/Dialogos.h"
+#include "platform/MaskEdBox.h"
+#include "platform/Ventana.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTextEdit>
+
+namespace {
+
+QPointer<QAbstractButton> resaltado;
+
+// "Picture1(2)" names the element 2 of the array Picture1: "Picture1_2".
+QWidget* contenedor(QWidget* ventana, const QString& nombre)
+{
+    if (!ventana)
+        return nullptr;
+    QString n = nombre.trimmed();
+    if (n.endsWith(QLatin1Char(')')) && n.contains(QLatin1Char('('))) {
+        int a = n.indexOf(QLatin1Char('('));
+        n = n.left(a) + QLatin1Char('_') + n.mid(a + 1, n.size() - a - 2).trimmed();
+    }
+    if (ventana->objectName() == n)
+        return ventana;
+    return ventana->findChild<QWidget*>(n);
+}
+
+// The fields a user fills: text boxes, masked boxes, combo boxes, multi-line boxes.
+bool esCampo(QWidget* w)
+{
+    if (qobject_cast<QLineEdit*>(w))
+        return !qobject_cast<QComboBox*>(w->parentWidget());   // a combo box's editor counts as the combo
+    return qobject_cast<QComboBox*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w);
+}
+
+QString textoCampo(QWidget* w)
+{
+    if (auto* m = qobject_cast<MaskEdBox*>(w))
+        return m->ClipText();
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text();
+    if (auto* c = qobject_cast<QComboBox*>(w))
+        return c->currentText();
+    if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+        return p->toPlainText();
+    if (auto* t = qobject_cast<QTextEdit*>(w))
+        return t->toPlainText();
+    return {};
+}
+
+void vaciarCampo(QWidget* w)
+{
+    if (auto* m = qobject_cast<MaskEdBox*>(w))
+        m->SetText(QString());
+    else if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->clear();
+    else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        c->setCurrentIndex(-1);
+        if (c->isEditable())
+            c->setEditText(QString());
+    } else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+        p->clear();
+    else if (auto* t = qobject_cast<QTextEdit*>(w))
+        t->clear();
+}
+
+// Optional fields carry the I-beam pointer (classic pointer 3).
+bool opcional(QWidget* w)
+{
+    QVariant p = w->property("MousePointer");
+    if (p.isValid())
+        return p.toInt() == 3;
+    return w->testAttribute(Qt::WA_SetCursor) && w->cursor().shape() == Qt::IBeamCursor;
+}
+
+QList<QWidget*> campos(QWidget* c)
+{
+    QList<QWidget*> r;
+    for (QWidget* w : c->findChildren<QWidget*>())
+        if (esCampo(w) && w->isVisibleTo(c->window()) && w->isEnabled())
+            r << w;
+    return r;
+}
+
+// Brings every tab page that holds the control to the front.
+void mostrarPagina(QWidget* w)
+{
+    for (QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
+        if (auto* tab = qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr)) {
+            int i = tab->indexOf(p);
+            if (i >= 0)
+                tab->setCurrentIndex(i);
+        }
+}
+
+} // namespace
+
+void Utilidades::PrepararFormulario(QWidget* ventana)
+{
+    if (!ventana)
+        return;
+    if (ventana->windowTitle().isEmpty() && !TituloAplicacion.isEmpty())
+        ventana->setWindowTitle(TituloAplicacion);
+    if (!ventana->isVisible()) {
+        // Centred over its owner, or on the screen.
+        QRect area;
+        if (QWidget* duenio = ventana->parentWidget())
+            area = duenio->window()->frameGeometry();
+        else if (QScreen* s = ventana->screen() ? ventana->screen() : QGuiApplication::primaryScreen())
+            area = s->availableGeometry();
+        if (area.isValid()) {
+            QRect g = ventana->frameGeometry();
+            g.moveCenter(area.center());
+            ventana->move(g.topLeft());
+        }
+    }
+}
+
+void Utilidades::AjustarFormulario(QWidget* ventana)
+{
+    if (!ventana)
+        return;
+    QScreen* s = ventana->screen() ? ventana->screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return;
+    // The window fits the screen it is on.
+    const QRect area = s->availableGeometry();
+    QSize t = ventana->size().boundedTo(area.size());
+    if (t != ventana->size())
+        ventana->resize(t);
+    QRect g = ventana->frameGeometry();
+    if (!area.contains(g)) {
+        g.moveLeft(qBound(area.left(), g.left(), qMax(area.left(), area.right() - g.width())));
+        g.moveTop(qBound(area.top(), g.top(), qMax(area.top(), area.bottom() - g.height())));
+        ventana->move(g.topLeft());
+    }
+}
+
+void Utilidades::ResaltarBoton(QAbstractButton* boton)
+{
+    if (!boton || resaltado == boton)
+        return;
+    QuitarResaltado(boton->window(), false);
+    resaltado = boton;
+    QFont f = boton->font();
+    boton->setProperty("FuenteAntesDeResaltar", f);
+    f.setBold(true);
+    boton->setFont(f);
+    boton->setProperty("Resaltado", true);
+}
+
+void Utilidades::QuitarResaltado(QWidget* ventanaOControl, bool bandera)
+{
+    if (resaltado && (!ventanaOControl || ventanaOControl == resaltado.data() ||
+                      ventanaOControl->isAncestorOf(resaltado) || ventanaOControl->window() == resaltado->window())) {
+        QVariant f = resaltado->property("FuenteAntesDeResaltar");
+        if (f.isValid())
+            resaltado->setFont(f.value<QFont>());
+        resaltado->setProperty("Resaltado", false);
+        resaltado = nullptr;
+    }
+    // With the flag the hover hint goes too (a dialog or the help is about to cover the window).
+    if (bandera && ventanaOControl)
+        if (auto* v = qobject_cast<Ventana*>(ventanaOControl->window()))
+            v->MostrarTextoEstado(QString());
+}
+
+bool Utilidades::CamposCompletos(QWidget* ventana, const QString& nombre)
+{
+    QWidget* c = contenedor(ventana, nombre);
+    if (!c)
+        return true;
+    for (QWidget* w : campos(c)) {
+        if (opcional(w) || !textoCampo(w).trimmed().isEmpty())
+            continue;
+        // The user is told which field is missing and taken to it.
+        mostrarPagina(w);
+        QString nombreCampo = w->accessibleName().isEmpty() ? w->toolTip() : w->accessibleName();
+        Dlg::MsgBox(nombreCampo.isEmpty() ? QStringLiteral("Falta completar un dato obligatorio...")
+                                          : QStringLiteral("Falta completar el dato: %1...").arg(nombreCampo),
+                    Dlg::vbExclamation, QString(), ventana);
+        w->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
+}
+
+int Utilidades::ContenedorConDatos(QWidget* ventana, const QString& nombre)
+{
+    QWidget* c = contenedor(ventana, nombre);
+    if (!c)
+        return 0;
+    const auto lista = campos(c);
+    bool hay = false;
+    for (QWidget* w : lista)
+        hay = hay || !textoCampo(w).trimmed().isEmpty();
+    if (!hay)
+        return 0;
+    // The callers rely on a container with data being emptied.
+    for (QWidget* w : lista)
+        vaciarCampo(w);
+    return -1;
+}
+
+void Utilidades::AjustarCombo(QComboBox* combo)
+{
+    // A free text that matched no item: nothing selected, the text ready to be retyped.
+    if (!combo)
+        return;
+    combo->setCurrentIndex(-1);
+    if (QLineEdit* e = combo->lineEdit())
+        e->setCursorPosition(e->text().size());
+}

@@ -1,0 +1,657 @@
+#include "platform/Ventana.h"
+
+#include "platform/Ayuda.h"
+#include "platform/Utilidades.h"
+#include "platform/VB.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QTimer>
+
+// ---- Names and settings ------------------------------------------------------
+
+QString NombreControl(const QString& nombre, int indice)
+{
+    return indice < 0 ? nombre : nombre + QLatin1Char('_') + QString::number(indice);
+}
+
+static const QRegularExpression& reIndice()
+{
+    static const QRegularExpression re(QStringLiteral("^(.+)_(\\d+)$"));
+    return re;
+}
+
+QString NombreBase(const QObject* control)
+{
+    if (!control)
+        return {};
+    auto m = reIndice().match(control->objectName());
+    return m.hasMatch() ? m.captured(1) : control->objectName();
+}
+
+int IndiceControl(const QObject* control)
+{
+    if (!control)
+        return -1;
+    auto m = reIndice().match(control->objectName());
+    return m.hasMatch() ? m.captured(2).toInt() : -1;
+}
+
+void FijarAyudaControl(QWidget* c, int id) { c->setProperty("HelpContextID", id); }
+int AyudaControl(const QWidget* c) { return c ? c->property("HelpContextID").toInt() : 0; }
+void FijarTag(QWidget* c, const QVariant& tag) { c->setProperty("Tag", tag.toString()); }
+QString Tag(const QWidget* c) { return c ? c->property("Tag").toString() : QString(); }
+void FijarTextoEstado(QWidget* c, const QString& texto) { c->setProperty("TextoEstado", texto); }
+void FijarTextoLibre(QComboBox* c, bool libre) { c->setProperty("TextoLibre", libre); }
+void FijarCausaValidacion(QWidget* c, bool causa) { c->setProperty("CausesValidation", causa); }
+
+static bool causaValidacion(const QWidget* w)
+{
+    for (; w; w = w->parentWidget()) {
+        QVariant v = w->property("CausesValidation");
+        if (v.isValid())
+            return v.toBool();
+        if (w->isWindow())
+            break;
+    }
+    return true;
+}
+
+static int largoTag(const QWidget* c)
+{
+    bool ok = false;
+    int n = Tag(c).trimmed().toInt(&ok);
+    return ok && n > 0 ? n : 0;
+}
+
+bool PatronValido(const QString& texto)
+{
+    int abre = -1;
+    for (int i = 0; i < texto.size(); ++i) {
+        if (texto.at(i) == QLatin1Char('[') && abre < 0)
+            abre = i;
+        else if (texto.at(i) == QLatin1Char(']') && abre >= 0)
+            abre = -1;
+    }
+    return abre < 0;
+}
+
+int BuscarEnLista(const QStringList& items, const QString& texto)
+{
+    if (!PatronValido(texto))
+        return -1;
+    const QString patron = VB::UCase(texto).replace(QLatin1Char(' '), QLatin1Char('*'));
+    const QString inicio = patron + QLatin1Char('*');
+    const QString medio = QLatin1Char('*') + patron + QLatin1Char('*');
+    for (int i = 0; i < items.size(); ++i)
+        if (VB::Like(VB::UCase(items.at(i)), inicio, true))
+            return i;
+    for (int i = 0; i < items.size(); ++i)
+        if (VB::Like(VB::UCase(items.at(i)), medio, true))
+            return i;
+    return -1;
+}
+
+// ---- Shared state --------------------------------------------------------------
+
+namespace {
+QString lineaDeComandos;
+bool procesandoPropio = false;
+int punteroPropio = 0;
+QVariant valorPropio;
+bool* procesando = &procesandoPropio;
+int* puntero = &punteroPropio;
+QVariant* valorAuxiliar = &valorPropio;
+bool desplegarCombos = true;
+} // namespace
+
+void Ventana::FijarLineaDeComandos(const QString& texto) { lineaDeComandos = texto; }
+QString Ventana::LineaDeComandos() { return lineaDeComandos; }
+bool Ventana::HayLineaDeComandos() { return !lineaDeComandos.trimmed().isEmpty(); }
+
+void Ventana::FijarCompartidos(bool* p, int* pg, QVariant* va)
+{
+    procesando = p ? p : &procesandoPropio;
+    puntero = pg ? pg : &punteroPropio;
+    valorAuxiliar = va ? va : &valorPropio;
+}
+bool& Ventana::Procesando() { return *procesando; }
+int& Ventana::PunteroGuardado() { return *puntero; }
+QVariant& Ventana::ValorAuxiliar() { return *valorAuxiliar; }
+void Ventana::FijarDesplegarCombos(bool d) { desplegarCombos = d; }
+
+// ---- The window ----------------------------------------------------------------
+
+Ventana::Ventana(QWidget* padre) : QDialog(padre)
+{
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setMouseTracking(true);
+    timer1_ = new QTimer(this);
+    timer1_->setObjectName(QStringLiteral("Timer1"));
+    connect(timer1_, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    qApp->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, &Ventana::alCambiarFoco);
+}
+
+Ventana::~Ventana()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool Ventana::esMia(const QWidget* w) const
+{
+    return w && w->window() == this;
+}
+
+void Ventana::Form_Initialize()
+{
+    diseno_ = size();
+}
+
+int Ventana::MostrarModal(QWidget* duenio)
+{
+    if (duenio && parentWidget() != duenio)
+        setParent(duenio, windowFlags());
+    Utilidades().PrepararFormulario(this);
+    return exec();
+}
+
+// ---- Design size -----------------------------------------------------------------
+
+void Ventana::showEvent(QShowEvent* ev)
+{
+    if (!diseno_.isValid())
+        Form_Initialize();
+    QDialog::showEvent(ev);
+}
+
+void Ventana::Form_Resize()
+{
+    if (!HayLineaDeComandos() || !diseno_.isValid())
+        return;   // without command-line text the layouts follow the window
+    if (isMinimized())
+        return;
+    if (isMaximized()) {
+        showNormal();
+        resize(diseno_);
+        return;
+    }
+    const QSize s = size();
+    const QSize b = s.boundedTo(diseno_);
+    if (b != s)
+        resize(b);
+}
+
+void Ventana::resizeEvent(QResizeEvent* ev)
+{
+    QDialog::resizeEvent(ev);
+    if (ajustando_)
+        return;
+    ajustando_ = true;
+    Form_Resize();
+    ajustando_ = false;
+}
+
+void Ventana::changeEvent(QEvent* ev)
+{
+    QDialog::changeEvent(ev);
+    if (ev->type() == QEvent::WindowStateChange && !ajustando_) {
+        ajustando_ = true;
+        Form_Resize();
+        ajustando_ = false;
+    }
+}
+
+// ---- Status strip, hints, timer ----------------------------------------------------
+
+QWidget* Ventana::Mensaje()
+{
+    QWidget* m = findChild<QWidget*>(QStringLiteral("Mensaje"));
+    if (!m) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QStringLiteral("Mensaje"));
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        l->setGeometry(0, height() - 22, width(), 22);
+        l->hide();
+        m = l;
+    }
+    return m;
+}
+
+static void ponerTexto(QWidget* w, const QString& texto)
+{
+    if (auto* sb = qobject_cast<QStatusBar*>(w))
+        sb->showMessage(texto);
+    else if (w)
+        w->setProperty("text", texto);
+}
+
+void Ventana::MostrarMensaje(const QString& texto, int intervaloMs)
+{
+    QWidget* m = Mensaje();
+    ponerTexto(m, texto);
+    m->setVisible(true);
+    m->raise();
+    timer1_->stop();
+    if (intervaloMs > 0)
+        timer1_->start(intervaloMs);
+}
+
+void Ventana::OcultarMensaje()
+{
+    if (QWidget* m = findChild<QWidget*>(QStringLiteral("Mensaje")))
+        m->setVisible(false);
+}
+
+void Ventana::Timer1_Timer()
+{
+    timer1_->stop();
+    OcultarMensaje();
+}
+
+QWidget* Ventana::ControlEstado() const
+{
+    if (estado_)
+        return estado_;
+    if (auto* w = findChild<QWidget*>(QStringLiteral("MiMsg")))
+        return w;
+    return findChild<QWidget*>(QStringLiteral("Mensaje"));
+}
+
+void Ventana::MostrarTextoEstado(const QString& texto)
+{
+    ponerTexto(ControlEstado(), texto);
+}
+
+void Ventana::Form_MouseMove()
+{
+    MostrarTextoEstado(QString());
+}
+
+void Ventana::mouseMoveEvent(QMouseEvent* ev)
+{
+    Form_MouseMove();
+    QDialog::mouseMoveEvent(ev);
+}
+
+// ---- Keys ----------------------------------------------------------------------------
+
+void Ventana::keyPressEvent(QKeyEvent* ev)
+{
+    // A window closes only by its own buttons and close box, and Enter presses
+    // a button only where one has the focus or is the default.
+    if (ev->key() == Qt::Key_Escape) {
+        ev->ignore();
+        return;
+    }
+    if (ev->key() == Qt::Key_Return || ev->key() == Qt::Key_Enter) {
+        for (auto* b : findChildren<QPushButton*>())
+            if (b->isDefault() && b->isVisible() && b->isEnabled()) {
+                b->click();
+                return;
+            }
+        if (auto* b = qobject_cast<QPushButton*>(focusWidget())) {
+            b->click();
+            return;
+        }
+        ev->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(ev);
+}
+
+bool Ventana::RecibeEnter(QWidget* c)
+{
+    if (!c)
+        return false;
+    if (qobject_cast<QPlainTextEdit*>(c) || qobject_cast<QTextEdit*>(c) || qobject_cast<QRadioButton*>(c))
+        return true;
+    for (QWidget* w = c; w && !w->isWindow(); w = w->parentWidget())
+        if (qobject_cast<QAbstractItemView*>(w) || qobject_cast<QComboBox*>(w))
+            return true;
+    return false;
+}
+
+void Ventana::Form_KeyDown(int& tecla, Qt::KeyboardModifiers)
+{
+    if (tecla == Qt::Key_F1)
+        Utilidades().QuitarResaltado(this, true);
+}
+
+void Ventana::Form_KeyPress(int& tecla)
+{
+    if (!datos_)
+        return;
+    QWidget* c = QApplication::focusWidget();
+    if (tecla == 13) {
+        if (!RecibeEnter(c)) {
+            tecla = 0;
+            EnviarTab();
+        }
+        return;
+    }
+    if (tecla >= 32 && c && c->objectName() != QLatin1String("MaskEdBox1"))
+        tecla = QChar(char16_t(tecla)).toUpper().unicode();
+}
+
+void Ventana::Control_KeyDown(QWidget* control, int&, Qt::KeyboardModifiers)
+{
+    if (qobject_cast<QComboBox*>(control))
+        ValorAuxiliar() = static_cast<QComboBox*>(control)->currentText();
+}
+
+void Ventana::Control_KeyPress(QWidget* control, int& tecla)
+{
+    auto* combo = qobject_cast<QComboBox*>(control);
+    if (!combo || !combo->isEditable())
+        return;
+    if (tecla == 13) {
+        // The text as it was when Enter went down, without a selected completion.
+        if (QLineEdit* e = combo->lineEdit())
+            e->del();
+        combo->setEditText(ValorAuxiliar().toString());
+        tecla = 0;
+        EnviarTab();
+        return;
+    }
+    int largo = largoTag(combo);
+    if (largo > 0 && tecla != 8 && combo->currentText().size() >= largo)
+        tecla = 0;
+}
+
+void Ventana::EnviarTab()
+{
+    focusNextPrevChild(true);
+}
+
+void Ventana::ayudaF1()
+{
+    int id = 0;
+    for (QWidget* w = QApplication::focusWidget(); w && esMia(w) && !id; w = w->parentWidget()) {
+        if (w == this)
+            break;
+        id = AyudaControl(w);
+    }
+    Ayuda::Mostrar(id ? id : ayuda_);
+}
+
+static int codigoDe(const QKeyEvent* ev)
+{
+    switch (ev->key()) {
+    case Qt::Key_Return: case Qt::Key_Enter: return 13;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Tab: return 0;
+    default: break;
+    }
+    const QString t = ev->text();
+    return t.size() == 1 && (t.at(0).unicode() >= 32 || t.at(0).unicode() == 8) ? t.at(0).unicode() : 0;
+}
+
+bool Ventana::teclaEnControl(QWidget* receptor, QKeyEvent* ev)
+{
+    QWidget* control = ControlActivo();
+    int tecla = ev->key();
+    Form_KeyDown(tecla, ev->modifiers());
+    if (tecla == 0)
+        return true;
+    if (tecla == Qt::Key_F1) {
+        ayudaF1();
+        return true;
+    }
+    if (control)
+        Control_KeyDown(control, tecla, ev->modifiers());
+    if (tecla == 0)
+        return true;
+    int c = codigoDe(ev);
+    if (c == 0)
+        return false;
+    const int original = c;
+    Form_KeyPress(c);
+    if (c != 0 && control && QApplication::focusWidget() == receptor)
+        Control_KeyPress(control, c);
+    if (c == 0)
+        return true;
+    if (c == original)
+        return false;
+    // The character was changed: the control receives the new one instead.
+    QKeyEvent nuevo(QEvent::KeyPress, c == 13 ? int(Qt::Key_Return) : ev->key(), ev->modifiers(),
+                    QString(QChar(char16_t(c))), ev->isAutoRepeat(), ev->count());
+    reenviando_ = true;
+    QCoreApplication::sendEvent(receptor, &nuevo);
+    reenviando_ = false;
+    return true;
+}
+
+// ---- Focus and validation -------------------------------------------------------------
+
+QWidget* Ventana::ControlActivo() const
+{
+    QWidget* f = QApplication::focusWidget();
+    if (!esMia(f) || f == this)
+        return nullptr;
+    // A combo box or grid counts as one control, whatever inner widget holds the focus.
+    for (QWidget* w = f; w && w != this; w = w->parentWidget())
+        if (qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractItemView*>(w))
+            return w;
+    return f;
+}
+
+static QWidget* controlDe(QWidget* f, QWidget* ventana)
+{
+    for (QWidget* w = f; w && w != ventana; w = w->parentWidget())
+        if (qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractItemView*>(w))
+            return w;
+    return f;
+}
+
+void Ventana::AlValidar(QWidget* control, std::function<bool()> valida)
+{
+    validaciones_[control] = std::move(valida);
+    connect(control, &QObject::destroyed, this, [this, control] { validaciones_.erase(control); });
+}
+
+bool Ventana::Control_Validate(QWidget* control)
+{
+    auto it = validaciones_.find(control);
+    return it == validaciones_.end() || !it->second || it->second();
+}
+
+void Ventana::Control_GotFocus(QWidget*) {}
+void Ventana::Control_LostFocus(QWidget*) {}
+
+bool Ventana::validar(QWidget* control)
+{
+    if (!control)
+        return true;
+    validando_ = true;
+    if (auto* combo = qobject_cast<QComboBox*>(control))
+        AjustarTextoCombo(combo);
+    bool ok = Control_Validate(control);
+    validando_ = false;
+    return ok;
+}
+
+bool Ventana::puedeSalir(QWidget* destino)
+{
+    QWidget* actual = actual_;
+    if (!actual || validando_ || restaurando_)
+        return true;
+    if (destino && (controlDe(destino, this) == actual || !causaValidacion(destino)))
+        return true;
+    if (!validar(actual)) {
+        if (actual->isVisible() && actual->isEnabled()) {
+            restaurando_ = true;
+            actual->setFocus(Qt::OtherFocusReason);
+            restaurando_ = false;
+        }
+        return false;
+    }
+    salidaAprobada_ = actual;
+    return true;
+}
+
+bool Ventana::ValidarControlActual()
+{
+    QWidget* actual = actual_;
+    if (!actual)
+        return true;
+    if (!validar(actual)) {
+        actual->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
+}
+
+bool Ventana::focusNextPrevChild(bool next)
+{
+    if (!puedeSalir(nullptr))
+        return true;
+    return QDialog::focusNextPrevChild(next);
+}
+
+void Ventana::alCambiarFoco(QWidget* anterior, QWidget* nuevo)
+{
+    QWidget* viejo = esMia(anterior) ? controlDe(anterior, this) : nullptr;
+    QWidget* otro = esMia(nuevo) ? controlDe(nuevo, this) : nullptr;
+    if (viejo == otro)
+        return;
+    if (restaurando_) {
+        if (otro)
+            actual_ = otro;
+        return;
+    }
+    // A move made by code, not asked beforehand: check now and come back when refused.
+    if (viejo && otro && viejo == actual_ && salidaAprobada_ != viejo && !validando_ && causaValidacion(otro)) {
+        if (!validar(viejo)) {
+            restaurando_ = true;
+            viejo->setFocus(Qt::OtherFocusReason);
+            restaurando_ = false;
+            return;
+        }
+    }
+    salidaAprobada_ = nullptr;
+    if (viejo) {
+        if (auto* combo = qobject_cast<QComboBox*>(viejo)) {
+            combo->setCursor(Qt::CursorShape(PunteroGuardado()));
+            Procesando() = false;
+        }
+        Control_LostFocus(viejo);
+    }
+    if (otro) {
+        actual_ = otro;
+        if (auto* combo = qobject_cast<QComboBox*>(otro)) {
+            ValorAuxiliar() = QString();
+            PunteroGuardado() = int(combo->cursor().shape());
+            Procesando() = true;
+            if (combo->isEditable()) {
+                combo->setCompleter(nullptr);   // the match is made on leaving, not while typing
+                combo->setInsertPolicy(QComboBox::NoInsert);
+            }
+            if (combo->count() > 0 && desplegarCombos) {
+                Utilidades u;
+                u.QuitarResaltado(combo, true);
+                combo->showPopup();
+                u.QuitarResaltado(combo, false);
+            }
+        }
+        Control_GotFocus(otro);
+    } else if (viejo && !esMia(nuevo)) {
+        // The focus went to another window; the control stays the current one here.
+    }
+}
+
+void Ventana::AjustarTextoCombo(QComboBox* combo)
+{
+    combo->unsetCursor();
+    combo->setCursor(Qt::CursorShape(PunteroGuardado()));
+    const QString actual = combo->currentText();
+    if (combo->currentIndex() >= 0 && combo->itemText(combo->currentIndex()) == actual)
+        return;   // an item picked from the list
+    QString texto = actual.trimmed();
+    if (texto.isEmpty()) {
+        combo->setEditText(QString());
+        return;
+    }
+    if (int largo = largoTag(combo); largo > 0)
+        texto = texto.left(largo);
+    ValorAuxiliar() = texto;
+    if (!PatronValido(texto))
+        return;   // no pattern: the typed text stays as it is
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    int i = BuscarEnLista(items, texto);
+    if (i >= 0) {
+        combo->setCurrentIndex(-1);
+        combo->setCurrentIndex(i);
+        combo->setEditText(combo->itemText(i));
+        return;
+    }
+    combo->setCurrentIndex(-1);
+    if (combo->property("TextoLibre").toBool()) {
+        combo->setEditText(texto);
+        Utilidades().AjustarCombo(combo);
+    } else {
+        combo->setEditText(QString());
+    }
+}
+
+// ---- The filter that gives the window the first look at its controls' events ------------
+
+bool Ventana::eventFilter(QObject* obj, QEvent* ev)
+{
+    if (!obj->isWidgetType())
+        return false;
+    auto* w = static_cast<QWidget*>(obj);
+    switch (ev->type()) {
+    case QEvent::KeyPress: {
+        if (reenviando_ || !esMia(w))
+            return false;
+        QWidget* foco = QApplication::focusWidget();
+        if (w != foco && !(foco == nullptr && w == this))
+            return false;
+        return teclaEnControl(w, static_cast<QKeyEvent*>(ev));
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        if (!esMia(w) || w == this)
+            return false;
+        // A click that would move the focus asks the current control first.
+        QWidget* t = w;
+        while (t && t != this && !(t->focusPolicy() & Qt::ClickFocus))
+            t = t->parentWidget();
+        if (!t || t == this || !t->isEnabled())
+            return false;
+        if (!puedeSalir(t))
+            return true;
+        return false;
+    }
+    case QEvent::Enter:
+    case QEvent::MouseMove: {
+        if (!esMia(w) || w == this)
+            return false;
+        QVariant hint = w->property("TextoEstado");
+        if (!hint.isValid())
+            return false;
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            Utilidades().ResaltarBoton(b);
+        MostrarTextoEstado(hint.toString());
+        return false;
+    }
+    default:
+        return false;
+    }
+}

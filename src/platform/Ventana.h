@@ -1,0 +1,195 @@
+#pragma once
+// The base of the program's windows: the conventions every window shares.
+//
+// - Design size: recorded when the window is created (Form_Initialize, done at
+//   the first showing unless the window calls it itself); with command-line
+//   text a window cannot be made larger than it (Form_Resize).
+// - F1 opens the help topic of the focused control's help context id, else the
+//   window's, through the help service (Ayuda.h).
+// - Hover hints: a control with a hint (FijarTextoEstado) shows it in the
+//   window's status control while the mouse is over it; the background clears it.
+// - The status strip "Mensaje" is shown by MostrarMensaje and hidden by Timer1.
+// - Key preview: the window sees every key before its controls (Form_KeyDown,
+//   Form_KeyPress); data windows turn typed characters to capitals and Enter
+//   into a move to the next field.
+// - Combo boxes drop their list down on focus, hold the busy flag while
+//   focused, limit typing to the length in their "Tag" and match typed text on
+//   leaving.
+// - Validation: Qt cannot cancel a focus-out, so leaving a control is asked
+//   first (Tab, Enter-as-Tab, a click on another control) and refused moves do
+//   not happen; a focus change made by code is checked afterwards and the focus
+//   put back when the control refuses.
+//
+// Controls carry the names the windows give them as objectName; elements of a
+// control array are named "Name_Index" (Combo1_100).
+#include <QDialog>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <map>
+
+class QComboBox;
+class QTimer;
+
+// ---- Names of controls ----------------------------------------------------
+
+// "Fecha", 3 -> "Fecha_3"; an index below 0 leaves the name as it is.
+QString NombreControl(const QString& nombre, int indice = -1);
+// "Combo1" of "Combo1_100"; the whole name when the control is not in an array.
+QString NombreBase(const QObject* control);
+// 100 of "Combo1_100"; -1 when the control is not in an array.
+int IndiceControl(const QObject* control);
+
+// The named control (or array element) anywhere inside raiz, or nullptr.
+template <class T = QWidget>
+T* Ctl(const QObject* raiz, const QString& nombre, int indice = -1)
+{
+    return raiz ? raiz->findChild<T*>(NombreControl(nombre, indice)) : nullptr;
+}
+
+// ---- Settings a window's controls carry (dynamic properties) --------------
+
+// "HelpContextID": the control's help context id (0 = that of its window).
+void FijarAyudaControl(QWidget* control, int contextId);
+int AyudaControl(const QWidget* control);
+// "Tag": the free text each control keeps (combo boxes: the longest text that may be typed).
+void FijarTag(QWidget* control, const QVariant& tag);
+QString Tag(const QWidget* control);
+// "TextoEstado": the hover hint shown in the window's status control.
+void FijarTextoEstado(QWidget* control, const QString& texto);
+// "TextoLibre": a combo box whose typed text stays when it matches no item.
+void FijarTextoLibre(QComboBox* combo, bool libre);
+// "CausesValidation": false = moving the focus onto this control does not ask
+// the control being left (as a Cancel button that must always work).
+void FijarCausaValidacion(QWidget* control, bool causa);
+
+// The type-ahead match of a combo box's typed text against its items: the
+// first item that begins with the text, else the first that contains it;
+// blanks act as "*", capitals are ignored, and "?", "#" and "[...]" act as in
+// the Like operator. -1 when nothing matches or the text is no valid pattern.
+int BuscarEnLista(const QStringList& items, const QString& texto);
+// Whether a typed text can serve as a pattern (a "[" must be closed).
+bool PatronValido(const QString& texto);
+
+// ---- The base window ---------------------------------------------------------
+
+class Ventana : public QDialog {
+    Q_OBJECT
+public:
+    explicit Ventana(QWidget* padre = nullptr);
+    ~Ventana() override;
+
+    // The program's command line; any text makes windows keep their design size.
+    // Set once by main.
+    static void FijarLineaDeComandos(const QString& texto);
+    static QString LineaDeComandos();
+    static bool HayLineaDeComandos();
+
+    // The variables the windows share (the shell points them at its own
+    // module's; until then the window keeps its own).
+    static void FijarCompartidos(bool* procesando, int* punteroGuardado, QVariant* valorAuxiliar);
+    static bool& Procesando();
+    static int& PunteroGuardado();
+    static QVariant& ValorAuxiliar();
+
+    // Whether combo boxes open their list on getting the focus.
+    static void FijarDesplegarCombos(bool desplegar);
+
+    // Records the window's current size as its design size (done at the first
+    // showing when the window has not called it).
+    void Form_Initialize();
+    QSize TamanoDiseno() const { return diseno_; }
+
+    int HelpContextID() const { return ayuda_; }
+    void SetHelpContextID(int id) { ayuda_ = id; }
+
+    // Data windows: typed characters become capitals, Enter moves on.
+    bool VentanaDeDatos() const { return datos_; }
+    void SetVentanaDeDatos(bool datos) { datos_ = datos; }
+
+    // Shows the window modally with an owner (prepared by Utilidades first);
+    // returns the dialog's result.
+    int MostrarModal(QWidget* duenio);
+
+    // Status strip "Mensaje": shown with the text; Timer1 hides it after the interval.
+    void MostrarMensaje(const QString& texto, int intervaloMs);
+    void OcultarMensaje();
+    QWidget* Mensaje();
+    QTimer* Timer1() const { return timer1_; }
+
+    // The control where hover hints are shown: the one set, else a child named
+    // "MiMsg", else one named "Mensaje".
+    void FijarControlEstado(QWidget* control) { estado_ = control; }
+    QWidget* ControlEstado() const;
+    void MostrarTextoEstado(const QString& texto);
+
+    // A validation for one control: returns false to keep the focus in it.
+    void AlValidar(QWidget* control, std::function<bool()> valida);
+    // Asks the control that has the focus whether it may be left (also what a
+    // save button calls before reading the fields); false = it refused and keeps the focus.
+    bool ValidarControlActual();
+    // The control of this window that has the focus (a combo box or grid rather than its inner editor).
+    QWidget* ControlActivo() const;
+
+    // Moves the focus to the next field, as Tab does (asking the current one first).
+    void EnviarTab();
+
+protected:
+    // Window events the windows may take over; call the base to keep the convention.
+    virtual void Form_Resize();
+    // Every key going down, before the control sees it; tecla 0 swallows it.
+    virtual void Form_KeyDown(int& tecla, Qt::KeyboardModifiers shift);
+    // Every typed character (13 = Enter), before the control; tecla 0 swallows it.
+    // The base turns characters to capitals and Enter into a move in data windows.
+    virtual void Form_KeyPress(int& tecla);
+    // The mouse over the window's background: clears the hover hint.
+    virtual void Form_MouseMove();
+    virtual void Timer1_Timer();
+
+    // Control events, for any control of the window (combo boxes get the
+    // convention first, then these).
+    virtual void Control_GotFocus(QWidget* control);
+    virtual void Control_LostFocus(QWidget* control);
+    // true lets the focus leave; the base asks the validation given with AlValidar.
+    virtual bool Control_Validate(QWidget* control);
+    virtual void Control_KeyDown(QWidget* control, int& tecla, Qt::KeyboardModifiers shift);
+    // The base limits a combo box's typing to its Tag and handles Enter in it.
+    virtual void Control_KeyPress(QWidget* control, int& tecla);
+
+    // The type-ahead match of a combo box on leaving.
+    void AjustarTextoCombo(QComboBox* combo);
+    // Whether the control takes Enter itself (multi-line text, grid, combo box, option button).
+    static bool RecibeEnter(QWidget* control);
+
+    bool eventFilter(QObject* obj, QEvent* ev) override;
+    void showEvent(QShowEvent* ev) override;
+    void resizeEvent(QResizeEvent* ev) override;
+    void changeEvent(QEvent* ev) override;
+    void keyPressEvent(QKeyEvent* ev) override;
+    void mouseMoveEvent(QMouseEvent* ev) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    bool teclaEnControl(QWidget* receptor, QKeyEvent* ev);
+    bool puedeSalir(QWidget* destino);
+    bool validar(QWidget* control);
+    void alCambiarFoco(QWidget* anterior, QWidget* nuevo);
+    void ayudaF1();
+    bool esMia(const QWidget* w) const;
+
+    QSize diseno_;
+    int ayuda_ = 0;
+    bool datos_ = false;
+    bool reenviando_ = false;
+    bool validando_ = false;
+    bool restaurando_ = false;
+    bool ajustando_ = false;
+    QTimer* timer1_ = nullptr;
+    QPointer<QWidget> estado_;
+    QPointer<QWidget> actual_;
+    QPointer<QWidget> salidaAprobada_;
+    std::map<QWidget*, std::function<bool()>> validaciones_;
+};
