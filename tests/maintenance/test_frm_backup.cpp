@@ -1,0 +1,255 @@
+// The maintenance window: the texts it shows, its caption, and that closing it
+// ends the program. Boxes are answered and recorded by Dlg::Guion.
+#include "helper_respaldo.h"
+
+#include "maintenance/ArchivoRespaldo.h"
+#include "maintenance/Frm_Backup.h"
+#include "maintenance/Mantenimiento.h"
+#include "platform/Dialogos.h"
+#include "shell/Modulos.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <memory>
+
+using namespace prueba;
+
+namespace {
+
+class VentanaBackup : public EscenarioRespaldo {
+protected:
+    void SetUp() override
+    {
+        EscenarioRespaldo::SetUp();
+        QDir(Base()).mkpath("raiz");
+        Frm_Backup::FijarFinPrograma([this] { ++finales; });
+        Frm_Backup::FijarRaizUnidadActual([this] { return QDir(Base()).filePath("raiz"); });
+        ventana = std::make_unique<Frm_Backup>();
+    }
+    void TearDown() override
+    {
+        ventana.reset();
+        Frm_Backup::FijarFinPrograma({});
+        Frm_Backup::FijarRaizUnidadActual({});
+        EscenarioRespaldo::TearDown();
+    }
+    QString ZipA() const { return QDir(CarpetaA()).filePath("Ruduvuz.zip"); }
+
+    std::unique_ptr<Frm_Backup> ventana;
+    int finales = 0;
+};
+
+TEST_F(VentanaBackup, StartsWithItsCaptionSettingsAndTheConnectionButtonsOff)
+{
+    EXPECT_EQ(ventana->windowTitle(), QString("Respaldo y Recuperación de datos"));
+    EXPECT_EQ(ventana->OrigenInclude->text(), QString("\\*.mdb"));
+    EXPECT_EQ(ventana->ArchZip->text(), QString("\\Ruduvuz.zip"));
+    EXPECT_EQ(ventana->RecupDeDiskette->toolTip(),
+              QString("Recuperar datos de disquette destruyendo la información residente en la PC"));
+    EXPECT_FALSE(ventana->Cmd_ActualizarWeb->isEnabled());
+    EXPECT_FALSE(ventana->Cmd_Discar->isEnabled());
+}
+
+TEST_F(VentanaBackup, BackupWithoutADiskette)
+{
+    Escribir(EnActual("Ruduvuz.mdb"), "datos");
+    Unidad('A', QDir(Base()).filePath("no-existe"));
+    Dlg::Guion g;
+    ventana->CopiarDiskette_Click();
+    EXPECT_EQ(g.Mensajes(), QStringList{"No se encontro disquete en la/s disquetera/s..."});
+    EXPECT_EQ(g.Ultima().titulo, Dlg::TituloPrograma());
+    EXPECT_EQ(ventana->windowTitle(), QString("Respaldo y Recuperación de datos"));
+}
+
+TEST_F(VentanaBackup, BackupThenRestoreThroughTheWindow)
+{
+    const QByteArray base = Contenido(11, 120);
+    Escribir(EnActual("Ruduvuz.mdb"), base);
+    Unidad('B', CarpetaB());
+    {
+        Dlg::Guion g;
+        ventana->CopiarDiskette->click();
+        EXPECT_EQ(g.Mensajes(), QStringList{"Backup finalizado con éxito..."});
+    }
+    EXPECT_EQ(ventana->windowTitle(), QString("Backup"));
+    EXPECT_TRUE(QFileInfo::exists(QDir(CarpetaB()).filePath("Ruduvuz.zip")));
+    EXPECT_EQ(ventana->Mayor->statusPercent(), 0);
+    EXPECT_EQ(ventana->Mayor->statusText(), QString());
+
+    Escribir(EnActual("Ruduvuz.mdb"), "cambiada");
+    Dlg::Guion g;
+    g.Boton(Dlg::vbYes);
+    ventana->RecupDeDiskette->click();
+    ASSERT_EQ(g.Preguntas().size(), 2u);
+    const Dlg::Pregunta p = g.Preguntas()[0];
+    EXPECT_TRUE(p.texto.startsWith("Se está por sobreescribir el archivo ")) << p.texto.toStdString();
+    EXPECT_TRUE(p.texto.contains("Ruduvuz.mdb \r\n"));
+    EXPECT_TRUE(p.texto.endsWith("\r\nQuiere reemplazarlo..."));
+    EXPECT_EQ(p.titulo, QString("El sistema necesita confimación del usuario"));
+    EXPECT_EQ(g.Preguntas()[1].texto, QString("Descompresión finalizada..."));
+    EXPECT_TRUE(Leer(EnActual("Ruduvuz.mdb")) == base);
+    EXPECT_EQ(ventana->Menor->statusPercent(), 0);
+}
+
+TEST_F(VentanaBackup, ABackupThatDoesNotFitSaysSoAndLeavesTheCaptionBackup)
+{
+    Escribir(EnActual("Ruduvuz.mdb"), Contenido(12, 100));
+    Unidad('A', CarpetaA());
+    Respaldo::FijarMedidorEspacio([](const QString&) { return qint64(512); });
+    Dlg::Guion g;
+    ventana->CopiarDiskette_Click();
+    ASSERT_EQ(g.Mensajes().size(), 1);
+    EXPECT_TRUE(g.Mensajes()[0].startsWith("No se pudo realizar el BackUp...\r\n"));
+    EXPECT_TRUE(g.Mensajes()[0].contains("512"));
+    EXPECT_EQ(ventana->windowTitle(), QString("Backup"));
+    EXPECT_TRUE(Listado(CarpetaA()).isEmpty());
+}
+
+TEST_F(VentanaBackup, RestoreSkipsOtherAttributesWithoutAMessage)
+{
+    Unidad('A', CarpetaA());
+    CrearZip(ZipA(), {{"Ruduvuz.mdb", "restaurada", 32}, {"Vieja.mdb", "solo lectura", 33}});
+    Dlg::Guion g;
+    ventana->RecupDeDiskette_Click();
+    EXPECT_EQ(g.Mensajes(), QStringList{"Descompresión finalizada..."});
+    EXPECT_EQ(Listado(Actual()), QStringList{"Ruduvuz.mdb"});
+}
+
+TEST_F(VentanaBackup, RestoreRefusesPathsAndProgramFiles)
+{
+    Unidad('A', CarpetaA());
+    CrearZip(ZipA(), {{"../evil.mdb", "x"}, {"/tmp/x.mdb", "x"}, {"Tarvex1", "programa"}});
+    const bool tmpLibre = !QFileInfo::exists("/tmp/x.mdb");
+    Dlg::Guion g;
+    ventana->RecupDeDiskette_Click();
+    const QStringList m = g.Mensajes();
+    ASSERT_EQ(m.size(), 4);
+    EXPECT_EQ(m[0], QString("Archivo ../evil.mdb no recuperado..."));
+    EXPECT_EQ(m[1], QString("Archivo /tmp/x.mdb no recuperado..."));
+    EXPECT_EQ(m[2], QString("Archivo Tarvex1 no recuperado..."));
+    EXPECT_EQ(g.Preguntas()[0].titulo, QString("Advertencia del sistema"));
+    EXPECT_EQ(m[3], QString("El backup no contiene archivos de datos para recuperar; no se modificó nada..."));
+    EXPECT_TRUE(Listado(Actual()).isEmpty());
+    EXPECT_EQ(Listado(Base()), (QStringList{"A", "A/Ruduvuz.zip", "B", "actual", "raiz"}));
+    if (tmpLibre) {
+        EXPECT_FALSE(QFileInfo::exists("/tmp/x.mdb"));
+    }
+}
+
+TEST_F(VentanaBackup, ATruncatedArchiveIsDamagedAndChangesNothing)
+{
+    Escribir(EnActual("Ruduvuz.mdb"), "la actual");
+    Unidad('A', CarpetaA());
+    CrearZip(ZipA(), {{"Ruduvuz.mdb", Contenido(13)}});
+    const QByteArray entero = Leer(ZipA());
+    Escribir(ZipA(), entero.left(entero.size() - 30));
+    Dlg::Guion g;
+    ventana->RecupDeDiskette_Click();
+    EXPECT_EQ(g.Mensajes(), QStringList{"Archivo dañado..."});
+    EXPECT_EQ(Leer(EnActual("Ruduvuz.mdb")), QByteArray("la actual"));
+    EXPECT_EQ(Listado(Actual()), QStringList{"Ruduvuz.mdb"});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(VentanaBackup, WithoutADisketteTheRestoreLooksInTheRootOfTheCurrentDrive)
+{
+    {
+        Dlg::Guion g;
+        ventana->RecupDeDiskette_Click();
+        EXPECT_EQ(g.Mensajes(), QStringList{"No se encontró el disco número 1"});
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+    CrearZip(QDir(Base()).filePath("raiz/Ruduvuz.zip"), {{"Ruduvuz.mdb", "desde la raiz"}});
+    Dlg::Guion g;
+    ventana->RecupDeDiskette_Click();
+    EXPECT_EQ(g.Mensajes(), QStringList{"Descompresión finalizada..."});
+    EXPECT_EQ(Leer(EnActual("Ruduvuz.mdb")), QByteArray("desde la raiz"));
+}
+
+TEST_F(VentanaBackup, ADisketteWithoutTheArchiveIsDamagedEvenWhenBHoldsIt)
+{
+    Unidad('A', CarpetaA());
+    Unidad('B', CarpetaB());
+    CrearZip(QDir(CarpetaB()).filePath("Ruduvuz.zip"), {{"Ruduvuz.mdb", "en B"}});
+    Dlg::Guion g;
+    ventana->RecupDeDiskette_Click();
+    EXPECT_EQ(g.Mensajes(), QStringList{"Archivo dañado..."});
+    EXPECT_FALSE(QFileInfo::exists(EnActual("Ruduvuz.mdb")));
+}
+
+TEST_F(VentanaBackup, SafetyCopyIntoArchivos)
+{
+    const QString copia = EnActual("Archivos/Ruduvuz.mdb");
+    Escribir(EnActual("Ruduvuz.mdb"), "base");
+    {   // no folder "Archivos": the system's refusal
+        Dlg::Guion g;
+        ventana->Cmd_DiscoRigido_Click();
+        ASSERT_EQ(g.Preguntas().size(), 1u);
+        const Dlg::Pregunta p = g.Ultima();
+        EXPECT_TRUE(p.texto.startsWith("Se produjo el siguiente error: \r\n")) << p.texto.toStdString();
+        EXPECT_TRUE(p.texto.endsWith("\r\n\r\nEl archivo no pudo copiarse..."));
+        EXPECT_GT(p.texto.size(), QString("Se produjo el siguiente error: \r\n\r\n\r\nEl archivo no pudo copiarse...").size());
+        EXPECT_EQ(p.estilo & 0x70, int(Dlg::vbExclamation));
+    }
+    QDir(Actual()).mkpath("Archivos");
+    {   // no earlier copy: nothing asked
+        Dlg::Guion g;
+        ventana->Cmd_DiscoRigido_Click();
+        EXPECT_EQ(g.Mensajes(), QStringList{"Archivo copiado..."});
+        EXPECT_EQ(g.Ultima().estilo, int(Dlg::vbInformation));
+        EXPECT_EQ(Leer(copia), QByteArray("base"));
+    }
+    const QString pregunta =
+        "Está seguro que desea sobreescribir el archivo \"Ruduvuz.mdb\" que está ubicado en la carpeta \"Archivos\"?...";
+    Escribir(EnActual("Ruduvuz.mdb"), "base nueva");
+    {
+        Dlg::Guion g;
+        g.Boton(Dlg::vbNo);
+        ventana->Cmd_DiscoRigido_Click();
+        ASSERT_EQ(g.Preguntas().size(), 2u);
+        EXPECT_EQ(g.Preguntas()[0].texto, pregunta);
+        EXPECT_EQ(g.Preguntas()[0].titulo, Dlg::TituloPrograma());
+        EXPECT_EQ(g.Preguntas()[0].estilo & 0x7, int(Dlg::vbYesNo));
+        EXPECT_EQ(g.Preguntas()[0].estilo & 0x300, int(Dlg::vbDefaultButton2));
+        EXPECT_EQ(g.Preguntas()[1].texto, QString("Operación cancelada..."));
+        EXPECT_EQ(g.Preguntas()[1].estilo, int(Dlg::vbInformation));
+        EXPECT_EQ(Leer(copia), QByteArray("base"));
+    }
+    Dlg::Guion g;
+    g.Boton(Dlg::vbYes);
+    ventana->Cmd_DiscoRigido_Click();
+    EXPECT_EQ(g.Mensajes(), (QStringList{pregunta, "Archivo copiado..."}));
+    EXPECT_EQ(Leer(copia), QByteArray("base nueva"));
+    EXPECT_EQ(Listado(EnActual("Archivos")), QStringList{"Ruduvuz.mdb"});
+}
+
+TEST_F(VentanaBackup, ClosingEndsTheProgramOnce)
+{
+    ventana->show();
+    Dlg::Guion g;
+    ventana->Command1->click();
+    EXPECT_EQ(finales, 1);
+    EXPECT_FALSE(ventana->isVisible());
+    EXPECT_TRUE(g.Preguntas().empty());   // no dial-up opened: no question
+    ventana->close();
+    EXPECT_EQ(finales, 1);
+}
+
+TEST_F(VentanaBackup, RegisteredUnderItsNameAndOpenedWithoutWaiting)
+{
+    Modulos::Olvidar();
+    RegistrarMantenimiento();
+    ASSERT_TRUE(Modulos::Registrada("Frm_Backup"));
+    ASSERT_TRUE(Modulos::Abrir("Frm_Backup", nullptr));
+    Frm_Backup* abierta = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<Frm_Backup*>(w); f && f != ventana.get() && f->isVisible()) abierta = f;
+    ASSERT_NE(abierta, nullptr);
+    abierta->close();   // deletes itself
+    EXPECT_EQ(finales, 1);
+    Modulos::Olvidar();
+}
+
+} // namespace
