@@ -38,7 +38,11 @@ public:
     QString SoloDigitos(const QString& texto) const;
     QString TextoAntes(const QString& texto, const QString& separador) const;
     QString TextoDespues(const QString& texto, const QString& separador) const;
+    // Typed search text as a LIKE pattern: blanks trimmed and, with a wildcard
+    // given, inner blanks and "*" turned into it. Not yet an SQL literal:
+    // quote it with SqlTexto.
     QString PrepararBusqueda(const QString& texto, const QString& comodin) const;
+    // "MIL DOSCIENTOS TREINTA Y CUATRO CON 56/100"; "" when the text is no amount.
     QString NumeroEnLetras(const QString& importe) const;
     QDate UltimoDiaMes(const QDate& fecha) const;
 
