@@ -22,6 +22,9 @@ class AccesoDatos;
 class Recordset {
 public:
     enum { adStateClosed = 0, adStateOpen = 1 };
+    // Field kinds, numbered as ADO numbers them.
+    enum Tipo { adEmpty = 0, adSmallInt = 2, adInteger = 3, adDouble = 5, adCurrency = 6, adDate = 7,
+                adBoolean = 11, adVarWChar = 202, adLongVarWChar = 203, adLongVarBinary = 205 };
 
     Recordset();
     ~Recordset();
@@ -42,6 +45,8 @@ public:
     int CantidadCampos() const;
     QString NombreCampo(int i) const;        // column names, even when no row came back
     int IndiceCampo(const QString& nombre) const;   // -1 when not there
+    Tipo TipoCampo(int i) const;             // from the column's declared type
+    int TamanoCampo(int i) const;            // declared TEXT(n) size, 0 when none
     // Value of the current row; NULL is an invalid (null) QVariant.
     // A date column reads back as a QDate (QDateTime when it has a time of day).
     QVariant Campo(const QString& nombre) const;
@@ -53,6 +58,7 @@ public:
     // Editable recordsets only.
     void AddNew();
     void Poner(const QString& nombre, const QVariant& valor);
+    void Poner(int i, const QVariant& valor);
     bool Update();                            // false (and HuboError) when it failed
     void Close();
 
@@ -103,16 +109,22 @@ public:
                                const QString& columnaPadre, qlonglong valorPadre, const QString& prefijo);
 
     // Lists.
-    void LlenarLista(QWidget* listaOCombo, const QString& sql, const QString& columnaClave);
+    // Returns the number of items.
+    int LlenarLista(QWidget* listaOCombo, const QString& sql, const QString& columnaClave);
     int LlenarCombo(QComboBox* combo, const QString& sql);
     void LlenarComboClave(const QString& sql, QComboBox* combo, const QString& formato,
                           const QString& columnaClave, QProgressBar* barra);
 
     // The raw handle, for the schema tool and the benchmark only.
     sqlite3* Manejador() const;
+    // Reads the tables and columns again (done by itself after CREATE, ALTER and DROP
+    // run through Ejecutar); call it after changing the structure through Manejador().
+    void RefrescarEsquema();
+
+    struct Datos;
 
 private:
-    struct Datos;
+    friend class Recordset;
     std::unique_ptr<Datos> d;
 };
 

@@ -1,0 +1,987 @@
+#include "platform/AccesoDatos.h"
+
+#include "platform/Entorno.h"
+#include "platform/FechaJet.h"
+#include "platform/JetSql.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMetaProperty>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QTextEdit>
+#include <QWidget>
+#include <cmath>
+
+namespace {
+
+const char* const kColumnaFila = "__fila__";
+
+struct Columna {
+    QString nombre;
+    Recordset::Tipo tipo = Recordset::adEmpty;
+    int tamano = 0;
+};
+
+struct TablaInfo {
+    QString nombre;
+    std::vector<Columna> columnas;
+    QString clave;   // the INTEGER PRIMARY KEY column, "" when none
+
+    int Indice(const QString& col) const
+    {
+        for (size_t k = 0; k < columnas.size(); ++k)
+            if (columnas[k].nombre.compare(col, Qt::CaseInsensitive) == 0) return int(k);
+        return -1;
+    }
+};
+
+Recordset::Tipo tipoDeclarado(const QString& decl, int* tamano)
+{
+    const QString t = decl.toUpper();
+    if (tamano) {
+        static const QRegularExpression re(QStringLiteral(R"(\(\s*(\d+)\s*\))"));
+        const auto m = re.match(t);
+        *tamano = m.hasMatch() ? m.captured(1).toInt() : 0;
+    }
+    if (t.isEmpty()) return Recordset::adEmpty;
+    if (t.contains(QLatin1String("DATE")) || t.contains(QLatin1String("TIME"))) return Recordset::adDate;
+    if (t.contains(QLatin1String("BOOL")) || t.startsWith(QLatin1String("BIT")) || t.contains(QLatin1String("YESNO"))
+        || t.contains(QLatin1String("LOGICAL")))
+        return Recordset::adBoolean;
+    if (t.contains(QLatin1String("CURRENCY")) || t.contains(QLatin1String("MONEY"))) return Recordset::adCurrency;
+    if (t.contains(QLatin1String("SMALLINT")) || t.contains(QLatin1String("TINYINT")) || t.contains(QLatin1String("BYTE")))
+        return Recordset::adSmallInt;
+    if (t.contains(QLatin1String("INT")) || t.startsWith(QLatin1String("LONG")) || t.contains(QLatin1String("COUNTER")))
+        return Recordset::adInteger;
+    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("DOUB"))
+        || t.contains(QLatin1String("NUMERIC")) || t.contains(QLatin1String("DECIMAL")) || t.contains(QLatin1String("SINGLE")))
+        return Recordset::adDouble;
+    if (t.contains(QLatin1String("MEMO")) || t.contains(QLatin1String("CLOB"))) return Recordset::adLongVarWChar;
+    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("TEXT"))) return Recordset::adVarWChar;
+    if (t.contains(QLatin1String("BLOB")) || t.contains(QLatin1String("BINARY")) || t.contains(QLatin1String("OLE")))
+        return Recordset::adLongVarBinary;
+    return Recordset::adEmpty;
+}
+
+QVariant valorColumna(sqlite3_stmt* st, int c)
+{
+    switch (sqlite3_column_type(st, c)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, c)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, c));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                          sqlite3_column_bytes(st, c)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c)));
+    default: return QVariant();
+    }
+}
+
+// A stored value as the program sees it: dates as QDate (QDateTime with a time
+// of day), booleans as bool, the rest as stored.
+QVariant leido(const QVariant& crudo, Recordset::Tipo tipo)
+{
+    if (crudo.isNull() || !crudo.isValid()) return QVariant();
+    const int mt = crudo.typeId();
+    const bool numero = mt == QMetaType::LongLong || mt == QMetaType::Double;
+    switch (tipo) {
+    case Recordset::adDate:
+        if (numero) {
+            const double n = crudo.toDouble();
+            if (FechaJet::TieneHora(n)) return FechaJet::Momento(n);
+            return FechaJet::Fecha(n);
+        }
+        if (mt == QMetaType::QString) {
+            if (auto n = FechaJet::DeTextoRegional(crudo.toString())) return leido(QVariant(*n), tipo);
+        }
+        return crudo;
+    case Recordset::adBoolean:
+        if (numero) return QVariant(crudo.toDouble() != 0);
+        return crudo;
+    case Recordset::adDouble:
+    case Recordset::adCurrency:
+        if (mt == QMetaType::LongLong) return QVariant(crudo.toDouble());
+        return crudo;
+    default:
+        return crudo;
+    }
+}
+
+QString textoNumero(double d, Recordset::Tipo tipo)
+{
+    if (tipo == Recordset::adInteger || tipo == Recordset::adSmallInt)
+        return QString::number(qlonglong(std::llround(d)));
+    // Amounts show two decimals; rates and indices keep the decimals they carry.
+    QString s = QString::number(d, 'f', 6);
+    while (s.endsWith(QLatin1Char('0')) && s.size() - s.indexOf(QLatin1Char('.')) > 3) s.chop(1);
+    s.replace(QLatin1Char('.'), QLatin1Char(','));
+    return s;
+}
+
+// The text a form shows for a value.
+QString textoDe(const QVariant& crudo, Recordset::Tipo tipo)
+{
+    if (crudo.isNull() || !crudo.isValid()) return QString();
+    const int mt = crudo.typeId();
+    const bool numero = mt == QMetaType::LongLong || mt == QMetaType::Double;
+    if (tipo == Recordset::adDate && numero) return FechaJet::TextoRegional(crudo.toDouble());
+    if (tipo == Recordset::adBoolean && numero) return crudo.toDouble() != 0 ? QStringLiteral("-1") : QStringLiteral("0");
+    if (numero && (tipo == Recordset::adDouble || tipo == Recordset::adCurrency || tipo == Recordset::adInteger
+                   || tipo == Recordset::adSmallInt))
+        return textoNumero(crudo.toDouble(), tipo);
+    if (mt == QMetaType::Double) {
+        const double d = crudo.toDouble();
+        if (d == std::floor(d) && std::fabs(d) < 1e15) return QString::number(qlonglong(d));
+        return QString::number(d, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+    }
+    if (mt == QMetaType::QDate) return crudo.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    if (mt == QMetaType::QDateTime) return crudo.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    if (mt == QMetaType::Bool) return crudo.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
+    return crudo.toString();
+}
+
+// A regional number text: "1.234,50", "1234,5", "-3"; a plain "3.5" is read as written.
+std::optional<double> numeroRegional(const QString& texto)
+{
+    QString s = texto.trimmed();
+    s.remove(QLatin1Char(' '));
+    if (s.isEmpty()) return std::nullopt;
+    static const QRegularExpression regional(QStringLiteral(R"(^[-+]?(\d{1,3}(\.\d{3})+|\d+)(,\d*)?$)"));
+    bool ok = false;
+    if (regional.match(s).hasMatch()) {
+        QString r = s;
+        r.remove(QLatin1Char('.'));
+        r.replace(QLatin1Char(','), QLatin1Char('.'));
+        const double d = r.toDouble(&ok);
+        if (ok) return d;
+    }
+    const double d = s.toDouble(&ok);
+    if (ok) return d;
+    return std::nullopt;
+}
+
+// A value given by the program or typed in a control, in the kind of its column.
+// Returns false when the text cannot be read in that kind.
+bool paraColumna(const QVariant& v, Recordset::Tipo tipo, QVariant& out)
+{
+    out = QVariant();
+    if (!v.isValid() || v.isNull()) return true;
+    const int mt = v.typeId();
+    if (mt == QMetaType::QDate) {
+        out = v.toDate().isValid() ? QVariant(FechaJet::Numero(v.toDate())) : QVariant();
+        return true;
+    }
+    if (mt == QMetaType::QDateTime) {
+        out = v.toDateTime().isValid() ? QVariant(FechaJet::Numero(v.toDateTime())) : QVariant();
+        return true;
+    }
+    if (mt == QMetaType::Bool) {
+        out = QVariant(qlonglong(v.toBool() ? -1 : 0));   // Jet's True
+        return true;
+    }
+    if (mt != QMetaType::QString) {
+        if (tipo == Recordset::adBoolean) out = QVariant(qlonglong(v.toDouble() != 0 ? -1 : 0));
+        else out = v;
+        return true;
+    }
+    const QString s = v.toString();
+    if (s.trimmed().isEmpty()) return true;   // "" is NULL
+    bool digitos = false;
+    for (QChar c : s)
+        if (c.isDigit()) { digitos = true; break; }
+    switch (tipo) {
+    case Recordset::adDate: {
+        if (!digitos) return true;              // an untouched date mask
+        auto n = FechaJet::DeTextoRegional(s);
+        if (!n) return false;
+        out = QVariant(*n);
+        return true;
+    }
+    case Recordset::adBoolean: {
+        const QString b = s.trimmed().toLower();
+        if (b == QLatin1String("-1") || b == QLatin1String("1") || b == QLatin1String("true")
+            || b == QLatin1String("verdadero") || b == QStringLiteral("sí") || b == QLatin1String("si"))
+            out = QVariant(qlonglong(-1));
+        else if (b == QLatin1String("0") || b == QLatin1String("false") || b == QLatin1String("falso")
+                 || b == QLatin1String("no"))
+            out = QVariant(qlonglong(0));
+        else
+            return false;
+        return true;
+    }
+    case Recordset::adInteger:
+    case Recordset::adSmallInt:
+    case Recordset::adDouble:
+    case Recordset::adCurrency: {
+        if (!digitos) return true;
+        auto n = numeroRegional(s);
+        if (!n) return false;
+        if (tipo == Recordset::adInteger || tipo == Recordset::adSmallInt) out = QVariant(qlonglong(std::nearbyint(*n)));
+        else out = QVariant(*n);
+        return true;
+    }
+    default:
+        out = s;
+        return true;
+    }
+}
+
+int ligar(sqlite3_stmt* st, int k, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) return sqlite3_bind_null(st, k);
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+        return sqlite3_bind_int64(st, k, v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(st, k, v.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        return sqlite3_bind_blob(st, k, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
+    default: {
+        const QByteArray b = v.toString().toUtf8();
+        return sqlite3_bind_text(st, k, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+QString citar(const QString& nombre)
+{
+    QString r = nombre;
+    r.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + r + QLatin1Char('"');
+}
+
+// The one table of "Select ... From Tabla [Where ...] [Order by ...]"; "" for joins.
+QString tablaDeConsulta(const QString& sql)
+{
+    static const QRegularExpression re(QStringLiteral(R"(\bfrom\s+\[?([\w]+)\]?\s*(?:$|where\b|order\b|;))"),
+                                       QRegularExpression::CaseInsensitiveOption
+                                           | QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression union_(QStringLiteral(R"(\b(join|union)\b)"), QRegularExpression::CaseInsensitiveOption);
+    if (union_.match(sql).hasMatch()) return {};
+    const auto m = re.match(sql);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+// ---- Bound controls ----
+
+QList<QWidget*> controlesLigados(QWidget* ventana, const QString& prefijo)
+{
+    QList<QWidget*> r;
+    if (!ventana) return r;
+    const auto hijos = ventana->findChildren<QWidget*>();
+    for (QWidget* w : hijos) {
+        const QString campo = w->property("DataField").toString();
+        if (!campo.isEmpty() && campo.startsWith(prefijo, Qt::CaseInsensitive)) r.push_back(w);
+    }
+    return r;
+}
+
+QString campoDe(QWidget* w) { return w->property("DataField").toString(); }
+
+void ponerTexto(QWidget* w, const QVariant& valor, const QString& texto)
+{
+    if (auto* l = qobject_cast<QLabel*>(w)) { l->setText(texto); return; }
+    if (auto* e = qobject_cast<QLineEdit*>(w)) { e->setText(texto); return; }
+    if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) {
+        bool marcado = false;
+        if (valor.typeId() == QMetaType::Bool) marcado = valor.toBool();
+        else if (valor.isValid() && !valor.isNull()) marcado = valor.toDouble() != 0;
+        b->setChecked(marcado);
+        return;
+    }
+    if (auto* c = qobject_cast<QComboBox*>(w)) {
+        const int i = texto.isEmpty() ? -1 : c->findText(texto, Qt::MatchFixedString);
+        if (i >= 0) c->setCurrentIndex(i);
+        else {
+            c->setCurrentIndex(-1);
+            if (c->isEditable()) c->setEditText(texto);
+        }
+        return;
+    }
+    if (auto* p = qobject_cast<QPlainTextEdit*>(w)) { p->setPlainText(texto); return; }
+    if (auto* t = qobject_cast<QTextEdit*>(w)) { t->setPlainText(texto); return; }
+    const QMetaProperty prop = w->metaObject()->userProperty();
+    if (!prop.isValid()) return;
+    if (prop.typeId() == QMetaType::Bool) prop.write(w, valor.isValid() && !valor.isNull() && valor.toDouble() != 0);
+    else if (prop.typeId() == QMetaType::QString) prop.write(w, texto);
+    else prop.write(w, valor);
+}
+
+QVariant leerControl(QWidget* w)
+{
+    if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) return QVariant(qlonglong(b->isChecked() ? -1 : 0));
+    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
+    if (auto* p = qobject_cast<QPlainTextEdit*>(w)) return p->toPlainText();
+    if (auto* t = qobject_cast<QTextEdit*>(w)) return t->toPlainText();
+    const QMetaProperty prop = w->metaObject()->userProperty();
+    if (!prop.isValid()) return QVariant();
+    const QVariant v = prop.read(w);
+    if (v.typeId() == QMetaType::Bool) return QVariant(qlonglong(v.toBool() ? -1 : 0));
+    return v;
+}
+
+const QStringList& tablasDelPrograma()
+{
+    static const QStringList t = {
+        QStringLiteral("CMD"), QStringLiteral("Indices"), QStringLiteral("Form_Cp01"), QStringLiteral("Form_Cp01_Act"),
+        QStringLiteral("Form_Cp01_Act2"), QStringLiteral("Form_Cp01_Act3"), QStringLiteral("Form_Cp01_Comercios"),
+        QStringLiteral("Form_Cp01_Com_Act"), QStringLiteral("Nomencla"), QStringLiteral("Provincias"),
+        QStringLiteral("TipoDoc"), QStringLiteral("Paises"), QStringLiteral("EstadoCivil"), QStringLiteral("Nat_Juridica"),
+        QStringLiteral("Cond_Iva"), QStringLiteral("Form_Sid3"), QStringLiteral("Form_Sid3_Act"),
+        QStringLiteral("Retenciones"), QStringLiteral("Percepciones"), QStringLiteral("PagoACuenta"),
+        QStringLiteral("Compensaciones"), QStringLiteral("CP02"), QStringLiteral("Cp02_ImpAnual"),
+        QStringLiteral("Cp02_AnticMin"), QStringLiteral("Form_ARP"), QStringLiteral("Form_AgentRetencion"),
+        QStringLiteral("Form_AgentPercepcion"), QStringLiteral("Form_AgentCredito"), QStringLiteral("Form_PFP"),
+        QStringLiteral("Form_IB08"),
+    };
+    return t;
+}
+
+} // namespace
+
+struct AccesoDatos::Datos {
+    sqlite3* db = nullptr;
+    QString estado = QStringLiteral("Cerrada");
+    bool hubo = false;
+    QString error;
+    EsquemaJet esquema;
+    QHash<QString, TablaInfo> tablas;   // by lower-case name
+
+    const TablaInfo* tabla(const QString& nombre) const
+    {
+        auto it = tablas.constFind(nombre.toLower());
+        return it == tablas.constEnd() ? nullptr : &it.value();
+    }
+
+    QString fallo(const QString& e)
+    {
+        hubo = true;
+        error = e;
+        return QStringLiteral("Error: ") + e;
+    }
+
+    QString errorBase() const { return QString::fromUtf8(sqlite3_errmsg(db)); }
+
+    // Prepares one statement, refusing any text after it.
+    sqlite3_stmt* preparar(const QString& sql)
+    {
+        const QByteArray b = sql.toUtf8();
+        sqlite3_stmt* st = nullptr;
+        const char* resto = nullptr;
+        if (sqlite3_prepare_v2(db, b.constData(), int(b.size()), &st, &resto) != SQLITE_OK) {
+            fallo(errorBase());
+            sqlite3_finalize(st);
+            return nullptr;
+        }
+        for (const char* p = resto; p && *p; ++p) {
+            if (*p != ' ' && *p != ';' && *p != '\t' && *p != '\r' && *p != '\n') {
+                sqlite3_finalize(st);
+                fallo(QStringLiteral("Se rechazó una segunda instrucción en la misma llamada"));
+                return nullptr;
+            }
+        }
+        if (!st) fallo(QStringLiteral("La instrucción está vacía"));
+        return st;
+    }
+
+    bool ejecutarLigado(const QString& sql, const std::vector<QVariant>& valores)
+    {
+        sqlite3_stmt* st = preparar(sql);
+        if (!st) return false;
+        for (size_t k = 0; k < valores.size(); ++k) ligar(st, int(k) + 1, valores[k]);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) {
+            fallo(errorBase());
+            return false;
+        }
+        hubo = false;
+        return true;
+    }
+
+    void refrescar();
+    int abrir(const QString& sql, Recordset& rs, bool editable, AccesoDatos* ad);
+};
+
+// ============================== Recordset ==============================
+
+struct Recordset::Datos {
+    AccesoDatos* ad = nullptr;
+    bool abierto = false;
+    bool editable = false;
+    std::vector<Columna> cols;       // visible columns
+    int base = 0;                    // 1 when column 0 of each row is the hidden rowid
+    std::vector<QVariant> v;         // row-major, (base + cols) values per row
+    int filas = 0;
+    int pos = 0;
+    QString tabla;                   // editable: the query's table
+    int nueva = -1;                  // row being added
+    QHash<int, QVariant> cambios;    // column -> value set by Poner
+
+    int ancho() const { return base + int(cols.size()); }
+    const QVariant& crudo(int fila, int col) const { return v[size_t(fila) * ancho() + base + col]; }
+    QVariant& crudo(int fila, int col) { return v[size_t(fila) * ancho() + base + col]; }
+};
+
+Recordset::Recordset() : d(std::make_unique<Datos>()) {}
+Recordset::~Recordset() = default;
+
+int Recordset::State() const { return d->abierto ? adStateOpen : adStateClosed; }
+bool Recordset::Eof() const { return !d->abierto || d->pos >= d->filas; }
+bool Recordset::Bof() const { return !d->abierto || d->filas == 0 || d->pos < 0; }
+int Recordset::RecordCount() const { return d->abierto ? d->filas : 0; }
+int Recordset::AbsolutePosition() const { return (d->abierto && d->pos >= 0 && d->pos < d->filas) ? d->pos : -1; }
+
+void Recordset::MoveFirst() { if (!d->cambios.isEmpty()) Update(); d->pos = 0; }
+void Recordset::MoveLast() { if (!d->cambios.isEmpty()) Update(); d->pos = d->filas > 0 ? d->filas - 1 : 0; }
+void Recordset::MoveNext()
+{
+    if (!d->cambios.isEmpty()) Update();
+    if (d->pos < d->filas) ++d->pos;
+}
+void Recordset::MovePrevious()
+{
+    if (!d->cambios.isEmpty()) Update();
+    if (d->pos >= 0) --d->pos;
+}
+void Recordset::Move(int fila)
+{
+    if (!d->cambios.isEmpty()) Update();
+    d->pos = qBound(-1, fila, d->filas);
+}
+
+int Recordset::CantidadCampos() const { return int(d->cols.size()); }
+QString Recordset::NombreCampo(int i) const
+{
+    return i >= 0 && i < int(d->cols.size()) ? d->cols[size_t(i)].nombre : QString();
+}
+int Recordset::IndiceCampo(const QString& nombre) const
+{
+    for (size_t k = 0; k < d->cols.size(); ++k)
+        if (d->cols[k].nombre.compare(nombre, Qt::CaseInsensitive) == 0) return int(k);
+    return -1;
+}
+Recordset::Tipo Recordset::TipoCampo(int i) const
+{
+    return i >= 0 && i < int(d->cols.size()) ? d->cols[size_t(i)].tipo : adEmpty;
+}
+int Recordset::TamanoCampo(int i) const
+{
+    return i >= 0 && i < int(d->cols.size()) ? d->cols[size_t(i)].tamano : 0;
+}
+
+QVariant Recordset::Campo(int i) const
+{
+    if (i < 0 || i >= int(d->cols.size()) || d->pos < 0 || d->pos >= d->filas) return QVariant();
+    return leido(d->crudo(d->pos, i), d->cols[size_t(i)].tipo);
+}
+QVariant Recordset::Campo(const QString& nombre) const { return Campo(IndiceCampo(nombre)); }
+
+QString Recordset::Texto(const QString& nombre) const
+{
+    const int i = IndiceCampo(nombre);
+    if (i < 0 || d->pos < 0 || d->pos >= d->filas) return QString();
+    return textoDe(d->crudo(d->pos, i), d->cols[size_t(i)].tipo);
+}
+
+void Recordset::AddNew()
+{
+    if (!d->abierto || !d->editable) return;
+    if (!d->cambios.isEmpty()) Update();
+    d->v.resize(d->v.size() + size_t(d->ancho()));
+    d->pos = d->filas++;
+    d->nueva = d->pos;
+}
+
+void Recordset::Poner(int i, const QVariant& valor)
+{
+    if (!d->abierto || !d->editable || i < 0 || i >= int(d->cols.size()) || d->pos < 0 || d->pos >= d->filas) return;
+    d->cambios.insert(i, valor);
+}
+
+void Recordset::Poner(const QString& nombre, const QVariant& valor) { Poner(IndiceCampo(nombre), valor); }
+
+bool Recordset::Update()
+{
+    if (!d->abierto || !d->editable || !d->ad) return false;
+    AccesoDatos::Datos& a = *d->ad->d;
+    auto fallo = [&](const QString& e) {
+        a.hubo = true;
+        a.error = e;
+        d->cambios.clear();
+        return false;
+    };
+    if (d->cambios.isEmpty() && d->nueva < 0) return true;
+    const TablaInfo* t = a.tabla(d->tabla);
+    if (!t) return fallo(QStringLiteral("El recordset no se puede actualizar: la consulta no es de una sola tabla"));
+    QStringList nombres;
+    std::vector<QVariant> valores;
+    std::vector<int> indices;
+    for (auto it = d->cambios.cbegin(); it != d->cambios.cend(); ++it) {
+        const int ci = t->Indice(d->cols[size_t(it.key())].nombre);
+        if (ci < 0) return fallo(QStringLiteral("La columna %1 no es de la tabla %2").arg(d->cols[size_t(it.key())].nombre, t->nombre));
+        QVariant conv;
+        if (!paraColumna(it.value(), t->columnas[size_t(ci)].tipo, conv))
+            return fallo(QStringLiteral("Valor no válido para la columna %1").arg(t->columnas[size_t(ci)].nombre));
+        nombres << citar(t->columnas[size_t(ci)].nombre);
+        valores.push_back(conv);
+        indices.push_back(it.key());
+    }
+    QString sql;
+    const bool alta = d->nueva == d->pos && d->pos >= 0;
+    if (alta) {
+        if (nombres.isEmpty()) sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(citar(t->nombre));
+        else {
+            QStringList marcas;
+            for (int k = 0; k < nombres.size(); ++k) marcas << QStringLiteral("?");
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(citar(t->nombre), nombres.join(QStringLiteral(", ")),
+                                                                       marcas.join(QStringLiteral(", ")));
+        }
+    } else {
+        QStringList asignaciones;
+        for (const QString& n : nombres) asignaciones << n + QStringLiteral(" = ?");
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(citar(t->nombre), asignaciones.join(QStringLiteral(", ")));
+        valores.push_back(d->v[size_t(d->pos) * d->ancho()]);
+    }
+    if (!a.ejecutarLigado(sql, valores)) {
+        d->cambios.clear();
+        return false;
+    }
+    for (size_t k = 0; k < indices.size(); ++k) d->crudo(d->pos, indices[k]) = valores[k];
+    if (alta) {
+        const qlonglong fila = sqlite3_last_insert_rowid(a.db);
+        d->v[size_t(d->pos) * d->ancho()] = fila;
+        const int ki = t->clave.isEmpty() ? -1 : IndiceCampo(t->clave);
+        if (ki >= 0) d->crudo(d->pos, ki) = fila;
+        d->nueva = -1;
+    }
+    d->cambios.clear();
+    return true;
+}
+
+void Recordset::Close()
+{
+    d->abierto = false;
+    d->v.clear();
+    d->cols.clear();
+    d->filas = 0;
+    d->pos = 0;
+    d->nueva = -1;
+    d->cambios.clear();
+}
+
+// ============================== AccesoDatos ==============================
+
+void AccesoDatos::Datos::refrescar()
+{
+    tablas.clear();
+    esquema = EsquemaJet();
+    if (!db) return;
+    QStringList nombres;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM main.sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_'",
+                           -1, &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW)
+            nombres << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    }
+    sqlite3_finalize(st);
+    auto canonico = [this](const QString& n) {
+        for (QChar c : n)
+            if (c.unicode() > 127) { esquema.nombresCanonicos.insert(n.toLower(), n); return; }
+    };
+    for (const QString& n : nombres) {
+        TablaInfo t;
+        t.nombre = n;
+        canonico(n);
+        const QByteArray q = (QStringLiteral("PRAGMA main.table_info(") + citar(n) + QLatin1Char(')')).toUtf8();
+        int pks = 0;
+        QString pk, pkTipo;
+        if (sqlite3_prepare_v2(db, q.constData(), -1, &st, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                Columna c;
+                c.nombre = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+                const QString decl = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
+                c.tipo = tipoDeclarado(decl, &c.tamano);
+                if (sqlite3_column_int(st, 5) > 0) { ++pks; pk = c.nombre; pkTipo = decl; }
+                canonico(c.nombre);
+                if (c.tipo == Recordset::adDate) esquema.columnasFecha.insert(c.nombre.toLower());
+                if (c.tipo == Recordset::adVarWChar || c.tipo == Recordset::adLongVarWChar)
+                    esquema.columnasTexto.insert(c.nombre.toLower());
+                t.columnas.push_back(c);
+            }
+        }
+        sqlite3_finalize(st);
+        if (pks == 1 && pkTipo.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0) t.clave = pk;
+        tablas.insert(n.toLower(), t);
+    }
+    // Date texts written into DATETIME columns ('15/04/2003') become day numbers,
+    // whichever way the row was written.
+    for (const TablaInfo& t : std::as_const(tablas)) {
+        QStringList cuando, asigna;
+        for (const Columna& c : t.columnas) {
+            if (c.tipo != Recordset::adDate) continue;
+            cuando << QStringLiteral("typeof(NEW.%1) = 'text'").arg(citar(c.nombre));
+            asigna << QStringLiteral("%1 = jet_fecha_texto(%1)").arg(citar(c.nombre));
+        }
+        for (const char* suceso : {"INSERT", "UPDATE"}) {
+            const QString nombre = citar(QStringLiteral("jetfecha_%1_%2").arg(QString::fromLatin1(suceso).toLower(), t.nombre));
+            QString sql = QStringLiteral("DROP TRIGGER IF EXISTS temp.%1").arg(nombre);
+            sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+            if (cuando.isEmpty()) continue;
+            sql = QStringLiteral("CREATE TEMP TRIGGER %1 AFTER %2 ON main.%3 WHEN %4 BEGIN UPDATE %3 SET %5 WHERE rowid = NEW.rowid; END")
+                      .arg(nombre, QString::fromLatin1(suceso), citar(t.nombre), cuando.join(QStringLiteral(" OR ")),
+                           asigna.join(QStringLiteral(", ")));
+            sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+        }
+    }
+}
+
+int AccesoDatos::Datos::abrir(const QString& sqlJet, Recordset& rs, bool editable, AccesoDatos* ad)
+{
+    rs.Close();
+    rs.d->ad = ad;
+    rs.d->editable = editable;
+    rs.d->tabla.clear();
+    rs.d->base = 0;
+    hubo = false;
+    if (!db) { fallo(QStringLiteral("La base de datos no está abierta")); return 0; }
+    QString sql = sqlJet;
+    if (editable) {
+        rs.d->tabla = tablaDeConsulta(sqlJet);
+        if (tabla(rs.d->tabla)) {
+            // The rowid travels hidden with each row, so that a row can be updated
+            // even when the query leaves its key column out.
+            static const QRegularExpression inicio(QStringLiteral(R"(^\s*select\s+)"), QRegularExpression::CaseInsensitiveOption);
+            const auto m = inicio.match(sql);
+            if (m.hasMatch()) {
+                sql.insert(m.capturedEnd(), QStringLiteral("rowid AS \"%1\", ").arg(QLatin1String(kColumnaFila)));
+                rs.d->base = 1;
+            }
+        }
+    }
+    const TraduccionJet tr = TraducirJet(sql, esquema);
+    if (!tr.Ok()) { fallo(tr.error); return 0; }
+    sqlite3_stmt* st = preparar(tr.sql);
+    if (!st) return 0;
+    const int n = sqlite3_column_count(st);
+    for (int c = rs.d->base; c < n; ++c) {
+        Columna col;
+        col.nombre = QString::fromUtf8(sqlite3_column_name(st, c));
+        const char* decl = sqlite3_column_decltype(st, c);
+        col.tipo = tipoDeclarado(decl ? QString::fromUtf8(decl) : QString(), &col.tamano);
+        if (!decl && tr.aliasFecha.contains(col.nombre.toLower())) col.tipo = Recordset::adDate;
+        rs.d->cols.push_back(col);
+    }
+    int rc;
+    int filas = 0;
+    rs.d->v.reserve(size_t(n) * 64);
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        for (int c = 0; c < n; ++c) rs.d->v.push_back(valorColumna(st, c));
+        ++filas;
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) {
+        fallo(errorBase());
+        rs.Close();
+        return 0;
+    }
+    rs.d->filas = filas;
+    rs.d->pos = 0;
+    rs.d->abierto = true;
+    return 1;
+}
+
+AccesoDatos::AccesoDatos() : d(std::make_unique<Datos>()) {}
+AccesoDatos::~AccesoDatos() { Cerrar(); }
+
+QString AccesoDatos::ConexionPara(const QString& archivo)
+{
+    return QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Jet OLEDB:Database Password=")
+        + Entorno::Ajuste("ORMELA_DB_PASSWORD", QStringLiteral("Tq6038W27")) + QStringLiteral(";Data Source=") + archivo
+        + QStringLiteral(";");
+}
+
+void AccesoDatos::Abrir(const QString& /*usuario*/, int segundos)
+{
+    Cerrar();
+    QString archivo, clave;
+    for (const QString& parte : Conexion.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const int igual = parte.indexOf(QLatin1Char('='));
+        if (igual < 0) continue;
+        const QString k = parte.left(igual).trimmed().toLower();
+        const QString v = parte.mid(igual + 1);
+        if (k == QLatin1String("data source")) archivo = v.trimmed();
+        else if (k == QLatin1String("jet oledb:database password") || k == QLatin1String("password")) clave = v;
+    }
+    archivo.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    d->estado = QStringLiteral("Error");
+    if (archivo.isEmpty()) { d->fallo(QStringLiteral("La conexión no indica el archivo de la base de datos")); return; }
+    if (sqlite3_open_v2(archivo.toUtf8().constData(), &d->db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        d->fallo(QStringLiteral("No se pudo abrir la base de datos %1").arg(archivo));
+        sqlite3_close(d->db);
+        d->db = nullptr;
+        return;
+    }
+    if (!clave.isEmpty()) {
+        const QByteArray c = clave.toUtf8();
+        sqlite3_key(d->db, c.constData(), int(c.size()));
+    }
+    // The first read tells a wrong password or a file that is no database.
+    if (sqlite3_exec(d->db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        d->fallo(QStringLiteral("Usuario o contraseña no válidos, o el archivo no es una base de datos"));
+        sqlite3_close(d->db);
+        d->db = nullptr;
+        return;
+    }
+    sqlite3_busy_timeout(d->db, qMax(0, segundos) * 1000);
+    sqlite3_exec(d->db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+    if (RegistrarFuncionesJet(d->db) != SQLITE_OK) {
+        d->fallo(QStringLiteral("No se pudieron preparar las funciones de la base de datos"));
+        sqlite3_close(d->db);
+        d->db = nullptr;
+        return;
+    }
+    d->refrescar();
+    d->hubo = false;
+    d->estado = QStringLiteral("Abierta");
+}
+
+QString AccesoDatos::Estado() const { return d->estado; }
+
+void AccesoDatos::Cerrar()
+{
+    if (d->db) {
+        sqlite3_close_v2(d->db);
+        d->db = nullptr;
+        d->estado = QStringLiteral("Cerrada");
+    }
+    d->tablas.clear();
+    d->esquema = EsquemaJet();
+}
+
+bool AccesoDatos::EstaAbierta() const { return d->db != nullptr; }
+bool AccesoDatos::HuboError() const { return d->hubo; }
+QString AccesoDatos::UltimoError() const { return d->error; }
+qlonglong AccesoDatos::UltimaClave() const { return d->db ? sqlite3_last_insert_rowid(d->db) : 0; }
+sqlite3* AccesoDatos::Manejador() const { return d->db; }
+void AccesoDatos::RefrescarEsquema() { d->refrescar(); }
+
+QString AccesoDatos::Ejecutar(const QString& sql, const QString& exito)
+{
+    d->hubo = false;
+    auto fallo = [&](const QString& e) {
+        QString r = d->fallo(e);
+        if (r == exito) r += QLatin1Char('.');
+        return r;
+    };
+    if (!d->db) return fallo(QStringLiteral("La base de datos no está abierta"));
+    const TraduccionJet tr = TraducirJet(sql, d->esquema);
+    if (!tr.Ok()) return fallo(tr.error);
+    sqlite3_stmt* st = d->preparar(tr.sql);
+    if (!st) return fallo(d->error);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
+    const bool estructura = sqlite3_stmt_readonly(st) == 0
+        && QRegularExpression(QStringLiteral(R"(^\s*(create|alter|drop)\b)"), QRegularExpression::CaseInsensitiveOption)
+               .match(tr.sql).hasMatch();
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) return fallo(d->errorBase());
+    if (estructura) d->refrescar();
+    return exito;
+}
+
+int AccesoDatos::AbrirConsulta(const QString& sql, Recordset& rs) { return d->abrir(sql, rs, false, this); }
+int AccesoDatos::AbrirConsultaEditable(const QString& sql, Recordset& rs) { return d->abrir(sql, rs, true, this); }
+
+// ---- Bound controls ----
+
+QString AccesoDatos::ListaCampos(QWidget* ventana, const QString& prefijo)
+{
+    QStringList r;
+    for (QWidget* w : controlesLigados(ventana, prefijo)) {
+        const QString c = campoDe(w);
+        if (!r.contains(c, Qt::CaseInsensitive)) r << c;
+    }
+    return r.join(QStringLiteral(", "));
+}
+
+void AccesoDatos::CargarControles(QWidget* ventana, const QString& sql, const QString& prefijo)
+{
+    Recordset rs;
+    if (AbrirConsulta(sql, rs) != 1) return;
+    if (rs.Eof()) {
+        // A query without rows leaves the bound controls empty.
+        LimpiarControles(ventana, prefijo);
+        return;
+    }
+    for (QWidget* w : controlesLigados(ventana, prefijo)) {
+        const int i = rs.IndiceCampo(campoDe(w));
+        if (i < 0) continue;
+        ponerTexto(w, rs.Campo(i), textoDe(rs.d->crudo(rs.d->pos, i), rs.TipoCampo(i)));
+    }
+}
+
+void AccesoDatos::LimpiarControles(QWidget* ventana, const QString& prefijo)
+{
+    for (QWidget* w : controlesLigados(ventana, prefijo)) ponerTexto(w, QVariant(), QString());
+}
+
+qlonglong AccesoDatos::GuardarControles(QWidget* ventana, const QString& sql, const QString& columnaClave,
+                                        const QString& columnaPadre, qlonglong valorPadre, const QString& prefijo)
+{
+    Recordset rs;
+    if (AbrirConsultaEditable(sql, rs) != 1) return 0;
+    const TablaInfo* t = d->tabla(rs.d->tabla);
+    if (!t || rs.d->base != 1) {
+        d->fallo(QStringLiteral("La consulta del guardado no es de una sola tabla"));
+        return 0;
+    }
+    QStringList nombres;
+    std::vector<QVariant> valores;
+    for (QWidget* w : controlesLigados(ventana, prefijo)) {
+        const int ci = t->Indice(campoDe(w));
+        if (ci < 0) continue;
+        const Columna& c = t->columnas[size_t(ci)];
+        if (c.nombre.compare(columnaClave, Qt::CaseInsensitive) == 0
+            || (!columnaPadre.isEmpty() && c.nombre.compare(columnaPadre, Qt::CaseInsensitive) == 0)
+            || nombres.contains(citar(c.nombre), Qt::CaseInsensitive))
+            continue;
+        QVariant v;
+        if (!paraColumna(leerControl(w), c.tipo, v)) {
+            d->fallo(QStringLiteral("Valor no válido para la columna %1").arg(c.nombre));
+            return 0;
+        }
+        nombres << citar(c.nombre);
+        valores.push_back(v);
+    }
+    if (!columnaPadre.isEmpty()) {
+        const int pi = t->Indice(columnaPadre);
+        if (pi < 0) {
+            d->fallo(QStringLiteral("La columna %1 no es de la tabla %2").arg(columnaPadre, t->nombre));
+            return 0;
+        }
+        nombres << citar(t->columnas[size_t(pi)].nombre);
+        valores.push_back(QVariant(valorPadre));
+    }
+    if (!rs.Eof()) {
+        const qlonglong fila = rs.d->v[size_t(rs.d->pos) * rs.d->ancho()].toLongLong();
+        const QVariant clave = rs.Campo(columnaClave);
+        const qlonglong resultado = clave.isValid() && !clave.isNull() ? clave.toLongLong() : fila;
+        if (nombres.isEmpty()) return resultado;
+        QStringList asigna;
+        for (const QString& n : nombres) asigna << n + QStringLiteral(" = ?");
+        valores.push_back(QVariant(fila));
+        const QString upd = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(citar(t->nombre), asigna.join(QStringLiteral(", ")));
+        return d->ejecutarLigado(upd, valores) ? resultado : 0;
+    }
+    QString ins;
+    if (nombres.isEmpty()) ins = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(citar(t->nombre));
+    else {
+        QStringList marcas;
+        for (int k = 0; k < nombres.size(); ++k) marcas << QStringLiteral("?");
+        ins = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(citar(t->nombre), nombres.join(QStringLiteral(", ")),
+                                                                  marcas.join(QStringLiteral(", ")));
+    }
+    if (!d->ejecutarLigado(ins, valores)) return 0;
+    return sqlite3_last_insert_rowid(d->db);
+}
+
+// ---- Lists ----
+
+int AccesoDatos::LlenarLista(QWidget* listaOCombo, const QString& sql, const QString& columnaClave)
+{
+    auto* lista = qobject_cast<QListWidget*>(listaOCombo);
+    auto* combo = qobject_cast<QComboBox*>(listaOCombo);
+    if (lista) lista->clear();
+    if (combo) combo->clear();
+    Recordset rs;
+    if (AbrirConsulta(sql, rs) != 1) return 0;
+    const int ki = rs.IndiceCampo(columnaClave);
+    int n = 0;
+    for (; !rs.Eof(); rs.MoveNext(), ++n) {
+        QStringList partes;
+        for (int c = 0; c < rs.CantidadCampos(); ++c)
+            if (c != ki) partes << textoDe(rs.d->crudo(rs.d->pos, c), rs.TipoCampo(c));
+        const QString texto = partes.join(QLatin1Char(' '));
+        const QVariant clave = ki >= 0 ? rs.Campo(ki) : QVariant();
+        if (lista) {
+            auto* item = new QListWidgetItem(texto, lista);
+            item->setData(Qt::UserRole, clave);
+        } else if (combo) {
+            combo->addItem(texto, clave);
+        }
+    }
+    return n;
+}
+
+int AccesoDatos::LlenarCombo(QComboBox* combo, const QString& sql)
+{
+    Recordset rs;
+    if (!combo || AbrirConsulta(sql, rs) != 1 || rs.CantidadCampos() < 1) return 0;
+    int largo = 0;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString t = textoDe(rs.d->crudo(rs.d->pos, 0), rs.TipoCampo(0));
+        combo->addItem(t);
+        largo = qMax(largo, int(t.size()));
+    }
+    return largo;
+}
+
+void AccesoDatos::LlenarComboClave(const QString& sql, QComboBox* combo, const QString& formato,
+                                   const QString& columnaClave, QProgressBar* barra)
+{
+    if (!combo) return;
+    combo->clear();
+    Recordset rs;
+    if (AbrirConsulta(sql, rs) != 1) return;
+    // "ColA;sep;ColB": columns at even places, separators between them.
+    const QStringList partes = formato.split(QLatin1Char(';'));
+    const int ki = rs.IndiceCampo(columnaClave);
+    if (barra) {
+        barra->setMinimum(0);
+        barra->setMaximum(qMax(1, rs.RecordCount()));
+        barra->setValue(0);
+    }
+    int n = 0;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QString texto;
+        for (int k = 0; k < partes.size(); ++k) {
+            if (k % 2) { texto += partes[k]; continue; }
+            const int c = rs.IndiceCampo(partes[k].trimmed());
+            if (c >= 0) texto += textoDe(rs.d->crudo(rs.d->pos, c), rs.TipoCampo(c));
+        }
+        combo->addItem(texto, ki >= 0 ? rs.Campo(ki) : QVariant());
+        if (barra) barra->setValue(++n);
+    }
+    if (combo->count() > 0) combo->setCurrentIndex(0);
+}
+
+QString SqlTexto(const QString& texto)
+{
+    QString r = texto;
+    r.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + r + QLatin1Char('\'');
+}
+
+bool TablaPermitida(const QString& nombre)
+{
+    return tablasDelPrograma().contains(nombre.trimmed(), Qt::CaseInsensitive);
+}

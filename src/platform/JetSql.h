@@ -1,0 +1,34 @@
+#pragma once
+// The Jet dialect the windows write, turned into SQLite: date literals,
+// the text joins & and +, TOP, True/False, IsNull, IIF and the Jet functions,
+// which are registered on the connection under "jet_" names. Work is done on
+// tokens, so nothing inside a string literal is ever touched.
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+struct sqlite3;
+
+// What the translator needs to know of the open database.
+struct EsquemaJet {
+    QSet<QString> columnasFecha;              // lower-case names of DATETIME columns
+    QSet<QString> columnasTexto;              // lower-case names of text columns
+    QHash<QString, QString> nombresCanonicos; // names with non-ASCII letters: lower-case -> as stored
+};
+
+struct TraduccionJet {
+    QString sql;               // the SQLite text
+    QString error;             // not empty: the statement is refused
+    QSet<QString> aliasFecha;  // lower-case result names that hold dates (Max(date) as X, ...)
+    bool Ok() const { return error.isEmpty(); }
+};
+
+TraduccionJet TraducirJet(const QString& sql, const EsquemaJet& esquema);
+
+// Registers on a connection the NOCASE collation (case- and accent-blind,
+// Spanish order), LIKE, and the jet_ functions the translator emits.
+// Returns SQLITE_OK or the first failing code.
+int RegistrarFuncionesJet(sqlite3* db);
+
+// Compares two texts the way the database sorts them (<0, 0, >0).
+int CompararTextoJet(const QString& a, const QString& b);
