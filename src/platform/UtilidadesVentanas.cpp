@@ -215,9 +215,9 @@ int Utilidades::ContenedorConDatos(QWidget* ventana, const QString& nombre)
 void Utilidades::AjustarCombo(QComboBox* combo)
 {
     // A free text that matched no item: nothing selected, the text ready to be retyped.
+    // (Setting the index again would empty the text.)
     if (!combo)
         return;
-    combo->setCurrentIndex(-1);
     if (QLineEdit* e = combo->lineEdit())
         e->setCursorPosition(e->text().size());
 }

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -146,7 +147,20 @@ Ventana::Ventana(QWidget* padre) : QDialog(padre)
 
 Ventana::~Ventana()
 {
+    // The dialog hides itself as it goes; by then this part of it is gone.
     qApp->removeEventFilter(this);
+    disconnect(qApp, nullptr, this, nullptr);
+    if (isVisible() && qobject_cast<QComboBox*>(actual_.data()))
+        Procesando() = false;
+}
+
+void Ventana::hideEvent(QHideEvent* ev)
+{
+    plegar();
+    // A combo box that had the focus when the window went releases the busy flag.
+    if (qobject_cast<QComboBox*>(actual_.data()))
+        Procesando() = false;
+    QDialog::hideEvent(ev);
 }
 
 bool Ventana::esMia(const QWidget* w) const
@@ -459,14 +473,19 @@ static QWidget* controlDe(QWidget* f, QWidget* ventana)
 
 void Ventana::AlValidar(QWidget* control, std::function<bool()> valida)
 {
-    validaciones_[control] = std::move(valida);
-    connect(control, &QObject::destroyed, this, [this, control] { validaciones_.erase(control); });
+    validaciones_[control] = {QPointer<QWidget>(control), std::move(valida)};
 }
 
 bool Ventana::Control_Validate(QWidget* control)
 {
     auto it = validaciones_.find(control);
-    return it == validaciones_.end() || !it->second || it->second();
+    if (it == validaciones_.end())
+        return true;
+    if (it->second.first != control) {   // a control gone, its address taken by another
+        validaciones_.erase(it);
+        return true;
+    }
+    return !it->second.second || it->second.second();
 }
 
 void Ventana::Control_GotFocus(QWidget*) {}
@@ -539,12 +558,15 @@ void Ventana::alCambiarFoco(QWidget* anterior, QWidget* nuevo)
             restaurando_ = true;
             viejo->setFocus(Qt::OtherFocusReason);
             restaurando_ = false;
+            rechazoReciente_ = true;
+            QTimer::singleShot(0, this, [this] { rechazoReciente_ = false; });
             return;
         }
     }
     salidaAprobada_ = nullptr;
     if (viejo) {
         if (auto* combo = qobject_cast<QComboBox*>(viejo)) {
+            plegar();
             combo->setCursor(Qt::CursorShape(PunteroGuardado()));
             Procesando() = false;
         }
@@ -563,7 +585,7 @@ void Ventana::alCambiarFoco(QWidget* anterior, QWidget* nuevo)
             if (combo->count() > 0 && desplegarCombos) {
                 Utilidades u;
                 u.QuitarResaltado(combo, true);
-                combo->showPopup();
+                desplegar(combo);
                 u.QuitarResaltado(combo, false);
             }
         }
@@ -571,6 +593,50 @@ void Ventana::alCambiarFoco(QWidget* anterior, QWidget* nuevo)
     } else if (viejo && !esMia(nuevo)) {
         // The focus went to another window; the control stays the current one here.
     }
+}
+
+// The list dropped down on focus. The combo box's own popup would take the
+// keyboard, and the user goes on typing into the box while the list shows, so
+// the list is a window that never takes the focus; a click picks an item.
+void Ventana::desplegar(QComboBox* combo)
+{
+    if (!lista_) {
+        lista_ = new QListWidget(this);
+        lista_->setObjectName(QStringLiteral("ListaDesplegada"));
+        lista_->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
+        lista_->setAttribute(Qt::WA_ShowWithoutActivating);
+        lista_->setFocusPolicy(Qt::NoFocus);
+        connect(lista_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+            auto* c = qobject_cast<QComboBox*>(comboDesplegado_.data());
+            int fila = lista_->row(item);
+            plegar();
+            if (c && fila >= 0 && fila < c->count()) {
+                c->setCurrentIndex(-1);
+                c->setCurrentIndex(fila);
+            }
+        });
+    }
+    lista_->clear();
+    for (int i = 0; i < combo->count(); ++i)
+        lista_->addItem(combo->itemText(i));
+    lista_->setCurrentRow(combo->currentIndex());
+    const int filas = qMin(combo->count(), combo->maxVisibleItems());
+    const int alto = filas * qMax(lista_->sizeHintForRow(0), 1) + 2 * lista_->frameWidth();
+    lista_->setGeometry(QRect(combo->mapToGlobal(QPoint(0, combo->height())), QSize(combo->width(), alto)));
+    comboDesplegado_ = combo;
+    lista_->show();
+}
+
+void Ventana::plegar()
+{
+    if (lista_)
+        lista_->hide();
+    comboDesplegado_ = nullptr;
+}
+
+bool Ventana::ListaDesplegada() const
+{
+    return lista_ && lista_->isVisible();
 }
 
 void Ventana::AjustarTextoCombo(QComboBox* combo)
@@ -626,19 +692,20 @@ bool Ventana::eventFilter(QObject* obj, QEvent* ev)
         return teclaEnControl(w, static_cast<QKeyEvent*>(ev));
     }
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
-        if (!esMia(w) || w == this)
-            return false;
-        // A click that would move the focus asks the current control first.
-        QWidget* t = w;
-        while (t && t != this && !(t->focusPolicy() & Qt::ClickFocus))
-            t = t->parentWidget();
-        if (!t || t == this || !t->isEnabled())
-            return false;
-        if (!puedeSalir(t))
+    case QEvent::MouseButtonDblClick:
+        // The click that gave the focus to another control came back: the
+        // control left refused, so the click does nothing (a button is not pressed).
+        if (rechazoReciente_ && esMia(w)) {
+            tragarSoltar_ = true;
             return true;
+        }
         return false;
-    }
+    case QEvent::MouseButtonRelease:
+        if (tragarSoltar_ && esMia(w)) {
+            tragarSoltar_ = false;
+            return true;
+        }
+        return false;
     case QEvent::Enter:
     case QEvent::MouseMove: {
         if (!esMia(w) || w == this)

@@ -16,9 +16,9 @@
 //   focused, limit typing to the length in their "Tag" and match typed text on
 //   leaving.
 // - Validation: Qt cannot cancel a focus-out, so leaving a control is asked
-//   first (Tab, Enter-as-Tab, a click on another control) and refused moves do
-//   not happen; a focus change made by code is checked afterwards and the focus
-//   put back when the control refuses.
+//   first (Tab, Enter-as-Tab) and refused moves do not happen; a focus change
+//   by a click or by code is checked as it happens and the focus put back when
+//   the control refuses (the click itself is then swallowed).
 //
 // Controls carry the names the windows give them as objectName; elements of a
 // control array are named "Name_Index" (Combo1_100).
@@ -32,6 +32,7 @@
 #include <map>
 
 class QComboBox;
+class QListWidget;
 class QTimer;
 
 // ---- Names of controls ----------------------------------------------------
@@ -97,6 +98,8 @@ public:
 
     // Whether combo boxes open their list on getting the focus.
     static void FijarDesplegarCombos(bool desplegar);
+    // Whether a combo box's list is dropped down now.
+    bool ListaDesplegada() const;
 
     // Records the window's current size as its design size (done at the first
     // showing when the window has not called it).
@@ -166,6 +169,7 @@ protected:
 
     bool eventFilter(QObject* obj, QEvent* ev) override;
     void showEvent(QShowEvent* ev) override;
+    void hideEvent(QHideEvent* ev) override;
     void resizeEvent(QResizeEvent* ev) override;
     void changeEvent(QEvent* ev) override;
     void keyPressEvent(QKeyEvent* ev) override;
@@ -178,6 +182,8 @@ private:
     bool validar(QWidget* control);
     void alCambiarFoco(QWidget* anterior, QWidget* nuevo);
     void ayudaF1();
+    void desplegar(QComboBox* combo);
+    void plegar();
     bool esMia(const QWidget* w) const;
 
     QSize diseno_;
@@ -187,9 +193,13 @@ private:
     bool validando_ = false;
     bool restaurando_ = false;
     bool ajustando_ = false;
+    bool rechazoReciente_ = false;
+    bool tragarSoltar_ = false;
     QTimer* timer1_ = nullptr;
     QPointer<QWidget> estado_;
     QPointer<QWidget> actual_;
     QPointer<QWidget> salidaAprobada_;
-    std::map<QWidget*, std::function<bool()>> validaciones_;
+    std::map<QWidget*, std::pair<QPointer<QWidget>, std::function<bool()>>> validaciones_;
+    QListWidget* lista_ = nullptr;
+    QPointer<QWidget> comboDesplegado_;
 };

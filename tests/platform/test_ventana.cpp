@@ -1,0 +1,299 @@
+// A small data window driven through the conventions every window shares:
+// Enter moves on, capitals, a field that refuses to be left, the combo-box
+// type-ahead, F1 help, hover hints, the status strip and the design size.
+#include "platform/Ayuda.h"
+#include "platform/Dialogos.h"
+#include "platform/MaskEdBox.h"
+#include "platform/Ventana.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Types a text key by key, also letters QTest cannot name (ñ, accents).
+void teclear(QWidget* w, const QString& texto)
+{
+    for (QChar c : texto) {
+        QKeyEvent baja(QEvent::KeyPress, int(c.toUpper().unicode()), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &baja);
+        QKeyEvent sube(QEvent::KeyRelease, int(c.toUpper().unicode()), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &sube);
+    }
+}
+
+class VentanaPrueba : public Ventana {
+public:
+    VentanaPrueba()
+    {
+        setObjectName("Frm_Prueba");
+        SetHelpContextID(750);
+        SetVentanaDeDatos(true);
+        auto* l = new QVBoxLayout(this);
+        nombre = agregar<QLineEdit>(l, "Txt_Nombre");
+        entero = agregar<QLineEdit>(l, "Entero_1");
+        combo = agregar<QComboBox>(l, "Combo1_100");
+        combo->setEditable(true);
+        combo->addItems({"ALBUERA", "BUENOS AIRES", "CORDOBA"});
+        combo->setCurrentIndex(-1);
+        FijarTag(combo, 20);
+        FijarAyudaControl(combo, 1010);
+        pais = agregar<QComboBox>(l, "Combo1_1");
+        pais->setEditable(true);
+        pais->addItems({"ARGENTINA", "BOLIVIA"});
+        pais->setCurrentIndex(-1);
+        FijarTextoLibre(pais, true);
+        guardar = agregar<QPushButton>(l, "Cmd_Guardar");
+        guardar->setText("&Guardar");
+        FijarTextoEstado(guardar, "  Guardar los datos...");
+        auto* msg = agregar<QLabel>(l, "MiMsg");
+        (void)msg;
+        // A whole number field: "0" is refused with a message, and the focus stays.
+        AlValidar(entero, [this] {
+            ++validaciones;
+            if (entero->text() != "0")
+                return true;
+            Dlg::MsgBox("El valor no puede ser cero...");
+            return false;
+        });
+        resize(400, 300);
+        Form_Initialize();
+    }
+    template <class T>
+    T* agregar(QVBoxLayout* l, const char* nombreControl)
+    {
+        auto* w = new T(this);
+        w->setObjectName(nombreControl);
+        l->addWidget(w);
+        return w;
+    }
+    QLineEdit* nombre;
+    QLineEdit* entero;
+    QComboBox* combo;
+    QComboBox* pais;
+    QPushButton* guardar;
+    int validaciones = 0;
+};
+
+class Convenciones : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Ventana::FijarLineaDeComandos("");
+        v = std::make_unique<VentanaPrueba>();
+        v->show();
+        QApplication::setActiveWindow(v.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(v.get()));
+    }
+    void enfocar(QWidget* w)
+    {
+        w->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), w);
+    }
+    QWidget* foco() const
+    {
+        QWidget* f = QApplication::focusWidget();
+        // A combo box's editor stands for the combo box.
+        if (f && qobject_cast<QComboBox*>(f->parentWidget()))
+            return f->parentWidget();
+        return f;
+    }
+    std::unique_ptr<VentanaPrueba> v;
+};
+
+TEST_F(Convenciones, TypedLettersBecomeCapitalsAndEnterMovesOn)
+{
+    enfocar(v->nombre);
+    teclear(v->nombre, QString::fromUtf8("peña josé ü 1a"));
+    EXPECT_EQ(v->nombre->text(), QString::fromUtf8("PEÑA JOSÉ Ü 1A"));
+    QTest::keyClick(v->nombre, Qt::Key_Return);
+    EXPECT_EQ(foco(), v->entero);
+    EXPECT_EQ(v->nombre->text(), QString::fromUtf8("PEÑA JOSÉ Ü 1A"));
+}
+
+TEST_F(Convenciones, RefusedFieldKeepsTheFocusByEveryWayOfLeaving)
+{
+    Dlg::Guion guion;
+    enfocar(v->entero);
+    QTest::keyClicks(v->entero, "0");
+    QTest::keyClick(v->entero, Qt::Key_Tab);            // Tab
+    EXPECT_EQ(foco(), v->entero);
+    QTest::keyClick(v->entero, Qt::Key_Return);         // Enter as Tab
+    EXPECT_EQ(foco(), v->entero);
+    QTest::mouseClick(v->nombre, Qt::LeftButton);       // a click on another field
+    EXPECT_EQ(foco(), v->entero);
+    v->nombre->setFocus();                              // a move made by code
+    QApplication::processEvents();
+    EXPECT_EQ(foco(), v->entero);
+    EXPECT_EQ(guion.Mensajes(), QStringList(4, "El valor no puede ser cero..."));
+    EXPECT_EQ(guion.Ultima().titulo, "Tarvex");
+
+    v->entero->setText("5");
+    QTest::keyClick(v->entero, Qt::Key_Return);
+    EXPECT_EQ(foco(), v->combo);
+    EXPECT_EQ(guion.Mensajes().size(), 4);
+    EXPECT_FALSE(v->ValidarControlActual() == false);
+}
+
+TEST_F(Convenciones, ComboMatchesTypedTextOnLeaving)
+{
+    struct Caso { const char* tecleado; const char* queda; int indice; };
+    const Caso casos[] = {
+        {"bue", "BUENOS AIRES", 1},   // begins with it, before ALBUERA that contains it
+        {"uer", "ALBUERA", 0},        // nothing begins with it: the first that contains it
+        {"b a", "BUENOS AIRES", 1},   // a blank stands for any run
+        {"cba", "", -1},              // no match: emptied
+        {"  ", "", -1},
+    };
+    for (const auto& c : casos) {
+        v->combo->setCurrentIndex(-1);
+        v->combo->setEditText("");
+        enfocar(v->combo);
+        QTest::keyClicks(QApplication::focusWidget(), c.tecleado);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(v->combo->currentText(), c.queda) << c.tecleado;
+        EXPECT_EQ(v->combo->currentIndex(), c.indice) << c.tecleado;
+        EXPECT_EQ(foco(), v->pais) << c.tecleado;
+    }
+}
+
+TEST_F(Convenciones, ComboHoldsTheBusyFlagAndLimitsTypingToItsTag)
+{
+    EXPECT_FALSE(Ventana::Procesando());
+    FijarTag(v->combo, 3);
+    enfocar(v->combo);
+    EXPECT_TRUE(Ventana::Procesando());
+    QTest::keyClicks(QApplication::focusWidget(), "buen");
+    EXPECT_EQ(v->combo->currentText(), "BUE");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    EXPECT_EQ(v->combo->currentText(), "BU");
+    // Enter moves on and matches.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(v->combo->currentText(), "BUENOS AIRES");
+    EXPECT_EQ(foco(), v->pais);
+    EXPECT_TRUE(Ventana::Procesando());   // the next combo box holds it now
+    enfocar(v->nombre);
+    EXPECT_FALSE(Ventana::Procesando());
+}
+
+TEST_F(Convenciones, FreeTextComboKeepsAnUnmatchedText)
+{
+    enfocar(v->pais);
+    QTest::keyClicks(QApplication::focusWidget(), "uruguay");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(v->pais->currentText(), "URUGUAY");
+    EXPECT_EQ(v->pais->currentIndex(), -1);
+}
+
+TEST_F(Convenciones, F1AsksTheHelpServiceForTheControlsIdElseTheWindows)
+{
+    Ayuda::Registro ayuda;
+    enfocar(v->combo);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    enfocar(v->nombre);
+    QTest::keyClick(v->nombre, Qt::Key_F1);
+    EXPECT_EQ(ayuda.Contextos(), (std::vector<int>{1010, 750}));
+    v->SetHelpContextID(0);
+    QTest::keyClick(v->nombre, Qt::Key_F1);
+    EXPECT_EQ(ayuda.Contextos().size(), 2u);   // a window without id opens no topic
+}
+
+TEST_F(Convenciones, HoverHintShowsInTheStatusControlAndTheBackgroundClearsIt)
+{
+    auto* msg = Ctl<QLabel>(v.get(), "MiMsg");
+    ASSERT_TRUE(msg);
+    QEnterEvent entra(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QApplication::sendEvent(v->guardar, &entra);
+    EXPECT_EQ(msg->text(), "  Guardar los datos...");
+    EXPECT_TRUE(v->guardar->property("Resaltado").toBool());
+    QTest::mouseMove(v.get(), QPoint(1, v->height() - 1));
+    QMouseEvent mueve(QEvent::MouseMove, QPointF(1, 1), QPointF(1, 1), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(v.get(), &mueve);
+    EXPECT_EQ(msg->text(), "");
+}
+
+TEST_F(Convenciones, StatusStripIsHiddenByItsTimer)
+{
+    v->MostrarMensaje("Guardando datos...", 50);
+    QWidget* m = Ctl(v.get(), "Mensaje");
+    ASSERT_TRUE(m);
+    EXPECT_TRUE(m->isVisible());
+    EXPECT_EQ(m->property("text").toString(), "Guardando datos...");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m->isVisible(); }, 2000));
+    EXPECT_FALSE(v->Timer1()->isActive());
+}
+
+TEST(NombresDeControles, ArraysAreNameUnderscoreIndex)
+{
+    QWidget raiz;
+    auto* c = new QComboBox(&raiz);
+    c->setObjectName(NombreControl("Combo1", 100));
+    auto* b = new QPushButton(&raiz);
+    b->setObjectName("Cmd_Guardar");
+    EXPECT_EQ(Ctl<QComboBox>(&raiz, "Combo1", 100), c);
+    EXPECT_EQ(Ctl<QPushButton>(&raiz, "Cmd_Guardar"), b);
+    EXPECT_EQ(Ctl<QComboBox>(&raiz, "Combo1", 101), nullptr);
+    EXPECT_EQ(NombreBase(c), "Combo1");
+    EXPECT_EQ(IndiceControl(c), 100);
+    EXPECT_EQ(NombreBase(b), "Cmd_Guardar");
+    EXPECT_EQ(IndiceControl(b), -1);
+}
+
+TEST(BuscarEnLista, PrefixThenContainsWithWildcards)
+{
+    const QStringList p = {"ALBUERA", "BUENOS AIRES", "CORDOBA", "Entre Ríos"};
+    EXPECT_EQ(BuscarEnLista(p, "bue"), 1);
+    EXPECT_EQ(BuscarEnLista(p, "ALB"), 0);
+    EXPECT_EQ(BuscarEnLista(p, "dob"), 2);
+    EXPECT_EQ(BuscarEnLista(p, "entre rí"), 3);
+    EXPECT_EQ(BuscarEnLista(p, "entre ri"), -1);    // accented and plain letters differ
+    EXPECT_EQ(BuscarEnLista(p, "c?rd"), 2);
+    EXPECT_EQ(BuscarEnLista(p, "[ab]u"), 1);        // a set of letters
+    EXPECT_EQ(BuscarEnLista(p, "[bu"), -1);
+    EXPECT_FALSE(PatronValido("[bu"));
+}
+
+class TamanoDiseno : public ::testing::Test {
+protected:
+    void TearDown() override { Ventana::FijarLineaDeComandos(""); }
+};
+
+TEST_F(TamanoDiseno, WithCommandLineTextNoLargerThanDesign)
+{
+    Ventana::FijarLineaDeComandos("/x");
+    VentanaPrueba v;
+    v.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+    EXPECT_EQ(v.TamanoDiseno(), QSize(400, 300));
+    v.resize(600, 250);
+    EXPECT_EQ(v.size(), QSize(400, 250));
+    v.resize(300, 200);                          // smaller is allowed
+    EXPECT_EQ(v.size(), QSize(300, 200));
+    v.showMaximized();
+    QApplication::processEvents();
+    EXPECT_FALSE(v.isMaximized());
+    EXPECT_EQ(v.size(), QSize(400, 300));
+    v.showMinimized();                           // minimised is allowed
+    QApplication::processEvents();
+    EXPECT_TRUE(v.isMinimized());
+}
+
+TEST_F(TamanoDiseno, WithoutCommandLineTextAnySize)
+{
+    VentanaPrueba v;
+    v.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+    v.resize(600, 500);
+    EXPECT_EQ(v.size(), QSize(600, 500));
+    EXPECT_GT(v.nombre->width(), 400);           // the layout follows the window
+}
+
+} // namespace
