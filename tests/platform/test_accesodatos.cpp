@@ -1,0 +1,372 @@
+// The data-access component on a temporary password-protected database file.
+#include "platform/AccesoDatos.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QWidget>
+
+namespace {
+
+const char* const kClave = "clave-de-prueba";
+
+class Datos : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        archivo = dir.filePath(QStringLiteral("Ruduvuz.mdb"));
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(archivo.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+        sqlite3_key(db, kClave, int(strlen(kClave)));
+        const char* ddl =
+            "CREATE TABLE CMD (CMD_ID INTEGER PRIMARY KEY AUTOINCREMENT, CMD_Contribuyente TEXT(50) COLLATE NOCASE,"
+            " CMD_NumRef TEXT(20) COLLATE NOCASE, CMD_Alta DATETIME, CMD_Saldo CURRENCY, CMD_Activo BIT);"
+            "CREATE TABLE Form_Cp01 (CP01_ID INTEGER PRIMARY KEY AUTOINCREMENT, CMD_ID INTEGER, CP01_Contribuyente TEXT(50) COLLATE NOCASE,"
+            " CP01_FechaPres DATETIME, CP01_FormCP01 INTEGER);"
+            "CREATE TABLE Indices (Ind_ID INTEGER PRIMARY KEY AUTOINCREMENT, Fecha DATETIME, Indice DOUBLE, Tasa DOUBLE);"
+            "CREATE TABLE Retenciones (Per_ID INTEGER PRIMARY KEY AUTOINCREMENT, Sid_ID INTEGER, Per_Fecha DATETIME,"
+            " Per_Concepto TEXT(50) COLLATE NOCASE, Per_Monto DOUBLE, \"Per_Año\" TEXT(4) COLLATE NOCASE);";
+        ASSERT_EQ(sqlite3_exec(db, ddl, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+        abrir(ad, QString::fromLatin1(kClave));
+        ASSERT_EQ(ad.Estado(), QStringLiteral("Abierta")) << ad.UltimoError().toStdString();
+    }
+
+    void abrir(AccesoDatos& a, const QString& clave, const QString& ruta = QString())
+    {
+        a.Titulo = QStringLiteral("Microsoft Access...");
+        a.Activo = true;
+        a.Conexion = QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Jet OLEDB:Database Password=%1;Data Source=%2;")
+                         .arg(clave, ruta.isEmpty() ? archivo : ruta);
+        a.Abrir(QString(), 20);
+    }
+
+    QVariant uno(const QString& sql)
+    {
+        Recordset rs;
+        EXPECT_EQ(ad.AbrirConsulta(sql, rs), 1) << sql.toStdString() << ad.UltimoError().toStdString();
+        return rs.Eof() ? QVariant() : rs.Campo(0);
+    }
+    int cuenta(const QString& sql) { return uno(sql).toInt(); }
+
+    QTemporaryDir dir;
+    QString archivo;
+    AccesoDatos ad;
+};
+
+TEST_F(Datos, WrongPasswordNonDatabaseAndMissingFileGiveError)
+{
+    AccesoDatos otra;
+    abrir(otra, QStringLiteral("otra-clave"));
+    EXPECT_EQ(otra.Estado(), QStringLiteral("Error"));
+    EXPECT_FALSE(otra.UltimoError().contains(QStringLiteral("otra-clave")));
+
+    QFile texto(dir.filePath(QStringLiteral("texto.mdb")));
+    ASSERT_TRUE(texto.open(QIODevice::WriteOnly));
+    texto.write("esto no es una base de datos, solo texto de prueba con largo suficiente para una pagina");
+    texto.close();
+    AccesoDatos tercera;
+    abrir(tercera, QString::fromLatin1(kClave), texto.fileName());
+    EXPECT_EQ(tercera.Estado(), QStringLiteral("Error"));
+
+    AccesoDatos cuarta;
+    const QString falta = dir.filePath(QStringLiteral("no_existe.mdb"));
+    abrir(cuarta, QString::fromLatin1(kClave), falta);
+    EXPECT_EQ(cuarta.Estado(), QStringLiteral("Error"));
+    EXPECT_FALSE(QFile::exists(falta));
+}
+
+TEST_F(Datos, ConnectionTextTakesThePasswordSetting)
+{
+    qunsetenv("ORMELA_DB_PASSWORD");
+    EXPECT_EQ(AccesoDatos::ConexionPara(QStringLiteral("/x/Ruduvuz.mdb")),
+              QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Jet OLEDB:Database Password=Tq6038W27;Data Source=/x/Ruduvuz.mdb;"));
+    qputenv("ORMELA_DB_PASSWORD", kClave);
+    AccesoDatos otra;
+    otra.Conexion = AccesoDatos::ConexionPara(archivo);
+    otra.Abrir(QString(), 20);
+    EXPECT_EQ(otra.Estado(), QStringLiteral("Abierta"));
+    qunsetenv("ORMELA_DB_PASSWORD");
+}
+
+TEST_F(Datos, EjecutarReturnsTheSuccessTextOrAnotherText)
+{
+    EXPECT_EQ(ad.Ejecutar(QStringLiteral("Insert Into CMD (CMD_Contribuyente) values ('A')"), QStringLiteral("OK")), QStringLiteral("OK"));
+    EXPECT_FALSE(ad.HuboError());
+    EXPECT_EQ(ad.UltimaClave(), 1);
+    EXPECT_EQ(ad.Ejecutar(QStringLiteral("Insert Into CMD (CMD_Contribuyente) values ('B')"), QString()), QString());
+    const QString r = ad.Ejecutar(QStringLiteral("Delete from NoHay"), QString());
+    EXPECT_FALSE(r.isEmpty());
+    EXPECT_TRUE(ad.HuboError());
+    EXPECT_NE(ad.Ejecutar(QStringLiteral("Delete from NoHay"), QStringLiteral("OK")), QStringLiteral("OK"));
+    EXPECT_EQ(ad.Ejecutar(QStringLiteral("Delete from CMD Where CMD_ID = 2"), QStringLiteral("OK")), QStringLiteral("OK"));
+    EXPECT_FALSE(ad.HuboError());
+}
+
+TEST_F(Datos, ASecondStatementInOneCallIsRefusedAndNothingRuns)
+{
+    ad.Ejecutar(QStringLiteral("Insert Into CMD (CMD_Contribuyente) values ('A')"), QStringLiteral("OK"));
+    EXPECT_NE(ad.Ejecutar(QStringLiteral("Delete from Indices; Delete from CMD"), QStringLiteral("OK")), QStringLiteral("OK"));
+    EXPECT_TRUE(ad.HuboError());
+    EXPECT_NE(ad.Ejecutar(QStringLiteral("Delete from CMD Where CMD_ID = 0 -- or 1 = 1"), QStringLiteral("OK")), QStringLiteral("OK"));
+    Recordset rs;
+    EXPECT_EQ(ad.AbrirConsulta(QStringLiteral("Select * from CMD; Delete from CMD"), rs), 0);
+    EXPECT_EQ(rs.State(), Recordset::adStateClosed);
+    EXPECT_EQ(cuenta(QStringLiteral("Select count(*) from CMD")), 1);
+}
+
+TEST_F(Datos, ANameWithQuotesIsStoredAndFoundAsTypedAndChangesNothingElse)
+{
+    const QStringList nombres = {QStringLiteral("O'Brien"), QStringLiteral("'; DROP TABLE CMD; --")};
+    for (const QString& n : nombres)
+        ASSERT_EQ(ad.Ejecutar(QStringLiteral("Insert Into CMD (CMD_Contribuyente) values (") + SqlTexto(n) + QStringLiteral(")"),
+                              QStringLiteral("OK")),
+                  QStringLiteral("OK"));
+    for (const QString& n : nombres) {
+        Recordset rs;
+        ASSERT_EQ(ad.AbrirConsulta(QStringLiteral("Select Cmd_ID, CMD_Contribuyente from CMD where CMD_Contribuyente = ") + SqlTexto(n), rs), 1);
+        ASSERT_FALSE(rs.Eof());
+        EXPECT_EQ(rs.Campo(QStringLiteral("cmd_contribuyente")).toString(), n);
+    }
+    EXPECT_EQ(cuenta(QStringLiteral("Select count(*) from CMD")), 2);
+    EXPECT_EQ(cuenta(QStringLiteral("Select count(*) from sqlite_master where type = 'table' and name = 'CMD'")), 1);
+    EXPECT_EQ(SqlTexto(QStringLiteral("O'Brien")), QStringLiteral("'O''Brien'"));
+    EXPECT_TRUE(TablaPermitida(QStringLiteral("Retenciones")));
+    EXPECT_TRUE(TablaPermitida(QStringLiteral("form_agentretencion")));
+    EXPECT_FALSE(TablaPermitida(QStringLiteral("sqlite_master")));
+    EXPECT_FALSE(TablaPermitida(QStringLiteral("CMD; DROP TABLE CMD")));
+}
+
+TEST_F(Datos, EveryDateFormFindsTheSameRowAndReadsBackAsADate)
+{
+    ASSERT_EQ(ad.Ejecutar(QStringLiteral("Insert Into Indices (Fecha, Indice, Tasa) values ('15/04/2003', 1.5, 2 )"), QString()), QString());
+    ASSERT_EQ(ad.Ejecutar(QStringLiteral("Insert Into Indices (Fecha, Indice, Tasa) values (37727, 1.6, 2 )"), QString()), QString());
+    ASSERT_EQ(ad.Ejecutar(QStringLiteral("Insert Into Indices (Fecha, Indice, Tasa) values (#4/17/2003#, 1.7, 2 )"), QString()), QString());
+    // The date text was stored as its day number.
+    EXPECT_EQ(cuenta(QStringLiteral("Select count(*) from Indices Where typeof(Fecha) = 'text'")), 0);
+    for (const char* w : {"Fecha = 37726", "Fecha = #4/15/2003#", "Fecha = #04/15/2003#", "Fecha = '15/04/2003'",
+                          "DateValue(Fecha) = 37726", "Year(Fecha) = 2003 And Month(Fecha) = 4 And Indice < 1.55"}) {
+        EXPECT_EQ(uno(QStringLiteral("Select Indice from Indices Where ") + QString::fromLatin1(w)).toDouble(), 1.5) << w;
+    }
+    Recordset rs;
+    ASSERT_EQ(ad.AbrirConsulta(QStringLiteral("Select Fecha, Fecha * 1 as MiFecha from Indices order by fecha Desc"), rs), 1);
+    EXPECT_EQ(rs.Campo(QStringLiteral("Fecha")).toDate(), QDate(2003, 4, 17));
+    EXPECT_EQ(rs.Campo(QStringLiteral("MiFecha")).toDouble(), 37728);
+    EXPECT_EQ(rs.Texto(QStringLiteral("Fecha")), QStringLiteral("17/04/2003"));
+    ASSERT_EQ(ad.AbrirConsulta(QStringLiteral("Select Max(Fecha) as Maxi, Min(Fecha) as Mini FROM Indices "), rs), 1);
+    EXPECT_EQ(rs.Campo(QStringLiteral("Mini")).toDate(), QDate(2003, 4, 15));
+    // An update with a date text is stored as a day number too.
+    ASSERT_EQ(ad.Ejecutar(QStringLiteral("Update Indices Set Fecha = '1/5/2003' Where Indice = 1.7"), QStringLiteral("OK")), QStringLiteral("OK"));
+    EXPECT_EQ(uno(QStringLiteral("Select Fecha from Indices Where Indice = 1.7")).toDate(), QDate(2003, 5, 1));
+    EXPECT_EQ(ad.Ejecutar(QStringLiteral("Delete from Indices Where fecha >= #5/1/2003#"), QString()), QString());
+    EXPECT_EQ(cuenta(QStringLiteral("Select count(*) from Indices")), 2);
+}
+
+TEST_F(Datos, TextComparesAndSortsWithoutCaseOrAccents)
+{
+    for (const char* n : {"José Pérez", "ñandú s.a.", "Nuñez", "nada", "ÁLVAREZ"})
+        ad.Ejecutar(QStringLiteral("Insert Into CMD (CMD_Contribuyente, CMD_Activo) values (%1, True)").arg(SqlTexto(QString::fromUtf8(n))), QString());
+    EXPECT_EQ(cuenta(QStringLiteral("Select count(*) from CMD Where CMD_Contribuyente Like '%JOSE%'")), 1);
+    EXPECT_EQ(cuenta(QStringLiteral("Select count(*) from CMD Where Ucase(CMD_Contribuyente) = 'ÑANDÚ S.A.'")), 1);
+    EXPECT_EQ(cuenta(QStringLiteral("Select count(*) from CMD Where CMD_Contribuyente = 'alvarez'")), 1);
+    EXPECT_EQ(cuenta(QStringLiteral("Select count(*) from CMD Where CMD_Activo = True")), 5);
+    Recordset rs;
+    ASSERT_EQ(ad.AbrirConsulta(QStringLiteral("Select Cmd_Contribuyente From CMD Order by Cmd_Contribuyente "), rs), 1);
+    QStringList orden;
+    for (; !rs.Eof(); rs.MoveNext()) orden << rs.Campo(0).toString();
+    EXPECT_EQ(orden, QStringList({"ÁLVAREZ", "José Pérez", "nada", "Nuñez", "ñandú s.a."}));
+}
+
+TEST_F(Datos, RecordsetKeepsColumnsWithoutRowsAndMoves)
+{
+    Recordset rs;
+    ASSERT_EQ(ad.AbrirConsulta(QStringLiteral("Select * From CMD Where CMD_ID = 0"), rs), 1);
+    EXPECT_EQ(rs.State(), Recordset::adStateOpen);
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_TRUE(rs.Bof());
+    EXPECT_EQ(rs.IndiceCampo(QStringLiteral("cmd_passWord")), -1);
+    EXPECT_EQ(rs.IndiceCampo(QStringLiteral("cmd_alta")), 3);
+    EXPECT_EQ(rs.TipoCampo(3), Recordset::adDate);
+    EXPECT_EQ(rs.TamanoCampo(1), 50);
+
+    EXPECT_EQ(ad.Ejecutar(QStringLiteral("ALTER TABLE CMD ADD COLUMN CMD_PassWord text (20) "), QString()), QString());
+    ad.Ejecutar(QStringLiteral("Insert Into CMD (CMD_Contribuyente, CMD_PassWord) values ('A', 'x')"), QString());
+    ad.Ejecutar(QStringLiteral("Insert Into CMD (CMD_Contribuyente) values ('B')"), QString());
+    ASSERT_EQ(ad.AbrirConsulta(QStringLiteral("Select * From CMD Order by CMD_ID"), rs), 1);
+    EXPECT_EQ(rs.Campo(QStringLiteral("CMD_PASSWORD")).toString(), QStringLiteral("x"));
+    EXPECT_FALSE(rs.Bof());
+    rs.MoveNext();
+    EXPECT_EQ(rs.Campo(QStringLiteral("cmd_contribuyente")).toString(), QStringLiteral("B"));
+    EXPECT_TRUE(rs.Campo(QStringLiteral("CMD_Alta")).isNull());
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Eof());
+    rs.MoveFirst();
+    rs.MovePrevious();
+    EXPECT_TRUE(rs.Bof());
+    rs.Close();
+    EXPECT_EQ(rs.State(), Recordset::adStateClosed);
+}
+
+TEST_F(Datos, EditableRecordsetAddsAndUpdatesRowsThroughParameters)
+{
+    Recordset rs;
+    ASSERT_EQ(ad.AbrirConsultaEditable(QStringLiteral("Select * from Retenciones Where Per_ID = 0 "), rs), 1);
+    rs.AddNew();
+    rs.Poner(QStringLiteral("Sid_ID"), 7);
+    rs.Poner(QStringLiteral("per_fecha"), QDate(2003, 4, 15));
+    rs.Poner(QStringLiteral("Per_Concepto"), QStringLiteral("O'Higgins"));
+    rs.Poner(QStringLiteral("PER_AÑO"), QStringLiteral("2003"));
+    ASSERT_TRUE(rs.Update()) << ad.UltimoError().toStdString();
+    const qlonglong id = rs.Campo(QStringLiteral("Per_ID")).toLongLong();
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(uno(QStringLiteral("Select Per_Fecha from Retenciones Where Per_AñO = '2003' AND Per_Concepto = 'o''higgins'")).toDate(),
+              QDate(2003, 4, 15));
+
+    // Without the key column among the selected ones the row is still found.
+    ASSERT_EQ(ad.AbrirConsultaEditable(QStringLiteral("Select Per_Concepto, Per_Monto from Retenciones Where Sid_ID = 7"), rs), 1);
+    EXPECT_EQ(rs.CantidadCampos(), 2);
+    rs.Poner(QStringLiteral("Per_Monto"), 12.5);
+    rs.MoveNext();   // moving on writes the pending change
+    EXPECT_EQ(uno(QStringLiteral("Select Per_Monto from Retenciones Where Per_ID = %1").arg(id)).toDouble(), 12.5);
+}
+
+TEST_F(Datos, TransactionsPassThrough)
+{
+    EXPECT_EQ(ad.Ejecutar(QStringLiteral("BEGIN TRANSACTION"), QStringLiteral("OK")), QStringLiteral("OK"));
+    ad.Ejecutar(QStringLiteral("Insert Into CMD (CMD_Contribuyente) values ('A')"), QString());
+    EXPECT_EQ(ad.Ejecutar(QStringLiteral("ROLLBACK TRANSACTION"), QStringLiteral("OK")), QStringLiteral("OK"));
+    EXPECT_EQ(cuenta(QStringLiteral("Select count(*) from CMD")), 0);
+    ad.Ejecutar(QStringLiteral("BEGIN TRANSACTION"), QStringLiteral("OK"));
+    ad.Ejecutar(QStringLiteral("Insert Into CMD (CMD_Contribuyente) values ('A')"), QString());
+    EXPECT_EQ(ad.Ejecutar(QStringLiteral("COMMIT TRANSACTION"), QStringLiteral("OK")), QStringLiteral("OK"));
+    EXPECT_EQ(cuenta(QStringLiteral("Select count(*) from CMD")), 1);
+}
+
+struct Ventana {
+    QWidget w;
+    QLabel* id = nullptr;
+    QLineEdit* nombre = nullptr;
+    QLineEdit* alta = nullptr;
+    QLineEdit* saldo = nullptr;
+    QCheckBox* activo = nullptr;
+    QLineEdit* ajeno = nullptr;
+    Ventana()
+    {
+        auto ligar = [](QWidget* c, const char* campo) { c->setProperty("DataField", QString::fromLatin1(campo)); };
+        ligar(nombre = new QLineEdit(&w), "CMD_Contribuyente");
+        ligar(alta = new QLineEdit(&w), "CMD_Alta");
+        ligar(saldo = new QLineEdit(&w), "CMD_Saldo");
+        ligar(activo = new QCheckBox(&w), "CMD_Activo");
+        ligar(id = new QLabel(&w), "CMD_ID");
+        ligar(ajeno = new QLineEdit(&w), "CP01_Contribuyente");
+    }
+};
+
+TEST_F(Datos, BoundControlsInsertUpdateAndLoad)
+{
+    Ventana v;
+    EXPECT_EQ(ad.ListaCampos(&v.w, QStringLiteral("cmd")), QStringLiteral("CMD_Contribuyente, CMD_Alta, CMD_Saldo, CMD_Activo, CMD_ID"));
+    v.nombre->setText(QStringLiteral("ACME S.A."));
+    v.alta->setText(QStringLiteral("15/04/2003"));
+    v.saldo->setText(QStringLiteral("1.234,50"));
+    v.activo->setChecked(true);
+    const QString sql = QStringLiteral("Select CMD_ID, ") + ad.ListaCampos(&v.w, QStringLiteral("CMD")) + QStringLiteral(" from CMD where Cmd_ID = ");
+    const qlonglong clave = ad.GuardarControles(&v.w, sql + QStringLiteral("0"), QStringLiteral("CMD_ID"), QString(), 0, QStringLiteral("CMD"));
+    ASSERT_GT(clave, 0) << ad.UltimoError().toStdString();
+    Recordset rs;
+    ASSERT_EQ(ad.AbrirConsulta(QStringLiteral("Select CMD_Alta * 1 as A, CMD_Saldo, CMD_Activo from CMD"), rs), 1);
+    EXPECT_EQ(rs.Campo(QStringLiteral("A")).toDouble(), 37726);
+    EXPECT_EQ(rs.Campo(QStringLiteral("CMD_Saldo")).toDouble(), 1234.5);
+    EXPECT_EQ(uno(QStringLiteral("Select CMD_Activo * 1 from CMD")).toInt(), -1);
+
+    // Update: same key, one row; an emptied field becomes NULL.
+    v.nombre->setText(QStringLiteral("ACME SRL"));
+    v.saldo->clear();
+    EXPECT_EQ(ad.GuardarControles(&v.w, sql + QString::number(clave), QStringLiteral("CMD_ID"), QString(), 0, QStringLiteral("CMD")), clave);
+    EXPECT_EQ(cuenta(QStringLiteral("Select count(*) from CMD")), 1);
+    EXPECT_EQ(uno(QStringLiteral("Select CMD_Contribuyente from CMD")).toString(), QStringLiteral("ACME SRL"));
+    EXPECT_TRUE(uno(QStringLiteral("Select CMD_Saldo from CMD")).isNull());
+
+    // A date that is no date writes nothing.
+    v.alta->setText(QStringLiteral("32/13/2003"));
+    EXPECT_EQ(ad.GuardarControles(&v.w, sql + QString::number(clave), QStringLiteral("CMD_ID"), QString(), 0, QStringLiteral("CMD")), 0);
+    EXPECT_TRUE(ad.HuboError());
+    EXPECT_EQ(uno(QStringLiteral("Select CMD_Contribuyente from CMD")).toString(), QStringLiteral("ACME SRL"));
+
+    ad.Ejecutar(QStringLiteral("Update CMD Set CMD_Saldo = 1234.5"), QString());
+    Ventana otra;
+    otra.ajeno->setText(QStringLiteral("queda"));
+    ad.CargarControles(&otra.w, QStringLiteral("Select * from CMD where Cmd_ID = ") + QString::number(clave), QStringLiteral("CMD"));
+    EXPECT_EQ(otra.nombre->text(), QStringLiteral("ACME SRL"));
+    EXPECT_EQ(otra.alta->text(), QStringLiteral("15/04/2003"));
+    EXPECT_EQ(otra.saldo->text(), QStringLiteral("1234,50"));
+    EXPECT_TRUE(otra.activo->isChecked());
+    EXPECT_EQ(otra.id->text(), QString::number(clave));
+    EXPECT_EQ(otra.ajeno->text(), QStringLiteral("queda"));
+
+    ad.CargarControles(&otra.w, QStringLiteral("Select * from CMD where Cmd_ID = -1"), QStringLiteral("CMD"));
+    EXPECT_TRUE(otra.nombre->text().isEmpty());
+    EXPECT_FALSE(otra.activo->isChecked());
+    otra.nombre->setText(QStringLiteral("x"));
+    ad.LimpiarControles(&otra.w, QStringLiteral("cmd"));
+    EXPECT_TRUE(otra.nombre->text().isEmpty());
+    EXPECT_EQ(otra.ajeno->text(), QStringLiteral("queda"));
+}
+
+TEST_F(Datos, BoundSaveWritesTheParentKey)
+{
+    QWidget w;
+    auto* nombre = new QLineEdit(&w);
+    nombre->setProperty("DataField", QStringLiteral("CP01_Contribuyente"));
+    auto* fecha = new QLineEdit(&w);
+    fecha->setProperty("DataField", QStringLiteral("CP01_FechaPres"));
+    nombre->setText(QStringLiteral("UNO"));
+    fecha->setText(QStringLiteral("01/02/2004"));
+    const qlonglong k = ad.GuardarControles(&w, QStringLiteral("Select * from Form_Cp01 Where CP01_ID = 0"), QStringLiteral("CP01_ID"),
+                                            QStringLiteral("CMD_ID"), 7, QStringLiteral("CP01"));
+    ASSERT_GT(k, 0);
+    EXPECT_EQ(cuenta(QStringLiteral("Select CMD_ID from Form_Cp01 Where CP01_ID = %1").arg(k)), 7);
+    const qlonglong k2 = ad.GuardarControles(&w, QStringLiteral("Select * from Form_Cp01 Where CP01_ID = %1").arg(k), QStringLiteral("CP01_ID"),
+                                             QStringLiteral("CMD_ID"), 9, QStringLiteral("CP01"));
+    EXPECT_EQ(k2, k);
+    EXPECT_EQ(cuenta(QStringLiteral("Select CMD_ID from Form_Cp01 Where CP01_ID = %1").arg(k)), 9);
+    EXPECT_EQ(uno(QStringLiteral("Select CP01_FechaPres from Form_Cp01")).toDate(), QDate(2004, 2, 1));
+}
+
+TEST_F(Datos, ListsAndCombosAreFilledWithKeys)
+{
+    ad.Ejecutar(QStringLiteral("Insert Into CMD (CMD_Contribuyente, CMD_Alta) values ('PEREZ', #4/15/2003#)"), QString());
+    ad.Ejecutar(QStringLiteral("Insert Into CMD (CMD_Contribuyente, CMD_Alta) values ('GOMEZ DE LA SERNA', #5/1/2003#)"), QString());
+    QListWidget lista;
+    lista.addItem(QStringLiteral("viejo"));
+    EXPECT_EQ(ad.LlenarLista(&lista, QStringLiteral("Select CMD_Contribuyente, '/' as Sep, CMD_ID from CMD Order by CMD_ID"), QStringLiteral("CMD_ID")), 2);
+    ASSERT_EQ(lista.count(), 2);
+    EXPECT_EQ(lista.item(0)->text(), QStringLiteral("PEREZ /"));
+    EXPECT_EQ(lista.item(1)->data(Qt::UserRole).toLongLong(), 2);
+
+    QComboBox combo;
+    EXPECT_EQ(ad.LlenarCombo(&combo, QStringLiteral("Select CMD_Contribuyente from CMD")), 17);
+    EXPECT_EQ(combo.count(), 2);
+
+    QComboBox busca;
+    busca.addItem(QStringLiteral("viejo"));
+    QProgressBar barra;
+    ad.LlenarComboClave(QStringLiteral("Select CMD_Contribuyente, CMD_Alta, CMD_ID from CMD Order by CMD_Alta Desc"), &busca,
+                        QStringLiteral("CMD_Alta;,;CMD_Contribuyente"), QStringLiteral("CMD_ID"), &barra);
+    ASSERT_EQ(busca.count(), 2);
+    EXPECT_EQ(busca.itemText(0), QStringLiteral("01/05/2003,GOMEZ DE LA SERNA"));
+    EXPECT_EQ(busca.itemData(0).toLongLong(), 2);
+    EXPECT_EQ(barra.value(), 2);
+}
+
+} // namespace
