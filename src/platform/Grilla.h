@@ -1,0 +1,158 @@
+#pragma once
+// The unbound grid: a table over an array of cells (XArrayDB), with the cell
+// events the windows handle. The array is the storage; the grid shows it and
+// writes a cell into it when an edit is accepted. The bookmark of a row is its
+// number in the array.
+//
+// Event order when the user edits a cell: KeyDown, KeyPress (per key; set the
+// key to 0 to swallow it, change it to type another), CellChanging and
+// CellTextChanged (per change of the text), and on leaving the cell
+// CellValidate (set cancelar to keep the cell in editing; the array keeps its
+// old value), then CellCommitted, CellValueChanged and CellEdited once the
+// value is in the array. Moving the current cell raises CellMoved, and
+// RowChanged when the row changed.
+#include <QColor>
+#include <QString>
+#include <QTableView>
+#include <QVariant>
+#include <vector>
+
+// An array of cells with bounds of its own (rows dimension 1, columns dimension 2).
+class XArrayDB {
+public:
+    XArrayDB() = default;
+    XArrayDB(int fila0, int fila1, int col0, int col1) { ReDim(fila0, fila1, col0, col1); }
+
+    // New bounds; cells inside both the old and new bounds keep their value.
+    void ReDim(int fila0, int fila1, int col0, int col1);
+    int LowerBound(int dimension) const;
+    int UpperBound(int dimension) const;   // LowerBound - 1 when empty
+    int Count(int dimension) const;
+
+    // A cell; reading outside the bounds gives an invalid value and writing there does nothing
+    // (Dentro tells whether a place exists).
+    QVariant Value(int fila, int col) const;
+    void SetValue(int fila, int col, const QVariant& valor);
+    QVariant operator()(int fila, int col) const { return Value(fila, col); }
+    bool Dentro(int fila, int col) const;
+
+    // Empties every cell; the bounds stay.
+    void Clear();
+    // Removes a row (dimension 1) or column (2): the ones after it move back by one.
+    void Delete(int dimension, int indice);
+    // Inserts an empty row (1) or column (2) at the index (up to upper bound + 1).
+    void Insert(int dimension, int indice);
+
+private:
+    int f0_ = 0, c0_ = 0, filas_ = 0, cols_ = 0;
+    std::vector<QVariant> celdas_;
+};
+
+// What a column of the grid shows.
+struct ColumnaGrilla {
+    QString Caption;
+    int Width = -1;              // pixels; -1 = as the grid sizes it
+    bool Locked = false;         // no typing in its cells
+    bool Visible = true;
+    QString FooterText;
+    // "" shows the value as it is; "FormatText Event" asks the FormatText
+    // event; any other text is a format picture or named format ("Standard").
+    QString NumberFormat;
+    QColor BackColor;            // invalid = the grid's colour
+    Qt::Alignment Alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    int DataWidth = 0;           // longest text that may be typed; 0 = no limit
+};
+
+class GrillaModelo;
+class GrillaPie;
+
+class Grilla : public QTableView {
+    Q_OBJECT
+public:
+    explicit Grilla(QWidget* padre = nullptr);
+    ~Grilla() override;
+
+    // The array shown (not owned). Columns follow the array's columns.
+    void SetArray(XArrayDB* array);
+    XArrayDB* Array() const { return array_; }
+    // Shows the array as it now stands (after rows or bounds changed).
+    void ReBind();
+    void Refresh();
+
+    // The current row as the array's row number (-1 when none), and column.
+    int Bookmark() const;
+    void SetBookmark(int fila);
+    int Col() const;
+    void SetCol(int col);
+
+    // Text of the current cell: the editor's text while editing, else the cell's.
+    QString Text() const;
+    // While editing, replaces the editor's text; otherwise writes the cell into the array.
+    void SetText(const QString& texto);
+    bool Editando() const;
+
+    // Columns: settings by index; the count follows the array.
+    ColumnaGrilla& Columna(int col);
+    int Columnas() const;
+    void AplicarColumnas();   // after changing Caption, Width, Visible or BackColor
+
+    bool ColumnFooters() const { return pies_; }
+    void SetColumnFooters(bool mostrar);
+    void SetFooterText(int col, const QString& texto);
+    QString FooterText(int col) const;
+
+    // No editing, adding or deleting.
+    bool ReadOnly() const { return soloLectura_; }
+    void SetReadOnly(bool soloLectura);
+
+    // The text a cell shows (after its number format or FormatText).
+    QString TextoCelda(int fila, int col) const;
+
+signals:
+    void Click();
+    void DoubleClick();
+    // tecla is a Qt::Key code; changing it sends that key instead, 0 swallows it.
+    void KeyDown(int& tecla, Qt::KeyboardModifiers shift);
+    // tecla is the typed character's code (13 Enter, 8 Backspace); 0 swallows it.
+    void KeyPress(int& tecla);
+    void CellChanging(int col);
+    void CellTextChanged();
+    void CellValidate(bool& cancelar);
+    void CellCommitted(int col);
+    void CellValueChanged(int col);
+    void CellEdited(int col);
+    void CellMoved();
+    void RowChanged();
+    // For columns whose NumberFormat is "FormatText Event": valor may be rewritten.
+    void FormatText(int col, QString& valor, int bookmark);
+
+protected:
+    void keyPressEvent(QKeyEvent* ev) override;
+    void mouseReleaseEvent(QMouseEvent* ev) override;
+    void mouseDoubleClickEvent(QMouseEvent* ev) override;
+    void currentChanged(const QModelIndex& actual, const QModelIndex& anterior) override;
+    void commitData(QWidget* editor) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void updateGeometries() override;
+    bool eventFilter(QObject* obj, QEvent* ev) override;
+
+private:
+    friend class GrillaModelo;
+    friend class GrillaDelegado;
+    friend class GrillaPie;
+    void editorCreado(QWidget* editor);
+    bool tecla(QObject* receptor, QKeyEvent* ev, bool enEditor);
+    QWidget* editorActual() const;
+
+    XArrayDB* array_ = nullptr;
+    GrillaModelo* modelo_ = nullptr;
+    GrillaPie* pie_ = nullptr;
+    std::vector<ColumnaGrilla> columnas_;
+    bool pies_ = false;
+    bool soloLectura_ = false;
+    bool rechazado_ = false;
+    bool avisado_ = false;
+    bool reenviando_ = false;
+    bool volviendo_ = false;
+    QWidget* editor_ = nullptr;
+};
