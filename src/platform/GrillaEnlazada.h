@@ -1,0 +1,58 @@
+#pragma once
+// The bound grid: a read-only table over a recordset. Its columns are the
+// recordset's fields (captions default to the field names); the grid's
+// current row and the recordset's current row move together.
+#include "platform/Grilla.h"
+
+#include <QTableView>
+#include <vector>
+
+class Recordset;
+class GrillaEnlazadaModelo;
+
+class GrillaEnlazada : public QTableView {
+    Q_OBJECT
+public:
+    explicit GrillaEnlazada(QWidget* padre = nullptr);
+    ~GrillaEnlazada() override;
+
+    // The recordset shown (not owned; nullptr = none). Reads its rows now.
+    void SetDataSource(Recordset* rs);
+    Recordset* DataSource() const { return rs_; }
+    // Reads the recordset's rows again.
+    void ReBind();
+
+    // The current row (0-based, -1 when none); setting it moves the recordset too.
+    int Bookmark() const;
+    void SetBookmark(int fila);
+    int Col() const;
+
+    // Text a cell shows.
+    QString TextoCelda(int fila, int col) const;
+
+    ColumnaGrilla& Columna(int col);
+    int Columnas() const;
+    void AplicarColumnas();
+
+signals:
+    void Click();
+    void DoubleClick();
+    void RowChanged();
+    void KeyDown(int& tecla, Qt::KeyboardModifiers shift);
+    void FormatText(int col, QString& valor, int bookmark);
+
+protected:
+    void currentChanged(const QModelIndex& actual, const QModelIndex& anterior) override;
+    void mouseReleaseEvent(QMouseEvent* ev) override;
+    void mouseDoubleClickEvent(QMouseEvent* ev) override;
+    void keyPressEvent(QKeyEvent* ev) override;
+
+private:
+    friend class GrillaEnlazadaModelo;
+    Recordset* rs_ = nullptr;
+    GrillaEnlazadaModelo* modelo_ = nullptr;
+    std::vector<QString> campos_;
+    std::vector<std::vector<QVariant>> filas_;
+    std::vector<ColumnaGrilla> columnas_;
+    bool cargando_ = false;
+};

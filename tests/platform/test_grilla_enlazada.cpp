@@ -1,0 +1,55 @@
+// The bound grid shows a recordset's rows read-only and moves its current row.
+#include "platform/AccesoDatos.h"
+#include "platform/GrillaEnlazada.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlcipher/sqlite3.h>
+
+// An empty database file under the program's password.
+static void crearArchivo(const QString& archivo)
+{
+    QString clave;
+    for (const QString& parte : AccesoDatos::ConexionPara(archivo).split(';'))
+        if (parte.startsWith("Jet OLEDB:Database Password=", Qt::CaseInsensitive))
+            clave = parte.mid(parte.indexOf('=') + 1);
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(archivo.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const QByteArray c = clave.toUtf8();
+    sqlite3_key(db, c.constData(), int(c.size()));
+    sqlite3_exec(db, "CREATE TABLE CMD (CMD_ID INTEGER, CMD_Nick TEXT)", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+TEST(GrillaEnlazada, ShowsTheRecordsetAndMovesItsCurrentRow)
+{
+    QTemporaryDir dir;
+    AccesoDatos db;
+    crearArchivo(dir.filePath("prueba.mdb"));
+    db.Conexion = AccesoDatos::ConexionPara(dir.filePath("prueba.mdb"));
+    db.Activo = true;
+    db.Abrir(QString(), 20);
+    ASSERT_EQ(db.Estado(), "Abierta") << db.UltimoError().toStdString();
+    for (auto v : {"1, 'ANA'", "2, 'JUAN'", "3, NULL"})
+        ASSERT_EQ(db.Ejecutar(QString("INSERT INTO CMD (CMD_ID, CMD_Nick) VALUES (%1)").arg(v), "ok"), "ok");
+    Recordset rs;
+    ASSERT_EQ(db.AbrirConsulta("SELECT CMD_Nick, CMD_ID FROM CMD ORDER BY CMD_ID", rs), 1);
+
+    GrillaEnlazada g;
+    int cambios = 0;
+    QObject::connect(&g, &GrillaEnlazada::RowChanged, [&] { ++cambios; });
+    g.SetDataSource(&rs);
+    EXPECT_EQ(g.model()->rowCount(), 3);
+    EXPECT_EQ(g.model()->headerData(0, Qt::Horizontal).toString(), "CMD_Nick");
+    EXPECT_EQ(g.TextoCelda(1, 0), "JUAN");
+    EXPECT_EQ(g.TextoCelda(2, 0), "");
+    EXPECT_FALSE(g.model()->flags(g.model()->index(0, 0)) & Qt::ItemIsEditable);
+    cambios = 0;
+    g.SetBookmark(1);
+    EXPECT_EQ(cambios, 1);
+    EXPECT_EQ(rs.AbsolutePosition(), 1);
+    EXPECT_EQ(rs.Texto("CMD_Nick"), "JUAN");
+    g.Columna(0).Caption = "Nick de Contribuyentes";
+    g.AplicarColumnas();
+    EXPECT_EQ(g.model()->headerData(0, Qt::Horizontal).toString(), "Nick de Contribuyentes");
+}
