@@ -2,8 +2,11 @@
 // keys, the shipped lookups and index history, and the delete policy. Checked
 // through a plain SQLCipher connection and the sqlcipher shell, not through
 // the data-access component.
+#include "platform/AccesoDatos.h"
 #include "platform/Entorno.h"
 #include "shell/Esquema.h"
+#include "shell/MiModulo.h"
+#include "support/BaseTemporal.h"
 #include "support/SqliteCrudo.h"
 
 #include <QDir>
@@ -621,4 +624,33 @@ TEST(Esquema, HerramientaCrearBase)
     EXPECT_FALSE(SqliteCrudo(dir.path() + "/propia.mdb", "Tq6038W27").Legible());
 
     EXPECT_NE(correr({}, QString()), 0);
+}
+
+// The fixture every later test uses: the shared component open on a fresh file
+// as at start, reading the shipped contents as the windows' statements do.
+TEST_F(ConBaseTemporal, ElComponenteAbreLaBaseNueva)
+{
+    AccesoDatos& datos = base->Datos();
+    EXPECT_EQ(datos.Estado(), "Abierta");
+    EXPECT_EQ(&datos, &MiModulo::Datos());
+
+    const QDate primero(Entorno::Hoy().year(), Entorno::Hoy().month(), 1);
+    Recordset rs;
+    ASSERT_EQ(datos.AbrirConsulta("Select Indice from Indices Where Fecha = #" + primero.toString("MM/dd/yyyy") + "#", rs), 1);
+    EXPECT_FALSE(rs.Eof()) << "the index of the current month is shipped";
+    rs.Close();
+    ASSERT_EQ(datos.AbrirConsulta("Select Fecha from Indices order by Fecha", rs), 1);
+    EXPECT_EQ(rs.Campo("Fecha").toDate(), Esquema::PrimerDiaIndices());
+    rs.Close();
+
+    EXPECT_EQ(datos.Ejecutar("ALTER TABLE CMD ADD COLUMN CMD_PassWord text (20) ", "OK"), "OK");
+    EXPECT_EQ(datos.Ejecutar("Insert Into CMD (CMD_Contribuyente) values ('PRUEBA')", "OK"), "OK");
+    const qlonglong cmd = datos.UltimaClave();
+    EXPECT_EQ(datos.Ejecutar(QStringLiteral("Insert Into Form_Cp01 (CMD_ID) values (%1)").arg(cmd), "OK"), "OK");
+    EXPECT_EQ(base->Crudo().Contar("Form_Cp01"), 1);
+    EXPECT_EQ(datos.Ejecutar(QStringLiteral("Delete from CMD Where CMD_ID = %1").arg(cmd), "OK"), "OK");
+    EXPECT_EQ(base->Crudo().Contar("Form_Cp01"), 0);
+
+    base->UsarComoDirectorioActual();
+    EXPECT_TRUE(QFile::exists("Ruduvuz.mdb"));
 }
