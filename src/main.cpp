@@ -1,8 +1,30 @@
 // ORMELA: the program's entry point. The start-up sequence itself lives in the shell.
+#include "shell/Main.h"
+
 #include <QApplication>
+
+// ---- Module windows -----------------------------------------------------------
+// Each module folder registers its windows in the shell's registry
+// (shell/Modulos.h) before the start; the calls go below.
+// #include "maintenance/Mantenimiento.h"
+
+static void RegistrarModulos()
+{
+    // RegistrarMantenimiento();
+}
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Tarvex"));
+    // The run ends when the maintenance window closes (or at once when the
+    // start refuses), never because the last visible window went away: the
+    // maintenance window opens only after the main window has closed.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    RegistrarModulos();
+
+    if (!Arranque::Main(Arranque::ParametrosDelPrograma()))
+        return 0;
+    return app.exec();
 }

@@ -1,0 +1,665 @@
+#include "shell/Frm_Principal.h"
+
+#include "platform/AccesoDatos.h"
+#include "platform/Ayuda.h"
+#include "platform/Dialogos.h"
+#include "platform/Utilidades.h"
+#include "platform/VB.h"
+#include "shell/Acciones.h"
+#include "shell/AyudaShell.h"
+#include "shell/Inicia.h"
+#include "shell/MiModulo.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <iterator>
+
+#include <QAbstractButton>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QProgressDialog>
+
+using MiModulo::MiSQL;
+
+namespace {
+
+QPointer<Frm_Principal> instancia;
+
+#ifndef ORMELA_VERSION_REVISION
+#define ORMELA_VERSION_REVISION 0
+#endif
+
+// The list's columns: caption and the column each is bound to.
+const struct {
+    const char* titulo;
+    const char* columna;
+} ColumnasGrilla[] = {
+    {"Identificación", "CMD_Contribuyente"},
+    {"N° Ref.", "CMD_NumRef"},
+    {"Teléfono", "CMD_Te"},
+    {"Domicilio", "CMD_Domicilio"},
+};
+
+const QColor ColorFondo(0xe9, 0xee, 0xf4);
+const QColor ColorBanda(0x0b, 0x3d, 0x6b);
+
+// The pair of eyes of the program's emblem, open (0) or closed (1).
+QPixmap DibujarOjos(bool abiertos)
+{
+    const qreal esc = 2.0;
+    QPixmap px(QSize(76, 40) * esc);
+    px.setDevicePixelRatio(esc);
+    px.fill(Qt::transparent);
+    QPainter p(&px);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < 2; ++i) {
+        const QRectF ojo(4 + i * 36, 6, 32, 28);
+        if (abiertos) {
+            p.setPen(QPen(QColor(0x06, 0x1f, 0x38), 1.6));
+            p.setBrush(Qt::white);
+            p.drawEllipse(ojo);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0x2e, 0x8b, 0x57));
+            p.drawEllipse(QRectF(ojo.center().x() - 7, ojo.center().y() - 7, 14, 14));
+            p.setBrush(QColor(0x06, 0x1f, 0x38));
+            p.drawEllipse(QRectF(ojo.center().x() - 3.5, ojo.center().y() - 3.5, 7, 7));
+            p.setBrush(Qt::white);
+            p.drawEllipse(QRectF(ojo.center().x() + 1, ojo.center().y() - 5, 3, 3));
+        } else {
+            QPainterPath parpado;
+            parpado.moveTo(ojo.left(), ojo.center().y());
+            parpado.quadTo(ojo.center().x(), ojo.bottom() + 2, ojo.right(), ojo.center().y());
+            p.setPen(QPen(Qt::white, 2.4, Qt::SolidLine, Qt::RoundCap));
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(parpado);
+        }
+    }
+    return px;
+}
+
+// Activation comes back to the main window from a message box, the help or
+// another program as well; only a window of the program counts, as a module
+// window or the taxpayer dialog closing.
+bool EsFormulario(QWindow* w)
+{
+    if (!w)
+        return false;
+    for (QWidget* t : QApplication::topLevelWidgets()) {
+        if (t->windowHandle() != w)
+            continue;
+        if (qobject_cast<QMessageBox*>(t) || qobject_cast<QInputDialog*>(t) || qobject_cast<QFileDialog*>(t)
+            || qobject_cast<QProgressDialog*>(t) || qobject_cast<QColorDialog*>(t)
+            || t->inherits("QPrintDialog") || t->inherits("QPageSetupDialog")
+            || t->property("CajaDeDialogo").toBool() || t->objectName() == QLatin1String("Frm_Ayuda"))
+            return false;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+Frm_Principal* VentanaPrincipal() { return instancia; }
+
+Frm_Principal* Frm_Principal::Instancia()
+{
+    if (!instancia)
+        instancia = new Frm_Principal();
+    return instancia;
+}
+
+bool Frm_Principal::Cargada() { return !instancia.isNull(); }
+
+qlonglong Frm_Principal::ValorCmdID(const QString& caption)
+{
+    qlonglong v = 0;
+    for (QChar c : caption.trimmed()) {
+        if (!c.isDigit())
+            break;
+        v = v * 10 + c.digitValue();
+    }
+    return v;
+}
+
+Frm_Principal::Frm_Principal() : Ventana(nullptr), lista_(std::make_unique<Recordset>())
+{
+    setObjectName(QStringLiteral("Frm_Principal"));
+    setWindowFlag(Qt::Window);
+    SetHelpContextID(10);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Menú Principal"));
+    ArmarControles();
+    Form_Initialize();
+    Form_Load();
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &Frm_Principal::AlCambiarVentanaActiva);
+}
+
+Frm_Principal::~Frm_Principal()
+{
+    if (instancia == this)
+        instancia = nullptr;
+}
+
+QPushButton* Frm_Principal::Boton(QWidget* padre, const char* nombre, const QString& caption, const QString& tooltip,
+                                  const QString& hover)
+{
+    auto* b = new QPushButton(caption, padre);
+    b->setObjectName(QString::fromLatin1(nombre));
+    if (!tooltip.isEmpty())
+        b->setToolTip(tooltip);
+    FijarTextoEstado(b, hover);
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+void Frm_Principal::ArmarControles()
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, ColorFondo);
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(0, 0, 0, 0);
+    raiz->setSpacing(0);
+
+    vsElasticLight1 = new QWidget(this);
+    vsElasticLight1->setObjectName(QStringLiteral("vsElasticLight1"));
+    vsElasticLight1->setMouseTracking(true);
+    raiz->addWidget(vsElasticLight1, 1);
+
+    auto* elastic = new QVBoxLayout(vsElasticLight1);
+    elastic->setContentsMargins(0, 0, 0, 0);
+    elastic->setSpacing(0);
+
+    // Header band: the blinking eyes and the program's name.
+    auto* banda = new QFrame(vsElasticLight1);
+    banda->setObjectName(QStringLiteral("Banda"));
+    banda->setMouseTracking(true);
+    banda->setFixedHeight(64);
+    banda->setStyleSheet(QStringLiteral(
+        "#Banda { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #0b3d6b, stop:1 #14578f);"
+        " border-bottom: 3px solid #f2c14e; }"));
+    auto* bandaLay = new QHBoxLayout(banda);
+    bandaLay->setContentsMargins(14, 6, 18, 6);
+    auto* ojos = new QWidget(banda);
+    ojos->setFixedSize(76, 40);
+    for (int i = 0; i < 2; ++i) {
+        Pict_Ojos[i] = new QLabel(ojos);
+        Pict_Ojos[i]->setObjectName(NombreControl(QStringLiteral("Pict_Ojos"), i));
+        Pict_Ojos[i]->setPixmap(DibujarOjos(i == 0));
+        Pict_Ojos[i]->setGeometry(0, 0, 76, 40);
+        Pict_Ojos[i]->setMouseTracking(true);
+    }
+    bandaLay->addWidget(ojos);
+    auto* nombre = new QLabel(QStringLiteral("Tarvex"), banda);
+    nombre->setStyleSheet(QStringLiteral("color: white; font-size: 22pt; font-weight: bold;"));
+    nombre->setMouseTracking(true);
+    bandaLay->addWidget(nombre);
+    auto* sub = new QLabel(QStringLiteral("Zirodozo sobre los Ingresos Brutos\nTesca - Provincia de Valdora"), banda);
+    sub->setStyleSheet(QStringLiteral("color: #dde8f3; font-size: 9pt; padding-left: 10px;"));
+    sub->setMouseTracking(true);
+    bandaLay->addWidget(sub);
+    bandaLay->addStretch(1);
+    elastic->addWidget(banda);
+
+    // Body: the register on the left, the module panel on the right.
+    auto* cuerpo = new QWidget(vsElasticLight1);
+    cuerpo->setMouseTracking(true);
+    auto* cuerpoLay = new QHBoxLayout(cuerpo);
+    cuerpoLay->setContentsMargins(14, 12, 14, 10);
+    cuerpoLay->setSpacing(14);
+    elastic->addWidget(cuerpo, 1);
+
+    auto* registro = new QFrame(cuerpo);
+    registro->setObjectName(QStringLiteral("Registro"));
+    registro->setMouseTracking(true);
+    registro->setStyleSheet(QStringLiteral("#Registro { background: white; border: 1px solid #b8c4d2; border-radius: 4px; }"));
+    auto* regLay = new QVBoxLayout(registro);
+    regLay->setContentsMargins(12, 10, 12, 12);
+    regLay->setSpacing(8);
+
+    Label1 = new QLabel(QStringLiteral("Ingrese el contribuyente que desea seleccionar en la grilla"), registro);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setMouseTracking(true);
+    regLay->addWidget(Label1);
+
+    auto* busca = new QHBoxLayout();
+    Txt_Buscar = new QLineEdit(registro);
+    Txt_Buscar->setObjectName(QStringLiteral("Txt_Buscar"));
+    busca->addWidget(Txt_Buscar, 1);
+    Cmd_BuscarGrilla = Boton(registro, "Cmd_BuscarGrilla", QStringLiteral("&Buscar"), QString(), QString());
+    Cmd_BuscarGrilla->setMinimumWidth(96);
+    busca->addWidget(Cmd_BuscarGrilla);
+    regLay->addLayout(busca);
+
+    Lab_Contribuyente_Selecc = new QLabel(registro);
+    Lab_Contribuyente_Selecc->setObjectName(QStringLiteral("Lab_Contribuyente_Selecc"));
+    Lab_Contribuyente_Selecc->setMinimumHeight(26);
+    Lab_Contribuyente_Selecc->setStyleSheet(QStringLiteral(
+        "background: #0b3d6b; color: white; font-weight: bold; padding: 3px; border-radius: 2px;"));
+    regLay->addWidget(Lab_Contribuyente_Selecc);
+
+    auto* tituloGrilla = new QLabel(QStringLiteral("Nick de Contribuyentes"), registro);
+    tituloGrilla->setObjectName(QStringLiteral("TituloGrilla"));
+    tituloGrilla->setAlignment(Qt::AlignCenter);
+    tituloGrilla->setStyleSheet(QStringLiteral("color: #0b3d6b; font-weight: bold;"));
+    regLay->addWidget(tituloGrilla);
+    TDBGrid1 = new QTableWidget(registro);
+    TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
+    regLay->addWidget(TDBGrid1, 1);
+
+    auto* abm = new QHBoxLayout();
+    Cmd_Alta = Boton(registro, "Cmd_Alta", QStringLiteral("Alta"), QString(),
+                     QStringLiteral("  Ingresar un nuevo Nick en el programa - Presione F1 para ayuda..."));
+    Cmd_ModifContrib = Boton(registro, "Cmd_ModifContrib", QStringLiteral("Modificación"), QString(),
+                             QStringLiteral("  Modificar el Nick seleccionado en la grilla...."));
+    Cmd_BajaContrib = Boton(registro, "Cmd_BajaContrib", QStringLiteral("Borrar"), QString(),
+                            QStringLiteral("  Borrar el Nick seleccionado en la grilla y todos sus registros...."));
+    for (QPushButton* b : {Cmd_Alta, Cmd_ModifContrib, Cmd_BajaContrib}) {
+        b->setMinimumSize(110, 30);
+        abm->addWidget(b);
+    }
+    abm->addStretch(1);
+    regLay->addLayout(abm);
+    cuerpoLay->addWidget(registro, 1);
+
+    Picture2 = new QFrame(cuerpo);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
+    Picture2->setMouseTracking(true);
+    Picture2->setFixedWidth(196);
+    Picture2->setStyleSheet(QStringLiteral(
+        "#Picture2 { background: white; border: 1px solid #b8c4d2; border-radius: 4px; }"
+        "#Picture2 QPushButton { text-align: left; padding: 4px 12px; min-height: 26px; }"));
+    auto* panel = new QVBoxLayout(Picture2);
+    panel->setContentsMargins(12, 10, 12, 12);
+    panel->setSpacing(6);
+    auto* titulo = new QLabel(QStringLiteral("Formularios"), Picture2);
+    titulo->setStyleSheet(QStringLiteral("color: #0b3d6b; font-weight: bold;"));
+    titulo->setMouseTracking(true);
+    panel->addWidget(titulo);
+
+    Cmd_Cp01 = Boton(Picture2, "Cmd_Cp01", QStringLiteral("&CP 01"), QStringLiteral("Inscripción - Modificación de I.S.I.B."),
+                     QStringLiteral("  Inscripción - Modificación de I.S.I.B. - Presione F1 para ayuda..."));
+    Cmd_Sid3 = Boton(Picture2, "Cmd_Sid3", QStringLiteral("&CP03 Sid3"), QStringLiteral("Declaración Mensual"),
+                     QStringLiteral("  Ingresar a la Declaración Mensual de Ingresos Brutos - Presione F1 para ayuda..."));
+    Cmd_Cp02 = Boton(Picture2, "Cmd_Cp02", QStringLiteral("&CP 02"), QStringLiteral("Presentación Anual"), QString());
+    Cmd_ARP = Boton(Picture2, "Cmd_ARP", QStringLiteral("&ARP"), QStringLiteral("Formulario de Agente de Retención/Percepción"),
+                    QStringLiteral("  Formulario de Agente Retención/Percepción - Presione F1 para ayuda..."));
+    Cmd_PFP = Boton(Picture2, "Cmd_PFP", QStringLiteral("&PFP"), QStringLiteral("Inscripción Plan Facilidad de Pago"),
+                    QStringLiteral("  Solicitud de plan de facilidades de pago - Presione F1 para ayuda..."));
+    Cmd_IB08 = Boton(Picture2, "Cmd_IB08", QStringLiteral("IB08"), QStringLiteral("Formulario IB08"),
+                     QStringLiteral("  Formulario IB08 - Presione F1 para ayuda..."));
+    Cmd_Indices = Boton(Picture2, "Cmd_Indices", QStringLiteral("&Tasas"),
+                        QStringLiteral("Ingresar las tasas publicadas mensualmente por la Tesca"),
+                        QStringLiteral("  Ingresar las Tasas publicadas por la Tesca - Presione F1 para ayuda..."));
+    for (QPushButton* b : {Cmd_Cp01, Cmd_Sid3, Cmd_Cp02, Cmd_ARP, Cmd_PFP, Cmd_IB08, Cmd_Indices})
+        panel->addWidget(b);
+    panel->addStretch(1);
+    auto* linea = new QFrame(Picture2);
+    linea->setFrameShape(QFrame::HLine);
+    linea->setStyleSheet(QStringLiteral("color: #b8c4d2;"));
+    panel->addWidget(linea);
+    Com_Help = Boton(Picture2, "Com_Help", QStringLiteral("&Ayuda"), QStringLiteral("Ingresar a la Ayuda"),
+                     QStringLiteral("  Ingresar a la ayuda - Presione F1 ..."));
+    Salir = Boton(Picture2, "Salir", QStringLiteral("&Salir"), QStringLiteral("Salir del Programa"),
+                  QStringLiteral("  Salir del Programa..."));
+    panel->addWidget(Com_Help);
+    panel->addWidget(Salir);
+    cuerpoLay->addWidget(Picture2);
+
+    MiMsg = new QLabel(vsElasticLight1);
+    MiMsg->setObjectName(QStringLiteral("MiMsg"));
+    MiMsg->setMinimumHeight(24);
+    MiMsg->setFrameShape(QFrame::Panel);
+    MiMsg->setFrameShadow(QFrame::Sunken);
+    MiMsg->setStyleSheet(QStringLiteral("background: #dfe6ee; color: #0b3d6b; padding-left: 4px;"));
+    elastic->addWidget(MiMsg);
+    FijarControlEstado(MiMsg);
+
+    // Hidden labels the other windows read.
+    Cmd_ID = new QLabel(this);
+    Cmd_ID->setObjectName(QStringLiteral("Cmd_ID"));
+    Cmd_ID->hide();
+    CP01_FormCP01 = new QLabel(this);
+    CP01_FormCP01->setObjectName(QStringLiteral("CP01_FormCP01"));
+    CP01_FormCP01->hide();
+
+    PicTapa = new QWidget(this);
+    PicTapa->setObjectName(QStringLiteral("PicTapa"));
+    PicTapa->hide();
+
+    connect(Salir, &QPushButton::clicked, this, &Frm_Principal::Salir_Click);
+    connect(Com_Help, &QPushButton::clicked, this, &Frm_Principal::Com_Help_Click);
+    connect(Cmd_BuscarGrilla, &QPushButton::clicked, this, &Frm_Principal::Cmd_BuscarGrilla_Click);
+    for (QPushButton* b : {Cmd_Alta, Cmd_ModifContrib, Cmd_BajaContrib, Cmd_Cp01, Cmd_Sid3, Cmd_Cp02, Cmd_ARP, Cmd_PFP,
+                           Cmd_IB08, Cmd_Indices})
+        connect(b, &QPushButton::clicked, this, [this, b] { AccionBoton(this, b->objectName()); });
+
+    connect(TDBGrid1, &QTableWidget::currentCellChanged, this, [this](int fila, int, int filaAnterior, int) {
+        if (!enlazando_ && fila != filaAnterior)
+            RowChanged();
+    });
+    // Leaving the search box runs the search; it never keeps the focus.
+    AlValidar(Txt_Buscar, [this] {
+        CargarGrilla();
+        return true;
+    });
+
+    resize(900, 600);
+    setMinimumSize(640, 440);
+}
+
+void Frm_Principal::Form_Load()
+{
+    AyudaShell::IniciaAyuda(this);
+
+    QPalette pal = PicTapa->palette();
+    pal.setColor(QPalette::Window, palette().color(QPalette::Window));
+    PicTapa->setPalette(pal);
+    PicTapa->setAutoFillBackground(true);
+    PicTapa->setGeometry(rect());
+    PicTapa->raise();
+
+    MiModulo::Util().QuitarResaltado(this, false);
+
+    // The list: read-only, four columns bound by name.
+    TDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    TDBGrid1->setAlternatingRowColors(true);
+    TDBGrid1->setWordWrap(false);
+    TDBGrid1->verticalHeader()->setDefaultSectionSize(24);
+    TDBGrid1->verticalHeader()->setFixedWidth(18);
+    TDBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    TDBGrid1->setColumnCount(int(std::size(ColumnasGrilla)));
+    QStringList titulos;
+    for (const auto& c : ColumnasGrilla)
+        titulos << QString::fromUtf8(c.titulo);
+    TDBGrid1->setHorizontalHeaderLabels(titulos);
+    TDBGrid1->horizontalHeader()->setHighlightSections(false);
+    TDBGrid1->horizontalHeader()->setStretchLastSection(true);
+    TDBGrid1->setColumnWidth(0, 250);
+    TDBGrid1->setColumnWidth(1, 110);
+    TDBGrid1->setColumnWidth(2, 110);
+
+    Pict_Ojos[0]->setVisible(true);
+    Pict_Ojos[1]->setVisible(false);
+
+    setWindowTitle(QStringLiteral("Tarvex - Versión %1.%2.%3 -")
+                       .arg(ORMELA_VERSION_MAJOR)
+                       .arg(ORMELA_VERSION_MINOR)
+                       .arg(ORMELA_VERSION_REVISION));
+
+    MiModulo::Util().PrepararFormulario(this);
+}
+
+Recordset& Frm_Principal::Lista() { return *lista_; }
+
+void Frm_Principal::AlCambiarVentanaActiva(QWindow* ventana)
+{
+    if (ventana && ventana != windowHandle())
+        volvioDeVentana_ = EsFormulario(ventana);
+}
+
+void Frm_Principal::changeEvent(QEvent* e)
+{
+    Ventana::changeEvent(e);
+    if (e->type() != QEvent::ActivationChange || !isActiveWindow() || cerrada_)
+        return;
+    if (activada_ && !volvioDeVentana_)
+        return;
+    volvioDeVentana_ = false;
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible() && !cerrada_)
+            Form_Activate();
+    });
+}
+
+void Frm_Principal::Form_Activate()
+{
+    activada_ = true;
+    Cmd_ID_Change();
+    if (!HayLineaDeComandos())
+        MiModulo::Util().AjustarFormulario(this);
+    Timer1()->start(350);
+    if (ValorCmdID(Cmd_ID->text()) == 0)
+        CargarGrilla();
+    if (!splashCerrado_) {
+        Inicia::Descargar();
+        splashCerrado_ = true;
+    }
+    Salir->setFocus();
+    Estado_CP01();
+}
+
+void Frm_Principal::Timer1_Timer()
+{
+    if (!isVisible()) {
+        Timer1()->stop();
+        return;
+    }
+    Pict_Ojos[0]->setVisible(!Pict_Ojos[0]->isVisible());
+    Pict_Ojos[1]->setVisible(!Pict_Ojos[1]->isVisible());
+    // A caption written without PonerCmdID still moves the buttons.
+    if (Cmd_ID->text() != cmdIdVisto_)
+        Cmd_ID_Change();
+}
+
+void Frm_Principal::Form_KeyDown(int& tecla, Qt::KeyboardModifiers shift)
+{
+    // F1 itself is left to the window's help (topic 10).
+    Ventana::Form_KeyDown(tecla, shift);
+}
+
+void Frm_Principal::Control_KeyPress(QWidget* control, int& tecla)
+{
+    if (control == Txt_Buscar && tecla == 13) {
+        tecla = 0;
+        EnviarTab();
+        return;
+    }
+    Ventana::Control_KeyPress(control, tecla);
+}
+
+void Frm_Principal::resizeEvent(QResizeEvent* e)
+{
+    Ventana::resizeEvent(e);
+    if (PicTapa)
+        PicTapa->setGeometry(rect());
+}
+
+// ---- Registration state and buttons ------------------------------------------------
+
+void Frm_Principal::Estado_CP01()
+{
+    MiSQL = QStringLiteral("Select IIF(ISNULL(P.CP01_FormCP01), 2, P.CP01_FormCP01) as FormCP01 ")
+        + QStringLiteral(" From CMD C Left Join Form_CP01 P  ") + QStringLiteral("   on C.CMD_ID = P.CMD_ID ")
+        + QStringLiteral(" WHERE C.CMD_ID = ") + QString::number(ValorCmdID(Cmd_ID->text()));
+    Recordset rs;
+    if (MiModulo::Datos().AbrirConsulta(MiSQL, rs) != 1) {
+        CP01_FormCP01->setText(QString());
+        return;
+    }
+    if (rs.Bof() && rs.Eof())
+        CP01_FormCP01->setText(QString());
+    else
+        CP01_FormCP01->setText(rs.Texto(QStringLiteral("FormCP01")));
+    rs.Close();
+}
+
+void Frm_Principal::Cmd_ID_Change()
+{
+    cmdIdVisto_ = Cmd_ID->text();
+    Estado_CP01();
+    const bool agente = CP01_FormCP01->text() == QLatin1String("0");
+    const bool seleccionado = ValorCmdID(Cmd_ID->text()) > 0;
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        const QString n = b->objectName();
+        if (n == QLatin1String("Salir") || n == QLatin1String("Com_Help") || n == QLatin1String("Cmd_Alta")
+            || n == QLatin1String("Cmd_Indices"))
+            b->setEnabled(true);
+        else if (agente)
+            b->setEnabled(n == QLatin1String("Cmd_ARP") || n == QLatin1String("Cmd_ModifContrib")
+                          || n == QLatin1String("Cmd_BajaContrib") || n == QLatin1String("Cmd_BuscarGrilla"));
+        else
+            b->setEnabled(seleccionado);
+    }
+}
+
+void Frm_Principal::PonerCmdID(const QString& caption)
+{
+    if (Cmd_ID->text() == caption)
+        return;
+    Cmd_ID->setText(caption);
+    Cmd_ID_Change();
+}
+
+// ---- The register -------------------------------------------------------------------------
+
+void Frm_Principal::CargarGrilla()
+{
+    QString patron = MiModulo::Util().PrepararBusqueda(Txt_Buscar->text(), QStringLiteral("%"));
+    patron.replace(QLatin1Char(' '), QLatin1Char('%'));
+    MiSQL = QStringLiteral("Select Cmd_Contribuyente, Cmd_Domicilio, Cmd_Te, CMD_NumRef, Cmd_Id ")
+        + QStringLiteral(" From CMD ");
+    if (!Txt_Buscar->text().trimmed().isEmpty()) {
+        const QString literal = SqlTexto(QStringLiteral("%") + patron + QStringLiteral("%"));
+        MiSQL += QStringLiteral(" WHERE CMD_Contribuyente Like ") + literal + QStringLiteral(" ")
+            + QStringLiteral("    or CMD_NumRef like ") + literal + QStringLiteral(" ");
+    }
+    MiSQL += QStringLiteral(" Order by Cmd_Contribuyente ");
+
+    Recordset& rs = *lista_;
+    if (rs.State() == Recordset::adStateOpen)
+        rs.Close();
+    MiModulo::Datos().AbrirConsulta(MiSQL, rs);
+    EnlazarGrilla();
+
+    if (rs.State() != Recordset::adStateOpen) {
+        Txt_Buscar->clear();
+        Txt_Buscar->setFocus();
+        PonerCmdID(QString());
+        Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos..."), Dlg::vbOKOnly, QString(), this);
+        return;
+    }
+    if (rs.Bof() && rs.Eof()) {
+        MiMsg->setText(QStringLiteral("  No hay registros..."));
+        Txt_Buscar->clear();
+        Txt_Buscar->setFocus();
+        PonerCmdID(QString());
+        return;
+    }
+    if (Cmd_ID->text().isEmpty())
+        PonerCmdID(rs.Texto(QStringLiteral("CMD_ID")));
+
+    // The grid shows the current taxpayer's row when the list holds it, so
+    // that the row seen and the taxpayer the buttons act on are the same.
+    const qlonglong actual = ValorCmdID(Cmd_ID->text());
+    for (int fila = 0; fila < rs.RecordCount(); ++fila) {
+        rs.Move(fila);
+        if (VB::Val(rs.Texto(QStringLiteral("CMD_ID"))) == actual) {
+            enlazando_ = true;
+            TDBGrid1->setCurrentCell(fila, 0);
+            enlazando_ = false;
+            RowChanged();
+            return;
+        }
+    }
+    rs.MoveFirst();
+}
+
+void Frm_Principal::EnlazarGrilla()
+{
+    // Binding shows the rows; it does not by itself change the current taxpayer.
+    enlazando_ = true;
+    Recordset& rs = *lista_;
+    TDBGrid1->clearContents();
+    const bool abierto = rs.State() == Recordset::adStateOpen;
+    TDBGrid1->setRowCount(abierto ? rs.RecordCount() : 0);
+    if (abierto) {
+        for (int fila = 0; fila < rs.RecordCount(); ++fila) {
+            rs.Move(fila);
+            for (int c = 0; c < int(std::size(ColumnasGrilla)); ++c)
+                TDBGrid1->setItem(fila, c, new QTableWidgetItem(rs.Texto(QString::fromLatin1(ColumnasGrilla[c].columna))));
+        }
+        if (rs.RecordCount() > 0) {
+            rs.MoveFirst();
+            TDBGrid1->setCurrentCell(0, 0);
+        }
+    }
+    enlazando_ = false;
+}
+
+void Frm_Principal::RowChanged()
+{
+    Recordset& rs = *lista_;
+    if (rs.State() == Recordset::adStateOpen && !(rs.Bof() && rs.Eof())) {
+        const int fila = TDBGrid1->currentRow();
+        if (fila >= 0 && fila < rs.RecordCount())
+            rs.Move(fila);
+        Lab_Contribuyente_Selecc->setText(QStringLiteral("  ") + rs.Texto(QStringLiteral("CMD_Contribuyente")));
+        PonerCmdID(rs.Texto(QStringLiteral("CMD_ID")));
+        Estado_CP01();
+    } else {
+        PonerCmdID(QString());
+        CP01_FormCP01->setText(QString());
+        Lab_Contribuyente_Selecc->setText(QString());
+    }
+}
+
+void Frm_Principal::Cmd_BuscarGrilla_Click() { CargarGrilla(); }
+
+// ---- Help and exit ------------------------------------------------------------------------
+
+void Frm_Principal::Com_Help_Click()
+{
+    Picture2->setEnabled(false);
+    MiModulo::Util().QuitarResaltado(this, true);
+    Ayuda::Contenido();
+    Picture2->setEnabled(true);
+}
+
+void Frm_Principal::Salir_Click()
+{
+    Picture2->setEnabled(false);
+    MiModulo::Util().QuitarResaltado(this, true);
+    close();
+}
+
+void Frm_Principal::closeEvent(QCloseEvent* e)
+{
+    // Closing is never refused.
+    e->accept();
+    if (!cerrada_)
+        Form_Unload();
+    Ventana::closeEvent(e);
+}
+
+void Frm_Principal::Form_Unload()
+{
+    cerrada_ = true;
+    Timer1()->stop();
+    if (lista_->State() == Recordset::adStateOpen)
+        lista_->Close();
+    Ayuda::Cerrar();
+    MiModulo::Datos().Cerrar();
+    Arranque::MostrarFrmBackup();
+}

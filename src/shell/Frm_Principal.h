@@ -1,0 +1,120 @@
+#pragma once
+// The main window: the taxpayer register with its search, the panel of module
+// buttons, the blinking pictures and the hover hints in the status strip.
+//
+// Named children other windows read or drive (objectName):
+//   Cmd_ID (hidden label, CMD_ID of the current taxpayer, "" none),
+//   CP01_FormCP01 (hidden label, registration state "", "2", "0", ...),
+//   Lab_Contribuyente_Selecc ("  " + name of the current taxpayer),
+//   MiMsg (status strip), Picture2 (panel of module buttons), PicTapa (cover),
+//   Txt_Buscar, TDBGrid1, Label1, Pict_Ojos_0 / Pict_Ojos_1, Timer1, and the
+//   thirteen buttons Salir, Com_Help, Cmd_Alta, Cmd_ModifContrib,
+//   Cmd_BajaContrib, Cmd_BuscarGrilla, Cmd_Cp01, Cmd_Sid3, Cmd_Cp02, Cmd_ARP,
+//   Cmd_PFP, Cmd_IB08, Cmd_Indices.
+// Whoever writes Cmd_ID should do it through PonerCmdID (or call
+// Cmd_ID_Change afterwards) so that the buttons follow at once; a caption
+// written directly is noticed at the next tick of the blinking timer.
+#include "platform/Ventana.h"
+
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QFrame;
+class QTimer;
+class QWindow;
+class Recordset;
+class QTableWidget;
+
+class Frm_Principal : public Ventana {
+    Q_OBJECT
+public:
+    // The one main window, created (and loaded) on first use.
+    static Frm_Principal* Instancia();
+    static bool Cargada();
+    ~Frm_Principal() override;
+
+    // The numeric value of a caption as the windows read Cmd_ID: its leading digits, 0 for "".
+    static qlonglong ValorCmdID(const QString& caption);
+
+    QLabel* Cmd_ID = nullptr;
+    QLabel* CP01_FormCP01 = nullptr;
+    QLabel* Lab_Contribuyente_Selecc = nullptr;
+    QLabel* MiMsg = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Pict_Ojos[2] = {};
+    QLineEdit* Txt_Buscar = nullptr;
+    QTableWidget* TDBGrid1 = nullptr;   // the list, read-only, bound by column name
+    QFrame* Picture2 = nullptr;
+    QWidget* PicTapa = nullptr;
+    QWidget* vsElasticLight1 = nullptr;
+
+    QPushButton* Salir = nullptr;
+    QPushButton* Com_Help = nullptr;
+    QPushButton* Cmd_Alta = nullptr;
+    QPushButton* Cmd_ModifContrib = nullptr;
+    QPushButton* Cmd_BajaContrib = nullptr;
+    QPushButton* Cmd_BuscarGrilla = nullptr;
+    QPushButton* Cmd_Cp01 = nullptr;
+    QPushButton* Cmd_Sid3 = nullptr;
+    QPushButton* Cmd_Cp02 = nullptr;
+    QPushButton* Cmd_ARP = nullptr;
+    QPushButton* Cmd_PFP = nullptr;
+    QPushButton* Cmd_IB08 = nullptr;
+    QPushButton* Cmd_Indices = nullptr;
+
+    // The list's recordset; its current row is the grid's current row.
+    Recordset& Lista();
+
+    // The activation: button states, the list when no taxpayer is current,
+    // the blinking, the splash window closed the first time.
+    void Form_Activate();
+
+public slots:
+    // Fills the list from CMD with the search text and settles the current taxpayer.
+    void CargarGrilla();
+    // Reads the current taxpayer's registration state into CP01_FormCP01.
+    void Estado_CP01();
+    // Recomputes the state and enables the buttons from it.
+    void Cmd_ID_Change();
+    // Writes Cmd_ID; a changed caption runs Cmd_ID_Change.
+    void PonerCmdID(const QString& caption);
+    // The grid's current row changed: the current taxpayer follows it.
+    void RowChanged();
+    void Salir_Click();
+    void Com_Help_Click();
+    void Cmd_BuscarGrilla_Click();
+
+protected:
+    void Timer1_Timer() override;
+    void Form_KeyDown(int& tecla, Qt::KeyboardModifiers shift) override;
+    void Control_KeyPress(QWidget* control, int& tecla) override;
+    void changeEvent(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    Frm_Principal();
+    void Form_Load();
+    void Form_Unload();
+    void ArmarControles();
+    QPushButton* Boton(QWidget* padre, const char* nombre, const QString& caption, const QString& tooltip,
+                       const QString& hover);
+    void AlCambiarVentanaActiva(QWindow* ventana);
+    void EnlazarGrilla();
+
+    std::unique_ptr<Recordset> lista_;
+    bool splashCerrado_ = false;
+    bool activada_ = false;
+    bool volvioDeVentana_ = false;
+    bool enlazando_ = false;
+    bool cerrada_ = false;
+    QString cmdIdVisto_;
+};
+
+// The main window when it is loaded, for the windows that read the current
+// taxpayer from it; nullptr otherwise.
+Frm_Principal* VentanaPrincipal();

@@ -1,0 +1,364 @@
+#include "shell/Inicia.h"
+
+#include "platform/AccesoDatos.h"
+#include "platform/Dialogos.h"
+#include "platform/Regional.h"
+#include "platform/Utilidades.h"
+#include "platform/VB.h"
+#include "platform/Ventana.h"
+#include "platform/Ayuda.h"
+#include "shell/BackupMinimo.h"
+#include "shell/Frm_Principal.h"
+#include "shell/Main.h"
+#include "shell/MiModulo.h"
+#include "shell/Modulos.h"
+#include "shell/Registro.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+using MiModulo::MiSQL;
+
+namespace Arranque {
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+std::function<void()> finFijado;
+
+QString MensajeRegional(const QString& primera, const QString& ultima)
+{
+    return primera + CrLf + CrLf + QStringLiteral("Seleccione en el Panel de Control en el ítem Configuración Regional")
+        + CrLf + ultima;
+}
+
+} // namespace
+
+QString FalloRegional()
+{
+    const Utilidades& util = MiModulo::Util();
+
+    const QString texto = VB::CStr(QDate(1999, 10, 5));
+    const QDate leida = VB::CDate(texto);
+    if (texto.length() < 10 || !leida.isValid() || leida.month() != 10 || leida.day() != 5)
+        return MensajeRegional(QStringLiteral("Deberá cambiar el formato de la fecha de su sistema"),
+                               QStringLiteral("el formato de la fecha dd/mm/aaaa"));
+    if (util.GruposNumero() != QLatin1String("3;0"))
+        return MensajeRegional(
+            QStringLiteral("Deberá cambiar el Número de Dígitos en Grupo de su sistema numérico"),
+            QStringLiteral("el formato de Número -> Número de dígitos en grupo = 3"));
+    if (util.DecimalesNumero() != QLatin1String("2"))
+        return MensajeRegional(
+            QStringLiteral("Deberá cambiar el Número de Dígitos Decimales de su sistema numérico"),
+            QStringLiteral("el formato de Número -> Número de dígitos decimales = 2"));
+    if (util.GruposMoneda() != QLatin1String("3;0"))
+        return MensajeRegional(
+            QStringLiteral("Deberá cambiar el Número de Dígitos en Grupo de su sistema monetario"),
+            QStringLiteral("el formato de Moneda -> Número de dígitos en grupo = 3"));
+    if (util.DecimalesMoneda() != QLatin1String("2"))
+        return MensajeRegional(
+            QStringLiteral("Deberá cambiar el Número de Dígitos Decimales de su sistema monetario"),
+            QStringLiteral("el formato de Moneda -> Número de dígitos decimales = 2"));
+    return QString();
+}
+
+void TerminarAhora()
+{
+    if (finFijado) {
+        finFijado();
+        return;
+    }
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+void FijarTerminarAhora(std::function<void()> fin) { finFijado = std::move(fin); }
+
+void MostrarFrmBackup()
+{
+    if (Modulos::Registrada(QStringLiteral("Frm_Backup"))) {
+        // The maintenance window is shown without waiting: it opens once the
+        // caller's handler has returned.
+        QTimer::singleShot(0, qApp, [] { Modulos::Abrir(QStringLiteral("Frm_Backup"), nullptr); });
+        return;
+    }
+    Frm_BackupMinimo::Mostrar();
+}
+
+} // namespace Arranque
+
+namespace {
+
+QPointer<Inicia> instancia;
+
+// The splash picture takes clicks for itself: only a click on the window's
+// margin, or a key, lets the start go on.
+class Picture : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
+};
+
+QPixmap DibujoPresentacion()
+{
+    QPixmap px(509, 388);
+    QPainter p(&px);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+
+    QLinearGradient fondo(0, 0, 0, 388);
+    fondo.setColorAt(0.0, QColor(0x0b, 0x3d, 0x6b));
+    fondo.setColorAt(1.0, QColor(0x06, 0x1f, 0x38));
+    p.fillRect(px.rect(), fondo);
+
+    // A band of the province's colours across the top.
+    p.fillRect(QRect(0, 0, 509, 10), QColor(0x2e, 0x8b, 0x57));
+    p.fillRect(QRect(0, 10, 509, 4), QColor(0xf2, 0xc1, 0x4e));
+
+    // The emblem: a stamped form with its bar code.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 235));
+    p.drawRoundedRect(QRectF(40, 60, 110, 146), 6, 6);
+    p.setBrush(QColor(0x0b, 0x3d, 0x6b));
+    for (int i = 0; i < 6; ++i)
+        p.drawRect(QRectF(54, 78 + i * 14, i % 2 ? 60 : 82, 5));
+    for (int i = 0; i < 22; ++i)
+        p.drawRect(QRectF(54 + i * 3.7, 170, (i % 3 == 0) ? 2.4 : 1.2, 24));
+
+    p.setPen(Qt::white);
+    QFont titulo(QStringLiteral("Sans Serif"), 40, QFont::Bold);
+    p.setFont(titulo);
+    p.drawText(QRect(175, 52, 320, 70), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Tarvex"));
+
+    QFont sub(QStringLiteral("Sans Serif"), 12);
+    p.setFont(sub);
+    p.setPen(QColor(0xdd, 0xe8, 0xf3));
+    p.drawText(QRect(178, 122, 320, 90), Qt::AlignLeft | Qt::TextWordWrap,
+               QStringLiteral("Zirodozo sobre los Ingresos Brutos\nDeclaraciones juradas, inscripción,\n"
+                              "agentes de retención y percepción"));
+
+    p.setPen(QColor(255, 255, 255, 60));
+    p.drawLine(40, 240, 469, 240);
+
+    QFont pie(QStringLiteral("Sans Serif"), 10);
+    p.setFont(pie);
+    p.setPen(QColor(0xdd, 0xe8, 0xf3));
+    p.drawText(QRect(40, 252, 429, 22), Qt::AlignLeft, QStringLiteral("Tesca - Provincia de Valdora"));
+    p.drawText(QRect(40, 252, 429, 22), Qt::AlignRight,
+               QStringLiteral("Versión %1.%2").arg(ORMELA_VERSION_MAJOR).arg(ORMELA_VERSION_MINOR));
+
+    QFont aviso(QStringLiteral("Sans Serif"), 10, QFont::DemiBold);
+    p.setFont(aviso);
+    p.setPen(QColor(0xf2, 0xc1, 0x4e));
+    p.drawText(QRect(0, 340, 509, 30), Qt::AlignCenter, QStringLiteral("Presione una tecla para continuar..."));
+    return px;
+}
+
+} // namespace
+
+Inicia* Inicia::Instancia()
+{
+    if (!instancia)
+        instancia = new Inicia();
+    return instancia;
+}
+
+bool Inicia::Cargada() { return !instancia.isNull(); }
+
+void Inicia::Descargar()
+{
+    if (instancia) {
+        Inicia* v = instancia;
+        instancia = nullptr;
+        v->hide();
+        v->deleteLater();
+    }
+}
+
+Inicia::Inicia(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("Inicia"));
+    setProperty("HelpContextID", 90);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setFocusPolicy(Qt::StrongFocus);
+    setFixedSize(541, 420);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xe9, 0xee, 0xf4));
+    setPalette(pal);
+
+    picture1_ = new Picture(this);
+    picture1_->setObjectName(QStringLiteral("Picture1"));
+    picture1_->setFixedSize(509, 388);
+    picture1_->setPixmap(DibujoPresentacion());
+    picture1_->move(16, 16);
+    picture1_->setFocusPolicy(Qt::NoFocus);
+}
+
+Inicia::~Inicia() = default;
+
+void Inicia::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && !enCurso_)
+        QTimer::singleShot(0, this, [this] {
+            if (!enCurso_ && isVisible())
+                Form_Activate();
+        });
+}
+
+void Inicia::mousePressEvent(QMouseEvent* e)
+{
+    Continuar = true;
+    e->accept();
+    if (esperando_)
+        SeguirDespuesDeEsperar();
+}
+
+void Inicia::keyPressEvent(QKeyEvent* e)
+{
+    Continuar = true;
+    e->accept();
+    if (e->key() == Qt::Key_F1)
+        Ayuda::Mostrar(90);
+    if (esperando_)
+        SeguirDespuesDeEsperar();
+}
+
+void Inicia::closeEvent(QCloseEvent* e)
+{
+    // Until the next window is up, the splash is the program: it cannot be closed.
+    if (enCurso_)
+        e->ignore();
+    else
+        e->accept();
+}
+
+void Inicia::Form_Activate()
+{
+    if (enCurso_)
+        return;
+    enCurso_ = true;
+    mostrada_.clear();
+    Utilidades& util = MiModulo::Util();
+    AccesoDatos& datos = MiModulo::Datos();
+
+    // 1. The picture in the middle of the window.
+    picture1_->move((frameGeometry().width() - picture1_->width()) / 2,
+                    (frameGeometry().height() - picture1_->height()) / 2);
+    QCoreApplication::processEvents();
+
+    // 2. Libraries of another version than the one built against only warn.
+    QString incompatibles;
+    for (const auto& [identificador, requerida] : MiModulo::ControlesRequeridos())
+        incompatibles += MiModulo::VerificaVersion(identificador, requerida);
+    if (!incompatibles.trimmed().isEmpty())
+        Dlg::MsgBox(incompatibles, Dlg::vbInformation,
+                    QStringLiteral("Incompatibilidades que pueden generar mal funcionamiento..."), this);
+
+    // 3. Submission files need the folder; when it cannot be made, their
+    // writers report it at the time.
+    QDir actual = QDir::current();
+    if (!actual.exists(QStringLiteral("Archivos")))
+        actual.mkdir(QStringLiteral("Archivos"));
+
+    // 4. - 5.
+    util.QuitarResaltado(picture1_, true);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents();
+    setWindowTitle(QString());
+
+    // 6.
+    datos.Titulo = QStringLiteral("Microsoft Access...");
+    datos.Activo = true;
+
+    const QString base = actual.absoluteFilePath(QStringLiteral("Ruduvuz.mdb"));
+    if (actual.exists(QStringLiteral("Ruduvuz.mdb"))) {
+        // 7.
+        datos.Conexion = AccesoDatos::ConexionPara(base);
+        datos.Abrir(QString(), 20);
+        if (datos.Estado() == QLatin1String("Error")) {
+            Dlg::MsgBox(QStringLiteral("Nombre de Usuario y/o Password no válido..."), Dlg::vbOKOnly, QString(), this);
+            siguiente_ = QStringLiteral("Frm_Backup");
+        } else {
+            if (!Ventana::HayLineaDeComandos())
+                util.AjustarFormulario(Frm_Principal::Instancia());
+            const QString fallo = Arranque::FalloRegional();
+            if (!fallo.isEmpty()) {
+                Dlg::MsgBox(fallo, Dlg::vbOKOnly, QString(), this);
+                QApplication::restoreOverrideCursor();
+                enCurso_ = false;
+                Arranque::TerminarAhora();
+                return;
+            }
+            AgregaCampo();
+            siguiente_ = QStringLiteral("Frm_Principal");
+        }
+    } else {
+        // 8.
+        Dlg::MsgBox(QStringLiteral("Base de datos no econtrada...") + QStringLiteral("\r\n")
+                        + QStringLiteral("Recuperar desde el Backup ..."),
+                    Dlg::vbOKOnly, QString(), this);
+        siguiente_ = QStringLiteral("Frm_Backup");
+    }
+
+    // 9. The wait: the event loop runs on until a click or a key.
+    util.QuitarResaltado(picture1_, true);
+    if (!Continuar) {
+        esperando_ = true;
+        setFocus();
+        return;
+    }
+    SeguirDespuesDeEsperar();
+}
+
+void Inicia::SeguirDespuesDeEsperar()
+{
+    esperando_ = false;
+    QCoreApplication::processEvents();
+    const QString siguiente = siguiente_;
+    mostrada_ = siguiente;
+    if (siguiente == QLatin1String("Frm_Principal")) {
+        Frm_Principal* principal = Frm_Principal::Instancia();
+        principal->show();
+        principal->raise();
+        principal->activateWindow();
+    } else {
+        Arranque::MostrarFrmBackup();
+    }
+    QApplication::restoreOverrideCursor();
+    enCurso_ = false;
+}
+
+void Inicia::AgregaCampo()
+{
+    AccesoDatos& datos = MiModulo::Datos();
+    Recordset rs;
+    MiSQL = QStringLiteral("Select * From CMD Where CMD_ID = 0");
+    bool presente = false;
+    if (datos.AbrirConsulta(MiSQL, rs) == 1) {
+        for (int i = 0; i < rs.CantidadCampos(); ++i)
+            if (rs.NombreCampo(i) == QLatin1String("CMD_PassWord"))
+                presente = true;
+    }
+    if (!presente) {
+        MiSQL = QStringLiteral("ALTER TABLE CMD ADD COLUMN CMD_PassWord text (20) ");
+        datos.Ejecutar(MiSQL, QString());
+    }
+    if (rs.State() == Recordset::adStateOpen)
+        rs.Close();
+}

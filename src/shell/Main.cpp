@@ -1,0 +1,158 @@
+#include "shell/Main.h"
+
+#include "platform/Dialogos.h"
+#include "platform/Entorno.h"
+#include "platform/Utilidades.h"
+#include "platform/Ventana.h"
+#include "shell/AyudaShell.h"
+#include "shell/Frm_PrintScreen.h"
+#include "shell/Inicia.h"
+#include "shell/MiModulo.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace Arranque {
+
+namespace {
+
+std::unique_ptr<CopiaUnica> copiaUnica;
+
+QString CarpetaBloqueos()
+{
+    QString carpeta = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (carpeta.isEmpty() || !QDir().mkpath(carpeta))
+        carpeta = QDir::tempPath();
+    return carpeta;
+}
+
+} // namespace
+
+CopiaUnica::CopiaUnica(const QString& rutaPrograma)
+{
+    QFileInfo fi(rutaPrograma);
+    const QString ruta = fi.canonicalFilePath().isEmpty() ? fi.absoluteFilePath() : fi.canonicalFilePath();
+    const QByteArray clave = QCryptographicHash::hash(ruta.toUtf8(), QCryptographicHash::Sha256).toHex().left(24);
+    archivo_ = CarpetaBloqueos() + QStringLiteral("/ormela-") + QString::fromLatin1(clave) + QStringLiteral(".lock");
+    lock_ = std::make_unique<QLockFile>(archivo_);
+    // Only a copy that died leaves a stale lock; age alone never frees it.
+    lock_->setStaleLockTime(0);
+    obtenida_ = lock_->tryLock(0);
+}
+
+CopiaUnica::~CopiaUnica()
+{
+    if (obtenida_)
+        lock_->unlock();
+}
+
+bool CopiaUnica::Obtenida() const { return obtenida_; }
+
+QString CopiaUnica::ArchivoBloqueo() const { return archivo_; }
+
+Traspaso DecidirTraspaso(const QString& rutaPrograma, const QString& carpetaActual)
+{
+    const QFileInfo programa(rutaPrograma);
+    Traspaso t;
+    if (programa.completeBaseName().compare(QLatin1String("ORMELA"), Qt::CaseInsensitive) == 0)
+        return t;
+
+    // The directory's own order decides ties, as the first file listed stays chosen.
+    const QDir dir(carpetaActual, QStringLiteral("Tarvex*"), QDir::Unsorted, QDir::Files);
+    QString elegido;
+    qint64 mejor = 0;
+    for (const QFileInfo& fi : dir.entryInfoList()) {
+        const QDateTime fecha = fi.lastModified();
+        if (!fecha.isValid())
+            continue;
+        const qint64 valor = fecha.toMSecsSinceEpoch();
+        if (elegido.isEmpty() || valor > mejor) {
+            elegido = fi.absoluteFilePath();
+            mejor = valor;
+        }
+    }
+    if (elegido.isEmpty()) {
+        t.accion = Traspaso::Terminar;
+        return t;
+    }
+    if (QFileInfo(elegido).fileName().toUpper() == programa.fileName().toUpper())
+        return t;
+    t.accion = Traspaso::Lanzar;
+    t.archivo = elegido;
+    return t;
+}
+
+bool EjecutableSeguro(const QString& ruta)
+{
+    const QFileInfo fi(ruta);
+    if (fi.isSymLink() || !fi.isFile() || !fi.isExecutable())
+        return false;
+    const QFile::Permissions p = fi.permissions();
+    return !(p & (QFile::WriteGroup | QFile::WriteOther));
+}
+
+bool Traspasar(const QString& archivo, const QStringList& argumentos, const QString& carpeta, const Lanzador& lanzar)
+{
+    if (archivo.isEmpty() || !EjecutableSeguro(archivo))
+        return false;
+    if (lanzar)
+        return lanzar(archivo, argumentos, carpeta);
+    return QProcess::startDetached(archivo, argumentos, carpeta);
+}
+
+Parametros ParametrosDelPrograma()
+{
+    Parametros p;
+    p.rutaPrograma = QCoreApplication::applicationFilePath();
+    p.argumentos = QCoreApplication::arguments().mid(1);
+    p.carpetaActual = QDir::currentPath();
+    return p;
+}
+
+void LiberarCopiaUnica() { copiaUnica.reset(); }
+
+bool Main(const Parametros& p)
+{
+    auto copia = std::make_unique<CopiaUnica>(p.rutaPrograma);
+    if (!copia->Obtenida()) {
+        Dlg::MsgBox(QStringLiteral("Ya existe una aplicación abierta en ésta PC..."), Dlg::vbOKOnly);
+        return false;
+    }
+    copiaUnica = std::move(copia);
+
+    const Traspaso t = DecidirTraspaso(p.rutaPrograma, p.carpetaActual);
+    if (t.accion == Traspaso::Terminar)
+        return false;
+    if (t.accion == Traspaso::Lanzar) {
+        // Whatever happens to the start, a copy that decided to hand over ends.
+        Traspasar(t.archivo, p.argumentos, p.carpetaActual, p.lanzar);
+        return false;
+    }
+
+    Ventana::FijarLineaDeComandos(p.argumentos.join(QLatin1Char(' ')));
+    Ventana::FijarCompartidos(&MiModulo::Procesando, &MiModulo::PunteroGuardado, &MiModulo::ValorAuxiliar);
+
+    MiModulo::MiPath = Entorno::CarpetaPrograma();
+
+    Utilidades& util = MiModulo::Util();
+    util.FechaMinima = QDate(1900, 1, 1);
+    util.FechaMaxima = QDate(2099, 12, 31);
+    util.TituloAplicacion = Dlg::TituloPrograma();
+    AyudaShell::Instalar();
+
+    Inicia* inicia = Inicia::Instancia();
+    if (!Ventana::HayLineaDeComandos())
+        util.AjustarFormulario(inicia);
+
+    MostrarPrintScreen();
+    inicia->show();
+    return true;
+}
+
+} // namespace Arranque

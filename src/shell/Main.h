@@ -1,0 +1,77 @@
+#pragma once
+// The program's start: one copy per program file, the hand-over to a newer
+// program file, the shared set-up and the first two windows.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QLockFile;
+
+namespace Arranque {
+
+// Holds the single-copy lock of one program file for as long as it lives: a
+// lock file in the user's runtime folder whose name is derived from the
+// program file's full path. A lock left behind by a copy that died is taken
+// over.
+class CopiaUnica {
+public:
+    explicit CopiaUnica(const QString& rutaPrograma);
+    ~CopiaUnica();
+    CopiaUnica(const CopiaUnica&) = delete;
+    CopiaUnica& operator=(const CopiaUnica&) = delete;
+
+    bool Obtenida() const;              // false: another copy of this program file runs
+    QString ArchivoBloqueo() const;
+
+private:
+    std::unique_ptr<QLockFile> lock_;
+    QString archivo_;
+    bool obtenida_ = false;
+};
+
+// What the program does about newer program files in the current directory.
+struct Traspaso {
+    enum Accion {
+        Seguir,     // named ORMELA, or itself the newest "Tarvex*" file: start normally
+        Lanzar,     // start `archivo` with the same command line, then end
+        Terminar,   // no "Tarvex*" file at all: end without a word
+    };
+    Accion accion = Seguir;
+    QString archivo;   // full path of the chosen file (Lanzar)
+};
+
+// The decision alone, without starting anything: `rutaPrograma` is the running
+// program file, `carpetaActual` the directory that is searched.
+Traspaso DecidirTraspaso(const QString& rutaPrograma, const QString& carpetaActual);
+
+// Only a regular file (not a link), executable, that nobody but its owner may
+// write is ever started.
+bool EjecutableSeguro(const QString& ruta);
+
+// Starts a program without waiting for it; true when it started.
+using Lanzador = std::function<bool(const QString& programa, const QStringList& argumentos, const QString& carpeta)>;
+
+// Starts the chosen file with the given arguments in `carpeta`, when it is
+// safe; true when it was started. A refused or failed start says nothing.
+bool Traspasar(const QString& archivo, const QStringList& argumentos, const QString& carpeta,
+               const Lanzador& lanzar = Lanzador());
+
+struct Parametros {
+    QString rutaPrograma;       // the running program file
+    QStringList argumentos;     // the command line after the program name
+    QString carpetaActual;      // where the database is and where newer files are looked for
+    Lanzador lanzar;            // empty: a detached process
+};
+
+// The parameters of this run, taken from the application.
+Parametros ParametrosDelPrograma();
+
+// Runs the start; false when the program must end at once (a second copy, a
+// hand-over). Otherwise the splash window is up and the event loop takes over.
+bool Main(const Parametros& p);
+
+// Releases the single-copy lock (the program is ending).
+void LiberarCopiaUnica();
+
+} // namespace Arranque

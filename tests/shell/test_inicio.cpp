@@ -1,0 +1,260 @@
+// The splash window's start-up: the database, the regional profile, the one
+// column an older database lacks, the wait for the user and the next window.
+#include "shell/Inicia.h"
+
+#include "platform/AccesoDatos.h"
+#include "platform/Dialogos.h"
+#include "platform/Regional.h"
+#include "shell/BackupMinimo.h"
+#include "shell/Frm_Principal.h"
+#include "shell/MiModulo.h"
+#include "shell/Modulos.h"
+#include "support/BaseTemporal.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QTest>
+
+namespace {
+
+const QString Carpeta = QStringLiteral("Seleccione en el Panel de Control en el ítem Configuración Regional");
+
+class Inicio : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        anterior_ = QDir::currentPath();
+        Modulos::Olvidar();
+        Modulos::Registrar("Frm_Backup", [this](QWidget*) { ++backups; });
+        Arranque::FijarTerminarAhora([this] { ++fines; });
+    }
+
+    void TearDown() override
+    {
+        Inicia::Descargar();
+        if (Frm_Principal::Cargada())
+            delete Frm_Principal::Instancia();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        MiModulo::Datos().Cerrar();
+        Arranque::FijarTerminarAhora({});
+        Modulos::Olvidar();
+        QDir::setCurrent(anterior_);
+    }
+
+    // Runs the sequence as the splash's activation does, then answers the wait with a key.
+    Inicia* Arrancar(bool tecla = true)
+    {
+        Inicia* v = Inicia::Instancia();
+        v->show();
+        v->Form_Activate();
+        if (tecla && v->Esperando())
+            QTest::keyClick(v, Qt::Key_Space);
+        QCoreApplication::processEvents();
+        return v;
+    }
+
+    int backups = 0;
+    int fines = 0;
+    QString anterior_;
+};
+
+TEST_F(Inicio, MissingDatabaseOffersTheBackupAfterTheKey)
+{
+    QTemporaryDir tmp;
+    QDir::setCurrent(tmp.path());
+    Dlg::Guion guion;
+
+    Inicia* v = Inicia::Instancia();
+    v->show();
+    v->Form_Activate();
+    ASSERT_EQ(guion.Mensajes(), QStringList{"Base de datos no econtrada...\r\nRecuperar desde el Backup ..."});
+    EXPECT_EQ(guion.Ultima().titulo, "Tarvex");
+    EXPECT_EQ(guion.Ultima().estilo, Dlg::vbOKOnly);
+    EXPECT_TRUE(QDir(tmp.path()).exists("Archivos"));
+
+    // Nothing opens before the user answers.
+    EXPECT_TRUE(v->Esperando());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(backups, 0);
+    // A click on the picture is not a click on the window.
+    QTest::mouseClick(v->findChild<QWidget*>("Picture1"), Qt::LeftButton);
+    EXPECT_TRUE(v->Esperando());
+
+    QTest::mouseClick(v, Qt::LeftButton, {}, QPoint(4, 4));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(backups, 1);
+    EXPECT_EQ(v->Siguiente(), "Frm_Backup");
+    EXPECT_FALSE(MiModulo::Datos().EstaAbierta());
+    EXPECT_FALSE(Frm_Principal::Cargada());
+    // The splash stays behind the maintenance window.
+    EXPECT_TRUE(Inicia::Cargada());
+    EXPECT_TRUE(v->isVisible());
+
+    // Activated again, it runs the whole sequence again, message included;
+    // the earlier click counts, so there is no second wait.
+    guion.Olvidar();
+    v->Form_Activate();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(guion.Mensajes().size(), 1);
+    EXPECT_EQ(backups, 2);
+}
+
+TEST_F(Inicio, WithoutAMaintenanceWindowTheLeastOneShows)
+{
+    QTemporaryDir tmp;
+    QDir::setCurrent(tmp.path());
+    Modulos::Olvidar();
+    Dlg::Guion guion;
+    Arrancar();
+    Frm_BackupMinimo* b = Frm_BackupMinimo::Instancia();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->objectName(), "Frm_Backup");
+    EXPECT_TRUE(b->isVisible());
+    b->hide();
+    b->deleteLater();
+}
+
+TEST_F(Inicio, WrongPasswordOffersTheBackup)
+{
+    BaseTemporal base(false);
+    ASSERT_TRUE(base.Valida()) << qPrintable(base.Error());
+    base.UsarComoDirectorioActual();
+    qputenv("ORMELA_DB_PASSWORD", "otra clave");
+    Dlg::Guion guion;
+    Arrancar();
+    qunsetenv("ORMELA_DB_PASSWORD");
+    EXPECT_EQ(guion.Mensajes(), QStringList{"Nombre de Usuario y/o Password no válido..."});
+    EXPECT_EQ(guion.Ultima().titulo, "Tarvex");
+    EXPECT_EQ(backups, 1);
+    EXPECT_FALSE(Frm_Principal::Cargada());
+    EXPECT_EQ(fines, 0);
+}
+
+TEST_F(Inicio, GoodStartAddsThePasswordColumnOnceAndShowsTheMainWindow)
+{
+    BaseTemporal base(false);
+    ASSERT_TRUE(base.Valida()) << qPrintable(base.Error());
+    base.UsarComoDirectorioActual();
+    ASSERT_FALSE(base.Crudo().Columnas("CMD").contains("CMD_PassWord"));
+    const int version = base.Crudo().Valor("PRAGMA schema_version").toInt();
+
+    Dlg::Guion guion;
+    Inicia* v = Arrancar(false);
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << qPrintable(guion.Mensajes().join("|"));
+    EXPECT_TRUE(v->Esperando());
+    EXPECT_TRUE(MiModulo::Datos().EstaAbierta());
+    EXPECT_TRUE(base.Crudo().Columnas("CMD").contains("CMD_PassWord"));
+    const int despues = base.Crudo().Valor("PRAGMA schema_version").toInt();
+    EXPECT_GT(despues, version);
+
+    // A second time the column is found and no statement changes the schema.
+    v->AgregaCampo();
+    EXPECT_EQ(base.Crudo().Valor("PRAGMA schema_version").toInt(), despues);
+    EXPECT_EQ(base.Crudo().Columnas("CMD").count("CMD_PassWord"), 1);
+
+    QTest::keyClick(v, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Frm_Principal::Cargada());
+    Frm_Principal* p = Frm_Principal::Instancia();
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_EQ(backups, 0);
+    // The splash waits for the main window's first activation to go.
+    EXPECT_TRUE(Inicia::Cargada());
+    p->Form_Activate();
+    EXPECT_FALSE(Inicia::Cargada());
+    p->Form_Activate();   // once only
+    EXPECT_FALSE(Inicia::Cargada());
+}
+
+TEST_F(Inicio, KeyBeforeTheWaitGoesStraightOn)
+{
+    BaseTemporal base(false);
+    ASSERT_TRUE(base.Valida());
+    base.UsarComoDirectorioActual();
+    Dlg::Guion guion;
+    Inicia* v = Inicia::Instancia();
+    v->show();
+    QTest::keyClick(v, Qt::Key_A);
+    v->Form_Activate();
+    EXPECT_FALSE(v->Esperando());
+    EXPECT_EQ(v->Siguiente(), "Frm_Principal");
+    EXPECT_TRUE(Frm_Principal::Cargada());
+}
+
+struct CasoRegional {
+    const char* nombre;
+    const char* perfil;      // pairs for Regional::Perfil::DesdeTexto
+    const char* primera;     // "" = passes
+    const char* ultima;
+};
+
+const CasoRegional casos[] = {
+    {"dd/mm/yyyy", "", "", ""},
+    {"mm/dd/yyyy reads back the same", "fechacorta=MM/dd/yyyy", "", ""},
+    {"d/m/yyyy", "fechacorta=d/M/yyyy", "Deberá cambiar el formato de la fecha de su sistema",
+     "el formato de la fecha dd/mm/aaaa"},
+    {"two-digit year", "fechacorta=dd/MM/yy", "Deberá cambiar el formato de la fecha de su sistema",
+     "el formato de la fecha dd/mm/aaaa"},
+    {"number grouping", "gruposnumero=3", "Deberá cambiar el Número de Dígitos en Grupo de su sistema numérico",
+     "el formato de Número -> Número de dígitos en grupo = 3"},
+    {"number decimals", "decimalesnumero=3",
+     "Deberá cambiar el Número de Dígitos Decimales de su sistema numérico",
+     "el formato de Número -> Número de dígitos decimales = 2"},
+    {"currency grouping", "gruposmoneda=3;2", "Deberá cambiar el Número de Dígitos en Grupo de su sistema monetario",
+     "el formato de Moneda -> Número de dígitos en grupo = 3"},
+    {"currency decimals", "decimalesmoneda=3",
+     "Deberá cambiar el Número de Dígitos Decimales de su sistema monetario",
+     "el formato de Moneda -> Número de dígitos decimales = 2"},
+    {"number before currency", "decimalesnumero=0|decimalesmoneda=3",
+     "Deberá cambiar el Número de Dígitos Decimales de su sistema numérico",
+     "el formato de Número -> Número de dígitos decimales = 2"},
+    {"date before numbers", "fechacorta=d/M/yy|gruposnumero=0", "Deberá cambiar el formato de la fecha de su sistema",
+     "el formato de la fecha dd/mm/aaaa"},
+};
+
+QString Esperado(const CasoRegional& c)
+{
+    if (!*c.primera)
+        return QString();
+    return QString::fromUtf8(c.primera) + "\r\n\r\n" + Carpeta + "\r\n" + QString::fromUtf8(c.ultima);
+}
+
+TEST(FalloRegional, EachSettingInItsOrder)
+{
+    for (const auto& c : casos) {
+        bool ok = false;
+        Regional::Alcance alcance(Regional::Perfil::DesdeTexto(QString::fromUtf8(c.perfil), &ok));
+        ASSERT_TRUE(ok) << c.nombre;
+        EXPECT_EQ(Arranque::FalloRegional(), Esperado(c)) << c.nombre;
+    }
+}
+
+TEST_F(Inicio, WrongProfileShowsItsMessageAndEndsTheProgram)
+{
+    BaseTemporal base(false);
+    ASSERT_TRUE(base.Valida());
+    base.UsarComoDirectorioActual();
+    for (const auto& c : casos) {
+        if (!*c.primera)
+            continue;
+        SCOPED_TRACE(c.nombre);
+        Regional::Alcance alcance(Regional::Perfil::DesdeTexto(QString::fromUtf8(c.perfil)));
+        Dlg::Guion guion;
+        fines = 0;
+        Inicia* v = Inicia::Instancia();
+        v->show();
+        v->Form_Activate();
+        EXPECT_EQ(guion.Mensajes(), QStringList{Esperado(c)});
+        EXPECT_EQ(guion.Ultima().titulo, "Tarvex");
+        EXPECT_EQ(fines, 1);
+        EXPECT_FALSE(v->Esperando());
+        // Nothing more is done: no column added, no window shown.
+        EXPECT_FALSE(base.Crudo().Columnas("CMD").contains("CMD_PassWord"));
+        EXPECT_FALSE(Frm_Principal::Cargada() && Frm_Principal::Instancia()->isVisible());
+        EXPECT_EQ(backups, 0);
+        MiModulo::Datos().Cerrar();
+    }
+}
+
+} // namespace

@@ -1,0 +1,207 @@
+// The program's start: one copy per program file and the hand-over to a
+// newer program file of the current directory.
+#include "shell/Main.h"
+
+#include "platform/Dialogos.h"
+#include "shell/MiModulo.h"
+
+#include <gtest/gtest.h>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace Arranque;
+
+namespace {
+
+QString Crear(const QDir& dir, const QString& nombre, const QDateTime& fecha,
+              QFile::Permissions permisos = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                  | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther)
+{
+    const QString ruta = dir.filePath(nombre);
+    QFile f(ruta);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\n");
+    f.flush();
+    EXPECT_TRUE(f.setFileTime(fecha, QFileDevice::FileModificationTime));
+    f.close();
+    EXPECT_TRUE(f.setPermissions(permisos));
+    return ruta;
+}
+
+const QDateTime Antes(QDate(2003, 5, 1), QTime(10, 0));
+const QDateTime Despues(QDate(2004, 7, 9), QTime(8, 30));
+
+} // namespace
+
+TEST(Traspaso, NamedOrmelaNeverLooks)
+{
+    QTemporaryDir tmp;
+    QDir dir(tmp.path());
+    Crear(dir, "Tarvex2", Despues);
+    for (const char* nombre : {"ORMELA", "ormela", "Ormela"})
+        EXPECT_EQ(DecidirTraspaso(dir.filePath(nombre), dir.path()).accion, Traspaso::Seguir) << nombre;
+}
+
+TEST(Traspaso, NoMatchingFileEndsWithoutAWord)
+{
+    QTemporaryDir tmp;
+    QDir dir(tmp.path());
+    Crear(dir, "Otro", Despues);
+    dir.mkdir("TarvexCarpeta");   // folders are not listed
+    const Traspaso t = DecidirTraspaso(dir.filePath("Tarvex1"), dir.path());
+    EXPECT_EQ(t.accion, Traspaso::Terminar);
+}
+
+TEST(Traspaso, NewestFileOfTheCurrentDirectoryIsChosen)
+{
+    QTemporaryDir tmp, otro;
+    QDir dir(tmp.path());
+    const QString viejo = Crear(dir, "Tarvex1", Antes);
+    const QString nuevo = Crear(dir, "Tarvex2", Despues);
+
+    // The newest itself goes on starting.
+    EXPECT_EQ(DecidirTraspaso(nuevo, dir.path()).accion, Traspaso::Seguir);
+    // Capitals do not count in the comparison with the own name.
+    EXPECT_EQ(DecidirTraspaso(dir.filePath("TARVEX2"), dir.path()).accion, Traspaso::Seguir);
+
+    // An older one starts the newest.
+    Traspaso t = DecidirTraspaso(viejo, dir.path());
+    EXPECT_EQ(t.accion, Traspaso::Lanzar);
+    EXPECT_EQ(t.archivo, nuevo);
+
+    // The current directory is searched, not the program's folder.
+    t = DecidirTraspaso(QDir(otro.path()).filePath("Tarvex9"), dir.path());
+    EXPECT_EQ(t.accion, Traspaso::Lanzar);
+    EXPECT_EQ(t.archivo, nuevo);
+    EXPECT_EQ(DecidirTraspaso(nuevo, otro.path()).accion, Traspaso::Terminar);
+}
+
+TEST(Traspaso, SameTimeFirstListedStays)
+{
+    QTemporaryDir tmp;
+    QDir dir(tmp.path());
+    Crear(dir, "TarvexA", Despues);
+    Crear(dir, "TarvexB", Despues);
+    const QFileInfoList lista = QDir(dir.path(), "Tarvex*", QDir::Unsorted, QDir::Files).entryInfoList();
+    ASSERT_EQ(lista.size(), 2);
+    const QString primero = lista.first().absoluteFilePath();
+    const QString segundo = lista.last().absoluteFilePath();
+
+    Traspaso t = DecidirTraspaso(dir.filePath("Tarvex0"), dir.path());
+    EXPECT_EQ(t.accion, Traspaso::Lanzar);
+    EXPECT_EQ(t.archivo, primero);
+    // When the first listed is the running program, nothing is started.
+    EXPECT_EQ(DecidirTraspaso(primero, dir.path()).accion, Traspaso::Seguir);
+    EXPECT_EQ(DecidirTraspaso(segundo, dir.path()).accion, Traspaso::Lanzar);
+}
+
+TEST(Traspaso, OnlySafeExecutablesAreStarted)
+{
+    QTemporaryDir tmp;
+    QDir dir(tmp.path());
+    const auto rwx = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    const QString bueno = Crear(dir, "Tarvex1", Despues, rwx | QFile::ReadGroup | QFile::ExeGroup);
+    const QString grupo = Crear(dir, "Tarvex2", Despues, rwx | QFile::WriteGroup);
+    const QString otros = Crear(dir, "Tarvex3", Despues, rwx | QFile::WriteOther);
+    const QString noEjecutable = Crear(dir, "Tarvex4", Despues, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(QFile::link(bueno, dir.filePath("Tarvex5")));
+
+    EXPECT_TRUE(EjecutableSeguro(bueno));
+    EXPECT_FALSE(EjecutableSeguro(grupo));
+    EXPECT_FALSE(EjecutableSeguro(otros));
+    EXPECT_FALSE(EjecutableSeguro(noEjecutable));
+    EXPECT_FALSE(EjecutableSeguro(dir.filePath("Tarvex5")));
+    EXPECT_FALSE(EjecutableSeguro(dir.path()));
+    EXPECT_FALSE(EjecutableSeguro(dir.filePath("NoExiste")));
+
+    QStringList lanzados;
+    QStringList argumentos;
+    const Lanzador registrar = [&](const QString& p, const QStringList& a, const QString&) {
+        lanzados << p;
+        argumentos = a;
+        return true;
+    };
+    EXPECT_FALSE(Traspasar(grupo, {}, dir.path(), registrar));
+    EXPECT_FALSE(Traspasar(dir.filePath("Tarvex5"), {}, dir.path(), registrar));
+    EXPECT_TRUE(lanzados.isEmpty());
+    EXPECT_TRUE(Traspasar(bueno, {"/x", "dos palabras"}, dir.path(), registrar));
+    EXPECT_EQ(lanzados, QStringList{bueno});
+    EXPECT_EQ(argumentos, (QStringList{"/x", "dos palabras"}));
+}
+
+TEST(Main, HandOverEndsTheCopyWhetherOrNotTheStartWorks)
+{
+    QTemporaryDir tmp;
+    QDir dir(tmp.path());
+    const QString viejo = Crear(dir, "Tarvex1", Antes);
+    const QString inseguro = Crear(dir, "Tarvex2", Despues,
+                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::WriteOther);
+    MiModulo::MiPath.clear();
+    Dlg::Guion guion;
+    QStringList lanzados;
+    Parametros p;
+    p.rutaPrograma = viejo;
+    p.carpetaActual = dir.path();
+    p.argumentos = {"uno"};
+    p.lanzar = [&](const QString& prog, const QStringList&, const QString&) {
+        lanzados << prog;
+        return true;
+    };
+    // The newest is writable by others: refused, and this copy ends all the same.
+    EXPECT_FALSE(Main(p));
+    EXPECT_TRUE(lanzados.isEmpty());
+    EXPECT_TRUE(guion.Mensajes().isEmpty());
+    EXPECT_TRUE(MiModulo::MiPath.isEmpty());
+    LiberarCopiaUnica();
+
+    QFile::setPermissions(inseguro, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_FALSE(Main(p));
+    EXPECT_EQ(lanzados, QStringList{inseguro});
+    EXPECT_TRUE(MiModulo::MiPath.isEmpty());
+    LiberarCopiaUnica();
+}
+
+TEST(CopiaUnica, SecondCopyOfTheSameFileIsRefused)
+{
+    QTemporaryDir tmp;
+    const QString programa = QDir(tmp.path()).filePath("ORMELA");
+    const QString otroPrograma = QDir(tmp.path()).filePath("ORMELA2");
+
+    CopiaUnica primera(programa);
+    ASSERT_TRUE(primera.Obtenida());
+    {
+        CopiaUnica segunda(programa);
+        EXPECT_FALSE(segunda.Obtenida());
+        EXPECT_EQ(segunda.ArchivoBloqueo(), primera.ArchivoBloqueo());
+        // Another program file is another program.
+        CopiaUnica otra(otroPrograma);
+        EXPECT_TRUE(otra.Obtenida());
+    }
+
+    MiModulo::MiPath.clear();
+    Dlg::Guion guion;
+    Parametros p;
+    p.rutaPrograma = programa;
+    p.carpetaActual = tmp.path();
+    EXPECT_FALSE(Main(p));
+    ASSERT_EQ(guion.Preguntas().size(), 1u);
+    EXPECT_EQ(guion.Ultima().texto, "Ya existe una aplicación abierta en ésta PC...");
+    EXPECT_EQ(guion.Ultima().titulo, "Tarvex");
+    EXPECT_EQ(guion.Ultima().estilo, Dlg::vbOKOnly);
+    // Nothing else was done.
+    EXPECT_TRUE(MiModulo::MiPath.isEmpty());
+}
+
+TEST(CopiaUnica, LockOfACopyThatEndedIsFree)
+{
+    QTemporaryDir tmp;
+    const QString programa = QDir(tmp.path()).filePath("ORMELA");
+    {
+        CopiaUnica primera(programa);
+        ASSERT_TRUE(primera.Obtenida());
+    }
+    CopiaUnica despues(programa);
+    EXPECT_TRUE(despues.Obtenida());
+}
