@@ -43,6 +43,10 @@ qlonglong cmdId(QWidget* p) { return AbrirModulos::ValorNumerico(leer(p, QString
 // re-reads the registration state and the buttons' enabling from it.
 void ponerCmdId(QWidget* p, const QString& texto)
 {
+    if (p && p->metaObject()->indexOfMethod("PonerCmdID(QString)") >= 0) {
+        QMetaObject::invokeMethod(p, "PonerCmdID", Q_ARG(QString, texto));
+        return;
+    }
     const QString antes = leer(p, QStringLiteral("Cmd_ID"));
     escribir(p, QStringLiteral("Cmd_ID"), texto);
     if (antes != texto && p && p->metaObject()->indexOfMethod("Cmd_ID_Change()") >= 0)

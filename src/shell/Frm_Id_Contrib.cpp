@@ -8,9 +8,7 @@
 #include "shell/Frm_Password.h"
 #include "shell/MiModulo.h"
 
-#include <QFocusEvent>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,7 +19,7 @@ const QString CrLf = QStringLiteral("\r\n");
 const QString kClaveOculta = QStringLiteral("********");
 } // namespace
 
-Frm_Id_Contrib::Frm_Id_Contrib(QWidget* dueno, qlonglong cmdId) : QDialog(dueno)
+Frm_Id_Contrib::Frm_Id_Contrib(QWidget* dueno, qlonglong cmdId) : Ventana(dueno)
 {
     setObjectName(QStringLiteral("Frm_Id_Contrib"));
     setWindowTitle(QStringLiteral("Identificación del Contribuyente"));
@@ -38,14 +36,13 @@ Frm_Id_Contrib::Frm_Id_Contrib(QWidget* dueno, qlonglong cmdId) : QDialog(dueno)
         Text1[i]->setProperty("Index", i);
         if (columnas[i])
             Text1[i]->setProperty("DataField", QString::fromLatin1(columnas[i]));
-        Text1[i]->installEventFilter(this);
         lay->addWidget(new QLabel(QString::fromUtf8(etiquetas[i]), this), i, 0);
         lay->addWidget(Text1[i], i, 1);
     }
     // The password is not a bound field: it is written as its hash, apart.
     Text1[4]->setEchoMode(QLineEdit::Password);
     connect(Text1[4], &QLineEdit::textEdited, this, [this] { claveTocada_ = true; });
-    connect(Text1[0], &QLineEdit::textEdited, this, [this] { nombreRechazado_ = false; });
+    AlValidar(Text1[0], [this] { return ValidarNombre(); });
 
     auto* pista = new QLabel(QStringLiteral("Ingrese una palabra clave para limitar el acceso o deje el campo Password "
                                             "en blanco para trabajar sin clave."),
@@ -68,6 +65,7 @@ Frm_Id_Contrib::Frm_Id_Contrib(QWidget* dueno, qlonglong cmdId) : QDialog(dueno)
     lay->addWidget(Cmd_Cancelar, 7, 1);
     connect(Cmd_Aceptar, &QPushButton::clicked, this, &Frm_Id_Contrib::Cmd_Aceptar_Click);
     connect(Cmd_Cancelar, &QPushButton::clicked, this, &Frm_Id_Contrib::Cmd_Cancelar_Click);
+    FijarCausaValidacion(Cmd_Cancelar, false);
 
     Cmd_ID = new QLabel(this);
     Cmd_ID->setObjectName(QStringLiteral("Cmd_ID"));
@@ -111,53 +109,41 @@ bool Frm_Id_Contrib::ValidarNombre()
         break;
     }
     Dlg::MsgBox(QStringLiteral("Ya existe un identificador con éste nombre..."), Dlg::vbOKOnly, QString(), this);
-    nombreRechazado_ = true;
     Text1[0]->clear();
     Text1[0]->setFocus();
     return false;
 }
 
-bool Frm_Id_Contrib::eventFilter(QObject* o, QEvent* e)
+void Frm_Id_Contrib::Form_KeyDown(int& tecla, Qt::KeyboardModifiers shift)
 {
-    if (o == Text1[0] && e->type() == QEvent::FocusOut) {
-        // The focus leaving for another window (a message box) is no leaving of the field.
-        const auto razon = static_cast<QFocusEvent*>(e)->reason();
-        if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason && isVisible())
-            ValidarNombre();
-    }
-    return QDialog::eventFilter(o, e);
-}
-
-void Frm_Id_Contrib::keyPressEvent(QKeyEvent* e)
-{
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        focusNextChild();
-        return;
-    case Qt::Key_Escape:
+    if (tecla == Qt::Key_Escape) {
+        tecla = 0;
         Cmd_Cancelar_Click();
         return;
-    default:
-        QDialog::keyPressEvent(e);
+    }
+    Ventana::Form_KeyDown(tecla, shift);
+}
+
+void Frm_Id_Contrib::Form_KeyPress(int& tecla)
+{
+    // Enter moves to the next field; nothing typed changes case.
+    if (tecla == 13) {
+        tecla = 0;
+        EnviarTab();
     }
 }
 
 void Frm_Id_Contrib::Cmd_Aceptar_Click()
 {
-    // The click that took the focus from a refused name: that refusal was the answer.
-    if (nombreRechazado_ && Text1[0]->text().isEmpty()) {
-        nombreRechazado_ = false;
+    // An accelerator key saves without leaving the field: ask it first, and
+    // the name again, whichever field the name was typed from.
+    if (!ValidarControlActual() || !ValidarNombre())
         return;
-    }
     if (Text1[0]->text().trimmed().isEmpty()) {
         Dlg::MsgBox(QStringLiteral("Para almacenar los datos es necesario tener ingresado el identificador..."),
                     Dlg::vbOKOnly, QString(), this);
         return;
     }
-    // An accelerator key saves without the focus leaving the name box: check it here as well.
-    if (!ValidarNombre())
-        return;
 
     QString nuevaClave;
     if (claveTocada_) {

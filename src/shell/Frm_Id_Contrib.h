@@ -3,13 +3,13 @@
 // register (table CMD). The password box masks what is typed and never shows
 // the stored password: left untouched it keeps it, emptied it removes it,
 // typed anew it replaces it once confirmed.
-#include <QDialog>
+#include "platform/Ventana.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class Frm_Id_Contrib : public QDialog {
+class Frm_Id_Contrib : public Ventana {
     Q_OBJECT
 public:
     // `cmdId` is the taxpayer to change, 0 for a new one.
@@ -37,14 +37,13 @@ public slots:
     void Cmd_Cancelar_Click();
 
 protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
+    void Form_KeyDown(int& tecla, Qt::KeyboardModifiers shift) override;
+    void Form_KeyPress(int& tecla) override;
 
 private:
     qlonglong clave() const;
     QString nombreCargado_;      // the name as loaded; the uniqueness check compares with it
     bool claveTocada_ = false;   // the user edited the password box
-    bool nombreRechazado_ = false; // the name was just refused and emptied
     bool claveAnterior_ = false; // the taxpayer had a password when loaded
     qlonglong guardado_ = 0;
 };

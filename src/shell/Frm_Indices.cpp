@@ -12,11 +12,9 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -88,12 +86,12 @@ public:
     }
 };
 
-Frm_Indices::Frm_Indices(QWidget* dueno) : QDialog(dueno)
+Frm_Indices::Frm_Indices(QWidget* dueno) : Ventana(dueno)
 {
     setObjectName(QStringLiteral("Frm_Indices"));
     setWindowTitle(QStringLiteral("Actualización de Indices"));
     setModal(true);
-    setProperty("HelpContextID", 840);
+    SetHelpContextID(840);
 
     auto* marco = new QGroupBox(QStringLiteral("Actualización de Indices"), this);
     auto* lm = new QGridLayout(marco);
@@ -102,7 +100,10 @@ Frm_Indices::Frm_Indices(QWidget* dueno) : QDialog(dueno)
         Tasa[i] = new QLineEdit(marco);
         Tasa[i]->setObjectName(QStringLiteral("Tasa_%1").arg(i));
         Tasa[i]->setProperty("Index", i);
-        Tasa[i]->installEventFilter(this);
+        AlValidar(Tasa[i], [this, i] {
+            Tasa_Validate(i);
+            return true;   // the focus always moves on
+        });
     }
     // Month, year, rate: the order in which they are typed.
     const int orden[3] = {1, 2, 0};
@@ -378,34 +379,19 @@ void Frm_Indices::Tasa_Validate(int indice)
     }
 }
 
-bool Frm_Indices::eventFilter(QObject* o, QEvent* e)
+void Frm_Indices::Control_KeyPress(QWidget* control, int& tecla)
 {
-    for (int i = 0; i < 3; ++i) {
-        if (o != Tasa[i])
-            continue;
-        if (e->type() == QEvent::FocusOut) {
-            const auto razon = static_cast<QFocusEvent*>(e)->reason();
-            if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason)
-                Tasa_Validate(i);
-        } else if (e->type() == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(e);
-            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-                focusNextChild();
-                return true;
+    for (QLineEdit* caja : Tasa)
+        if (control == caja) {
+            if (tecla == 13) {
+                tecla = 0;
+                EnviarTab();
+            } else {
+                tecla = MiModulo::Util().TeclaNumero(control, tecla);
             }
-            if (!k->text().isEmpty() && k->text().at(0).unicode() >= 32) {
-                const int codigo = k->text().at(0).unicode();
-                const int queda = MiModulo::Util().TeclaNumero(Tasa[i], codigo);
-                if (queda == 0)
-                    return true;
-                if (queda != codigo) {
-                    Tasa[i]->insert(QString(QChar(queda)));
-                    return true;
-                }
-            }
+            return;
         }
-    }
-    return QDialog::eventFilter(o, e);
+    Ventana::Control_KeyPress(control, tecla);
 }
 
 void AbrirIndices(QWidget* dueno)

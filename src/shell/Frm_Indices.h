@@ -1,7 +1,7 @@
 #pragma once
 // "Actualización de Indices": the user types each month's published rate and
 // the window turns it into one row per day of that month in Indices.
-#include <QDialog>
+#include "platform/Ventana.h"
 #include <functional>
 
 class QLineEdit;
@@ -9,7 +9,7 @@ class QPushButton;
 class QTableView;
 class ModeloIndices;
 
-class Frm_Indices : public QDialog {
+class Frm_Indices : public Ventana {
     Q_OBJECT
 public:
     explicit Frm_Indices(QWidget* dueno = nullptr);
@@ -39,11 +39,13 @@ public slots:
     void Command1_Click();
     void Com_Help_Click();
 
+    // The normalisation of a box when the focus leaves it (the focus always moves on).
+    void Tasa_Validate(int indice);
+
 protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
+    void Control_KeyPress(QWidget* control, int& tecla) override;
 
 private:
-    void Tasa_Validate(int indice);
     bool MesVencido() const;   // the proposed month is the current one or earlier
     QString AvisoActualizar() const;
     void EnfocarTasa();

@@ -4,8 +4,6 @@
 #include "shell/MiModulo.h"
 
 #include <QCoreApplication>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -18,7 +16,7 @@ std::function<QString()>& respuestaFija()
 }
 }
 
-Frm_Password::Frm_Password(QWidget* dueno) : QDialog(dueno)
+Frm_Password::Frm_Password(QWidget* dueno) : Ventana(dueno)
 {
     setObjectName(QStringLiteral("Frm_Password"));
     setWindowTitle(QStringLiteral("Clave de Accesso"));
@@ -27,7 +25,6 @@ Frm_Password::Frm_Password(QWidget* dueno) : QDialog(dueno)
     TxtPwd = new QLineEdit(this);
     TxtPwd->setObjectName(QStringLiteral("TxtPwd"));
     TxtPwd->setEchoMode(QLineEdit::Password);
-    TxtPwd->installEventFilter(this);
 
     Command1 = new QPushButton(QStringLiteral("&Aceptar"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
@@ -45,21 +42,17 @@ void Frm_Password::showEvent(QShowEvent* e)
     pwd_.clear();
     TxtPwd->clear();
     MiModulo::Util().PrepararFormulario(this);
-    QDialog::showEvent(e);
+    Ventana::showEvent(e);
     TxtPwd->setFocus();
 }
 
-bool Frm_Password::eventFilter(QObject* o, QEvent* e)
+void Frm_Password::Form_KeyPress(int& tecla)
 {
-    if (o == TxtPwd && e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            // Enter moves on to the button, as Tab would.
-            focusNextChild();
-            return true;
-        }
+    // Enter moves on to the button, as Tab would.
+    if (tecla == 13) {
+        tecla = 0;
+        EnviarTab();
     }
-    return QDialog::eventFilter(o, e);
 }
 
 void Frm_Password::Command1_Click()

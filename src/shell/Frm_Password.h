@@ -2,13 +2,14 @@
 // "Clave de Accesso": the small prompt that asks for a taxpayer's password.
 // What is typed is shown as "*"; the prompt has no cancel button, and closing
 // it by its window box gives "", which never matches a stored password.
-#include <QDialog>
+#include "platform/Ventana.h"
+
 #include <functional>
 
 class QLineEdit;
 class QPushButton;
 
-class Frm_Password : public QDialog {
+class Frm_Password : public Ventana {
     Q_OBJECT
 public:
     explicit Frm_Password(QWidget* dueno = nullptr);
@@ -22,7 +23,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
+    void Form_KeyPress(int& tecla) override;
 
 private:
     void Command1_Click();

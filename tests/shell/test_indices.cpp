@@ -1,0 +1,235 @@
+// The table of update indices: the month rule, gaps, months not yet published,
+// recomputing a stored month and the first month of the history.
+#include "support/BaseTemporal.h"
+
+#include "platform/Dialogos.h"
+#include "platform/Entorno.h"
+#include "platform/VB.h"
+#include "shell/Frm_Indices.h"
+#include "shell/Indices.h"
+
+#include <QLineEdit>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+TEST(IndicesCalculo, EjemploDelMesDeFebrero)
+{
+    const std::vector<float> v = Indices::CalcularMes(150.1234f, 2.5, 2, 2023);
+    ASSERT_EQ(v.size(), 28u);
+    EXPECT_EQ(Indices::TextoIndice(v[0]), QStringLiteral("150.2127"));
+    EXPECT_EQ(Indices::TextoIndice(v[1]), QStringLiteral("150.302"));
+    EXPECT_EQ(Indices::TextoIndice(v[2]), QStringLiteral("150.3913"));
+    EXPECT_EQ(Indices::TextoIndice(v.back()), QStringLiteral("152.6238")) << "the daily rounding accumulates";
+
+    const std::vector<float> w = Indices::CalcularMes(100.0f, 3, 4, 2023);
+    ASSERT_EQ(w.size(), 30u);
+    EXPECT_EQ(Indices::TextoIndice(w[0]), QStringLiteral("100.1"));
+    EXPECT_EQ(Indices::TextoIndice(w.back()), QStringLiteral("103"));
+    EXPECT_EQ(Indices::CalcularMes(100.0f, 2.9, 2, 2024).size(), 29u);
+}
+
+TEST(IndicesCalculo, MesesDesdeHoy)
+{
+    const QDate hoy(2023, 12, 20);
+    EXPECT_EQ(Indices::MesesDesde(hoy, 12, 2023), 0);
+    EXPECT_EQ(Indices::MesesDesde(hoy, 1, 2024), 1);
+    EXPECT_EQ(Indices::MesesDesde(hoy, 2, 2024), 2);
+    EXPECT_EQ(Indices::MesesDesde(hoy, 11, 2023), -1);
+}
+
+// A database whose history ends on the last day of the month of `hoy`.
+class Indices_ : public ::testing::Test {
+protected:
+    void Crear(const QDate& hoy)
+    {
+        Entorno::FijarHoy(hoy);
+        base = std::make_unique<BaseTemporal>();
+        ASSERT_TRUE(base->Valida()) << base->Error().toStdString();
+    }
+    void TearDown() override
+    {
+        base.reset();
+        Entorno::FijarHoy(QDate());
+    }
+    qlonglong Filas(const QString& condicion = QString()) { return base->Crudo().Contar(QStringLiteral("Indices"), condicion); }
+    QString Dia(const QDate& d) { return QString::number(QDate(1899, 12, 30).daysTo(d)); }
+    QDate Ultimo()
+    {
+        return QDate(1899, 12, 30).addDays(base->Crudo().Valor(QStringLiteral("SELECT MAX(Fecha) FROM Indices")).toLongLong());
+    }
+
+    // Types month, year and rate into the window and presses the button.
+    void Actualizar(Frm_Indices& w, const QString& mes, const QString& anio, const QString& tasa)
+    {
+        w.Tasa[1]->setText(mes);
+        w.Tasa[2]->setText(anio);
+        w.Tasa[0]->setText(tasa);
+        w.ActualizaIdx_Click();
+    }
+
+    std::unique_ptr<BaseTemporal> base;
+};
+
+TEST_F(Indices_, FebreroComunDelEjemplo)
+{
+    Crear(QDate(2023, 1, 15));
+    ASSERT_TRUE(base->Crudo().Ejecutar(
+        QStringLiteral("UPDATE Indices SET Indice = 150.1234 WHERE Fecha = %1").arg(Dia(QDate(2023, 1, 31)))));
+    Frm_Indices w;
+    ASSERT_TRUE(w.Activar());
+    EXPECT_EQ(w.Tasa[1]->text(), QStringLiteral("2")) << "the month after the last stored day is proposed";
+    EXPECT_EQ(w.Tasa[2]->text(), QStringLiteral("2023"));
+
+    const qlonglong antes = Filas();
+    Dlg::Guion g;
+    Actualizar(w, QStringLiteral("2"), QStringLiteral("2023"), QStringLiteral("2,50"));
+    EXPECT_TRUE(g.Mensajes().isEmpty()) << g.Mensajes().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Filas() - antes, 28);
+    EXPECT_EQ(Ultimo(), QDate(2023, 2, 28));
+    const auto filas = base->Crudo().Filas(QStringLiteral("SELECT Indice, Tasa FROM Indices WHERE Fecha >= %1 ORDER BY Fecha")
+                                               .arg(Dia(QDate(2023, 2, 1))));
+    ASSERT_EQ(filas.size(), 28u);
+    EXPECT_NEAR(filas.front()[0].toDouble(), 150.2127, 1e-9);
+    EXPECT_NEAR(filas.back()[0].toDouble(), 152.6238, 1e-9);
+    for (const auto& f : filas)
+        EXPECT_DOUBLE_EQ(f[1].toDouble(), 2.5);
+
+    // The next month is proposed with the rate just entered; March is not yet due.
+    EXPECT_EQ(w.Tasa[1]->text(), QStringLiteral("3"));
+    EXPECT_EQ(w.Tasa[0]->text(), QStringLiteral("2,5"));
+    EXPECT_EQ(w.FilasGrilla(), Filas());
+    EXPECT_EQ(w.TextoGrilla(0, 0), QStringLiteral("28/02/2023")) << "newest day first";
+    EXPECT_EQ(w.TextoGrilla(0, 1), QStringLiteral("152,6238"));
+    EXPECT_EQ(w.TextoGrilla(0, 2), QStringLiteral("2,50"));
+}
+
+TEST_F(Indices_, FebreroBisiestoYAvisoDelMesVencido)
+{
+    Crear(QDate(2024, 1, 10));
+    // Without January the proposed month is due: the reminder follows the update.
+    ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("DELETE FROM Indices WHERE Fecha >= %1").arg(Dia(QDate(2024, 1, 1)))));
+    Entorno::FijarHoy(QDate(2024, 2, 10));
+    Frm_Indices w;
+    ASSERT_TRUE(w.Activar());
+    Dlg::Guion g;
+    Actualizar(w, QStringLiteral("1"), QStringLiteral("2024"), QStringLiteral("3,1"));
+    ASSERT_EQ(g.Mensajes().size(), 1);
+    EXPECT_EQ(g.Mensajes()[0], QStringLiteral("Ud. necesita actualizar el índice correspondinte a febrero de 2024\r\n"
+                                              "Para ello debe ingresar la tasa correspondiente al período y luego hacer "
+                                              "click en el botón \"Actualizar\""));
+    g.Olvidar();
+    Actualizar(w, QStringLiteral("2"), QStringLiteral("2024"), QStringLiteral("3,1"));
+    EXPECT_TRUE(g.Mensajes().isEmpty());
+    EXPECT_EQ(Filas(QStringLiteral("Fecha >= %1").arg(Dia(QDate(2024, 2, 1)))), 29);
+    EXPECT_EQ(Ultimo(), QDate(2024, 2, 29));
+}
+
+TEST_F(Indices_, MesNoPublicadoNoEscribeNada)
+{
+    Crear(QDate(2023, 1, 15));
+    Frm_Indices w;
+    ASSERT_TRUE(w.Activar());
+    const qlonglong antes = Filas();
+    Dlg::Guion g;
+    Actualizar(w, QStringLiteral("3"), QStringLiteral("2023"), QStringLiteral("2,00"));
+    EXPECT_EQ(g.Mensajes(), QStringList{QStringLiteral("Según la fecha de su sistema Ud. está tratando de actualizar el "
+                                                       "índice de un més que aún no se ha publicado...")});
+    EXPECT_EQ(g.Ultima().estilo, Dlg::vbExclamation);
+    EXPECT_EQ(Filas(), antes);
+}
+
+TEST_F(Indices_, UnHuecoNombraElPrimerMesQueFalta)
+{
+    Crear(QDate(2023, 3, 15));
+    ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("DELETE FROM Indices WHERE Fecha >= %1").arg(Dia(QDate(2023, 2, 1)))));
+    Frm_Indices w;
+    ASSERT_TRUE(w.Activar());
+    const qlonglong antes = Filas();
+    Dlg::Guion g;
+    Actualizar(w, QStringLiteral("3"), QStringLiteral("2023"), QStringLiteral("2,00"));
+    ASSERT_FALSE(g.Mensajes().isEmpty());
+    EXPECT_EQ(g.Mensajes()[0], QStringLiteral("Falta ingresar la tasa del mes 2/2023"));
+    EXPECT_EQ(Filas(), antes);
+}
+
+TEST_F(Indices_, RecalcularUnMesBorraDesdeEseMes)
+{
+    Crear(QDate(2023, 3, 15));
+    Frm_Indices w;
+    ASSERT_TRUE(w.Activar());
+    Dlg::Guion g;
+    g.Boton(Dlg::vbNo);
+    Actualizar(w, QStringLiteral("2"), QStringLiteral("2023"), QStringLiteral("2,00"));
+    EXPECT_EQ(Ultimo(), QDate(2023, 3, 31)) << "No writes nothing";
+    g.Olvidar();
+    g.Boton(Dlg::vbYes);
+    Actualizar(w, QStringLiteral("2"), QStringLiteral("2023"), QStringLiteral("2,00"));
+    ASSERT_FALSE(g.Mensajes().isEmpty());
+    EXPECT_EQ(g.Mensajes()[0], QStringLiteral("Desea calcular nuevamente la tasa del mes 2/2023 y todos los posteriores..."));
+    EXPECT_EQ(Ultimo(), QDate(2023, 1, 31));
+    EXPECT_EQ(w.Tasa[1]->text(), QStringLiteral("2")) << "the deleted month is proposed again";
+}
+
+TEST_F(Indices_, ElPrimerMesDelHistoricoNoSeBorra)
+{
+    Crear(QDate(2023, 3, 15));
+    const qlonglong antes = Filas();
+    const QDate primero = QDate(1899, 12, 30).addDays(base->Crudo().Valor(QStringLiteral("SELECT MIN(Fecha) FROM Indices")).toLongLong());
+    Frm_Indices w;
+    ASSERT_TRUE(w.Activar());
+    for (const QDate& mes : {primero, primero.addMonths(-2)}) {
+        Dlg::Guion g;
+        g.Boton(Dlg::vbYes);
+        Actualizar(w, QString::number(mes.month()), QString::number(mes.year()), QStringLiteral("2,00"));
+        ASSERT_FALSE(g.Mensajes().isEmpty());
+        EXPECT_TRUE(g.Mensajes()[0].contains(QStringLiteral("es el primero del histórico de tasas"))) << g.Mensajes()[0].toStdString();
+        EXPECT_EQ(Filas(), antes);
+    }
+}
+
+TEST_F(Indices_, CajasVaciasAvisanYNoEscriben)
+{
+    Crear(QDate(2023, 1, 15));
+    Frm_Indices w;
+    ASSERT_TRUE(w.Activar());
+    const qlonglong antes = Filas();
+    for (auto [mes, anio, tasa] : {std::tuple{"2", "2023", ""}, std::tuple{"", "2023", "2,5"}, std::tuple{"2", "", "2,5"}}) {
+        Dlg::Guion g;
+        Actualizar(w, QString::fromLatin1(mes), QString::fromLatin1(anio), QString::fromLatin1(tasa));
+        EXPECT_EQ(g.Mensajes().value(0), QStringLiteral("Debe ingresar el mes, el año y la tasa a actualizar...")) << mes << anio << tasa;
+        EXPECT_EQ(Filas(), antes);
+    }
+}
+
+TEST_F(Indices_, SalirConMesVencidoPregunta)
+{
+    Crear(QDate(2023, 1, 15));
+    Entorno::FijarHoy(QDate(2023, 2, 3));
+    Frm_Indices w;
+    ASSERT_TRUE(w.Activar());
+    Dlg::Guion g;
+    g.Boton(Dlg::vbYes);
+    w.Command1_Click();
+    ASSERT_EQ(g.Mensajes().size(), 1);
+    EXPECT_TRUE(g.Mensajes()[0].endsWith(QStringLiteral("\r\nDesea comenzar el proceso de actualización ahora...")));
+    EXPECT_TRUE(g.Mensajes()[0].contains(QStringLiteral("febrero de 2023")));
+    EXPECT_EQ(w.result(), 0) << "Yes keeps the window open";
+}
+
+TEST_F(Indices_, NormalizacionDeLasCajas)
+{
+    Crear(QDate(2023, 1, 15));
+    Frm_Indices w;
+    ASSERT_TRUE(w.Activar());
+    struct Caso { int caja; const char* escrito; const char* queda; };
+    for (const Caso& c : {Caso{2, "3", "2003"}, Caso{2, "1949", ""}, Caso{2, "1950", "1950"}, Caso{2, "", "2000"},
+                          Caso{1, "13", ""}, Caso{1, "02", "2"}, Caso{0, "2,5", "2,50"}, Caso{0, "abc", ""}}) {
+        w.Tasa[c.caja]->setText(QString::fromLatin1(c.escrito));
+        w.Tasa_Validate(c.caja);
+        EXPECT_EQ(w.Tasa[c.caja]->text(), QString::fromLatin1(c.queda)) << c.caja << " " << c.escrito;
+    }
+}
+
+} // namespace
