@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 // ---- XArrayDB ---------------------------------------------------------------------
@@ -305,10 +304,8 @@ void Grilla::updateGeometries()
     setViewportMargins(0, 0, 0, alto);
     QTableView::updateGeometries();
     if (pies_) {
-        QRect v = viewport()->geometry();
-        int sb = horizontalScrollBar()->isVisible() ? horizontalScrollBar()->height() : 0;
+        const QRect v = viewport()->geometry();
         pie_->setGeometry(frameWidth(), v.bottom() + 1, width() - 2 * frameWidth(), alto);
-        (void)sb;
     }
 }
 
