@@ -88,8 +88,10 @@ public slots:
     void Com_Help_Click();
     void Cmd_BuscarGrilla_Click();
 
-protected:
+    // A tick of the blinking timer.
     void Timer1_Timer() override;
+
+protected:
     void Form_KeyDown(int& tecla, Qt::KeyboardModifiers shift) override;
     void Control_KeyPress(QWidget* control, int& tecla) override;
     void changeEvent(QEvent* e) override;
