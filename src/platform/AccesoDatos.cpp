@@ -77,8 +77,8 @@ QVariant valorColumna(sqlite3_stmt* st, int c)
     case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, c)));
     case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, c));
     case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                          sqlite3_column_bytes(st, c)));
+        // Kept as UTF-8 and turned into a QString only when the field is read.
+        return QVariant(QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c)));
     case SQLITE_BLOB:
         return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c)));
     default: return QVariant();
@@ -87,9 +87,17 @@ QVariant valorColumna(sqlite3_stmt* st, int c)
 
 // A stored value as the program sees it: dates as QDate (QDateTime with a time
 // of day), booleans as bool, the rest as stored.
-QVariant leido(const QVariant& crudo, Recordset::Tipo tipo)
+QVariant textoGuardado(const QVariant& crudo, Recordset::Tipo tipo)
 {
-    if (crudo.isNull() || !crudo.isValid()) return QVariant();
+    if (crudo.typeId() == QMetaType::QByteArray && tipo != Recordset::adLongVarBinary)
+        return QVariant(QString::fromUtf8(crudo.toByteArray()));
+    return crudo;
+}
+
+QVariant leido(const QVariant& guardado, Recordset::Tipo tipo)
+{
+    if (guardado.isNull() || !guardado.isValid()) return QVariant();
+    const QVariant crudo = textoGuardado(guardado, tipo);
     const int mt = crudo.typeId();
     const bool numero = mt == QMetaType::LongLong || mt == QMetaType::Double;
     switch (tipo) {
@@ -127,9 +135,10 @@ QString textoNumero(double d, Recordset::Tipo tipo)
 }
 
 // The text a form shows for a value.
-QString textoDe(const QVariant& crudo, Recordset::Tipo tipo)
+QString textoDe(const QVariant& guardado, Recordset::Tipo tipo)
 {
-    if (crudo.isNull() || !crudo.isValid()) return QString();
+    if (guardado.isNull() || !guardado.isValid()) return QString();
+    const QVariant crudo = textoGuardado(guardado, tipo);
     const int mt = crudo.typeId();
     const bool numero = mt == QMetaType::LongLong || mt == QMetaType::Double;
     if (tipo == Recordset::adDate && numero) return FechaJet::TextoRegional(crudo.toDouble());
@@ -429,7 +438,7 @@ struct Recordset::Datos {
     bool editable = false;
     std::vector<Columna> cols;       // visible columns
     int base = 0;                    // 1 when column 0 of each row is the hidden rowid
-    std::vector<QVariant> v;         // row-major, (base + cols) values per row
+    QList<QVariant> v;               // row-major, (base + cols) values per row
     int filas = 0;
     int pos = 0;
     QString tabla;                   // editable: the query's table
@@ -437,8 +446,8 @@ struct Recordset::Datos {
     QHash<int, QVariant> cambios;    // column -> value set by Poner
 
     int ancho() const { return base + int(cols.size()); }
-    const QVariant& crudo(int fila, int col) const { return v[size_t(fila) * ancho() + base + col]; }
-    QVariant& crudo(int fila, int col) { return v[size_t(fila) * ancho() + base + col]; }
+    const QVariant& crudo(int fila, int col) const { return v[qsizetype(fila) * ancho() + base + col]; }
+    QVariant& crudo(int fila, int col) { return v[qsizetype(fila) * ancho() + base + col]; }
 };
 
 Recordset::Recordset() : d(std::make_unique<Datos>()) {}
@@ -506,7 +515,7 @@ void Recordset::AddNew()
 {
     if (!d->abierto || !d->editable) return;
     if (!d->cambios.isEmpty()) Update();
-    d->v.resize(d->v.size() + size_t(d->ancho()));
+    d->v.resize(d->v.size() + d->ancho());
     d->pos = d->filas++;
     d->nueva = d->pos;
 }
@@ -559,7 +568,7 @@ bool Recordset::Update()
         QStringList asignaciones;
         for (const QString& n : nombres) asignaciones << n + QStringLiteral(" = ?");
         sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(citar(t->nombre), asignaciones.join(QStringLiteral(", ")));
-        valores.push_back(d->v[size_t(d->pos) * d->ancho()]);
+        valores.push_back(d->v[qsizetype(d->pos) * d->ancho()]);
     }
     if (!a.ejecutarLigado(sql, valores)) {
         d->cambios.clear();
@@ -568,7 +577,7 @@ bool Recordset::Update()
     for (size_t k = 0; k < indices.size(); ++k) d->crudo(d->pos, indices[k]) = valores[k];
     if (alta) {
         const qlonglong fila = sqlite3_last_insert_rowid(a.db);
-        d->v[size_t(d->pos) * d->ancho()] = fila;
+        d->v[qsizetype(d->pos) * d->ancho()] = fila;
         const int ki = t->clave.isEmpty() ? -1 : IndiceCampo(t->clave);
         if (ki >= 0) d->crudo(d->pos, ki) = fila;
         d->nueva = -1;
@@ -632,26 +641,6 @@ void AccesoDatos::Datos::refrescar()
         if (pks == 1 && pkTipo.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0) t.clave = pk;
         tablas.insert(n.toLower(), t);
     }
-    // Date texts written into DATETIME columns ('15/04/2003') become day numbers,
-    // whichever way the row was written.
-    for (const TablaInfo& t : std::as_const(tablas)) {
-        QStringList cuando, asigna;
-        for (const Columna& c : t.columnas) {
-            if (c.tipo != Recordset::adDate) continue;
-            cuando << QStringLiteral("typeof(NEW.%1) = 'text'").arg(citar(c.nombre));
-            asigna << QStringLiteral("%1 = jet_fecha_texto(%1)").arg(citar(c.nombre));
-        }
-        for (const char* suceso : {"INSERT", "UPDATE"}) {
-            const QString nombre = citar(QStringLiteral("jetfecha_%1_%2").arg(QString::fromLatin1(suceso).toLower(), t.nombre));
-            QString sql = QStringLiteral("DROP TRIGGER IF EXISTS temp.%1").arg(nombre);
-            sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
-            if (cuando.isEmpty()) continue;
-            sql = QStringLiteral("CREATE TEMP TRIGGER %1 AFTER %2 ON main.%3 WHEN %4 BEGIN UPDATE %3 SET %5 WHERE rowid = NEW.rowid; END")
-                      .arg(nombre, QString::fromLatin1(suceso), citar(t.nombre), cuando.join(QStringLiteral(" OR ")),
-                           asigna.join(QStringLiteral(", ")));
-            sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
-        }
-    }
 }
 
 int AccesoDatos::Datos::abrir(const QString& sqlJet, Recordset& rs, bool editable, AccesoDatos* ad)
@@ -692,7 +681,7 @@ int AccesoDatos::Datos::abrir(const QString& sqlJet, Recordset& rs, bool editabl
     }
     int rc;
     int filas = 0;
-    rs.d->v.reserve(size_t(n) * 64);
+    rs.d->v.reserve(qsizetype(n) * 256);
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         for (int c = 0; c < n; ++c) rs.d->v.push_back(valorColumna(st, c));
         ++filas;
@@ -799,9 +788,9 @@ QString AccesoDatos::Ejecutar(const QString& sql, const QString& exito)
     if (!st) return fallo(d->error);
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
-    const bool estructura = sqlite3_stmt_readonly(st) == 0
-        && QRegularExpression(QStringLiteral(R"(^\s*(create|alter|drop)\b)"), QRegularExpression::CaseInsensitiveOption)
-               .match(tr.sql).hasMatch();
+    const QString inicio = tr.sql.left(7).trimmed().toLower();
+    const bool estructura = inicio.startsWith(QLatin1String("create")) || inicio.startsWith(QLatin1String("alter"))
+        || inicio.startsWith(QLatin1String("drop"));
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) return fallo(d->errorBase());
     if (estructura) d->refrescar();
@@ -882,7 +871,7 @@ qlonglong AccesoDatos::GuardarControles(QWidget* ventana, const QString& sql, co
         valores.push_back(QVariant(valorPadre));
     }
     if (!rs.Eof()) {
-        const qlonglong fila = rs.d->v[size_t(rs.d->pos) * rs.d->ancho()].toLongLong();
+        const qlonglong fila = rs.d->v[qsizetype(rs.d->pos) * rs.d->ancho()].toLongLong();
         const QVariant clave = rs.Campo(columnaClave);
         const qlonglong resultado = clave.isValid() && !clave.isNull() ? clave.toLongLong() : fila;
         if (nombres.isEmpty()) return resultado;

@@ -353,15 +353,6 @@ void fConcat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     else resultadoTexto(ctx, r);
 }
 
-// A date text written into a DATETIME column becomes its day number.
-void fFechaTexto(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
-        if (auto n = FechaJet::DeTextoRegional(texto(argv[0]))) { resultadoNumero(ctx, *n); return; }
-    }
-    sqlite3_result_value(ctx, argv[0]);
-}
-
 // ---- Format ----
 
 const char* const kMeses[] = {"enero", "febrero", "marzo", "abril", "mayo", "junio", "julio",
@@ -534,7 +525,6 @@ int RegistrarFuncionesJet(sqlite3* db)
         {"jet_clng", 1, fCLng, true}, {"jet_now", 0, fNow, false}, {"jet_date", 0, fDate, false},
         {"jet_nz", 1, fNz, true}, {"jet_nz", 2, fNz, true}, {"jet_concat", -1, fConcat, true},
         {"jet_format", 1, fFormat, true}, {"jet_format", 2, fFormat, true},
-        {"jet_fecha_texto", 1, fFechaTexto, true},
     };
     for (const Registro& r : registros) {
         rc = sqlite3_create_function_v2(db, r.nombre, r.args, SQLITE_UTF8 | (r.determinista ? SQLITE_DETERMINISTIC : 0),

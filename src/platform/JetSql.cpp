@@ -326,7 +326,9 @@ private:
         case Tk::Abre: {
             std::vector<Item> dentro;
             QString lim;
+            const bool valores = ultimaPalabra(items) == QLatin1String("values");
             if (!grupo(dentro, lim)) return false;
+            if (valores) fechasInsertadas(dentro);
             bool texto = false, fecha = false;
             QString cuerpo = emitir(dentro, &texto, &fecha);
             if (!lim.isEmpty()) cuerpo += QStringLiteral(" LIMIT ") + lim;
@@ -379,6 +381,7 @@ private:
                 return true;
             }
         }
+        if (llamada && ultimaPalabra(items) == QLatin1String("into")) return tablaDeInsert(items);
         if (llamada && !citado) return llamadaFuncion(items, bajo, t.s);
 
         // A name, maybe qualified (Tabla.Columna, Tabla.*).
@@ -401,6 +404,43 @@ private:
         items.push_back(it);
         return true;
     }
+
+    // "INSERT INTO Tabla (A, B)": the column list, kept to read the VALUES that follow.
+    bool tablaDeInsert(std::vector<Item>& items)
+    {
+        QString simple;
+        const QString tabla = nombre(tok[i].s, &simple);
+        ++i;
+        std::vector<Item> dentro;
+        QString lim;
+        if (!grupo(dentro, lim)) return false;
+        columnasInsert.clear();
+        for (const auto& a : argumentos(dentro))
+            columnasInsert.push_back(a.size() == 1 ? a[0].texto.toLower().remove(QLatin1Char('"')) : QString());
+        items.push_back({Clase::Operando, tabla + QStringLiteral(" (") + emitir(dentro, nullptr, nullptr) + QLatin1Char(')')});
+        return true;
+    }
+
+    // A date text inserted into a DATETIME column is written as its day number.
+    void fechasInsertadas(std::vector<Item>& dentro)
+    {
+        size_t columna = 0;
+        size_t inicio = 0;
+        for (size_t k = 0; k <= dentro.size(); ++k) {
+            if (k < dentro.size() && dentro[k].k != Clase::Coma) continue;
+            if (k - inicio == 1 && dentro[inicio].esCadena && columna < columnasInsert.size()
+                && esq.columnasFecha.contains(columnasInsert[columna])) {
+                if (auto n = FechaJet::DeTextoRegional(dentro[inicio].valor)) {
+                    dentro[inicio].texto = textoNumero(*n);
+                    dentro[inicio].esCadena = dentro[inicio].esTexto = false;
+                }
+            }
+            ++columna;
+            inicio = k + 1;
+        }
+    }
+
+    std::vector<QString> columnasInsert;
 
     bool llamadaFuncion(std::vector<Item>& items, const QString& bajo, const QString& original)
     {
@@ -610,11 +650,105 @@ private:
     }
 };
 
+
+// True when the text means the same in SQLite as written: nothing of Jet's own
+// outside the string literals. Most statements take this road, which spares
+// building the token tree.
+bool pareceFecha(const QChar* p, int n)
+{
+    int partes[3] = {0, 0, 0};
+    int k = 0;
+    QChar sep;
+    for (int i = 0; i < n; ++i) {
+        const QChar c = p[i];
+        if (c == QLatin1Char(' ')) break;   // a time of day may follow
+        if (c.isDigit()) { ++partes[k]; continue; }
+        if (c != QLatin1Char('/') && c != QLatin1Char('-') && c != QLatin1Char('.')) return false;
+        if (k == 2 || (k == 1 && c != sep)) return false;
+        sep = c;
+        ++k;
+    }
+    if (k != 2) return false;
+    const bool dma = partes[0] >= 1 && partes[0] <= 2 && partes[1] >= 1 && partes[1] <= 2 && (partes[2] == 2 || partes[2] == 4);
+    const bool iso = partes[0] == 4 && partes[1] >= 1 && partes[1] <= 2 && partes[2] >= 1 && partes[2] <= 2;
+    return dma || iso;
+}
+
+bool mismoNombreParaSqlite(const QString& a, const QString& b)
+{
+    if (a.size() != b.size()) return false;
+    for (int i = 0; i < a.size(); ++i) {
+        const QChar x = a[i], y = b[i];
+        if (x == y) continue;
+        if (x.unicode() < 128 && y.unicode() < 128 && x.toLower() == y.toLower()) continue;
+        return false;
+    }
+    return true;
+}
+
+bool sinTraduccion(const QString& sql, const EsquemaJet& esquema)
+{
+    static const QSet<QString> palabras = {
+        QStringLiteral("true"), QStringLiteral("false"), QStringLiteral("top"), QStringLiteral("iif"),
+        QStringLiteral("isnull"), QStringLiteral("mod"), QStringLiteral("distinctrow"), QStringLiteral("max"),
+        QStringLiteral("min"),
+    };
+    const int n = sql.size();
+    const QChar* p = sql.constData();
+    int i = 0;
+    while (i < n) {
+        const QChar c = p[i];
+        const ushort u = c.unicode();
+        if (u == '\'') {
+            int j = i + 1;
+            while (j < n) {
+                if (p[j] == QLatin1Char('\'')) {
+                    if (j + 1 < n && p[j + 1] == QLatin1Char('\'')) { j += 2; continue; }
+                    break;
+                }
+                ++j;
+            }
+            if (j >= n) return false;
+            if (j - i - 1 >= 6 && p[i + 1].isDigit() && pareceFecha(p + i + 1, j - i - 1)) return false;
+            i = j + 1;
+            continue;
+        }
+        if (u == '#' || u == '&' || u == '"' || u == '[' || u == '+' || u == ';' || u == '|'
+            || (u == '-' && i + 1 < n && p[i + 1] == QLatin1Char('-')) || (u == '/' && i + 1 < n && p[i + 1] == QLatin1Char('*')))
+            return false;
+        if (c.isLetter() || u == '_') {
+            int j = i + 1;
+            bool ascii = u < 128;
+            while (j < n && (p[j].isLetterOrNumber() || p[j] == QLatin1Char('_'))) {
+                if (p[j].unicode() >= 128) ascii = false;
+                ++j;
+            }
+            const QString palabra = QString::fromRawData(p + i, j - i);
+            if (!ascii) {
+                auto it = esquema.nombresCanonicos.constFind(palabra.toLower());
+                if (it != esquema.nombresCanonicos.constEnd() && !mismoNombreParaSqlite(palabra, it.value())) return false;
+            } else if (j - i <= 11) {
+                const QString bajo = palabra.toLower();
+                if (palabras.contains(bajo) || funciones().contains(bajo)) return false;
+            }
+            i = j;
+            continue;
+        }
+        if (u >= 128) return false;
+        ++i;
+    }
+    return true;
+}
+
 } // namespace
 
 TraduccionJet TraducirJet(const QString& sql, const EsquemaJet& esquema)
 {
     TraduccionJet r;
+    if (sinTraduccion(sql, esquema)) {
+        r.sql = sql;
+        return r;
+    }
     std::vector<Token> tok;
     tok.reserve(64);
     r.error = tokenizar(sql, tok);

@@ -132,6 +132,11 @@ TEST_F(JetSql, QuotedDateTextComparedWithADateColumnIsADayNumber)
 {
     EXPECT_EQ(filas(QStringLiteral("Select count(*) From t Where f = '15/04/2003'")), QStringList({"6"}));
     EXPECT_EQ(filas(QStringLiteral("Select count(*) From t Where t.f Between '14/04/2003' And '16/04/2003'")), QStringList({"6"}));
+    // Inserted into a date column it is stored as the day number; into a text column as written.
+    const TraduccionJet ins = TraducirJet(QStringLiteral("INSERT INTO t (x, s, f) VALUES (9, '15/04/2003', '15/04/2003')"), esquema);
+    ASSERT_TRUE(ins.Ok());
+    exec(ins.sql);
+    EXPECT_EQ(filas(QStringLiteral("Select s, typeof(f), f From t Where x = 9")), QStringList({"15/04/2003|integer|37726"}));
     // A text that only looks like a date stays a text elsewhere.
     EXPECT_EQ(valor(QStringLiteral("'15/04/2003'")), QStringLiteral("15/04/2003"));
 }
@@ -140,7 +145,7 @@ TEST(JetSqlRefused, SecondStatementsCommentsAndBrokenTextsAreRefused)
 {
     const EsquemaJet e;
     for (const char* sql : {"Select 1; Drop table t", "Delete from t -- where x = 1", "Select 1 /* x */",
-                            "Select 'abierto", "Select #13/45/2003#", "Select (1"}) {
+                            "Select 'abierto", "Select #13/45/2003#", "Select (1 + #1/1/2003#"}) {
         EXPECT_FALSE(TraducirJet(QString::fromUtf8(sql), e).Ok()) << sql;
     }
     EXPECT_TRUE(TraducirJet(QStringLiteral("Select 1 ;  ; "), e).Ok());
