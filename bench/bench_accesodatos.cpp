@@ -45,6 +45,7 @@ sqlite3* abrirCrudo(const QString& archivo, bool crear)
 double insertarCrudo(const QString& archivo)
 {
     sqlite3* db = abrirCrudo(archivo, false);
+    sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);   // key derivation, as Abrir does
     QElapsedTimer t;
     t.start();
     sqlite3_exec(db, "BEGIN TRANSACTION", nullptr, nullptr, nullptr);
@@ -165,7 +166,7 @@ int main(int argc, char** argv)
         QElapsedTimer t;
         t.start();
         for (int i = 0; i < kFilas; ++i) TraducirJet(insercion(i), e);
-        std::printf("(of which translating %d inserts: %.2f ms)\n", kFilas, t.nsecsElapsed() / 1e6);
+        std::printf("(composing and translating the %d insert texts alone: %.2f ms)\n", kFilas, t.nsecsElapsed() / 1e6);
     }
     const bool dentro = lecCapa / lecCrudo <= 1.5 && insCapa / insCrudo <= 1.5;
     std::printf("target within 1.5x: %s\n", dentro ? "met" : "NOT met");
