@@ -1,0 +1,169 @@
+#pragma once
+// The registration window "Actualización de Datos": one CP01 filing of the
+// current taxpayer, opened by the CP01 menu either as a new filing of a kind
+// (a copy of the latest filing for the kinds 2 to 6) or on a stored filing.
+//
+// Every field carries its column in "DataField" and its name as objectName;
+// arrays are named Name_Index (Text1_35, Entero_68, Fecha_100, Combo1_301,
+// CUIT_0, IngBrut_0, Txt_Only_42, Fantasia_0, Contribuyente_1, DiaMes_0,
+// Option3d1_10, OptionResul_1, Pict_Personas_0, Picture3_2, ...). Tab
+// controls: vsIndexTab1 (Personas | Inf. Complementaria | Domicilio Fiscal |
+// Actividades), vsIndexTab2 (Responsable 1..5, on the legal-person panel),
+// vsIndexTab3 (Comercio &1..3 | Aperturas Com.). The four activity grids
+// TDBGrid1..TDBGrid4 show ArrayComercio1..3 and ArrayAperturas.
+#include "platform/Grilla.h"
+#include "platform/Ventana.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class MaskEdBox;
+
+// What the menu hands to the window when it opens it.
+struct EntradaCP01 {
+    qlonglong cmdId = 0;           // the current taxpayer (main window's Cmd_ID)
+    QString contribuyente;         // main window's Lab_Contribuyente_Selecc, for the caption
+    QString menuCP01Id;            // the menu's CP01_ID: the filing to open or to start from
+    int personas = 0;              // the menu's Personas option: 0 natural, 1 legal, -1 none
+    QString tramiteElegido;        // caption of the chosen kind, "" for a stored filing
+};
+
+class Frm_CP01 : public Ventana {
+    Q_OBJECT
+public:
+    explicit Frm_CP01(const EntradaCP01& entrada, QWidget* padre = nullptr);
+    ~Frm_CP01() override;
+
+    // ---- Hidden labels and filing identity
+    QLabel* Cmd_ID = nullptr;
+    QLabel* CP01_ID = nullptr;
+    QLabel* Com_ID = nullptr;
+    QLabel* Lab_Personas = nullptr;
+    QLabel* Lab_TipoTramite = nullptr;
+    QLabel* Lab_FormCP01 = nullptr;      // CP01_FormCP01: 1 in every filing saved here
+    QLabel* OptionResul[2] = {};
+
+    // ---- Containers
+    QTabWidget* vsIndexTab1 = nullptr;
+    QTabWidget* vsIndexTab2 = nullptr;
+    QTabWidget* vsIndexTab3 = nullptr;
+    QWidget* Pict_Personas[2] = {};
+    QWidget* Picture3[4] = {};
+    QGroupBox* Frame2 = nullptr;
+    QWidget* TapaPict = nullptr;
+
+    // ---- Activity grids and their arrays
+    Grilla* TDBGrid1 = nullptr;
+    Grilla* TDBGrid2 = nullptr;
+    Grilla* TDBGrid3 = nullptr;
+    Grilla* TDBGrid4 = nullptr;
+    XArrayDB ArrayComercio1, ArrayComercio2, ArrayComercio3, ArrayAperturas;
+    Grilla* GrillaNumero(int n) const;       // 1..4
+    XArrayDB& ArrayNumero(int n);            // 1..4
+
+    // ---- Buttons and lists
+    QPushButton* Guardar = nullptr;
+    QPushButton* Cmd_Imprimir = nullptr;
+    QPushButton* Cmd_Aceptar = nullptr;
+    QPushButton* Com_Help = nullptr;
+    QPushButton* Cmd_PreviewPrint = nullptr;
+    QPushButton* Cmd_PreviewCancel = nullptr;
+    QPushButton* AgregActCom[3] = {};        // AgregActCom1..3
+    QPushButton* BorrarActcom[3] = {};       // BorrarActcom1..3
+    QPushButton* Cmd_ApCom_AgreAct = nullptr;
+    QPushButton* Cmd_ApCom_BorrAct = nullptr;
+    QPushButton* Cmd_Com_Nuevo = nullptr;
+    QPushButton* Cmd_Com_Guardar = nullptr;
+    QPushButton* Cmd_Com_Borrar = nullptr;
+    QPushButton* Cmd_ImpAperCom = nullptr;
+    QListWidget* Lst_Com = nullptr;
+
+    // ---- Field arrays by index (nullptr when the index does not exist)
+    QLineEdit* Text1(int i) const;
+    QLineEdit* Txt_Only(int i) const;
+    QLineEdit* Entero(int i) const;
+    QLineEdit* Fecha(int i) const;
+    QLineEdit* DiaMes(int i) const;
+    QLineEdit* Fantasia(int i) const;
+    QLineEdit* Contribuyente(int i) const;
+    QComboBox* Combo1(int i) const;
+    MaskEdBox* CUIT(int i) const;
+    MaskEdBox* IngBrut(int i) const;
+    QRadioButton* Option3d1(int i) const;
+
+    // ---- Window-level values
+    QString TramiteElegido;
+    bool TramiteExistente = false;
+    bool DatosCargados = false;
+    QStringList DescripcionesTipoDoc;
+    QString CamposComercio;
+    QString SQLComercios;
+    QString FechaPresentacion;
+    const EntradaCP01& Entrada() const { return entrada_; }
+
+    // The kind number of the filing on screen (first character of Lab_TipoTramite).
+    int NumeroTramite() const;
+
+    // ---- Life cycle
+    // The first activation: loads the filing and sets the window up by kind.
+    // Later calls do nothing.
+    void Form_Activate();
+
+    // ---- Loading
+    void Cargar_Tabla();
+    void Cargar_Tabla2();
+    void Cargar_Tabla3();
+    void Cargar_Tabla4();
+    void CambiaPersonaJuridica();
+    // Sets the person kind and runs what its change runs.
+    void PonerPersonas(const QString& personas);
+    void Lab_Personas_Change();
+    // Pushes the mirror's caption back to its option group.
+    void OptionResul_Change(int grupo);
+    void PonerOptionResul(int grupo, const QString& caption);
+
+    // ---- Saving
+    // The one save of a filing; preguntarFecha asks for the presentation date (printing).
+    void GuardarCP01(bool preguntarFecha);
+    // Asks for the presentation date; sets FechaPresentacion when confirmed.
+    void PreguntaFechaPresent();
+    void Guardar_Tabla();
+    void Guardar_Tabla2();
+    void Guardar_Tabla3();
+    void Guardar_Tabla4();
+    void InsertComercios();
+
+    // ---- Checks (the field checks of the filing; every one passes until they are written)
+    bool Control_Campos();
+    bool Control_Campos_Excluyente();
+
+public slots:
+    void Guardar_Click();
+    void Cmd_Aceptar_Click();
+    void Com_Help_Click();
+    void Option3d1_Click(int indice);
+
+protected:
+    void showEvent(QShowEvent* ev) override;
+    void Control_GotFocus(QWidget* control) override;
+    void Control_LostFocus(QWidget* control) override;
+    bool Control_Validate(QWidget* control) override;
+    void Form_KeyDown(int& tecla, Qt::KeyboardModifiers shift) override;
+
+private:
+    void construir();
+    void Form_Load();
+    void cargarListas();
+    void cargarGrilla(int n);
+    void guardarGrilla(int n);
+    void aplicarColumnaCese(bool bloqueada);
+    void enlazarNombres();
+
+    EntradaCP01 entrada_;
+    bool sincronizandoNombre_ = false;
+};

@@ -1,0 +1,306 @@
+#include "registration/ReglasCP01.h"
+
+#include "platform/AccesoDatos.h"
+#include "platform/Grilla.h"
+#include "platform/Regional.h"
+#include "platform/VB.h"
+#include "shell/MiModulo.h"
+
+#include <QRegularExpression>
+
+namespace CP01 {
+
+namespace {
+const char* const kTramites[] = {"1 - Inscripción", "2 - Reinscripción", "3 - Modificar Datos",
+                                 "4 - Apertura Comercio", "5 - Alta/Baja Actividades", "6 - Cese Total"};
+
+QString numeroLinea(const QString& celda)
+{
+    if (celda.trimmed().isEmpty()) return QStringLiteral("null");
+    return MiModulo::FormatoNumero(celda, -1, QStringLiteral("Null"));
+}
+
+QString fechaLinea(const QString& celda)
+{
+    const QDate f = VB::CDate(celda.trimmed());
+    if (!f.isValid()) return QStringLiteral("null");
+    const int serie = VB::SerialFecha(f);
+    return serie > 0 ? QString::number(serie) : QStringLiteral("null");
+}
+
+// The exemption mark as the table takes it: a number as typed (whole part),
+// the yes/no texts a reload may give, else no.
+QString exentoLinea(const QString& celda)
+{
+    const QString t = celda.trimmed();
+    if (t.isEmpty()) return QStringLiteral("0");
+    if (t.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 || t.compare(QStringLiteral("Verdadero"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("-1");
+    if (t.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0 || t.compare(QStringLiteral("Falso"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("0");
+    return MiModulo::FormatoNumero(t, 0, QStringLiteral("0"));
+}
+
+bool ok(const QString& r) { return r == QLatin1String("OK"); }
+} // namespace
+
+QString CaptionTramite(int indice)
+{
+    if (indice >= 0 && indice < 6) return QString::fromUtf8(kTramites[indice]);
+    if (indice == kOpcionListado) return QStringLiteral("Modificar y/o Imprimir los datos de un formulario ya ingresado");
+    return QString();
+}
+
+int NumeroTramite(const QString& tramite)
+{
+    if (tramite.isEmpty() || !tramite.at(0).isDigit()) return 0;
+    return tramite.at(0).digitValue();
+}
+
+Paso DecidirTramite(int opcion, int tipoUltimo)
+{
+    if (opcion == kOpcionListado) return Paso::Listado;
+    if (tipoUltimo == 6 && opcion != 1) return Paso::SoloReinscripcion;
+    if (opcion == 0) return Paso::PaginaPersonas;
+    return Paso::DesdeUltimo;
+}
+
+QString OrdenActual() { return QStringLiteral(" Order by CP01_FechaPres Desc, CP01_ID Desc "); }
+
+int TipoUltimoTramite(AccesoDatos& datos, qlonglong cmdId)
+{
+    Recordset rs;
+    const QString sql = QStringLiteral("Select CP01_Tramite from Form_Cp01 Where Cmd_ID = ") + QString::number(cmdId) + OrdenActual();
+    if (datos.AbrirConsulta(sql, rs) != 1 || rs.Eof()) return -1;
+    const QString t = rs.Texto(QStringLiteral("CP01_Tramite"));
+    // The first character read as a number: a text not starting with a digit counts 0.
+    return NumeroTramite(t);
+}
+
+int PaginaDelTramite(const QString& tramite)
+{
+    static const std::pair<const char*, int> patrones[] = {
+        {"*Razón*Social*", 0}, {"*Domicilio*", 2}, {"*Actividades*", 3}, {"*Otros*datos*", 1}};
+    for (const auto& [p, pagina] : patrones)
+        if (VB::Like(tramite, QString::fromUtf8(p), true)) return pagina;
+    return -1;
+}
+
+QString FechaCorta(const QDate& fecha) { return VB::Format(QVariant(fecha), QStringLiteral("Short Date")); }
+
+QDate LeerFechaPresentacion(const QString& respuesta, bool* formatoMalo)
+{
+    if (formatoMalo) *formatoMalo = false;
+    const QString sep = Regional::Actual().separadorFecha;
+    QString r = respuesta.trimmed();
+    r.replace(QLatin1Char(' '), sep);
+    if (r.isEmpty()) return QDate();
+    QDate f = VB::CDate(r);
+    if (f.isValid()) return f;
+    if (r.size() >= 6 && VB::IsNumeric(r)) {
+        f = VB::CDate(r.left(2) + sep + r.mid(2, 2) + sep + r.mid(4));
+        if (f.isValid()) return f;
+    }
+    if (formatoMalo) *formatoMalo = true;
+    return QDate();
+}
+
+QString RechazoDiaHabil(const QDate& fecha)
+{
+    const int d = VB::Weekday(fecha);
+    if (d != 1 && d != 7) return QString();
+    return QStringLiteral("El día ") + FechaCorta(fecha) + QStringLiteral(" es ") + VB::NombreDia(d)
+           + QStringLiteral(" solo se admiten días hábiles de Lunes a Viernes...");
+}
+
+const QStringList& CaptionsActividad()
+{
+    static const QStringList c = {QStringLiteral("Actividad"),   QStringLiteral("Denominación"), QStringLiteral("Alic."),
+                                  QStringLiteral("Num Emp/Hab"), QStringLiteral("Minimo"),       QStringLiteral("Fecha Inicio"),
+                                  QStringLiteral("Fecha Cese"),  QStringLiteral("Exenta")};
+    return c;
+}
+
+void PrepararArray(XArrayDB& array)
+{
+    array.ReDim(0, kFilasActividad - 1, 0, kColumnasActividad - 1);
+    array.Clear();
+}
+
+TablaLineas TablaDeGrilla(int grilla)
+{
+    switch (grilla) {
+    case 2: return {QStringLiteral("Form_Cp01_Act2"), QStringLiteral("CP01_ID")};
+    case 3: return {QStringLiteral("Form_Cp01_Act3"), QStringLiteral("CP01_ID")};
+    case 4: return {QStringLiteral("Form_Cp01_Com_Act"), QStringLiteral("Com_ID")};
+    default: return {QStringLiteral("Form_Cp01_Act"), QStringLiteral("CP01_ID")};
+    }
+}
+
+QStringList FilaDe(const XArrayDB& array, int fila)
+{
+    QStringList r;
+    for (int c = 0; c < kColumnasActividad; ++c) r << VB::CStr(array.Value(fila, c));
+    return r;
+}
+
+QString SentenciaLinea(const TablaLineas& t, qlonglong clave, const QStringList& fila)
+{
+    if (fila.size() < kColumnasActividad || fila[ColCodigo].trimmed().isEmpty() || !VB::CDate(fila[ColFecha].trimmed()).isValid())
+        return QString();
+    QString s = QStringLiteral("INSERT INTO ") + t.tabla + QStringLiteral(" (") + t.columnaClave
+                + QStringLiteral(", Act_Codigo, Act_Denominacion, Act_Alicuota, Act_NumEmp, Act_BaseMinimo, Act_Fecha, Act_FhCese, Act_Exento) ");
+    s += QStringLiteral(" VALUES  (") + QString::number(clave) + QStringLiteral(", ");
+    s += QLatin1Char(' ') + SqlTexto(fila[ColCodigo]) + QStringLiteral(", ");
+    s += QLatin1Char(' ') + SqlTexto(fila[ColDenominacion]) + QStringLiteral(", ");
+    s += numeroLinea(fila[ColAlicuota]) + QStringLiteral(", ");
+    s += numeroLinea(fila[ColNumEmp]) + QStringLiteral(", ");
+    s += numeroLinea(fila[ColMinimo]) + QStringLiteral(", ");
+    s += fechaLinea(fila[ColFecha]) + QStringLiteral(", ");
+    s += fechaLinea(fila[ColFhCese]) + QStringLiteral(", ");
+    s += exentoLinea(fila[ColExento]) + QStringLiteral(" ) ");
+    return s;
+}
+
+ResultadoLineas GuardarLineas(AccesoDatos& datos, const TablaLineas& t, qlonglong clave, const XArrayDB& array)
+{
+    ResultadoLineas r;
+    const QString borrar = QStringLiteral("Delete FROM ") + t.tabla + QStringLiteral(" Where ") + t.columnaClave
+                           + QStringLiteral(" = ") + QString::number(clave);
+    if (!ok(datos.Ejecutar(borrar, QStringLiteral("OK")))) {
+        r.borrado = false;
+        return r;
+    }
+    for (int f = array.LowerBound(1); f <= array.UpperBound(1); ++f) {
+        const QStringList fila = FilaDe(array, f);
+        const QString sql = SentenciaLinea(t, clave, fila);
+        if (sql.isEmpty()) continue;
+        if (ok(datos.Ejecutar(sql, QStringLiteral("OK")))) ++r.guardadas;
+        else r.fallidas << fila[ColCodigo].trimmed();
+    }
+    return r;
+}
+
+bool CargarLineas(AccesoDatos& datos, const TablaLineas& t, qlonglong clave, XArrayDB& array)
+{
+    PrepararArray(array);
+    Recordset rs;
+    const QString sql = QStringLiteral("Select Act_Codigo, Act_Denominacion, Act_Alicuota, Act_NumEmp, Act_BaseMinimo, Act_Fecha, "
+                                       "Act_FhCese, Act_Exento  FROM ")
+                        + t.tabla + QStringLiteral(" Where ") + t.columnaClave + QStringLiteral(" = ") + QString::number(clave)
+                        + QStringLiteral(" ORDER BY Act_ID ");
+    if (datos.AbrirConsulta(sql, rs) != 1) return false;
+    for (int f = 0; !rs.Eof() && f < kFilasActividad; rs.MoveNext(), ++f) {
+        for (int c = 0; c < kColumnasActividad; ++c) {
+            QString v = VB::CStr(rs.Campo(c));
+            if (c == ColCodigo) v = v.trimmed();
+            array.SetValue(f, c, v);
+        }
+    }
+    rs.Close();
+    return true;
+}
+
+ResultadoCopia CopiarComercios(AccesoDatos& datos, qlonglong origen, qlonglong destino)
+{
+    ResultadoCopia r;
+    Recordset fuentes;
+    if (origen <= 0 || destino <= 0) return r;
+    if (datos.AbrirConsulta(QStringLiteral("Select * from Form_Cp01_Comercios Where Cp01_ID = ") + QString::number(origen), fuentes) != 1)
+        return r;   // nothing to copy from
+    if (fuentes.Eof()) return r;
+
+    auto fallar = [&](const QString& e) {
+        r.ok = false;
+        r.error = e.isEmpty() ? datos.UltimoError() : e;
+        datos.Ejecutar(QStringLiteral("ROLLBACK TRANSACTION"), QStringLiteral("OK"));
+        r.comercios = 0;
+        r.lineas = 0;
+        return r;
+    };
+    const QString inicio = datos.Ejecutar(QStringLiteral("BEGIN TRANSACTION"), QStringLiteral("OK"));
+    if (!ok(inicio)) {
+        r.ok = false;
+        r.error = inicio;
+        return r;
+    }
+    Recordset nuevosCom, nuevasAct;
+    if (datos.AbrirConsultaEditable(QStringLiteral("Select * from Form_Cp01_Comercios Where Cp01_ID = 0 "), nuevosCom) != 1
+        || datos.AbrirConsultaEditable(QStringLiteral("Select * from Form_Cp01_Com_Act Where Act_ID = 0 "), nuevasAct) != 1)
+        return fallar(QString());
+
+    for (; !fuentes.Eof(); fuentes.MoveNext()) {
+        nuevosCom.AddNew();
+        nuevosCom.Poner(0, destino);
+        for (int i = 2; i < fuentes.CantidadCampos(); ++i) {
+            const QVariant v = fuentes.Campo(i);
+            if (!VB::CStr(v).isEmpty()) nuevosCom.Poner(i, v);
+        }
+        if (!nuevosCom.Update()) return fallar(QString());
+        QVariant k = nuevosCom.Campo(1);
+        const qlonglong nuevoCom = k.isValid() && !k.isNull() && k.toLongLong() > 0 ? k.toLongLong() : datos.UltimaClave();
+        ++r.comercios;
+
+        Recordset lineas;
+        const QString sql = QStringLiteral("Select * from Form_Cp01_Com_Act Where Com_ID = ") + QString::number(fuentes.Campo(1).toLongLong());
+        if (datos.AbrirConsulta(sql, lineas) != 1) return fallar(QString());
+        for (; !lineas.Eof(); lineas.MoveNext()) {
+            nuevasAct.AddNew();
+            nuevasAct.Poner(0, nuevoCom);
+            for (int i = 2; i < lineas.CantidadCampos(); ++i) {
+                const QVariant v = lineas.Campo(i);
+                if (!VB::CStr(v).isEmpty()) nuevasAct.Poner(i, v);
+            }
+            if (!nuevasAct.Update()) return fallar(QString());
+            ++r.lineas;
+        }
+        lineas.Close();
+    }
+    nuevosCom.Close();
+    nuevasAct.Close();
+    const QString fin = datos.Ejecutar(QStringLiteral("COMMIT TRANSACTION"), QStringLiteral("OK"));
+    if (!ok(fin)) return fallar(fin);
+    return r;
+}
+
+namespace {
+// The deletes of filings in one transaction: the lines of their stores, the
+// stores, the lines of the businesses, then the filings themselves.
+QString borrarDonde(AccesoDatos& datos, const QString& filtroCp01)
+{
+    const QString inicio = datos.Ejecutar(QStringLiteral("BEGIN TRANSACTION"), QStringLiteral("OK"));
+    if (!ok(inicio)) return inicio;
+    const QString enTramites = QStringLiteral(" (Select CP01_ID from Form_Cp01 Where ") + filtroCp01 + QStringLiteral(") ");
+    const QStringList pasos = {
+        QStringLiteral("Delete from Form_Cp01_Com_Act Where Com_ID IN (Select Com_ID from Form_Cp01_Comercios Where Cp01_ID IN")
+            + enTramites + QStringLiteral(")"),
+        QStringLiteral("Delete from Form_Cp01_Comercios Where Cp01_ID IN") + enTramites,
+        QStringLiteral("Delete from Form_Cp01_Act Where CP01_ID IN") + enTramites,
+        QStringLiteral("Delete from Form_Cp01_Act2 Where CP01_ID IN") + enTramites,
+        QStringLiteral("Delete from Form_Cp01_Act3 Where CP01_ID IN") + enTramites,
+        QStringLiteral("Delete from Form_Cp01 Where ") + filtroCp01,
+    };
+    for (const QString& p : pasos) {
+        const QString r = datos.Ejecutar(p, QStringLiteral("OK"));
+        if (!ok(r)) {
+            datos.Ejecutar(QStringLiteral("ROLLBACK TRANSACTION"), QStringLiteral("OK"));
+            return r;
+        }
+    }
+    const QString fin = datos.Ejecutar(QStringLiteral("COMMIT TRANSACTION"), QStringLiteral("OK"));
+    if (!ok(fin)) datos.Ejecutar(QStringLiteral("ROLLBACK TRANSACTION"), QStringLiteral("OK"));
+    return fin;
+}
+} // namespace
+
+QString BorrarTramite(AccesoDatos& datos, qlonglong cp01Id)
+{
+    return borrarDonde(datos, QStringLiteral("CP01_ID = ") + QString::number(cp01Id));
+}
+
+QString BorrarTodosLosTramites(AccesoDatos& datos, qlonglong cmdId)
+{
+    return borrarDonde(datos, QStringLiteral("Cmd_ID = ") + QString::number(cmdId));
+}
+
+} // namespace CP01

@@ -1,0 +1,112 @@
+#pragma once
+// The registration filing without its windows: the kinds of filing and the
+// menu's rules between them, the presentation date the user types, the
+// activity lines of the four line tables, the copy of store openings into a
+// new filing and the deletes of the menu. The windows (Frm_CP01Menu, Frm_CP01)
+// only show what these decide.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+class AccesoDatos;
+class XArrayDB;
+
+namespace CP01 {
+
+// ---- Kinds of filing -------------------------------------------------------
+
+// The captions of the menu's kinds, by option index 0..5 ("1 - Inscripción" ..
+// "6 - Cese Total"); index 100 is the option that lists the stored filings.
+QString CaptionTramite(int indice);
+constexpr int kOpcionListado = 100;
+// The kind number of a kind text: its first character as a digit, 0 otherwise.
+int NumeroTramite(const QString& tramite);
+
+// What the menu's "Próximo" does with the kind page's choice.
+enum class Paso {
+    Listado,          // show the list page
+    SoloReinscripcion,// "Sólo se acepta el trámite Reinscripción luego de un Cese..."
+    PaginaPersonas,   // the Inscripción goes on to the person page
+    DesdeUltimo,      // kinds 2 to 6: a new filing copied from the latest one
+};
+// opcion: the selected Option1 index; tipoUltimo: the latest filing's kind, -1 none.
+Paso DecidirTramite(int opcion, int tipoUltimo);
+
+// The current filing: the first row of the taxpayer in this order (a row
+// without presentation date comes after every dated row).
+QString OrdenActual();   // " Order by CP01_FechaPres Desc, CP01_ID Desc "
+// The kind of the taxpayer's latest filing; -1 when it has none or the query fails.
+int TipoUltimoTramite(AccesoDatos& datos, qlonglong cmdId);
+
+// Page of the main tab control a kind text asks for ("*Razón*Social*" 0,
+// "*Domicilio*" 2, "*Actividades*" 3, "*Otros*datos*" 1); -1 when none matches.
+int PaginaDelTramite(const QString& tramite);
+
+// ---- Presentation date ----------------------------------------------------
+
+// The answer of the presentation-date prompt read as a date: trimmed, blanks
+// as the date separator; a date as it stands, else six or more digits read as
+// day, month and the rest as the year ("150403" is 15/04/2003). Invalid when
+// it is no date; *formatoMalo is set when the answer was not empty yet gave no
+// date (the caller then shows the format notice).
+QDate LeerFechaPresentacion(const QString& respuesta, bool* formatoMalo = nullptr);
+// "El día dd/mm/yyyy es sábado solo se admiten días hábiles de Lunes a
+// Viernes..." for a Saturday or Sunday; "" for a working day.
+QString RechazoDiaHabil(const QDate& fecha);
+QString FechaCorta(const QDate& fecha);    // dd/mm/yyyy under the regional profile
+
+// ---- Activity lines ----------------------------------------------------------
+
+// The eight columns of an activity array, and the array's size.
+constexpr int kFilasActividad = 10;
+constexpr int kColumnasActividad = 8;
+enum ColumnaActividad { ColCodigo, ColDenominacion, ColAlicuota, ColNumEmp, ColMinimo, ColFecha, ColFhCese, ColExento };
+const QStringList& CaptionsActividad();   // "Actividad", "Denominación", ...
+// Ten rows by eight columns, every cell empty.
+void PrepararArray(XArrayDB& array);
+
+// A line table and the column of its parent key.
+struct TablaLineas {
+    QString tabla;       // "Form_Cp01_Act", "Form_Cp01_Act2", "Form_Cp01_Act3", "Form_Cp01_Com_Act"
+    QString columnaClave;// "CP01_ID" or "Com_ID"
+};
+TablaLineas TablaDeGrilla(int grilla);   // 1..4
+
+// The insert of one array row under key `clave`, or "" when the row is not
+// stored (no code, or a start date that is no date).
+QString SentenciaLinea(const TablaLineas& t, qlonglong clave, const QStringList& fila);
+// The row of an array as texts.
+QStringList FilaDe(const XArrayDB& array, int fila);
+
+// The result of rewriting one line table.
+struct ResultadoLineas {
+    bool borrado = true;        // the delete of the former lines ran
+    int guardadas = 0;
+    QStringList fallidas;       // codes whose insert failed
+};
+// Deletes the key's lines and inserts the storable rows of the array. When
+// the delete fails nothing is inserted (the lines would be doubled).
+ResultadoLineas GuardarLineas(AccesoDatos& datos, const TablaLineas& t, qlonglong clave, const XArrayDB& array);
+// Empties the array and fills it with the key's lines in key order (ten at
+// most); false when the query did not open.
+bool CargarLineas(AccesoDatos& datos, const TablaLineas& t, qlonglong clave, XArrayDB& array);
+
+// ---- Store openings and deletes ----------------------------------------------
+
+struct ResultadoCopia {
+    bool ok = true;
+    int comercios = 0;
+    int lineas = 0;
+    QString error;              // the failure, for the message
+};
+// Copies every store opening of filing `origen` with its activity lines into
+// filing `destino`, column by column from the third on (the lineage
+// Com_Com_ID travels with them). All or nothing: one transaction.
+ResultadoCopia CopiarComercios(AccesoDatos& datos, qlonglong origen, qlonglong destino);
+
+// Deletes one filing, or every filing of the taxpayer (the Inscripción), with
+// the rows that hang on them, in one transaction; the result is "OK" or the failure.
+QString BorrarTramite(AccesoDatos& datos, qlonglong cp01Id);
+QString BorrarTodosLosTramites(AccesoDatos& datos, qlonglong cmdId);
+
+} // namespace CP01

@@ -1,0 +1,48 @@
+#include "helper_registro.h"
+
+#include "platform/AccesoDatos.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+qlonglong NuevoContribuyente(AccesoDatos& datos, const QString& nombre)
+{
+    datos.Ejecutar(QStringLiteral("INSERT INTO CMD (CMD_Contribuyente) VALUES (") + SqlTexto(nombre) + QStringLiteral(")"),
+                   QStringLiteral("OK"));
+    return datos.UltimaClave();
+}
+
+qlonglong NuevoTramite(AccesoDatos& datos, qlonglong cmdId, const QString& tramite, const QString& fecha,
+                       const QString& personas, const QString& nombre)
+{
+    const QString f = fecha.isEmpty() ? QStringLiteral("Null") : QStringLiteral("#") + fecha + QStringLiteral("#");
+    const QString r = datos.Ejecutar(
+        QStringLiteral("INSERT INTO Form_Cp01 (CMD_ID, CP01_Tramite, CP01_FechaPres, CP01_Personas, CP01_Contribuyente) VALUES (")
+            + QString::number(cmdId) + QStringLiteral(", ") + SqlTexto(tramite) + QStringLiteral(", ") + f + QStringLiteral(", ")
+            + SqlTexto(personas) + QStringLiteral(", ") + SqlTexto(nombre) + QStringLiteral(")"),
+        QStringLiteral("OK"));
+    return r == QLatin1String("OK") ? datos.UltimaClave() : 0;
+}
+
+void AlAbrirseVentana(const QString& nombre, std::function<void(QWidget*)> accion, int msMax)
+{
+    auto* t = new QTimer;
+    auto reloj = std::make_shared<QElapsedTimer>();
+    reloj->start();
+    t->setInterval(5);
+    QObject::connect(t, &QTimer::timeout, [t, nombre, accion, reloj, msMax] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w && w->objectName() == nombre && w->isVisible()) {
+            t->stop();
+            t->deleteLater();
+            accion(w);
+        } else if (reloj->elapsed() > msMax) {
+            t->stop();
+            t->deleteLater();
+        }
+    });
+    t->start();
+}
