@@ -18,7 +18,8 @@ class AccesoDatos;
 
 // A recordset held in memory: the rows of one query, with a current position.
 // Fields are found by name without regard to case. An editable recordset
-// (from AbrirConsultaEditable) can add and update rows of the query's table.
+// (from AbrirConsultaEditable) can add and update rows of the query's table;
+// it writes through the component that opened it, which must outlive it.
 class Recordset {
 public:
     enum { adStateClosed = 0, adStateOpen = 1 };
@@ -109,8 +110,10 @@ public:
                                const QString& columnaPadre, qlonglong valorPadre, const QString& prefijo);
 
     // Lists.
+    // Replaces the items (text: the other columns joined by a blank; key: Qt::UserRole data).
     // Returns the number of items.
     int LlenarLista(QWidget* listaOCombo, const QString& sql, const QString& columnaClave);
+    // Adds the values of the first column; returns the length of the longest one.
     int LlenarCombo(QComboBox* combo, const QString& sql);
     void LlenarComboClave(const QString& sql, QComboBox* combo, const QString& formato,
                           const QString& columnaClave, QProgressBar* barra);
