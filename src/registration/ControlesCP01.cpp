@@ -84,7 +84,7 @@ Fallo RevisarCUITs(const QString& personas, const QStringList& cuits)
         for (int b = a + 1; b <= 5; ++b)
             if (!c(b).isEmpty() && igual(a, b))
                 return {QStringLiteral("Error: El N° de CUIT del Responsable %1 es igual al del Responsable %2...").arg(a).arg(b),
-                        b == 2 ? 1 : b - 1};
+                        b - 1};
     return {};
 }
 
