@@ -21,7 +21,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRandomGenerator>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -659,9 +658,9 @@ void Frm_CP01::showEvent(QShowEvent* ev)
 
 void Frm_CP01::Form_Activate()
 {
-    if (TapaPict->isHidden()) return;
-    // The form numbers of this filing's printouts come from here.
-    QRandomGenerator::global()->seed(quint32(QDateTime::currentMSecsSinceEpoch()));
+    // The activation yields to the event loop while it loads: it must not start again meanwhile.
+    if (TapaPict->isHidden() || activando_) return;
+    activando_ = true;
     TapaPict->setGeometry(2, 4, qMax(0, width() - 12), qMax(0, height() - 34));
     TapaPict->raise();
     TapaPict->show();
@@ -729,6 +728,7 @@ void Frm_CP01::Form_Activate()
 
     const int pagina = CP01::PaginaDelTramite(Lab_TipoTramite->text());
     if (pagina >= 0) vsIndexTab1->setCurrentIndex(pagina);
+    activando_ = false;
 }
 
 void Frm_CP01::aplicarColumnaCese(bool bloqueada)

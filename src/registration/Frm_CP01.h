@@ -166,4 +166,5 @@ private:
 
     EntradaCP01 entrada_;
     bool sincronizandoNombre_ = false;
+    bool activando_ = false;
 };
