@@ -1,6 +1,7 @@
 #include "shell/Esquema.h"
 
 #include "platform/Entorno.h"
+#include "shell/Indices.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -794,15 +795,10 @@ QDate PrimerDiaIndices()
 
 std::vector<double> IndicesDelMes(double indiceAnterior, double tasa, int dias)
 {
+    // The shipped history holds what the index window would have written.
     std::vector<double> v;
-    if (dias <= 0) return v;
-    const float diaria = static_cast<float>(tasa / dias);
-    float indice = static_cast<float>(indiceAnterior);
-    for (int d = 0; d < dias; ++d) {
-        const float suma = indice + diaria;
-        indice = static_cast<float>(QString::number(static_cast<double>(suma), 'f', 4).toDouble());
-        v.push_back(QString::number(static_cast<double>(indice), 'g', 7).toDouble());
-    }
+    for (float indice : Indices::CalcularDias(static_cast<float>(indiceAnterior), tasa, dias))
+        v.push_back(Indices::TextoIndice(indice).toDouble());
     return v;
 }
 

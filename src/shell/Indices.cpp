@@ -44,11 +44,12 @@ int DiasDelMes(int mes, int anio) { return QDate(anio, mes, 1).daysInMonth(); }
 
 int MesesDesde(const QDate& hoy, int mes, int anio) { return (anio * 12 + mes) - (hoy.year() * 12 + hoy.month()); }
 
-std::vector<float> CalcularMes(float indiceAnterior, double tasa, int mes, int anio)
+std::vector<float> CalcularDias(float indiceAnterior, double tasa, int dias)
 {
-    const int dias = DiasDelMes(mes, anio);
-    const float diaria = static_cast<float>(tasa / dias);
     std::vector<float> v;
+    if (dias <= 0)
+        return v;
+    const float diaria = static_cast<float>(tasa / dias);
     v.reserve(dias);
     float indice = indiceAnterior;
     for (int d = 1; d <= dias; ++d) {
@@ -58,6 +59,11 @@ std::vector<float> CalcularMes(float indiceAnterior, double tasa, int mes, int a
         v.push_back(indice);
     }
     return v;
+}
+
+std::vector<float> CalcularMes(float indiceAnterior, double tasa, int mes, int anio)
+{
+    return CalcularDias(indiceAnterior, tasa, DiasDelMes(mes, anio));
 }
 
 QString TextoIndice(float indice)

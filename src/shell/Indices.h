@@ -15,10 +15,13 @@ int DiasDelMes(int mes, int anio);
 // 1 the next, negative for earlier months); days are ignored.
 int MesesDesde(const QDate& hoy, int mes, int anio);
 
-// The index of each day of mes/anio, continuing from `indiceAnterior` (the
-// last stored day): the daily rate is tasa / days in single precision, and
+// The index of each of `dias` days, continuing from `indiceAnterior` (the
+// last stored day): the daily rate is tasa / dias in single precision, and
 // each day's sum is rounded to four decimals and kept in single precision,
-// so the rounding accumulates over the month as it always has.
+// so the rounding accumulates over the month as it always has. Both the
+// window and the shipped history compute their months with it.
+std::vector<float> CalcularDias(float indiceAnterior, double tasa, int dias);
+// The same for every day of mes/anio.
 std::vector<float> CalcularMes(float indiceAnterior, double tasa, int mes, int anio);
 
 // A day's index as written into the table: at most seven significant digits,
