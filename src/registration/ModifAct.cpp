@@ -302,8 +302,8 @@ void ModifAct::Cargar_Alicuota_Minimos()
         consultaFallida_ = true;
     } else {
         consultaFallida_ = false;
-        if (AlicuotaActividad < 0) PonerAlicuota(rs_.Texto(QStringLiteral("Alicuota")).trimmed());
-        Txt_Minimo->setText(LeerAlicuota(Txt_Alicuota->text()) == 0 ? QStringLiteral("0") : rs_.Texto(columna).trimmed());
+        if (AlicuotaActividad < 0) PonerAlicuota(VB::CStr(rs_.Campo(QStringLiteral("Alicuota"))).trimmed());
+        Txt_Minimo->setText(LeerAlicuota(Txt_Alicuota->text()) == 0 ? QStringLiteral("0") : VB::CStr(rs_.Campo(columna)).trimmed());
         Actividad_Descripcion->setText(rs_.Texto(QStringLiteral("Actividad")));
     }
 
@@ -330,8 +330,8 @@ void ModifAct::Cargar_Alicuota_Minimos()
     }
     Actividad_Codigo_2->setText(CodigoActividad2);
     Actividad_Descripcion_2->setText(rs_.Texto(QStringLiteral("Actividad")));
-    Txt_Alicuota_2->setText(rs_.Texto(QStringLiteral("Alicuota")).trimmed());
-    Txt_Minimo_2->setText(LeerAlicuota(Txt_Alicuota_2->text()) == 0 ? QStringLiteral("0") : rs_.Texto(columna).trimmed());
+    Txt_Alicuota_2->setText(VB::CStr(rs_.Campo(QStringLiteral("Alicuota"))).trimmed());
+    Txt_Minimo_2->setText(LeerAlicuota(Txt_Alicuota_2->text()) == 0 ? QStringLiteral("0") : VB::CStr(rs_.Campo(columna)).trimmed());
 }
 
 bool ModifAct::txtNumEmpValidate()
@@ -355,13 +355,15 @@ void ModifAct::Control_KeyPress(QWidget* control, int& tecla)
 
 void ModifAct::Command6_Click()
 {
-    if (ControlActivo() == Txt_NumEmp && !ValidarControlActual()) return;
-    if (ControlActivo() != Txt_NumEmp && Txt_NumEmp->text() != NormalizarCantidad(Txt_NumEmp->text())) txtNumEmpValidate();
-    // A look-up that failed leaves the labels of an earlier activity: they are not taken.
-    if (consultaFallida_ || CodigoActividad <= 0) {
-        Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos..."), Dlg::vbOKOnly, QString(), this);
+    if (CodigoActividad <= 0) {
+        Dlg::MsgBox(QStringLiteral("Seleccione una actividad..."), Dlg::vbOKOnly, QString(), this);
         return;
     }
+    // The minimum always follows the count shown, however the count was left.
+    txtNumEmpValidate();
+    // A look-up that failed leaves the labels of an earlier activity: they are not taken.
+    // (the look-up has said so itself).
+    if (consultaFallida_) return;
     QString* e = MiModulo::ActividadElegida;
     e[0] = Actividad_Codigo->text();
     e[1] = Actividad_Descripcion->text();
