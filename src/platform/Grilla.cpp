@@ -301,8 +301,12 @@ void Grilla::SetReadOnly(bool s)
 void Grilla::updateGeometries()
 {
     const int alto = pies_ ? fontMetrics().height() + 6 : 0;
-    setViewportMargins(0, 0, 0, alto);
     QTableView::updateGeometries();
+    // The table view's own margins make room for the headers; the footer row
+    // only adds the bottom one.
+    const QMargins m = viewportMargins();
+    if (m.bottom() != alto)
+        setViewportMargins(m.left(), m.top(), m.right(), alto);
     if (pies_) {
         const QRect v = viewport()->geometry();
         pie_->setGeometry(frameWidth(), v.bottom() + 1, width() - 2 * frameWidth(), alto);

@@ -419,7 +419,7 @@ void Frm_CP01::construir()
             CP01::PrepararArray(*arrays[n]);
             g->SetArray(arrays[n]);
             const QStringList& caps = CP01::CaptionsActividad();
-            const int anchos[8] = {70, 300, 60, 90, 80, 90, 90, 60};
+            const int anchos[8] = {70, 300, 60, 104, 80, 90, 90, 60};
             for (int c = 0; c < CP01::kColumnasActividad; ++c) {
                 ColumnaGrilla& cg = g->Columna(c);
                 cg.Caption = caps[c];

@@ -1,0 +1,70 @@
+// Pictures of the registration window on each page, for looking at the layout:
+// written only when ORMELA_CAPTURAS names a folder. Every page is also checked
+// for fields squeezed below their size hint.
+#include "helper_registro.h"
+#include "registration/Frm_CP01.h"
+#include "support/BaseTemporal.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+class CapturasCP01 : public ConBaseTemporal {};
+
+void Guardar(QWidget& w, const QString& nombre)
+{
+    const QString carpeta = qEnvironmentVariable("ORMELA_CAPTURAS");
+    if (carpeta.isEmpty()) return;
+    QDir().mkpath(carpeta);
+    EXPECT_TRUE(w.grab().save(carpeta + QStringLiteral("/") + nombre + QStringLiteral(".png")));
+}
+
+// A field squeezed below its smallest readable size is a layout fault.
+void SinCamposAplastados(QWidget& w, const QString& pagina)
+{
+    for (QLineEdit* e : w.findChildren<QLineEdit*>()) {
+        if (!e->isVisible()) continue;
+        EXPECT_GE(e->width(), e->minimumSizeHint().width()) << pagina.toStdString() << " " << e->objectName().toStdString();
+    }
+}
+
+TEST_F(CapturasCP01, EveryPage)
+{
+    for (int personas : {0, 1}) {
+        EntradaCP01 e;
+        e.cmdId = NuevoContribuyente(base->Datos());
+        e.personas = personas;
+        e.tramiteElegido = QStringLiteral("2 - Reinscripción");
+        Frm_CP01 f(e);
+        f.show();
+        f.Form_Activate();
+        const QString p = personas ? QStringLiteral("juridica") : QStringLiteral("fisica");
+        for (int i = 0; i < 4; ++i) {
+            f.vsIndexTab1->setCurrentIndex(i);
+            if (i == 0 && personas == 1) {
+                for (int r = 0; r < 5; r += 4) {
+                    f.vsIndexTab2->setCurrentIndex(r);
+                    Guardar(f, QStringLiteral("cp01_%1_pag0_resp%2").arg(p).arg(r + 1));
+                    SinCamposAplastados(f, QStringLiteral("resp"));
+                }
+                continue;
+            }
+            if (i == 3) {
+                for (int k = 0; k < 4; k += 3) {
+                    f.vsIndexTab3->setCurrentIndex(k);
+                    Guardar(f, QStringLiteral("cp01_%1_pag3_com%2").arg(p).arg(k + 1));
+                    SinCamposAplastados(f, QStringLiteral("com"));
+                }
+                continue;
+            }
+            Guardar(f, QStringLiteral("cp01_%1_pag%2").arg(p).arg(i));
+            SinCamposAplastados(f, QString::number(i));
+        }
+        f.hide();
+    }
+}
+
+} // namespace
