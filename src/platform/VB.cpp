@@ -1,6 +1,7 @@
 #include "platform/VB.h"
 
 #include "platform/Entorno.h"
+#include "platform/FechaJet.h"
 #include "platform/Regional.h"
 
 #include <QStringList>
@@ -17,7 +18,7 @@ const char* const kDias[7] = {"domingo", "lunes", "martes", "miércoles", "jueve
 
 bool EsDigito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
-const QDate kFechaBase(1899, 12, 30);
+const QDate kFechaBase = FechaJet::Fecha(0);
 
 // ---- number reading --------------------------------------------------------
 
@@ -796,8 +797,9 @@ QDate CDate(const QString& texto)
 
 bool IsDate(const QString& texto) { return CDate(texto).isValid(); }
 
-int SerialFecha(const QDate& fecha) { return int(kFechaBase.daysTo(fecha)); }
-QDate FechaDeSerial(int serial) { return kFechaBase.addDays(serial); }
+// Serials are the database's day numbers without the time of day.
+int SerialFecha(const QDate& fecha) { return int(FechaJet::Numero(fecha)); }
+QDate FechaDeSerial(int serial) { return FechaJet::Fecha(serial); }
 
 int Weekday(const QDate& fecha) { return fecha.dayOfWeek() % 7 + 1; }
 

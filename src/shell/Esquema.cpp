@@ -1,6 +1,7 @@
 #include "shell/Esquema.h"
 
 #include "platform/Entorno.h"
+#include "platform/FechaJet.h"
 #include "shell/Indices.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -763,7 +764,7 @@ bool Contenidos(Base& b)
         const double tasa = TasaDeMuestra(mes.month(), mes.year());
         const std::vector<double> dias = IndicesDelMes(indice, tasa, mes.daysInMonth());
         for (int d = 0; d < static_cast<int>(dias.size()); ++d)
-            filas.push_back({NumeroDia(mes.addDays(d)), dias[d], tasa});
+            filas.push_back({FechaJet::Numero(mes.addDays(d)), dias[d], tasa});
         indice = dias.back();
     }
     return b.Insertar("Indices", {"Fecha", "Indice", "Tasa"}, filas);
@@ -776,11 +777,6 @@ QStringList Tablas()
     QStringList n;
     for (const Tabla& t : Definicion()) n << t.nombre;
     return n;
-}
-
-double NumeroDia(const QDate& d)
-{
-    return static_cast<double>(QDate(1899, 12, 30).daysTo(d));
 }
 
 QDate PrimerDiaIndices()

@@ -18,10 +18,6 @@ bool CrearBase(const QString& archivo, const QString& clave, QString* error = nu
 // The names of the thirty tables, in the order they are created.
 QStringList Tablas();
 
-// Day number of a date as the database stores it: days counted from
-// 30 December 1899.
-double NumeroDia(const QDate& d);
-
 // One month of update indices: the daily rate is tasa / dias in single
 // precision; each day adds it to the running index, rounds the sum to four
 // decimals and keeps it in single precision. Returns the index of each day,

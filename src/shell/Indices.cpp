@@ -1,6 +1,7 @@
 #include "shell/Indices.h"
 
 #include "platform/AccesoDatos.h"
+#include "platform/FechaJet.h"
 #include "shell/MiModulo.h"
 
 #include <cmath>
@@ -22,11 +23,10 @@ QDate fechaDe(const QVariant& v)
         return v.toDateTime().date();
     if (v.typeId() == QMetaType::QDate)
         return v.toDate();
-    // A day number counted from 30 December 1899.
     bool ok = false;
     const double n = v.toDouble(&ok);
     if (ok)
-        return QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(n)));
+        return FechaJet::Fecha(n);
     return QDate::fromString(v.toString(), QStringLiteral("dd/MM/yyyy"));
 }
 

@@ -4,6 +4,7 @@
 // the data-access component.
 #include "platform/AccesoDatos.h"
 #include "platform/Entorno.h"
+#include "platform/FechaJet.h"
 #include "shell/Esquema.h"
 #include "shell/MiModulo.h"
 #include "support/BaseTemporal.h"
@@ -230,7 +231,7 @@ TEST(Esquema, TiposFechasTextosYValoresPorDefecto)
     EXPECT_EQ(c.Valor("select CP01_FormCP01 from Form_Cp01").toInt(), 1);
     EXPECT_EQ(c.Valor("select AgCre_Impreso from Form_AgentCredito").toInt(), 0);
     EXPECT_EQ(c.Valor("select Act_Exento from Form_Cp01_Act").toInt(), 0);
-    const double hoy = Esquema::NumeroDia(QDate::currentDate());
+    const double hoy = FechaJet::Numero(QDate::currentDate());
     const double ingreso = c.Valor("select CP01_Triger_Ingreso from Form_Cp01").toDouble();
     EXPECT_GE(ingreso, hoy - 1);
     EXPECT_LT(ingreso, hoy + 2);
@@ -356,15 +357,15 @@ TEST(Esquema, HistoriaDeIndicesHastaElMesCorriente)
 
         const double primero = c.Valor("select min(Fecha) from Indices").toDouble();
         const double ultimo = c.Valor("select max(Fecha) from Indices").toDouble();
-        EXPECT_EQ(primero, Esquema::NumeroDia(Esquema::PrimerDiaIndices()));
+        EXPECT_EQ(primero, FechaJet::Numero(Esquema::PrimerDiaIndices()));
         EXPECT_LE(Esquema::PrimerDiaIndices(), QDate(2003, 1, 1));
-        EXPECT_EQ(ultimo, Esquema::NumeroDia(QDate(hoy.year(), hoy.month(), hoy.daysInMonth())));
+        EXPECT_EQ(ultimo, FechaJet::Numero(QDate(hoy.year(), hoy.month(), hoy.daysInMonth())));
         // One row per day, no gap, no day twice.
         EXPECT_EQ(c.Contar("Indices"), qlonglong(ultimo - primero + 1));
         EXPECT_EQ(c.Valor("select count(distinct Fecha) from Indices").toLongLong(), c.Contar("Indices"));
         EXPECT_EQ(c.Contar("Indices", "Fecha <> cast(Fecha as integer)"), 0);
         // The row the main window asks for: the first day of the current month.
-        EXPECT_EQ(c.Contar("Indices", QStringLiteral("Fecha = %1").arg(qlonglong(Esquema::NumeroDia(QDate(hoy.year(), hoy.month(), 1))))), 1);
+        EXPECT_EQ(c.Contar("Indices", QStringLiteral("Fecha = %1").arg(qlonglong(FechaJet::Numero(QDate(hoy.year(), hoy.month(), 1))))), 1);
 
         // Each day adds its month's rate divided by the month's days, four decimals.
         const auto filas = c.Filas("select Fecha, Indice, Tasa from Indices order by Fecha");
