@@ -157,24 +157,12 @@ QString textoDe(const QVariant& guardado, Recordset::Tipo tipo)
     return crudo.toString();
 }
 
-// A regional number text: "1.234,50", "1234,5", "-3"; a plain "3.5" is read as written.
+// A number typed in a control: blanks inside ("1 234,5") are dropped too.
 std::optional<double> numeroRegional(const QString& texto)
 {
-    QString s = texto.trimmed();
+    QString s = texto;
     s.remove(QLatin1Char(' '));
-    if (s.isEmpty()) return std::nullopt;
-    static const QRegularExpression regional(QStringLiteral(R"(^[-+]?(\d{1,3}(\.\d{3})+|\d+)(,\d*)?$)"));
-    bool ok = false;
-    if (regional.match(s).hasMatch()) {
-        QString r = s;
-        r.remove(QLatin1Char('.'));
-        r.replace(QLatin1Char(','), QLatin1Char('.'));
-        const double d = r.toDouble(&ok);
-        if (ok) return d;
-    }
-    const double d = s.toDouble(&ok);
-    if (ok) return d;
-    return std::nullopt;
+    return NumeroTextoJet(s);
 }
 
 // A value given by the program or typed in a control, in the kind of its column.

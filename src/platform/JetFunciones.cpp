@@ -122,25 +122,6 @@ std::optional<double> diaDe(sqlite3_value* v)
     return FechaJet::DeTextoRegional(texto(v));
 }
 
-// A regional number text: "1.234,50" or "1234,5"; a plain "3.5" is read as written.
-std::optional<double> numeroRegional(QString s)
-{
-    s = s.trimmed();
-    if (s.isEmpty()) return std::nullopt;
-    bool ok = false;
-    QString r = s;
-    r.remove(QLatin1Char('.'));
-    r.replace(QLatin1Char(','), QLatin1Char('.'));
-    static const QRegularExpression regional(QStringLiteral(R"(^[-+]?(\d{1,3}(\.\d{3})+|\d+)(,\d*)?$)"));
-    if (regional.match(s).hasMatch()) {
-        const double d = r.toDouble(&ok);
-        if (ok) return d;
-    }
-    const double d = s.toDouble(&ok);
-    if (ok) return d;
-    return std::nullopt;
-}
-
 // ---- LIKE with % and _, blind to case and accents ----
 
 bool coincide(const std::vector<uint32_t>& pat, const std::vector<uint32_t>& txt, uint32_t esc)
@@ -294,7 +275,7 @@ std::optional<double> numeroDe(sqlite3_value* v)
 {
     if (esNumero(v)) return sqlite3_value_double(v);
     if (esNulo(v)) return std::nullopt;
-    return numeroRegional(texto(v));
+    return NumeroTextoJet(texto(v));
 }
 
 void fInt(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -532,4 +513,22 @@ int RegistrarFuncionesJet(sqlite3* db)
         if (rc != SQLITE_OK) return rc;
     }
     return SQLITE_OK;
+}
+
+std::optional<double> NumeroTextoJet(const QString& texto)
+{
+    const QString s = texto.trimmed();
+    if (s.isEmpty()) return std::nullopt;
+    static const QRegularExpression regional(QStringLiteral(R"(^[-+]?(\d{1,3}(\.\d{3})+|\d+)(,\d*)?$)"));
+    bool ok = false;
+    if (regional.match(s).hasMatch()) {
+        QString r = s;
+        r.remove(QLatin1Char('.'));
+        r.replace(QLatin1Char(','), QLatin1Char('.'));
+        const double d = r.toDouble(&ok);
+        if (ok) return d;
+    }
+    const double d = s.toDouble(&ok);
+    if (ok) return d;
+    return std::nullopt;
 }

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <optional>
 
 struct sqlite3;
 
@@ -32,3 +33,10 @@ int RegistrarFuncionesJet(sqlite3* db);
 
 // Compares two texts the way the database sorts them (<0, 0, >0).
 int CompararTextoJet(const QString& a, const QString& b);
+
+// A number text as the database reads it: the regional form "1.234,50",
+// "1234,5", "-3" (grouping only in whole groups of three), else as written in
+// a statement ("3.5"). Blanks around it are ignored; nullopt when it is no
+// number. Unlike VB::CDbl it does not follow the user's regional profile:
+// statements always carry "." as decimal point.
+std::optional<double> NumeroTextoJet(const QString& texto);

@@ -163,4 +163,28 @@ TEST(FechaJet, DayNumbersRoundTrip)
     EXPECT_EQ(FechaJet::TextoRegional(37726.5), QStringLiteral("15/04/2003 12:00:00"));
 }
 
+TEST(NumeroTextoJet, RegionalFormFirstThenAsWritten)
+{
+    const struct {
+        const char* texto;
+        std::optional<double> numero;
+    } casos[] = {
+        {"1.234,50", 1234.5}, {" -1234,5 ", -1234.5}, {"3.5", 3.5},   {"1.234.567", 1234567},
+        {"12.34", 12.34},     {"7,", 7},               {"", std::nullopt}, {"1 234", std::nullopt},
+        {"abc", std::nullopt}, {"1,2,3", std::nullopt},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(NumeroTextoJet(QString::fromUtf8(c.texto)), c.numero) << c.texto;
+    // The SQL function reads its text argument the same way.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    ASSERT_EQ(RegistrarFuncionesJet(db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT jet_cdbl('1.234,50')", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_DOUBLE_EQ(sqlite3_column_double(st, 0), 1234.5);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
 } // namespace
