@@ -1,0 +1,351 @@
+#include "registration/AperturasCP01.h"
+
+#include "platform/AccesoDatos.h"
+#include "platform/Dialogos.h"
+#include "platform/Entorno.h"
+#include "platform/Grilla.h"
+#include "platform/Utilidades.h"
+#include "platform/VB.h"
+#include "platform/Ventana.h"
+#include "registration/ArrayActividades.h"
+#include "registration/ControlesCP01.h"
+#include "shell/MiModulo.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace AperturasCP01 {
+
+namespace {
+QString texto(QWidget* v, const char* nombre)
+{
+    auto* l = Ctl<QLabel>(v, QString::fromLatin1(nombre));
+    return l ? l->text() : QString();
+}
+
+void poner(QWidget* v, const char* nombre, const QString& t)
+{
+    if (auto* l = Ctl<QLabel>(v, QString::fromLatin1(nombre))) l->setText(t);
+}
+
+int tramite(QWidget* v)
+{
+    const QString t = texto(v, "Lab_TipoTramite");
+    return t.isEmpty() || !t.at(0).isDigit() ? 0 : t.at(0).digitValue();
+}
+
+int pagina(QWidget* v, const char* tab)
+{
+    auto* t = Ctl<QTabWidget>(v, QString::fromLatin1(tab));
+    return t ? t->currentIndex() : -1;
+}
+
+void botonesDelTramite(QWidget* v, bool habilitar)
+{
+    for (const char* n : {"Cmd_Imprimir", "Guardar"})
+        if (auto* b = Ctl<QPushButton>(v, QString::fromLatin1(n))) b->setEnabled(habilitar);
+}
+
+void mostrar(const Enlaces& e, const QString& t, int ms)
+{
+    if (e.mostrarMensaje) e.mostrarMensaje(t, ms);
+}
+
+void ocultar(const Enlaces& e)
+{
+    if (e.ocultarMensaje) e.ocultarMensaje();
+}
+
+void camposComercio(QWidget* v, Estado& estado)
+{
+    if (estado.camposComercio.isEmpty()) estado.camposComercio = MiModulo::Datos().ListaCampos(v, QStringLiteral("Com"));
+}
+
+struct Espera {
+    Espera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Espera() { QApplication::restoreOverrideCursor(); }
+};
+} // namespace
+
+qlonglong NumeroDe(const QString& t) { return qlonglong(VB::Val(t)); }
+
+QString SqlComercios(qlonglong cp01Id)
+{
+    return QStringLiteral("Select Com_Activ_Nombre, Com_ID ")
+           + QStringLiteral(" From Form_Cp01 INNER JOIN Form_Cp01_Comercios ON Form_Cp01.CP01_ID = Form_Cp01_Comercios.Cp01_ID ")
+           + QStringLiteral(" Where Form_Cp01.CP01_ID = ") + QString::number(cp01Id) + QStringLiteral(" Order by Com_Activ_Nombre, Com_ID ");
+}
+
+bool BorrarComercio(AccesoDatos& datos, qlonglong comId)
+{
+    const QString ok = QStringLiteral("OK");
+    if (datos.Ejecutar(QStringLiteral("BEGIN TRANSACTION"), ok) != ok) return false;
+    // The store's activity lines go with it: nothing else refers to them.
+    const bool hecho =
+        datos.Ejecutar(QStringLiteral("Delete from Form_Cp01_Com_Act Where Com_ID = ") + QString::number(comId), ok) == ok
+        && datos.Ejecutar(QStringLiteral("Delete from Form_Cp01_Comercios Where Com_ID = ") + QString::number(comId), ok) == ok;
+    if (hecho && datos.Ejecutar(QStringLiteral("COMMIT TRANSACTION"), ok) == ok) return true;
+    datos.Ejecutar(QStringLiteral("ROLLBACK TRANSACTION"), ok);
+    return false;
+}
+
+void Cmd_Com_Nuevo_Click(QWidget* v, const Enlaces& enlaces)
+{
+    if (MiModulo::Procesando) return;
+    if (tramite(v) != 4) {
+        Dlg::MsgBox(QStringLiteral("Ud. debe seleccionar el trámite apertura de comercio para poder igresar un nuevo comercio..."),
+                    Dlg::vbOKOnly, QString(), v);
+        return;
+    }
+    poner(v, "Com_ID", QString());
+    MiModulo::Datos().LimpiarControles(v, QStringLiteral("Com"));
+    if (enlaces.cargarTabla4) enlaces.cargarTabla4();
+    if (auto* f = Ctl<QLineEdit>(v, QStringLiteral("Fantasia"), 3)) f->setFocus();
+}
+
+bool Cmd_Com_Guardar_Click(QWidget* v, Estado& estado, const Enlaces& enlaces)
+{
+    if (MiModulo::Procesando) return false;
+    qlonglong comId = NumeroDe(texto(v, "Com_ID"));
+    if (tramite(v) != 4 && comId == 0) {
+        Dlg::MsgBox(QStringLiteral("Para poder ingresar un nuevo comercio debe seleccionar el trámite apertura de comercio..."),
+                    Dlg::vbOKOnly, QString(), v);
+        return false;
+    }
+    if (!ControlesCP01::Control_Campos_Apertura(v)) {
+        mostrar(enlaces, QStringLiteral("Operación Cancelada por el Sistema..."), 1400);
+        return false;
+    }
+    Espera espera;
+    MiModulo::Procesando = true;
+    v->repaint();
+    if (NumeroDe(texto(v, "CP01_ID")) == 0 && enlaces.guardarCP01) enlaces.guardarCP01();
+    const qlonglong cp01Id = NumeroDe(texto(v, "CP01_ID"));
+    if (cp01Id <= 0) {
+        // The filing's save was refused: a store without its filing is not stored.
+        MiModulo::Procesando = false;
+        return false;
+    }
+    camposComercio(v, estado);
+    MiModulo::MiSQL = QStringLiteral("Select Com_ID, Cp01_ID, ") + estado.camposComercio + QStringLiteral(" ")
+                      + QStringLiteral(" From Form_Cp01_Comercios ") + QStringLiteral(" Where Com_ID = ") + QString::number(comId);
+    const qlonglong clave = MiModulo::Datos().GuardarControles(v, MiModulo::MiSQL, QStringLiteral("Com_ID"),
+                                                               QStringLiteral("Cp01_ID"), cp01Id, QStringLiteral("Com"));
+    poner(v, "Com_ID", QString::number(clave));
+    if (comId == 0 && clave > 0) {
+        MiModulo::MiSQL = QStringLiteral("Update Form_Cp01_Comercios Set Com_Com_ID = Com_ID Where Com_ID = ") + QString::number(clave);
+        MiModulo::Datos().Ejecutar(MiModulo::MiSQL, QString());
+    }
+    if (clave > 0 && enlaces.guardarTabla4) enlaces.guardarTabla4();
+    MiModulo::Procesando = false;
+    estado.sqlComercios = SqlComercios(cp01Id);
+    LlenarListaComercios(v, estado, enlaces);
+    return clave > 0;
+}
+
+bool Cmd_Com_Borrar_Click(QWidget* v, Estado& estado, const Enlaces& enlaces)
+{
+    if (MiModulo::Procesando) return false;
+    const qlonglong comId = NumeroDe(texto(v, "Com_ID"));
+    if (comId <= 0) {
+        MiModulo::Datos().LimpiarControles(v, QStringLiteral("Com"));
+        poner(v, "Com_ID", QString());
+        return false;
+    }
+    auto* nombre = Ctl<QLineEdit>(v, QStringLiteral("Fantasia"), 3);
+    if (Dlg::MsgBox(QStringLiteral("Está seguro que desea borrar el comercio ") + (nombre ? nombre->text() : QString())
+                        + QStringLiteral("..."),
+                    Dlg::vbYesNo | Dlg::vbQuestion | Dlg::vbDefaultButton2, QString(), v)
+        != Dlg::vbYes) {
+        Dlg::MsgBox(QStringLiteral("Operación cancelada por el usuario..."), Dlg::vbOKOnly, QString(), v);
+        return false;
+    }
+    if (!BorrarComercio(MiModulo::Datos(), comId)) {
+        Dlg::MsgBox(QStringLiteral("Error al borrar los datos..."), Dlg::vbOKOnly, QString(), v);
+        return false;
+    }
+    MiModulo::Datos().LimpiarControles(v, QStringLiteral("Com"));
+    poner(v, "Com_ID", QString());
+    // The grid no longer shows the lines just deleted with the store.
+    if (enlaces.cargarTabla4) enlaces.cargarTabla4();
+    LlenarListaComercios(v, estado, enlaces);
+    mostrar(enlaces, QStringLiteral("Datos Borrados..."), 1500);
+    return true;
+}
+
+void LlenarListaComercios(QWidget* v, Estado& estado, const Enlaces& enlaces)
+{
+    auto* lista = Ctl<QListWidget>(v, QStringLiteral("Lst_Com"));
+    if (!lista) return;
+    MiModulo::Procesando = true;
+    MiModulo::Datos().LlenarLista(lista, estado.sqlComercios, QStringLiteral("Com_ID"));
+    lista->setCurrentRow(-1);
+    if (lista->count() > 0) lista->setCurrentRow(0);
+    MiModulo::Procesando = false;
+    if (lista->count() > 0) Lst_Com_Click(v, estado, enlaces);
+}
+
+void Lst_Com_Click(QWidget* v, Estado& estado, const Enlaces& enlaces)
+{
+    if (MiModulo::Procesando) return;
+    MiModulo::Procesando = true;
+    auto* lista = Ctl<QListWidget>(v, QStringLiteral("Lst_Com"));
+    if (lista && lista->currentItem()) {
+        Espera espera;
+        mostrar(enlaces, QStringLiteral("Cargando datos..."), 0);
+        const qlonglong clave = lista->currentItem()->data(Qt::UserRole).toLongLong();
+        poner(v, "Com_ID", QString::number(clave));
+        camposComercio(v, estado);
+        MiModulo::MiSQL = QStringLiteral("Select ") + estado.camposComercio + QStringLiteral(" From Form_Cp01_Comercios ")
+                          + QStringLiteral(" Where Com_ID = ") + QString::number(clave);
+        MiModulo::Datos().CargarControles(v, MiModulo::MiSQL, QStringLiteral("Com"));
+        if (enlaces.cargarTabla4) enlaces.cargarTabla4();
+        ocultar(enlaces);
+    }
+    MiModulo::Procesando = false;
+}
+
+// ---- Tabs ----------------------------------------------------------------------------
+
+bool vsIndexTab1_TabSwitching(QWidget* v, int p)
+{
+    const QString t = texto(v, "Lab_TipoTramite");
+    struct Regla { const char* patron; int pagina; };
+    for (const Regla r : {Regla{"*Razón*Social*", 0}, Regla{"*Domicilio*", 2}, Regla{"*Actividades*", 3}, Regla{"*Otros*datos*", 1}}) {
+        if (VB::Like(t, QString::fromUtf8(r.patron), true) && p != r.pagina) {
+            Dlg::MsgBox(QStringLiteral("Ud. seleccionó la opción: \r\n") + t, Dlg::vbOKOnly, QString(), v);
+            return false;
+        }
+    }
+    return true;
+}
+
+void vsIndexTab1_TabSwitched(QWidget* v)
+{
+    if (pagina(v, "vsIndexTab1") == 3 && pagina(v, "vsIndexTab3") == 3)
+        botonesDelTramite(v, false);
+    else if (tramite(v) != 4)
+        botonesDelTramite(v, true);
+}
+
+void vsIndexTab3_TabSwitched(QWidget* v, Estado& estado, const Enlaces& enlaces)
+{
+    if (pagina(v, "vsIndexTab3") != 3) {
+        if (tramite(v) != 4) botonesDelTramite(v, true);
+        return;
+    }
+    v->repaint();
+    if (NumeroDe(texto(v, "CP01_ID")) == 0 && enlaces.guardarCP01) enlaces.guardarCP01();
+    botonesDelTramite(v, false);
+    mostrar(enlaces, QStringLiteral("Cargando datos..."), 0);
+    if (estado.camposComercio.isEmpty()) {
+        camposComercio(v, estado);
+        MiModulo::MiSQL = QStringLiteral("Select ") + estado.camposComercio + QStringLiteral(" From Form_Cp01_Comercios ")
+                          + QStringLiteral(" Where Com_ID = -1 ");
+        MiModulo::Datos().CargarControles(v, MiModulo::MiSQL, QStringLiteral("Com"));
+    }
+    auto* lista = Ctl<QListWidget>(v, QStringLiteral("Lst_Com"));
+    if (lista && lista->count() == 0) {
+        estado.sqlComercios = SqlComercios(NumeroDe(texto(v, "CP01_ID")));
+        LlenarListaComercios(v, estado, enlaces);
+    }
+    ocultar(enlaces);
+}
+
+// ---- Activity grids -----------------------------------------------------------------
+
+QString ReglaFecha(const QString& t, bool* rechazada)
+{
+    if (rechazada) *rechazada = false;
+    const auto corta = [](const QDate& d) { return VB::Format(QVariant(d), QStringLiteral("dd/mm/yyyy")); };
+    if (QDate d = VB::CDate(t); d.isValid()) return corta(d);
+    if (t.isEmpty()) return t;
+    const QString sep = MiModulo::Util().SeparadorFecha().isEmpty() ? QStringLiteral("/") : MiModulo::Util().SeparadorFecha();
+    if (t.size() >= 6 && VB::IsNumeric(t)) {
+        const QString c = t.left(2) + sep + t.mid(2, 2) + sep + t.mid(4);
+        if (QDate d = VB::CDate(c); d.isValid()) return corta(d);
+    }
+    Dlg::MsgBox(QStringLiteral("El formato para la fecha es: ") + corta(Entorno::Hoy()));
+    if (rechazada) *rechazada = true;
+    return QString();
+}
+
+bool RequiereAvisoExento(const QString& codigo, const QString& exento)
+{
+    bool ok = false;
+    const double valor = VB::CDbl(exento.trimmed(), &ok);
+    if (!ok || valor == 0) return false;
+    const double c = VB::Val(codigo);
+    return (c >= 951110 && c <= 951927) || (c >= 959111 && c <= 959138);
+}
+
+void ConectarGrilla(Grilla* g, int numero)
+{
+    using namespace Actividades;
+    const auto conActividad = [g] { return g->Array() && ConActividad(*g->Array(), g->Bookmark()); };
+    const auto copiar = [g](int col, const QVariant& valor) {
+        if (g->Array()) g->Array()->SetValue(g->Bookmark(), col, valor);
+    };
+    const auto esFecha = [](int c) { return c == Fecha || c == FhCese; };
+
+    QObject::connect(g, &Grilla::KeyPress, g, [=](int& k) {
+        if (!conActividad()) {
+            k = 0;
+            return;
+        }
+        if (k == 13) {
+            k = 0;
+            if (esFecha(g->Col())) g->SetText(ReglaFecha(g->Text()));
+            return;
+        }
+        if (k == 8 || (k >= '0' && k <= '9')) return;
+        const QString sep = MiModulo::Util().SeparadorFecha();
+        k = sep.isEmpty() ? '/' : sep.at(0).unicode();
+    });
+    QObject::connect(g, &Grilla::KeyDown, g, [](int& tecla, Qt::KeyboardModifiers) {
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) tecla = Qt::Key_Down;
+    });
+    QObject::connect(g, &Grilla::CellTextChanged, g, [=] { copiar(g->Col(), g->Text()); });
+    QObject::connect(g, &Grilla::CellChanging, g, [=](int col) {
+        if (col == Exento) copiar(Exento, conActividad() ? QVariant(g->Text()) : QVariant(0));
+    });
+    QObject::connect(g, &Grilla::CellValidate, g, [=](bool& cancelar) {
+        if (g->Col() == Exento) {
+            if (!conActividad()) g->SetText(QStringLiteral("0"));
+            return;
+        }
+        bool rechazada = false;
+        const QString t = ReglaFecha(g->Text(), &rechazada);
+        if (t != g->Text()) g->SetText(t);
+        if (rechazada) cancelar = true;
+    });
+    QObject::connect(g, &Grilla::CellCommitted, g, [=](int col) {
+        if (esFecha(col)) {
+            copiar(col, ReglaFecha(g->Text()));
+        } else if (col == Exento) {
+            if (numero == 1 && g->Array() && RequiereAvisoExento(Celda(*g->Array(), g->Bookmark(), Codigo), g->Text()))
+                Dlg::MsgBox(QStringLiteral("Ud. deberá complir con los requisitos del artículo 183 inc. \"o\" para estar exento."),
+                            Dlg::vbCritical);
+            copiar(Exento, conActividad() ? QVariant(g->Text()) : QVariant(0));
+        }
+    });
+    QObject::connect(g, &Grilla::CellEdited, g, [=](int) {
+        const int c = g->Col();
+        QString t = g->Text();
+        if (esFecha(c)) t = ReglaFecha(t);
+        if (c == Exento && !t.isEmpty() && !conActividad()) t = QStringLiteral("0");
+        if (esFecha(c) || c == Exento) copiar(c, t);
+        if (numero != 1 || !g->Array()) return;
+        XArrayDB& a = *g->Array();
+        for (int f = a.LowerBound(1); f <= a.UpperBound(1); ++f)
+            for (int col : {int(Fecha), int(FhCese)})
+                if (const QString v = Celda(a, f, col); !v.isEmpty() && !VB::IsDate(v)) a.SetValue(f, col, QString());
+        g->Refresh();
+    });
+}
+
+} // namespace AperturasCP01

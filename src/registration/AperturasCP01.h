@@ -1,0 +1,67 @@
+#pragma once
+// The pages of the registration window beyond its fields: the store-opening
+// page (list, new, save, delete), the switching of its tab controls, and the
+// events of the four activity grids. The functions take the window and find
+// its controls by name (Lst_Com, Com_ID, CP01_ID, Lab_TipoTramite, Fantasia_3,
+// Guardar, Cmd_Imprimir, vsIndexTab1..3, TDBGrid1..4); what only the window
+// can do (save the filing, load and store the store's activity grid, show a
+// notice) comes in through Enlaces.
+#include <QString>
+#include <functional>
+
+class AccesoDatos;
+class Grilla;
+class QWidget;
+
+namespace AperturasCP01 {
+
+struct Enlaces {
+    std::function<void()> guardarCP01;                         // GuardarCP01 without asking the date
+    std::function<void()> cargarTabla4;                        // the store's grid from its lines
+    std::function<void()> guardarTabla4;                       // the store's lines from its grid
+    std::function<void(const QString&, int)> mostrarMensaje;   // status strip with its display time (0: no timer)
+    std::function<void()> ocultarMensaje;
+};
+
+// The number at the start of a caption (a key, a kind): 0 when it does not begin with one.
+qlonglong NumeroDe(const QString& texto);
+// The store-list statement of a filing.
+QString SqlComercios(qlonglong cp01Id);
+
+// Deletes a store opening and its activity lines, in one transaction; true when done.
+bool BorrarComercio(AccesoDatos& datos, qlonglong comId);
+
+// The window's form-level texts this page keeps.
+struct Estado {
+    QString camposComercio;   // CamposComercio
+    QString sqlComercios;     // SQLComercios / ConsultaComercios
+};
+
+void Cmd_Com_Nuevo_Click(QWidget* ventana, const Enlaces& enlaces);
+// True when the store was saved.
+bool Cmd_Com_Guardar_Click(QWidget* ventana, Estado& estado, const Enlaces& enlaces);
+// True when a stored store was deleted.
+bool Cmd_Com_Borrar_Click(QWidget* ventana, Estado& estado, const Enlaces& enlaces);
+// Loads the store chosen in Lst_Com.
+void Lst_Com_Click(QWidget* ventana, Estado& estado, const Enlaces& enlaces);
+// Refills Lst_Com from estado.sqlComercios and selects its first item (which loads it).
+void LlenarListaComercios(QWidget* ventana, Estado& estado, const Enlaces& enlaces);
+
+// ---- Tabs ---------------------------------------------------------------------
+
+// False (and the message) when a partial modification may not show the page.
+bool vsIndexTab1_TabSwitching(QWidget* ventana, int pagina);
+void vsIndexTab1_TabSwitched(QWidget* ventana);
+void vsIndexTab3_TabSwitched(QWidget* ventana, Estado& estado, const Enlaces& enlaces);
+
+// ---- Activity grids -------------------------------------------------------------
+
+// The date rule of a date cell: a date, six or more digits read as ddmm and
+// the year, or "" ; *rechazada when the text gave no date (after the format message).
+QString ReglaFecha(const QString& texto, bool* rechazada = nullptr);
+// Whether an exemption typed on an activity of business 1 needs the warning.
+bool RequiereAvisoExento(const QString& codigo, const QString& exento);
+// Connects the eight events of one grid (1..4).
+void ConectarGrilla(Grilla* grilla, int numero);
+
+} // namespace AperturasCP01
