@@ -6,14 +6,6 @@
 
 namespace Contribuyentes {
 
-namespace {
-bool ejecutar(const QString& sql)
-{
-    MiModulo::MiSQL = sql;
-    return MiModulo::Datos().Ejecutar(MiModulo::MiSQL, QStringLiteral("OK")) == QLatin1String("OK");
-}
-} // namespace
-
 QString Nombre(qlonglong cmdId)
 {
     Recordset rs;
@@ -70,20 +62,6 @@ QStringList SentenciasBorrado(qlonglong cmdId)
     return s;
 }
 
-bool Borrar(qlonglong cmdId)
-{
-    if (!ejecutar(QStringLiteral("BEGIN TRANSACTION")))
-        return false;
-    for (const QString& sql : SentenciasBorrado(cmdId))
-        if (!ejecutar(sql)) {
-            ejecutar(QStringLiteral("ROLLBACK TRANSACTION"));
-            return false;
-        }
-    if (!ejecutar(QStringLiteral("COMMIT TRANSACTION"))) {
-        ejecutar(QStringLiteral("ROLLBACK TRANSACTION"));
-        return false;
-    }
-    return true;
-}
+bool Borrar(qlonglong cmdId) { return MiModulo::EjecutarEnTransaccion(SentenciasBorrado(cmdId)); }
 
 } // namespace Contribuyentes

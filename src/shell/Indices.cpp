@@ -181,23 +181,14 @@ bool GrabarMes(const Ultimo& ultimo, double tasa, int mes, int anio)
 {
     const std::vector<float> dias = CalcularMes(ultimo.indice, tasa, mes, anio);
     const QString t = textoTasa(tasa);
-    if (!ejecutar(QStringLiteral("BEGIN TRANSACTION")))
-        return false;
+    QStringList sentencias;
     for (size_t i = 0; i < dias.size(); ++i) {
         const QDate d(anio, mes, static_cast<int>(i) + 1);
-        const QString sql = QStringLiteral("Insert Into Indices (Fecha, Indice, Tasa) values ('")
-                            + d.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("', ")
-                            + TextoIndice(dias[i]) + QStringLiteral(", ") + t + QStringLiteral(" )");
-        if (!ejecutar(sql)) {
-            ejecutar(QStringLiteral("ROLLBACK TRANSACTION"));
-            return false;
-        }
+        sentencias << QStringLiteral("Insert Into Indices (Fecha, Indice, Tasa) values ('")
+                          + d.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("', ")
+                          + TextoIndice(dias[i]) + QStringLiteral(", ") + t + QStringLiteral(" )");
     }
-    if (!ejecutar(QStringLiteral("COMMIT TRANSACTION"))) {
-        ejecutar(QStringLiteral("ROLLBACK TRANSACTION"));
-        return false;
-    }
-    return true;
+    return MiModulo::EjecutarEnTransaccion(sentencias);
 }
 
 bool BorrarDesde(int mes, int anio)

@@ -50,6 +50,27 @@ void LiberarComponentes()
     util.reset();
 }
 
+bool EjecutarEnTransaccion(const QStringList& sentencias)
+{
+    const QString ok = QStringLiteral("OK");
+    auto ejecutar = [&ok](const QString& sql) {
+        MiSQL = sql;
+        return Datos().Ejecutar(MiSQL, ok) == ok;
+    };
+    if (!ejecutar(QStringLiteral("BEGIN TRANSACTION")))
+        return false;
+    for (const QString& sql : sentencias)
+        if (!ejecutar(sql)) {
+            ejecutar(QStringLiteral("ROLLBACK TRANSACTION"));
+            return false;
+        }
+    if (!ejecutar(QStringLiteral("COMMIT TRANSACTION"))) {
+        ejecutar(QStringLiteral("ROLLBACK TRANSACTION"));
+        return false;
+    }
+    return true;
+}
+
 // ---- Number text and key filters ----------------------------------------
 
 namespace {

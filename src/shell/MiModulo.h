@@ -2,6 +2,7 @@
 // The shared module: the variables every window shares and the helpers of the
 // shell that every module uses.
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class AccesoDatos;
@@ -22,6 +23,10 @@ extern int FilaActividad;              // grid row that receives it
 AccesoDatos& Datos();
 Utilidades& Util();
 void LiberarComponentes();
+
+// Runs the statements through Datos() in one transaction, each composed in
+// MiSQL: all of them or, at the first that fails, none (rolled back).
+bool EjecutarEnTransaccion(const QStringList& sentencias);
 
 // ---- Number text, key filters and identifier checks ----------------------
 
