@@ -77,10 +77,14 @@ public:
     // Closing: the pressed button loses its highlight and the panel is enabled again.
     void Liberar()
     {
+        Apagar();
+        Soltar();
+    }
+
+    void Apagar()
+    {
         if (QWidget* b = widget(boton_))
             MiModulo::Util().QuitarResaltado(b, false);
-        if (QWidget* panel = widget(QStringLiteral("Picture2")))
-            panel->setEnabled(true);
     }
 
     // A check that stops without closing: only the panel comes back.
@@ -129,34 +133,10 @@ private:
 
 // ---- Taxpayer buttons --------------------------------------------------------
 
-void Cmd_Alta_Click(QWidget* p)
+// The taxpayer window over the covered main window, busy pointer on; a saved
+// taxpayer becomes the current one.
+void editarCubierto(QWidget* p, Apertura& a, qlonglong id)
 {
-    Apertura a(p, QStringLiteral("Cmd_Alta"));
-    ponerCmdId(p, QString());
-    if (p)
-        p->setCursor(Qt::WaitCursor);
-    a.Cubrir();
-    const qlonglong id = EditarContribuyente(p, 0);
-    if (id > 0)
-        ponerCmdId(p, QString::number(id));
-    a.Descubrir();
-    cargarGrilla(p);
-    if (p)
-        p->unsetCursor();
-    if (QWidget* b = a.widget(QStringLiteral("Cmd_Alta")))
-        MiModulo::Util().QuitarResaltado(b, false);
-}
-
-void Cmd_ModifContrib_Click(QWidget* p)
-{
-    const qlonglong id = cmdId(p);
-    if (!Contrasenas::VerificaPwd(p, id))
-        return;
-    if (id == 0) {
-        mensaje(p, QStringLiteral("Seleccione el contribuyente ..."));
-        return;
-    }
-    Apertura a(p, QStringLiteral("Cmd_ModifContrib"));
     if (p)
         p->setCursor(Qt::WaitCursor);
     a.Cubrir();
@@ -164,23 +144,50 @@ void Cmd_ModifContrib_Click(QWidget* p)
     if (guardado > 0)
         ponerCmdId(p, QString::number(guardado));
     a.Descubrir();
+}
+
+// The current taxpayer, once its password was given; 0 when there is none to
+// act on (the refusal or the request to select one was shown).
+qlonglong contribuyenteActual(QWidget* p)
+{
+    const qlonglong id = cmdId(p);
+    if (!Contrasenas::VerificaPwd(p, id))
+        return 0;
+    if (id == 0)
+        mensaje(p, QStringLiteral("Seleccione el contribuyente ..."));
+    return id;
+}
+
+void Cmd_Alta_Click(QWidget* p)
+{
+    Apertura a(p, QStringLiteral("Cmd_Alta"));
+    ponerCmdId(p, QString());
+    editarCubierto(p, a, 0);
+    cargarGrilla(p);
+    if (p)
+        p->unsetCursor();
+    a.Apagar();
+}
+
+void Cmd_ModifContrib_Click(QWidget* p)
+{
+    const qlonglong id = contribuyenteActual(p);
+    if (id == 0)
+        return;
+    Apertura a(p, QStringLiteral("Cmd_ModifContrib"));
+    editarCubierto(p, a, id);
     if (p)
         p->unsetCursor();
     cargarGrilla(p);
-    if (QWidget* b = a.widget(QStringLiteral("Cmd_ModifContrib")))
-        MiModulo::Util().QuitarResaltado(b, false);
+    a.Apagar();
 }
 
 void Cmd_BajaContrib_Click(QWidget* p)
 {
     // The password asked and the taxpayer deleted are one and the same: the current one.
-    const qlonglong id = cmdId(p);
-    if (!Contrasenas::VerificaPwd(p, id))
+    const qlonglong id = contribuyenteActual(p);
+    if (id == 0)
         return;
-    if (id == 0) {
-        mensaje(p, QStringLiteral("Seleccione el contribuyente ..."));
-        return;
-    }
     const QString nombre = Contribuyentes::Nombre(id);
     const int r = Dlg::MsgBox(
         QStringLiteral("Está seguro que desea borrar a ") + nombre + CrLf
@@ -201,8 +208,7 @@ void Cmd_BajaContrib_Click(QWidget* p)
         }
         cargarGrilla(p);
     }
-    if (QWidget* b = p ? p->findChild<QWidget*>(QStringLiteral("Cmd_BajaContrib")) : nullptr)
-        MiModulo::Util().QuitarResaltado(b, false);
+    Apertura(p, QStringLiteral("Cmd_BajaContrib")).Apagar();
 }
 
 // ---- Module buttons ----------------------------------------------------------
@@ -234,6 +240,17 @@ bool indiceDelMes(QWidget* p, const QString& frase)
         return false;
     }
     return false;
+}
+
+// The end of the modules that work on a filing: the taxpayer's newest one
+// opens the window; the panel comes back either way.
+void mostrarConInscripcion(QWidget* p, Apertura& a, qlonglong id, AbrirModulos::Consulta consulta,
+                           const QString& error, const QString& ventana)
+{
+    const auto ins = AbrirModulos::UltimaInscripcion(id, consulta, error, p);
+    if (ins.estado == AbrirModulos::Inscripcion::Bien)
+        a.Mostrar(ventana, true, ins.cp01Id);
+    a.Liberar();
 }
 
 void Cmd_Cp01_Click(QWidget* p)
@@ -316,11 +333,8 @@ void Cmd_Cp02_Click(QWidget* p)
         a.Soltar();
         return;
     }
-    const auto ins = AbrirModulos::UltimaInscripcion(id, AbrirModulos::Consulta::Union,
-                                                     QStringLiteral("Error al acceder a la base de datos..."), p);
-    if (ins.estado == AbrirModulos::Inscripcion::Bien)
-        a.Mostrar(QStringLiteral("Frm_CP02"), true, ins.cp01Id);
-    a.Liberar();
+    mostrarConInscripcion(p, a, id, AbrirModulos::Consulta::Union,
+                          QStringLiteral("Error al acceder a la base de datos..."), QStringLiteral("Frm_CP02"));
 }
 
 void Cmd_PFP_Click(QWidget* p)
@@ -335,11 +349,8 @@ void Cmd_PFP_Click(QWidget* p)
         a.Soltar();
         return;
     }
-    const auto ins = AbrirModulos::UltimaInscripcion(id, AbrirModulos::Consulta::Union,
-                                                     QStringLiteral("Error al acceder a la base de datos"), p);
-    if (ins.estado == AbrirModulos::Inscripcion::Bien)
-        a.Mostrar(QStringLiteral("Frm_PFP"), true, ins.cp01Id);
-    a.Liberar();
+    mostrarConInscripcion(p, a, id, AbrirModulos::Consulta::Union,
+                          QStringLiteral("Error al acceder a la base de datos"), QStringLiteral("Frm_PFP"));
 }
 
 void IngresarClavesAgente(QWidget* p, Apertura& a)
@@ -392,11 +403,8 @@ void Cmd_ARP_Click(QWidget* p)
         a.Soltar();
         return;
     }
-    const auto ins = AbrirModulos::UltimaInscripcion(id, AbrirModulos::Consulta::Agentes,
-                                                     QStringLiteral("Error al acceder a la base de datos..."), p);
-    if (ins.estado == AbrirModulos::Inscripcion::Bien)
-        a.Mostrar(QStringLiteral("Frm_ARP"), true, ins.cp01Id);
-    a.Liberar();
+    mostrarConInscripcion(p, a, id, AbrirModulos::Consulta::Agentes,
+                          QStringLiteral("Error al acceder a la base de datos..."), QStringLiteral("Frm_ARP"));
 }
 
 void Cmd_IB08_Click(QWidget* p)
