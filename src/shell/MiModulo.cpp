@@ -228,33 +228,28 @@ QString Recortar(MaskEdBox* caja)
 bool CUITCorrecto(const QString& texto) { return CUITCompleto(texto.trimmed()); }
 bool IngBrutosCorrecto(const QString& texto) { return IngBrutosCompleto(texto.trimmed()); }
 
-bool ValidaCUIT(MaskEdBox* caja)
+namespace {
+// An untouched box (only the mask's placeholders) loses mask and text and
+// passes; otherwise the text must pass `completo` or the box starts over.
+bool ValidaCaja(MaskEdBox* caja, const QString& mascara, bool (*completo)(const QString&))
 {
     if (!caja) return false;
     const QString t = Recortar(caja);
-    if (t == QLatin1String("__-________/_")) {
+    QString vacia = mascara;
+    vacia.replace(QLatin1Char('#'), QLatin1Char('_'));
+    if (t == vacia) {
         caja->SetMask(QString());
         caja->SetText(QString());
         return true;
     }
-    const bool valido = CUITCompleto(t);
-    if (!valido) Reiniciar(caja, kMascaraCUIT);
+    const bool valido = completo(t);
+    if (!valido) Reiniciar(caja, mascara);
     return valido;
 }
+} // namespace
 
-bool ValidaIngBrutos(MaskEdBox* caja)
-{
-    if (!caja) return false;
-    const QString t = Recortar(caja);
-    if (t == QLatin1String("___-______/__")) {
-        caja->SetMask(QString());
-        caja->SetText(QString());
-        return true;
-    }
-    const bool valido = IngBrutosCompleto(t);
-    if (!valido) Reiniciar(caja, kMascaraIngBrutos);
-    return valido;
-}
+bool ValidaCUIT(MaskEdBox* caja) { return ValidaCaja(caja, kMascaraCUIT, CUITCompleto); }
+bool ValidaIngBrutos(MaskEdBox* caja) { return ValidaCaja(caja, kMascaraIngBrutos, IngBrutosCompleto); }
 
 // ---- Submission files ---------------------------------------------------------
 
