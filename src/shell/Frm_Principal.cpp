@@ -433,6 +433,18 @@ void Frm_Principal::changeEvent(QEvent* e)
     });
 }
 
+void Frm_Principal::showEvent(QShowEvent* e)
+{
+    Ventana::showEvent(e);
+    // Without a window manager no activation may ever come: the first
+    // showing stands for the first activation then.
+    if (!activada_)
+        QTimer::singleShot(0, this, [this] {
+            if (!activada_ && isVisible() && !cerrada_)
+                Form_Activate();
+        });
+}
+
 void Frm_Principal::Form_Activate()
 {
     activada_ = true;

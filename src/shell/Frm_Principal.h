@@ -95,6 +95,7 @@ protected:
     void Form_KeyDown(int& tecla, Qt::KeyboardModifiers shift) override;
     void Control_KeyPress(QWidget* control, int& tecla) override;
     void changeEvent(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 

@@ -221,6 +221,18 @@ void Inicia::changeEvent(QEvent* e)
         });
 }
 
+void Inicia::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    // Without a window manager no activation may ever come: the first
+    // showing stands for the first activation then.
+    if (!activada_)
+        QTimer::singleShot(0, this, [this] {
+            if (!activada_ && !enCurso_ && isVisible())
+                Form_Activate();
+        });
+}
+
 void Inicia::mousePressEvent(QMouseEvent* e)
 {
     Continuar = true;
@@ -253,6 +265,7 @@ void Inicia::Form_Activate()
     if (enCurso_)
         return;
     enCurso_ = true;
+    activada_ = true;
     mostrada_.clear();
     Utilidades& util = MiModulo::Util();
     AccesoDatos& datos = MiModulo::Datos();

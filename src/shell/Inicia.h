@@ -52,6 +52,7 @@ public:
 
 protected:
     void changeEvent(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -63,6 +64,7 @@ private:
 
     QLabel* picture1_ = nullptr;
     bool enCurso_ = false;
+    bool activada_ = false;
     bool esperando_ = false;
     QString siguiente_;
     QString mostrada_;

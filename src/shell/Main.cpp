@@ -26,7 +26,10 @@ std::unique_ptr<CopiaUnica> copiaUnica;
 
 QString CarpetaBloqueos()
 {
-    QString carpeta = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    // The user's runtime folder when the session has one, else the temporary folder.
+    QString carpeta;
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        carpeta = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (carpeta.isEmpty() || !QDir().mkpath(carpeta))
         carpeta = QDir::tempPath();
     return carpeta;

@@ -154,14 +154,13 @@ TEST_F(Inicio, GoodStartAddsThePasswordColumnOnceAndShowsTheMainWindow)
     EXPECT_EQ(base.Crudo().Columnas("CMD").count("CMD_PassWord"), 1);
 
     QTest::keyClick(v, Qt::Key_Return);
-    QCoreApplication::processEvents();
     ASSERT_TRUE(Frm_Principal::Cargada());
     Frm_Principal* p = Frm_Principal::Instancia();
     EXPECT_TRUE(p->isVisible());
     EXPECT_EQ(backups, 0);
     // The splash waits for the main window's first activation to go.
     EXPECT_TRUE(Inicia::Cargada());
-    p->Form_Activate();
+    QCoreApplication::processEvents();
     EXPECT_FALSE(Inicia::Cargada());
     p->Form_Activate();   // once only
     EXPECT_FALSE(Inicia::Cargada());
