@@ -3,6 +3,7 @@
 #include "platform/AccesoDatos.h"
 #include "platform/Ayuda.h"
 #include "platform/Dialogos.h"
+#include "platform/GrillaEnlazada.h"
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
 #include "shell/Acciones.h"
@@ -14,7 +15,6 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHeaderView>
-#include <QTableWidget>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,11 +48,12 @@ QPointer<Frm_Principal> instancia;
 const struct {
     const char* titulo;
     const char* columna;
+    int ancho;
 } ColumnasGrilla[] = {
-    {"Identificación", "CMD_Contribuyente"},
-    {"N° Ref.", "CMD_NumRef"},
-    {"Teléfono", "CMD_Te"},
-    {"Domicilio", "CMD_Domicilio"},
+    {"Identificación", "CMD_Contribuyente", 250},
+    {"N° Ref.", "CMD_NumRef", 110},
+    {"Teléfono", "CMD_Te", 110},
+    {"Domicilio", "CMD_Domicilio", -1},
 };
 
 const QColor ColorFondo(0xe9, 0xee, 0xf4);
@@ -262,7 +263,7 @@ void Frm_Principal::ArmarControles()
     tituloGrilla->setAlignment(Qt::AlignCenter);
     tituloGrilla->setStyleSheet(QStringLiteral("color: #0b3d6b; font-weight: bold;"));
     regLay->addWidget(tituloGrilla);
-    TDBGrid1 = new QTableWidget(registro);
+    TDBGrid1 = new GrillaEnlazada(registro);
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
     regLay->addWidget(TDBGrid1, 1);
 
@@ -353,8 +354,8 @@ void Frm_Principal::ArmarControles()
                            Cmd_IB08, Cmd_Indices})
         connect(b, &QPushButton::clicked, this, [this, b] { AccionBoton(this, b->objectName()); });
 
-    connect(TDBGrid1, &QTableWidget::currentCellChanged, this, [this](int fila, int, int filaAnterior, int) {
-        if (!enlazando_ && fila != filaAnterior)
+    connect(TDBGrid1, &GrillaEnlazada::RowChanged, this, [this] {
+        if (!enlazando_)
             RowChanged();
     });
     // Leaving the search box runs the search; it never keeps the focus.
@@ -381,24 +382,13 @@ void Frm_Principal::Form_Load()
     MiModulo::Util().QuitarResaltado(this, false);
 
     // The list: read-only, four columns bound by name.
-    TDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    TDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     TDBGrid1->setAlternatingRowColors(true);
     TDBGrid1->setWordWrap(false);
     TDBGrid1->verticalHeader()->setDefaultSectionSize(24);
     TDBGrid1->verticalHeader()->setFixedWidth(18);
     TDBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    TDBGrid1->setColumnCount(int(std::size(ColumnasGrilla)));
-    QStringList titulos;
-    for (const auto& c : ColumnasGrilla)
-        titulos << QString::fromUtf8(c.titulo);
-    TDBGrid1->setHorizontalHeaderLabels(titulos);
     TDBGrid1->horizontalHeader()->setHighlightSections(false);
     TDBGrid1->horizontalHeader()->setStretchLastSection(true);
-    TDBGrid1->setColumnWidth(0, 250);
-    TDBGrid1->setColumnWidth(1, 110);
-    TDBGrid1->setColumnWidth(2, 110);
 
     Pict_Ojos[0]->setVisible(true);
     Pict_Ojos[1]->setVisible(false);
@@ -589,7 +579,7 @@ void Frm_Principal::CargarGrilla()
         rs.Move(fila);
         if (VB::Val(rs.Texto(QStringLiteral("CMD_ID"))) == actual) {
             enlazando_ = true;
-            TDBGrid1->setCurrentCell(fila, 0);
+            TDBGrid1->SetBookmark(fila);
             enlazando_ = false;
             RowChanged();
             return;
@@ -602,21 +592,26 @@ void Frm_Principal::EnlazarGrilla()
 {
     // Binding shows the rows; it does not by itself change the current taxpayer.
     enlazando_ = true;
+    TDBGrid1->SetDataSource(lista_.get());
+    // The recordset's columns are shown by name, in the list's order; the key stays hidden.
+    QHeaderView* cabecera = TDBGrid1->horizontalHeader();
     Recordset& rs = *lista_;
-    TDBGrid1->clearContents();
-    const bool abierto = rs.State() == Recordset::adStateOpen;
-    TDBGrid1->setRowCount(abierto ? rs.RecordCount() : 0);
-    if (abierto) {
-        for (int fila = 0; fila < rs.RecordCount(); ++fila) {
-            rs.Move(fila);
-            for (int c = 0; c < int(std::size(ColumnasGrilla)); ++c)
-                TDBGrid1->setItem(fila, c, new QTableWidgetItem(rs.Texto(QString::fromLatin1(ColumnasGrilla[c].columna))));
-        }
-        if (rs.RecordCount() > 0) {
-            rs.MoveFirst();
-            TDBGrid1->setCurrentCell(0, 0);
-        }
+    for (int c = 0; c < TDBGrid1->Columnas(); ++c)
+        TDBGrid1->Columna(c).Visible = false;
+    int destino = 0;
+    for (const auto& k : ColumnasGrilla) {
+        const int c = rs.IndiceCampo(QString::fromLatin1(k.columna));
+        if (c < 0 || c >= TDBGrid1->Columnas())
+            continue;
+        ColumnaGrilla& col = TDBGrid1->Columna(c);
+        col.Caption = QString::fromUtf8(k.titulo);
+        col.Visible = true;
+        col.Width = k.ancho;
+        cabecera->moveSection(cabecera->visualIndex(c), destino++);
     }
+    TDBGrid1->AplicarColumnas();
+    if (rs.State() == Recordset::adStateOpen && rs.RecordCount() > 0)
+        rs.MoveFirst();
     enlazando_ = false;
 }
 
@@ -624,7 +619,7 @@ void Frm_Principal::RowChanged()
 {
     Recordset& rs = *lista_;
     if (rs.State() == Recordset::adStateOpen && !(rs.Bof() && rs.Eof())) {
-        const int fila = TDBGrid1->currentRow();
+        const int fila = TDBGrid1->Bookmark();
         if (fila >= 0 && fila < rs.RecordCount())
             rs.Move(fila);
         Lab_Contribuyente_Selecc->setText(QStringLiteral("  ") + rs.Texto(QStringLiteral("CMD_Contribuyente")));

@@ -27,7 +27,7 @@ class QFrame;
 class QTimer;
 class QWindow;
 class Recordset;
-class QTableWidget;
+class GrillaEnlazada;
 
 class Frm_Principal : public Ventana {
     Q_OBJECT
@@ -47,7 +47,7 @@ public:
     QLabel* Label1 = nullptr;
     QLabel* Pict_Ojos[2] = {};
     QLineEdit* Txt_Buscar = nullptr;
-    QTableWidget* TDBGrid1 = nullptr;   // the list, read-only, bound by column name
+    GrillaEnlazada* TDBGrid1 = nullptr;   // the list, read-only, bound to Lista()
     QFrame* Picture2 = nullptr;
     QWidget* PicTapa = nullptr;
     QWidget* vsElasticLight1 = nullptr;

@@ -15,7 +15,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTableWidget>
+#include "platform/GrillaEnlazada.h"
+#include <QHeaderView>
 #include <QTest>
 #include <QTimer>
 
@@ -81,8 +82,8 @@ protected:
     static QStringList Nombres(Frm_Principal* p)
     {
         QStringList r;
-        for (int i = 0; i < p->TDBGrid1->rowCount(); ++i)
-            r << p->TDBGrid1->item(i, 0)->text();
+        for (int i = 0; i < p->TDBGrid1->model()->rowCount(); ++i)
+            r << p->TDBGrid1->TextoCelda(i, 0);
         return r;
     }
 
@@ -111,6 +112,16 @@ TEST_F(Principal, RegistrationStateDecidesTheButtons)
     Inscripcion(vacio, "NULL");
 
     Frm_Principal* p = Abrir();
+    // Four columns bound by name, in the list's order; the key is not shown.
+    QStringList visibles;
+    QHeaderView* cabecera = p->TDBGrid1->horizontalHeader();
+    for (int v = 0; v < cabecera->count(); ++v) {
+        const int c = cabecera->logicalIndex(v);
+        if (!p->TDBGrid1->isColumnHidden(c))
+            visibles << p->TDBGrid1->model()->headerData(c, Qt::Horizontal).toString() + "=" + p->TDBGrid1->TextoCelda(0, c);
+    }
+    EXPECT_EQ(visibles, (QStringList{"Identificación=Agente Uno", "N° Ref.=", "Teléfono=4411-2233",
+                                     "Domicilio=San Martín 120"}));
     // The first in name order is current.
     EXPECT_EQ(p->Cmd_ID->text(), QString::number(agente));
     EXPECT_EQ(p->Lab_Contribuyente_Selecc->text(), "  Agente Uno");
@@ -129,11 +140,11 @@ TEST_F(Principal, RegistrationStateDecidesTheButtons)
     }
 
     // Moving through the grid changes the current taxpayer and the buttons.
-    p->TDBGrid1->setCurrentCell(2, 0);
-    p->TDBGrid1->setCurrentCell(0, 0);
+    p->TDBGrid1->SetBookmark(2);
+    p->TDBGrid1->SetBookmark(0);
     EXPECT_EQ(p->Cmd_ID->text(), QString::number(agente));
     EXPECT_FALSE(p->Cmd_Cp01->isEnabled());
-    p->TDBGrid1->setCurrentCell(1, 0);
+    p->TDBGrid1->SetBookmark(1);
     EXPECT_EQ(p->Cmd_ID->text(), QString::number(sinInscripcion));
     EXPECT_EQ(p->Lab_Contribuyente_Selecc->text(), "  Bodega Dos");
     EXPECT_TRUE(p->Cmd_Cp01->isEnabled());
