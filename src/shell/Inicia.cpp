@@ -24,6 +24,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 
 #include <cstdio>
@@ -207,6 +208,12 @@ Inicia::Inicia(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     picture1_->setPixmap(DibujoPresentacion());
     picture1_->move(16, 16);
     picture1_->setFocusPolicy(Qt::NoFocus);
+
+    if (QScreen* pantalla = QGuiApplication::primaryScreen()) {
+        QRect g = geometry();
+        g.moveCenter(pantalla->availableGeometry().center());
+        move(g.topLeft());
+    }
 }
 
 Inicia::~Inicia() = default;
