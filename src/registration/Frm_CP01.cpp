@@ -505,6 +505,7 @@ void Frm_CP01::construir()
         connect(o, &QRadioButton::clicked, this, [this, i] { Option3d1_Click(i); });
     }
     enlazarNombres();
+    conectarCampos();
 }
 
 // The natural-person name box is not bound: it shows and edits the bound one.
@@ -835,6 +836,7 @@ void Frm_CP01::OptionResul_Change(int grupo)
 void Frm_CP01::Control_GotFocus(QWidget* control)
 {
     Ventana::Control_GotFocus(control);
+    camposGotFocus(control);
     const QString base = NombreBase(control);
     if (auto* m = qobject_cast<MaskEdBox*>(control)) {
         if (base == QLatin1String("IngBrut")) m->SetMask(MiModulo::kMascaraIngBrutos);
@@ -845,6 +847,7 @@ void Frm_CP01::Control_GotFocus(QWidget* control)
 void Frm_CP01::Control_LostFocus(QWidget* control)
 {
     Ventana::Control_LostFocus(control);
+    camposLostFocus(control);
     if (auto* m = qobject_cast<MaskEdBox*>(control)) {
         const QString base = NombreBase(control);
         if (base == QLatin1String("IngBrut") || base == QLatin1String("CUIT")) m->SetMask(QString());
@@ -858,6 +861,7 @@ bool Frm_CP01::Control_Validate(QWidget* control)
         if (base == QLatin1String("IngBrut") && !MiModulo::ValidaIngBrutos(m)) return false;
         if (base == QLatin1String("CUIT") && !MiModulo::ValidaCUIT(m)) return false;
     }
+    if (!camposValidate(control)) return false;
     return Ventana::Control_Validate(control);
 }
 

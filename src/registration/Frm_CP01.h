@@ -153,6 +153,7 @@ protected:
     void Control_GotFocus(QWidget* control) override;
     void Control_LostFocus(QWidget* control) override;
     bool Control_Validate(QWidget* control) override;
+    void Control_KeyPress(QWidget* control, int& tecla) override;
     void Form_KeyDown(int& tecla, Qt::KeyboardModifiers shift) override;
 
 private:
@@ -163,8 +164,19 @@ private:
     void guardarGrilla(int n);
     void aplicarColumnaCese(bool bloqueada);
     void enlazarNombres();
+    // Field behaviours, activity rows, store openings and tabs (Frm_CP01_Campos.cpp).
+    void conectarCampos();
+    void camposGotFocus(QWidget* control);
+    void camposLostFocus(QWidget* control);
+    bool camposValidate(QWidget* control);
+    void agregarActividad(int grilla);
+    void borrarActividad(int grilla);
+    void comercios(int boton);          // 0 Nuevo, 1 Guardar, 2 Borrar, 3 list click
+    void vsIndexTab3_Cambio();
 
     EntradaCP01 entrada_;
     bool sincronizandoNombre_ = false;
+    int paginaTab1_ = 0;
+    bool rechazarTab1_ = false;
     bool activando_ = false;
 };

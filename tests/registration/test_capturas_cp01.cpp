@@ -2,6 +2,7 @@
 // written only when ORMELA_CAPTURAS names a folder. Every page is also checked
 // for fields squeezed below their size hint.
 #include "helper_registro.h"
+#include "platform/Dialogos.h"
 #include "registration/Frm_CP01.h"
 #include "support/BaseTemporal.h"
 
@@ -33,6 +34,8 @@ void SinCamposAplastados(QWidget& w, const QString& pagina)
 
 TEST_F(CapturasCP01, EveryPage)
 {
+    // Entering the store-opening page saves a new filing first, which asks for the name.
+    Dlg::Guion guion;
     for (int personas : {0, 1}) {
         EntradaCP01 e;
         e.cmdId = NuevoContribuyente(base->Datos());

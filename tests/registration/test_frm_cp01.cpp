@@ -2,6 +2,7 @@
 // a new Inscripción saved, a kind-3 copy of the latest filing, the rules after
 // a Cese, the presentation-date prompt, the deletes and the failed save.
 #include "helper_registro.h"
+#include "platform/MaskEdBox.h"
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
@@ -93,6 +94,7 @@ TEST_F(VentanaCP01, NewInscripcionOfANaturalPersonIsSavedWithItsActivity)
         f.Entero(71)->setText(QStringLiteral("20123456"));
         f.Fecha(0)->setText(QStringLiteral("01/02/1960"));
         f.Combo1(200)->setCurrentText(QStringLiteral("M"));
+        f.Fecha(5)->setText(QStringLiteral("01/03/2003"));   // the business's start date
         PonerActividad(f, 0, {"353019", "FABRICA DE PASTAS", "1,5", "2", "25,5", "01/03/2003", "", ""});
         f.Guardar_Click();
         clave = f.CP01_ID->text();
@@ -154,6 +156,9 @@ TEST_F(VentanaCP01, AKindThreeFilingStartsAsACopyOfTheLatest)
         EXPECT_EQ(f.ArrayComercio1.Value(0, 0).toString(), QStringLiteral("620100"));
         EXPECT_TRUE(f.vsIndexTab3->isTabVisible(3));
         EXPECT_FALSE(f.TDBGrid1->Columna(CP01::ColFhCese).Locked);
+        // A company needs its own CUIT apart from its responsables', and business 1 its start date.
+        f.CUIT(0)->SetText(QStringLiteral("20-12345678/6"));
+        f.Fecha(5)->setText(QStringLiteral("01/01/2003"));
         f.Guardar_Click();
         EXPECT_GT(f.CP01_ID->text().toLongLong(), viejo);
     });
