@@ -6,11 +6,13 @@
 // ---- Module windows -----------------------------------------------------------
 // Each module folder registers its windows in the shell's registry
 // (shell/Modulos.h) before the start; the calls go below.
-// #include "maintenance/Mantenimiento.h"
+#include "maintenance/Mantenimiento.h"
+#include "registration/ModuloCP01.h"
 
 static void RegistrarModulos()
 {
-    // RegistrarMantenimiento();
+    RegistrarMantenimiento();
+    RegistrarRegistro();
 }
 
 int main(int argc, char** argv)
