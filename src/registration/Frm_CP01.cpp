@@ -439,6 +439,10 @@ void Frm_CP01::construir()
             auto boton = [&](const QString& nombre, const QString& caption) {
                 auto* b = new QPushButton(caption, destino);
                 b->setObjectName(nombre);
+                if (caption == QLatin1String("&Agregar Actividad"))
+                    b->setToolTip(QStringLiteral("Agregar una nueva actividad"));
+                else if (caption == QLatin1String("Borrar Actividad"))
+                    b->setToolTip(QStringLiteral("Borrar la actividad seleccionada"));
                 botones->addWidget(b);
                 return b;
             };
