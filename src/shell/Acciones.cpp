@@ -120,8 +120,14 @@ public:
         Cubrir();
         Modulos::Abrir(ventana, p_);
         Descubrir();
-        if (p_)
+        if (p_) {
             p_->unsetCursor();
+            // The return from a module window re-reads the taxpayer's
+            // registration state, as an activation of the main window does;
+            // it must not hang on the platform delivering that activation.
+            if (p_->metaObject()->indexOfMethod("Cmd_ID_Change()") >= 0)
+                QMetaObject::invokeMethod(p_, "Cmd_ID_Change");
+        }
     }
 
     QWidget* widget(const QString& nombre) const { return p_ ? p_->findChild<QWidget*>(nombre) : nullptr; }
