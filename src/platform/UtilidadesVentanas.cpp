@@ -119,7 +119,11 @@ void Utilidades::PrepararFormulario(QWidget* ventana)
         else if (QScreen* s = ventana->screen() ? ventana->screen() : QGuiApplication::primaryScreen())
             area = s->availableGeometry();
         if (area.isValid()) {
+            // A window never shown and never sized still has Qt's default
+            // size; its layout's size is the one it will open with.
             QRect g = ventana->frameGeometry();
+            if (!ventana->testAttribute(Qt::WA_Resized) && ventana->layout())
+                g.setSize(ventana->sizeHint().expandedTo(ventana->minimumSize()));
             g.moveCenter(area.center());
             ventana->move(g.topLeft());
         }
