@@ -26,10 +26,10 @@ bool DialogoImpresora(QWidget* padre)
     if (ancho < 195 || alto < 290) {
         const int r = Dlg::MsgBox(
             QStringLiteral("Verifique que tiene seleccionado en la impresora papel tamaño A4 (210mm x 297mm) "
-                           "Orientación Vertical...\n\nDesea continuar...?"),
+                           "Orientación Vertical...\r\n\r\nDesea continuar...?"),
             Dlg::vbYesNo | Dlg::vbCritical | Dlg::vbDefaultButton2);
         if (r == Dlg::vbNo) return false;
-        Dlg::MsgBox(QStringLiteral("Se detectó un formato de hoja diferente al A4.\n"
+        Dlg::MsgBox(QStringLiteral("Se detectó un formato de hoja diferente al A4.\r\n"
                                    "Verifique que la impresión esté completa en hoja tamaño A4."),
                     Dlg::vbInformation);
     }

@@ -14,10 +14,10 @@
 
 namespace {
 const QString kPregunta = QStringLiteral(
-    "Verifique que tiene seleccionado en la impresora papel tamaño A4 (210mm x 297mm) Orientación Vertical...\n\n"
+    "Verifique que tiene seleccionado en la impresora papel tamaño A4 (210mm x 297mm) Orientación Vertical...\r\n\r\n"
     "Desea continuar...?");
 const QString kAviso = QStringLiteral(
-    "Se detectó un formato de hoja diferente al A4.\nVerifique que la impresión esté completa en hoja tamaño A4.");
+    "Se detectó un formato de hoja diferente al A4.\r\nVerifique que la impresión esté completa en hoja tamaño A4.");
 
 std::function<bool(QPrinter&)> Hoja(QPageSize::PageSizeId id, QPageLayout::Orientation o = QPageLayout::Portrait)
 {
