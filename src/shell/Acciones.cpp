@@ -372,13 +372,13 @@ void IngresarClavesAgente(QWidget* p, Apertura& a)
                             + QStringLiteral("de Convenio Multilateral o es Exento?..."),
                         Dlg::vbYesNo | Dlg::vbInformation | Dlg::vbDefaultButton2, QString(), p)
             == Dlg::vbYes)
-            a.Mostrar(QStringLiteral("Frm_NumAgentes"), false, 0);
+            a.Mostrar(QStringLiteral("Frm_Claves"), false, 0);
         else
             mensaje(p, QStringLiteral("Ud. es un Contribuyente del Zirodozo sobre los Ingresos Brutos Directos y debe "
                                       "completar y presentar el CP01 (Formulario de Inscripción)"));
         break;
     case AbrirModulos::Inscripcion::Bien:
-        a.Mostrar(QStringLiteral("Frm_NumAgentes"), true, ins.cp01Id);
+        a.Mostrar(QStringLiteral("Frm_Claves"), true, ins.cp01Id);
         break;
     default:
         break;   // the message was shown

@@ -12,7 +12,7 @@ namespace Modulos {
 // Opens the window modally with `dueno` as its owner and returns when it closes.
 using Abridor = std::function<void(QWidget* dueno)>;
 
-// Names: "Frm_CP01Menu", "Frm_SID3", "Frm_CP02", "Frm_Agentes", "Frm_NumAgentes",
+// Names: "Frm_CP01Menu", "Frm_SID3", "Frm_CP02", "Frm_ARP", "Frm_Claves",
 // "Frm_PFP", "Frm_IB08", "Frm_Backup".
 void Registrar(const QString& ventana, Abridor abrir);
 bool Registrada(const QString& ventana);

@@ -29,7 +29,7 @@ protected:
         ASSERT_TRUE(base->Valida()) << base->Error().toStdString();
         ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("ALTER TABLE CMD ADD COLUMN CMD_PassWord text (20)")));
         Modulos::Olvidar();
-        for (const char* v : {"Frm_CP01Menu", "Frm_SID3", "Frm_CP02", "Frm_ARP", "Frm_NumAgentes", "Frm_PFP",
+        for (const char* v : {"Frm_CP01Menu", "Frm_SID3", "Frm_CP02", "Frm_ARP", "Frm_Claves", "Frm_PFP",
                               "Frm_IB08", "Frm_Indices"})
             Modulos::Registrar(QString::fromLatin1(v), [this, v](QWidget* dueno) {
                 Apertura a{QString::fromLatin1(v), AbrirModulos::CP01_ID(), false, false};
@@ -212,13 +212,13 @@ TEST_F(Modulos_, AgenteSinNumerosVaALasClaves)
         Dlg::Guion g;
         g.Boton(Dlg::vbYes);
         AccionBoton(&p, QStringLiteral("Cmd_ARP"));
-        ASSERT_EQ(Abiertas(), QStringList{QStringLiteral("Frm_NumAgentes")});
+        ASSERT_EQ(Abiertas(), QStringList{QStringLiteral("Frm_Claves")});
         EXPECT_EQ(abiertas[0].cp01, QString()) << "no filing: a new identity record";
     }
     const qlonglong cp01 = Inscripcion(id, QDate(2022, 1, 1));
     abiertas.clear();
     AccionBoton(&p, QStringLiteral("Cmd_ARP"));
-    ASSERT_EQ(Abiertas(), QStringList{QStringLiteral("Frm_NumAgentes")});
+    ASSERT_EQ(Abiertas(), QStringList{QStringLiteral("Frm_Claves")});
     EXPECT_EQ(abiertas[0].cp01, QString::number(cp01));
     EXPECT_TRUE(p.Picture2->isEnabled());
 }
