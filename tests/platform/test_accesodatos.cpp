@@ -147,6 +147,26 @@ TEST_F(Datos, ANameWithQuotesIsStoredAndFoundAsTypedAndChangesNothingElse)
     EXPECT_FALSE(TablaPermitida(QStringLiteral("CMD; DROP TABLE CMD")));
 }
 
+TEST_F(Datos, TypedTextThatLooksLikeJetSyntaxIsStoredAsTyped)
+{
+    // The translation works on tokens: nothing inside a quoted value changes.
+    const QStringList textos = {QStringLiteral("Say \"hi\" & bye"), QStringLiteral("#1/2/2003#"), QStringLiteral("A + B"),
+                                QStringLiteral("True False"), QStringLiteral("IsNull(x) IIF(1,2,3)"),
+                                QStringLiteral("TOP 5 Ucase(ñ)"), QStringLiteral("[CMD] -- ; \\ %_*?")};
+    for (const QString& t : textos) {
+        ASSERT_EQ(ad.Ejecutar(QStringLiteral("Insert Into CMD (CMD_Contribuyente) values (") + SqlTexto(t) + QStringLiteral(")"),
+                              QStringLiteral("OK")),
+                  QStringLiteral("OK"))
+            << t.toStdString() << ad.UltimoError().toStdString();
+        Recordset rs;
+        ASSERT_EQ(ad.AbrirConsulta(QStringLiteral("Select CMD_Contribuyente from CMD where CMD_Contribuyente = ") + SqlTexto(t), rs), 1)
+            << t.toStdString();
+        ASSERT_FALSE(rs.Eof()) << t.toStdString();
+        EXPECT_EQ(rs.Campo(0).toString(), t);
+    }
+    EXPECT_EQ(cuenta(QStringLiteral("Select count(*) from CMD")), textos.size());
+}
+
 TEST_F(Datos, EveryDateFormFindsTheSameRowAndReadsBackAsADate)
 {
     ASSERT_EQ(ad.Ejecutar(QStringLiteral("Insert Into Indices (Fecha, Indice, Tasa) values ('15/04/2003', 1.5, 2 )"), QString()), QString());
