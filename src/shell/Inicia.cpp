@@ -8,6 +8,7 @@
 #include "platform/Ventana.h"
 #include "platform/Ayuda.h"
 #include "shell/BackupMinimo.h"
+#include "shell/Contrasenas.h"
 #include "shell/Frm_Principal.h"
 #include "shell/Main.h"
 #include "shell/MiModulo.h"
@@ -326,6 +327,9 @@ void Inicia::Form_Activate()
                 return;
             }
             AgregaCampo();
+            // An older database may keep passwords in the clear: they are
+            // hashed before anyone works with it.
+            Contrasenas::CifrarClavesAntiguas();
             siguiente_ = QStringLiteral("Frm_Principal");
         }
     } else {

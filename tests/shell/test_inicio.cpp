@@ -6,6 +6,7 @@
 #include "platform/Dialogos.h"
 #include "platform/Regional.h"
 #include "shell/BackupMinimo.h"
+#include "shell/Contrasenas.h"
 #include "shell/Frm_Principal.h"
 #include "shell/MiModulo.h"
 #include "shell/Modulos.h"
@@ -164,6 +165,27 @@ TEST_F(Inicio, GoodStartAddsThePasswordColumnOnceAndShowsTheMainWindow)
     EXPECT_FALSE(Inicia::Cargada());
     p->Form_Activate();   // once only
     EXPECT_FALSE(Inicia::Cargada());
+}
+
+TEST_F(Inicio, PasswordsAnOlderDatabaseKeepsInTheClearAreHashedAtStart)
+{
+    BaseTemporal base(false);
+    ASSERT_TRUE(base.Valida()) << qPrintable(base.Error());
+    base.UsarComoDirectorioActual();
+    ASSERT_TRUE(base.Crudo().Ejecutar("ALTER TABLE CMD ADD COLUMN CMD_PassWord text (20)"));
+    ASSERT_TRUE(base.Crudo().Ejecutar("INSERT INTO CMD (CMD_Contribuyente, CMD_PassWord) VALUES ('Con clave', 'Clave1')"));
+    ASSERT_TRUE(base.Crudo().Ejecutar("INSERT INTO CMD (CMD_Contribuyente) VALUES ('Sin clave')"));
+
+    Dlg::Guion guion;
+    Arrancar(false);
+    ASSERT_TRUE(MiModulo::Datos().EstaAbierta());
+    const auto filas = base.Crudo().Filas("SELECT CMD_Contribuyente, CMD_PassWord FROM CMD ORDER BY CMD_ID");
+    ASSERT_EQ(filas.size(), 2);
+    const QString guardada = filas[0][1].toString();
+    EXPECT_TRUE(Contrasenas::EsCifrada(guardada)) << qPrintable(guardada);
+    EXPECT_FALSE(guardada.contains("clave1", Qt::CaseInsensitive));
+    EXPECT_TRUE(Contrasenas::Coincide("clave1", guardada));
+    EXPECT_TRUE(Contrasenas::SinClave(filas[1][1].toString())) << "no password is invented";
 }
 
 TEST_F(Inicio, KeyBeforeTheWaitGoesStraightOn)
