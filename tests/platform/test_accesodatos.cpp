@@ -260,6 +260,26 @@ TEST_F(Datos, EditableRecordsetAddsAndUpdatesRowsThroughParameters)
     EXPECT_EQ(uno(QStringLiteral("Select Per_Monto from Retenciones Where Per_ID = %1").arg(id)).toDouble(), 12.5);
 }
 
+TEST_F(Datos, ARecordsetOutlivingItsConnectionFailsQuietly)
+{
+    ASSERT_EQ(ad.Ejecutar(QStringLiteral("Insert Into CMD (CMD_Contribuyente) values ('A')"), QStringLiteral("OK")), QStringLiteral("OK"));
+    Recordset rs;
+    ASSERT_EQ(ad.AbrirConsultaEditable(QStringLiteral("Select * from CMD"), rs), 1);
+    ad.Cerrar();
+    // The rows already read stay readable; writing reports the failure.
+    EXPECT_EQ(rs.Campo(QStringLiteral("CMD_Contribuyente")).toString(), QStringLiteral("A"));
+    rs.Poner(QStringLiteral("CMD_Contribuyente"), QStringLiteral("B"));
+    EXPECT_FALSE(rs.Update());
+    EXPECT_TRUE(ad.HuboError());
+    rs.AddNew();
+    rs.Poner(QStringLiteral("CMD_Contribuyente"), QStringLiteral("C"));
+    rs.MoveNext();
+    EXPECT_NE(ad.Ejecutar(QStringLiteral("Delete from CMD"), QStringLiteral("OK")), QStringLiteral("OK"));
+    Recordset otro;
+    EXPECT_EQ(ad.AbrirConsulta(QStringLiteral("Select * from CMD"), otro), 0);
+    EXPECT_EQ(otro.State(), Recordset::adStateClosed);
+}
+
 TEST_F(Datos, TransactionsPassThrough)
 {
     EXPECT_EQ(ad.Ejecutar(QStringLiteral("BEGIN TRANSACTION"), QStringLiteral("OK")), QStringLiteral("OK"));
