@@ -82,7 +82,9 @@ Frm_PrintScreen::Frm_PrintScreen() : QWidget(nullptr)
 
 bool Frm_PrintScreen::DialogoImpresora()
 {
-    return ::DialogoImpresora(this);
+    // This window is hidden off the screen: the dialog belongs over the
+    // window the user is printing from.
+    return ::DialogoImpresora(nullptr);
 }
 
 void Frm_PrintScreen::FijarImagen(const QImage& img)
