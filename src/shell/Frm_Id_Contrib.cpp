@@ -41,7 +41,23 @@ Frm_Id_Contrib::Frm_Id_Contrib(QWidget* dueno, qlonglong cmdId) : Ventana(dueno)
     }
     // The password is not a bound field: it is written as its hash, apart.
     Text1[4]->setEchoMode(QLineEdit::Password);
-    connect(Text1[4], &QLineEdit::textEdited, this, [this] { claveTocada_ = true; });
+    connect(Text1[4], &QLineEdit::textEdited, this, [this](const QString& texto) {
+        if (!claveTocada_ && texto != kClaveOculta && Text1[4]->property("ConSustituto").toBool()) {
+            // The stand-in of a stored password is no part of the new one:
+            // what the user typed into it replaces it, and erasing any of it
+            // empties the box.
+            const QString& k = kClaveOculta;
+            int antes = 0;
+            while (antes < texto.size() && antes < k.size() && texto[antes] == k[antes])
+                ++antes;
+            int despues = 0;
+            while (despues < texto.size() - antes && despues < k.size() - antes
+                   && texto[texto.size() - 1 - despues] == k[k.size() - 1 - despues])
+                ++despues;
+            Text1[4]->setText(texto.mid(antes, texto.size() - antes - despues));
+        }
+        claveTocada_ = true;
+    });
     AlValidar(Text1[0], [this] { return ValidarNombre(); });
 
     auto* pista = new QLabel(QStringLiteral("Ingrese una palabra clave para limitar el acceso o deje el campo Password "
@@ -93,6 +109,7 @@ bool Frm_Id_Contrib::Activar()
     nombreCargado_ = Text1[0]->text();
     MiModulo::ValorAuxiliar = nombreCargado_;
     Text1[4]->setText(claveAnterior_ ? kClaveOculta : QString());
+    Text1[4]->setProperty("ConSustituto", claveAnterior_);
     claveTocada_ = false;
     return true;
 }

@@ -353,6 +353,20 @@ TEST_F(Contribuyentes_, AltaConClaveConfirmadaYCambiosDeClave)
     EXPECT_TRUE(Contrasenas::Coincide(QStringLiteral("NUEVA2"), Contrasenas::ClaveGuardada(id)));
     claveTecleada = QStringLiteral("nueva2");
     {
+        // Typing after the stand-in of the stored password: only what was typed is the new password.
+        Frm_Id_Contrib d(nullptr, id);
+        ASSERT_TRUE(d.Activar());
+        d.Text1[4]->end(false);
+        QTest::keyClicks(d.Text1[4], QStringLiteral("abc"));
+        EXPECT_EQ(d.Text1[4]->text(), QStringLiteral("abc"));
+        Dlg::Guion g5;
+        g5.Texto(QStringLiteral("ABC"));
+        d.Cmd_Aceptar_Click();
+        EXPECT_EQ(d.Guardado(), id);
+    }
+    EXPECT_TRUE(Contrasenas::Coincide(QStringLiteral("abc"), Contrasenas::ClaveGuardada(id)));
+    claveTecleada = QStringLiteral("abc");
+    {
         // A confirmation that differs saves nothing.
         Frm_Id_Contrib d(nullptr, id);
         ASSERT_TRUE(d.Activar());
