@@ -1,10 +1,13 @@
 #include "platform/Dialogos.h"
 
+#include "platform/Ayuda.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -73,10 +76,10 @@ static int primerBoton(int estilo)
     return vbOK;
 }
 
-int MsgBox(const QString& texto, int estilo, const QString& titulo, QWidget* padre)
+int MsgBox(const QString& texto, int estilo, const QString& titulo, QWidget* padre, int contextoAyuda)
 {
     if (Guion* g = Acceso::actual()) {
-        Acceso::anotar(g, {QStringLiteral("MsgBox"), texto, tituloDe(titulo), estilo, {}});
+        Acceso::anotar(g, {QStringLiteral("MsgBox"), texto, tituloDe(titulo), estilo, {}, contextoAyuda});
         QVariant v = Acceso::siguiente(g);
         return v.isValid() ? v.toInt() : primerBoton(estilo);
     }
@@ -110,7 +113,15 @@ int MsgBox(const QString& texto, int estilo, const QString& titulo, QWidget* pad
     box.setButtonText(QMessageBox::No, QStringLiteral("&No"));
     box.setButtonText(QMessageBox::Cancel, QStringLiteral("Cancelar"));
     box.setButtonText(QMessageBox::Ok, QStringLiteral("Aceptar"));
+    QAbstractButton* ayuda = nullptr;
+    if (estilo & vbMsgBoxHelpButton)
+        ayuda = box.addButton(QStringLiteral("Ay&uda"), QMessageBox::HelpRole);
     auto r = static_cast<QMessageBox::StandardButton>(box.exec());
+    // The help button shows the topic and the question stays to be answered.
+    while (ayuda && box.clickedButton() == ayuda) {
+        Ayuda::Mostrar(contextoAyuda);
+        r = static_cast<QMessageBox::StandardButton>(box.exec());
+    }
     for (auto& b : botones)
         if (b.qt == r) return b.vb;
     // Closing the box counts as its cancel button, or its only button.

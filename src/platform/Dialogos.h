@@ -20,6 +20,7 @@ enum Estilo {
     vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3, vbYesNo = 4, vbRetryCancel = 5,
     vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64,
     vbDefaultButton1 = 0, vbDefaultButton2 = 256, vbDefaultButton3 = 512,
+    vbMsgBoxHelpButton = 16384,   // adds "Ayuda", which opens the help topic given to MsgBox
 };
 enum Respuesta { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
 
@@ -27,7 +28,9 @@ enum Respuesta { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5,
 QString TituloPrograma();   // "Tarvex"
 
 // Shows a message box; returns the button pressed (Respuesta).
-int MsgBox(const QString& texto, int estilo = vbOKOnly, const QString& titulo = QString(), QWidget* padre = nullptr);
+// With vbMsgBoxHelpButton, an "Ayuda" button opens `contextoAyuda` and leaves the box open.
+int MsgBox(const QString& texto, int estilo = vbOKOnly, const QString& titulo = QString(), QWidget* padre = nullptr,
+           int contextoAyuda = 0);
 
 // Shows an input box; returns the typed text, or "" when cancelled.
 QString InputBox(const QString& pregunta, const QString& titulo = QString(), const QString& porDefecto = QString(),
@@ -54,6 +57,7 @@ struct Pregunta {
     QString titulo;    // the title shown (program title when none was given)
     int estilo = 0;    // MsgBox flags
     QString porDefecto;
+    int contextoAyuda = 0;   // MsgBox help topic
 };
 
 // A test's script: answers in order, and the record of every box asked.

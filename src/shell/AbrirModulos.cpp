@@ -11,13 +11,12 @@ namespace {
 const QString CrLf = QStringLiteral("\r\n");
 // The classic flag of a message box's Help button; the box's help opens the
 // topic of the context id the caller names.
-constexpr int vbMsgBoxHelpButton = 16384;
 
 QString cp01Entregado;
 
-void mensaje(const QString& texto, QWidget* padre, int estilo = Dlg::vbOKOnly)
+void mensaje(const QString& texto, QWidget* padre, int estilo = Dlg::vbOKOnly, int contextoAyuda = 0)
 {
-    Dlg::MsgBox(texto, estilo, QString(), padre);
+    Dlg::MsgBox(texto, estilo, QString(), padre, contextoAyuda);
 }
 
 const QString kOrden = QStringLiteral(" Order by CP01_FechaPres Desc, CP01_ID Desc ");
@@ -130,7 +129,7 @@ Inscripcion UltimaInscripcion(qlonglong cmdId, Consulta tipo, const QString& err
         if (exigir && falta) {
             mensaje(QStringLiteral("Falta ingresar el N° de CUIT y/o Ing. Brutos") + CrLf
                         + QStringLiteral("Ingrese en el último formulario CP01 tarjeta Información Complementaria..."),
-                    padre, Dlg::vbOKOnly | vbMsgBoxHelpButton);
+                    padre, Dlg::vbOKOnly | Dlg::vbMsgBoxHelpButton, 750);
             rs.Close();
             r.estado = Inscripcion::SinCuit;
             return r;

@@ -19,7 +19,6 @@
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
-constexpr int vbMsgBoxHelpButton = 16384;
 
 // ---- The main window's named children ------------------------------------
 
@@ -200,7 +199,7 @@ void Cmd_BajaContrib_Click(QWidget* p)
             + QStringLiteral("Esta operación destruirá toda la información relacionada con el contribuyente y no "
                              "podrá ser recuperada.")
             + CrLf + QStringLiteral("Desea continuar de igual modo ..."),
-        Dlg::vbYesNo | Dlg::vbDefaultButton2 | vbMsgBoxHelpButton, QString(), p);
+        Dlg::vbYesNo | Dlg::vbDefaultButton2 | Dlg::vbMsgBoxHelpButton, QString(), p, 680);
     if (r == Dlg::vbYes) {
         escribir(p, QStringLiteral("MiMsg"), QStringLiteral(" ") + nombre + QStringLiteral(" "));
         if (Contribuyentes::Borrar(id)) {
