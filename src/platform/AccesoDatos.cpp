@@ -689,22 +689,67 @@ int AccesoDatos::Datos::abrir(const QString& sqlJet, Recordset& rs, bool editabl
 AccesoDatos::AccesoDatos() : d(std::make_unique<Datos>()) {}
 AccesoDatos::~AccesoDatos() { Cerrar(); }
 
+namespace {
+
+// A value of the connection text: quoted, as OLE DB does, when it holds a ";"
+// or begins with a quote, so that a password or a folder name cannot cut it.
+QString valorConexion(const QString& v)
+{
+    if (!v.contains(QLatin1Char(';')) && !v.startsWith(QLatin1Char('"')))
+        return v;
+    QString q = v;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+// The "key=value" pairs of a connection text; quoted values may hold ";".
+std::vector<std::pair<QString, QString>> partesConexion(const QString& texto)
+{
+    std::vector<std::pair<QString, QString>> partes;
+    int i = 0;
+    const int n = int(texto.size());
+    while (i < n) {
+        const int igual = int(texto.indexOf(QLatin1Char('='), i));
+        if (igual < 0)
+            break;
+        const QString clave = texto.mid(i, igual - i).trimmed().toLower();
+        int j = igual + 1;
+        QString valor;
+        if (j < n && texto[j] == QLatin1Char('"')) {
+            for (++j; j < n; ++j) {
+                if (texto[j] == QLatin1Char('"')) {
+                    if (j + 1 < n && texto[j + 1] == QLatin1Char('"')) { valor += QLatin1Char('"'); ++j; continue; }
+                    ++j;
+                    break;
+                }
+                valor += texto[j];
+            }
+            while (j < n && texto[j] != QLatin1Char(';')) ++j;
+        } else {
+            const int fin = int(texto.indexOf(QLatin1Char(';'), j));
+            valor = texto.mid(j, (fin < 0 ? n : fin) - j);
+            j = fin < 0 ? n : fin;
+        }
+        partes.emplace_back(clave, valor);
+        i = j + 1;
+    }
+    return partes;
+}
+
+} // namespace
+
 QString AccesoDatos::ConexionPara(const QString& archivo)
 {
     return QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Jet OLEDB:Database Password=")
-        + Entorno::Ajuste("ORMELA_DB_PASSWORD", QStringLiteral("Tq6038W27")) + QStringLiteral(";Data Source=") + archivo
-        + QStringLiteral(";");
+        + valorConexion(Entorno::Ajuste("ORMELA_DB_PASSWORD", QStringLiteral("Tq6038W27")))
+        + QStringLiteral(";Data Source=") + valorConexion(archivo) + QStringLiteral(";");
 }
 
 void AccesoDatos::Abrir(const QString& /*usuario*/, int segundos)
 {
     Cerrar();
     QString archivo, clave;
-    for (const QString& parte : Conexion.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const int igual = parte.indexOf(QLatin1Char('='));
-        if (igual < 0) continue;
-        const QString k = parte.left(igual).trimmed().toLower();
-        const QString v = parte.mid(igual + 1);
+    for (const auto& [k, v] : partesConexion(Conexion)) {
         if (k == QLatin1String("data source")) archivo = v.trimmed();
         else if (k == QLatin1String("jet oledb:database password") || k == QLatin1String("password")) clave = v;
     }

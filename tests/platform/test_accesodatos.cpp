@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -97,6 +98,27 @@ TEST_F(Datos, ConnectionTextTakesThePasswordSetting)
     otra.Abrir(QString(), 20);
     EXPECT_EQ(otra.Estado(), QStringLiteral("Abierta"));
     qunsetenv("ORMELA_DB_PASSWORD");
+}
+
+TEST(DatosConexion, APasswordOrFolderWithSemicolonsAndQuotesIsKeptWhole)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("a;b")));
+    const QString archivo = dir.filePath(QStringLiteral("a;b/Ruduvuz.mdb"));
+    const QByteArray clave = "\"pa;ss\"word";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(archivo.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+    sqlite3_key(db, clave.constData(), int(clave.size()));
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE CMD (CMD_ID INTEGER PRIMARY KEY AUTOINCREMENT);", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    qputenv("ORMELA_DB_PASSWORD", clave);
+    AccesoDatos ad;
+    ad.Conexion = AccesoDatos::ConexionPara(archivo);
+    qunsetenv("ORMELA_DB_PASSWORD");
+    ad.Abrir(QString(), 20);
+    EXPECT_EQ(ad.Estado(), QStringLiteral("Abierta")) << ad.UltimoError().toStdString();
 }
 
 TEST_F(Datos, EjecutarReturnsTheSuccessTextOrAnotherText)
