@@ -5,11 +5,7 @@
 
 namespace Actividades {
 
-void Dimensionar(XArrayDB& array)
-{
-    array.ReDim(0, kFilas - 1, 0, kColumnas - 1);
-    array.Clear();
-}
+void Dimensionar(XArrayDB& array) { CP01::PrepararArray(array); }
 
 QString Celda(const XArrayDB& array, int fila, int col)
 {

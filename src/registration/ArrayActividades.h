@@ -5,15 +5,21 @@
 // The filled rows stand together from row 0: an add writes the first empty
 // row and a removal closes the gap.
 #include "platform/Grilla.h"
+#include "registration/ReglasCP01.h"
 
 #include <QString>
 #include <functional>
 
 namespace Actividades {
 
-enum Columna { Codigo = 0, Denominacion, Alicuota, NumEmp, BaseMinimo, Fecha, FhCese, Exento };
-constexpr int kFilas = 10;
-constexpr int kColumnas = 8;
+// The same array the window loads and saves: its shape comes from there.
+enum Columna {
+    Codigo = CP01::ColCodigo, Denominacion = CP01::ColDenominacion, Alicuota = CP01::ColAlicuota,
+    NumEmp = CP01::ColNumEmp, BaseMinimo = CP01::ColMinimo, Fecha = CP01::ColFecha, FhCese = CP01::ColFhCese,
+    Exento = CP01::ColExento
+};
+constexpr int kFilas = CP01::kFilasActividad;
+constexpr int kColumnas = CP01::kColumnasActividad;
 
 // Rows 0..9 by columns 0..7, every cell empty.
 void Dimensionar(XArrayDB& array);
