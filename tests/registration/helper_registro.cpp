@@ -1,4 +1,5 @@
 #include "helper_registro.h"
+#include "support/Modal.h"
 
 #include "platform/AccesoDatos.h"
 
@@ -29,20 +30,5 @@ qlonglong NuevoTramite(AccesoDatos& datos, qlonglong cmdId, const QString& trami
 
 void AlAbrirseVentana(const QString& nombre, std::function<void(QWidget*)> accion, int msMax)
 {
-    auto* t = new QTimer;
-    auto reloj = std::make_shared<QElapsedTimer>();
-    reloj->start();
-    t->setInterval(5);
-    QObject::connect(t, &QTimer::timeout, [t, nombre, accion, reloj, msMax] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (w && w->objectName() == nombre && w->isVisible()) {
-            t->stop();
-            t->deleteLater();
-            accion(w);
-        } else if (reloj->elapsed() > msMax) {
-            t->stop();
-            t->deleteLater();
-        }
-    });
-    t->start();
+    AlAbrirseModal(nombre, std::move(accion), msMax);
 }

@@ -2,6 +2,8 @@
 // A small stand-in for the main window: the named children the taxpayer and
 // module buttons read and write, and a CargarGrilla slot that counts calls.
 // Also a way to act on a modal window while it is open.
+#include "support/Modal.h"
+
 #include <QLabel>
 #include <QString>
 #include <QWidget>
@@ -29,6 +31,3 @@ public slots:
     void CargarGrilla() { ++recargas; }
 };
 
-// Runs `accion` on the first modal window named `nombre` as soon as it is
-// open (polling the event loop); returns at once. Gives up after `msMax`.
-void AlAbrirseModal(const QString& nombre, std::function<void(QWidget*)> accion, int msMax = 5000);
