@@ -109,10 +109,12 @@ int MsgBox(const QString& texto, int estilo, const QString& titulo, QWidget* pad
     size_t defecto = (estilo & vbDefaultButton3) ? 2 : (estilo & vbDefaultButton2) ? 1 : 0;
     if (defecto < botones.size())
         box.setDefaultButton(botones[defecto].qt);
-    box.setButtonText(QMessageBox::Yes, QStringLiteral("&Sí"));
-    box.setButtonText(QMessageBox::No, QStringLiteral("&No"));
-    box.setButtonText(QMessageBox::Cancel, QStringLiteral("Cancelar"));
-    box.setButtonText(QMessageBox::Ok, QStringLiteral("Aceptar"));
+    const std::pair<QMessageBox::StandardButton, QString> textos[] = {
+        {QMessageBox::Yes, QStringLiteral("&Sí")}, {QMessageBox::No, QStringLiteral("&No")},
+        {QMessageBox::Cancel, QStringLiteral("Cancelar")}, {QMessageBox::Ok, QStringLiteral("Aceptar")}};
+    for (const auto& [boton, texto] : textos)
+        if (QAbstractButton* b = box.button(boton))
+            b->setText(texto);
     QAbstractButton* ayuda = nullptr;
     if (estilo & vbMsgBoxHelpButton)
         ayuda = box.addButton(QStringLiteral("Ay&uda"), QMessageBox::HelpRole);
