@@ -639,23 +639,21 @@ bool Ventana::ListaDesplegada() const
     return lista_ && lista_->isVisible();
 }
 
-void Ventana::AjustarTextoCombo(QComboBox* combo)
+Ventana::Coincidencia Ventana::CoincidirCombo(QComboBox* combo, QString& texto)
 {
-    combo->unsetCursor();
-    combo->setCursor(Qt::CursorShape(PunteroGuardado()));
     const QString actual = combo->currentText();
     if (combo->currentIndex() >= 0 && combo->itemText(combo->currentIndex()) == actual)
-        return;   // an item picked from the list
-    QString texto = actual.trimmed();
+        return Coincidencia::Elegida;   // an item picked from the list
+    texto = actual.trimmed();
     if (texto.isEmpty()) {
         combo->setEditText(QString());
-        return;
+        return Coincidencia::Vacia;
     }
     if (int largo = largoTag(combo); largo > 0)
         texto = texto.left(largo);
     ValorAuxiliar() = texto;
     if (!PatronValido(texto))
-        return;   // no pattern: the typed text stays as it is
+        return Coincidencia::NoPatron;
     QStringList items;
     for (int i = 0; i < combo->count(); ++i)
         items << combo->itemText(i);
@@ -664,9 +662,20 @@ void Ventana::AjustarTextoCombo(QComboBox* combo)
         combo->setCurrentIndex(-1);
         combo->setCurrentIndex(i);
         combo->setEditText(combo->itemText(i));
-        return;
+        return Coincidencia::Elegida;
     }
     combo->setCurrentIndex(-1);
+    return Coincidencia::Ninguna;
+}
+
+void Ventana::AjustarTextoCombo(QComboBox* combo)
+{
+    combo->unsetCursor();
+    combo->setCursor(Qt::CursorShape(PunteroGuardado()));
+    QString texto;
+    // No pattern: the typed text stays as it is.
+    if (CoincidirCombo(combo, texto) != Coincidencia::Ninguna)
+        return;
     if (combo->property("TextoLibre").toBool()) {
         combo->setEditText(texto);
         Utilidades().AjustarCombo(combo);

@@ -164,6 +164,17 @@ protected:
 
     // The type-ahead match of a combo box on leaving.
     void AjustarTextoCombo(QComboBox* combo);
+public:
+    // The leaving match every combo box shares: an item picked from the list
+    // stays (Elegida); an empty text empties the box (Vacia); a typed text, cut
+    // to the Tag's length and kept in ValorAuxiliar, selects the first item
+    // that begins with it, else the first that contains it (Elegida). A text
+    // that is no pattern (NoPatron) is left as typed; with no match (Ninguna)
+    // the box holds no item. In both cases `texto` is the typed text and the
+    // caller decides what stands.
+    enum class Coincidencia { Elegida, Vacia, NoPatron, Ninguna };
+    static Coincidencia CoincidirCombo(QComboBox* combo, QString& texto);
+protected:
     // Whether the control takes Enter itself (multi-line text, grid, combo box, option button).
     static bool RecibeEnter(QWidget* control);
 

@@ -283,36 +283,22 @@ QComboBox* combo(QWidget* v, int i) { return Ctl<QComboBox>(v, QStringLiteral("C
 bool esPersona(int i) { return i == 0 || i == 3; }
 const char* const kTecleado = "TextoTecleado";
 
-int largoTag(QComboBox* c)
-{
-    bool ok = false;
-    const int n = Tag(c).toInt(&ok);
-    return ok && n > 0 ? n : 0;
-}
-
 // The match of the combo box's text; for the person kind, a text that matches
 // neither kind falls back to the kind in force.
 void ajustar(QComboBox* c, int i, const EnlacesCombos& enlaces)
 {
-    const QString actual = c->currentText();
-    if (c->currentIndex() >= 0 && c->itemText(c->currentIndex()) == actual) return;
-    QString texto = actual.trimmed();
-    if (texto.isEmpty()) {
-        if (!actual.isEmpty()) c->setEditText(QString());
+    QString texto;
+    switch (Ventana::CoincidirCombo(c, texto)) {
+    case Ventana::Coincidencia::Elegida:
+    case Ventana::Coincidencia::Vacia:
         return;
-    }
-    if (int largo = largoTag(c)) texto = texto.left(largo);
-    MiModulo::ValorAuxiliar = texto;
-    QStringList items;
-    for (int k = 0; k < c->count(); ++k) items << c->itemText(k);
-    const int k = CoincidenciaCombo(items, texto);
-    if (k >= 0) {
+    case Ventana::Coincidencia::NoPatron:
+        // Here a text the matcher cannot read is no match.
         c->setCurrentIndex(-1);
-        c->setCurrentIndex(k);
-        c->setEditText(c->itemText(k));
-        return;
+        break;
+    case Ventana::Coincidencia::Ninguna:
+        break;
     }
-    c->setCurrentIndex(-1);
     if (i == 1) {
         c->setEditText(texto);
         MiModulo::Util().AjustarCombo(c);
@@ -327,12 +313,6 @@ void ajustar(QComboBox* c, int i, const EnlacesCombos& enlaces)
     }
 }
 } // namespace
-
-int CoincidenciaCombo(const QStringList& items, const QString& texto)
-{
-    // BuscarEnLista finds nothing for a text that is no valid pattern.
-    return BuscarEnLista(items, texto);
-}
 
 void PrepararCombos(QWidget* v)
 {

@@ -73,10 +73,6 @@ struct EnlacesCombos {
     QStringList descripcionesTipoDoc;                  // DescripcionesTipoDoc
 };
 
-// Type-ahead match of a typed text over the items (prefix, else contains;
-// blanks as "*", capitals ignored). A text that is no valid pattern matches nothing.
-int CoincidenciaCombo(const QStringList& items, const QString& texto);
-
 // Marks the nationality as free text and starts following what is typed in the person-kind boxes.
 void PrepararCombos(QWidget* ventana);
 void Combo1_GotFocus(QWidget* ventana, int indice);

@@ -2,12 +2,21 @@
 #include "support/Modal.h"
 
 #include "platform/AccesoDatos.h"
+#include "platform/Ventana.h"
+#include "shell/MiModulo.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+
+// The windows share the module's busy flag, saved pointer and auxiliary value,
+// as the program sets them up at start.
+static const bool compartidos = [] {
+    Ventana::FijarCompartidos(&MiModulo::Procesando, &MiModulo::PunteroGuardado, &MiModulo::ValorAuxiliar);
+    return true;
+}();
 
 qlonglong NuevoContribuyente(AccesoDatos& datos, const QString& nombre)
 {

@@ -365,10 +365,10 @@ TEST(GrillasActividad, AvisoDeExencion)
 TEST(CombosCP01, CoincidenciaPorPrincipioLuegoContenido)
 {
     const QStringList personas = {"FISICAS", "JURIDICAS"};
-    EXPECT_EQ(CoincidenciaCombo(personas, "J"), 1);
-    EXPECT_EQ(CoincidenciaCombo(personas, "rid"), 1);
-    EXPECT_EQ(CoincidenciaCombo(personas, "S"), 0);
-    EXPECT_EQ(CoincidenciaCombo(personas, "X"), -1);
-    EXPECT_EQ(CoincidenciaCombo({"LAS TOSCAS", "VALDORA", "ALTAMIRA DEL SUR"}, "alta sur"), 2);
-    EXPECT_EQ(CoincidenciaCombo(personas, "[F"), -1);   // no pattern: no match
+    EXPECT_EQ(BuscarEnLista(personas, "J"), 1);
+    EXPECT_EQ(BuscarEnLista(personas, "rid"), 1);
+    EXPECT_EQ(BuscarEnLista(personas, "S"), 0);
+    EXPECT_EQ(BuscarEnLista(personas, "X"), -1);
+    EXPECT_EQ(BuscarEnLista({"LAS TOSCAS", "VALDORA", "ALTAMIRA DEL SUR"}, "alta sur"), 2);
+    EXPECT_EQ(BuscarEnLista(personas, "[F"), -1);   // no pattern: no match
 }
