@@ -27,9 +27,13 @@ const char* const kEsquema =
 
 QString insercion(int i)
 {
-    return QStringLiteral("INSERT INTO Retenciones (Sid_ID, Per_Fecha, Per_Concepto, Per_Monto, Per_Mes, Per_Año, Per_Responsable, Per_CUIT) "
-                          "VALUES ( 1, %1 , 'Concepto %2', %3.25, '04', '2003', 'Agente de prueba S.A.', '20-12345678-9' )")
-        .arg(37700 + i % 300).arg(i).arg(i);
+    return QStringLiteral(
+               "INSERT INTO Retenciones (Sid_ID, Per_Fecha, Per_Concepto, Per_Monto, Per_Mes, Per_Año, "
+               "Per_Responsable, Per_CUIT) "
+               "VALUES ( 1, %1 , 'Concepto %2', %3.25, '04', '2003', 'Agente de prueba S.A.', '20-12345678-9' )")
+        .arg(37700 + i % 300)
+        .arg(i)
+        .arg(i);
 }
 
 const QString kConsulta = QStringLiteral("Select * from Retenciones Where Sid_ID = 1 Order by Per_ID");
@@ -37,7 +41,8 @@ const QString kConsulta = QStringLiteral("Select * from Retenciones Where Sid_ID
 sqlite3* abrirCrudo(const QString& archivo, bool crear)
 {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(archivo.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | (crear ? SQLITE_OPEN_CREATE : 0), nullptr);
+    sqlite3_open_v2(archivo.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | (crear ? SQLITE_OPEN_CREATE : 0),
+                    nullptr);
     sqlite3_key(db, kClave, int(strlen(kClave)));
     return db;
 }
@@ -45,7 +50,7 @@ sqlite3* abrirCrudo(const QString& archivo, bool crear)
 double insertarCrudo(const QString& archivo)
 {
     sqlite3* db = abrirCrudo(archivo, false);
-    sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);   // key derivation, as Abrir does
+    sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr); // key derivation, as Abrir does
     QElapsedTimer t;
     t.start();
     sqlite3_exec(db, "BEGIN TRANSACTION", nullptr, nullptr, nullptr);
@@ -83,7 +88,7 @@ double leerCrudo(sqlite3* db, size_t* filas)
     QElapsedTimer t;
     t.start();
     std::vector<Valor> valores;
-    valores.reserve(size_t(kFilas) * 9);   // the raw reader knows the row count beforehand
+    valores.reserve(size_t(kFilas) * 9); // the raw reader knows the row count beforehand
     const QByteArray sql = kConsulta.toUtf8();
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr);
@@ -91,11 +96,18 @@ double leerCrudo(sqlite3* db, size_t* filas)
     while (sqlite3_step(st) == SQLITE_ROW) {
         for (int c = 0; c < n; ++c) {
             switch (sqlite3_column_type(st, c)) {
-            case SQLITE_INTEGER: valores.emplace_back((long long)sqlite3_column_int64(st, c)); break;
-            case SQLITE_FLOAT: valores.emplace_back(sqlite3_column_double(st, c)); break;
-            case SQLITE_NULL: valores.emplace_back(std::monostate()); break;
+            case SQLITE_INTEGER:
+                valores.emplace_back((long long)sqlite3_column_int64(st, c));
+                break;
+            case SQLITE_FLOAT:
+                valores.emplace_back(sqlite3_column_double(st, c));
+                break;
+            case SQLITE_NULL:
+                valores.emplace_back(std::monostate());
+                break;
             default:
-                valores.emplace_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), size_t(sqlite3_column_bytes(st, c))));
+                valores.emplace_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                                 size_t(sqlite3_column_bytes(st, c))));
             }
         }
     }
@@ -141,8 +153,14 @@ int main(int argc, char** argv)
         sqlite3_exec(db, "DELETE FROM Retenciones", nullptr, nullptr, nullptr);
         sqlite3_close(db);
     };
-    const double insCrudo = mejor(3, [&] { vaciar(a); return insertarCrudo(a); });
-    const double insCapa = mejor(3, [&] { vaciar(b); return insertarCapa(b); });
+    const double insCrudo = mejor(3, [&] {
+        vaciar(a);
+        return insertarCrudo(a);
+    });
+    const double insCapa = mejor(3, [&] {
+        vaciar(b);
+        return insertarCapa(b);
+    });
 
     size_t filasCrudo = 0;
     int filasCapa = 0;
@@ -157,10 +175,10 @@ int main(int argc, char** argv)
     ad.Abrir(QString(), 20);
     const double lecCapa = mejor(5, [&] { return leerCapa(ad, &filasCapa); });
 
-    std::printf("AbrirConsulta, %d rows: raw %.2f ms, AccesoDatos %.2f ms, ratio %.2fx (rows %zu/%d)\n", kFilas, lecCrudo,
-                lecCapa, lecCapa / lecCrudo, filasCrudo, filasCapa);
-    std::printf("Ejecutar, %d inserts in one transaction: raw %.2f ms, AccesoDatos %.2f ms, ratio %.2fx\n", kFilas, insCrudo,
-                insCapa, insCapa / insCrudo);
+    std::printf("AbrirConsulta, %d rows: raw %.2f ms, AccesoDatos %.2f ms, ratio %.2fx (rows %zu/%d)\n", kFilas,
+                lecCrudo, lecCapa, lecCapa / lecCrudo, filasCrudo, filasCapa);
+    std::printf("Ejecutar, %d inserts in one transaction: raw %.2f ms, AccesoDatos %.2f ms, ratio %.2fx\n", kFilas,
+                insCrudo, insCapa, insCapa / insCrudo);
     {
         EsquemaJet e;
         QElapsedTimer t;

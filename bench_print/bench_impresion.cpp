@@ -39,8 +39,9 @@ int main(int argc, char** argv)
                                  (10 + 11 + r * 9) * TwipsPorMm, "0.15cm", "0.15cm");
             }
             for (int r = 0; r < 60; ++r)
-                alinear(vp, 20 + (r % 3) * 55, 10 + r * 3, QStringLiteral("%1,%2").arg(r * 1234).arg(r % 100, 2, 10, QLatin1Char('0')),
-                        8, r % 2 == 0, QVariant(QStringLiteral("999999999.99")));
+                alinear(vp, 20 + (r % 3) * 55, 10 + r * 3,
+                        QStringLiteral("%1,%2").arg(r * 1234).arg(r % 100, 2, 10, QLatin1Char('0')), 8, r % 2 == 0,
+                        QVariant(QStringLiteral("999999999.99")));
             Imp_Mancha(vp, registro + QString::number(p));
         }
         vp.EndDoc();

@@ -26,7 +26,6 @@ int main(int argc, char** argv)
 
     RegistrarModulos();
 
-    if (!Arranque::Main(Arranque::ParametrosDelPrograma()))
-        return 0;
+    if (!Arranque::Main(Arranque::ParametrosDelPrograma())) return 0;
     return app.exec();
 }

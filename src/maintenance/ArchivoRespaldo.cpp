@@ -48,8 +48,7 @@ bool renombrarSistema(const QString& de, const QString& a)
 
 void quitar(const QString& ruta)
 {
-    if (!ruta.isEmpty())
-        QFile::remove(ruta);
+    if (!ruta.isEmpty()) QFile::remove(ruta);
 }
 
 int porciento(double x)
@@ -70,8 +69,7 @@ void alProgresar(zip_t*, double fraccion, void* ud)
 {
     auto* e = static_cast<EstadoProgreso*>(ud);
     const int n = e->nombres.size();
-    if (n == 0 || !e->progreso)
-        return;
+    if (n == 0 || !e->progreso) return;
     double pos = fraccion * n;
     int k = static_cast<int>(pos);
     if (k >= n) k = n - 1;
@@ -91,8 +89,7 @@ zip_t* abrirLectura(const QString& archivoZip, QString* detalle)
 {
     int err = 0;
     zip_t* za = zip_open(local(archivoZip).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
-    if (!za && detalle)
-        *detalle = textoError(err);
+    if (!za && detalle) *detalle = textoError(err);
     return za;
 }
 
@@ -104,11 +101,9 @@ QString CarpetaDeUnidad(QChar letra)
 {
     const QByteArray ajuste = QByteArray("ORMELA_DRIVE_") + letra.toUpper().toLatin1();
     const QString carpeta = Entorno::Ajuste(ajuste.constData());
-    if (carpeta.isEmpty())
-        return {};
+    if (carpeta.isEmpty()) return {};
     QFileInfo fi(carpeta);
-    if (!fi.isDir() || !fi.isReadable())
-        return {};
+    if (!fi.isDir() || !fi.isReadable()) return {};
     return fi.absoluteFilePath();
 }
 
@@ -116,8 +111,7 @@ Disquete BuscarDisquete()
 {
     for (QChar letra : {QChar('A'), QChar('B')}) {
         const QString carpeta = CarpetaDeUnidad(letra);
-        if (!carpeta.isEmpty())
-            return {QString(letra), carpeta};
+        if (!carpeta.isEmpty()) return {QString(letra), carpeta};
     }
     return {};
 }
@@ -126,8 +120,7 @@ void FijarMedidorEspacio(MedidorEspacio m) { medidor() = std::move(m); }
 
 qint64 EspacioLibre(const QString& carpeta)
 {
-    if (medidor())
-        return medidor()(carpeta);
+    if (medidor()) return medidor()(carpeta);
     QStorageInfo si(carpeta);
     return si.isValid() ? si.bytesAvailable() : -1;
 }
@@ -142,8 +135,7 @@ InformeRespaldo CrearRespaldo(const QString& carpetaOrigen, const QString& patro
     // stored under the same bare name as the database it copies.
     const QFileInfoList archivos =
         QDir(carpetaOrigen).entryInfoList({patron}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QFileInfo& fi : archivos)
-        inf.archivos << fi.fileName();
+    for (const QFileInfo& fi : archivos) inf.archivos << fi.fileName();
     if (inf.archivos.isEmpty()) {
         inf.resultado = ResultadoRespaldo::SinArchivos;
         return inf;
@@ -181,9 +173,9 @@ InformeRespaldo CrearRespaldo(const QString& carpetaOrigen, const QString& patro
                 inf.detalle = QString::fromLocal8Bit(zip_strerror(z.za));
                 return inf;
             }
-            if (zip_set_file_compression(z.za, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 5) < 0
-                || zip_file_set_external_attributes(z.za, static_cast<zip_uint64_t>(idx), 0, ZIP_OPSYS_DOS,
-                                                    AtributoArchivo) < 0) {
+            if (zip_set_file_compression(z.za, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 5) < 0 ||
+                zip_file_set_external_attributes(z.za, static_cast<zip_uint64_t>(idx), 0, ZIP_OPSYS_DOS,
+                                                 AtributoArchivo) < 0) {
                 inf.detalle = QString::fromLocal8Bit(zip_strerror(z.za));
                 return inf;
             }
@@ -192,7 +184,7 @@ InformeRespaldo CrearRespaldo(const QString& carpetaOrigen, const QString& patro
         zip_register_progress_callback_with_state(z.za, 0.01, alProgresar, nullptr, &estado);
         if (zip_close(z.za) < 0) {
             inf.detalle = QString::fromLocal8Bit(zip_strerror(z.za));
-            return inf;   // z discards it
+            return inf; // z discards it
         }
         z.za = nullptr;
     }
@@ -233,8 +225,7 @@ InformeRespaldo CrearRespaldo(const QString& carpetaOrigen, const QString& patro
 bool ArchivoValido(const QString& archivoZip)
 {
     zip_t* za = abrirLectura(archivoZip, nullptr);
-    if (!za)
-        return false;
+    if (!za) return false;
     zip_discard(za);
     return true;
 }
@@ -244,14 +235,12 @@ bool ListarMiembros(const QString& archivoZip, QList<Miembro>& miembros)
     miembros.clear();
     Zip z;
     z.za = abrirLectura(archivoZip, nullptr);
-    if (!z.za)
-        return false;
+    if (!z.za) return false;
     const zip_int64_t n = zip_get_num_entries(z.za, 0);
     for (zip_int64_t i = 0; i < n; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat_index(z.za, static_cast<zip_uint64_t>(i), 0, &st) < 0)
-            return false;
+        if (zip_stat_index(z.za, static_cast<zip_uint64_t>(i), 0, &st) < 0) return false;
         Miembro m;
         m.nombre = QString::fromUtf8(st.name ? st.name : "");
         m.tamano = (st.valid & ZIP_STAT_SIZE) ? static_cast<qint64>(st.size) : 0;
@@ -268,11 +257,9 @@ bool ListarMiembros(const QString& archivoZip, QList<Miembro>& miembros)
 
 bool NombreRecuperable(const QString& nombre)
 {
-    if (nombre.isEmpty() || nombre == QLatin1String(".") || nombre == QLatin1String(".."))
-        return false;
+    if (nombre.isEmpty() || nombre == QLatin1String(".") || nombre == QLatin1String("..")) return false;
     for (QChar c : nombre) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 32)
-            return false;
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 32) return false;
     }
     return nombre.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive) && nombre.size() > 4;
 }
@@ -308,8 +295,7 @@ InformeRecuperacion Recuperar(const QString& archivoZip, const QString& destino,
     bool algunoCalifica = false;
     for (int i = 0; i < miembros.size(); ++i) {
         const Miembro& m = miembros.at(i);
-        if (m.atributo != AtributoArchivo)
-            continue;
+        if (m.atributo != AtributoArchivo) continue;
         if (!NombreRecuperable(m.nombre) || vistos.contains(m.nombre, Qt::CaseInsensitive)) {
             if (avisos.noRecuperado) avisos.noRecuperado(m.nombre);
             continue;
@@ -323,8 +309,7 @@ InformeRecuperacion Recuperar(const QString& archivoZip, const QString& destino,
         e.temporal = e.final + QStringLiteral(".recuperando");
         e.apartado = e.final + QStringLiteral(".anterior");
         e.existia = QFileInfo::exists(e.final);
-        if (e.existia && avisos.confirmarReemplazo && !avisos.confirmarReemplazo(m.nombre))
-            continue;
+        if (e.existia && avisos.confirmarReemplazo && !avisos.confirmarReemplazo(m.nombre)) continue;
         elegidos.push_back(e);
     }
     if (!algunoCalifica) {
@@ -335,10 +320,8 @@ InformeRecuperacion Recuperar(const QString& archivoZip, const QString& destino,
     auto deshacer = [&]() {
         for (auto it = elegidos.rbegin(); it != elegidos.rend(); ++it) {
             quitar(it->temporal);
-            if (it->colocado)
-                QFile::remove(it->final);
-            if (it->apartadoHecho && renombrar(it->apartado, it->final))
-                it->apartadoHecho = false;
+            if (it->colocado) QFile::remove(it->final);
+            if (it->apartadoHecho && renombrar(it->apartado, it->final)) it->apartadoHecho = false;
         }
     };
 
@@ -360,8 +343,7 @@ InformeRecuperacion Recuperar(const QString& archivoZip, const QString& destino,
                 bien = false;
                 break;
             }
-            if (leidos == 0)
-                break;
+            if (leidos == 0) break;
             if (sal.write(buf, leidos) != leidos) {
                 inf.detalle = sal.errorString();
                 bien = false;

@@ -18,12 +18,12 @@ inline constexpr quint32 AtributoArchivo = 32;
 // A diskette drive stands for a folder given by a setting (ORMELA_DRIVE_A,
 // ORMELA_DRIVE_B); an unset setting or a missing folder is an empty drive.
 struct Disquete {
-    QString letra;     // "A" or "B"; empty when no drive answered
-    QString carpeta;   // the folder that stands for the drive's root
+    QString letra; // "A" or "B"; empty when no drive answered
+    QString carpeta; // the folder that stands for the drive's root
     bool hay() const { return !letra.isEmpty(); }
 };
-QString CarpetaDeUnidad(QChar letra);   // "" when the drive holds no diskette
-Disquete BuscarDisquete();              // A: first, then B:; C: is never tried
+QString CarpetaDeUnidad(QChar letra); // "" when the drive holds no diskette
+Disquete BuscarDisquete(); // A: first, then B:; C: is never tried
 
 // Free bytes of the medium that holds a folder. Tests replace the measure to
 // stand for a small diskette; an empty function goes back to the real one.
@@ -42,17 +42,17 @@ struct Progreso {
 
 enum class ResultadoRespaldo {
     Ok,
-    SinArchivos,   // no file of the folder matches the pattern
-    NoEntra,       // the archive does not fit on the medium; nothing was left there
-    Error,         // reading the files or writing the archive failed; nothing was left there
+    SinArchivos, // no file of the folder matches the pattern
+    NoEntra, // the archive does not fit on the medium; nothing was left there
+    Error, // reading the files or writing the archive failed; nothing was left there
 };
 
 struct InformeRespaldo {
     ResultadoRespaldo resultado = ResultadoRespaldo::Error;
-    QStringList archivos;   // the names stored, in order
-    qint64 necesario = 0;   // size of the archive
-    qint64 libre = 0;       // room there was for it
-    QString detalle;        // the system's description of a failure
+    QStringList archivos; // the names stored, in order
+    qint64 necesario = 0; // size of the archive
+    qint64 libre = 0; // room there was for it
+    QString detalle; // the system's description of a failure
 };
 
 // Builds the archive `archivoZip` from the files of `carpetaOrigen` that match
@@ -67,10 +67,10 @@ InformeRespaldo CrearRespaldo(const QString& carpetaOrigen, const QString& patro
 // ---- Reading an archive -------------------------------------------------
 
 struct Miembro {
-    QString nombre;       // as stored
+    QString nombre; // as stored
     quint32 atributo = 0; // external file attribute as stored
-    quint8 sistema = 0;   // the system that made the entry (0 = DOS)
-    qint64 tamano = 0;    // uncompressed size
+    quint8 sistema = 0; // the system that made the entry (0 = DOS)
+    qint64 tamano = 0; // uncompressed size
 };
 
 // True when the archive opens and its directory is consistent.
@@ -84,10 +84,10 @@ bool NombreRecuperable(const QString& nombre);
 // ---- Restore ------------------------------------------------------------
 
 enum class ResultadoRecuperacion {
-    Ok,                 // every chosen member was written (the user may have declined some)
-    NadaQueRecuperar,   // no member qualified: nothing was extracted
-    Danado,             // the archive cannot be read: nothing changed
-    Incompleta,         // a member could not be extracted or put in place: nothing changed
+    Ok, // every chosen member was written (the user may have declined some)
+    NadaQueRecuperar, // no member qualified: nothing was extracted
+    Danado, // the archive cannot be read: nothing changed
+    Incompleta, // a member could not be extracted or put in place: nothing changed
 };
 
 struct AvisosRecuperacion {
@@ -102,7 +102,7 @@ struct AvisosRecuperacion {
 
 struct InformeRecuperacion {
     ResultadoRecuperacion resultado = ResultadoRecuperacion::Danado;
-    QStringList recuperados;   // names written into the destination
+    QStringList recuperados; // names written into the destination
     QString detalle;
 };
 

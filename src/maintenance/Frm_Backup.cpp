@@ -39,8 +39,7 @@ std::function<QString()>& raizUnidadActual()
 
 QString raizActual()
 {
-    if (raizUnidadActual())
-        return raizUnidadActual()();
+    if (raizUnidadActual()) return raizUnidadActual()();
     return QStorageInfo(QDir::currentPath()).rootPath();
 }
 
@@ -109,8 +108,9 @@ Frm_Backup::Frm_Backup(QWidget* padre) : QWidget(padre, Qt::Window)
     };
     CopiarDiskette = boton("CopiarDiskette", QStringLiteral("&Copiar en diskette"),
                            QStringLiteral("Resguardar los datos en disquette"));
-    RecupDeDiskette = boton("RecupDeDiskette", QStringLiteral("&Recuperar de diskette"),
-                            QStringLiteral("Recuperar datos de disquette destruyendo la información residente en la PC"));
+    RecupDeDiskette =
+        boton("RecupDeDiskette", QStringLiteral("&Recuperar de diskette"),
+              QStringLiteral("Recuperar datos de disquette destruyendo la información residente en la PC"));
     Cmd_DiscoRigido = boton("Cmd_DiscoRigido", QStringLiteral("&Copiar en Disco Rígido"),
                             QStringLiteral("Copia el archivo Ruduvuz.mdb en el disco rígido..."));
     Cmd_ActualizarWeb = boton("Cmd_ActualizarWeb", QStringLiteral("Actualizar Web"), QString());
@@ -152,8 +152,7 @@ Frm_Backup::Frm_Backup(QWidget* padre) : QWidget(padre, Qt::Window)
     connect(Command1, &QPushButton::clicked, this, &Frm_Backup::Command1_Click);
 
     // The window works on the database file itself: no connection may hold it.
-    if (MiModulo::Datos().EstaAbierta())
-        MiModulo::Datos().Cerrar();
+    if (MiModulo::Datos().EstaAbierta()) MiModulo::Datos().Cerrar();
 
     // Form_Load: keys reach the window first (F1), and it centres itself.
     setFocusPolicy(Qt::StrongFocus);
@@ -191,19 +190,14 @@ void Frm_Backup::barras(const QString& texto, int porcentaje)
 void Frm_Backup::changeEvent(QEvent* e)
 {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow())
-        Form_Activate();
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) Form_Activate();
 }
 
-void Frm_Backup::Form_Activate()
-{
-    update();
-}
+void Frm_Backup::Form_Activate() { update(); }
 
 void Frm_Backup::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_F1)
-        MiModulo::Util().QuitarResaltado(this, true);
+    if (e->key() == Qt::Key_F1) MiModulo::Util().QuitarResaltado(this, true);
     QWidget::keyPressEvent(e);
 }
 
@@ -211,8 +205,7 @@ void Frm_Backup::keyPressEvent(QKeyEvent* e)
 
 void Frm_Backup::CopiarDiskette_Click()
 {
-    if (ocupado_)
-        return;
+    if (ocupado_) return;
     Ocupado ocupado(ocupado_);
 
     const Respaldo::Disquete disco = Respaldo::BuscarDisquete();
@@ -239,19 +232,19 @@ void Frm_Backup::CopiarDiskette_Click()
             Menor->setStatusText(QString());
             Menor->setStatusPercent(pct);
         };
-        inf = Respaldo::CrearRespaldo(QDir::currentPath(), patron(),
-                                      QDir(disco.carpeta).filePath(nombreArchivo()), progreso);
+        inf = Respaldo::CrearRespaldo(QDir::currentPath(), patron(), QDir(disco.carpeta).filePath(nombreArchivo()),
+                                      progreso);
     }
 
     if (inf.resultado != Respaldo::ResultadoRespaldo::Ok) {
         QString texto = QStringLiteral("No se pudo realizar el BackUp...");
         if (inf.resultado == Respaldo::ResultadoRespaldo::NoEntra)
-            texto += CRLF
-                + QStringLiteral("El backup ocupa %1 bytes y el disquete de la unidad %2: tiene %3 bytes libres; "
-                                 "no se grabó nada en el disquete.")
-                      .arg(inf.necesario)
-                      .arg(disco.letra)
-                      .arg(inf.libre);
+            texto += CRLF +
+                QStringLiteral("El backup ocupa %1 bytes y el disquete de la unidad %2: tiene %3 bytes libres; "
+                               "no se grabó nada en el disquete.")
+                    .arg(inf.necesario)
+                    .arg(disco.letra)
+                    .arg(inf.libre);
         barras(QString(), 0);
         MsgBox(texto);
         setWindowTitle(QStringLiteral("Backup"));
@@ -270,8 +263,7 @@ bool Frm_Backup::validZIPFile(const QString& archivo) { return Respaldo::Archivo
 
 void Frm_Backup::RecupDeDiskette_Click()
 {
-    if (ocupado_)
-        return;
+    if (ocupado_) return;
     Ocupado ocupado(ocupado_);
     RelojDeArena reloj;
 
@@ -297,10 +289,10 @@ void Frm_Backup::RecupDeDiskette_Click()
     Respaldo::AvisosRecuperacion avisos;
     avisos.confirmarReemplazo = [](const QString& nombre) {
         const QString ruta = QDir::toNativeSeparators(QDir::current().absoluteFilePath(nombre));
-        return MsgBox(QStringLiteral("Se está por sobreescribir el archivo ") + ruta + QLatin1Char(' ') + CRLF
-                          + QStringLiteral("Quiere reemplazarlo..."),
-                      Dlg::vbYesNo + Dlg::vbQuestion, QStringLiteral("El sistema necesita confimación del usuario"))
-            == Dlg::vbYes;
+        return MsgBox(QStringLiteral("Se está por sobreescribir el archivo ") + ruta + QLatin1Char(' ') + CRLF +
+                          QStringLiteral("Quiere reemplazarlo..."),
+                      Dlg::vbYesNo + Dlg::vbQuestion,
+                      QStringLiteral("El sistema necesita confimación del usuario")) == Dlg::vbYes;
     };
     avisos.noRecuperado = [](const QString& nombre) {
         MsgBox(QStringLiteral("Archivo ") + nombre + QStringLiteral(" no recuperado..."), Dlg::vbExclamation,
@@ -329,8 +321,7 @@ void Frm_Backup::RecupDeDiskette_Click()
 
 void Frm_Backup::Cmd_DiscoRigido_Click()
 {
-    if (ocupado_)
-        return;
+    if (ocupado_) return;
     Ocupado ocupado(ocupado_);
 
     const QDir actual = QDir::current();
@@ -353,17 +344,14 @@ void Frm_Backup::Cmd_DiscoRigido_Click()
     fs::path temporal = final;
     temporal += ".tmp";
     std::error_code ec;
-    if (!fs::is_regular_file(origen, ec))
-        ec = std::make_error_code(std::errc::no_such_file_or_directory);
-    if (!ec)
-        fs::copy_file(origen, temporal, fs::copy_options::overwrite_existing, ec);
-    if (!ec)
-        fs::rename(temporal, final, ec);
+    if (!fs::is_regular_file(origen, ec)) ec = std::make_error_code(std::errc::no_such_file_or_directory);
+    if (!ec) fs::copy_file(origen, temporal, fs::copy_options::overwrite_existing, ec);
+    if (!ec) fs::rename(temporal, final, ec);
     if (ec) {
         std::error_code ignorar;
         fs::remove(temporal, ignorar);
-        MsgBox(QStringLiteral("Se produjo el siguiente error: ") + CRLF + QString::fromLocal8Bit(ec.message().c_str())
-                   + CRLF + CRLF + QStringLiteral("El archivo no pudo copiarse..."),
+        MsgBox(QStringLiteral("Se produjo el siguiente error: ") + CRLF + QString::fromLocal8Bit(ec.message().c_str()) +
+                   CRLF + CRLF + QStringLiteral("El archivo no pudo copiarse..."),
                Dlg::vbExclamation);
         return;
     }
@@ -387,8 +375,7 @@ void Frm_Backup::closeEvent(QCloseEvent* e)
 
 void Frm_Backup::Form_Unload()
 {
-    if (terminado_)
-        return;
+    if (terminado_) return;
     terminado_ = true;
     QCoreApplication::processEvents();
     MiModulo::LiberarComponentes();

@@ -41,8 +41,8 @@ public:
     BarraEstado* Mayor = nullptr;
     BarraEstado* Menor = nullptr;
     QLabel* Lab_Web = nullptr;
-    QLabel* OrigenInclude = nullptr;   // "\*.mdb": which files the backup saves
-    QLabel* ArchZip = nullptr;         // "\Ruduvuz.zip": the archive in a drive's root
+    QLabel* OrigenInclude = nullptr; // "\*.mdb": which files the backup saves
+    QLabel* ArchZip = nullptr; // "\Ruduvuz.zip": the archive in a drive's root
 
     bool DiscadorAbierto = false;
     QDateTime InicioDescarga;
@@ -72,9 +72,9 @@ private:
     void Form_Activate();
     void Form_Unload();
     void barras(const QString& texto, int porcentaje);
-    QString nombreArchivo() const;   // "Ruduvuz.zip", from ArchZip
-    QString patron() const;          // "*.mdb", from OrigenInclude
+    QString nombreArchivo() const; // "Ruduvuz.zip", from ArchZip
+    QString patron() const; // "*.mdb", from OrigenInclude
 
-    bool ocupado_ = false;   // two archive operations never run at once
+    bool ocupado_ = false; // two archive operations never run at once
     bool terminado_ = false;
 };

@@ -10,8 +10,7 @@ Manejador& actual()
 }
 void enviar(Orden o, int id)
 {
-    if (actual())
-        actual()(o, id);
+    if (actual()) actual()(o, id);
 }
 } // namespace
 
@@ -24,8 +23,7 @@ Manejador FijarManejador(Manejador manejador)
 
 void Mostrar(int contextId)
 {
-    if (contextId != 0)
-        enviar(Orden::Contexto, contextId);
+    if (contextId != 0) enviar(Orden::Contexto, contextId);
 }
 
 void Contenido() { enviar(Orden::Contenido, 0); }
@@ -42,8 +40,7 @@ std::vector<int> Registro::Contextos() const
 {
     std::vector<int> r;
     for (const auto& p : pedidos)
-        if (p.orden == Orden::Contexto)
-            r.push_back(p.contextId);
+        if (p.orden == Orden::Contexto) r.push_back(p.contextId);
     return r;
 }
 

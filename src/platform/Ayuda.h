@@ -29,10 +29,14 @@ public:
     ~Registro();
     Registro(const Registro&) = delete;
     Registro& operator=(const Registro&) = delete;
-    struct Pedido { Orden orden; int contextId; };
+    struct Pedido {
+        Orden orden;
+        int contextId;
+    };
     std::vector<Pedido> pedidos;
     // The context ids asked with Mostrar, in order.
     std::vector<int> Contextos() const;
+
 private:
     Manejador anterior_;
 };

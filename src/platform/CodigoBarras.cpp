@@ -7,7 +7,10 @@ namespace {
 
 struct Zint {
     zint_symbol* s = ZBarcode_Create();
-    ~Zint() { if (s) ZBarcode_Delete(s); }
+    ~Zint()
+    {
+        if (s) ZBarcode_Delete(s);
+    }
 };
 
 std::shared_ptr<SimboloBarras> Leer(const zint_symbol* z)

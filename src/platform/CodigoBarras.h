@@ -11,25 +11,25 @@
 class VSPrinter;
 
 struct SimboloBarras {
-    QString simbologia;          // "PDF417", "I2of5"
-    QString texto;               // the data encoded
-    int filas = 0;               // rows of modules (PDF417 rows; 1 for a linear code)
-    int ancho = 0;               // modules across
-    int columnas = 0;            // PDF417 data columns
-    int nivelError = 0;          // PDF417 error-correction level
-    std::vector<std::vector<bool>> modulos;   // [fila][modulo], true = dark
+    QString simbologia; // "PDF417", "I2of5"
+    QString texto; // the data encoded
+    int filas = 0; // rows of modules (PDF417 rows; 1 for a linear code)
+    int ancho = 0; // modules across
+    int columnas = 0; // PDF417 data columns
+    int nivelError = 0; // PDF417 error-correction level
+    std::vector<std::vector<bool>> modulos; // [fila][modulo], true = dark
     bool Oscuro(int fila, int col) const { return modulos[size_t(fila)][size_t(col)]; }
 };
 
 // PDF417 control. Zero rows or columns let the encoder choose.
 class Anx417 {
 public:
-    int NivelError = 2;          // error-correction level 0..8
-    int Columnas = 0;            // data columns 1..30
-    int Filas = 0;               // rows 3..90
-    double AnchoModulo = 0.01;   // inches
-    double AltoFila = 3.4;       // module widths
-    int Modo = 0;                // kept as given; the encoder picks its compaction itself
+    int NivelError = 2; // error-correction level 0..8
+    int Columnas = 0; // data columns 1..30
+    int Filas = 0; // rows 3..90
+    double AnchoModulo = 0.01; // inches
+    double AltoFila = 3.4; // module widths
+    int Modo = 0; // kept as given; the encoder picks its compaction itself
     QString Texto;
 
     // Encodes Texto. Null when it cannot be encoded, or when it does not fit

@@ -21,16 +21,14 @@ struct Acceso {
     static Guion* actual() { return guionActual; }
     static QVariant siguiente(Guion* g)
     {
-        if (g->respuestas_.empty())
-            return {};
+        if (g->respuestas_.empty()) return {};
         QVariant v = g->respuestas_.front();
         g->respuestas_.pop_front();
         return v;
     }
     static std::function<bool(QPrinter&)> impresora(Guion* g)
     {
-        if (g->impresoras_.empty())
-            return {};
+        if (g->impresoras_.empty()) return {};
         auto f = g->impresoras_.front();
         g->impresoras_.pop_front();
         return f;
@@ -38,8 +36,7 @@ struct Acceso {
     static void anotar(Guion* g, const Pregunta& p)
     {
         g->preguntas_.push_back(p);
-        if (g->alPreguntar)
-            g->alPreguntar(p);
+        if (g->alPreguntar) g->alPreguntar(p);
     }
 };
 
@@ -49,17 +46,32 @@ static QString tituloDe(const QString& t) { return t.isEmpty() ? TituloPrograma(
 
 Guion::Guion() : anterior_(guionActual) { guionActual = this; }
 Guion::~Guion() { guionActual = anterior_; }
-Guion& Guion::Boton(int r) { respuestas_.push_back(QVariant(r)); return *this; }
-Guion& Guion::Texto(const QString& t) { respuestas_.push_back(QVariant(t)); return *this; }
-Guion& Guion::Archivo(const QString& r) { respuestas_.push_back(QVariant(r)); return *this; }
-Guion& Guion::Impresora(std::function<bool(QPrinter&)> f) { impresoras_.push_back(std::move(f)); return *this; }
+Guion& Guion::Boton(int r)
+{
+    respuestas_.push_back(QVariant(r));
+    return *this;
+}
+Guion& Guion::Texto(const QString& t)
+{
+    respuestas_.push_back(QVariant(t));
+    return *this;
+}
+Guion& Guion::Archivo(const QString& r)
+{
+    respuestas_.push_back(QVariant(r));
+    return *this;
+}
+Guion& Guion::Impresora(std::function<bool(QPrinter&)> f)
+{
+    impresoras_.push_back(std::move(f));
+    return *this;
+}
 
 QStringList Guion::Mensajes() const
 {
     QStringList l;
     for (const auto& p : preguntas_)
-        if (p.tipo == QLatin1String("MsgBox"))
-            l << p.texto;
+        if (p.tipo == QLatin1String("MsgBox")) l << p.texto;
     return l;
 }
 
@@ -68,10 +80,16 @@ Pregunta Guion::Ultima() const { return preguntas_.empty() ? Pregunta{} : pregun
 static int primerBoton(int estilo)
 {
     switch (estilo & 7) {
-    case vbOKOnly: case vbOKCancel: return vbOK;
-    case vbAbortRetryIgnore: return vbAbort;
-    case vbYesNoCancel: case vbYesNo: return vbYes;
-    case vbRetryCancel: return vbRetry;
+    case vbOKOnly:
+    case vbOKCancel:
+        return vbOK;
+    case vbAbortRetryIgnore:
+        return vbAbort;
+    case vbYesNoCancel:
+    case vbYesNo:
+        return vbYes;
+    case vbRetryCancel:
+        return vbRetry;
     }
     return vbOK;
 }
@@ -87,37 +105,59 @@ int MsgBox(const QString& texto, int estilo, const QString& titulo, QWidget* pad
     box.setWindowTitle(tituloDe(titulo));
     box.setText(texto);
     switch (estilo & 0x70) {
-    case vbCritical: box.setIcon(QMessageBox::Critical); break;
-    case vbQuestion: box.setIcon(QMessageBox::Question); break;
-    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
-    case vbInformation: box.setIcon(QMessageBox::Information); break;
-    default: break;
+    case vbCritical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case vbQuestion:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case vbExclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case vbInformation:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
     }
-    struct B { QMessageBox::StandardButton qt; int vb; };
+    struct B {
+        QMessageBox::StandardButton qt;
+        int vb;
+    };
     std::vector<B> botones;
     switch (estilo & 7) {
-    case vbOKCancel: botones = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;
-    case vbAbortRetryIgnore: botones = {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}}; break;
-    case vbYesNoCancel: botones = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}}; break;
-    case vbYesNo: botones = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}}; break;
-    case vbRetryCancel: botones = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}}; break;
-    default: botones = {{QMessageBox::Ok, vbOK}}; break;
+    case vbOKCancel:
+        botones = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}};
+        break;
+    case vbAbortRetryIgnore:
+        botones = {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
+        break;
+    case vbYesNoCancel:
+        botones = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
+        break;
+    case vbYesNo:
+        botones = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}};
+        break;
+    case vbRetryCancel:
+        botones = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}};
+        break;
+    default:
+        botones = {{QMessageBox::Ok, vbOK}};
+        break;
     }
     QMessageBox::StandardButtons todos;
     for (auto& b : botones) todos |= b.qt;
     box.setStandardButtons(todos);
     size_t defecto = (estilo & vbDefaultButton3) ? 2 : (estilo & vbDefaultButton2) ? 1 : 0;
-    if (defecto < botones.size())
-        box.setDefaultButton(botones[defecto].qt);
-    const std::pair<QMessageBox::StandardButton, QString> textos[] = {
-        {QMessageBox::Yes, QStringLiteral("&Sí")}, {QMessageBox::No, QStringLiteral("&No")},
-        {QMessageBox::Cancel, QStringLiteral("Cancelar")}, {QMessageBox::Ok, QStringLiteral("Aceptar")}};
+    if (defecto < botones.size()) box.setDefaultButton(botones[defecto].qt);
+    const std::pair<QMessageBox::StandardButton, QString> textos[] = {{QMessageBox::Yes, QStringLiteral("&Sí")},
+                                                                      {QMessageBox::No, QStringLiteral("&No")},
+                                                                      {QMessageBox::Cancel, QStringLiteral("Cancelar")},
+                                                                      {QMessageBox::Ok, QStringLiteral("Aceptar")}};
     for (const auto& [boton, texto] : textos)
-        if (QAbstractButton* b = box.button(boton))
-            b->setText(texto);
+        if (QAbstractButton* b = box.button(boton)) b->setText(texto);
     QAbstractButton* ayuda = nullptr;
-    if (estilo & vbMsgBoxHelpButton)
-        ayuda = box.addButton(QStringLiteral("Ay&uda"), QMessageBox::HelpRole);
+    if (estilo & vbMsgBoxHelpButton) ayuda = box.addButton(QStringLiteral("Ay&uda"), QMessageBox::HelpRole);
     auto r = static_cast<QMessageBox::StandardButton>(box.exec());
     // The help button shows the topic and the question stays to be answered.
     while (ayuda && box.clickedButton() == ayuda) {

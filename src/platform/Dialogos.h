@@ -17,15 +17,25 @@ namespace Dlg {
 
 // Buttons and icons combine as in the classic message-box flags.
 enum Estilo {
-    vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3, vbYesNo = 4, vbRetryCancel = 5,
-    vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64,
-    vbDefaultButton1 = 0, vbDefaultButton2 = 256, vbDefaultButton3 = 512,
-    vbMsgBoxHelpButton = 16384,   // adds "Ayuda", which opens the help topic given to MsgBox
+    vbOKOnly = 0,
+    vbOKCancel = 1,
+    vbAbortRetryIgnore = 2,
+    vbYesNoCancel = 3,
+    vbYesNo = 4,
+    vbRetryCancel = 5,
+    vbCritical = 16,
+    vbQuestion = 32,
+    vbExclamation = 48,
+    vbInformation = 64,
+    vbDefaultButton1 = 0,
+    vbDefaultButton2 = 256,
+    vbDefaultButton3 = 512,
+    vbMsgBoxHelpButton = 16384, // adds "Ayuda", which opens the help topic given to MsgBox
 };
 enum Respuesta { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
 
 // Title used when a box names none of its own.
-QString TituloPrograma();   // "Tarvex"
+QString TituloPrograma(); // "Tarvex"
 
 // Shows a message box; returns the button pressed (Respuesta).
 // With vbMsgBoxHelpButton, an "Ayuda" button opens `contextoAyuda` and leaves the box open.
@@ -52,12 +62,12 @@ bool ElegirImpresora(QPrinter& impresora, QWidget* padre = nullptr);
 
 // One box as it was asked.
 struct Pregunta {
-    QString tipo;      // "MsgBox", "InputBox", "AbrirArchivo", "GuardarArchivo", "Impresora"
-    QString texto;     // message or prompt
-    QString titulo;    // the title shown (program title when none was given)
-    int estilo = 0;    // MsgBox flags
+    QString tipo; // "MsgBox", "InputBox", "AbrirArchivo", "GuardarArchivo", "Impresora"
+    QString texto; // message or prompt
+    QString titulo; // the title shown (program title when none was given)
+    int estilo = 0; // MsgBox flags
     QString porDefecto;
-    int contextoAyuda = 0;   // MsgBox help topic
+    int contextoAyuda = 0; // MsgBox help topic
 };
 
 // A test's script: answers in order, and the record of every box asked.
@@ -71,9 +81,9 @@ public:
     Guion(const Guion&) = delete;
     Guion& operator=(const Guion&) = delete;
 
-    Guion& Boton(int respuesta);                        // next MsgBox answer
-    Guion& Texto(const QString& texto);                 // next InputBox answer ("" = cancel)
-    Guion& Archivo(const QString& ruta);                // next file-dialog answer
+    Guion& Boton(int respuesta); // next MsgBox answer
+    Guion& Texto(const QString& texto); // next InputBox answer ("" = cancel)
+    Guion& Archivo(const QString& ruta); // next file-dialog answer
     Guion& Impresora(std::function<bool(QPrinter&)> f); // next printer-dialog answer
 
     const std::vector<Pregunta>& Preguntas() const { return preguntas_; }

@@ -35,8 +35,7 @@ void FijarRnd(std::function<double()> f) { fuenteRnd = std::move(f); }
 QString CarpetaPrograma()
 {
     QString c = carpetaFija.isEmpty() ? QCoreApplication::applicationDirPath() : carpetaFija;
-    if (!c.endsWith(QLatin1Char('/')))
-        c += QLatin1Char('/');
+    if (!c.endsWith(QLatin1Char('/'))) c += QLatin1Char('/');
     return c;
 }
 

@@ -10,7 +10,7 @@ const QDate kOrigen(1899, 12, 30);
 
 std::optional<double> armar(int anio, int mes, int dia, int h, int m, int s)
 {
-    if (anio < 100) anio += anio < 30 ? 2000 : 1900;   // two-digit years as the regional setting reads them
+    if (anio < 100) anio += anio < 30 ? 2000 : 1900; // two-digit years as the regional setting reads them
     QDate d(anio, mes, dia);
     if (!d.isValid() || h > 23 || m > 59 || s > 59) return std::nullopt;
     double n = double(kOrigen.daysTo(d));
@@ -38,8 +38,7 @@ std::optional<double> leer(const QString& texto, bool mesPrimero)
     if (!m.hasMatch()) return std::nullopt;
     hora(m, h, mi, s);
     int a = m.captured(1).toInt(), b = m.captured(2).toInt();
-    return mesPrimero ? armar(m.captured(3).toInt(), a, b, h, mi, s)
-                      : armar(m.captured(3).toInt(), b, a, h, mi, s);
+    return mesPrimero ? armar(m.captured(3).toInt(), a, b, h, mi, s) : armar(m.captured(3).toInt(), b, a, h, mi, s);
 }
 } // namespace
 
@@ -60,18 +59,14 @@ QDateTime Momento(double numero)
     return QDateTime(kOrigen.addDays(qint64(dias)), QTime(0, 0).addMSecs(int(ms)));
 }
 
-bool TieneHora(double numero)
-{
-    return std::llround((numero - std::floor(numero + 1e-9)) * 86400.0) % 86400 != 0;
-}
+bool TieneHora(double numero) { return std::llround((numero - std::floor(numero + 1e-9)) * 86400.0) % 86400 != 0; }
 
 std::optional<double> DeTextoRegional(const QString& texto) { return leer(texto, false); }
 std::optional<double> DeLiteralJet(const QString& texto) { return leer(texto, true); }
 
 QString TextoRegional(double numero)
 {
-    if (TieneHora(numero))
-        return Momento(numero).toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    if (TieneHora(numero)) return Momento(numero).toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     return Fecha(numero).toString(QStringLiteral("dd/MM/yyyy"));
 }
 

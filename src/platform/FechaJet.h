@@ -12,7 +12,7 @@ namespace FechaJet {
 
 double Numero(const QDate& fecha);
 double Numero(const QDateTime& momento);
-QDate Fecha(double numero);                // the day, time of day dropped
+QDate Fecha(double numero); // the day, time of day dropped
 QDateTime Momento(double numero);
 bool TieneHora(double numero);
 

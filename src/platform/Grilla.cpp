@@ -18,8 +18,7 @@ void XArrayDB::ReDim(int fila0, int fila1, int col0, int col1)
     std::vector<QVariant> nuevas(size_t(filas) * size_t(cols));
     for (int f = 0; f < filas; ++f)
         for (int c = 0; c < cols; ++c)
-            if (Dentro(fila0 + f, col0 + c))
-                nuevas[size_t(f) * cols + c] = Value(fila0 + f, col0 + c);
+            if (Dentro(fila0 + f, col0 + c)) nuevas[size_t(f) * cols + c] = Value(fila0 + f, col0 + c);
     f0_ = fila0;
     c0_ = col0;
     filas_ = filas;
@@ -31,10 +30,7 @@ int XArrayDB::LowerBound(int d) const { return d == 2 ? c0_ : f0_; }
 int XArrayDB::UpperBound(int d) const { return d == 2 ? c0_ + cols_ - 1 : f0_ + filas_ - 1; }
 int XArrayDB::Count(int d) const { return d == 2 ? cols_ : filas_; }
 
-bool XArrayDB::Dentro(int f, int c) const
-{
-    return f >= f0_ && f < f0_ + filas_ && c >= c0_ && c < c0_ + cols_;
-}
+bool XArrayDB::Dentro(int f, int c) const { return f >= f0_ && f < f0_ + filas_ && c >= c0_ && c < c0_ + cols_; }
 
 QVariant XArrayDB::Value(int f, int c) const
 {
@@ -43,52 +39,44 @@ QVariant XArrayDB::Value(int f, int c) const
 
 void XArrayDB::SetValue(int f, int c, const QVariant& v)
 {
-    if (Dentro(f, c))
-        celdas_[size_t(f - f0_) * cols_ + (c - c0_)] = v;
+    if (Dentro(f, c)) celdas_[size_t(f - f0_) * cols_ + (c - c0_)] = v;
 }
 
 void XArrayDB::Clear()
 {
-    for (auto& v : celdas_)
-        v = QVariant();
+    for (auto& v : celdas_) v = QVariant();
 }
 
 void XArrayDB::Delete(int d, int i)
 {
-    if (i < LowerBound(d) || i > UpperBound(d))
-        return;
+    if (i < LowerBound(d) || i > UpperBound(d)) return;
     XArrayDB n;
     if (d == 2) {
         n.ReDim(f0_, UpperBound(1), c0_, UpperBound(2) - 1);
         for (int f = f0_; f <= UpperBound(1); ++f)
             for (int c = c0_; c <= UpperBound(2); ++c)
-                if (c != i)
-                    n.SetValue(f, c < i ? c : c - 1, Value(f, c));
+                if (c != i) n.SetValue(f, c < i ? c : c - 1, Value(f, c));
     } else {
         n.ReDim(f0_, UpperBound(1) - 1, c0_, UpperBound(2));
         for (int f = f0_; f <= UpperBound(1); ++f)
             if (f != i)
-                for (int c = c0_; c <= UpperBound(2); ++c)
-                    n.SetValue(f < i ? f : f - 1, c, Value(f, c));
+                for (int c = c0_; c <= UpperBound(2); ++c) n.SetValue(f < i ? f : f - 1, c, Value(f, c));
     }
     *this = std::move(n);
 }
 
 void XArrayDB::Insert(int d, int i)
 {
-    if (i < LowerBound(d) || i > UpperBound(d) + 1)
-        return;
+    if (i < LowerBound(d) || i > UpperBound(d) + 1) return;
     XArrayDB n;
     if (d == 2) {
         n.ReDim(f0_, UpperBound(1), c0_, UpperBound(2) + 1);
         for (int f = f0_; f <= UpperBound(1); ++f)
-            for (int c = c0_; c <= UpperBound(2); ++c)
-                n.SetValue(f, c < i ? c : c + 1, Value(f, c));
+            for (int c = c0_; c <= UpperBound(2); ++c) n.SetValue(f, c < i ? c : c + 1, Value(f, c));
     } else {
         n.ReDim(f0_, UpperBound(1) + 1, c0_, UpperBound(2));
         for (int f = f0_; f <= UpperBound(1); ++f)
-            for (int c = c0_; c <= UpperBound(2); ++c)
-                n.SetValue(f < i ? f : f + 1, c, Value(f, c));
+            for (int c = c0_; c <= UpperBound(2); ++c) n.SetValue(f < i ? f : f + 1, c, Value(f, c));
     }
     *this = std::move(n);
 }
@@ -108,38 +96,42 @@ public:
     }
     QVariant data(const QModelIndex& i, int rol) const override
     {
-        if (!i.isValid() || !g_->array_)
-            return {};
+        if (!i.isValid() || !g_->array_) return {};
         const int f = g_->array_->LowerBound(1) + i.row(), c = g_->array_->LowerBound(2) + i.column();
         switch (rol) {
-        case Qt::DisplayRole: return g_->TextoCelda(f, i.column());
-        case Qt::EditRole: return g_->array_->Value(f, c).toString();
-        case Qt::TextAlignmentRole: return QVariant::fromValue(g_->Columna(i.column()).Alignment);
+        case Qt::DisplayRole:
+            return g_->TextoCelda(f, i.column());
+        case Qt::EditRole:
+            return g_->array_->Value(f, c).toString();
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(g_->Columna(i.column()).Alignment);
         case Qt::BackgroundRole: {
             QColor col = g_->Columna(i.column()).BackColor;
             return col.isValid() ? QVariant(col) : QVariant();
         }
-        default: return {};
+        default:
+            return {};
         }
     }
     QVariant headerData(int s, Qt::Orientation o, int rol) const override
     {
-        if (o == Qt::Horizontal && rol == Qt::DisplayRole)
-            return g_->Columna(s).Caption;
+        if (o == Qt::Horizontal && rol == Qt::DisplayRole) return g_->Columna(s).Caption;
         return QAbstractTableModel::headerData(s, o, rol);
     }
     Qt::ItemFlags flags(const QModelIndex& i) const override
     {
         Qt::ItemFlags f = QAbstractTableModel::flags(i);
-        if (i.isValid() && !g_->soloLectura_ && !g_->Columna(i.column()).Locked)
-            f |= Qt::ItemIsEditable;
+        if (i.isValid() && !g_->soloLectura_ && !g_->Columna(i.column()).Locked) f |= Qt::ItemIsEditable;
         return f;
     }
-    void reiniciar() { beginResetModel(); endResetModel(); }
+    void reiniciar()
+    {
+        beginResetModel();
+        endResetModel();
+    }
     void cambioTodo()
     {
-        if (rowCount() && columnCount())
-            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+        if (rowCount() && columnCount()) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
     }
 
 private:
@@ -155,8 +147,7 @@ public:
     {
         auto* e = new QLineEdit(padre);
         e->setFrame(false);
-        if (int n = g_->Columna(i.column()).DataWidth; n > 0)
-            e->setMaxLength(n);
+        if (int n = g_->Columna(i.column()).DataWidth; n > 0) e->setMaxLength(n);
         g_->editorCreado(e);
         return e;
     }
@@ -170,8 +161,7 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& i) const override
     {
         auto* e = qobject_cast<QLineEdit*>(editor);
-        if (!e || !g_->array_)
-            return;
+        if (!e || !g_->array_) return;
         g_->array_->SetValue(g_->array_->LowerBound(1) + i.row(), g_->array_->LowerBound(2) + i.column(), e->text());
     }
 
@@ -184,6 +174,7 @@ private:
 class GrillaPie : public QWidget {
 public:
     explicit GrillaPie(Grilla* g) : QWidget(g), g_(g) {}
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
@@ -191,14 +182,15 @@ protected:
         p.fillRect(rect(), palette().button());
         const int x0 = g_->verticalHeader()->isVisible() ? g_->verticalHeader()->width() : 0;
         for (int c = 0; c < g_->Columnas(); ++c) {
-            if (g_->isColumnHidden(c))
-                continue;
+            if (g_->isColumnHidden(c)) continue;
             QRect r(x0 + g_->columnViewportPosition(c) + g_->frameWidth(), 0, g_->columnWidth(c), height());
             p.drawRect(r.adjusted(0, 0, -1, -1));
-            p.drawText(r.adjusted(3, 0, -3, 0), Qt::AlignVCenter | (g_->Columna(c).Alignment & Qt::AlignHorizontal_Mask),
+            p.drawText(r.adjusted(3, 0, -3, 0),
+                       Qt::AlignVCenter | (g_->Columna(c).Alignment & Qt::AlignHorizontal_Mask),
                        g_->Columna(c).FooterText);
         }
     }
+
 private:
     Grilla* g_;
 };
@@ -229,8 +221,7 @@ void Grilla::ReBind()
 {
     const int col = Col();
     const int fila = currentIndex().row();
-    if (array_ && int(columnas_.size()) < array_->Count(2))
-        columnas_.resize(size_t(array_->Count(2)));
+    if (array_ && int(columnas_.size()) < array_->Count(2)) columnas_.resize(size_t(array_->Count(2)));
     modelo_->reiniciar();
     AplicarColumnas();
     if (array_ && array_->Count(1) > 0 && array_->Count(2) > 0) {
@@ -249,10 +240,8 @@ void Grilla::Refresh()
 
 ColumnaGrilla& Grilla::Columna(int col)
 {
-    if (col < 0)
-        col = 0;
-    if (size_t(col) >= columnas_.size())
-        columnas_.resize(size_t(col) + 1);
+    if (col < 0) col = 0;
+    if (size_t(col) >= columnas_.size()) columnas_.resize(size_t(col) + 1);
     return columnas_[size_t(col)];
 }
 
@@ -263,8 +252,7 @@ void Grilla::AplicarColumnas()
     for (int c = 0; c < Columnas(); ++c) {
         const ColumnaGrilla& k = Columna(c);
         setColumnHidden(c, !k.Visible);
-        if (k.Width >= 0)
-            setColumnWidth(c, k.Width);
+        if (k.Width >= 0) setColumnWidth(c, k.Width);
     }
     modelo_->headerDataChanged(Qt::Horizontal, 0, qMax(0, Columnas() - 1));
     pie_->update();
@@ -294,8 +282,7 @@ void Grilla::SetReadOnly(bool s)
     setEditTriggers(s ? QAbstractItemView::NoEditTriggers
                       : QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed |
                             QAbstractItemView::EditKeyPressed);
-    if (s)
-        setSelectionBehavior(QAbstractItemView::SelectRows);
+    if (s) setSelectionBehavior(QAbstractItemView::SelectRows);
 }
 
 void Grilla::updateGeometries()
@@ -305,8 +292,7 @@ void Grilla::updateGeometries()
     // The table view's own margins make room for the headers; the footer row
     // only adds the bottom one.
     const QMargins m = viewportMargins();
-    if (m.bottom() != alto)
-        setViewportMargins(m.left(), m.top(), m.right(), alto);
+    if (m.bottom() != alto) setViewportMargins(m.left(), m.top(), m.right(), alto);
     if (pies_) {
         const QRect v = viewport()->geometry();
         pie_->setGeometry(frameWidth(), v.bottom() + 1, width() - 2 * frameWidth(), alto);
@@ -315,13 +301,11 @@ void Grilla::updateGeometries()
 
 QString Grilla::TextoCelda(int fila, int col) const
 {
-    if (!array_)
-        return {};
+    if (!array_) return {};
     const QVariant v = array_->Value(fila, array_->LowerBound(2) + col);
     const ColumnaGrilla* k = size_t(col) < columnas_.size() ? &columnas_[size_t(col)] : nullptr;
     QString texto = v.toString();
-    if (!k || k->NumberFormat.isEmpty())
-        return texto;
+    if (!k || k->NumberFormat.isEmpty()) return texto;
     if (k->NumberFormat.compare(QLatin1String("FormatText Event"), Qt::CaseInsensitive) == 0) {
         emit const_cast<Grilla*>(this)->FormatText(col, texto, fila);
         return texto;
@@ -337,8 +321,7 @@ int Grilla::Bookmark() const
 
 void Grilla::SetBookmark(int fila)
 {
-    if (!array_)
-        return;
+    if (!array_) return;
     setCurrentIndex(modelo_->index(fila - array_->LowerBound(1), qMax(0, Col())));
 }
 
@@ -348,10 +331,7 @@ int Grilla::Col() const
     return i.isValid() ? i.column() : -1;
 }
 
-void Grilla::SetCol(int col)
-{
-    setCurrentIndex(modelo_->index(qMax(0, currentIndex().row()), col));
-}
+void Grilla::SetCol(int col) { setCurrentIndex(modelo_->index(qMax(0, currentIndex().row()), col)); }
 
 QWidget* Grilla::editorActual() const
 {
@@ -362,8 +342,7 @@ bool Grilla::Editando() const { return editorActual() != nullptr; }
 
 QString Grilla::Text() const
 {
-    if (auto* e = qobject_cast<QLineEdit*>(editorActual()))
-        return e->text();
+    if (auto* e = qobject_cast<QLineEdit*>(editorActual())) return e->text();
     QModelIndex i = currentIndex();
     return i.isValid() ? TextoCelda(Bookmark(), i.column()) : QString();
 }
@@ -387,14 +366,12 @@ void Grilla::editorCreado(QWidget* editor)
     editor->installEventFilter(this);
     if (auto* e = qobject_cast<QLineEdit*>(editor))
         connect(e, &QLineEdit::textChanged, this, [this, e] {
-            if (editor_ != e)
-                return;
+            if (editor_ != e) return;
             emit CellChanging(Col());
             emit CellTextChanged();
         });
     connect(editor, &QObject::destroyed, this, [this, editor] {
-        if (editor_ == editor)
-            editor_ = nullptr;
+        if (editor_ == editor) editor_ = nullptr;
     });
 }
 
@@ -403,7 +380,7 @@ void Grilla::commitData(QWidget* editor)
     bool cancelar = false;
     emit CellValidate(cancelar);
     if (cancelar) {
-        rechazado_ = true;   // the cell stays in editing; the array keeps its value
+        rechazado_ = true; // the cell stays in editing; the array keeps its value
         return;
     }
     const int col = Col();
@@ -433,12 +410,10 @@ void Grilla::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hin
 void Grilla::currentChanged(const QModelIndex& actual, const QModelIndex& anterior)
 {
     QTableView::currentChanged(actual, anterior);
-    if (volviendo_)
-        return;
+    if (volviendo_) return;
     if (actual != anterior) {
         emit CellMoved();
-        if (actual.row() != anterior.row())
-            emit RowChanged();
+        if (actual.row() != anterior.row()) emit RowChanged();
     }
 }
 
@@ -457,10 +432,15 @@ void Grilla::mouseDoubleClickEvent(QMouseEvent* ev)
 static int codigoTecla(const QKeyEvent* ev)
 {
     switch (ev->key()) {
-    case Qt::Key_Return: case Qt::Key_Enter: return 13;
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Escape: return 27;
-    default: break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Escape:
+        return 27;
+    default:
+        break;
     }
     const QString t = ev->text();
     return t.size() == 1 && t.at(0).unicode() >= 32 ? t.at(0).unicode() : 0;
@@ -471,16 +451,12 @@ bool Grilla::tecla(QObject* receptor, QKeyEvent* ev, bool enEditor)
 {
     int k = ev->key();
     emit KeyDown(k, ev->modifiers());
-    if (k == 0)
-        return true;
+    if (k == 0) return true;
     int c = codigoTecla(ev);
     const int original = c;
-    if (c != 0 && !(enEditor && avisado_))
-        emit KeyPress(c);
-    if (c == 0 && original != 0)
-        return true;
-    if (k == ev->key() && c == original)
-        return false;
+    if (c != 0 && !(enEditor && avisado_)) emit KeyPress(c);
+    if (c == 0 && original != 0) return true;
+    if (k == ev->key() && c == original) return false;
     // Another key or character than the one typed.
     int nuevaTecla = k != ev->key() ? k : (c == 13 ? int(Qt::Key_Return) : c == 8 ? int(Qt::Key_Backspace) : ev->key());
     QString texto = k != ev->key() ? QString() : QString(QChar(char16_t(c)));
@@ -500,9 +476,8 @@ void Grilla::keyPressEvent(QKeyEvent* ev)
         QTableView::keyPressEvent(ev);
         return;
     }
-    if (tecla(this, ev, false))
-        return;
-    avisado_ = true;   // a key that opens the editor reaches it already announced
+    if (tecla(this, ev, false)) return;
+    avisado_ = true; // a key that opens the editor reaches it already announced
     QTableView::keyPressEvent(ev);
     avisado_ = false;
 }

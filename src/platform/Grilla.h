@@ -26,7 +26,7 @@ public:
     // New bounds; cells inside both the old and new bounds keep their value.
     void ReDim(int fila0, int fila1, int col0, int col1);
     int LowerBound(int dimension) const;
-    int UpperBound(int dimension) const;   // LowerBound - 1 when empty
+    int UpperBound(int dimension) const; // LowerBound - 1 when empty
     int Count(int dimension) const;
 
     // A cell; reading outside the bounds gives an invalid value and writing there does nothing
@@ -51,16 +51,16 @@ private:
 // What a column of the grid shows.
 struct ColumnaGrilla {
     QString Caption;
-    int Width = -1;              // pixels; -1 = as the grid sizes it
-    bool Locked = false;         // no typing in its cells
+    int Width = -1; // pixels; -1 = as the grid sizes it
+    bool Locked = false; // no typing in its cells
     bool Visible = true;
     QString FooterText;
     // "" shows the value as it is; "FormatText Event" asks the FormatText
     // event; any other text is a format picture or named format ("Standard").
     QString NumberFormat;
-    QColor BackColor;            // invalid = the grid's colour
+    QColor BackColor; // invalid = the grid's colour
     Qt::Alignment Alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    int DataWidth = 0;           // longest text that may be typed; 0 = no limit
+    int DataWidth = 0; // longest text that may be typed; 0 = no limit
 };
 
 class GrillaModelo;
@@ -94,7 +94,7 @@ public:
     // Columns: settings by index; the count follows the array.
     ColumnaGrilla& Columna(int col);
     int Columnas() const;
-    void AplicarColumnas();   // after changing Caption, Width, Visible or BackColor
+    void AplicarColumnas(); // after changing Caption, Width, Visible or BackColor
 
     bool ColumnFooters() const { return pies_; }
     void SetColumnFooters(bool mostrar);

@@ -14,12 +14,9 @@ public:
     int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : int(g_->campos_.size()); }
     QVariant data(const QModelIndex& i, int rol) const override
     {
-        if (!i.isValid())
-            return {};
-        if (rol == Qt::DisplayRole)
-            return g_->TextoCelda(i.row(), i.column());
-        if (rol == Qt::TextAlignmentRole)
-            return QVariant::fromValue(g_->Columna(i.column()).Alignment);
+        if (!i.isValid()) return {};
+        if (rol == Qt::DisplayRole) return g_->TextoCelda(i.row(), i.column());
+        if (rol == Qt::TextAlignmentRole) return QVariant::fromValue(g_->Columna(i.column()).Alignment);
         if (rol == Qt::BackgroundRole && g_->Columna(i.column()).BackColor.isValid())
             return g_->Columna(i.column()).BackColor;
         return {};
@@ -32,7 +29,11 @@ public:
         }
         return QAbstractTableModel::headerData(s, o, rol);
     }
-    void reiniciar() { beginResetModel(); endResetModel(); }
+    void reiniciar()
+    {
+        beginResetModel();
+        endResetModel();
+    }
 
 private:
     GrillaEnlazada* g_;
@@ -62,27 +63,23 @@ void GrillaEnlazada::ReBind()
     filas_.clear();
     int posicion = -1;
     if (rs_ && rs_->State() == Recordset::adStateOpen) {
-        for (int c = 0; c < rs_->CantidadCampos(); ++c)
-            campos_.push_back(rs_->NombreCampo(c));
+        for (int c = 0; c < rs_->CantidadCampos(); ++c) campos_.push_back(rs_->NombreCampo(c));
         posicion = rs_->AbsolutePosition();
         if (rs_->RecordCount() > 0) {
             rs_->MoveFirst();
             while (!rs_->Eof()) {
                 std::vector<QVariant> fila;
-                for (int c = 0; c < int(campos_.size()); ++c)
-                    fila.push_back(rs_->Campo(c));
+                for (int c = 0; c < int(campos_.size()); ++c) fila.push_back(rs_->Campo(c));
                 filas_.push_back(std::move(fila));
                 rs_->MoveNext();
             }
             rs_->Move(posicion >= 0 ? posicion : 0);
         }
     }
-    if (columnas_.size() < campos_.size())
-        columnas_.resize(campos_.size());
+    if (columnas_.size() < campos_.size()) columnas_.resize(campos_.size());
     modelo_->reiniciar();
     AplicarColumnas();
-    if (!filas_.empty() && !campos_.empty())
-        setCurrentIndex(modelo_->index(qMax(0, posicion), 0));
+    if (!filas_.empty() && !campos_.empty()) setCurrentIndex(modelo_->index(qMax(0, posicion), 0));
     cargando_ = false;
 }
 
@@ -92,10 +89,7 @@ int GrillaEnlazada::Bookmark() const
     return i.isValid() ? i.row() : -1;
 }
 
-void GrillaEnlazada::SetBookmark(int fila)
-{
-    setCurrentIndex(modelo_->index(fila, qMax(0, Col())));
-}
+void GrillaEnlazada::SetBookmark(int fila) { setCurrentIndex(modelo_->index(fila, qMax(0, Col()))); }
 
 int GrillaEnlazada::Col() const
 {
@@ -105,13 +99,11 @@ int GrillaEnlazada::Col() const
 
 QString GrillaEnlazada::TextoCelda(int fila, int col) const
 {
-    if (fila < 0 || size_t(fila) >= filas_.size() || col < 0 || size_t(col) >= campos_.size())
-        return {};
+    if (fila < 0 || size_t(fila) >= filas_.size() || col < 0 || size_t(col) >= campos_.size()) return {};
     const QVariant v = filas_[size_t(fila)][size_t(col)];
     QString texto = v.isNull() ? QString() : VB::Format(v);
     const ColumnaGrilla* k = size_t(col) < columnas_.size() ? &columnas_[size_t(col)] : nullptr;
-    if (!k || k->NumberFormat.isEmpty())
-        return texto;
+    if (!k || k->NumberFormat.isEmpty()) return texto;
     if (k->NumberFormat.compare(QLatin1String("FormatText Event"), Qt::CaseInsensitive) == 0) {
         emit const_cast<GrillaEnlazada*>(this)->FormatText(col, texto, fila);
         return texto;
@@ -121,10 +113,8 @@ QString GrillaEnlazada::TextoCelda(int fila, int col) const
 
 ColumnaGrilla& GrillaEnlazada::Columna(int col)
 {
-    if (col < 0)
-        col = 0;
-    if (size_t(col) >= columnas_.size())
-        columnas_.resize(size_t(col) + 1);
+    if (col < 0) col = 0;
+    if (size_t(col) >= columnas_.size()) columnas_.resize(size_t(col) + 1);
     return columnas_[size_t(col)];
 }
 
@@ -135,22 +125,18 @@ void GrillaEnlazada::AplicarColumnas()
     for (int c = 0; c < Columnas(); ++c) {
         const ColumnaGrilla& k = Columna(c);
         setColumnHidden(c, !k.Visible);
-        if (k.Width >= 0)
-            setColumnWidth(c, k.Width);
+        if (k.Width >= 0) setColumnWidth(c, k.Width);
     }
-    if (Columnas() > 0)
-        emit modelo_->headerDataChanged(Qt::Horizontal, 0, Columnas() - 1);
+    if (Columnas() > 0) emit modelo_->headerDataChanged(Qt::Horizontal, 0, Columnas() - 1);
 }
 
 void GrillaEnlazada::currentChanged(const QModelIndex& actual, const QModelIndex& anterior)
 {
     QTableView::currentChanged(actual, anterior);
-    if (actual.row() == anterior.row() && anterior.isValid())
-        return;
+    if (actual.row() == anterior.row() && anterior.isValid()) return;
     if (rs_ && actual.isValid() && rs_->State() == Recordset::adStateOpen && actual.row() < rs_->RecordCount())
         rs_->Move(actual.row());
-    if (!cargando_ || actual.isValid())
-        emit RowChanged();
+    if (!cargando_ || actual.isValid()) emit RowChanged();
 }
 
 void GrillaEnlazada::mouseReleaseEvent(QMouseEvent* ev)
@@ -169,8 +155,7 @@ void GrillaEnlazada::keyPressEvent(QKeyEvent* ev)
 {
     int k = ev->key();
     emit KeyDown(k, ev->modifiers());
-    if (k == 0)
-        return;
+    if (k == 0) return;
     if (k != ev->key()) {
         QKeyEvent nuevo(QEvent::KeyPress, k, ev->modifiers());
         QTableView::keyPressEvent(&nuevo);

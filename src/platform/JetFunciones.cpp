@@ -31,10 +31,10 @@ std::vector<uint32_t> construirClaves()
         base = QChar(char16_t(base)).toUpper().unicode();
         t[cp] = base * 2;
     }
-    t[0x00F1] = t[0x00D1] = uint32_t('N') * 2 + 1;   // ñ Ñ
-    t[0x00DF] = uint32_t('S') * 2;                     // ß
-    t[0x00C6] = t[0x00E6] = uint32_t('A') * 2;         // Æ æ
-    t[0x00D8] = t[0x00F8] = uint32_t('O') * 2;         // Ø ø
+    t[0x00F1] = t[0x00D1] = uint32_t('N') * 2 + 1; // ñ Ñ
+    t[0x00DF] = uint32_t('S') * 2; // ß
+    t[0x00C6] = t[0x00E6] = uint32_t('A') * 2; // Æ æ
+    t[0x00D8] = t[0x00F8] = uint32_t('O') * 2; // Ø ø
     return t;
 }
 
@@ -60,7 +60,11 @@ int compararUtf8(const unsigned char* a, int na, const unsigned char* b, int nb)
 {
     const unsigned char *fa = a + na, *fb = b + nb;
     while (a < fa && b < fb) {
-        if (*a < 0x80 && *b < 0x80 && *a == *b) { ++a; ++b; continue; }
+        if (*a < 0x80 && *b < 0x80 && *a == *b) {
+            ++a;
+            ++b;
+            continue;
+        }
         const uint32_t ka = clave(siguiente(a, fa)), kb = clave(siguiente(b, fb));
         if (ka != kb) return ka < kb ? -1 : 1;
     }
@@ -80,16 +84,19 @@ QString numeroTexto(double d)
 {
     if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15) return QString::number(qint64(d));
     QString s = QString::number(d, 'g', 15);
-    s.replace(QLatin1Char('.'), QLatin1Char(','));   // the regional decimal separator
+    s.replace(QLatin1Char('.'), QLatin1Char(',')); // the regional decimal separator
     return s;
 }
 
 QString texto(sqlite3_value* v)
 {
     switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER: return QString::number(sqlite3_value_int64(v));
-    case SQLITE_FLOAT: return numeroTexto(sqlite3_value_double(v));
-    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER:
+        return QString::number(sqlite3_value_int64(v));
+    case SQLITE_FLOAT:
+        return numeroTexto(sqlite3_value_double(v));
+    case SQLITE_NULL:
+        return {};
     default:
         return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
     }
@@ -103,8 +110,10 @@ void resultadoTexto(sqlite3_context* ctx, const QString& s)
 
 void resultadoNumero(sqlite3_context* ctx, double d)
 {
-    if (d == std::floor(d) && std::fabs(d) < 9e15) sqlite3_result_int64(ctx, qint64(d));
-    else sqlite3_result_double(ctx, d);
+    if (d == std::floor(d) && std::fabs(d) < 9e15)
+        sqlite3_result_int64(ctx, qint64(d));
+    else
+        sqlite3_result_double(ctx, d);
 }
 
 bool esNulo(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; }
@@ -131,18 +140,31 @@ bool coincide(const std::vector<uint32_t>& pat, const std::vector<uint32_t>& txt
     p.reserve(pat.size());
     for (size_t k = 0; k < pat.size(); ++k) {
         const uint32_t c = pat[k];
-        if (esc && c == esc && k + 1 < pat.size()) { p.push_back(clave(pat[++k])); continue; }
-        if (c == '%') p.push_back(kPor);
-        else if (c == '_') p.push_back(kUno);
-        else p.push_back(clave(c));
+        if (esc && c == esc && k + 1 < pat.size()) {
+            p.push_back(clave(pat[++k]));
+            continue;
+        }
+        if (c == '%')
+            p.push_back(kPor);
+        else if (c == '_')
+            p.push_back(kUno);
+        else
+            p.push_back(clave(c));
     }
     size_t i = 0, j = 0, estrella = std::string::npos, marca = 0;
     while (j < txt.size()) {
         const uint32_t k = clave(txt[j]);
-        if (i < p.size() && (p[i] == kUno || p[i] == k)) { ++i; ++j; }
-        else if (i < p.size() && p[i] == kPor) { estrella = i++; marca = j; }
-        else if (estrella != std::string::npos) { i = estrella + 1; j = ++marca; }
-        else return false;
+        if (i < p.size() && (p[i] == kUno || p[i] == k)) {
+            ++i;
+            ++j;
+        } else if (i < p.size() && p[i] == kPor) {
+            estrella = i++;
+            marca = j;
+        } else if (estrella != std::string::npos) {
+            i = estrella + 1;
+            j = ++marca;
+        } else
+            return false;
     }
     while (i < p.size() && p[i] == kPor) ++i;
     return i == p.size();
@@ -158,24 +180,48 @@ std::vector<uint32_t> puntos(const QString& s)
 
 void fLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
-    if (esNulo(argv[0]) || esNulo(argv[1])) { sqlite3_result_null(ctx); return; }
+    if (esNulo(argv[0]) || esNulo(argv[1])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
     uint32_t esc = 0;
     if (argc == 3) {
         const QString e = texto(argv[2]);
-        if (e.size() != 1) { sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1); return; }
+        if (e.size() != 1) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
         esc = e.at(0).unicode();
     }
     const bool si = coincide(puntos(texto(argv[0])), puntos(texto(argv[1])), esc);
-    sqlite3_result_int(ctx, si ? -1 : 0);   // Jet's True
+    sqlite3_result_int(ctx, si ? -1 : 0); // Jet's True
 }
 
 // ---- Functions ----
 
-#define NULO_SI_NULO(k) do { if (esNulo(argv[k])) { sqlite3_result_null(ctx); return; } } while (0)
+#define NULO_SI_NULO(k)                                                                                                \
+    do {                                                                                                               \
+        if (esNulo(argv[k])) {                                                                                         \
+            sqlite3_result_null(ctx);                                                                                  \
+            return;                                                                                                    \
+        }                                                                                                              \
+    } while (0)
 
-void fUcase(sqlite3_context* ctx, int, sqlite3_value** argv) { NULO_SI_NULO(0); resultadoTexto(ctx, texto(argv[0]).toUpper()); }
-void fLcase(sqlite3_context* ctx, int, sqlite3_value** argv) { NULO_SI_NULO(0); resultadoTexto(ctx, texto(argv[0]).toLower()); }
-void fCstr(sqlite3_context* ctx, int, sqlite3_value** argv) { NULO_SI_NULO(0); resultadoTexto(ctx, texto(argv[0])); }
+void fUcase(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    NULO_SI_NULO(0);
+    resultadoTexto(ctx, texto(argv[0]).toUpper());
+}
+void fLcase(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    NULO_SI_NULO(0);
+    resultadoTexto(ctx, texto(argv[0]).toLower());
+}
+void fCstr(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    NULO_SI_NULO(0);
+    resultadoTexto(ctx, texto(argv[0]));
+}
 
 void fLen(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
@@ -187,16 +233,31 @@ void fLen(sqlite3_context* ctx, int, sqlite3_value** argv)
 void fVal(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     NULO_SI_NULO(0);
-    if (esNumero(argv[0])) { sqlite3_result_value(ctx, argv[0]); return; }
+    if (esNumero(argv[0])) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
     const QString s = texto(argv[0]);
     QString n;
     bool punto = false, exp = false, digitos = false;
     for (QChar c : s) {
         if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) continue;
-        if (c.isDigit()) { n += c; digitos = true; continue; }
-        if ((c == QLatin1Char('-') || c == QLatin1Char('+')) && (n.isEmpty() || n.endsWith(QLatin1Char('e')))) { n += c; continue; }
-        if (c == QLatin1Char('.') && !punto && !exp) { n += c; punto = true; continue; }
-        if ((c == QLatin1Char('e') || c == QLatin1Char('E') || c == QLatin1Char('d') || c == QLatin1Char('D')) && digitos && !exp) {
+        if (c.isDigit()) {
+            n += c;
+            digitos = true;
+            continue;
+        }
+        if ((c == QLatin1Char('-') || c == QLatin1Char('+')) && (n.isEmpty() || n.endsWith(QLatin1Char('e')))) {
+            n += c;
+            continue;
+        }
+        if (c == QLatin1Char('.') && !punto && !exp) {
+            n += c;
+            punto = true;
+            continue;
+        }
+        if ((c == QLatin1Char('e') || c == QLatin1Char('E') || c == QLatin1Char('d') || c == QLatin1Char('D')) &&
+            digitos && !exp) {
             n += QLatin1Char('e');
             exp = true;
             continue;
@@ -214,12 +275,21 @@ void fMid(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     NULO_SI_NULO(0);
     const QString s = texto(argv[0]);
     const qint64 inicio = sqlite3_value_int64(argv[1]);
-    if (inicio < 1) { sqlite3_result_error(ctx, "Mid: invalid start", -1); return; }
+    if (inicio < 1) {
+        sqlite3_result_error(ctx, "Mid: invalid start", -1);
+        return;
+    }
     qint64 largo = s.size();
     if (argc == 3) {
-        if (esNulo(argv[2])) { sqlite3_result_null(ctx); return; }
+        if (esNulo(argv[2])) {
+            sqlite3_result_null(ctx);
+            return;
+        }
         largo = sqlite3_value_int64(argv[2]);
-        if (largo < 0) { sqlite3_result_error(ctx, "Mid: invalid length", -1); return; }
+        if (largo < 0) {
+            sqlite3_result_error(ctx, "Mid: invalid length", -1);
+            return;
+        }
     }
     resultadoTexto(ctx, s.mid(int(inicio - 1), int(qMin<qint64>(largo, s.size()))));
 }
@@ -238,9 +308,15 @@ void fRight(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 void fParteFecha(sqlite3_context* ctx, sqlite3_value* v, int parte)
 {
-    if (esNulo(v)) { sqlite3_result_null(ctx); return; }
+    if (esNulo(v)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
     auto n = diaDe(v);
-    if (!n) { sqlite3_result_error(ctx, "Type mismatch: not a date", -1); return; }
+    if (!n) {
+        sqlite3_result_error(ctx, "Type mismatch: not a date", -1);
+        return;
+    }
     const QDate d = FechaJet::Fecha(*n);
     sqlite3_result_int(ctx, parte == 0 ? d.year() : parte == 1 ? d.month() : d.day());
 }
@@ -252,7 +328,10 @@ void fDateValue(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     NULO_SI_NULO(0);
     auto n = diaDe(argv[0]);
-    if (!n) { sqlite3_result_error(ctx, "Type mismatch: not a date", -1); return; }
+    if (!n) {
+        sqlite3_result_error(ctx, "Type mismatch: not a date", -1);
+        return;
+    }
     sqlite3_result_int64(ctx, qint64(std::floor(*n + 1e-9)));
 }
 
@@ -260,7 +339,10 @@ void fCDate(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     NULO_SI_NULO(0);
     auto n = diaDe(argv[0]);
-    if (!n) { sqlite3_result_error(ctx, "Type mismatch: not a date", -1); return; }
+    if (!n) {
+        sqlite3_result_error(ctx, "Type mismatch: not a date", -1);
+        return;
+    }
     resultadoNumero(ctx, *n);
 }
 
@@ -282,7 +364,10 @@ void fInt(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     NULO_SI_NULO(0);
     auto n = numeroDe(argv[0]);
-    if (!n) { sqlite3_result_error(ctx, "Type mismatch: not a number", -1); return; }
+    if (!n) {
+        sqlite3_result_error(ctx, "Type mismatch: not a number", -1);
+        return;
+    }
     resultadoNumero(ctx, std::floor(*n));
 }
 
@@ -290,7 +375,10 @@ void fFix(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     NULO_SI_NULO(0);
     auto n = numeroDe(argv[0]);
-    if (!n) { sqlite3_result_error(ctx, "Type mismatch: not a number", -1); return; }
+    if (!n) {
+        sqlite3_result_error(ctx, "Type mismatch: not a number", -1);
+        return;
+    }
     resultadoNumero(ctx, std::trunc(*n));
 }
 
@@ -298,7 +386,10 @@ void fCDbl(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     NULO_SI_NULO(0);
     auto n = numeroDe(argv[0]);
-    if (!n) { sqlite3_result_error(ctx, "Type mismatch: not a number", -1); return; }
+    if (!n) {
+        sqlite3_result_error(ctx, "Type mismatch: not a number", -1);
+        return;
+    }
     sqlite3_result_double(ctx, *n);
 }
 
@@ -306,18 +397,30 @@ void fCLng(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     NULO_SI_NULO(0);
     auto n = numeroDe(argv[0]);
-    if (!n) { sqlite3_result_error(ctx, "Type mismatch: not a number", -1); return; }
-    sqlite3_result_int64(ctx, qint64(std::nearbyint(*n)));   // halves to even, as Jet rounds
+    if (!n) {
+        sqlite3_result_error(ctx, "Type mismatch: not a number", -1);
+        return;
+    }
+    sqlite3_result_int64(ctx, qint64(std::nearbyint(*n))); // halves to even, as Jet rounds
 }
 
-void fNow(sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_double(ctx, FechaJet::Numero(Entorno::Ahora())); }
-void fDate(sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_int64(ctx, qint64(FechaJet::Numero(Entorno::Hoy()))); }
+void fNow(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    sqlite3_result_double(ctx, FechaJet::Numero(Entorno::Ahora()));
+}
+void fDate(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    sqlite3_result_int64(ctx, qint64(FechaJet::Numero(Entorno::Hoy())));
+}
 
 void fNz(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
-    if (!esNulo(argv[0])) sqlite3_result_value(ctx, argv[0]);
-    else if (argc > 1) sqlite3_result_value(ctx, argv[1]);
-    else sqlite3_result_text(ctx, "", 0, SQLITE_STATIC);
+    if (!esNulo(argv[0]))
+        sqlite3_result_value(ctx, argv[0]);
+    else if (argc > 1)
+        sqlite3_result_value(ctx, argv[1]);
+    else
+        sqlite3_result_text(ctx, "", 0, SQLITE_STATIC);
 }
 
 // &: Null counts as an empty text; only Null & Null stays Null.
@@ -330,14 +433,16 @@ void fConcat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         algo = true;
         r += texto(argv[k]);
     }
-    if (!algo) sqlite3_result_null(ctx);
-    else resultadoTexto(ctx, r);
+    if (!algo)
+        sqlite3_result_null(ctx);
+    else
+        resultadoTexto(ctx, r);
 }
 
 // ---- Format ----
 
-const char* const kMeses[] = {"enero", "febrero", "marzo", "abril", "mayo", "junio", "julio",
-                              "agosto", "septiembre", "octubre", "noviembre", "diciembre"};
+const char* const kMeses[] = {"enero", "febrero", "marzo",      "abril",   "mayo",      "junio",
+                              "julio", "agosto",  "septiembre", "octubre", "noviembre", "diciembre"};
 const char* const kDias[] = {"lunes", "martes", "miércoles", "jueves", "viernes", "sábado", "domingo"};
 
 bool esFormatoFecha(const QString& f)
@@ -347,8 +452,8 @@ bool esFormatoFecha(const QString& f)
         if (c == QLatin1Char('"')) comillas = !comillas;
         if (comillas) continue;
         const QChar b = c.toLower();
-        if (b == QLatin1Char('d') || b == QLatin1Char('y') || b == QLatin1Char('h') || b == QLatin1Char('n')
-            || b == QLatin1Char('s'))
+        if (b == QLatin1Char('d') || b == QLatin1Char('y') || b == QLatin1Char('h') || b == QLatin1Char('n') ||
+            b == QLatin1Char('s'))
             return true;
         if (b == QLatin1Char('m') && !f.contains(QLatin1Char('0')) && !f.contains(QLatin1Char('#'))) return true;
     }
@@ -376,19 +481,33 @@ QString formatoFecha(double n, const QString& f)
             i = fin < 0 ? f.size() : fin + 1;
             continue;
         }
-        if (f[i] == QLatin1Char('\\') && i + 1 < f.size()) { r += f[i + 1]; i += 2; continue; }
-        const int k = (c == QLatin1Char('d') || c == QLatin1Char('m') || c == QLatin1Char('y') || c == QLatin1Char('h')
-                       || c == QLatin1Char('n') || c == QLatin1Char('s')) ? corrida(c) : 1;
+        if (f[i] == QLatin1Char('\\') && i + 1 < f.size()) {
+            r += f[i + 1];
+            i += 2;
+            continue;
+        }
+        const int k = (c == QLatin1Char('d') || c == QLatin1Char('m') || c == QLatin1Char('y') ||
+                       c == QLatin1Char('h') || c == QLatin1Char('n') || c == QLatin1Char('s'))
+            ? corrida(c)
+            : 1;
         if (c == QLatin1Char('d')) {
-            if (k >= 4) r += QString::fromUtf8(kDias[d.dayOfWeek() - 1]);
-            else if (k == 3) r += QString::fromUtf8(kDias[d.dayOfWeek() - 1]).left(3);
-            else r += k == 2 ? QStringLiteral("%1").arg(d.day(), 2, 10, QLatin1Char('0')) : QString::number(d.day());
+            if (k >= 4)
+                r += QString::fromUtf8(kDias[d.dayOfWeek() - 1]);
+            else if (k == 3)
+                r += QString::fromUtf8(kDias[d.dayOfWeek() - 1]).left(3);
+            else
+                r += k == 2 ? QStringLiteral("%1").arg(d.day(), 2, 10, QLatin1Char('0')) : QString::number(d.day());
             trasHora = false;
         } else if (c == QLatin1Char('m')) {
-            if (trasHora && k <= 2) r += k == 2 ? QStringLiteral("%1").arg(t.minute(), 2, 10, QLatin1Char('0')) : QString::number(t.minute());
-            else if (k >= 4) r += QString::fromUtf8(kMeses[d.month() - 1]);
-            else if (k == 3) r += QString::fromUtf8(kMeses[d.month() - 1]).left(3);
-            else r += k == 2 ? QStringLiteral("%1").arg(d.month(), 2, 10, QLatin1Char('0')) : QString::number(d.month());
+            if (trasHora && k <= 2)
+                r += k == 2 ? QStringLiteral("%1").arg(t.minute(), 2, 10, QLatin1Char('0'))
+                            : QString::number(t.minute());
+            else if (k >= 4)
+                r += QString::fromUtf8(kMeses[d.month() - 1]);
+            else if (k == 3)
+                r += QString::fromUtf8(kMeses[d.month() - 1]).left(3);
+            else
+                r += k == 2 ? QStringLiteral("%1").arg(d.month(), 2, 10, QLatin1Char('0')) : QString::number(d.month());
             trasHora = false;
         } else if (c == QLatin1Char('y')) {
             r += k >= 3 ? QString::number(d.year()) : QStringLiteral("%1").arg(d.year() % 100, 2, 10, QLatin1Char('0'));
@@ -400,7 +519,7 @@ QString formatoFecha(double n, const QString& f)
         } else if (c == QLatin1Char('s')) {
             r += k >= 2 ? QStringLiteral("%1").arg(t.second(), 2, 10, QLatin1Char('0')) : QString::number(t.second());
         } else {
-            r += f[i];   // separators; "/" is the regional date separator, itself "/"
+            r += f[i]; // separators; "/" is the regional date separator, itself "/"
         }
         i += k;
     }
@@ -452,24 +571,43 @@ void fFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     NULO_SI_NULO(0);
     const QString f = argc > 1 && !esNulo(argv[1]) ? texto(argv[1]) : QString();
     const QString fl = f.toLower();
-    if (f.isEmpty()) { resultadoTexto(ctx, texto(argv[0])); return; }
-    if (fl == QLatin1String("short date") || fl == QLatin1String("general date") || fl == QLatin1String("long date")
-        || esFormatoFecha(f)) {
+    if (f.isEmpty()) {
+        resultadoTexto(ctx, texto(argv[0]));
+        return;
+    }
+    if (fl == QLatin1String("short date") || fl == QLatin1String("general date") || fl == QLatin1String("long date") ||
+        esFormatoFecha(f)) {
         auto n = diaDe(argv[0]);
-        if (!n) { resultadoTexto(ctx, texto(argv[0])); return; }
-        if (fl == QLatin1String("short date")) resultadoTexto(ctx, formatoFecha(*n, QStringLiteral("dd/mm/yyyy")));
-        else if (fl == QLatin1String("general date")) resultadoTexto(ctx, FechaJet::TextoRegional(*n));
-        else if (fl == QLatin1String("long date")) resultadoTexto(ctx, formatoFecha(*n, QStringLiteral("dddd, d \"de\" mmmm \"de\" yyyy")));
-        else resultadoTexto(ctx, formatoFecha(*n, f));
+        if (!n) {
+            resultadoTexto(ctx, texto(argv[0]));
+            return;
+        }
+        if (fl == QLatin1String("short date"))
+            resultadoTexto(ctx, formatoFecha(*n, QStringLiteral("dd/mm/yyyy")));
+        else if (fl == QLatin1String("general date"))
+            resultadoTexto(ctx, FechaJet::TextoRegional(*n));
+        else if (fl == QLatin1String("long date"))
+            resultadoTexto(ctx, formatoFecha(*n, QStringLiteral("dddd, d \"de\" mmmm \"de\" yyyy")));
+        else
+            resultadoTexto(ctx, formatoFecha(*n, f));
         return;
     }
     auto n = numeroDe(argv[0]);
-    if (!n) { resultadoTexto(ctx, texto(argv[0])); return; }
+    if (!n) {
+        resultadoTexto(ctx, texto(argv[0]));
+        return;
+    }
     QString pic = f;
-    if (fl == QLatin1String("fixed")) pic = QStringLiteral("0.00");
-    else if (fl == QLatin1String("standard")) pic = QStringLiteral("#,##0.00");
-    else if (fl == QLatin1String("percent")) pic = QStringLiteral("0.00%");
-    else if (fl == QLatin1String("general number")) { resultadoTexto(ctx, numeroTexto(*n)); return; }
+    if (fl == QLatin1String("fixed"))
+        pic = QStringLiteral("0.00");
+    else if (fl == QLatin1String("standard"))
+        pic = QStringLiteral("#,##0.00");
+    else if (fl == QLatin1String("percent"))
+        pic = QStringLiteral("0.00%");
+    else if (fl == QLatin1String("general number")) {
+        resultadoTexto(ctx, numeroTexto(*n));
+        return;
+    }
     resultadoTexto(ctx, formatoNumero(*n, pic));
 }
 
@@ -496,16 +634,16 @@ int RegistrarFuncionesJet(sqlite3* db)
     int rc = sqlite3_create_collation(db, "NOCASE", SQLITE_UTF8, nullptr, colacion);
     if (rc != SQLITE_OK) return rc;
     static const Registro registros[] = {
-        {"like", 2, fLike, true}, {"like", 3, fLike, true},
-        {"jet_ucase", 1, fUcase, true}, {"jet_lcase", 1, fLcase, true}, {"jet_cstr", 1, fCstr, true},
-        {"jet_len", 1, fLen, true}, {"jet_val", 1, fVal, true}, {"jet_mid", 2, fMid, true},
-        {"jet_mid", 3, fMid, true}, {"jet_left", 2, fLeft, true}, {"jet_right", 2, fRight, true},
-        {"jet_year", 1, fYear, true}, {"jet_month", 1, fMonth, true}, {"jet_day", 1, fDay, true},
-        {"jet_datevalue", 1, fDateValue, true}, {"jet_cdate", 1, fCDate, true}, {"jet_isdate", 1, fIsDate, true},
-        {"jet_int", 1, fInt, true}, {"jet_fix", 1, fFix, true}, {"jet_cdbl", 1, fCDbl, true},
-        {"jet_clng", 1, fCLng, true}, {"jet_now", 0, fNow, false}, {"jet_date", 0, fDate, false},
-        {"jet_nz", 1, fNz, true}, {"jet_nz", 2, fNz, true}, {"jet_concat", -1, fConcat, true},
-        {"jet_format", 1, fFormat, true}, {"jet_format", 2, fFormat, true},
+        {"like", 2, fLike, true},         {"like", 3, fLike, true},          {"jet_ucase", 1, fUcase, true},
+        {"jet_lcase", 1, fLcase, true},   {"jet_cstr", 1, fCstr, true},      {"jet_len", 1, fLen, true},
+        {"jet_val", 1, fVal, true},       {"jet_mid", 2, fMid, true},        {"jet_mid", 3, fMid, true},
+        {"jet_left", 2, fLeft, true},     {"jet_right", 2, fRight, true},    {"jet_year", 1, fYear, true},
+        {"jet_month", 1, fMonth, true},   {"jet_day", 1, fDay, true},        {"jet_datevalue", 1, fDateValue, true},
+        {"jet_cdate", 1, fCDate, true},   {"jet_isdate", 1, fIsDate, true},  {"jet_int", 1, fInt, true},
+        {"jet_fix", 1, fFix, true},       {"jet_cdbl", 1, fCDbl, true},      {"jet_clng", 1, fCLng, true},
+        {"jet_now", 0, fNow, false},      {"jet_date", 0, fDate, false},     {"jet_nz", 1, fNz, true},
+        {"jet_nz", 2, fNz, true},         {"jet_concat", -1, fConcat, true}, {"jet_format", 1, fFormat, true},
+        {"jet_format", 2, fFormat, true},
     };
     for (const Registro& r : registros) {
         rc = sqlite3_create_function_v2(db, r.nombre, r.args, SQLITE_UTF8 | (r.determinista ? SQLITE_DETERMINISTIC : 0),

@@ -35,10 +35,7 @@ QString citarIdent(const QString& nombre)
     return QLatin1Char('"') + r + QLatin1Char('"');
 }
 
-QString textoNumero(double n)
-{
-    return QString::number(n, 'g', 17);
-}
+QString textoNumero(double n) { return QString::number(n, 'g', 17); }
 
 // Splits the text into tokens; blanks are dropped. Returns an error text on failure.
 QString tokenizar(const QString& sql, std::vector<Token>& out)
@@ -47,7 +44,10 @@ QString tokenizar(const QString& sql, std::vector<Token>& out)
     int i = 0;
     while (i < n) {
         const QChar c = sql[i];
-        if (c.isSpace()) { ++i; continue; }
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
         if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
             // Jet takes both quotes as string delimiters; a doubled quote stands for itself.
             const QChar q = c;
@@ -56,7 +56,11 @@ QString tokenizar(const QString& sql, std::vector<Token>& out)
             bool cerrada = false;
             while (j < n) {
                 if (sql[j] == q) {
-                    if (j + 1 < n && sql[j + 1] == q) { valor += q; j += 2; continue; }
+                    if (j + 1 < n && sql[j + 1] == q) {
+                        valor += q;
+                        j += 2;
+                        continue;
+                    }
                     cerrada = true;
                     ++j;
                     break;
@@ -84,8 +88,9 @@ QString tokenizar(const QString& sql, std::vector<Token>& out)
             i = fin + 1;
             continue;
         }
-        if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && sql[i + 1].isDigit()
-                            && (out.empty() || (out.back().t != Tk::Ident && out.back().t != Tk::Cierra)))) {
+        if (c.isDigit() ||
+            (c == QLatin1Char('.') && i + 1 < n && sql[i + 1].isDigit() &&
+             (out.empty() || (out.back().t != Tk::Ident && out.back().t != Tk::Cierra)))) {
             int j = i;
             while (j < n && sql[j].isDigit()) ++j;
             if (j < n && sql[j] == QLatin1Char('.')) {
@@ -112,16 +117,32 @@ QString tokenizar(const QString& sql, std::vector<Token>& out)
             continue;
         }
         // Jet has no comments: a comment mark can only be an attempt to cut a statement short.
-        if ((c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-'))
-            || (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')))
+        if ((c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) ||
+            (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')))
             return QStringLiteral("La instrucción contiene un comentario");
         switch (c.unicode()) {
-        case '(': out.push_back({Tk::Abre, QStringLiteral("(")}); ++i; continue;
-        case ')': out.push_back({Tk::Cierra, QStringLiteral(")")}); ++i; continue;
-        case ',': out.push_back({Tk::Coma, QStringLiteral(",")}); ++i; continue;
-        case ';': out.push_back({Tk::PuntoComa, QStringLiteral(";")}); ++i; continue;
-        case '.': out.push_back({Tk::Punto, QStringLiteral(".")}); ++i; continue;
-        default: break;
+        case '(':
+            out.push_back({Tk::Abre, QStringLiteral("(")});
+            ++i;
+            continue;
+        case ')':
+            out.push_back({Tk::Cierra, QStringLiteral(")")});
+            ++i;
+            continue;
+        case ',':
+            out.push_back({Tk::Coma, QStringLiteral(",")});
+            ++i;
+            continue;
+        case ';':
+            out.push_back({Tk::PuntoComa, QStringLiteral(";")});
+            ++i;
+            continue;
+        case '.':
+            out.push_back({Tk::Punto, QStringLiteral(".")});
+            ++i;
+            continue;
+        default:
+            break;
         }
         static const char* const dobles[] = {"<=", ">=", "<>", "!=", "||", "=="};
         bool hecho = false;
@@ -146,42 +167,59 @@ struct Item {
     Item(Clase clase, QString t) : k(clase), texto(std::move(t)) {}
     Clase k;
     QString texto;
-    bool esTexto = false;       // an operand that is a text
-    bool esCadena = false;      // a string literal (valor holds its value)
-    bool esFecha = false;       // an operand that holds a date
+    bool esTexto = false; // an operand that is a text
+    bool esCadena = false; // a string literal (valor holds its value)
+    bool esFecha = false; // an operand that holds a date
     QString valor;
 };
 
 const QSet<QString>& palabrasClave()
 {
     static const QSet<QString> p = {
-        QStringLiteral("select"), QStringLiteral("from"), QStringLiteral("where"), QStringLiteral("and"),
-        QStringLiteral("or"), QStringLiteral("not"), QStringLiteral("like"), QStringLiteral("between"),
-        QStringLiteral("is"), QStringLiteral("in"), QStringLiteral("as"), QStringLiteral("on"),
-        QStringLiteral("by"), QStringLiteral("order"), QStringLiteral("group"), QStringLiteral("having"),
-        QStringLiteral("union"), QStringLiteral("all"), QStringLiteral("distinct"), QStringLiteral("inner"),
-        QStringLiteral("left"), QStringLiteral("right"), QStringLiteral("outer"), QStringLiteral("full"),
-        QStringLiteral("cross"), QStringLiteral("join"), QStringLiteral("insert"), QStringLiteral("into"),
-        QStringLiteral("values"), QStringLiteral("update"), QStringLiteral("set"), QStringLiteral("delete"),
-        QStringLiteral("asc"), QStringLiteral("desc"), QStringLiteral("exists"), QStringLiteral("case"),
-        QStringLiteral("when"), QStringLiteral("then"), QStringLiteral("else"), QStringLiteral("end"),
-        QStringLiteral("create"), QStringLiteral("table"), QStringLiteral("alter"), QStringLiteral("add"),
-        QStringLiteral("column"), QStringLiteral("drop"), QStringLiteral("begin"), QStringLiteral("commit"),
-        QStringLiteral("rollback"), QStringLiteral("transaction"), QStringLiteral("index"),
-        QStringLiteral("primary"), QStringLiteral("key"), QStringLiteral("unique"), QStringLiteral("default"),
-        QStringLiteral("references"), QStringLiteral("constraint"), QStringLiteral("foreign"),
-        QStringLiteral("limit"), QStringLiteral("escape"), QStringLiteral("collate"),
-        QStringLiteral("autoincrement"), QStringLiteral("top"), QStringLiteral("distinctrow"),
-        QStringLiteral("trigger"), QStringLiteral("view"), QStringLiteral("if"), QStringLiteral("cascade"),
-        QStringLiteral("temp"), QStringLiteral("temporary"), QStringLiteral("offset"), QStringLiteral("using"),
+        QStringLiteral("select"),     QStringLiteral("from"),
+        QStringLiteral("where"),      QStringLiteral("and"),
+        QStringLiteral("or"),         QStringLiteral("not"),
+        QStringLiteral("like"),       QStringLiteral("between"),
+        QStringLiteral("is"),         QStringLiteral("in"),
+        QStringLiteral("as"),         QStringLiteral("on"),
+        QStringLiteral("by"),         QStringLiteral("order"),
+        QStringLiteral("group"),      QStringLiteral("having"),
+        QStringLiteral("union"),      QStringLiteral("all"),
+        QStringLiteral("distinct"),   QStringLiteral("inner"),
+        QStringLiteral("left"),       QStringLiteral("right"),
+        QStringLiteral("outer"),      QStringLiteral("full"),
+        QStringLiteral("cross"),      QStringLiteral("join"),
+        QStringLiteral("insert"),     QStringLiteral("into"),
+        QStringLiteral("values"),     QStringLiteral("update"),
+        QStringLiteral("set"),        QStringLiteral("delete"),
+        QStringLiteral("asc"),        QStringLiteral("desc"),
+        QStringLiteral("exists"),     QStringLiteral("case"),
+        QStringLiteral("when"),       QStringLiteral("then"),
+        QStringLiteral("else"),       QStringLiteral("end"),
+        QStringLiteral("create"),     QStringLiteral("table"),
+        QStringLiteral("alter"),      QStringLiteral("add"),
+        QStringLiteral("column"),     QStringLiteral("drop"),
+        QStringLiteral("begin"),      QStringLiteral("commit"),
+        QStringLiteral("rollback"),   QStringLiteral("transaction"),
+        QStringLiteral("index"),      QStringLiteral("primary"),
+        QStringLiteral("key"),        QStringLiteral("unique"),
+        QStringLiteral("default"),    QStringLiteral("references"),
+        QStringLiteral("constraint"), QStringLiteral("foreign"),
+        QStringLiteral("limit"),      QStringLiteral("escape"),
+        QStringLiteral("collate"),    QStringLiteral("autoincrement"),
+        QStringLiteral("top"),        QStringLiteral("distinctrow"),
+        QStringLiteral("trigger"),    QStringLiteral("view"),
+        QStringLiteral("if"),         QStringLiteral("cascade"),
+        QStringLiteral("temp"),       QStringLiteral("temporary"),
+        QStringLiteral("offset"),     QStringLiteral("using"),
     };
     return p;
 }
 
 struct Funcion {
     const char* sqlite;
-    bool texto;   // its result is a text
-    bool fecha;   // its result is a date
+    bool texto; // its result is a text
+    bool fecha; // its result is a date
 };
 
 const QHash<QString, Funcion>& funciones()
@@ -228,7 +266,8 @@ public:
             if (tok[i].t == Tk::PuntoComa) {
                 // Only blanks and semicolons may follow the one statement of a call.
                 for (size_t j = i; j < tok.size(); ++j)
-                    if (tok[j].t != Tk::PuntoComa) return fallar(QStringLiteral("Se rechazó una segunda instrucción en la misma llamada"));
+                    if (tok[j].t != Tk::PuntoComa)
+                        return fallar(QStringLiteral("Se rechazó una segunda instrucción en la misma llamada"));
                 i = tok.size();
                 break;
             }
@@ -262,7 +301,10 @@ private:
         QString n = crudo.startsWith(QLatin1Char('\x01')) ? crudo.mid(1) : crudo;
         bool ascii = true;
         for (QChar c : n)
-            if (c.unicode() > 127) { ascii = false; break; }
+            if (c.unicode() > 127) {
+                ascii = false;
+                break;
+            }
         if (!ascii) {
             auto it = esq.nombresCanonicos.constFind(n.toLower());
             if (it != esq.nombresCanonicos.constEnd()) n = it.value();
@@ -273,10 +315,10 @@ private:
 
     bool grupo(std::vector<Item>& dentro, QString& limite)
     {
-        ++i;  // (
+        ++i; // (
         if (!nivel(dentro, limite)) return false;
         if (i >= tok.size()) return fallar(QStringLiteral("Falta cerrar un paréntesis"));
-        ++i;  // )
+        ++i; // )
         return true;
     }
 
@@ -284,8 +326,10 @@ private:
     {
         std::vector<std::vector<Item>> args(1);
         for (const Item& it : items) {
-            if (it.k == Clase::Coma) args.emplace_back();
-            else args.back().push_back(it);
+            if (it.k == Clase::Coma)
+                args.emplace_back();
+            else
+                args.back().push_back(it);
         }
         if (args.size() == 1 && args[0].empty()) args.clear();
         return args;
@@ -314,9 +358,9 @@ private:
         case Tk::Op: {
             QString op = t.s;
             if (op == QLatin1String("==")) op = QStringLiteral("=");
-            const bool comparacion = op == QLatin1String("=") || op == QLatin1String("<>") || op == QLatin1String("!=")
-                || op == QLatin1String("<") || op == QLatin1String(">") || op == QLatin1String("<=")
-                || op == QLatin1String(">=");
+            const bool comparacion = op == QLatin1String("=") || op == QLatin1String("<>") ||
+                op == QLatin1String("!=") || op == QLatin1String("<") || op == QLatin1String(">") ||
+                op == QLatin1String("<=") || op == QLatin1String(">=");
             items.push_back({comparacion ? Clase::Limite : Clase::Op, op});
             ++i;
             return true;
@@ -357,9 +401,9 @@ private:
         if (!citado && !funcionJet && palabrasClave().contains(bajo)) {
             if (bajo == QLatin1String("top")) {
                 const QString prev = ultimaPalabra(items);
-                if ((prev == QLatin1String("select") || prev == QLatin1String("distinct")
-                     || prev == QLatin1String("all") || prev == QLatin1String("distinctrow"))
-                    && sigue(Tk::Numero)) {
+                if ((prev == QLatin1String("select") || prev == QLatin1String("distinct") ||
+                     prev == QLatin1String("all") || prev == QLatin1String("distinctrow")) &&
+                    sigue(Tk::Numero)) {
                     limite = tok[i + 1].s;
                     i += 2;
                     return true;
@@ -371,7 +415,8 @@ private:
         }
         if (!citado && !llamada) {
             if (bajo == QLatin1String("true") || bajo == QLatin1String("false")) {
-                items.push_back({Clase::Operando, bajo == QLatin1String("true") ? QStringLiteral("-1") : QStringLiteral("0")});
+                items.push_back(
+                    {Clase::Operando, bajo == QLatin1String("true") ? QStringLiteral("-1") : QStringLiteral("0")});
                 ++i;
                 return true;
             }
@@ -388,8 +433,8 @@ private:
         QString simple;
         QString texto = nombre(t.s, &simple);
         ++i;
-        while (i + 1 < tok.size() && tok[i].t == Tk::Punto
-               && (tok[i + 1].t == Tk::Ident || (tok[i + 1].t == Tk::Op && tok[i + 1].s == QLatin1String("*")))) {
+        while (i + 1 < tok.size() && tok[i].t == Tk::Punto &&
+               (tok[i + 1].t == Tk::Ident || (tok[i + 1].t == Tk::Op && tok[i + 1].s == QLatin1String("*")))) {
             if (tok[i + 1].t == Tk::Op) {
                 texto += QStringLiteral(".*");
                 simple.clear();
@@ -417,7 +462,8 @@ private:
         columnasInsert.clear();
         for (const auto& a : argumentos(dentro))
             columnasInsert.push_back(a.size() == 1 ? a[0].texto.toLower().remove(QLatin1Char('"')) : QString());
-        items.push_back({Clase::Operando, tabla + QStringLiteral(" (") + emitir(dentro, nullptr, nullptr) + QLatin1Char(')')});
+        items.push_back(
+            {Clase::Operando, tabla + QStringLiteral(" (") + emitir(dentro, nullptr, nullptr) + QLatin1Char(')')});
         return true;
     }
 
@@ -428,8 +474,8 @@ private:
         size_t inicio = 0;
         for (size_t k = 0; k <= dentro.size(); ++k) {
             if (k < dentro.size() && dentro[k].k != Clase::Coma) continue;
-            if (k - inicio == 1 && dentro[inicio].esCadena && columna < columnasInsert.size()
-                && esq.columnasFecha.contains(columnasInsert[columna])) {
+            if (k - inicio == 1 && dentro[inicio].esCadena && columna < columnasInsert.size() &&
+                esq.columnasFecha.contains(columnasInsert[columna])) {
                 if (auto n = FechaJet::DeTextoRegional(dentro[inicio].valor)) {
                     dentro[inicio].texto = textoNumero(*n);
                     dentro[inicio].esCadena = dentro[inicio].esTexto = false;
@@ -444,7 +490,7 @@ private:
 
     bool llamadaFuncion(std::vector<Item>& items, const QString& bajo, const QString& original)
     {
-        ++i;  // the name
+        ++i; // the name
         std::vector<Item> dentro;
         QString lim;
         if (!grupo(dentro, lim)) return false;
@@ -464,8 +510,8 @@ private:
             it.texto = QStringLiteral("(-((") + textos[0] + QStringLiteral(") IS NULL))");
         } else if (bajo == QLatin1String("iif")) {
             if (textos.size() != 3) return fallar(QStringLiteral("IIF lleva tres argumentos"));
-            it.texto = QStringLiteral("(CASE WHEN (") + textos[0] + QStringLiteral(") THEN (") + textos[1]
-                + QStringLiteral(") ELSE (") + textos[2] + QStringLiteral(") END)");
+            it.texto = QStringLiteral("(CASE WHEN (") + textos[0] + QStringLiteral(") THEN (") + textos[1] +
+                QStringLiteral(") ELSE (") + textos[2] + QStringLiteral(") END)");
             it.esTexto = sonTexto[1] || sonTexto[2];
             it.esFecha = sonFecha[1] || sonFecha[2];
         } else {
@@ -484,7 +530,7 @@ private:
                 if (k) a += QStringLiteral(", ");
                 a += textos[k];
             }
-            if (args.empty() && !dentro.empty()) a = emitir(dentro, nullptr, nullptr);  // count(*)
+            if (args.empty() && !dentro.empty()) a = emitir(dentro, nullptr, nullptr); // count(*)
             it.texto = nombreSql + QLatin1Char('(') + a + QLatin1Char(')');
         }
         items.push_back(it);
@@ -536,19 +582,19 @@ private:
             }
         };
         auto comparacion = [](const Item& it) {
-            return it.k == Clase::Limite
-                && (it.texto == QLatin1String("=") || it.texto == QLatin1String("<>") || it.texto == QLatin1String("!=")
-                    || it.texto == QLatin1String("<") || it.texto == QLatin1String(">")
-                    || it.texto == QLatin1String("<=") || it.texto == QLatin1String(">="));
+            return it.k == Clase::Limite &&
+                (it.texto == QLatin1String("=") || it.texto == QLatin1String("<>") || it.texto == QLatin1String("!=") ||
+                 it.texto == QLatin1String("<") || it.texto == QLatin1String(">") || it.texto == QLatin1String("<=") ||
+                 it.texto == QLatin1String(">="));
         };
         for (size_t k = 0; k + 2 < items.size(); ++k) {
             if (comparacion(items[k + 1])) {
                 if (items[k].esFecha) convertir(items[k + 2]);
                 if (items[k + 2].esFecha) convertir(items[k]);
             }
-            if (items[k].esFecha && items[k + 1].k == Clase::Limite
-                && items[k + 1].texto.compare(QLatin1String("between"), Qt::CaseInsensitive) == 0
-                && k + 4 < items.size()) {
+            if (items[k].esFecha && items[k + 1].k == Clase::Limite &&
+                items[k + 1].texto.compare(QLatin1String("between"), Qt::CaseInsensitive) == 0 &&
+                k + 4 < items.size()) {
                 convertir(items[k + 2]);
                 convertir(items[k + 4]);
             }
@@ -559,9 +605,9 @@ private:
     void aliasDeFecha(const std::vector<Item>& items)
     {
         for (size_t k = 0; k + 2 < items.size(); ++k)
-            if (items[k].k == Clase::Operando && items[k].esFecha && items[k + 1].k == Clase::Limite
-                && items[k + 1].texto.compare(QLatin1String("as"), Qt::CaseInsensitive) == 0
-                && items[k + 2].k == Clase::Operando)
+            if (items[k].k == Clase::Operando && items[k].esFecha && items[k + 1].k == Clase::Limite &&
+                items[k + 1].texto.compare(QLatin1String("as"), Qt::CaseInsensitive) == 0 &&
+                items[k + 2].k == Clase::Operando)
                 res.aliasFecha.insert(items[k + 2].texto.toLower().remove(QLatin1Char('"')));
     }
 
@@ -610,7 +656,10 @@ private:
     // Terms joined by + and -: a + with a text on either side joins texts.
     QString sumas(const std::vector<Item>& items, size_t a, size_t b, bool* esTexto)
     {
-        struct Termino { QString texto; bool esTexto; };
+        struct Termino {
+            QString texto;
+            bool esTexto;
+        };
         std::vector<Termino> terminos;
         std::vector<QString> ops;
         size_t p = a;
@@ -624,8 +673,9 @@ private:
         };
         for (size_t k = a; k < b; ++k) {
             const Item& it = items[k];
-            const bool binario = it.k == Clase::Op && (it.texto == QLatin1String("+") || it.texto == QLatin1String("-"))
-                && k > p && items[k - 1].k == Clase::Operando;
+            const bool binario = it.k == Clase::Op &&
+                (it.texto == QLatin1String("+") || it.texto == QLatin1String("-")) && k > p &&
+                items[k - 1].k == Clase::Operando;
             if (binario) {
                 cerrar(k);
                 ops.push_back(it.texto);
@@ -650,7 +700,6 @@ private:
     }
 };
 
-
 // True when the text means the same in SQLite as written: nothing of Jet's own
 // outside the string literals. Most statements take this road, which spares
 // building the token tree.
@@ -661,15 +710,19 @@ bool pareceFecha(const QChar* p, int n)
     QChar sep;
     for (int i = 0; i < n; ++i) {
         const QChar c = p[i];
-        if (c == QLatin1Char(' ')) break;   // a time of day may follow
-        if (c.isDigit()) { ++partes[k]; continue; }
+        if (c == QLatin1Char(' ')) break; // a time of day may follow
+        if (c.isDigit()) {
+            ++partes[k];
+            continue;
+        }
         if (c != QLatin1Char('/') && c != QLatin1Char('-') && c != QLatin1Char('.')) return false;
         if (k == 2 || (k == 1 && c != sep)) return false;
         sep = c;
         ++k;
     }
     if (k != 2) return false;
-    const bool dma = partes[0] >= 1 && partes[0] <= 2 && partes[1] >= 1 && partes[1] <= 2 && (partes[2] == 2 || partes[2] == 4);
+    const bool dma =
+        partes[0] >= 1 && partes[0] <= 2 && partes[1] >= 1 && partes[1] <= 2 && (partes[2] == 2 || partes[2] == 4);
     const bool iso = partes[0] == 4 && partes[1] >= 1 && partes[1] <= 2 && partes[2] >= 1 && partes[2] <= 2;
     return dma || iso;
 }
@@ -689,9 +742,9 @@ bool mismoNombreParaSqlite(const QString& a, const QString& b)
 bool sinTraduccion(const QString& sql, const EsquemaJet& esquema)
 {
     static const QSet<QString> palabras = {
-        QStringLiteral("true"), QStringLiteral("false"), QStringLiteral("top"), QStringLiteral("iif"),
-        QStringLiteral("isnull"), QStringLiteral("mod"), QStringLiteral("distinctrow"), QStringLiteral("max"),
-        QStringLiteral("min"),
+        QStringLiteral("true"),        QStringLiteral("false"),  QStringLiteral("top"),
+        QStringLiteral("iif"),         QStringLiteral("isnull"), QStringLiteral("mod"),
+        QStringLiteral("distinctrow"), QStringLiteral("max"),    QStringLiteral("min"),
     };
     const int n = sql.size();
     const QChar* p = sql.constData();
@@ -703,7 +756,10 @@ bool sinTraduccion(const QString& sql, const EsquemaJet& esquema)
             int j = i + 1;
             while (j < n) {
                 if (p[j] == QLatin1Char('\'')) {
-                    if (j + 1 < n && p[j + 1] == QLatin1Char('\'')) { j += 2; continue; }
+                    if (j + 1 < n && p[j + 1] == QLatin1Char('\'')) {
+                        j += 2;
+                        continue;
+                    }
                     break;
                 }
                 ++j;
@@ -713,8 +769,9 @@ bool sinTraduccion(const QString& sql, const EsquemaJet& esquema)
             i = j + 1;
             continue;
         }
-        if (u == '#' || u == '&' || u == '"' || u == '[' || u == '+' || u == ';' || u == '|'
-            || (u == '-' && i + 1 < n && p[i + 1] == QLatin1Char('-')) || (u == '/' && i + 1 < n && p[i + 1] == QLatin1Char('*')))
+        if (u == '#' || u == '&' || u == '"' || u == '[' || u == '+' || u == ';' || u == '|' ||
+            (u == '-' && i + 1 < n && p[i + 1] == QLatin1Char('-')) ||
+            (u == '/' && i + 1 < n && p[i + 1] == QLatin1Char('*')))
             return false;
         if (c.isLetter() || u == '_') {
             int j = i + 1;
@@ -726,7 +783,8 @@ bool sinTraduccion(const QString& sql, const EsquemaJet& esquema)
             const QString palabra = QString::fromRawData(p + i, j - i);
             if (!ascii) {
                 auto it = esquema.nombresCanonicos.constFind(palabra.toLower());
-                if (it != esquema.nombresCanonicos.constEnd() && !mismoNombreParaSqlite(palabra, it.value())) return false;
+                if (it != esquema.nombresCanonicos.constEnd() && !mismoNombreParaSqlite(palabra, it.value()))
+                    return false;
             } else if (j - i <= 11) {
                 const QString bajo = palabra.toLower();
                 if (palabras.contains(bajo) || funciones().contains(bajo)) return false;

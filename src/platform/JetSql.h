@@ -12,15 +12,15 @@ struct sqlite3;
 
 // What the translator needs to know of the open database.
 struct EsquemaJet {
-    QSet<QString> columnasFecha;              // lower-case names of DATETIME columns
-    QSet<QString> columnasTexto;              // lower-case names of text columns
+    QSet<QString> columnasFecha; // lower-case names of DATETIME columns
+    QSet<QString> columnasTexto; // lower-case names of text columns
     QHash<QString, QString> nombresCanonicos; // names with non-ASCII letters: lower-case -> as stored
 };
 
 struct TraduccionJet {
-    QString sql;               // the SQLite text
-    QString error;             // not empty: the statement is refused
-    QSet<QString> aliasFecha;  // lower-case result names that hold dates (Max(date) as X, ...)
+    QString sql; // the SQLite text
+    QString error; // not empty: the statement is refused
+    QSet<QString> aliasFecha; // lower-case result names that hold dates (Max(date) as X, ...)
     bool Ok() const { return error.isEmpty(); }
 };
 

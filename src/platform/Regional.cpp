@@ -51,10 +51,13 @@ Perfil Perfil::DesdeTexto(const QString& texto, bool* ok)
 QString Perfil::ATexto() const
 {
     return QStringList{
-        QStringLiteral("decimal=") + separadorDecimal, QStringLiteral("miles=") + separadorMiles, QStringLiteral("separadorfecha=") + separadorFecha,
-        QStringLiteral("fechacorta=") + fechaCorta, QStringLiteral("gruposnumero=") + gruposNumero, QStringLiteral("decimalesnumero=") + decimalesNumero,
-        QStringLiteral("gruposmoneda=") + gruposMoneda, QStringLiteral("decimalesmoneda=") + decimalesMoneda, QStringLiteral("moneda=") + simboloMoneda,
-    }.join(QLatin1Char('|'));
+        QStringLiteral("decimal=") + separadorDecimal,      QStringLiteral("miles=") + separadorMiles,
+        QStringLiteral("separadorfecha=") + separadorFecha, QStringLiteral("fechacorta=") + fechaCorta,
+        QStringLiteral("gruposnumero=") + gruposNumero,     QStringLiteral("decimalesnumero=") + decimalesNumero,
+        QStringLiteral("gruposmoneda=") + gruposMoneda,     QStringLiteral("decimalesmoneda=") + decimalesMoneda,
+        QStringLiteral("moneda=") + simboloMoneda,
+    }
+        .join(QLatin1Char('|'));
 }
 
 const Perfil& Actual()

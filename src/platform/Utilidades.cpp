@@ -25,8 +25,8 @@ bool EsControl(int tecla) { return tecla >= 0 && tecla < 32; }
 
 // The control's text and the part of it the typed key replaces.
 struct Edicion {
-    QString texto;      // what stays after the selection is replaced
-    int cursor = -1;    // where the key goes; -1 unknown
+    QString texto; // what stays after the selection is replaced
+    int cursor = -1; // where the key goes; -1 unknown
 };
 
 Edicion LeerEdicion(QWidget* control)
@@ -110,8 +110,10 @@ QDate LeerFechaTecleada(const QString& texto, bool conAnio, const QDate& hoy)
     const int dia = partes.at(mesPrimero ? 1 : 0).toInt();
     const int mes = partes.at(mesPrimero ? 0 : 1).toInt();
     int anio = hoy.year();
-    if (!conAnio) anio = 2000;   // any leap year: 29/02 is a valid day and month
-    else if (partes.size() == 3) anio = VB::AnioCompleto(partes.at(2).toInt(), int(partes.at(2).size()));
+    if (!conAnio)
+        anio = 2000; // any leap year: 29/02 is a valid day and month
+    else if (partes.size() == 3)
+        anio = VB::AnioCompleto(partes.at(2).toInt(), int(partes.at(2).size()));
     if (conAnio && (anio < 100 || anio > 9999)) return {};
     return QDate(anio, mes, dia);
 }
@@ -119,13 +121,15 @@ QDate LeerFechaTecleada(const QString& texto, bool conAnio, const QDate& hoy)
 // ---- amounts in words ----------------------------------------------------------
 
 const char* const kUnidades[30] = {
-    "", "UNO", "DOS", "TRES", "CUATRO", "CINCO", "SEIS", "SIETE", "OCHO", "NUEVE",
-    "DIEZ", "ONCE", "DOCE", "TRECE", "CATORCE", "QUINCE", "DIECISÉIS", "DIECISIETE", "DIECIOCHO", "DIECINUEVE",
-    "VEINTE", "VEINTIUNO", "VEINTIDÓS", "VEINTITRÉS", "VEINTICUATRO", "VEINTICINCO", "VEINTISÉIS", "VEINTISIETE",
+    "",           "UNO",        "DOS",        "TRES",         "CUATRO",      "CINCO",      "SEIS",
+    "SIETE",      "OCHO",       "NUEVE",      "DIEZ",         "ONCE",        "DOCE",       "TRECE",
+    "CATORCE",    "QUINCE",     "DIECISÉIS",  "DIECISIETE",   "DIECIOCHO",   "DIECINUEVE", "VEINTE",
+    "VEINTIUNO",  "VEINTIDÓS",  "VEINTITRÉS", "VEINTICUATRO", "VEINTICINCO", "VEINTISÉIS", "VEINTISIETE",
     "VEINTIOCHO", "VEINTINUEVE"};
-const char* const kDecenas[10] = {"", "", "", "TREINTA", "CUARENTA", "CINCUENTA", "SESENTA", "SETENTA", "OCHENTA", "NOVENTA"};
-const char* const kCentenas[10] = {"", "CIENTO", "DOSCIENTOS", "TRESCIENTOS", "CUATROCIENTOS", "QUINIENTOS",
-                                   "SEISCIENTOS", "SETECIENTOS", "OCHOCIENTOS", "NOVECIENTOS"};
+const char* const kDecenas[10] = {"",          "",        "",        "TREINTA", "CUARENTA",
+                                  "CINCUENTA", "SESENTA", "SETENTA", "OCHENTA", "NOVENTA"};
+const char* const kCentenas[10] = {"",           "CIENTO",      "DOSCIENTOS",  "TRESCIENTOS", "CUATROCIENTOS",
+                                   "QUINIENTOS", "SEISCIENTOS", "SETECIENTOS", "OCHOCIENTOS", "NOVECIENTOS"};
 
 // 0..999 in words; `apocope` writes "UN"/"VEINTIÚN" before a noun (MIL, MILLONES).
 QString Centenas(int n, bool apocope)
@@ -135,11 +139,16 @@ QString Centenas(int n, bool apocope)
     if (n >= 100) p << QString::fromUtf8(kCentenas[n / 100]);
     const int r = n % 100;
     QString resto;
-    if (r < 30) resto = QString::fromUtf8(kUnidades[r]);
-    else resto = QString::fromUtf8(kDecenas[r / 10]) + (r % 10 ? QStringLiteral(" Y ") + QString::fromUtf8(kUnidades[r % 10]) : QString());
+    if (r < 30)
+        resto = QString::fromUtf8(kUnidades[r]);
+    else
+        resto = QString::fromUtf8(kDecenas[r / 10]) +
+            (r % 10 ? QStringLiteral(" Y ") + QString::fromUtf8(kUnidades[r % 10]) : QString());
     if (apocope) {
-        if (resto.endsWith(QLatin1String("VEINTIUNO"))) resto = resto.left(resto.size() - 9) + QStringLiteral("VEINTIÚN");
-        else if (resto.endsWith(QLatin1String("UNO"))) resto.chop(1);
+        if (resto.endsWith(QLatin1String("VEINTIUNO")))
+            resto = resto.left(resto.size() - 9) + QStringLiteral("VEINTIÚN");
+        else if (resto.endsWith(QLatin1String("UNO")))
+            resto.chop(1);
     }
     if (!resto.isEmpty()) p << resto;
     return p.join(QLatin1Char(' '));
@@ -159,7 +168,8 @@ QString EnteroEnLetras(qint64 n)
         if (millonesTotal == 1) {
             p << QStringLiteral("UN MILLÓN");
         } else {
-            if (milMillones) p << (milMillones == 1 ? QStringLiteral("MIL") : Centenas(milMillones, true) + QStringLiteral(" MIL"));
+            if (milMillones)
+                p << (milMillones == 1 ? QStringLiteral("MIL") : Centenas(milMillones, true) + QStringLiteral(" MIL"));
             if (millones) p << Centenas(millones, true);
             p << QStringLiteral("MILLONES");
         }
@@ -256,21 +266,23 @@ bool Utilidades::ValidarFecha(QWidget* control) const
     if (EsDiaMes(control)) {
         const QDate d = LeerFechaTecleada(texto, false, Entorno::Hoy());
         if (!d.isValid()) {
-            Dlg::MsgBox(QStringLiteral("El día y mes ingresados no son válidos...\r\nIngrese el día y el mes con el formato dd")
-                            + sep + QStringLiteral("mm."),
+            Dlg::MsgBox(QStringLiteral(
+                            "El día y mes ingresados no son válidos...\r\nIngrese el día y el mes con el formato dd") +
+                            sep + QStringLiteral("mm."),
                         Dlg::vbExclamation, titulo);
             return true;
         }
-        PonerTexto(control, VB::Format(QVariant(d), QStringLiteral("dd")) + sep + VB::Format(QVariant(d), QStringLiteral("mm")));
+        PonerTexto(control,
+                   VB::Format(QVariant(d), QStringLiteral("dd")) + sep + VB::Format(QVariant(d), QStringLiteral("mm")));
         return false;
     }
     const QDate d = LeerFechaTecleada(texto, true, Entorno::Hoy());
     if (!d.isValid() || d < FechaMinima || d > FechaMaxima) {
         const QString desde = VB::Format(QVariant(FechaMinima), QStringLiteral("dd/mm/yyyy"));
         const QString hasta = VB::Format(QVariant(FechaMaxima), QStringLiteral("dd/mm/yyyy"));
-        Dlg::MsgBox(QStringLiteral("La fecha ingresada no es válida...\r\nIngrese la fecha con el formato dd") + sep
-                        + QStringLiteral("mm") + sep + QStringLiteral("aaaa, entre el ") + desde
-                        + QStringLiteral(" y el ") + hasta + QStringLiteral("."),
+        Dlg::MsgBox(QStringLiteral("La fecha ingresada no es válida...\r\nIngrese la fecha con el formato dd") + sep +
+                        QStringLiteral("mm") + sep + QStringLiteral("aaaa, entre el ") + desde +
+                        QStringLiteral(" y el ") + hasta + QStringLiteral("."),
                     Dlg::vbExclamation, titulo);
         return true;
     }

@@ -21,10 +21,10 @@ public:
     QString SeparadorDecimal() const;
     QString SeparadorMiles() const;
     QString SeparadorFecha() const;
-    QString GruposNumero() const;     // start-up requires "3;0"
-    QString DecimalesNumero() const;  // start-up requires "2"
-    QString GruposMoneda() const;     // start-up requires "3;0"
-    QString DecimalesMoneda() const;  // start-up requires "2"
+    QString GruposNumero() const; // start-up requires "3;0"
+    QString DecimalesNumero() const; // start-up requires "2"
+    QString GruposMoneda() const; // start-up requires "3;0"
+    QString DecimalesMoneda() const; // start-up requires "2"
 
     // Key filters: the character code to keep, 0 swallows the key.
     int TeclaFecha(QWidget* control, int tecla) const;

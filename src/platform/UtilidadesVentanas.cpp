@@ -23,15 +23,13 @@ QPointer<QAbstractButton> resaltado;
 // "Picture1(2)" names the element 2 of the array Picture1: "Picture1_2".
 QWidget* contenedor(QWidget* ventana, const QString& nombre)
 {
-    if (!ventana)
-        return nullptr;
+    if (!ventana) return nullptr;
     QString n = nombre.trimmed();
     if (n.endsWith(QLatin1Char(')')) && n.contains(QLatin1Char('('))) {
         int a = n.indexOf(QLatin1Char('('));
         n = n.left(a) + QLatin1Char('_') + n.mid(a + 1, n.size() - a - 2).trimmed();
     }
-    if (ventana->objectName() == n)
-        return ventana;
+    if (ventana->objectName() == n) return ventana;
     return ventana->findChild<QWidget*>(n);
 }
 
@@ -39,22 +37,17 @@ QWidget* contenedor(QWidget* ventana, const QString& nombre)
 bool esCampo(QWidget* w)
 {
     if (qobject_cast<QLineEdit*>(w))
-        return !qobject_cast<QComboBox*>(w->parentWidget());   // a combo box's editor counts as the combo
+        return !qobject_cast<QComboBox*>(w->parentWidget()); // a combo box's editor counts as the combo
     return qobject_cast<QComboBox*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w);
 }
 
 QString textoCampo(QWidget* w)
 {
-    if (auto* m = qobject_cast<MaskEdBox*>(w))
-        return m->ClipText();
-    if (auto* e = qobject_cast<QLineEdit*>(w))
-        return e->text();
-    if (auto* c = qobject_cast<QComboBox*>(w))
-        return c->currentText();
-    if (auto* p = qobject_cast<QPlainTextEdit*>(w))
-        return p->toPlainText();
-    if (auto* t = qobject_cast<QTextEdit*>(w))
-        return t->toPlainText();
+    if (auto* m = qobject_cast<MaskEdBox*>(w)) return m->ClipText();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
+    if (auto* p = qobject_cast<QPlainTextEdit*>(w)) return p->toPlainText();
+    if (auto* t = qobject_cast<QTextEdit*>(w)) return t->toPlainText();
     return {};
 }
 
@@ -66,8 +59,7 @@ void vaciarCampo(QWidget* w)
         e->clear();
     else if (auto* c = qobject_cast<QComboBox*>(w)) {
         c->setCurrentIndex(-1);
-        if (c->isEditable())
-            c->setEditText(QString());
+        if (c->isEditable()) c->setEditText(QString());
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
         p->clear();
     else if (auto* t = qobject_cast<QTextEdit*>(w))
@@ -78,8 +70,7 @@ void vaciarCampo(QWidget* w)
 bool opcional(QWidget* w)
 {
     QVariant p = w->property("MousePointer");
-    if (p.isValid())
-        return p.toInt() == 3;
+    if (p.isValid()) return p.toInt() == 3;
     return w->testAttribute(Qt::WA_SetCursor) && w->cursor().shape() == Qt::IBeamCursor;
 }
 
@@ -87,8 +78,7 @@ QList<QWidget*> campos(QWidget* c)
 {
     QList<QWidget*> r;
     for (QWidget* w : c->findChildren<QWidget*>())
-        if (esCampo(w) && w->isVisibleTo(c->window()) && w->isEnabled())
-            r << w;
+        if (esCampo(w) && w->isVisibleTo(c->window()) && w->isEnabled()) r << w;
     return r;
 }
 
@@ -98,8 +88,7 @@ void mostrarPagina(QWidget* w)
     for (QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
         if (auto* tab = qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr)) {
             int i = tab->indexOf(p);
-            if (i >= 0)
-                tab->setCurrentIndex(i);
+            if (i >= 0) tab->setCurrentIndex(i);
         }
 }
 
@@ -107,10 +96,8 @@ void mostrarPagina(QWidget* w)
 
 void Utilidades::PrepararFormulario(QWidget* ventana)
 {
-    if (!ventana)
-        return;
-    if (ventana->windowTitle().isEmpty() && !TituloAplicacion.isEmpty())
-        ventana->setWindowTitle(TituloAplicacion);
+    if (!ventana) return;
+    if (ventana->windowTitle().isEmpty() && !TituloAplicacion.isEmpty()) ventana->setWindowTitle(TituloAplicacion);
     if (!ventana->isVisible()) {
         // Centred over its owner, or on the screen.
         QRect area;
@@ -132,16 +119,13 @@ void Utilidades::PrepararFormulario(QWidget* ventana)
 
 void Utilidades::AjustarFormulario(QWidget* ventana)
 {
-    if (!ventana)
-        return;
+    if (!ventana) return;
     QScreen* s = ventana->screen() ? ventana->screen() : QGuiApplication::primaryScreen();
-    if (!s)
-        return;
+    if (!s) return;
     // The window fits the screen it is on.
     const QRect area = s->availableGeometry();
     QSize t = ventana->size().boundedTo(area.size());
-    if (t != ventana->size())
-        ventana->resize(t);
+    if (t != ventana->size()) ventana->resize(t);
     QRect g = ventana->frameGeometry();
     if (!area.contains(g)) {
         g.moveLeft(qBound(area.left(), g.left(), qMax(area.left(), area.right() - g.width())));
@@ -152,8 +136,7 @@ void Utilidades::AjustarFormulario(QWidget* ventana)
 
 void Utilidades::ResaltarBoton(QAbstractButton* boton)
 {
-    if (!boton || resaltado == boton)
-        return;
+    if (!boton || resaltado == boton) return;
     QuitarResaltado(boton->window(), false);
     resaltado = boton;
     QFont f = boton->font();
@@ -165,28 +148,25 @@ void Utilidades::ResaltarBoton(QAbstractButton* boton)
 
 void Utilidades::QuitarResaltado(QWidget* ventanaOControl, bool bandera)
 {
-    if (resaltado && (!ventanaOControl || ventanaOControl == resaltado.data() ||
-                      ventanaOControl->isAncestorOf(resaltado) || ventanaOControl->window() == resaltado->window())) {
+    if (resaltado &&
+        (!ventanaOControl || ventanaOControl == resaltado.data() || ventanaOControl->isAncestorOf(resaltado) ||
+         ventanaOControl->window() == resaltado->window())) {
         QVariant f = resaltado->property("FuenteAntesDeResaltar");
-        if (f.isValid())
-            resaltado->setFont(f.value<QFont>());
+        if (f.isValid()) resaltado->setFont(f.value<QFont>());
         resaltado->setProperty("Resaltado", false);
         resaltado = nullptr;
     }
     // With the flag the hover hint goes too (a dialog or the help is about to cover the window).
     if (bandera && ventanaOControl)
-        if (auto* v = qobject_cast<Ventana*>(ventanaOControl->window()))
-            v->MostrarTextoEstado(QString());
+        if (auto* v = qobject_cast<Ventana*>(ventanaOControl->window())) v->MostrarTextoEstado(QString());
 }
 
 bool Utilidades::CamposCompletos(QWidget* ventana, const QString& nombre)
 {
     QWidget* c = contenedor(ventana, nombre);
-    if (!c)
-        return true;
+    if (!c) return true;
     for (QWidget* w : campos(c)) {
-        if (opcional(w) || !textoCampo(w).trimmed().isEmpty())
-            continue;
+        if (opcional(w) || !textoCampo(w).trimmed().isEmpty()) continue;
         // The user is told which field is missing and taken to it.
         mostrarPagina(w);
         QString nombreCampo = w->accessibleName().isEmpty() ? w->toolTip() : w->accessibleName();
@@ -202,17 +182,13 @@ bool Utilidades::CamposCompletos(QWidget* ventana, const QString& nombre)
 int Utilidades::ContenedorConDatos(QWidget* ventana, const QString& nombre)
 {
     QWidget* c = contenedor(ventana, nombre);
-    if (!c)
-        return 0;
+    if (!c) return 0;
     const auto lista = campos(c);
     bool hay = false;
-    for (QWidget* w : lista)
-        hay = hay || !textoCampo(w).trimmed().isEmpty();
-    if (!hay)
-        return 0;
+    for (QWidget* w : lista) hay = hay || !textoCampo(w).trimmed().isEmpty();
+    if (!hay) return 0;
     // The callers rely on a container with data being emptied.
-    for (QWidget* w : lista)
-        vaciarCampo(w);
+    for (QWidget* w : lista) vaciarCampo(w);
     return -1;
 }
 
@@ -220,8 +196,6 @@ void Utilidades::AjustarCombo(QComboBox* combo)
 {
     // A free text that matched no item: nothing selected, the text ready to be retyped.
     // (Setting the index again would empty the text.)
-    if (!combo)
-        return;
-    if (QLineEdit* e = combo->lineEdit())
-        e->setCursorPosition(e->text().size());
+    if (!combo) return;
+    if (QLineEdit* e = combo->lineEdit()) e->setCursorPosition(e->text().size());
 }

@@ -12,8 +12,8 @@ namespace VB {
 
 namespace {
 
-const char* const kMeses[12] = {"enero", "febrero", "marzo", "abril", "mayo", "junio",
-                                "julio", "agosto", "septiembre", "octubre", "noviembre", "diciembre"};
+const char* const kMeses[12] = {"enero", "febrero", "marzo",      "abril",   "mayo",      "junio",
+                                "julio", "agosto",  "septiembre", "octubre", "noviembre", "diciembre"};
 const char* const kDias[7] = {"domingo", "lunes", "martes", "miércoles", "jueves", "viernes", "sábado"};
 
 bool EsDigito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
@@ -114,8 +114,7 @@ bool LeerNumero(const QString& texto, double* valor)
         if (e != QLatin1Char('E') && e != QLatin1Char('D')) return false;
         ++i;
         QString exp = QStringLiteral("e");
-        if (i < n && (s.at(i) == QLatin1Char('+') || s.at(i) == QLatin1Char('-')))
-            exp += s.at(i++);
+        if (i < n && (s.at(i) == QLatin1Char('+') || s.at(i) == QLatin1Char('-'))) exp += s.at(i++);
         int expDig = 0;
         while (i < n && EsDigito(s.at(i))) {
             exp += s.at(i++);
@@ -141,7 +140,7 @@ void Digitos(double a, int dec, QString& entero, QString& fraccion)
     const QString e = QString::number(a, 'e', 14);
     const int pe = e.indexOf(QLatin1Char('e'));
     const QString mant = e.left(1) + e.mid(2, pe - 2);
-    const int p = e.mid(pe + 1).toInt() + 1;   // digits before the point
+    const int p = e.mid(pe + 1).toInt() + 1; // digits before the point
     QString ent, frac;
     if (p <= 0) {
         frac = QString(-p, QLatin1Char('0')) + mant;
@@ -304,10 +303,15 @@ QString FormatoNumero(double v, const QString& formato)
         despues = false;
         for (int k = 0; k < int(piezas.size()); ++k) {
             const Pieza& p = piezas[k];
-            if (p.tipo == Pieza::Literal) r += p.texto;
-            else if (p.tipo == Pieza::Decimal) { despues = true; r += Regional::Actual().separadorDecimal; }
-            else if (!despues) r += asignado[k];
-            else if (df < frac.size()) r += frac.at(df++);
+            if (p.tipo == Pieza::Literal)
+                r += p.texto;
+            else if (p.tipo == Pieza::Decimal) {
+                despues = true;
+                r += Regional::Actual().separadorDecimal;
+            } else if (!despues)
+                r += asignado[k];
+            else if (df < frac.size())
+                r += frac.at(df++);
         }
     } else {
         const QString textoEnt = agrupar ? Agrupar(ent) : ent;
@@ -318,11 +322,17 @@ QString FormatoNumero(double v, const QString& formato)
             if (p.tipo == Pieza::Literal) {
                 r += p.texto;
             } else if (p.tipo == Pieza::Decimal) {
-                if (!puesto) { r += textoEnt; puesto = true; }
+                if (!puesto) {
+                    r += textoEnt;
+                    puesto = true;
+                }
                 despues = true;
                 r += Regional::Actual().separadorDecimal;
             } else if (!despues) {
-                if (!puesto) { r += textoEnt; puesto = true; }
+                if (!puesto) {
+                    r += textoEnt;
+                    puesto = true;
+                }
             } else if (df < frac.size()) {
                 r += frac.at(df++);
             }
@@ -339,9 +349,15 @@ bool EsImagenFecha(const QString& f)
     bool letra = false;
     for (int i = 0; i < f.size(); ++i) {
         const QChar c = f.at(i);
-        if (c == QLatin1Char('"')) { comillas = !comillas; continue; }
+        if (c == QLatin1Char('"')) {
+            comillas = !comillas;
+            continue;
+        }
         if (comillas) continue;
-        if (c == QLatin1Char('\\')) { ++i; continue; }
+        if (c == QLatin1Char('\\')) {
+            ++i;
+            continue;
+        }
         if (c == QLatin1Char('0') || c == QLatin1Char('#')) return false;
         const QChar l = c.toLower();
         if (QStringLiteral("dmyhnswq").contains(l)) letra = true;
@@ -374,8 +390,9 @@ QString FechaCortaPerfil(const QDate& d)
         } else if (c == QLatin1Char('M') || c == QLatin1Char('m')) {
             r += n == 1 ? QString::number(d.month()) : n == 2 ? Dos(d.month()) : NombreMes(d.month(), n == 3);
         } else if (c == QLatin1Char('y')) {
-            r += n == 1 ? QString::number(d.year() % 100) : n == 2 ? Dos(d.year() % 100)
-                                                                   : QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
+            r += n == 1  ? QString::number(d.year() % 100)
+                : n == 2 ? Dos(d.year() % 100)
+                         : QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
         } else if (c == QLatin1Char('g')) {
             // era: none
         } else {
@@ -418,12 +435,18 @@ QString FormatoFecha(const QDateTime& dt, const QString& f)
         while (i + n < f.size() && f.at(i + n).toLower() == l) ++n;
         switch (l.unicode()) {
         case 'd':
-            if (n == 1) r += QString::number(d.day());
-            else if (n == 2) r += Dos(d.day());
-            else if (n == 3) r += NombreDia(Weekday(d), true);
-            else if (n == 4) r += NombreDia(Weekday(d));
-            else if (n == 5) r += FechaCortaPerfil(d);
-            else r += FormatoFecha(dt, QStringLiteral("dddd, d \"de\" mmmm \"de\" yyyy"));
+            if (n == 1)
+                r += QString::number(d.day());
+            else if (n == 2)
+                r += Dos(d.day());
+            else if (n == 3)
+                r += NombreDia(Weekday(d), true);
+            else if (n == 4)
+                r += NombreDia(Weekday(d));
+            else if (n == 5)
+                r += FechaCortaPerfil(d);
+            else
+                r += FormatoFecha(dt, QStringLiteral("dddd, d \"de\" mmmm \"de\" yyyy"));
             break;
         case 'm': {
             // After an hour, or before seconds, "m" stands for minutes.
@@ -432,16 +455,23 @@ QString FormatoFecha(const QDateTime& dt, const QString& f)
             const bool antesDeSegundos = j < f.size() && f.at(j).toLower() == QLatin1Char('s');
             if ((despuesDeHora || antesDeSegundos) && n <= 2) {
                 r += n == 1 ? QString::number(t.minute()) : Dos(t.minute());
-            } else if (n == 1) r += QString::number(d.month());
-            else if (n == 2) r += Dos(d.month());
-            else if (n == 3) r += NombreMes(d.month(), true);
-            else r += NombreMes(d.month());
+            } else if (n == 1)
+                r += QString::number(d.month());
+            else if (n == 2)
+                r += Dos(d.month());
+            else if (n == 3)
+                r += NombreMes(d.month(), true);
+            else
+                r += NombreMes(d.month());
             break;
         }
         case 'y':
-            if (n == 1) r += QString::number(d.dayOfYear());
-            else if (n <= 3) r += Dos(d.year() % 100);
-            else r += QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
+            if (n == 1)
+                r += QString::number(d.dayOfYear());
+            else if (n <= 3)
+                r += Dos(d.year() % 100);
+            else
+                r += QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
             break;
         case 'h':
             r += n == 1 ? QString::number(t.hour()) : Dos(t.hour());
@@ -453,7 +483,8 @@ QString FormatoFecha(const QDateTime& dt, const QString& f)
             r += n == 1 ? QString::number(t.second()) : Dos(t.second());
             break;
         case 'w':
-            r += n == 1 ? QString::number(Weekday(d)) : QString::number((d.dayOfYear() + VB::Weekday(QDate(d.year(), 1, 1)) - 2) / 7 + 1);
+            r += n == 1 ? QString::number(Weekday(d))
+                        : QString::number((d.dayOfYear() + VB::Weekday(QDate(d.year(), 1, 1)) - 2) / 7 + 1);
             break;
         case 'q':
             r += QString::number((d.month() - 1) / 3 + 1);
@@ -468,9 +499,12 @@ QString FormatoFecha(const QDateTime& dt, const QString& f)
             r += QString(n, c);
             break;
         }
-        if (l == QLatin1Char('h')) despuesDeHora = true;
-        else if (l.isLetter() && l != QLatin1Char('m')) despuesDeHora = false;
-        else if (l == QLatin1Char('m')) despuesDeHora = false;
+        if (l == QLatin1Char('h'))
+            despuesDeHora = true;
+        else if (l.isLetter() && l != QLatin1Char('m'))
+            despuesDeHora = false;
+        else if (l == QLatin1Char('m'))
+            despuesDeHora = false;
         i += n;
     }
     return r;
@@ -488,9 +522,16 @@ QDateTime ComoFechaHora(const QVariant& v, bool* ok)
 bool EsNumeroVariant(const QVariant& v)
 {
     switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
-    case QMetaType::Long: case QMetaType::ULong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
         return true;
     default:
         return false;
@@ -512,7 +553,8 @@ bool Compilar(const QString& p, bool sinMayus, std::vector<Elemento>& out)
     for (int i = 0; i < p.size(); ++i) {
         const QChar c = p.at(i);
         if (c == QLatin1Char('*')) {
-            if (out.empty() || out.back().tipo != Elemento::Asterisco) out.push_back({Elemento::Asterisco, {}, {}, false});
+            if (out.empty() || out.back().tipo != Elemento::Asterisco)
+                out.push_back({Elemento::Asterisco, {}, {}, false});
         } else if (c == QLatin1Char('?')) {
             out.push_back({Elemento::Cualquiera, {}, {}, false});
         } else if (c == QLatin1Char('#')) {
@@ -555,16 +597,20 @@ bool Compilar(const QString& p, bool sinMayus, std::vector<Elemento>& out)
 bool Coincide(const Elemento& e, QChar c)
 {
     switch (e.tipo) {
-    case Elemento::Caracter: return e.c == c;
-    case Elemento::Cualquiera: return true;
-    case Elemento::Digito: return EsDigito(c);
+    case Elemento::Caracter:
+        return e.c == c;
+    case Elemento::Cualquiera:
+        return true;
+    case Elemento::Digito:
+        return EsDigito(c);
     case Elemento::Lista: {
         bool dentro = false;
         for (const auto& r : e.rangos)
             if (c >= r.first && c <= r.second) dentro = true;
         return dentro != e.negada;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -596,7 +642,9 @@ void Orden(int& pd, int& pm, int& py)
     if (im < 0) im = pic.indexOf(QLatin1Char('m'));
     int iy = pic.indexOf(QLatin1Char('y'));
     if (id < 0 || im < 0 || iy < 0) {
-        pd = 0; pm = 1; py = 2;
+        pd = 0;
+        pm = 1;
+        py = 2;
         return;
     }
     pd = (id > im) + (id > iy);
@@ -613,7 +661,7 @@ int Anio(const QString& token)
 QDate Armar(int y, int m, int d)
 {
     if (y < 100 || y > 9999) return {};
-    return QDate(y, m, d);   // invalid when the day or month is out of range
+    return QDate(y, m, d); // invalid when the day or month is out of range
 }
 
 } // namespace
@@ -657,10 +705,16 @@ double Val(const QString& texto)
     int i = 0;
     if (i < s.size() && (s.at(i) == QLatin1Char('-') || s.at(i) == QLatin1Char('+'))) n += s.at(i++);
     int dig = 0;
-    while (i < s.size() && EsDigito(s.at(i))) { n += s.at(i++); ++dig; }
+    while (i < s.size() && EsDigito(s.at(i))) {
+        n += s.at(i++);
+        ++dig;
+    }
     if (i < s.size() && s.at(i) == QLatin1Char('.')) {
         n += s.at(i++);
-        while (i < s.size() && EsDigito(s.at(i))) { n += s.at(i++); ++dig; }
+        while (i < s.size() && EsDigito(s.at(i))) {
+            n += s.at(i++);
+            ++dig;
+        }
     }
     if (dig == 0) return 0;
     if (i < s.size() && QStringLiteral("eEdD").contains(s.at(i))) {
@@ -668,7 +722,10 @@ double Val(const QString& texto)
         int j = i + 1;
         if (j < s.size() && (s.at(j) == QLatin1Char('-') || s.at(j) == QLatin1Char('+'))) e += s.at(j++);
         int ed = 0;
-        while (j < s.size() && EsDigito(s.at(j))) { e += s.at(j++); ++ed; }
+        while (j < s.size() && EsDigito(s.at(j))) {
+            e += s.at(j++);
+            ++ed;
+        }
         if (ed) n += e;
     }
     bool ok = false;
@@ -748,8 +805,8 @@ QDate CDate(const QString& texto)
             if (!tokenLetras && !cerrar()) return {};
             tokenLetras = true;
             token += c;
-        } else if (c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.') || c == QLatin1Char(',')
-                   || c == QLatin1Char(' ') || sepPerfil.contains(c)) {
+        } else if (c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.') || c == QLatin1Char(',') ||
+                   c == QLatin1Char(' ') || sepPerfil.contains(c)) {
             if (!cerrar()) return {};
         } else {
             return {};
@@ -777,8 +834,7 @@ QDate CDate(const QString& texto)
     int pd, pm, py;
     Orden(pd, pm, py);
     if (numeros.size() == 3) {
-        if (numeros.at(0).size() >= 3)
-            return Armar(Anio(numeros.at(0)), numeros.at(1).toInt(), numeros.at(2).toInt());
+        if (numeros.at(0).size() >= 3) return Armar(Anio(numeros.at(0)), numeros.at(1).toInt(), numeros.at(2).toInt());
         const int y = Anio(numeros.at(py));
         QDate d = Armar(y, numeros.at(pm).toInt(), numeros.at(pd).toInt());
         if (!d.isValid()) d = Armar(y, numeros.at(pd).toInt(), numeros.at(pm).toInt());
@@ -868,11 +924,18 @@ QString CStr(const QVariant& valor)
     switch (valor.typeId()) {
     case QMetaType::Bool:
         return valor.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Short: case QMetaType::Long:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Long:
         return QString::number(valor.toLongLong());
-    case QMetaType::UInt: case QMetaType::ULongLong: case QMetaType::UShort: case QMetaType::ULong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort:
+    case QMetaType::ULong:
         return QString::number(valor.toULongLong());
-    case QMetaType::Double: case QMetaType::Float:
+    case QMetaType::Double:
+    case QMetaType::Float:
         return CStr(valor.toDouble());
     case QMetaType::QDate:
         return CStr(valor.toDate());
@@ -898,22 +961,42 @@ QString Format(const QVariant& valor, const QString& formato)
 
     QString f = formato;
     enum { Libre, Numero, Fecha } clase = Libre;
-    if (nombre == u"general number") { f.clear(); clase = Numero; }
-    else if (nombre == u"currency") {
+    if (nombre == u"general number") {
+        f.clear();
+        clase = Numero;
+    } else if (nombre == u"currency") {
         const QString m = QLatin1Char('"') + p.simboloMoneda + QStringLiteral("\" ");
         f = m + QStringLiteral("#,##0") + conDec + QStringLiteral(";-") + m + QStringLiteral("#,##0") + conDec;
         clase = Numero;
-    }
-    else if (nombre == u"fixed") { f = QStringLiteral("0") + conDec; clase = Numero; }
-    else if (nombre == u"standard") { f = QStringLiteral("#,##0") + conDec; clase = Numero; }
-    else if (nombre == u"percent") { f = QStringLiteral("0.00%"); clase = Numero; }
-    else if (nombre == u"short date") { f = QStringLiteral("ddddd"); clase = Fecha; }
-    else if (nombre == u"long date") { f = QStringLiteral("dddd, d \"de\" mmmm \"de\" yyyy"); clase = Fecha; }
-    else if (nombre == u"medium date") { f = QStringLiteral("dd-mmm-yy"); clase = Fecha; }
-    else if (nombre == u"general date") { f = QStringLiteral("c"); clase = Fecha; }
-    else if (nombre == u"short time") { f = QStringLiteral("hh:nn"); clase = Fecha; }
-    else if (nombre == u"long time") { f = QStringLiteral("hh:nn:ss"); clase = Fecha; }
-    else if (!f.isEmpty()) clase = EsImagenFecha(f) ? Fecha : Numero;
+    } else if (nombre == u"fixed") {
+        f = QStringLiteral("0") + conDec;
+        clase = Numero;
+    } else if (nombre == u"standard") {
+        f = QStringLiteral("#,##0") + conDec;
+        clase = Numero;
+    } else if (nombre == u"percent") {
+        f = QStringLiteral("0.00%");
+        clase = Numero;
+    } else if (nombre == u"short date") {
+        f = QStringLiteral("ddddd");
+        clase = Fecha;
+    } else if (nombre == u"long date") {
+        f = QStringLiteral("dddd, d \"de\" mmmm \"de\" yyyy");
+        clase = Fecha;
+    } else if (nombre == u"medium date") {
+        f = QStringLiteral("dd-mmm-yy");
+        clase = Fecha;
+    } else if (nombre == u"general date") {
+        f = QStringLiteral("c");
+        clase = Fecha;
+    } else if (nombre == u"short time") {
+        f = QStringLiteral("hh:nn");
+        clase = Fecha;
+    } else if (nombre == u"long time") {
+        f = QStringLiteral("hh:nn:ss");
+        clase = Fecha;
+    } else if (!f.isEmpty())
+        clase = EsImagenFecha(f) ? Fecha : Numero;
 
     bool esFecha = false;
     QDateTime dt = ComoFechaHora(valor, &esFecha);
@@ -943,7 +1026,8 @@ QString Format(const QVariant& valor, const QString& formato)
     if (clase == Fecha) {
         if (!esFecha && esNumero) {
             const double dia = std::floor(numero);
-            dt = QDateTime(FechaDeSerial(int(dia)), QTime(0, 0)).addMSecs(qint64(std::llround((numero - dia) * 86400000.0)));
+            dt = QDateTime(FechaDeSerial(int(dia)), QTime(0, 0))
+                     .addMSecs(qint64(std::llround((numero - dia) * 86400000.0)));
             esFecha = true;
         }
         if (esFecha) return FormatoFecha(dt, f);
@@ -969,9 +1053,12 @@ bool Like(const QString& texto, const QString& patron, bool sinMayusculas)
         nuevo[0] = 0;
         for (int j = 1; j <= m; ++j) {
             const Elemento& e = el[j - 1];
-            if (e.tipo == Elemento::Asterisco) nuevo[j] = nuevo[j - 1] || puede[j];
-            else if (e.tipo == Elemento::Vacio) nuevo[j] = nuevo[j - 1];
-            else nuevo[j] = puede[j - 1] && Coincide(e, t.at(i - 1));
+            if (e.tipo == Elemento::Asterisco)
+                nuevo[j] = nuevo[j - 1] || puede[j];
+            else if (e.tipo == Elemento::Vacio)
+                nuevo[j] = nuevo[j - 1];
+            else
+                nuevo[j] = puede[j - 1] && Coincide(e, t.at(i - 1));
         }
         std::swap(puede, nuevo);
     }

@@ -49,11 +49,17 @@ QColor ColorOle(qint64 ole)
         // System colours as a printed page shows them: the classic light button face,
         // window white, window text black.
         switch (int(ole & 0xFF)) {
-        case 5: return Qt::white;                  // window
-        case 8: case 18: return Qt::black;         // window text, button text
-        case 15: return QColor(240, 240, 240);     // button face
-        case 16: return QColor(160, 160, 160);     // button shadow
-        default: return QColor(212, 208, 200);
+        case 5:
+            return Qt::white; // window
+        case 8:
+        case 18:
+            return Qt::black; // window text, button text
+        case 15:
+            return QColor(240, 240, 240); // button face
+        case 16:
+            return QColor(160, 160, 160); // button shadow
+        default:
+            return QColor(212, 208, 200);
         }
     }
     return QColor(int(ole & 0xFF), int((ole >> 8) & 0xFF), int((ole >> 16) & 0xFF));
@@ -91,10 +97,8 @@ QString VSPrinter::FamiliaReal(const QString& nombre)
     const QString n = nombre.trimmed().toLower();
     if (n == QLatin1String("arial") || n == QLatin1String("helvetica") || n == QLatin1String("ms sans serif"))
         return QStringLiteral("Liberation Sans");
-    if (n == QLatin1String("times new roman") || n == QLatin1String("times"))
-        return QStringLiteral("Liberation Serif");
-    if (n == QLatin1String("courier new") || n == QLatin1String("courier"))
-        return QStringLiteral("Liberation Mono");
+    if (n == QLatin1String("times new roman") || n == QLatin1String("times")) return QStringLiteral("Liberation Serif");
+    if (n == QLatin1String("courier new") || n == QLatin1String("courier")) return QStringLiteral("Liberation Mono");
     return nombre;
 }
 
@@ -116,45 +120,41 @@ QFont Fuente(const QString& nombre, double puntos, bool negrita, bool cursiva, b
     return f;
 }
 
-QFont Fuente(const OperacionPagina& o)
-{
-    return Fuente(o.fuente, o.tamano, o.negrita, o.cursiva, o.subrayado);
-}
+QFont Fuente(const OperacionPagina& o) { return Fuente(o.fuente, o.tamano, o.negrita, o.cursiva, o.subrayado); }
 
 QSizeF TamanoPapel(int codigo)
 {
     switch (codigo) {
-    case 1: return {8.5 * 1440, 11 * 1440};
-    case 5: return {8.5 * 1440, 14 * 1440};
-    case 8: return {297 * TwipsPorMm, 420 * TwipsPorMm};
-    case 11: return {148 * TwipsPorMm, 210 * TwipsPorMm};
-    default: return {210 * TwipsPorMm, 297 * TwipsPorMm};
+    case 1:
+        return {8.5 * 1440, 11 * 1440};
+    case 5:
+        return {8.5 * 1440, 14 * 1440};
+    case 8:
+        return {297 * TwipsPorMm, 420 * TwipsPorMm};
+    case 11:
+        return {148 * TwipsPorMm, 210 * TwipsPorMm};
+    default:
+        return {210 * TwipsPorMm, 297 * TwipsPorMm};
     }
 }
 
 } // namespace
 
-QFont VSPrinter::FuenteActual() const
-{
-    return Fuente(fuente_, tamano_, negrita_, cursiva_, subrayado_);
-}
+QFont VSPrinter::FuenteActual() const { return Fuente(fuente_, tamano_, negrita_, cursiva_, subrayado_); }
 
 double VSPrinter::TextWidth(const QString& texto) const
 {
     return QFontMetricsF(FuenteActual()).horizontalAdvance(texto);
 }
 
-double VSPrinter::TextHeight(const QString&) const
-{
-    return QFontMetricsF(FuenteActual()).height();
-}
+double VSPrinter::TextHeight(const QString&) const { return QFontMetricsF(FuenteActual()).height(); }
 
 // ---------------------------------------------------------------- the control
 
 class VSPrinter::Lienzo : public QWidget {
 public:
     explicit Lienzo(VSPrinter* vp) : QWidget(nullptr), vp_(vp) {}
-    double escala = 0.05;        // pixels per twip
+    double escala = 0.05; // pixels per twip
     int porFila = 1;
     static constexpr int sep = 12;
 
@@ -341,10 +341,17 @@ void VSPrinter::KillDoc()
 void VSPrinter::Action(int accion)
 {
     switch (accion) {
-    case 3: StartDoc(); break;
-    case 4: NewPage(); break;
-    case 6: EndDoc(); break;
-    default: break;
+    case 3:
+        StartDoc();
+        break;
+    case 4:
+        NewPage();
+        break;
+    case 6:
+        EndDoc();
+        break;
+    default:
+        break;
     }
 }
 
@@ -385,8 +392,10 @@ void VSPrinter::Text(const QString& t)
         }
         const double w = TextWidth(lineas[i]);
         double x = x_;
-        if (angulo_ == 0 && alineacion_ == 1) x -= w;
-        else if (angulo_ == 0 && alineacion_ == 2) x -= w / 2;
+        if (angulo_ == 0 && alineacion_ == 1)
+            x -= w;
+        else if (angulo_ == 0 && alineacion_ == 2)
+            x -= w / 2;
         if (!lineas[i].isEmpty()) texto(lineas[i], x, y_);
         x_ = x + w;
     }
@@ -398,7 +407,8 @@ void VSPrinter::Paragraph(const QString& t)
     const double disponible = std::max(1.0, der - izq);
     const double alto = QFontMetricsF(FuenteActual()).lineSpacing();
     QStringList lineas;
-    for (const QString& parrafo : QString(t).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'))) {
+    for (const QString& parrafo :
+         QString(t).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'))) {
         QString linea;
         for (const QString& palabra : parrafo.split(QLatin1Char(' '))) {
             const QString prueba = linea.isEmpty() ? palabra : linea + QLatin1Char(' ') + palabra;
@@ -415,8 +425,10 @@ void VSPrinter::Paragraph(const QString& t)
         saltoSiHaceFalta(alto);
         const double w = TextWidth(l);
         double x = izq;
-        if (alineacion_ == 1) x = der - w;
-        else if (alineacion_ == 2) x = izq + (disponible - w) / 2;
+        if (alineacion_ == 1)
+            x = der - w;
+        else if (alineacion_ == 2)
+            x = izq + (disponible - w) / 2;
         if (!l.isEmpty()) texto(l, x, y_);
         y_ += alto;
     }
@@ -437,7 +449,8 @@ void VSPrinter::DrawLine(Longitud x1, Longitud y1, Longitud x2, Longitud y2)
     actual().ops.push_back(std::move(o));
 }
 
-void VSPrinter::DrawRectangle(Longitud izq, Longitud arriba, Longitud der, Longitud abajo, Longitud radioX, Longitud radioY)
+void VSPrinter::DrawRectangle(Longitud izq, Longitud arriba, Longitud der, Longitud abajo, Longitud radioX,
+                              Longitud radioY)
 {
     OperacionPagina o;
     o.tipo = OperacionPagina::Rectangulo;
@@ -488,7 +501,7 @@ void VSPrinter::DrawSymbol(std::shared_ptr<const SimboloBarras> simbolo, const Q
 struct VSPrinter::TablaAbierta {
     struct Columna {
         double ancho = 0;
-        int alin = 0;            // 0 left, 1 right, 2 centre
+        int alin = 0; // 0 left, 1 right, 2 centre
         bool ajustar = false;
     };
     std::vector<Columna> columnas;
@@ -496,8 +509,8 @@ struct VSPrinter::TablaAbierta {
     QColor sombraCabecera;
 };
 
-void VSPrinter::AddTable(const QString& formato, const QString& cabecera, const QString& cuerpo,
-                         qint64 sombraCabecera, qint64 sombraCuerpo, bool continuar)
+void VSPrinter::AddTable(const QString& formato, const QString& cabecera, const QString& cuerpo, qint64 sombraCabecera,
+                         qint64 sombraCuerpo, bool continuar)
 {
     const QChar sepCelda = tableSep_.at(0), sepFila = tableSep_.at(1);
     auto filas = [&](const QString& t) {
@@ -519,10 +532,15 @@ void VSPrinter::AddTable(const QString& formato, const QString& cabecera, const 
         for (QString c : f.split(sepCelda)) {
             TablaAbierta::Columna col;
             for (;;) {
-                if (c.startsWith(QLatin1Char('>'))) col.alin = 1;
-                else if (c.startsWith(QLatin1Char('^'))) col.alin = 2;
-                else if (c.startsWith(QLatin1Char('+'))) col.ajustar = true;
-                else if (!c.startsWith(QLatin1Char('<')) && !c.startsWith(QLatin1Char('~')) && !c.startsWith(QLatin1Char('='))) break;
+                if (c.startsWith(QLatin1Char('>')))
+                    col.alin = 1;
+                else if (c.startsWith(QLatin1Char('^')))
+                    col.alin = 2;
+                else if (c.startsWith(QLatin1Char('+')))
+                    col.ajustar = true;
+                else if (!c.startsWith(QLatin1Char('<')) && !c.startsWith(QLatin1Char('~')) &&
+                         !c.startsWith(QLatin1Char('=')))
+                    break;
                 c.remove(0, 1);
             }
             col.ancho = Longitud::ATwips(c);
@@ -590,8 +608,10 @@ void VSPrinter::AddTable(const QString& formato, const QString& cabecera, const 
             for (const QString& l : contenido[i]) {
                 const double w = fm.horizontalAdvance(l);
                 double xl = x + relleno;
-                if (col.alin == 1) xl = x + col.ancho - relleno - w;
-                else if (col.alin == 2) xl = x + (col.ancho - w) / 2;
+                if (col.alin == 1)
+                    xl = x + col.ancho - relleno - w;
+                else if (col.alin == 2)
+                    xl = x + (col.ancho - w) / 2;
                 if (!l.isEmpty()) {
                     const double anguloAntes = angulo_;
                     angulo_ = 0;
@@ -646,8 +666,10 @@ void VSPrinter::DibujarPagina(const PaginaImpresa& pag, QPainter& p, double dpi)
             QPen pen(o.color, o.grosor);
             p.setPen(pen);
             p.setBrush(o.relleno ? QBrush(o.colorRelleno) : QBrush(Qt::NoBrush));
-            if (o.radioX > 0 || o.radioY > 0) p.drawRoundedRect(o.rect, o.radioX, o.radioY);
-            else p.drawRect(o.rect);
+            if (o.radioX > 0 || o.radioY > 0)
+                p.drawRoundedRect(o.rect, o.radioX, o.radioY);
+            else
+                p.drawRect(o.rect);
             p.setBrush(Qt::NoBrush);
             break;
         }
@@ -675,7 +697,10 @@ void VSPrinter::DibujarPagina(const PaginaImpresa& pag, QPainter& p, double dpi)
             for (int f = 0; f < s.filas; ++f) {
                 int c = 0;
                 while (c < s.ancho) {
-                    if (!s.Oscuro(f, c)) { ++c; continue; }
+                    if (!s.Oscuro(f, c)) {
+                        ++c;
+                        continue;
+                    }
                     int fin = c;
                     while (fin < s.ancho && s.Oscuro(f, fin)) ++fin;
                     barras.addRect(QRectF(o.rect.left() + c * mw, o.rect.top() + f * mh, (fin - c) * mw, mh));
@@ -762,10 +787,7 @@ bool VSPrinter::ImprimirEn(QPrinter& impresora) const
     return p.end();
 }
 
-bool VSPrinter::PrintDoc()
-{
-    return ImprimirEn(Impresora());
-}
+bool VSPrinter::PrintDoc() { return ImprimirEn(Impresora()); }
 
 // ---------------------------------------------------------------- preview
 
@@ -800,10 +822,22 @@ void VSPrinter::refrescarVista()
     const double w = std::max(100, vista.width()), h = std::max(100, vista.height());
     const double pw = PageWidth(), ph = PageHeight();
     switch (zoom_) {
-    case 0: lienzo_->porFila = 1; lienzo_->escala = std::min(w / pw, h / ph); break;
-    case 1: lienzo_->porFila = 1; lienzo_->escala = w / pw; break;
-    case 2: lienzo_->porFila = 2; lienzo_->escala = std::min((w - Lienzo::sep) / (2 * pw), h / ph); break;
-    default: lienzo_->porFila = 4; lienzo_->escala = std::min((w - 3 * Lienzo::sep) / (4 * pw), h / ph); break;
+    case 0:
+        lienzo_->porFila = 1;
+        lienzo_->escala = std::min(w / pw, h / ph);
+        break;
+    case 1:
+        lienzo_->porFila = 1;
+        lienzo_->escala = w / pw;
+        break;
+    case 2:
+        lienzo_->porFila = 2;
+        lienzo_->escala = std::min((w - Lienzo::sep) / (2 * pw), h / ph);
+        break;
+    default:
+        lienzo_->porFila = 4;
+        lienzo_->escala = std::min((w - 3 * Lienzo::sep) / (4 * pw), h / ph);
+        break;
     }
     lienzo_->ajustar();
     labPagina_->setText(PageCount() ? QStringLiteral("%1 / %2").arg(paginaVista_ + 1).arg(PageCount()) : QString());

@@ -28,7 +28,7 @@ class QComboBox;
 class QLabel;
 class QScrollArea;
 
-struct SimboloBarras;   // platform/CodigoBarras.h
+struct SimboloBarras; // platform/CodigoBarras.h
 
 // A length: twips, or a text with its unit.
 class Longitud {
@@ -41,6 +41,7 @@ public:
     operator double() const { return twips_; }
     // "0.15cm" -> 85.04...; a text that does not read as a length is 0.
     static double ATwips(const QString& texto, bool* ok = nullptr);
+
 private:
     double twips_;
 };
@@ -60,25 +61,25 @@ constexpr qint64 ColorCaraBoton = 0x8000000FLL;
 struct OperacionPagina {
     enum Tipo { Texto, Linea, Rectangulo, Imagen, Dibujo, Barras };
     Tipo tipo = Texto;
-    QRectF rect;                 // twips: text box (left, top, width, height), rectangle, picture or bar-code box
-    QPointF p1, p2;              // a line's end points
-    QString texto;               // a text's characters
-    QString fuente;              // font name as the form gave it ("Arial")
-    double tamano = 10;          // points
+    QRectF rect; // twips: text box (left, top, width, height), rectangle, picture or bar-code box
+    QPointF p1, p2; // a line's end points
+    QString texto; // a text's characters
+    QString fuente; // font name as the form gave it ("Arial")
+    double tamano = 10; // points
     bool negrita = false, cursiva = false, subrayado = false;
-    double angulo = 0;           // tenths of a degree, 900 reads upwards
-    QColor color;                // text colour, or line/outline colour
-    double grosor = 0;           // pen width, twips (0 = thinnest)
-    bool relleno = false;        // rectangle filled
+    double angulo = 0; // tenths of a degree, 900 reads upwards
+    QColor color; // text colour, or line/outline colour
+    double grosor = 0; // pen width, twips (0 = thinnest)
+    bool relleno = false; // rectangle filled
     QColor colorRelleno;
-    double radioX = 0, radioY = 0;   // rounded corners, twips
+    double radioX = 0, radioY = 0; // rounded corners, twips
     QImage imagen;
     QPicture dibujo;
     std::shared_ptr<const SimboloBarras> simbolo;
 };
 
 struct PaginaImpresa {
-    double ancho = 0, alto = 0;  // twips
+    double ancho = 0, alto = 0; // twips
     std::vector<OperacionPagina> ops;
     // The texts printed on the page, in order.
     QStringList Textos() const;
@@ -122,17 +123,17 @@ public:
     // 0 portrait, 1 landscape.
     void Orientation(int o) { orientacion_ = o; }
     int Orientation() const { return orientacion_; }
-    double PageWidth() const;    // twips, of the paper and orientation set now
+    double PageWidth() const; // twips, of the paper and orientation set now
     double PageHeight() const;
     // The printer's resolution in dots per inch (the chosen printer's unless fixed).
     int Resolucion() const;
-    void FijarResolucion(int dpi) { dpiFijo_ = dpi; }   // 0 = the printer's own
+    void FijarResolucion(int dpi) { dpiFijo_ = dpi; } // 0 = the printer's own
 
     // --- document
     void StartDoc();
     void NewPage();
     void EndDoc();
-    void KillDoc();              // discards the document: no pages
+    void KillDoc(); // discards the document: no pages
     // Document action codes: 3 start, 4 new page, 6 end.
     void Action(int accion);
     bool Produciendo() const { return abierto_; }
@@ -197,8 +198,8 @@ public:
 
     // --- drawing
     void DrawLine(Longitud x1, Longitud y1, Longitud x2, Longitud y2);
-    void DrawRectangle(Longitud izq, Longitud arriba, Longitud der, Longitud abajo,
-                       Longitud radioX = 0.0, Longitud radioY = 0.0);
+    void DrawRectangle(Longitud izq, Longitud arriba, Longitud der, Longitud abajo, Longitud radioX = 0.0,
+                       Longitud radioY = 0.0);
     // A picture stretched into the rectangle (left, top, width, height).
     void DrawPicture(const QImage& imagen, Longitud izq, Longitud arriba, Longitud ancho, Longitud alto);
     void DrawPicture(const QPicture& dibujo, Longitud izq, Longitud arriba, Longitud ancho, Longitud alto);
@@ -214,8 +215,8 @@ public:
     // rows are added to the table printed just before (its header is not
     // repeated). Rows that pass the bottom margin go on a new page, under the
     // table's header again.
-    void AddTable(const QString& formato, const QString& cabecera, const QString& cuerpo,
-                  qint64 sombraCabecera = -1, qint64 sombraCuerpo = -1, bool continuar = false);
+    void AddTable(const QString& formato, const QString& cabecera, const QString& cuerpo, qint64 sombraCabecera = -1,
+                  qint64 sombraCuerpo = -1, bool continuar = false);
     // 0 no rules, anything else: every cell ruled.
     void TableBorder(int b) { bordeTabla_ = b; }
 

@@ -34,16 +34,14 @@ static const QRegularExpression& reIndice()
 
 QString NombreBase(const QObject* control)
 {
-    if (!control)
-        return {};
+    if (!control) return {};
     auto m = reIndice().match(control->objectName());
     return m.hasMatch() ? m.captured(1) : control->objectName();
 }
 
 int IndiceControl(const QObject* control)
 {
-    if (!control)
-        return -1;
+    if (!control) return -1;
     auto m = reIndice().match(control->objectName());
     return m.hasMatch() ? m.captured(2).toInt() : -1;
 }
@@ -60,10 +58,8 @@ static bool causaValidacion(const QWidget* w)
 {
     for (; w; w = w->parentWidget()) {
         QVariant v = w->property("CausesValidation");
-        if (v.isValid())
-            return v.toBool();
-        if (w->isWindow())
-            break;
+        if (v.isValid()) return v.toBool();
+        if (w->isWindow()) break;
     }
     return true;
 }
@@ -89,17 +85,14 @@ bool PatronValido(const QString& texto)
 
 int BuscarEnLista(const QStringList& items, const QString& texto)
 {
-    if (!PatronValido(texto))
-        return -1;
+    if (!PatronValido(texto)) return -1;
     const QString patron = VB::UCase(texto).replace(QLatin1Char(' '), QLatin1Char('*'));
     const QString inicio = patron + QLatin1Char('*');
     const QString medio = QLatin1Char('*') + patron + QLatin1Char('*');
     for (int i = 0; i < items.size(); ++i)
-        if (VB::Like(VB::UCase(items.at(i)), inicio, true))
-            return i;
+        if (VB::Like(VB::UCase(items.at(i)), inicio, true)) return i;
     for (int i = 0; i < items.size(); ++i)
-        if (VB::Like(VB::UCase(items.at(i)), medio, true))
-            return i;
+        if (VB::Like(VB::UCase(items.at(i)), medio, true)) return i;
     return -1;
 }
 
@@ -150,33 +143,24 @@ Ventana::~Ventana()
     // The dialog hides itself as it goes; by then this part of it is gone.
     qApp->removeEventFilter(this);
     disconnect(qApp, nullptr, this, nullptr);
-    if (isVisible() && qobject_cast<QComboBox*>(actual_.data()))
-        Procesando() = false;
+    if (isVisible() && qobject_cast<QComboBox*>(actual_.data())) Procesando() = false;
 }
 
 void Ventana::hideEvent(QHideEvent* ev)
 {
     plegar();
     // A combo box that had the focus when the window went releases the busy flag.
-    if (qobject_cast<QComboBox*>(actual_.data()))
-        Procesando() = false;
+    if (qobject_cast<QComboBox*>(actual_.data())) Procesando() = false;
     QDialog::hideEvent(ev);
 }
 
-bool Ventana::esMia(const QWidget* w) const
-{
-    return w && w->window() == this;
-}
+bool Ventana::esMia(const QWidget* w) const { return w && w->window() == this; }
 
-void Ventana::Form_Initialize()
-{
-    diseno_ = size();
-}
+void Ventana::Form_Initialize() { diseno_ = size(); }
 
 int Ventana::MostrarModal(QWidget* duenio)
 {
-    if (duenio && parentWidget() != duenio)
-        setParent(duenio, windowFlags());
+    if (duenio && parentWidget() != duenio) setParent(duenio, windowFlags());
     Utilidades().PrepararFormulario(this);
     return exec();
 }
@@ -185,17 +169,14 @@ int Ventana::MostrarModal(QWidget* duenio)
 
 void Ventana::showEvent(QShowEvent* ev)
 {
-    if (!diseno_.isValid())
-        Form_Initialize();
+    if (!diseno_.isValid()) Form_Initialize();
     QDialog::showEvent(ev);
 }
 
 void Ventana::Form_Resize()
 {
-    if (!HayLineaDeComandos() || !diseno_.isValid())
-        return;   // without command-line text the layouts follow the window
-    if (isMinimized())
-        return;
+    if (!HayLineaDeComandos() || !diseno_.isValid()) return; // without command-line text the layouts follow the window
+    if (isMinimized()) return;
     if (isMaximized()) {
         showNormal();
         resize(diseno_);
@@ -203,15 +184,13 @@ void Ventana::Form_Resize()
     }
     const QSize s = size();
     const QSize b = s.boundedTo(diseno_);
-    if (b != s)
-        resize(b);
+    if (b != s) resize(b);
 }
 
 void Ventana::resizeEvent(QResizeEvent* ev)
 {
     QDialog::resizeEvent(ev);
-    if (ajustando_)
-        return;
+    if (ajustando_) return;
     ajustando_ = true;
     Form_Resize();
     ajustando_ = false;
@@ -259,14 +238,12 @@ void Ventana::MostrarMensaje(const QString& texto, int intervaloMs)
     m->setVisible(true);
     m->raise();
     timer1_->stop();
-    if (intervaloMs > 0)
-        timer1_->start(intervaloMs);
+    if (intervaloMs > 0) timer1_->start(intervaloMs);
 }
 
 void Ventana::OcultarMensaje()
 {
-    if (QWidget* m = findChild<QWidget*>(QStringLiteral("Mensaje")))
-        m->setVisible(false);
+    if (QWidget* m = findChild<QWidget*>(QStringLiteral("Mensaje"))) m->setVisible(false);
 }
 
 void Ventana::Timer1_Timer()
@@ -277,22 +254,14 @@ void Ventana::Timer1_Timer()
 
 QWidget* Ventana::ControlEstado() const
 {
-    if (estado_)
-        return estado_;
-    if (auto* w = findChild<QWidget*>(QStringLiteral("MiMsg")))
-        return w;
+    if (estado_) return estado_;
+    if (auto* w = findChild<QWidget*>(QStringLiteral("MiMsg"))) return w;
     return findChild<QWidget*>(QStringLiteral("Mensaje"));
 }
 
-void Ventana::MostrarTextoEstado(const QString& texto)
-{
-    ponerTexto(ControlEstado(), texto);
-}
+void Ventana::MostrarTextoEstado(const QString& texto) { ponerTexto(ControlEstado(), texto); }
 
-void Ventana::Form_MouseMove()
-{
-    MostrarTextoEstado(QString());
-}
+void Ventana::Form_MouseMove() { MostrarTextoEstado(QString()); }
 
 void Ventana::mouseMoveEvent(QMouseEvent* ev)
 {
@@ -328,26 +297,21 @@ void Ventana::keyPressEvent(QKeyEvent* ev)
 
 bool Ventana::RecibeEnter(QWidget* c)
 {
-    if (!c)
-        return false;
-    if (qobject_cast<QPlainTextEdit*>(c) || qobject_cast<QTextEdit*>(c) || qobject_cast<QRadioButton*>(c))
-        return true;
+    if (!c) return false;
+    if (qobject_cast<QPlainTextEdit*>(c) || qobject_cast<QTextEdit*>(c) || qobject_cast<QRadioButton*>(c)) return true;
     for (QWidget* w = c; w && !w->isWindow(); w = w->parentWidget())
-        if (qobject_cast<QAbstractItemView*>(w) || qobject_cast<QComboBox*>(w))
-            return true;
+        if (qobject_cast<QAbstractItemView*>(w) || qobject_cast<QComboBox*>(w)) return true;
     return false;
 }
 
 void Ventana::Form_KeyDown(int& tecla, Qt::KeyboardModifiers)
 {
-    if (tecla == Qt::Key_F1)
-        Utilidades().QuitarResaltado(this, true);
+    if (tecla == Qt::Key_F1) Utilidades().QuitarResaltado(this, true);
 }
 
 void Ventana::Form_KeyPress(int& tecla)
 {
-    if (!datos_)
-        return;
+    if (!datos_) return;
     QWidget* c = QApplication::focusWidget();
     if (tecla == 13) {
         if (!RecibeEnter(c)) {
@@ -362,40 +326,32 @@ void Ventana::Form_KeyPress(int& tecla)
 
 void Ventana::Control_KeyDown(QWidget* control, int&, Qt::KeyboardModifiers)
 {
-    if (qobject_cast<QComboBox*>(control))
-        ValorAuxiliar() = static_cast<QComboBox*>(control)->currentText();
+    if (qobject_cast<QComboBox*>(control)) ValorAuxiliar() = static_cast<QComboBox*>(control)->currentText();
 }
 
 void Ventana::Control_KeyPress(QWidget* control, int& tecla)
 {
     auto* combo = qobject_cast<QComboBox*>(control);
-    if (!combo || !combo->isEditable())
-        return;
+    if (!combo || !combo->isEditable()) return;
     if (tecla == 13) {
         // The text as it was when Enter went down, without a selected completion.
-        if (QLineEdit* e = combo->lineEdit())
-            e->del();
+        if (QLineEdit* e = combo->lineEdit()) e->del();
         combo->setEditText(ValorAuxiliar().toString());
         tecla = 0;
         EnviarTab();
         return;
     }
     int largo = largoTag(combo);
-    if (largo > 0 && tecla != 8 && combo->currentText().size() >= largo)
-        tecla = 0;
+    if (largo > 0 && tecla != 8 && combo->currentText().size() >= largo) tecla = 0;
 }
 
-void Ventana::EnviarTab()
-{
-    focusNextPrevChild(true);
-}
+void Ventana::EnviarTab() { focusNextPrevChild(true); }
 
 void Ventana::ayudaF1()
 {
     int id = 0;
     for (QWidget* w = QApplication::focusWidget(); w && esMia(w) && !id; w = w->parentWidget()) {
-        if (w == this)
-            break;
+        if (w == this) break;
         id = AyudaControl(w);
     }
     Ayuda::Mostrar(id ? id : ayuda_);
@@ -404,11 +360,17 @@ void Ventana::ayudaF1()
 static int codigoDe(const QKeyEvent* ev)
 {
     switch (ev->key()) {
-    case Qt::Key_Return: case Qt::Key_Enter: return 13;
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Tab: return 0;
-    default: break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Tab:
+        return 0;
+    default:
+        break;
     }
     const QString t = ev->text();
     return t.size() == 1 && (t.at(0).unicode() >= 32 || t.at(0).unicode() == 8) ? t.at(0).unicode() : 0;
@@ -419,27 +381,20 @@ bool Ventana::teclaEnControl(QWidget* receptor, QKeyEvent* ev)
     QWidget* control = ControlActivo();
     int tecla = ev->key();
     Form_KeyDown(tecla, ev->modifiers());
-    if (tecla == 0)
-        return true;
+    if (tecla == 0) return true;
     if (tecla == Qt::Key_F1) {
         ayudaF1();
         return true;
     }
-    if (control)
-        Control_KeyDown(control, tecla, ev->modifiers());
-    if (tecla == 0)
-        return true;
+    if (control) Control_KeyDown(control, tecla, ev->modifiers());
+    if (tecla == 0) return true;
     int c = codigoDe(ev);
-    if (c == 0)
-        return false;
+    if (c == 0) return false;
     const int original = c;
     Form_KeyPress(c);
-    if (c != 0 && control && QApplication::focusWidget() == receptor)
-        Control_KeyPress(control, c);
-    if (c == 0)
-        return true;
-    if (c == original)
-        return false;
+    if (c != 0 && control && QApplication::focusWidget() == receptor) Control_KeyPress(control, c);
+    if (c == 0) return true;
+    if (c == original) return false;
     // The character was changed: the control receives the new one instead.
     QKeyEvent nuevo(QEvent::KeyPress, c == 13 ? int(Qt::Key_Return) : ev->key(), ev->modifiers(),
                     QString(QChar(char16_t(c))), ev->isAutoRepeat(), ev->count());
@@ -454,20 +409,17 @@ bool Ventana::teclaEnControl(QWidget* receptor, QKeyEvent* ev)
 QWidget* Ventana::ControlActivo() const
 {
     QWidget* f = QApplication::focusWidget();
-    if (!esMia(f) || f == this)
-        return nullptr;
+    if (!esMia(f) || f == this) return nullptr;
     // A combo box or grid counts as one control, whatever inner widget holds the focus.
     for (QWidget* w = f; w && w != this; w = w->parentWidget())
-        if (qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractItemView*>(w))
-            return w;
+        if (qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractItemView*>(w)) return w;
     return f;
 }
 
 static QWidget* controlDe(QWidget* f, QWidget* ventana)
 {
     for (QWidget* w = f; w && w != ventana; w = w->parentWidget())
-        if (qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractItemView*>(w))
-            return w;
+        if (qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractItemView*>(w)) return w;
     return f;
 }
 
@@ -479,9 +431,8 @@ void Ventana::AlValidar(QWidget* control, std::function<bool()> valida)
 bool Ventana::Control_Validate(QWidget* control)
 {
     auto it = validaciones_.find(control);
-    if (it == validaciones_.end())
-        return true;
-    if (it->second.first != control) {   // a control gone, its address taken by another
+    if (it == validaciones_.end()) return true;
+    if (it->second.first != control) { // a control gone, its address taken by another
         validaciones_.erase(it);
         return true;
     }
@@ -493,11 +444,9 @@ void Ventana::Control_LostFocus(QWidget*) {}
 
 bool Ventana::validar(QWidget* control)
 {
-    if (!control)
-        return true;
+    if (!control) return true;
     validando_ = true;
-    if (auto* combo = qobject_cast<QComboBox*>(control))
-        AjustarTextoCombo(combo);
+    if (auto* combo = qobject_cast<QComboBox*>(control)) AjustarTextoCombo(combo);
     bool ok = Control_Validate(control);
     validando_ = false;
     return ok;
@@ -506,10 +455,8 @@ bool Ventana::validar(QWidget* control)
 bool Ventana::puedeSalir(QWidget* destino)
 {
     QWidget* actual = actual_;
-    if (!actual || validando_ || restaurando_)
-        return true;
-    if (destino && (controlDe(destino, this) == actual || !causaValidacion(destino)))
-        return true;
+    if (!actual || validando_ || restaurando_) return true;
+    if (destino && (controlDe(destino, this) == actual || !causaValidacion(destino))) return true;
     if (!validar(actual)) {
         if (actual->isVisible() && actual->isEnabled()) {
             restaurando_ = true;
@@ -525,8 +472,7 @@ bool Ventana::puedeSalir(QWidget* destino)
 bool Ventana::ValidarControlActual()
 {
     QWidget* actual = actual_;
-    if (!actual)
-        return true;
+    if (!actual) return true;
     if (!validar(actual)) {
         actual->setFocus(Qt::OtherFocusReason);
         return false;
@@ -536,8 +482,7 @@ bool Ventana::ValidarControlActual()
 
 bool Ventana::focusNextPrevChild(bool next)
 {
-    if (!puedeSalir(nullptr))
-        return true;
+    if (!puedeSalir(nullptr)) return true;
     return QDialog::focusNextPrevChild(next);
 }
 
@@ -545,11 +490,9 @@ void Ventana::alCambiarFoco(QWidget* anterior, QWidget* nuevo)
 {
     QWidget* viejo = esMia(anterior) ? controlDe(anterior, this) : nullptr;
     QWidget* otro = esMia(nuevo) ? controlDe(nuevo, this) : nullptr;
-    if (viejo == otro)
-        return;
+    if (viejo == otro) return;
     if (restaurando_) {
-        if (otro)
-            actual_ = otro;
+        if (otro) actual_ = otro;
         return;
     }
     // A move made by code, not asked beforehand: check now and come back when refused.
@@ -579,7 +522,7 @@ void Ventana::alCambiarFoco(QWidget* anterior, QWidget* nuevo)
             PunteroGuardado() = int(combo->cursor().shape());
             Procesando() = true;
             if (combo->isEditable()) {
-                combo->setCompleter(nullptr);   // the match is made on leaving, not while typing
+                combo->setCompleter(nullptr); // the match is made on leaving, not while typing
                 combo->setInsertPolicy(QComboBox::NoInsert);
             }
             if (combo->count() > 0 && desplegarCombos) {
@@ -617,8 +560,7 @@ void Ventana::desplegar(QComboBox* combo)
         });
     }
     lista_->clear();
-    for (int i = 0; i < combo->count(); ++i)
-        lista_->addItem(combo->itemText(i));
+    for (int i = 0; i < combo->count(); ++i) lista_->addItem(combo->itemText(i));
     lista_->setCurrentRow(combo->currentIndex());
     const int filas = qMin(combo->count(), combo->maxVisibleItems());
     const int alto = filas * qMax(lista_->sizeHintForRow(0), 1) + 2 * lista_->frameWidth();
@@ -629,34 +571,27 @@ void Ventana::desplegar(QComboBox* combo)
 
 void Ventana::plegar()
 {
-    if (lista_)
-        lista_->hide();
+    if (lista_) lista_->hide();
     comboDesplegado_ = nullptr;
 }
 
-bool Ventana::ListaDesplegada() const
-{
-    return lista_ && lista_->isVisible();
-}
+bool Ventana::ListaDesplegada() const { return lista_ && lista_->isVisible(); }
 
 Ventana::Coincidencia Ventana::CoincidirCombo(QComboBox* combo, QString& texto)
 {
     const QString actual = combo->currentText();
     if (combo->currentIndex() >= 0 && combo->itemText(combo->currentIndex()) == actual)
-        return Coincidencia::Elegida;   // an item picked from the list
+        return Coincidencia::Elegida; // an item picked from the list
     texto = actual.trimmed();
     if (texto.isEmpty()) {
         combo->setEditText(QString());
         return Coincidencia::Vacia;
     }
-    if (int largo = largoTag(combo); largo > 0)
-        texto = texto.left(largo);
+    if (int largo = largoTag(combo); largo > 0) texto = texto.left(largo);
     ValorAuxiliar() = texto;
-    if (!PatronValido(texto))
-        return Coincidencia::NoPatron;
+    if (!PatronValido(texto)) return Coincidencia::NoPatron;
     QStringList items;
-    for (int i = 0; i < combo->count(); ++i)
-        items << combo->itemText(i);
+    for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
     int i = BuscarEnLista(items, texto);
     if (i >= 0) {
         combo->setCurrentIndex(-1);
@@ -674,8 +609,7 @@ void Ventana::AjustarTextoCombo(QComboBox* combo)
     combo->setCursor(Qt::CursorShape(PunteroGuardado()));
     QString texto;
     // No pattern: the typed text stays as it is.
-    if (CoincidirCombo(combo, texto) != Coincidencia::Ninguna)
-        return;
+    if (CoincidirCombo(combo, texto) != Coincidencia::Ninguna) return;
     if (combo->property("TextoLibre").toBool()) {
         combo->setEditText(texto);
         Utilidades().AjustarCombo(combo);
@@ -688,16 +622,13 @@ void Ventana::AjustarTextoCombo(QComboBox* combo)
 
 bool Ventana::eventFilter(QObject* obj, QEvent* ev)
 {
-    if (!obj->isWidgetType())
-        return false;
+    if (!obj->isWidgetType()) return false;
     auto* w = static_cast<QWidget*>(obj);
     switch (ev->type()) {
     case QEvent::KeyPress: {
-        if (reenviando_ || !esMia(w))
-            return false;
+        if (reenviando_ || !esMia(w)) return false;
         QWidget* foco = QApplication::focusWidget();
-        if (w != foco && !(foco == nullptr && w == this))
-            return false;
+        if (w != foco && !(foco == nullptr && w == this)) return false;
         return teclaEnControl(w, static_cast<QKeyEvent*>(ev));
     }
     case QEvent::MouseButtonPress:
@@ -717,13 +648,10 @@ bool Ventana::eventFilter(QObject* obj, QEvent* ev)
         return false;
     case QEvent::Enter:
     case QEvent::MouseMove: {
-        if (!esMia(w) || w == this)
-            return false;
+        if (!esMia(w) || w == this) return false;
         QVariant hint = w->property("TextoEstado");
-        if (!hint.isValid())
-            return false;
-        if (auto* b = qobject_cast<QAbstractButton*>(w))
-            Utilidades().ResaltarBoton(b);
+        if (!hint.isValid()) return false;
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) Utilidades().ResaltarBoton(b);
         MostrarTextoEstado(hint.toString());
         return false;
     }

@@ -164,6 +164,7 @@ protected:
 
     // The type-ahead match of a combo box on leaving.
     void AjustarTextoCombo(QComboBox* combo);
+
 public:
     // The leaving match every combo box shares: an item picked from the list
     // stays (Elegida); an empty text empties the box (Vacia); a typed text, cut
@@ -174,6 +175,7 @@ public:
     // caller decides what stands.
     enum class Coincidencia { Elegida, Vacia, NoPatron, Ninguna };
     static Coincidencia CoincidirCombo(QComboBox* combo, QString& texto);
+
 protected:
     // Whether the control takes Enter itself (multi-line text, grid, combo box, option button).
     static bool RecibeEnter(QWidget* control);

@@ -62,7 +62,8 @@ void ocultar(const Enlaces& e)
 
 void camposComercio(QWidget* v, Estado& estado)
 {
-    if (estado.camposComercio.isEmpty()) estado.camposComercio = MiModulo::Datos().ListaCampos(v, QStringLiteral("Com"));
+    if (estado.camposComercio.isEmpty())
+        estado.camposComercio = MiModulo::Datos().ListaCampos(v, QStringLiteral("Com"));
 }
 
 struct Espera {
@@ -75,9 +76,11 @@ qlonglong NumeroDe(const QString& t) { return qlonglong(VB::Val(t)); }
 
 QString SqlComercios(qlonglong cp01Id)
 {
-    return QStringLiteral("Select Com_Activ_Nombre, Com_ID ")
-           + QStringLiteral(" From Form_Cp01 INNER JOIN Form_Cp01_Comercios ON Form_Cp01.CP01_ID = Form_Cp01_Comercios.Cp01_ID ")
-           + QStringLiteral(" Where Form_Cp01.CP01_ID = ") + QString::number(cp01Id) + QStringLiteral(" Order by Com_Activ_Nombre, Com_ID ");
+    return QStringLiteral("Select Com_Activ_Nombre, Com_ID ") +
+        QStringLiteral(
+               " From Form_Cp01 INNER JOIN Form_Cp01_Comercios ON Form_Cp01.CP01_ID = Form_Cp01_Comercios.Cp01_ID ") +
+        QStringLiteral(" Where Form_Cp01.CP01_ID = ") + QString::number(cp01Id) +
+        QStringLiteral(" Order by Com_Activ_Nombre, Com_ID ");
 }
 
 bool BorrarComercio(AccesoDatos& datos, qlonglong comId)
@@ -86,8 +89,10 @@ bool BorrarComercio(AccesoDatos& datos, qlonglong comId)
     if (datos.Ejecutar(QStringLiteral("BEGIN TRANSACTION"), ok) != ok) return false;
     // The store's activity lines go with it: nothing else refers to them.
     const bool hecho =
-        datos.Ejecutar(QStringLiteral("Delete from Form_Cp01_Com_Act Where Com_ID = ") + QString::number(comId), ok) == ok
-        && datos.Ejecutar(QStringLiteral("Delete from Form_Cp01_Comercios Where Com_ID = ") + QString::number(comId), ok) == ok;
+        datos.Ejecutar(QStringLiteral("Delete from Form_Cp01_Com_Act Where Com_ID = ") + QString::number(comId), ok) ==
+            ok &&
+        datos.Ejecutar(QStringLiteral("Delete from Form_Cp01_Comercios Where Com_ID = ") + QString::number(comId),
+                       ok) == ok;
     if (hecho && datos.Ejecutar(QStringLiteral("COMMIT TRANSACTION"), ok) == ok) return true;
     datos.Ejecutar(QStringLiteral("ROLLBACK TRANSACTION"), ok);
     return false;
@@ -97,7 +102,8 @@ void Cmd_Com_Nuevo_Click(QWidget* v, const Enlaces& enlaces)
 {
     if (MiModulo::Procesando) return;
     if (tramite(v) != 4) {
-        Dlg::MsgBox(QStringLiteral("Ud. debe seleccionar el trámite apertura de comercio para poder igresar un nuevo comercio..."),
+        Dlg::MsgBox(QStringLiteral(
+                        "Ud. debe seleccionar el trámite apertura de comercio para poder igresar un nuevo comercio..."),
                     Dlg::vbOKOnly, QString(), v);
         return;
     }
@@ -112,8 +118,9 @@ bool Cmd_Com_Guardar_Click(QWidget* v, Estado& estado, const Enlaces& enlaces)
     if (MiModulo::Procesando) return false;
     qlonglong comId = NumeroDe(texto(v, "Com_ID"));
     if (tramite(v) != 4 && comId == 0) {
-        Dlg::MsgBox(QStringLiteral("Para poder ingresar un nuevo comercio debe seleccionar el trámite apertura de comercio..."),
-                    Dlg::vbOKOnly, QString(), v);
+        Dlg::MsgBox(
+            QStringLiteral("Para poder ingresar un nuevo comercio debe seleccionar el trámite apertura de comercio..."),
+            Dlg::vbOKOnly, QString(), v);
         return false;
     }
     if (!ControlesCP01::Control_Campos_Apertura(v)) {
@@ -131,13 +138,14 @@ bool Cmd_Com_Guardar_Click(QWidget* v, Estado& estado, const Enlaces& enlaces)
         return false;
     }
     camposComercio(v, estado);
-    MiModulo::MiSQL = QStringLiteral("Select Com_ID, Cp01_ID, ") + estado.camposComercio + QStringLiteral(" ")
-                      + QStringLiteral(" From Form_Cp01_Comercios ") + QStringLiteral(" Where Com_ID = ") + QString::number(comId);
-    const qlonglong clave = MiModulo::Datos().GuardarControles(v, MiModulo::MiSQL, QStringLiteral("Com_ID"),
-                                                               QStringLiteral("Cp01_ID"), cp01Id, QStringLiteral("Com"));
+    MiModulo::MiSQL = QStringLiteral("Select Com_ID, Cp01_ID, ") + estado.camposComercio + QStringLiteral(" ") +
+        QStringLiteral(" From Form_Cp01_Comercios ") + QStringLiteral(" Where Com_ID = ") + QString::number(comId);
+    const qlonglong clave = MiModulo::Datos().GuardarControles(
+        v, MiModulo::MiSQL, QStringLiteral("Com_ID"), QStringLiteral("Cp01_ID"), cp01Id, QStringLiteral("Com"));
     poner(v, "Com_ID", QString::number(clave));
     if (comId == 0 && clave > 0) {
-        MiModulo::MiSQL = QStringLiteral("Update Form_Cp01_Comercios Set Com_Com_ID = Com_ID Where Com_ID = ") + QString::number(clave);
+        MiModulo::MiSQL = QStringLiteral("Update Form_Cp01_Comercios Set Com_Com_ID = Com_ID Where Com_ID = ") +
+            QString::number(clave);
         MiModulo::Datos().Ejecutar(MiModulo::MiSQL, QString());
     }
     if (clave > 0 && enlaces.guardarTabla4) enlaces.guardarTabla4();
@@ -157,10 +165,9 @@ bool Cmd_Com_Borrar_Click(QWidget* v, Estado& estado, const Enlaces& enlaces)
         return false;
     }
     auto* nombre = Ctl<QLineEdit>(v, QStringLiteral("Fantasia"), 3);
-    if (Dlg::MsgBox(QStringLiteral("Está seguro que desea borrar el comercio ") + (nombre ? nombre->text() : QString())
-                        + QStringLiteral("..."),
-                    Dlg::vbYesNo | Dlg::vbQuestion | Dlg::vbDefaultButton2, QString(), v)
-        != Dlg::vbYes) {
+    if (Dlg::MsgBox(QStringLiteral("Está seguro que desea borrar el comercio ") +
+                        (nombre ? nombre->text() : QString()) + QStringLiteral("..."),
+                    Dlg::vbYesNo | Dlg::vbQuestion | Dlg::vbDefaultButton2, QString(), v) != Dlg::vbYes) {
         Dlg::MsgBox(QStringLiteral("Operación cancelada por el usuario..."), Dlg::vbOKOnly, QString(), v);
         return false;
     }
@@ -200,8 +207,8 @@ void Lst_Com_Click(QWidget* v, Estado& estado, const Enlaces& enlaces)
         const qlonglong clave = lista->currentItem()->data(Qt::UserRole).toLongLong();
         poner(v, "Com_ID", QString::number(clave));
         camposComercio(v, estado);
-        MiModulo::MiSQL = QStringLiteral("Select ") + estado.camposComercio + QStringLiteral(" From Form_Cp01_Comercios ")
-                          + QStringLiteral(" Where Com_ID = ") + QString::number(clave);
+        MiModulo::MiSQL = QStringLiteral("Select ") + estado.camposComercio +
+            QStringLiteral(" From Form_Cp01_Comercios ") + QStringLiteral(" Where Com_ID = ") + QString::number(clave);
         MiModulo::Datos().CargarControles(v, MiModulo::MiSQL, QStringLiteral("Com"));
         if (enlaces.cargarTabla4) enlaces.cargarTabla4();
         ocultar(enlaces);
@@ -214,8 +221,12 @@ void Lst_Com_Click(QWidget* v, Estado& estado, const Enlaces& enlaces)
 bool vsIndexTab1_TabSwitching(QWidget* v, int p)
 {
     const QString t = texto(v, "Lab_TipoTramite");
-    struct Regla { const char* patron; int pagina; };
-    for (const Regla r : {Regla{"*Razón*Social*", 0}, Regla{"*Domicilio*", 2}, Regla{"*Actividades*", 3}, Regla{"*Otros*datos*", 1}}) {
+    struct Regla {
+        const char* patron;
+        int pagina;
+    };
+    for (const Regla r :
+         {Regla{"*Razón*Social*", 0}, Regla{"*Domicilio*", 2}, Regla{"*Actividades*", 3}, Regla{"*Otros*datos*", 1}}) {
         if (VB::Like(t, QString::fromUtf8(r.patron), true) && p != r.pagina) {
             Dlg::MsgBox(QStringLiteral("Ud. seleccionó la opción: \r\n") + t, Dlg::vbOKOnly, QString(), v);
             return false;
@@ -244,8 +255,8 @@ void vsIndexTab3_TabSwitched(QWidget* v, Estado& estado, const Enlaces& enlaces)
     mostrar(enlaces, QStringLiteral("Cargando datos..."), 0);
     if (estado.camposComercio.isEmpty()) {
         camposComercio(v, estado);
-        MiModulo::MiSQL = QStringLiteral("Select ") + estado.camposComercio + QStringLiteral(" From Form_Cp01_Comercios ")
-                          + QStringLiteral(" Where Com_ID = -1 ");
+        MiModulo::MiSQL = QStringLiteral("Select ") + estado.camposComercio +
+            QStringLiteral(" From Form_Cp01_Comercios ") + QStringLiteral(" Where Com_ID = -1 ");
         MiModulo::Datos().CargarControles(v, MiModulo::MiSQL, QStringLiteral("Com"));
     }
     auto* lista = Ctl<QListWidget>(v, QStringLiteral("Lst_Com"));
@@ -264,7 +275,8 @@ QString ReglaFecha(const QString& t, bool* rechazada)
     const auto corta = [](const QDate& d) { return VB::Format(QVariant(d), QStringLiteral("dd/mm/yyyy")); };
     if (QDate d = VB::CDate(t); d.isValid()) return corta(d);
     if (t.isEmpty()) return t;
-    const QString sep = MiModulo::Util().SeparadorFecha().isEmpty() ? QStringLiteral("/") : MiModulo::Util().SeparadorFecha();
+    const QString sep =
+        MiModulo::Util().SeparadorFecha().isEmpty() ? QStringLiteral("/") : MiModulo::Util().SeparadorFecha();
     if (t.size() >= 6 && VB::IsNumeric(t)) {
         const QString c = t.left(2) + sep + t.mid(2, 2) + sep + t.mid(4);
         if (QDate d = VB::CDate(c); d.isValid()) return corta(d);
@@ -328,7 +340,8 @@ void ConectarGrilla(Grilla* g, int numero)
             copiar(col, ReglaFecha(g->Text()));
         } else if (col == Exento) {
             if (numero == 1 && g->Array() && RequiereAvisoExento(Celda(*g->Array(), g->Bookmark(), Codigo), g->Text()))
-                Dlg::MsgBox(QStringLiteral("Ud. deberá complir con los requisitos del artículo 183 inc. \"o\" para estar exento."),
+                Dlg::MsgBox(QStringLiteral(
+                                "Ud. deberá complir con los requisitos del artículo 183 inc. \"o\" para estar exento."),
                             Dlg::vbCritical);
             copiar(Exento, conActividad() ? QVariant(g->Text()) : QVariant(0));
         }

@@ -16,10 +16,10 @@ class QWidget;
 namespace AperturasCP01 {
 
 struct Enlaces {
-    std::function<void()> guardarCP01;                         // GuardarCP01 without asking the date
-    std::function<void()> cargarTabla4;                        // the store's grid from its lines
-    std::function<void()> guardarTabla4;                       // the store's lines from its grid
-    std::function<void(const QString&, int)> mostrarMensaje;   // status strip with its display time (0: no timer)
+    std::function<void()> guardarCP01; // GuardarCP01 without asking the date
+    std::function<void()> cargarTabla4; // the store's grid from its lines
+    std::function<void()> guardarTabla4; // the store's lines from its grid
+    std::function<void(const QString&, int)> mostrarMensaje; // status strip with its display time (0: no timer)
     std::function<void()> ocultarMensaje;
 };
 
@@ -33,8 +33,8 @@ bool BorrarComercio(AccesoDatos& datos, qlonglong comId);
 
 // The window's form-level texts this page keeps.
 struct Estado {
-    QString camposComercio;   // CamposComercio
-    QString sqlComercios;     // SQLComercios / ConsultaComercios
+    QString camposComercio; // CamposComercio
+    QString sqlComercios; // SQLComercios / ConsultaComercios
 };
 
 void Cmd_Com_Nuevo_Click(QWidget* ventana, const Enlaces& enlaces);

@@ -44,8 +44,8 @@ void escribir(XArrayDB& array, int fila, int desde)
 int FilaIgual(const XArrayDB& array, const QString& codigo, const QString& alicuota, const QString& minimo)
 {
     for (int f = array.LowerBound(1); f <= array.UpperBound(1); ++f)
-        if (igual(Celda(array, f, Codigo), codigo) && igual(Celda(array, f, Alicuota), alicuota)
-            && igual(Celda(array, f, BaseMinimo), minimo))
+        if (igual(Celda(array, f, Codigo), codigo) && igual(Celda(array, f, Alicuota), alicuota) &&
+            igual(Celda(array, f, BaseMinimo), minimo))
             return f;
     return -1;
 }
@@ -55,8 +55,8 @@ Agregado AgregarActividad(XArrayDB& array, bool conAlicuota, const std::function
     QString* e = MiModulo::ActividadElegida;
     MiModulo::FilaActividad = PrimeraFilaVacia(array);
     if (MiModulo::FilaActividad < 0) {
-        Dlg::MsgBox(QStringLiteral("El sistema admite un máximo de ") + QString::number(array.UpperBound(1) + 1)
-                    + QStringLiteral(" actividades..."));
+        Dlg::MsgBox(QStringLiteral("El sistema admite un máximo de ") + QString::number(array.UpperBound(1) + 1) +
+                    QStringLiteral(" actividades..."));
         return Agregado::Lleno;
     }
     for (int i = 0; i < 10; ++i) e[i].clear();
@@ -79,9 +79,10 @@ Agregado AgregarActividad(XArrayDB& array, bool conAlicuota, const std::function
         escribir(array, MiModulo::FilaActividad, 5);
         return Agregado::Par;
     }
-    Dlg::MsgBox(QStringLiteral("Ud. ha seleccionado la actividad ") + e[0]
-                + QStringLiteral(" la misma debe ir acompañada por la actividad ") + e[5]
-                + QStringLiteral(", pero sólo queda lugar para una de las dos actividades; se canceló el ingreso de ambas..."));
+    Dlg::MsgBox(
+        QStringLiteral("Ud. ha seleccionado la actividad ") + e[0] +
+        QStringLiteral(" la misma debe ir acompañada por la actividad ") + e[5] +
+        QStringLiteral(", pero sólo queda lugar para una de las dos actividades; se canceló el ingreso de ambas..."));
     MiModulo::FilaActividad -= 1;
     for (int c = Codigo; c <= FhCese; ++c) array.SetValue(MiModulo::FilaActividad, c, QString());
     return Agregado::ParSinLugar;
@@ -94,8 +95,8 @@ bool BorrarActividad(XArrayDB& array, int fila)
             "Seleccione la actividad que desea borrar haciendo click con el mouse en renglón que corresponda..."));
         return false;
     }
-    const QString pregunta = QStringLiteral("Está seguro que desea borrar la actividad ") + Celda(array, fila, Codigo)
-                             + QStringLiteral("\r\n") + Celda(array, fila, Denominacion) + QStringLiteral(" ...");
+    const QString pregunta = QStringLiteral("Está seguro que desea borrar la actividad ") + Celda(array, fila, Codigo) +
+        QStringLiteral("\r\n") + Celda(array, fila, Denominacion) + QStringLiteral(" ...");
     if (Dlg::MsgBox(pregunta, Dlg::vbYesNo) != Dlg::vbYes) return false;
     array.Delete(1, fila);
     array.Insert(1, array.UpperBound(1) + 1);

@@ -14,8 +14,13 @@ namespace Actividades {
 
 // The same array the window loads and saves: its shape comes from there.
 enum Columna {
-    Codigo = CP01::ColCodigo, Denominacion = CP01::ColDenominacion, Alicuota = CP01::ColAlicuota,
-    NumEmp = CP01::ColNumEmp, BaseMinimo = CP01::ColMinimo, Fecha = CP01::ColFecha, FhCese = CP01::ColFhCese,
+    Codigo = CP01::ColCodigo,
+    Denominacion = CP01::ColDenominacion,
+    Alicuota = CP01::ColAlicuota,
+    NumEmp = CP01::ColNumEmp,
+    BaseMinimo = CP01::ColMinimo,
+    Fecha = CP01::ColFecha,
+    FhCese = CP01::ColFhCese,
     Exento = CP01::ColExento
 };
 constexpr int kFilas = CP01::kFilasActividad;

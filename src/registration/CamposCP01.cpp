@@ -68,17 +68,28 @@ TipoEntero TipoDeEntero(int i)
 int AnchoEntero(int i)
 {
     switch (TipoDeEntero(i)) {
-    case TipoEntero::CodArea: return 6;
-    case TipoEntero::Telefono: return 14;
-    case TipoEntero::CodPostal: return 5;
-    case TipoEntero::NumComercio: return 3;
-    case TipoEntero::Numero: return 6;
-    case TipoEntero::Piso: return 2;
-    case TipoEntero::Documento: return 10;
-    case TipoEntero::RegPubNumero: return 6;
-    case TipoEntero::RegPubAnio: return 4;
-    case TipoEntero::Duracion: return 2;
-    case TipoEntero::Ninguno: break;
+    case TipoEntero::CodArea:
+        return 6;
+    case TipoEntero::Telefono:
+        return 14;
+    case TipoEntero::CodPostal:
+        return 5;
+    case TipoEntero::NumComercio:
+        return 3;
+    case TipoEntero::Numero:
+        return 6;
+    case TipoEntero::Piso:
+        return 2;
+    case TipoEntero::Documento:
+        return 10;
+    case TipoEntero::RegPubNumero:
+        return 6;
+    case TipoEntero::RegPubAnio:
+        return 4;
+    case TipoEntero::Duracion:
+        return 2;
+    case TipoEntero::Ninguno:
+        break;
     }
     return 0;
 }
@@ -98,9 +109,12 @@ QString NumeroPropuesto(int i, const QString& texto)
 int FiltrarTecla(QWidget* caja, int i, int tecla)
 {
     switch (TipoDeEntero(i)) {
-    case TipoEntero::Telefono: return MiModulo::FiltroNumerico(tecla);
-    case TipoEntero::CodPostal: return tecla;
-    default: return MiModulo::Util().TeclaEntero(caja, tecla);
+    case TipoEntero::Telefono:
+        return MiModulo::FiltroNumerico(tecla);
+    case TipoEntero::CodPostal:
+        return tecla;
+    default:
+        return MiModulo::Util().TeclaEntero(caja, tecla);
     }
 }
 
@@ -151,21 +165,21 @@ bool NumeroComercioTomado(AccesoDatos& datos, const QString& numero, qlonglong c
             // The same store taken over into other filings keeps its number: its lineage is left out.
             qlonglong linaje = comId;
             Recordset l;
-            if (datos.AbrirConsulta(QStringLiteral("Select Com_Com_ID from Form_Cp01_Comercios Where Com_ID = ")
-                                        + QString::number(comId),
-                                    l) == 1
-                && !l.Eof() && !l.Texto(QStringLiteral("Com_Com_ID")).isEmpty())
+            if (datos.AbrirConsulta(QStringLiteral("Select Com_Com_ID from Form_Cp01_Comercios Where Com_ID = ") +
+                                        QString::number(comId),
+                                    l) == 1 &&
+                !l.Eof() && !l.Texto(QStringLiteral("Com_Com_ID")).isEmpty())
                 linaje = l.Campo(QStringLiteral("Com_Com_ID")).toLongLong();
-            excluir += QStringLiteral("   AND Com_ID <> ") + QString::number(linaje)
-                       + QStringLiteral("   AND (Com_Com_ID Is Null OR Com_Com_ID <> ") + QString::number(linaje)
-                       + QStringLiteral(") ");
+            excluir += QStringLiteral("   AND Com_ID <> ") + QString::number(linaje) +
+                QStringLiteral("   AND (Com_Com_ID Is Null OR Com_Com_ID <> ") + QString::number(linaje) +
+                QStringLiteral(") ");
         }
     }
-    MiModulo::MiSQL = QStringLiteral("Select count(*) as Cant ") + QStringLiteral(" FROM (CMD INNER JOIN Form_Cp01 ")
-                      + QStringLiteral("   ON CMD.CMD_ID = Form_Cp01.Cmd_ID) INNER JOIN Form_Cp01_Comercios ")
-                      + QStringLiteral("      ON Form_Cp01.CP01_ID = Form_Cp01_Comercios.Cp01_ID ")
-                      + QStringLiteral(" Where Com_Activ_ComerNum = ") + SqlTexto(numero)
-                      + QStringLiteral("   AND CMD.CMD_ID = ") + QString::number(cmdId) + excluir;
+    MiModulo::MiSQL = QStringLiteral("Select count(*) as Cant ") + QStringLiteral(" FROM (CMD INNER JOIN Form_Cp01 ") +
+        QStringLiteral("   ON CMD.CMD_ID = Form_Cp01.Cmd_ID) INNER JOIN Form_Cp01_Comercios ") +
+        QStringLiteral("      ON Form_Cp01.CP01_ID = Form_Cp01_Comercios.Cp01_ID ") +
+        QStringLiteral(" Where Com_Activ_ComerNum = ") + SqlTexto(numero) + QStringLiteral("   AND CMD.CMD_ID = ") +
+        QString::number(cmdId) + excluir;
     Recordset rs;
     bool tomado = false;
     // A count that cannot be made accepts the number.
@@ -203,7 +217,8 @@ bool Entero_LostFocus(QWidget* v, int i)
     bool tomado = false;
     for (int otro : kNumComercio) {
         if (otro == i) continue;
-        if (QLineEdit* o = entero(v, otro); o && o->text().trimmed().compare(numero, Qt::CaseInsensitive) == 0) tomado = true;
+        if (QLineEdit* o = entero(v, otro); o && o->text().trimmed().compare(numero, Qt::CaseInsensitive) == 0)
+            tomado = true;
     }
     if (!tomado) {
         const qlonglong cmdId = qlonglong(VB::Val(textoEtiqueta(v, "Cmd_ID")));
@@ -267,11 +282,16 @@ void PrepararCampos(QWidget* v)
     for (QLineEdit* caja : v->findChildren<QLineEdit*>()) {
         const QString base = NombreBase(caja);
         const int i = IndiceControl(caja);
-        if (base == QLatin1String("Entero") && AnchoEntero(i) > 0) caja->setMaxLength(AnchoEntero(i));
-        else if (base == QLatin1String("Fecha")) caja->setMaxLength(10);
-        else if (base == QLatin1String("DiaMes")) caja->setMaxLength(5);
-        else if (base == QLatin1String("Fantasia")) caja->setMaxLength(30);
-        else if (base == QLatin1String("Contribuyente")) caja->setMaxLength(80);
+        if (base == QLatin1String("Entero") && AnchoEntero(i) > 0)
+            caja->setMaxLength(AnchoEntero(i));
+        else if (base == QLatin1String("Fecha"))
+            caja->setMaxLength(10);
+        else if (base == QLatin1String("DiaMes"))
+            caja->setMaxLength(5);
+        else if (base == QLatin1String("Fantasia"))
+            caja->setMaxLength(30);
+        else if (base == QLatin1String("Contribuyente"))
+            caja->setMaxLength(80);
     }
     if (auto* pres = Ctl<QLineEdit>(v, QStringLiteral("Fecha"), 100)) pres->setReadOnly(true);
 }
@@ -320,7 +340,8 @@ void PrepararCombos(QWidget* v)
     for (int i : {0, 3}) {
         QComboBox* c = combo(v, i);
         if (!c || !c->lineEdit()) continue;
-        QObject::connect(c->lineEdit(), &QLineEdit::textEdited, c, [c](const QString& t) { c->setProperty(kTecleado, t); });
+        QObject::connect(c->lineEdit(), &QLineEdit::textEdited, c,
+                         [c](const QString& t) { c->setProperty(kTecleado, t); });
     }
 }
 
@@ -388,12 +409,13 @@ void Combo1_Click(QWidget* v, int i, const EnlacesCombos& enlaces)
     if (esPersona(i)) {
         c->hidePopup();
         if (enlaces.ponerPersonas) enlaces.ponerPersonas(c->currentText());
-        if (c->currentText().compare(QStringLiteral("JURIDICAS"), Qt::CaseInsensitive) == 0 && enlaces.firma
-            && enlaces.ponerFirma && enlaces.firma().isEmpty())
+        if (c->currentText().compare(QStringLiteral("JURIDICAS"), Qt::CaseInsensitive) == 0 && enlaces.firma &&
+            enlaces.ponerFirma && enlaces.firma().isEmpty())
             enlaces.ponerFirma(QStringLiteral("Individual"));
     } else if (i >= 100 && i <= 105) {
         const int k = c->currentIndex();
-        c->setToolTip(k >= 0 && k < enlaces.descripcionesTipoDoc.size() ? enlaces.descripcionesTipoDoc.at(k) : QString());
+        c->setToolTip(k >= 0 && k < enlaces.descripcionesTipoDoc.size() ? enlaces.descripcionesTipoDoc.at(k)
+                                                                        : QString());
     }
 }
 

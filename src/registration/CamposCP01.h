@@ -17,10 +17,21 @@ namespace CamposCP01 {
 
 // ---- Whole-number boxes ----------------------------------------------------
 
-enum class TipoEntero { CodArea, Telefono, CodPostal, NumComercio, Numero, Piso, Documento,
-                        RegPubNumero, RegPubAnio, Duracion, Ninguno };
+enum class TipoEntero {
+    CodArea,
+    Telefono,
+    CodPostal,
+    NumComercio,
+    Numero,
+    Piso,
+    Documento,
+    RegPubNumero,
+    RegPubAnio,
+    Duracion,
+    Ninguno
+};
 TipoEntero TipoDeEntero(int indice);
-int AnchoEntero(int indice);          // the most characters the box takes; 0 for an unknown index
+int AnchoEntero(int indice); // the most characters the box takes; 0 for an unknown index
 // The store-number boxes: 68, 34, 79 (businesses 1..3) and 13 (store opening on screen).
 bool EsNumeroComercio(int indice);
 // The page of vsIndexTab3 of a store-number box (68 -> 0, 34 -> 1, 79 -> 2, 13 -> 3).
@@ -49,16 +60,16 @@ bool Entero_LostFocus(QWidget* ventana, int indice);
 
 // ---- Identity and date boxes -----------------------------------------------
 
-void Contribuyente_Change(QWidget* ventana, int indice);   // keeps the two name boxes equal
-void CUIT_GotFocus(QWidget* ventana, int indice);           // mask on
-bool CUIT_Validate(QWidget* ventana, int indice);           // false keeps the focus
-void CUIT_LostFocus(QWidget* ventana, int indice);          // mask off
+void Contribuyente_Change(QWidget* ventana, int indice); // keeps the two name boxes equal
+void CUIT_GotFocus(QWidget* ventana, int indice); // mask on
+bool CUIT_Validate(QWidget* ventana, int indice); // false keeps the focus
+void CUIT_LostFocus(QWidget* ventana, int indice); // mask off
 void IngBrut_GotFocus(QWidget* ventana, int indice);
 bool IngBrut_Validate(QWidget* ventana, int indice);
 void IngBrut_LostFocus(QWidget* ventana, int indice);
-int Fecha_KeyPress(QWidget* caja, int tecla);               // also DiaMes
-bool Fecha_Validate(QWidget* caja);                         // also DiaMes; false keeps the focus
-void Fantasia_Validate(QWidget* ventana, int indice);       // trims the name
+int Fecha_KeyPress(QWidget* caja, int tecla); // also DiaMes
+bool Fecha_Validate(QWidget* caja); // also DiaMes; false keeps the focus
+void Fantasia_Validate(QWidget* ventana, int indice); // trims the name
 // Sets up the boxes: widths, the locked presentation date, CUIT and IngBrut without mask.
 void PrepararCampos(QWidget* ventana);
 
@@ -66,11 +77,11 @@ void PrepararCampos(QWidget* ventana);
 
 // What the combo boxes change in the window beyond themselves.
 struct EnlacesCombos {
-    std::function<QString()> personas;                 // caption of Lab_Personas
+    std::function<QString()> personas; // caption of Lab_Personas
     std::function<void(const QString&)> ponerPersonas; // sets Lab_Personas and switches the panel
-    std::function<QString()> firma;                    // caption of OptionResul(0)
+    std::function<QString()> firma; // caption of OptionResul(0)
     std::function<void(const QString&)> ponerFirma;
-    QStringList descripcionesTipoDoc;                  // DescripcionesTipoDoc
+    QStringList descripcionesTipoDoc; // DescripcionesTipoDoc
 };
 
 // Marks the nationality as free text and starts following what is typed in the person-kind boxes.

@@ -63,11 +63,13 @@ QString MensajeFechas(FalloFechas fallo)
 {
     switch (fallo) {
     case FalloFechas::SinInicio:
-        return QStringLiteral("Ud. Tiene actividades sin declarar la fecha de inicio...\r\nLas mismas no pueden ser almacenadas...");
-    case FalloFechas::InicioPosterior:
         return QStringLiteral(
-            "Ud. Tiene actividades con fecha de inicio posterior a la de cese...\r\nLas mismas no pueden ser almacenadas...");
-    case FalloFechas::Ninguno: break;
+            "Ud. Tiene actividades sin declarar la fecha de inicio...\r\nLas mismas no pueden ser almacenadas...");
+    case FalloFechas::InicioPosterior:
+        return QStringLiteral("Ud. Tiene actividades con fecha de inicio posterior a la de cese...\r\nLas mismas no "
+                              "pueden ser almacenadas...");
+    case FalloFechas::Ninguno:
+        break;
     }
     return QString();
 }
@@ -83,7 +85,9 @@ Fallo RevisarCUITs(const QString& personas, const QStringList& cuits)
     for (int a = 1; a <= 4; ++a)
         for (int b = a + 1; b <= 5; ++b)
             if (!c(b).isEmpty() && igual(a, b))
-                return {QStringLiteral("Error: El N° de CUIT del Responsable %1 es igual al del Responsable %2...").arg(a).arg(b),
+                return {QStringLiteral("Error: El N° de CUIT del Responsable %1 es igual al del Responsable %2...")
+                            .arg(a)
+                            .arg(b),
                         b - 1};
     return {};
 }
@@ -98,24 +102,26 @@ Fallo RevisarComercio(int comercio, const QString& inicioComercio, const XArrayD
         if (!ConActividad(array, f)) continue;
         const QString codigo = Celda(array, f, Codigo);
         if (!inicioCom.isValid())
-            return {QStringLiteral("Error: Debe ingresar la fecha de inicio del ") + comercioTexto + kNoAlmacenados, pag};
+            return {QStringLiteral("Error: Debe ingresar la fecha de inicio del ") + comercioTexto + kNoAlmacenados,
+                    pag};
         const QDate inicio = fecha(Celda(array, f, Fecha));
         if (!inicio.isValid())
-            return {QStringLiteral("Error: La actividad ") + codigo + QStringLiteral(" no tiene fecha de inicio ") + kNoAlmacenados,
+            return {QStringLiteral("Error: La actividad ") + codigo + QStringLiteral(" no tiene fecha de inicio ") +
+                        kNoAlmacenados,
                     pag};
         if (inicio < inicioCom)
-            return {QStringLiteral("Error: la fecha de inicio de la actividad ") + codigo
-                        + QStringLiteral(" es anterior a la fecha de inicio del ") + comercioTexto + kNoAlmacenados,
+            return {QStringLiteral("Error: la fecha de inicio de la actividad ") + codigo +
+                        QStringLiteral(" es anterior a la fecha de inicio del ") + comercioTexto + kNoAlmacenados,
                     pag};
         const QDate cese = fecha(Celda(array, f, FhCese));
         if (!cese.isValid()) continue;
         if (cese < inicioCom)
-            return {QStringLiteral("Error: La fecha de cese de la actividad ") + codigo
-                        + QStringLiteral(" es anterior a la fecha de inicio del ") + comercioTexto + kNoAlmacenados,
+            return {QStringLiteral("Error: La fecha de cese de la actividad ") + codigo +
+                        QStringLiteral(" es anterior a la fecha de inicio del ") + comercioTexto + kNoAlmacenados,
                     pag};
         if (inicio > cese)
-            return {QStringLiteral("Error: la fecha de inicio de la actividad ") + codigo + QStringLiteral(" es posterior a la de cese ")
-                        + kNoAlmacenados,
+            return {QStringLiteral("Error: la fecha de inicio de la actividad ") + codigo +
+                        QStringLiteral(" es posterior a la de cese ") + kNoAlmacenados,
                     pag};
     }
     return {};

@@ -28,8 +28,8 @@ QString MensajeFechas(FalloFechas fallo);
 
 // A fault of the checks that turn a page: the message, and the page to show.
 struct Fallo {
-    QString mensaje;     // "" = no fault
-    int pagina = -1;     // vsIndexTab2 for the CUIT numbers, vsIndexTab3 for the businesses
+    QString mensaje; // "" = no fault
+    int pagina = -1; // vsIndexTab2 for the CUIT numbers, vsIndexTab3 for the businesses
     bool Hay() const { return !mensaje.isEmpty(); }
 };
 
@@ -42,8 +42,8 @@ Fallo RevisarComercio(int comercio, const QString& inicioComercio, const XArrayD
 
 // ---- The window's routines --------------------------------------------------
 
-bool Control_Campos(QWidget* ventana);            // businesses 1 to 3
-bool Control_Campos_Apertura(QWidget* ventana);   // the store opening on screen
+bool Control_Campos(QWidget* ventana); // businesses 1 to 3
+bool Control_Campos_Apertura(QWidget* ventana); // the store opening on screen
 bool Control_Campos_Excluyente(QWidget* ventana); // CUIT numbers, then the businesses' dates
 
 } // namespace ControlesCP01

@@ -32,8 +32,8 @@ const QString CrLf = QStringLiteral("\r\n");
 // order Nombre, ComerNum, FhInicio, Domicilio, DomicNumero, Monoblock, Planta,
 // Depto, Piso, Oficina, Te_Caract, Telefono, CodPostal, Localidad.
 struct IndicesComercio {
-    int fantasia, comerNum, fhInicio, domicilio, domicNumero, monoblock, planta, depto, piso, oficina, teCaract, telefono,
-        codPostal, localidad;
+    int fantasia, comerNum, fhInicio, domicilio, domicNumero, monoblock, planta, depto, piso, oficina, teCaract,
+        telefono, codPostal, localidad;
 };
 const IndicesComercio kComercios[4] = {
     {0, 68, 5, 51, 50, 49, 48, 47, 46, 45, 69, 4, 70, 52},
@@ -44,8 +44,8 @@ const IndicesComercio kComercios[4] = {
 
 // Indices of the fields of responsables 1 to 5.
 struct IndicesResponsable {
-    int apellido, tipoDoc, numDoc, fhNacim, domicilio, domNumero, monobloc, planta, depto, piso, oficina, localidad, provincia,
-        cargo, cuit;
+    int apellido, tipoDoc, numDoc, fhNacim, domicilio, domNumero, monobloc, planta, depto, piso, oficina, localidad,
+        provincia, cargo, cuit;
 };
 const IndicesResponsable kResponsables[5] = {
     {8, 101, 5, 3, 9, 10, 11, 12, 13, 14, 15, 16, 301, 17, 1},
@@ -59,7 +59,11 @@ const IndicesResponsable kResponsables[5] = {
 // next pair of cells; fin() closes the row.
 class Filas {
 public:
-    explicit Filas(QGridLayout* g) : g_(g) { g_->setHorizontalSpacing(8); g_->setVerticalSpacing(6); }
+    explicit Filas(QGridLayout* g) : g_(g)
+    {
+        g_->setHorizontalSpacing(8);
+        g_->setVerticalSpacing(6);
+    }
     void add(const QString& caption, QWidget* campo, int columnas = 1)
     {
         auto* l = new QLabel(caption);
@@ -88,7 +92,8 @@ QGroupBox* marco(const QString& titulo, QWidget* padre = nullptr)
 
 bool esTelefono(const QString& columna)
 {
-    return columna.endsWith(QLatin1String("Te_Caract"), Qt::CaseInsensitive) || columna.contains(QLatin1String("_Telefono"), Qt::CaseInsensitive);
+    return columna.endsWith(QLatin1String("Te_Caract"), Qt::CaseInsensitive) ||
+        columna.contains(QLatin1String("_Telefono"), Qt::CaseInsensitive);
 }
 } // namespace
 
@@ -113,13 +118,17 @@ void Frm_CP01::construir()
         e->setObjectName(NombreControl(familia, indice));
         if (!columna.isEmpty()) e->setProperty("DataField", columna);
         if (largo > 0) e->setMaxLength(largo);
-        if (familia == QLatin1String("Fecha")) FijarTag(e, QStringLiteral("Fecha"));
-        else if (familia == QLatin1String("DiaMes")) FijarTag(e, QStringLiteral("DiaMes"));
-        else if (familia == QLatin1String("Entero") && !esTelefono(columna)) FijarTag(e, QStringLiteral("Entero"));
+        if (familia == QLatin1String("Fecha"))
+            FijarTag(e, QStringLiteral("Fecha"));
+        else if (familia == QLatin1String("DiaMes"))
+            FijarTag(e, QStringLiteral("DiaMes"));
+        else if (familia == QLatin1String("Entero") && !esTelefono(columna))
+            FijarTag(e, QStringLiteral("Entero"));
         // Wide enough for what may be typed, within reason.
         const int chars = qBound(3, largo > 0 ? largo : 12, 34);
         e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('W')) * chars * 3 / 4 + 12);
-        if (largo > 0 && largo <= 14) e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('W')) * largo + 16);
+        if (largo > 0 && largo <= 14)
+            e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('W')) * largo + 16);
         return e;
     };
     auto combo = [this](QWidget* padre, int indice, const QString& columna) {
@@ -182,8 +191,10 @@ void Frm_CP01::construir()
         f.add(QStringLiteral("Tipo de Persona"), combo(m, 3, QString()));
         f.fin();
         f.add(QStringLiteral("Tipo Doc"), combo(m, 100, QStringLiteral("CP01_PerFis_TipoDoc")));
-        f.add(QStringLiteral("Número Doc."), linea(m, QStringLiteral("Entero"), 71, QStringLiteral("CP01_PerFis_NumDoc"), 10));
-        f.add(QStringLiteral("Fecha Nacimiento"), linea(m, QStringLiteral("Fecha"), 0, QStringLiteral("CP01_PerFis_FhNacim"), 10));
+        f.add(QStringLiteral("Número Doc."),
+              linea(m, QStringLiteral("Entero"), 71, QStringLiteral("CP01_PerFis_NumDoc"), 10));
+        f.add(QStringLiteral("Fecha Nacimiento"),
+              linea(m, QStringLiteral("Fecha"), 0, QStringLiteral("CP01_PerFis_FhNacim"), 10));
         f.fin();
         f.add(QStringLiteral("Sexo"), combo(m, 200, QStringLiteral("CP01_PerFis_Sexo")));
         f.add(QStringLiteral("Nacionalidad"), combo(m, 1, QStringLiteral("CP01_PerFis_Nacionalidad")));
@@ -200,21 +211,26 @@ void Frm_CP01::construir()
         auto* m = marco(QStringLiteral("Datos de la Persona Jurídica"), Pict_Personas[1]);
         auto* g = new QGridLayout(m);
         Filas f(g);
-        f.add(QStringLiteral("Razón Social"), linea(m, QStringLiteral("Contribuyente"), 0, QStringLiteral("CP01_Contribuyente"), 80), 5);
+        f.add(QStringLiteral("Razón Social"),
+              linea(m, QStringLiteral("Contribuyente"), 0, QStringLiteral("CP01_Contribuyente"), 80), 5);
         f.fin();
         f.add(QStringLiteral("Tipo de Persona"), combo(m, 0, QString()));
         f.add(QStringLiteral("Naturaleza Jurídica"), combo(m, 4, QStringLiteral("CP01_PerJur_Nat_Juridica")), 3);
         f.fin();
-        f.add(QStringLiteral("Fecha Creación"), linea(m, QStringLiteral("Fecha"), 7, QStringLiteral("CP01_PerJur_FechaCreac"), 10));
-        f.add(QStringLiteral("Duración en Años"), linea(m, QStringLiteral("Entero"), 3, QString::fromUtf8("CP01_PerJur_DuracionAños"), 2));
+        f.add(QStringLiteral("Fecha Creación"),
+              linea(m, QStringLiteral("Fecha"), 7, QStringLiteral("CP01_PerJur_FechaCreac"), 10));
+        f.add(QStringLiteral("Duración en Años"),
+              linea(m, QStringLiteral("Entero"), 3, QString::fromUtf8("CP01_PerJur_DuracionAños"), 2));
         f.fin();
         f.estirarUltima();
 
         auto* fila2 = new QHBoxLayout;
         auto* igj = marco(QStringLiteral("Inscripción Direcc. Pers. Jurid."), Pict_Personas[1]);
         Filas fi(new QGridLayout(igj));
-        fi.add(QStringLiteral("N°"), linea(igj, QStringLiteral("Text1"), 10, QStringLiteral("CP01_PerJur_InscIGJ_Numero"), 6));
-        fi.add(QStringLiteral("Fecha"), linea(igj, QStringLiteral("Fecha"), 9, QStringLiteral("CP01_PerJur_InscIGJ_Fecha"), 10));
+        fi.add(QStringLiteral("N°"),
+               linea(igj, QStringLiteral("Text1"), 10, QStringLiteral("CP01_PerJur_InscIGJ_Numero"), 6));
+        fi.add(QStringLiteral("Fecha"),
+               linea(igj, QStringLiteral("Fecha"), 9, QStringLiteral("CP01_PerJur_InscIGJ_Fecha"), 10));
         auto* firma = marco(QStringLiteral("Carácter de la Firma"), Pict_Personas[1]);
         firma->setObjectName(QStringLiteral("Frame1"));
         auto* lf = new QHBoxLayout(firma);
@@ -237,20 +253,24 @@ void Frm_CP01::construir()
             auto* lr = new QVBoxLayout(pag);
             auto* datos = marco(QStringLiteral("Integrante"), pag);
             Filas fr(new QGridLayout(datos));
-            fr.add(QStringLiteral("Apellido y Nombre del Integrante"), linea(datos, QStringLiteral("Txt_Only"), x.apellido, p + "ApellidoNombre", 50), 5);
+            fr.add(QStringLiteral("Apellido y Nombre del Integrante"),
+                   linea(datos, QStringLiteral("Txt_Only"), x.apellido, p + "ApellidoNombre", 50), 5);
             fr.fin();
             fr.add(QStringLiteral("Tipo Doc"), combo(datos, x.tipoDoc, p + "TipoDoc"));
             fr.add(QStringLiteral("Número Doc."), linea(datos, QStringLiteral("Entero"), x.numDoc, p + "NumDoc", 10));
-            fr.add(QStringLiteral("Fecha Nacimiento"), linea(datos, QStringLiteral("Fecha"), x.fhNacim, p + "FhNacim", 10));
+            fr.add(QStringLiteral("Fecha Nacimiento"),
+                   linea(datos, QStringLiteral("Fecha"), x.fhNacim, p + "FhNacim", 10));
             fr.fin();
             fr.add(QStringLiteral("Cargo que Ocupa"),
-                   linea(datos, QStringLiteral("Text1"), x.cargo, k == 1 ? QStringLiteral("CP01_PerJur_Res2_Cargo") : p + "Cargo", 20));
+                   linea(datos, QStringLiteral("Text1"), x.cargo,
+                         k == 1 ? QStringLiteral("CP01_PerJur_Res2_Cargo") : p + "Cargo", 20));
             fr.add(QStringLiteral("CUIT"), mascara(datos, QStringLiteral("CUIT"), x.cuit, p + "CUIT"));
             fr.fin();
             fr.estirarUltima();
             auto* dom = marco(QStringLiteral("Domicilio Particular"), pag);
             Filas fd(new QGridLayout(dom));
-            fd.add(QStringLiteral("Domicilio Particular - Calle"), linea(dom, QStringLiteral("Text1"), x.domicilio, p + "Domicilio", 50), 5);
+            fd.add(QStringLiteral("Domicilio Particular - Calle"),
+                   linea(dom, QStringLiteral("Text1"), x.domicilio, p + "Domicilio", 50), 5);
             fd.add(QStringLiteral("Número"), linea(dom, QStringLiteral("Entero"), x.domNumero, p + "DomNumero", 6));
             fd.fin();
             fd.add(QStringLiteral("Monoblock"), linea(dom, QStringLiteral("Text1"), x.monobloc, p + "Monobloc", 6));
@@ -259,7 +279,8 @@ void Frm_CP01::construir()
             fd.add(QStringLiteral("Piso"), linea(dom, QStringLiteral("Entero"), x.piso, p + "Piso", 2));
             fd.add(QStringLiteral("Oficina"), linea(dom, QStringLiteral("Text1"), x.oficina, p + "Oficina", 4));
             fd.fin();
-            fd.add(QStringLiteral("Localidad"), linea(dom, QStringLiteral("Txt_Only"), x.localidad, p + "Localidad", 25), 3);
+            fd.add(QStringLiteral("Localidad"),
+                   linea(dom, QStringLiteral("Txt_Only"), x.localidad, p + "Localidad", 25), 3);
             fd.add(QStringLiteral("Provincia"), combo(dom, x.provincia, p + "Provincia"), 3);
             fd.fin();
             fd.estirarUltima();
@@ -282,21 +303,28 @@ void Frm_CP01::construir()
         auto* id = marco(QStringLiteral("Identificación"), pag);
         Filas f(new QGridLayout(id));
         f.add(QStringLiteral("CUIT"), mascara(id, QStringLiteral("CUIT"), 0, QStringLiteral("CP01_CUIT")));
-        f.add(QStringLiteral("Ingresos Brutos"), mascara(id, QStringLiteral("IngBrut"), 0, QStringLiteral("CP01_IngBrut")));
+        f.add(QStringLiteral("Ingresos Brutos"),
+              mascara(id, QStringLiteral("IngBrut"), 0, QStringLiteral("CP01_IngBrut")));
         f.fin();
         f.add(QStringLiteral("Cond IVA"), combo(id, 5, QStringLiteral("CP01_RegPubCom_CondIVA")), 3);
         f.fin();
-        f.add(QStringLiteral("Cierre del Ejercicio (Día/Mes)"), linea(id, QStringLiteral("DiaMes"), 0, QStringLiteral("CP01_RegPubCom_FechaCierre"), 5));
+        f.add(QStringLiteral("Cierre del Ejercicio (Día/Mes)"),
+              linea(id, QStringLiteral("DiaMes"), 0, QStringLiteral("CP01_RegPubCom_FechaCierre"), 5));
         f.fin();
         f.estirarUltima();
         auto* rpc = marco(QStringLiteral("Inscripción en el registro público de comercio"), pag);
         Filas fr(new QGridLayout(rpc));
-        fr.add(QStringLiteral("Número"), linea(rpc, QStringLiteral("Entero"), 1, QStringLiteral("CP01_RegPubCom_Numero"), 6));
-        fr.add(QStringLiteral("Año"), linea(rpc, QStringLiteral("Entero"), 2, QString::fromUtf8("CP01_RegPubCom_Año"), 4));
-        fr.add(QStringLiteral("Fecha"), linea(rpc, QStringLiteral("Fecha"), 1, QStringLiteral("CP01_RegPubCom_Fecha"), 10));
+        fr.add(QStringLiteral("Número"),
+               linea(rpc, QStringLiteral("Entero"), 1, QStringLiteral("CP01_RegPubCom_Numero"), 6));
+        fr.add(QStringLiteral("Año"),
+               linea(rpc, QStringLiteral("Entero"), 2, QString::fromUtf8("CP01_RegPubCom_Año"), 4));
+        fr.add(QStringLiteral("Fecha"),
+               linea(rpc, QStringLiteral("Fecha"), 1, QStringLiteral("CP01_RegPubCom_Fecha"), 10));
         fr.fin();
-        fr.add(QStringLiteral("Tomo"), linea(rpc, QStringLiteral("Text1"), 3, QStringLiteral("CP01_RegPubCom_Tomo"), 5));
-        fr.add(QStringLiteral("Folio"), linea(rpc, QStringLiteral("Text1"), 2, QStringLiteral("CP01_RegPubCom_Folio"), 10));
+        fr.add(QStringLiteral("Tomo"),
+               linea(rpc, QStringLiteral("Text1"), 3, QStringLiteral("CP01_RegPubCom_Tomo"), 5));
+        fr.add(QStringLiteral("Folio"),
+               linea(rpc, QStringLiteral("Text1"), 2, QStringLiteral("CP01_RegPubCom_Folio"), 10));
         fr.fin();
         fr.estirarUltima();
         Frame2 = marco(QStringLiteral("Sistema de Pago Mensual"), pag);
@@ -323,7 +351,8 @@ void Frm_CP01::construir()
         auto* dom = marco(QStringLiteral("Domicilio Fiscal"), pag);
         const QString p = QStringLiteral("CP01_DomFisc_");
         Filas f(new QGridLayout(dom));
-        f.add(QStringLiteral("Domicilio Fiscal - Calle"), linea(dom, QStringLiteral("Text1"), 35, p + "Domicilio", 50), 5);
+        f.add(QStringLiteral("Domicilio Fiscal - Calle"), linea(dom, QStringLiteral("Text1"), 35, p + "Domicilio", 50),
+              5);
         f.add(QStringLiteral("Número"), linea(dom, QStringLiteral("Entero"), 36, p + "DomNumero", 6));
         f.fin();
         f.add(QStringLiteral("Monoblock"), linea(dom, QStringLiteral("Text1"), 37, p + "Monoblock", 6));
@@ -383,17 +412,22 @@ void Frm_CP01::construir()
                 panel->addLayout(h, 1);
                 panel = columna;
             }
-            auto* com = marco(n < 3 ? QStringLiteral("Comercio %1").arg(n + 1) : QStringLiteral("Apertura de Comercio"), destino);
+            auto* com = marco(n < 3 ? QStringLiteral("Comercio %1").arg(n + 1) : QStringLiteral("Apertura de Comercio"),
+                              destino);
             Filas fc(new QGridLayout(com));
-            fc.add(QStringLiteral("Nombre Fantasía"), linea(com, QStringLiteral("Fantasia"), x.fantasia, col("Nombre"), 30), 3);
+            fc.add(QStringLiteral("Nombre Fantasía"),
+                   linea(com, QStringLiteral("Fantasia"), x.fantasia, col("Nombre"), 30), 3);
             fc.add(QStringLiteral("Comercio N°"), linea(com, QStringLiteral("Entero"), x.comerNum, col("ComerNum"), 3));
-            fc.add(QStringLiteral("Fecha Inicio"), linea(com, QStringLiteral("Fecha"), x.fhInicio, col("FhInicio"), 10));
+            fc.add(QStringLiteral("Fecha Inicio"),
+                   linea(com, QStringLiteral("Fecha"), x.fhInicio, col("FhInicio"), 10));
             fc.fin();
             fc.estirarUltima();
             auto* dom = marco(QStringLiteral("Domicilio dónde desarrolla la actividad"), destino);
             Filas fd(new QGridLayout(dom));
-            fd.add(QStringLiteral("Domicilio - Calle"), linea(dom, QStringLiteral("Txt_Only"), x.domicilio, col("Domicilio"), 50), 5);
-            fd.add(QStringLiteral("Número"), linea(dom, QStringLiteral("Entero"), x.domicNumero, col("DomicNumero"), 6));
+            fd.add(QStringLiteral("Domicilio - Calle"),
+                   linea(dom, QStringLiteral("Txt_Only"), x.domicilio, col("Domicilio"), 50), 5);
+            fd.add(QStringLiteral("Número"),
+                   linea(dom, QStringLiteral("Entero"), x.domicNumero, col("DomicNumero"), 6));
             fd.add(QStringLiteral("Monoblock"), linea(dom, QStringLiteral("Text1"), x.monoblock, col("Monoblock"), 6));
             fd.fin();
             fd.add(QStringLiteral("PTA"), linea(dom, QStringLiteral("Text1"), x.planta, col("Planta"), 2));
@@ -404,7 +438,8 @@ void Frm_CP01::construir()
             fd.add(QStringLiteral("Número Te"), linea(dom, QStringLiteral("Entero"), x.telefono, col("Telefono"), 14));
             fd.fin();
             fd.add(QStringLiteral("C. Postal"), linea(dom, QStringLiteral("Entero"), x.codPostal, col("CodPostal"), 5));
-            fd.add(QStringLiteral("Localidad"), linea(dom, QStringLiteral("Txt_Only"), x.localidad, col("Localidad"), 25), 5);
+            fd.add(QStringLiteral("Localidad"),
+                   linea(dom, QStringLiteral("Txt_Only"), x.localidad, col("Localidad"), 25), 5);
             auto* prov = new QLabel(QStringLiteral("VALDORA"), dom);
             prov->setObjectName(NombreControl(QStringLiteral("Lab_Provincia"), n));
             fd.add(QStringLiteral("Provincia"), prov);
@@ -427,9 +462,12 @@ void Frm_CP01::construir()
                 cg.Locked = c <= CP01::ColMinimo;
                 if (c == CP01::ColAlicuota || c == CP01::ColMinimo) cg.NumberFormat = QStringLiteral("Standard");
                 if (c == CP01::ColNumEmp) cg.NumberFormat = QStringLiteral("General Number");
-                if (c <= CP01::ColMinimo) cg.BackColor = QColor(0xEE, 0xEE, 0xE6);
-                else cg.BackColor = QColor(Qt::white);
-                if (c == CP01::ColAlicuota || c == CP01::ColNumEmp || c == CP01::ColMinimo) cg.Alignment = Qt::AlignRight | Qt::AlignVCenter;
+                if (c <= CP01::ColMinimo)
+                    cg.BackColor = QColor(0xEE, 0xEE, 0xE6);
+                else
+                    cg.BackColor = QColor(Qt::white);
+                if (c == CP01::ColAlicuota || c == CP01::ColNumEmp || c == CP01::ColMinimo)
+                    cg.Alignment = Qt::AlignRight | Qt::AlignVCenter;
             }
             g->AplicarColumnas();
             g->setMinimumHeight(g->verticalHeader()->defaultSectionSize() * 6 + 30);
@@ -447,8 +485,10 @@ void Frm_CP01::construir()
                 return b;
             };
             if (n < 3) {
-                AgregActCom[n] = boton(QStringLiteral("AgregActCom%1").arg(n + 1), QStringLiteral("&Agregar Actividad"));
-                BorrarActcom[n] = boton(QStringLiteral("BorrarActcom%1").arg(n + 1), QStringLiteral("Borrar Actividad"));
+                AgregActCom[n] =
+                    boton(QStringLiteral("AgregActCom%1").arg(n + 1), QStringLiteral("&Agregar Actividad"));
+                BorrarActcom[n] =
+                    boton(QStringLiteral("BorrarActcom%1").arg(n + 1), QStringLiteral("Borrar Actividad"));
                 botones->addStretch(1);
             } else {
                 Cmd_ApCom_AgreAct = boton(QStringLiteral("Cmd_ApCom_AgreAct"), QStringLiteral("&Agregar Actividad"));
@@ -460,7 +500,8 @@ void Frm_CP01::construir()
                 Cmd_ImpAperCom = boton(QStringLiteral("Cmd_ImpAperCom"), QStringLiteral("Imprimir"));
             }
             panel->addLayout(botones);
-            vsIndexTab3->addTab(Picture3[n], n < 3 ? QStringLiteral("Comercio &%1").arg(n + 1) : QStringLiteral("Aperturas Com."));
+            vsIndexTab3->addTab(Picture3[n],
+                                n < 3 ? QStringLiteral("Comercio &%1").arg(n + 1) : QStringLiteral("Aperturas Com."));
         }
         vsIndexTab1->addTab(pag, QStringLiteral("Actividades"));
     }
@@ -482,7 +523,8 @@ void Frm_CP01::construir()
         return b;
     };
     Guardar = boton(QStringLiteral("Guardar"), QStringLiteral("&Guardar"), QStringLiteral("Guardar datos del CP01"));
-    Cmd_Imprimir = boton(QStringLiteral("Cmd_Imprimir"), QStringLiteral("&Imprimir"), QStringLiteral("Guardar e imprimir formulario CP01"));
+    Cmd_Imprimir = boton(QStringLiteral("Cmd_Imprimir"), QStringLiteral("&Imprimir"),
+                         QStringLiteral("Guardar e imprimir formulario CP01"));
     Com_Help = boton(QStringLiteral("Com_Help"), QStringLiteral("&Ayuda"), QStringLiteral("Ingresar a la Ayuda"));
     Cmd_Aceptar = boton(QStringLiteral("Cmd_Aceptar"), QStringLiteral("&Salir"), QString());
     FijarCausaValidacion(Cmd_Aceptar, false);
@@ -490,7 +532,8 @@ void Frm_CP01::construir()
     Cmd_PreviewCancel = boton(QStringLiteral("Cmd_PreviewCancel"), QStringLiteral("Cancelar Impresion"), QString());
     Cmd_PreviewPrint->hide();
     Cmd_PreviewCancel->hide();
-    for (QPushButton* b : {Cmd_PreviewPrint, Cmd_PreviewCancel, Guardar, Cmd_Imprimir, Com_Help, Cmd_Aceptar}) pie->addWidget(b);
+    for (QPushButton* b : {Cmd_PreviewPrint, Cmd_PreviewCancel, Guardar, Cmd_Imprimir, Com_Help, Cmd_Aceptar})
+        pie->addWidget(b);
     raiz->addLayout(pie);
 
     // The cover over the controls while the window prepares itself.
@@ -548,21 +591,30 @@ QRadioButton* Frm_CP01::Option3d1(int i) const { return Ctl<QRadioButton>(this, 
 Grilla* Frm_CP01::GrillaNumero(int n) const
 {
     switch (n) {
-    case 1: return TDBGrid1;
-    case 2: return TDBGrid2;
-    case 3: return TDBGrid3;
-    case 4: return TDBGrid4;
-    default: return nullptr;
+    case 1:
+        return TDBGrid1;
+    case 2:
+        return TDBGrid2;
+    case 3:
+        return TDBGrid3;
+    case 4:
+        return TDBGrid4;
+    default:
+        return nullptr;
     }
 }
 
 XArrayDB& Frm_CP01::ArrayNumero(int n)
 {
     switch (n) {
-    case 2: return ArrayComercio2;
-    case 3: return ArrayComercio3;
-    case 4: return ArrayAperturas;
-    default: return ArrayComercio1;
+    case 2:
+        return ArrayComercio2;
+    case 3:
+        return ArrayComercio3;
+    case 4:
+        return ArrayAperturas;
+    default:
+        return ArrayComercio1;
     }
 }
 
@@ -599,10 +651,12 @@ void Frm_CP01::Form_Load()
     cargarListas();
     for (int n = 1; n <= 4; ++n) cargarGrilla(n);
 
-    SQLComercios = QStringLiteral("Select Com_Activ_Nombre, Com_ID ")
-                   + QStringLiteral(" From Form_Cp01 INNER JOIN Form_Cp01_Comercios ON Form_Cp01.CP01_ID = Form_Cp01_Comercios.Cp01_ID ")
-                   + QStringLiteral(" Where Form_Cp01.CP01_ID = ") + QString::number(CP01_ID->text().toLongLong())
-                   + QStringLiteral(" Order by Com_Activ_Nombre, Com_ID ");
+    SQLComercios =
+        QStringLiteral("Select Com_Activ_Nombre, Com_ID ") +
+        QStringLiteral(
+            " From Form_Cp01 INNER JOIN Form_Cp01_Comercios ON Form_Cp01.CP01_ID = Form_Cp01_Comercios.Cp01_ID ") +
+        QStringLiteral(" Where Form_Cp01.CP01_ID = ") + QString::number(CP01_ID->text().toLongLong()) +
+        QStringLiteral(" Order by Com_Activ_Nombre, Com_ID ");
 }
 
 void Frm_CP01::cargarListas()
@@ -658,7 +712,9 @@ void Frm_CP01::cargarListas()
 void Frm_CP01::showEvent(QShowEvent* ev)
 {
     Ventana::showEvent(ev);
-    if (!ev->spontaneous()) QMetaObject::invokeMethod(this, [this] { Form_Activate(); }, Qt::QueuedConnection);
+    if (!ev->spontaneous())
+        QMetaObject::invokeMethod(
+            this, [this] { Form_Activate(); }, Qt::QueuedConnection);
 }
 
 void Frm_CP01::Form_Activate()
@@ -670,11 +726,12 @@ void Frm_CP01::Form_Activate()
     TapaPict->raise();
     TapaPict->show();
     MiModulo::Util().PrepararFormulario(this);
-    setWindowTitle(QStringLiteral("Formulario CP01 ") + entrada_.contribuyente + QStringLiteral(" - (")
-                   + (TramiteElegido.isEmpty() ? QStringLiteral(" Modificando Datos ") : TramiteElegido) + QStringLiteral(")"));
+    setWindowTitle(QStringLiteral("Formulario CP01 ") + entrada_.contribuyente + QStringLiteral(" - (") +
+                   (TramiteElegido.isEmpty() ? QStringLiteral(" Modificando Datos ") : TramiteElegido) +
+                   QStringLiteral(")"));
     if (CP01::NumeroTramite(TramiteElegido) == 4)
-        Dlg::MsgBox(QStringLiteral("Ud. seleccionó apertura de comercio, no podrá actualizar otro tipo de datos") + CrLf
-                        + QStringLiteral("que no esté relacionado con la misma..."),
+        Dlg::MsgBox(QStringLiteral("Ud. seleccionó apertura de comercio, no podrá actualizar otro tipo de datos") +
+                        CrLf + QStringLiteral("que no esté relacionado con la misma..."),
                     Dlg::vbOKOnly, QString(), this);
 
     if (!DatosCargados) {
@@ -720,8 +777,9 @@ void Frm_CP01::Form_Activate()
             if (!campo.startsWith(QLatin1String("CP01"), Qt::CaseInsensitive)) continue;
             if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)) w->setEnabled(false);
         }
-        for (QWidget* w : std::initializer_list<QWidget*>{Combo1(0), Combo1(3), Frame2, AgregActCom[0], BorrarActcom[0], AgregActCom[1],
-                                                          BorrarActcom[1], AgregActCom[2], BorrarActcom[2], Contribuyente(1)})
+        for (QWidget* w : std::initializer_list<QWidget*>{Combo1(0), Combo1(3), Frame2, AgregActCom[0], BorrarActcom[0],
+                                                          AgregActCom[1], BorrarActcom[1], AgregActCom[2],
+                                                          BorrarActcom[2], Contribuyente(1)})
             w->setEnabled(false);
     } else {
         for (int i = 0; i < 3; ++i) Picture3[i]->setEnabled(true);
@@ -738,7 +796,8 @@ void Frm_CP01::Form_Activate()
 
 void Frm_CP01::aplicarColumnaCese(bool bloqueada)
 {
-    const QColor fondo = bloqueada ? TDBGrid1->Columna(CP01::ColCodigo).BackColor : TDBGrid1->Columna(CP01::ColFecha).BackColor;
+    const QColor fondo =
+        bloqueada ? TDBGrid1->Columna(CP01::ColCodigo).BackColor : TDBGrid1->Columna(CP01::ColFecha).BackColor;
     for (int n = 1; n <= 4; ++n) {
         Grilla* g = GrillaNumero(n);
         g->Columna(CP01::ColFhCese).Locked = bloqueada;
@@ -843,8 +902,10 @@ void Frm_CP01::Control_GotFocus(QWidget* control)
     camposGotFocus(control);
     const QString base = NombreBase(control);
     if (auto* m = qobject_cast<MaskEdBox*>(control)) {
-        if (base == QLatin1String("IngBrut")) m->SetMask(MiModulo::kMascaraIngBrutos);
-        else if (base == QLatin1String("CUIT")) m->SetMask(MiModulo::kMascaraCUIT);
+        if (base == QLatin1String("IngBrut"))
+            m->SetMask(MiModulo::kMascaraIngBrutos);
+        else if (base == QLatin1String("CUIT"))
+            m->SetMask(MiModulo::kMascaraCUIT);
     }
 }
 
@@ -910,7 +971,8 @@ void Frm_CP01::Guardar_Click()
 
 void Frm_CP01::Cmd_Aceptar_Click()
 {
-    if (Dlg::MsgBox(QStringLiteral("Está seguro que desea salir..."), Dlg::vbYesNo | Dlg::vbQuestion, QString(), this) != Dlg::vbYes)
+    if (Dlg::MsgBox(QStringLiteral("Está seguro que desea salir..."), Dlg::vbYesNo | Dlg::vbQuestion, QString(),
+                    this) != Dlg::vbYes)
         return;
     QApplication::processEvents();
     reject();
@@ -927,9 +989,11 @@ void Frm_CP01::Com_Help_Click()
 void Frm_CP01::GuardarCP01(bool preguntarFecha)
 {
     if (Contribuyente(0)->text().trimmed().isEmpty()) {
-        Dlg::MsgBox(QStringLiteral("Para poder almacenar los datos es necesario tener completo el Apellido y Nombre o Razón Social "
-                                   "del Contribuyente..."),
-                    Dlg::vbOKOnly, QString(), this);
+        Dlg::MsgBox(
+            QStringLiteral(
+                "Para poder almacenar los datos es necesario tener completo el Apellido y Nombre o Razón Social "
+                "del Contribuyente..."),
+            Dlg::vbOKOnly, QString(), this);
         return;
     }
     if (!Control_Campos()) {
@@ -937,8 +1001,10 @@ void Frm_CP01::GuardarCP01(bool preguntarFecha)
         return;
     }
     FechaPresentacion.clear();
-    if (!preguntarFecha) FechaPresentacion = CP01::FechaCorta(Entorno::Hoy());
-    else PreguntaFechaPresent();
+    if (!preguntarFecha)
+        FechaPresentacion = CP01::FechaCorta(Entorno::Hoy());
+    else
+        PreguntaFechaPresent();
     if (!VB::IsDate(FechaPresentacion)) {
         MostrarMensaje(QStringLiteral("Operación cancelada por el sistema..."), 2000);
         return;
@@ -950,18 +1016,19 @@ void Frm_CP01::GuardarCP01(bool preguntarFecha)
 
     const qlonglong claveAnterior = CP01_ID->text().toLongLong();
     const QString textoClaveAnterior = CP01_ID->text();
-    Lab_FormCP01->setText(QStringLiteral("1"));   // every registration filing reads 1
+    Lab_FormCP01->setText(QStringLiteral("1")); // every registration filing reads 1
     AccesoDatos& datos = MiModulo::Datos();
     MiModulo::MiSQL = QStringLiteral("Select * from Form_Cp01 Where CP01_ID = ") + QString::number(claveAnterior);
-    const qlonglong clave = datos.GuardarControles(this, MiModulo::MiSQL, QStringLiteral("CP01_ID"), QStringLiteral("CMD_ID"),
-                                                   Cmd_ID->text().toLongLong(), QStringLiteral("CP01"));
+    const qlonglong clave =
+        datos.GuardarControles(this, MiModulo::MiSQL, QStringLiteral("CP01_ID"), QStringLiteral("CMD_ID"),
+                               Cmd_ID->text().toLongLong(), QStringLiteral("CP01"));
     if (clave == 0) {
         // The former key stays, so the next save does not insert a second filing.
         CP01_ID->setText(textoClaveAnterior);
         Fecha(100)->setText(fechaAnterior);
         unsetCursor();
-        Dlg::MsgBox(QStringLiteral("Error al guardar los datos del formulario CP01...") + CrLf + datos.UltimoError(), Dlg::vbCritical,
-                    QString(), this);
+        Dlg::MsgBox(QStringLiteral("Error al guardar los datos del formulario CP01...") + CrLf + datos.UltimoError(),
+                    Dlg::vbCritical, QString(), this);
         return;
     }
     CP01_ID->setText(QString::number(clave));
@@ -976,23 +1043,23 @@ void Frm_CP01::GuardarCP01(bool preguntarFecha)
 void Frm_CP01::PreguntaFechaPresent()
 {
     const QString propuesta = Fecha(100)->text().isEmpty() ? CP01::FechaCorta(Entorno::Hoy()) : Fecha(100)->text();
-    const QString respuesta = Dlg::InputBox(QStringLiteral("Ingrese la fecha de presentación del") + CrLf
-                                                + QStringLiteral("formulario CP01 en la Tesca"),
+    const QString respuesta = Dlg::InputBox(QStringLiteral("Ingrese la fecha de presentación del") + CrLf +
+                                                QStringLiteral("formulario CP01 en la Tesca"),
                                             QString(), propuesta, this);
     bool formatoMalo = false;
     const QDate fecha = CP01::LeerFechaPresentacion(respuesta, &formatoMalo);
     if (formatoMalo)
-        Dlg::MsgBox(QStringLiteral("El formato para la fecha es: ") + CP01::FechaCorta(Entorno::Hoy()), Dlg::vbOKOnly, QString(), this);
+        Dlg::MsgBox(QStringLiteral("El formato para la fecha es: ") + CP01::FechaCorta(Entorno::Hoy()), Dlg::vbOKOnly,
+                    QString(), this);
     if (!fecha.isValid()) return;
     const QString rechazo = CP01::RechazoDiaHabil(fecha);
     if (!rechazo.isEmpty()) {
         Dlg::MsgBox(rechazo, Dlg::vbOKOnly, QString(), this);
         return;
     }
-    if (Dlg::MsgBox(QStringLiteral("Ud. presentará el formulario el ") + VB::Format(QVariant(fecha), QStringLiteral("Long Date"))
-                        + QStringLiteral("..."),
-                    Dlg::vbYesNo | Dlg::vbQuestion | Dlg::vbDefaultButton2, QString(), this)
-        == Dlg::vbYes)
+    if (Dlg::MsgBox(QStringLiteral("Ud. presentará el formulario el ") +
+                        VB::Format(QVariant(fecha), QStringLiteral("Long Date")) + QStringLiteral("..."),
+                    Dlg::vbYesNo | Dlg::vbQuestion | Dlg::vbDefaultButton2, QString(), this) == Dlg::vbYes)
         FechaPresentacion = CP01::FechaCorta(fecha);
 }
 
@@ -1000,7 +1067,8 @@ void Frm_CP01::guardarGrilla(int n)
 {
     const qlonglong clave = (n == 4 ? Com_ID : CP01_ID)->text().toLongLong();
     if (n == 4 && clave == 0) return;
-    const CP01::ResultadoLineas r = CP01::GuardarLineas(MiModulo::Datos(), CP01::TablaDeGrilla(n), clave, ArrayNumero(n));
+    const CP01::ResultadoLineas r =
+        CP01::GuardarLineas(MiModulo::Datos(), CP01::TablaDeGrilla(n), clave, ArrayNumero(n));
     if (!r.borrado) {
         // The former lines are still there: inserting now would double them, and
         // reloading would throw away what the user typed.
@@ -1008,8 +1076,8 @@ void Frm_CP01::guardarGrilla(int n)
         return;
     }
     if (!r.fallidas.isEmpty())
-        Dlg::MsgBox(QStringLiteral("Error al actualizar las actividades...") + CrLf
-                        + QStringLiteral("No se guardaron las actividades: ") + r.fallidas.join(QStringLiteral(", ")),
+        Dlg::MsgBox(QStringLiteral("Error al actualizar las actividades...") + CrLf +
+                        QStringLiteral("No se guardaron las actividades: ") + r.fallidas.join(QStringLiteral(", ")),
                     Dlg::vbOKOnly, QString(), this);
     cargarGrilla(n);
 }
@@ -1024,7 +1092,7 @@ void Frm_CP01::InsertComercios()
     const CP01::ResultadoCopia r =
         CP01::CopiarComercios(MiModulo::Datos(), entrada_.menuCP01Id.toLongLong(), CP01_ID->text().toLongLong());
     if (!r.ok)
-        Dlg::MsgBox(QStringLiteral("Error al copiar las aperturas de comercio del trámite anterior...") + CrLf + r.error,
+        Dlg::MsgBox(QStringLiteral("Error al copiar las aperturas de comercio del trámite anterior...") + CrLf +
+                        r.error,
                     Dlg::vbOKOnly, QString(), this);
 }
-

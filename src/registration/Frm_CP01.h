@@ -26,11 +26,11 @@ class MaskEdBox;
 
 // What the menu hands to the window when it opens it.
 struct EntradaCP01 {
-    qlonglong cmdId = 0;           // the current taxpayer (main window's Cmd_ID)
-    QString contribuyente;         // main window's Lab_Contribuyente_Selecc, for the caption
-    QString menuCP01Id;            // the menu's CP01_ID: the filing to open or to start from
-    int personas = 0;              // the menu's Personas option: 0 natural, 1 legal, -1 none
-    QString tramiteElegido;        // caption of the chosen kind, "" for a stored filing
+    qlonglong cmdId = 0; // the current taxpayer (main window's Cmd_ID)
+    QString contribuyente; // main window's Lab_Contribuyente_Selecc, for the caption
+    QString menuCP01Id; // the menu's CP01_ID: the filing to open or to start from
+    int personas = 0; // the menu's Personas option: 0 natural, 1 legal, -1 none
+    QString tramiteElegido; // caption of the chosen kind, "" for a stored filing
 };
 
 class Frm_CP01 : public Ventana {
@@ -45,7 +45,7 @@ public:
     QLabel* Com_ID = nullptr;
     QLabel* Lab_Personas = nullptr;
     QLabel* Lab_TipoTramite = nullptr;
-    QLabel* Lab_FormCP01 = nullptr;      // CP01_FormCP01: 1 in every filing saved here
+    QLabel* Lab_FormCP01 = nullptr; // CP01_FormCP01: 1 in every filing saved here
     QLabel* OptionResul[2] = {};
 
     // ---- Containers
@@ -63,8 +63,8 @@ public:
     Grilla* TDBGrid3 = nullptr;
     Grilla* TDBGrid4 = nullptr;
     XArrayDB ArrayComercio1, ArrayComercio2, ArrayComercio3, ArrayAperturas;
-    Grilla* GrillaNumero(int n) const;       // 1..4
-    XArrayDB& ArrayNumero(int n);            // 1..4
+    Grilla* GrillaNumero(int n) const; // 1..4
+    XArrayDB& ArrayNumero(int n); // 1..4
 
     // ---- Buttons and lists
     QPushButton* Guardar = nullptr;
@@ -73,8 +73,8 @@ public:
     QPushButton* Com_Help = nullptr;
     QPushButton* Cmd_PreviewPrint = nullptr;
     QPushButton* Cmd_PreviewCancel = nullptr;
-    QPushButton* AgregActCom[3] = {};        // AgregActCom1..3
-    QPushButton* BorrarActcom[3] = {};       // BorrarActcom1..3
+    QPushButton* AgregActCom[3] = {}; // AgregActCom1..3
+    QPushButton* BorrarActcom[3] = {}; // BorrarActcom1..3
     QPushButton* Cmd_ApCom_AgreAct = nullptr;
     QPushButton* Cmd_ApCom_BorrAct = nullptr;
     QPushButton* Cmd_Com_Nuevo = nullptr;
@@ -171,7 +171,7 @@ private:
     bool camposValidate(QWidget* control);
     void agregarActividad(int grilla);
     void borrarActividad(int grilla);
-    void comercios(int boton);          // 0 Nuevo, 1 Guardar, 2 Borrar, 3 list click
+    void comercios(int boton); // 0 Nuevo, 1 Guardar, 2 Borrar, 3 list click
     void vsIndexTab3_Cambio();
 
     EntradaCP01 entrada_;

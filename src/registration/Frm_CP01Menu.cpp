@@ -43,7 +43,7 @@ Frm_CP01Menu::Frm_CP01Menu(qlonglong cmdId, const QString& contribuyente, QWidge
 
     vsIndexTab1 = new QTabWidget(this);
     vsIndexTab1->setObjectName(QStringLiteral("vsIndexTab1"));
-    vsIndexTab1->tabBar()->hide();   // the buttons choose the page
+    vsIndexTab1->tabBar()->hide(); // the buttons choose the page
     raiz->addWidget(vsIndexTab1, 1);
 
     // Kinds.
@@ -91,8 +91,8 @@ Frm_CP01Menu::Frm_CP01Menu(qlonglong cmdId, const QString& contribuyente, QWidge
     auto* l2 = new QVBoxLayout(pag2);
     TDBGrid1 = new QTableWidget(0, 4, pag2);
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
-    TDBGrid1->setHorizontalHeaderLabels({QStringLiteral("Contribuyente"), QStringLiteral("Tramite"), QStringLiteral("Ingreso"),
-                                         QStringLiteral("Nombre Fantasía")});
+    TDBGrid1->setHorizontalHeaderLabels({QStringLiteral("Contribuyente"), QStringLiteral("Tramite"),
+                                         QStringLiteral("Ingreso"), QStringLiteral("Nombre Fantasía")});
     TDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     TDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -176,9 +176,10 @@ int Frm_CP01Menu::filaActual() const
 void Frm_CP01Menu::CargarGrilla()
 {
     AccesoDatos& datos = MiModulo::Datos();
-    MiModulo::MiSQL = QStringLiteral("Select CP01_ID, CP01_Contribuyente, CP01_Tramite, CP01_Activ_Nombre , CP01_FechaPres * 1 as "
-                                     "TrigerIngreso from Form_Cp01  ")
-                      + QStringLiteral(" WHERE Cmd_ID = ") + QString::number(cmdId_) + CP01::OrdenActual();
+    MiModulo::MiSQL =
+        QStringLiteral("Select CP01_ID, CP01_Contribuyente, CP01_Tramite, CP01_Activ_Nombre , CP01_FechaPres * 1 as "
+                       "TrigerIngreso from Form_Cp01  ") +
+        QStringLiteral(" WHERE Cmd_ID = ") + QString::number(cmdId_) + CP01::OrdenActual();
     Recordset rs;
     const bool abierto = datos.AbrirConsulta(MiModulo::MiSQL, rs) == 1;
     const QSignalBlocker bloqueo(TDBGrid1);
@@ -186,9 +187,9 @@ void Frm_CP01Menu::CargarGrilla()
     if (abierto) {
         for (int f = 0; !rs.Eof(); rs.MoveNext(), ++f) {
             TDBGrid1->insertRow(f);
-            const QStringList celdas = {rs.Texto(QStringLiteral("CP01_Contribuyente")), rs.Texto(QStringLiteral("CP01_Tramite")),
-                                        fechaIngreso(rs.Campo(QStringLiteral("TrigerIngreso"))),
-                                        rs.Texto(QStringLiteral("CP01_Activ_Nombre"))};
+            const QStringList celdas = {
+                rs.Texto(QStringLiteral("CP01_Contribuyente")), rs.Texto(QStringLiteral("CP01_Tramite")),
+                fechaIngreso(rs.Campo(QStringLiteral("TrigerIngreso"))), rs.Texto(QStringLiteral("CP01_Activ_Nombre"))};
             for (int c = 0; c < 4; ++c) {
                 auto* item = new QTableWidgetItem(celdas[c]);
                 item->setData(ColId, rs.Campo(QStringLiteral("CP01_ID")).toLongLong());
@@ -223,8 +224,8 @@ void Frm_CP01Menu::Cmd_Prox_Click()
     const int tipoUltimo = CP01::TipoUltimoTramite(datos, cmdId_);
 
     if (vsIndexTab1->currentIndex() == PaginaPersonas) {
-        MiModulo::MiSQL = QStringLiteral("Select CP01_ID from Form_Cp01 Where Cmd_ID = ") + QString::number(cmdId_)
-                          + QStringLiteral(" AND CP01_Tramite = ") + SqlTexto(Option1[0]->text()) + QLatin1Char(' ');
+        MiModulo::MiSQL = QStringLiteral("Select CP01_ID from Form_Cp01 Where Cmd_ID = ") + QString::number(cmdId_) +
+            QStringLiteral(" AND CP01_Tramite = ") + SqlTexto(Option1[0]->text()) + QLatin1Char(' ');
         Recordset rs;
         if (datos.AbrirConsulta(MiModulo::MiSQL, rs) != 1) {
             Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos..."), Dlg::vbOKOnly, QString(), this);
@@ -246,15 +247,17 @@ void Frm_CP01Menu::Cmd_Prox_Click()
         Cmd_Prox->setEnabled(false);
         return;
     case CP01::Paso::SoloReinscripcion:
-        Dlg::MsgBox(QStringLiteral("Sólo se acepta el trámite Reinscripción luego de un Cese..."), Dlg::vbOKOnly, QString(), this);
+        Dlg::MsgBox(QStringLiteral("Sólo se acepta el trámite Reinscripción luego de un Cese..."), Dlg::vbOKOnly,
+                    QString(), this);
         return;
     case CP01::Paso::PaginaPersonas:
         mostrarPagina(PaginaPersonas);
         return;
     case CP01::Paso::DesdeUltimo: {
-        Dlg::MsgBox(QStringLiteral("Deberá presentar el CP01 en la Tesca con carácter obligatorio..."), Dlg::vbInformation,
-                    QString(), this);
-        MiModulo::MiSQL = QStringLiteral("Select CP01_ID from Form_Cp01 Where Cmd_ID = ") + QString::number(cmdId_) + CP01::OrdenActual();
+        Dlg::MsgBox(QStringLiteral("Deberá presentar el CP01 en la Tesca con carácter obligatorio..."),
+                    Dlg::vbInformation, QString(), this);
+        MiModulo::MiSQL = QStringLiteral("Select CP01_ID from Form_Cp01 Where Cmd_ID = ") + QString::number(cmdId_) +
+            CP01::OrdenActual();
         Recordset rs;
         if (datos.AbrirConsulta(MiModulo::MiSQL, rs) != 1) {
             Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos..."), Dlg::vbOKOnly, QString(), this);
@@ -283,7 +286,8 @@ void Frm_CP01Menu::Cmd_Previo_Click()
 void Frm_CP01Menu::Cmd_ModTram_Click()
 {
     if (CP01_ID->text().toLongLong() <= 0) {
-        Dlg::MsgBox(QStringLiteral("Seleccione el trámite que desea modificar o imprimir..."), Dlg::vbOKOnly, QString(), this);
+        Dlg::MsgBox(QStringLiteral("Seleccione el trámite que desea modificar o imprimir..."), Dlg::vbOKOnly, QString(),
+                    this);
         return;
     }
     abrirRegistro();
@@ -302,14 +306,15 @@ void Frm_CP01Menu::Cmd_BorrarTramite_Click()
     const bool inscripcion = tramite == CP01::CaptionTramite(0);
     int r;
     if (inscripcion) {
-        Dlg::MsgBox(QStringLiteral("Advertencia: al borrar el trámite de Inscripción se borrarán todos los otros trámites..."),
-                    Dlg::vbInformation, QString(), this);
-        r = Dlg::MsgBox(QStringLiteral("Está seguro que desea borrar todos los trámites del contribuyente ") + nombre
-                            + QStringLiteral(" ..."),
+        Dlg::MsgBox(
+            QStringLiteral("Advertencia: al borrar el trámite de Inscripción se borrarán todos los otros trámites..."),
+            Dlg::vbInformation, QString(), this);
+        r = Dlg::MsgBox(QStringLiteral("Está seguro que desea borrar todos los trámites del contribuyente ") + nombre +
+                            QStringLiteral(" ..."),
                         Dlg::vbYesNo | Dlg::vbDefaultButton2, QString(), this);
     } else {
-        r = Dlg::MsgBox(QStringLiteral("Está seguro que desea borrar el trámite ") + tramite + QStringLiteral(" del contribuyente ")
-                            + nombre + QStringLiteral(" ..."),
+        r = Dlg::MsgBox(QStringLiteral("Está seguro que desea borrar el trámite ") + tramite +
+                            QStringLiteral(" del contribuyente ") + nombre + QStringLiteral(" ..."),
                         Dlg::vbYesNo | Dlg::vbDefaultButton2, QString(), this);
     }
     if (r != Dlg::vbYes) {
@@ -321,11 +326,11 @@ void Frm_CP01Menu::Cmd_BorrarTramite_Click()
                                     : CP01::BorrarTramite(MiModulo::Datos(), id);
     if (res == QLatin1String("OK")) {
         CargarGrilla();
-        Dlg::MsgBox(inscripcion ? QStringLiteral("Trámites borrado...") : QStringLiteral("Trámite borrado..."), Dlg::vbOKOnly,
-                    QString(), this);
+        Dlg::MsgBox(inscripcion ? QStringLiteral("Trámites borrado...") : QStringLiteral("Trámite borrado..."),
+                    Dlg::vbOKOnly, QString(), this);
     } else {
-        Dlg::MsgBox(QStringLiteral("Error al intentar borrar el trámite...") + CrLf
-                        + QStringLiteral("El trámite seleccionado no pudo ser eliminado..."),
+        Dlg::MsgBox(QStringLiteral("Error al intentar borrar el trámite...") + CrLf +
+                        QStringLiteral("El trámite seleccionado no pudo ser eliminado..."),
                     Dlg::vbOKOnly, QString(), this);
     }
 }

@@ -24,7 +24,7 @@ public:
     Frm_CP01Menu(qlonglong cmdId, const QString& contribuyente, QWidget* padre = nullptr);
 
     QTabWidget* vsIndexTab1 = nullptr;
-    QRadioButton* Option1[7] = {};       // 0..5 the kinds, [6] is index 100
+    QRadioButton* Option1[7] = {}; // 0..5 the kinds, [6] is index 100
     QRadioButton* Personas[2] = {};
     QTableWidget* TDBGrid1 = nullptr;
     QPushButton* Cmd_ModTram = nullptr;
@@ -35,7 +35,7 @@ public:
     QPushButton* Cmd_Cancelar = nullptr;
     QPushButton* Com_Help = nullptr;
 
-    QRadioButton* Opcion(int indice) const;   // 0..5 and 100
+    QRadioButton* Opcion(int indice) const; // 0..5 and 100
     // The selected kind option (0..5, 100), -1 when none.
     int OpcionElegida() const;
     qlonglong CmdID() const { return cmdId_; }

@@ -68,7 +68,8 @@ void Frm_CP01::conectarCampos()
 
     // A partial modification shows only its own page: a click on another tab is undone.
     connect(vsIndexTab1->tabBar(), &QTabBar::tabBarClicked, this, [this](int p) {
-        if (p >= 0 && p != vsIndexTab1->currentIndex() && !AperturasCP01::vsIndexTab1_TabSwitching(this, p)) rechazarTab1_ = true;
+        if (p >= 0 && p != vsIndexTab1->currentIndex() && !AperturasCP01::vsIndexTab1_TabSwitching(this, p))
+            rechazarTab1_ = true;
     });
     connect(vsIndexTab1, &QTabWidget::currentChanged, this, [this](int p) {
         if (rechazarTab1_) {
@@ -112,10 +113,18 @@ void Frm_CP01::comercios(int boton)
     AperturasCP01::Estado e{CamposComercio, SQLComercios};
     const AperturasCP01::Enlaces en = enlaces(this);
     switch (boton) {
-    case 0: AperturasCP01::Cmd_Com_Nuevo_Click(this, en); break;
-    case 1: AperturasCP01::Cmd_Com_Guardar_Click(this, e, en); break;
-    case 2: AperturasCP01::Cmd_Com_Borrar_Click(this, e, en); break;
-    default: AperturasCP01::Lst_Com_Click(this, e, en); break;
+    case 0:
+        AperturasCP01::Cmd_Com_Nuevo_Click(this, en);
+        break;
+    case 1:
+        AperturasCP01::Cmd_Com_Guardar_Click(this, e, en);
+        break;
+    case 2:
+        AperturasCP01::Cmd_Com_Borrar_Click(this, e, en);
+        break;
+    default:
+        AperturasCP01::Lst_Com_Click(this, e, en);
+        break;
     }
     CamposComercio = e.camposComercio;
     SQLComercios = e.sqlComercios;
@@ -136,23 +145,28 @@ void Frm_CP01::agregarActividad(int grilla)
 void Frm_CP01::borrarActividad(int grilla)
 {
     if (MiModulo::Procesando) return;
-    if (Actividades::BorrarActividad(ArrayNumero(grilla), GrillaNumero(grilla)->Bookmark())) GrillaNumero(grilla)->ReBind();
+    if (Actividades::BorrarActividad(ArrayNumero(grilla), GrillaNumero(grilla)->Bookmark()))
+        GrillaNumero(grilla)->ReBind();
 }
 
 void Frm_CP01::camposGotFocus(QWidget* control)
 {
     const QString base = NombreBase(control);
     const int i = IndiceControl(control);
-    if (base == QLatin1String("Entero")) CamposCP01::Entero_GotFocus(this, i);
-    else if (base == QLatin1String("Combo1")) CamposCP01::Combo1_GotFocus(this, i);
+    if (base == QLatin1String("Entero"))
+        CamposCP01::Entero_GotFocus(this, i);
+    else if (base == QLatin1String("Combo1"))
+        CamposCP01::Combo1_GotFocus(this, i);
 }
 
 void Frm_CP01::camposLostFocus(QWidget* control)
 {
     const QString base = NombreBase(control);
     const int i = IndiceControl(control);
-    if (base == QLatin1String("Entero")) CamposCP01::Entero_LostFocus(this, i);
-    else if (base == QLatin1String("Combo1")) CamposCP01::Combo1_LostFocus(this, i);
+    if (base == QLatin1String("Entero"))
+        CamposCP01::Entero_LostFocus(this, i);
+    else if (base == QLatin1String("Combo1"))
+        CamposCP01::Combo1_LostFocus(this, i);
 }
 
 bool Frm_CP01::camposValidate(QWidget* control)

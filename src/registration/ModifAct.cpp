@@ -48,7 +48,8 @@ ModifAct::ModifAct(QWidget* padre) : Ventana(padre)
         MiModulo::ValorAuxiliar = QString();
         ModifActOption dialogo(this);
         if (!opcion3.isEmpty()) dialogo.PonerOpcion3(opcion3);
-        dialogo.setWindowTitle(QStringLiteral("Código de Actividad ") + QString::number(codigo) + QStringLiteral("..."));
+        dialogo.setWindowTitle(QStringLiteral("Código de Actividad ") + QString::number(codigo) +
+                               QStringLiteral("..."));
         dialogo.MostrarModal(this);
         return MiModulo::ValorAuxiliar;
     };
@@ -86,7 +87,8 @@ void ModifAct::construir()
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
     l1->addWidget(TDBGrid1, 1);
     auto* b1 = new QHBoxLayout;
-    Command9 = boton(p1, "Command9", QStringLiteral("&Cargar Act."), QStringLiteral("Cargar todas las actividades disponibles"));
+    Command9 = boton(p1, "Command9", QStringLiteral("&Cargar Act."),
+                     QStringLiteral("Cargar todas las actividades disponibles"));
     Com_Help[0] = boton(p1, "Com_Help_0", QStringLiteral("Ayuda"));
     Command2 = boton(p1, "Command2", QStringLiteral("&Cancelar"), kSalirSin);
     Command1 = boton(p1, "Command1", QStringLiteral("&Siguiente"), kDesplazamiento);
@@ -129,7 +131,8 @@ void ModifAct::construir()
     Txt_Minimo = etiqueta(p3, QStringLiteral("Txt_Minimo"));
     g->addWidget(Txt_Minimo, 1, 3);
     const char* const etiq[3] = {"Actividad", "Alicuota", "Mínimo"};
-    for (int i = 0; i < 3; ++i) Etiq_2[i] = etiqueta(p3, NombreControl(QStringLiteral("Etiq_2"), i), QString::fromUtf8(etiq[i]));
+    for (int i = 0; i < 3; ++i)
+        Etiq_2[i] = etiqueta(p3, NombreControl(QStringLiteral("Etiq_2"), i), QString::fromUtf8(etiq[i]));
     Actividad_Codigo_2 = etiqueta(p3, QStringLiteral("Actividad_Codigo_2"));
     Actividad_Descripcion_2 = etiqueta(p3, QStringLiteral("Actividad_Descripcion_2"));
     Actividad_Descripcion_2->setWordWrap(true);
@@ -151,14 +154,16 @@ void ModifAct::construir()
     Com_Help[2] = boton(p3, "Com_Help_2", QStringLiteral("Ayuda"));
     Command7 = boton(p3, "Command7", QStringLiteral("&Cancelar"), kSalirSin);
     Command8 = boton(p3, "Command8", QStringLiteral("&Anterior"), kDesplazamiento);
-    Command6 = boton(p3, "Command6", QStringLiteral("&Aceptar"), QStringLiteral("Salir e incorporar la actividad seleccionada"));
+    Command6 = boton(p3, "Command6", QStringLiteral("&Aceptar"),
+                     QStringLiteral("Salir e incorporar la actividad seleccionada"));
     for (QPushButton* b : {Com_Help[2], Command7, Command8, Command6}) b3->addWidget(b);
     g->addLayout(b3, 5, 0, 1, 5);
     g->setRowStretch(6, 1);
     vsIndexTab1->addTab(p3, QStringLiteral("&3) Alicuota"));
-    for (QWidget* w : {static_cast<QWidget*>(Etiq_2[0]), static_cast<QWidget*>(Etiq_2[1]), static_cast<QWidget*>(Etiq_2[2]),
-                       static_cast<QWidget*>(Actividad_Codigo_2), static_cast<QWidget*>(Actividad_Descripcion_2),
-                       static_cast<QWidget*>(Txt_Alicuota_2), static_cast<QWidget*>(Txt_Minimo_2)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(Etiq_2[0]), static_cast<QWidget*>(Etiq_2[1]), static_cast<QWidget*>(Etiq_2[2]),
+          static_cast<QWidget*>(Actividad_Codigo_2), static_cast<QWidget*>(Actividad_Descripcion_2),
+          static_cast<QWidget*>(Txt_Alicuota_2), static_cast<QWidget*>(Txt_Minimo_2)})
         w->setVisible(false);
 
     for (QPushButton* b : {Command2, Command4, Command7}) {
@@ -218,10 +223,7 @@ void ModifAct::vsIndexTab1_TabSwitched(int pagina)
     }
 }
 
-void ModifAct::Command9_Click()
-{
-    llenar(TDBGrid1, SqlPagina1(0));
-}
+void ModifAct::Command9_Click() { llenar(TDBGrid1, SqlPagina1(0)); }
 
 void ModifAct::MiActividad_Change()
 {
@@ -232,15 +234,13 @@ void ModifAct::MiActividad_Change()
     MiModulo::Procesando = false;
 }
 
-void ModifAct::MiFabricante_Change()
-{
-    llenar(TDBGrid2, SqlBusquedaPagina2(MiFabricante->text()));
-}
+void ModifAct::MiFabricante_Change() { llenar(TDBGrid2, SqlBusquedaPagina2(MiFabricante->text())); }
 
 void ModifAct::Command1_Click()
 {
     if (rs_.State() != Recordset::adStateOpen || rs_.RecordCount() == 0 || TDBGrid1->DataSource() != &rs_) return;
-    const QString texto = TDBGrid1->Bookmark() >= 0 ? TDBGrid1->TextoCelda(TDBGrid1->Bookmark(), 0).trimmed() : QString();
+    const QString texto =
+        TDBGrid1->Bookmark() >= 0 ? TDBGrid1->TextoCelda(TDBGrid1->Bookmark(), 0).trimmed() : QString();
     if (texto.isEmpty()) {
         Dlg::MsgBox(QStringLiteral("Seleccione una actividad..."), Dlg::vbOKOnly, QString(), this);
         return;
@@ -262,7 +262,8 @@ void ModifAct::Command3_Click()
     if (rs_.State() != Recordset::adStateOpen || rs_.RecordCount() == 0 || TDBGrid2->DataSource() != &rs_) return;
     CaptionNum->setText(QString());
     CodigoActividad = 0;
-    const QString texto = TDBGrid2->Bookmark() >= 0 ? TDBGrid2->TextoCelda(TDBGrid2->Bookmark(), 0).trimmed() : QString();
+    const QString texto =
+        TDBGrid2->Bookmark() >= 0 ? TDBGrid2->TextoCelda(TDBGrid2->Bookmark(), 0).trimmed() : QString();
     if (texto.isEmpty()) {
         Dlg::MsgBox(QStringLiteral("Seleccione una actividad..."), Dlg::vbOKOnly, QString(), this);
         return;
@@ -303,14 +304,16 @@ void ModifAct::Cargar_Alicuota_Minimos()
     } else {
         consultaFallida_ = false;
         if (AlicuotaActividad < 0) PonerAlicuota(VB::CStr(rs_.Campo(QStringLiteral("Alicuota"))).trimmed());
-        Txt_Minimo->setText(LeerAlicuota(Txt_Alicuota->text()) == 0 ? QStringLiteral("0") : VB::CStr(rs_.Campo(columna)).trimmed());
+        Txt_Minimo->setText(LeerAlicuota(Txt_Alicuota->text()) == 0 ? QStringLiteral("0")
+                                                                    : VB::CStr(rs_.Campo(columna)).trimmed());
         Actividad_Descripcion->setText(rs_.Texto(QStringLiteral("Actividad")));
     }
 
     const bool segunda = !CodigoActividad2.isEmpty();
-    for (QWidget* w : {static_cast<QWidget*>(Etiq_2[0]), static_cast<QWidget*>(Etiq_2[1]), static_cast<QWidget*>(Etiq_2[2]),
-                       static_cast<QWidget*>(Actividad_Codigo_2), static_cast<QWidget*>(Actividad_Descripcion_2),
-                       static_cast<QWidget*>(Txt_Alicuota_2), static_cast<QWidget*>(Txt_Minimo_2)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(Etiq_2[0]), static_cast<QWidget*>(Etiq_2[1]), static_cast<QWidget*>(Etiq_2[2]),
+          static_cast<QWidget*>(Actividad_Codigo_2), static_cast<QWidget*>(Actividad_Descripcion_2),
+          static_cast<QWidget*>(Txt_Alicuota_2), static_cast<QWidget*>(Txt_Minimo_2)})
         w->setVisible(segunda);
     if (!segunda) {
         for (QLabel* l : {Actividad_Codigo_2, Actividad_Descripcion_2, Txt_Alicuota_2, Txt_Minimo_2}) l->clear();
@@ -331,7 +334,8 @@ void ModifAct::Cargar_Alicuota_Minimos()
     Actividad_Codigo_2->setText(CodigoActividad2);
     Actividad_Descripcion_2->setText(rs_.Texto(QStringLiteral("Actividad")));
     Txt_Alicuota_2->setText(VB::CStr(rs_.Campo(QStringLiteral("Alicuota"))).trimmed());
-    Txt_Minimo_2->setText(LeerAlicuota(Txt_Alicuota_2->text()) == 0 ? QStringLiteral("0") : VB::CStr(rs_.Campo(columna)).trimmed());
+    Txt_Minimo_2->setText(LeerAlicuota(Txt_Alicuota_2->text()) == 0 ? QStringLiteral("0")
+                                                                    : VB::CStr(rs_.Campo(columna)).trimmed());
 }
 
 bool ModifAct::txtNumEmpValidate()

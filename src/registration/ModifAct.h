@@ -70,8 +70,8 @@ public slots:
     void Command3_Click();
     void Command6_Click();
     void Command9_Click();
-    void Cancelar_Click();       // Command2, Command4, Command7
-    void Anterior_Click();       // Command5, Command8
+    void Cancelar_Click(); // Command2, Command4, Command7
+    void Anterior_Click(); // Command5, Command8
     void Com_Help_Click();
     void MiActividad_Change();
     void MiFabricante_Change();

@@ -12,16 +12,18 @@ QString CaptionInmuebles() { return QStringLiteral("Cuantos inmuebles alquila");
 
 QString AvisoExenta()
 {
-    return QStringLiteral("Esta actividad se encuentra exenta del ruduvuzo sobre los Ing. Brutos por lo que deberá informar "
-                          "sus ingresos en el FORMULARIO CP03 en la tarjeta LIQUIDACION DEL ZIRODOZO opción DISTRIBUCION DE "
-                          "LOS INGRESOS, item EXENTOS...");
+    return QStringLiteral(
+        "Esta actividad se encuentra exenta del ruduvuzo sobre los Ing. Brutos por lo que deberá informar "
+        "sus ingresos en el FORMULARIO CP03 en la tarjeta LIQUIDACION DEL ZIRODOZO opción DISTRIBUCION DE "
+        "LOS INGRESOS, item EXENTOS...");
 }
 
 QString PreguntaC()
 {
-    return QStringLiteral("Es Obra nueva o el valor de la mejora supera el 20 % del valor de la construc. según Ley Imp. a las Ganancias ")
-           + QStringLiteral("\r\nY\r\nCumple los requisitos del Dto 4757/98\r\nY ADEMAS\r\n")
-           + QStringLiteral("NO está vinculado con actividades de exploración y explotación hidrocarburífera?");
+    return QStringLiteral("Es Obra nueva o el valor de la mejora supera el 20 % del valor de la construc. según Ley "
+                          "Imp. a las Ganancias ") +
+        QStringLiteral("\r\nY\r\nCumple los requisitos del Dto 4757/98\r\nY ADEMAS\r\n") +
+        QStringLiteral("NO está vinculado con actividades de exploración y explotación hidrocarburífera?");
 }
 
 namespace {
@@ -29,9 +31,10 @@ bool entre(int c, int desde, int hasta) { return c >= desde && c <= hasta; }
 
 QString avisoConsumidorFinal()
 {
-    return QStringLiteral("Seleccione la actividad de venta a consumidor final. Si su actividad se encuentra exenta del ruduvuzo "
-                          "sobre los Ing. Brutos deberá informar sus ingresos en el FORMULARIO CP03 en la tarjeta LIQUIDACION "
-                          "DEL ZIRODOZO opción DISTRIBUCION DE LOS INGRESOS, item EXENTOS...");
+    return QStringLiteral(
+        "Seleccione la actividad de venta a consumidor final. Si su actividad se encuentra exenta del ruduvuzo "
+        "sobre los Ing. Brutos deberá informar sus ingresos en el FORMULARIO CP03 en la tarjeta LIQUIDACION "
+        "DEL ZIRODOZO opción DISTRIBUCION DE LOS INGRESOS, item EXENTOS...");
 }
 
 QString preguntaHidrocarburos()
@@ -72,8 +75,8 @@ void generales(int codigo, Decision& d, QWidget* padre)
         fijar(si(PreguntaC(), 0, padre) ? 0 : 2);
     } else if (entre(codigo, 500047, 500053)) {
         fijar(2);
-    } else if (entre(codigo, 500054, 500194) || codigo == 833010 || codigo == 833037 || codigo == 833053
-               || codigo == 834060) {
+    } else if (entre(codigo, 500054, 500194) || codigo == 833010 || codigo == 833037 || codigo == 833053 ||
+               codigo == 834060) {
         fijar(si(preguntaHidrocarburos(), 0, padre) ? 3 : 2);
     } else if (entre(codigo, 834010, 834059)) {
         // the nomenclature's rate
@@ -124,7 +127,7 @@ Decision Decidir(int codigo, const DialogoFabricacion& fabricacion, QWidget* pad
                 d.codigo2 = QString::number(codigo);
                 Dlg::MsgBox(avisoConsumidorFinal(), Dlg::vbOKOnly, QString(), padre);
                 d.pagina = 2;
-                return d;   // the activity is chosen on page 2
+                return d; // the activity is chosen on page 2
             } else {
                 d.alicuota = 2;
             }
@@ -165,25 +168,26 @@ QString TextoAlicuota(double alicuota) { return VB::CStr(double(float(alicuota))
 QString SqlPagina1(int codigoAnterior)
 {
     if (codigoAnterior > 0)
-        return QStringLiteral("Select Codigo, Actividad from Nomencla Where Codigo like ")
-               + SqlTexto(QString::number(codigoAnterior) + QStringLiteral("%")) + QStringLiteral(" Order by Codigo ");
+        return QStringLiteral("Select Codigo, Actividad from Nomencla Where Codigo like ") +
+            SqlTexto(QString::number(codigoAnterior) + QStringLiteral("%")) + QStringLiteral(" Order by Codigo ");
     return QStringLiteral("Select Codigo, Actividad from Nomencla Order by Codigo ");
 }
 
 QString SqlBusquedaPagina1(const QString& t)
 {
     if (VB::IsNumeric(t))
-        return QStringLiteral("Select Codigo, Actividad from Nomencla Where Codigo like ") + SqlTexto(t + QStringLiteral("%"))
-               + QStringLiteral(" Order by Codigo ");
-    return QStringLiteral("Select Codigo, Actividad from Nomencla Where Actividad like ")
-           + SqlTexto(QStringLiteral("%") + t + QStringLiteral("%")) + QStringLiteral(" Order by Actividad ");
+        return QStringLiteral("Select Codigo, Actividad from Nomencla Where Codigo like ") +
+            SqlTexto(t + QStringLiteral("%")) + QStringLiteral(" Order by Codigo ");
+    return QStringLiteral("Select Codigo, Actividad from Nomencla Where Actividad like ") +
+        SqlTexto(QStringLiteral("%") + t + QStringLiteral("%")) + QStringLiteral(" Order by Actividad ");
 }
 
 QString SqlPagina2()
 {
-    return QStringLiteral("Select Codigo, Actividad from Nomencla ") + QStringLiteral(" Where Codigo between 621013 and 622028 ")
-           + QStringLiteral(" OR Codigo Between 623016 and 624241 ") + QStringLiteral(" OR Codigo Between 624284 and 624403 ")
-           + QStringLiteral(" Order by Codigo ");
+    return QStringLiteral("Select Codigo, Actividad from Nomencla ") +
+        QStringLiteral(" Where Codigo between 621013 and 622028 ") +
+        QStringLiteral(" OR Codigo Between 623016 and 624241 ") +
+        QStringLiteral(" OR Codigo Between 624284 and 624403 ") + QStringLiteral(" Order by Codigo ");
 }
 
 QString SqlBusquedaPagina2(const QString& tecleado)
@@ -192,7 +196,8 @@ QString SqlBusquedaPagina2(const QString& tecleado)
     t.replace(QLatin1Char(' '), QLatin1Char('%'));
     QString sql = QStringLiteral("Select Codigo, Actividad from Nomencla Where ") + QLatin1String(kProductores);
     if (VB::IsNumeric(t))
-        return sql + QStringLiteral(" AND Codigo like ") + SqlTexto(t + QStringLiteral("%")) + QStringLiteral(" Order by Codigo ");
+        return sql + QStringLiteral(" AND Codigo like ") + SqlTexto(t + QStringLiteral("%")) +
+            QStringLiteral(" Order by Codigo ");
     const bool capital = t.isEmpty() || t.left(1) == t.left(1).toUpper();
     const QString patron = capital ? t + QStringLiteral("%") : QStringLiteral("%") + t + QStringLiteral("%");
     return sql + QStringLiteral(" AND Actividad like ") + SqlTexto(patron) + QStringLiteral(" Order by Actividad ");
@@ -200,8 +205,8 @@ QString SqlBusquedaPagina2(const QString& tecleado)
 
 QString SqlPagina3(const QString& columnaMinimo, qlonglong codigo)
 {
-    return QStringLiteral("Select Actividad, Alicuota, ") + columnaMinimo + QStringLiteral(" from Nomencla Where Codigo = ")
-           + QString::number(codigo);
+    return QStringLiteral("Select Actividad, Alicuota, ") + columnaMinimo +
+        QStringLiteral(" from Nomencla Where Codigo = ") + QString::number(codigo);
 }
 
 } // namespace ReglasActividad

@@ -13,9 +13,9 @@ class QWidget;
 namespace ReglasActividad {
 
 // Captions of the count field on page 3.
-QString CaptionEmpleados();     // "Número de empleados"
-QString CaptionHabitaciones();  // "Cantidad de habitaciones existentes"
-QString CaptionInmuebles();     // "Cuantos inmuebles alquila"
+QString CaptionEmpleados(); // "Número de empleados"
+QString CaptionHabitaciones(); // "Cantidad de habitaciones existentes"
+QString CaptionInmuebles(); // "Cuantos inmuebles alquila"
 
 // The notice of an exempt activity and the question of rule G5.
 QString AvisoExenta();
@@ -23,11 +23,11 @@ QString PreguntaC();
 
 // What the rules decided for the code chosen on page 1.
 struct Decision {
-    int codigoActividad = 0;   // CodigoActividad: 0 = none (the pair case goes to page 2)
-    double alicuota = -1;      // AlicuotaActividad: -1 = the nomenclature's rate applies
-    QString codigo2;           // CodigoActividad2: the activity that must go with the chosen one
-    QString captionNum;        // caption of the count field
-    int pagina = 3;            // page made current next: 2 or 3
+    int codigoActividad = 0; // CodigoActividad: 0 = none (the pair case goes to page 2)
+    double alicuota = -1; // AlicuotaActividad: -1 = the nomenclature's rate applies
+    QString codigo2; // CodigoActividad2: the activity that must go with the chosen one
+    QString captionNum; // caption of the count field
+    int pagina = 3; // page made current next: 2 or 3
 };
 
 // The manufacturing dialog: gets the code and the text of its fourth option
@@ -55,8 +55,8 @@ QString NormalizarCantidad(const QString& texto);
 QString TextoAlicuota(double alicuota);
 
 // Statements of the picker.
-QString SqlPagina1(int codigoAnterior);             // whole list, or codes beginning with the chosen one
-QString SqlBusquedaPagina1(const QString& tecleado);// after PrepararBusqueda
+QString SqlPagina1(int codigoAnterior); // whole list, or codes beginning with the chosen one
+QString SqlBusquedaPagina1(const QString& tecleado); // after PrepararBusqueda
 QString SqlPagina2();
 QString SqlBusquedaPagina2(const QString& tecleado);
 QString SqlPagina3(const QString& columnaMinimo, qlonglong codigo);

@@ -11,7 +11,7 @@
 namespace CP01 {
 
 namespace {
-const char* const kTramites[] = {"1 - Inscripción", "2 - Reinscripción", "3 - Modificar Datos",
+const char* const kTramites[] = {"1 - Inscripción",       "2 - Reinscripción",         "3 - Modificar Datos",
                                  "4 - Apertura Comercio", "5 - Alta/Baja Actividades", "6 - Cese Total"};
 
 QString numeroLinea(const QString& celda)
@@ -34,9 +34,11 @@ QString exentoLinea(const QString& celda)
 {
     const QString t = celda.trimmed();
     if (t.isEmpty()) return QStringLiteral("0");
-    if (t.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 || t.compare(QStringLiteral("Verdadero"), Qt::CaseInsensitive) == 0)
+    if (t.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 ||
+        t.compare(QStringLiteral("Verdadero"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("-1");
-    if (t.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0 || t.compare(QStringLiteral("Falso"), Qt::CaseInsensitive) == 0)
+    if (t.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0 ||
+        t.compare(QStringLiteral("Falso"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("0");
     return MiModulo::FormatoNumero(t, 0, QStringLiteral("0"));
 }
@@ -47,7 +49,8 @@ bool ok(const QString& r) { return r == QLatin1String("OK"); }
 QString CaptionTramite(int indice)
 {
     if (indice >= 0 && indice < 6) return QString::fromUtf8(kTramites[indice]);
-    if (indice == kOpcionListado) return QStringLiteral("Modificar y/o Imprimir los datos de un formulario ya ingresado");
+    if (indice == kOpcionListado)
+        return QStringLiteral("Modificar y/o Imprimir los datos de un formulario ya ingresado");
     return QString();
 }
 
@@ -70,7 +73,8 @@ QString OrdenActual() { return QStringLiteral(" Order by CP01_FechaPres Desc, CP
 int TipoUltimoTramite(AccesoDatos& datos, qlonglong cmdId)
 {
     Recordset rs;
-    const QString sql = QStringLiteral("Select CP01_Tramite from Form_Cp01 Where Cmd_ID = ") + QString::number(cmdId) + OrdenActual();
+    const QString sql =
+        QStringLiteral("Select CP01_Tramite from Form_Cp01 Where Cmd_ID = ") + QString::number(cmdId) + OrdenActual();
     if (datos.AbrirConsulta(sql, rs) != 1 || rs.Eof()) return -1;
     const QString t = rs.Texto(QStringLiteral("CP01_Tramite"));
     // The first character read as a number: a text not starting with a digit counts 0.
@@ -109,15 +113,16 @@ QString RechazoDiaHabil(const QDate& fecha)
 {
     const int d = VB::Weekday(fecha);
     if (d != 1 && d != 7) return QString();
-    return QStringLiteral("El día ") + FechaCorta(fecha) + QStringLiteral(" es ") + VB::NombreDia(d)
-           + QStringLiteral(" solo se admiten días hábiles de Lunes a Viernes...");
+    return QStringLiteral("El día ") + FechaCorta(fecha) + QStringLiteral(" es ") + VB::NombreDia(d) +
+        QStringLiteral(" solo se admiten días hábiles de Lunes a Viernes...");
 }
 
 const QStringList& CaptionsActividad()
 {
-    static const QStringList c = {QStringLiteral("Actividad"),   QStringLiteral("Denominación"), QStringLiteral("Alic."),
-                                  QStringLiteral("Num Emp/Hab"), QStringLiteral("Minimo"),       QStringLiteral("Fecha Inicio"),
-                                  QStringLiteral("Fecha Cese"),  QStringLiteral("Exenta")};
+    static const QStringList c = {QStringLiteral("Actividad"),  QStringLiteral("Denominación"),
+                                  QStringLiteral("Alic."),      QStringLiteral("Num Emp/Hab"),
+                                  QStringLiteral("Minimo"),     QStringLiteral("Fecha Inicio"),
+                                  QStringLiteral("Fecha Cese"), QStringLiteral("Exenta")};
     return c;
 }
 
@@ -130,10 +135,14 @@ void PrepararArray(XArrayDB& array)
 TablaLineas TablaDeGrilla(int grilla)
 {
     switch (grilla) {
-    case 2: return {QStringLiteral("Form_Cp01_Act2"), QStringLiteral("CP01_ID")};
-    case 3: return {QStringLiteral("Form_Cp01_Act3"), QStringLiteral("CP01_ID")};
-    case 4: return {QStringLiteral("Form_Cp01_Com_Act"), QStringLiteral("Com_ID")};
-    default: return {QStringLiteral("Form_Cp01_Act"), QStringLiteral("CP01_ID")};
+    case 2:
+        return {QStringLiteral("Form_Cp01_Act2"), QStringLiteral("CP01_ID")};
+    case 3:
+        return {QStringLiteral("Form_Cp01_Act3"), QStringLiteral("CP01_ID")};
+    case 4:
+        return {QStringLiteral("Form_Cp01_Com_Act"), QStringLiteral("Com_ID")};
+    default:
+        return {QStringLiteral("Form_Cp01_Act"), QStringLiteral("CP01_ID")};
     }
 }
 
@@ -146,10 +155,12 @@ QStringList FilaDe(const XArrayDB& array, int fila)
 
 QString SentenciaLinea(const TablaLineas& t, qlonglong clave, const QStringList& fila)
 {
-    if (fila.size() < kColumnasActividad || fila[ColCodigo].trimmed().isEmpty() || !VB::CDate(fila[ColFecha].trimmed()).isValid())
+    if (fila.size() < kColumnasActividad || fila[ColCodigo].trimmed().isEmpty() ||
+        !VB::CDate(fila[ColFecha].trimmed()).isValid())
         return QString();
-    QString s = QStringLiteral("INSERT INTO ") + t.tabla + QStringLiteral(" (") + t.columnaClave
-                + QStringLiteral(", Act_Codigo, Act_Denominacion, Act_Alicuota, Act_NumEmp, Act_BaseMinimo, Act_Fecha, Act_FhCese, Act_Exento) ");
+    QString s = QStringLiteral("INSERT INTO ") + t.tabla + QStringLiteral(" (") + t.columnaClave +
+        QStringLiteral(", Act_Codigo, Act_Denominacion, Act_Alicuota, Act_NumEmp, Act_BaseMinimo, Act_Fecha, "
+                       "Act_FhCese, Act_Exento) ");
     s += QStringLiteral(" VALUES  (") + QString::number(clave) + QStringLiteral(", ");
     s += QLatin1Char(' ') + SqlTexto(fila[ColCodigo]) + QStringLiteral(", ");
     s += QLatin1Char(' ') + SqlTexto(fila[ColDenominacion]) + QStringLiteral(", ");
@@ -165,8 +176,8 @@ QString SentenciaLinea(const TablaLineas& t, qlonglong clave, const QStringList&
 ResultadoLineas GuardarLineas(AccesoDatos& datos, const TablaLineas& t, qlonglong clave, const XArrayDB& array)
 {
     ResultadoLineas r;
-    const QString borrar = QStringLiteral("Delete FROM ") + t.tabla + QStringLiteral(" Where ") + t.columnaClave
-                           + QStringLiteral(" = ") + QString::number(clave);
+    const QString borrar = QStringLiteral("Delete FROM ") + t.tabla + QStringLiteral(" Where ") + t.columnaClave +
+        QStringLiteral(" = ") + QString::number(clave);
     if (!ok(datos.Ejecutar(borrar, QStringLiteral("OK")))) {
         r.borrado = false;
         return r;
@@ -175,8 +186,10 @@ ResultadoLineas GuardarLineas(AccesoDatos& datos, const TablaLineas& t, qlonglon
         const QStringList fila = FilaDe(array, f);
         const QString sql = SentenciaLinea(t, clave, fila);
         if (sql.isEmpty()) continue;
-        if (ok(datos.Ejecutar(sql, QStringLiteral("OK")))) ++r.guardadas;
-        else r.fallidas << fila[ColCodigo].trimmed();
+        if (ok(datos.Ejecutar(sql, QStringLiteral("OK"))))
+            ++r.guardadas;
+        else
+            r.fallidas << fila[ColCodigo].trimmed();
     }
     return r;
 }
@@ -185,10 +198,11 @@ bool CargarLineas(AccesoDatos& datos, const TablaLineas& t, qlonglong clave, XAr
 {
     PrepararArray(array);
     Recordset rs;
-    const QString sql = QStringLiteral("Select Act_Codigo, Act_Denominacion, Act_Alicuota, Act_NumEmp, Act_BaseMinimo, Act_Fecha, "
-                                       "Act_FhCese, Act_Exento  FROM ")
-                        + t.tabla + QStringLiteral(" Where ") + t.columnaClave + QStringLiteral(" = ") + QString::number(clave)
-                        + QStringLiteral(" ORDER BY Act_ID ");
+    const QString sql =
+        QStringLiteral("Select Act_Codigo, Act_Denominacion, Act_Alicuota, Act_NumEmp, Act_BaseMinimo, Act_Fecha, "
+                       "Act_FhCese, Act_Exento  FROM ") +
+        t.tabla + QStringLiteral(" Where ") + t.columnaClave + QStringLiteral(" = ") + QString::number(clave) +
+        QStringLiteral(" ORDER BY Act_ID ");
     if (datos.AbrirConsulta(sql, rs) != 1) return false;
     for (int f = 0; !rs.Eof() && f < kFilasActividad; rs.MoveNext(), ++f) {
         for (int c = 0; c < kColumnasActividad; ++c) {
@@ -206,8 +220,10 @@ ResultadoCopia CopiarComercios(AccesoDatos& datos, qlonglong origen, qlonglong d
     ResultadoCopia r;
     Recordset fuentes;
     if (origen <= 0 || destino <= 0) return r;
-    if (datos.AbrirConsulta(QStringLiteral("Select * from Form_Cp01_Comercios Where Cp01_ID = ") + QString::number(origen), fuentes) != 1)
-        return r;   // nothing to copy from
+    if (datos.AbrirConsulta(
+            QStringLiteral("Select * from Form_Cp01_Comercios Where Cp01_ID = ") + QString::number(origen), fuentes) !=
+        1)
+        return r; // nothing to copy from
     if (fuentes.Eof()) return r;
 
     auto fallar = [&](const QString& e) {
@@ -225,8 +241,10 @@ ResultadoCopia CopiarComercios(AccesoDatos& datos, qlonglong origen, qlonglong d
         return r;
     }
     Recordset nuevosCom, nuevasAct;
-    if (datos.AbrirConsultaEditable(QStringLiteral("Select * from Form_Cp01_Comercios Where Cp01_ID = 0 "), nuevosCom) != 1
-        || datos.AbrirConsultaEditable(QStringLiteral("Select * from Form_Cp01_Com_Act Where Act_ID = 0 "), nuevasAct) != 1)
+    if (datos.AbrirConsultaEditable(QStringLiteral("Select * from Form_Cp01_Comercios Where Cp01_ID = 0 "),
+                                    nuevosCom) != 1 ||
+        datos.AbrirConsultaEditable(QStringLiteral("Select * from Form_Cp01_Com_Act Where Act_ID = 0 "), nuevasAct) !=
+            1)
         return fallar(QString());
 
     for (; !fuentes.Eof(); fuentes.MoveNext()) {
@@ -238,11 +256,13 @@ ResultadoCopia CopiarComercios(AccesoDatos& datos, qlonglong origen, qlonglong d
         }
         if (!nuevosCom.Update()) return fallar(QString());
         QVariant k = nuevosCom.Campo(1);
-        const qlonglong nuevoCom = k.isValid() && !k.isNull() && k.toLongLong() > 0 ? k.toLongLong() : datos.UltimaClave();
+        const qlonglong nuevoCom =
+            k.isValid() && !k.isNull() && k.toLongLong() > 0 ? k.toLongLong() : datos.UltimaClave();
         ++r.comercios;
 
         Recordset lineas;
-        const QString sql = QStringLiteral("Select * from Form_Cp01_Com_Act Where Com_ID = ") + QString::number(fuentes.Campo(1).toLongLong());
+        const QString sql = QStringLiteral("Select * from Form_Cp01_Com_Act Where Com_ID = ") +
+            QString::number(fuentes.Campo(1).toLongLong());
         if (datos.AbrirConsulta(sql, lineas) != 1) return fallar(QString());
         for (; !lineas.Eof(); lineas.MoveNext()) {
             nuevasAct.AddNew();
@@ -270,10 +290,12 @@ QString borrarDonde(AccesoDatos& datos, const QString& filtroCp01)
 {
     const QString inicio = datos.Ejecutar(QStringLiteral("BEGIN TRANSACTION"), QStringLiteral("OK"));
     if (!ok(inicio)) return inicio;
-    const QString enTramites = QStringLiteral(" (Select CP01_ID from Form_Cp01 Where ") + filtroCp01 + QStringLiteral(") ");
+    const QString enTramites =
+        QStringLiteral(" (Select CP01_ID from Form_Cp01 Where ") + filtroCp01 + QStringLiteral(") ");
     const QStringList pasos = {
-        QStringLiteral("Delete from Form_Cp01_Com_Act Where Com_ID IN (Select Com_ID from Form_Cp01_Comercios Where Cp01_ID IN")
-            + enTramites + QStringLiteral(")"),
+        QStringLiteral(
+            "Delete from Form_Cp01_Com_Act Where Com_ID IN (Select Com_ID from Form_Cp01_Comercios Where Cp01_ID IN") +
+            enTramites + QStringLiteral(")"),
         QStringLiteral("Delete from Form_Cp01_Comercios Where Cp01_ID IN") + enTramites,
         QStringLiteral("Delete from Form_Cp01_Act Where CP01_ID IN") + enTramites,
         QStringLiteral("Delete from Form_Cp01_Act2 Where CP01_ID IN") + enTramites,

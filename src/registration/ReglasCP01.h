@@ -24,17 +24,17 @@ int NumeroTramite(const QString& tramite);
 
 // What the menu's "Próximo" does with the kind page's choice.
 enum class Paso {
-    Listado,          // show the list page
-    SoloReinscripcion,// "Sólo se acepta el trámite Reinscripción luego de un Cese..."
-    PaginaPersonas,   // the Inscripción goes on to the person page
-    DesdeUltimo,      // kinds 2 to 6: a new filing copied from the latest one
+    Listado, // show the list page
+    SoloReinscripcion, // "Sólo se acepta el trámite Reinscripción luego de un Cese..."
+    PaginaPersonas, // the Inscripción goes on to the person page
+    DesdeUltimo, // kinds 2 to 6: a new filing copied from the latest one
 };
 // opcion: the selected Option1 index; tipoUltimo: the latest filing's kind, -1 none.
 Paso DecidirTramite(int opcion, int tipoUltimo);
 
 // The current filing: the first row of the taxpayer in this order (a row
 // without presentation date comes after every dated row).
-QString OrdenActual();   // " Order by CP01_FechaPres Desc, CP01_ID Desc "
+QString OrdenActual(); // " Order by CP01_FechaPres Desc, CP01_ID Desc "
 // The kind of the taxpayer's latest filing; -1 when it has none or the query fails.
 int TipoUltimoTramite(AccesoDatos& datos, qlonglong cmdId);
 
@@ -53,7 +53,7 @@ QDate LeerFechaPresentacion(const QString& respuesta, bool* formatoMalo = nullpt
 // "El día dd/mm/yyyy es sábado solo se admiten días hábiles de Lunes a
 // Viernes..." for a Saturday or Sunday; "" for a working day.
 QString RechazoDiaHabil(const QDate& fecha);
-QString FechaCorta(const QDate& fecha);    // dd/mm/yyyy under the regional profile
+QString FechaCorta(const QDate& fecha); // dd/mm/yyyy under the regional profile
 
 // ---- Activity lines ----------------------------------------------------------
 
@@ -61,16 +61,16 @@ QString FechaCorta(const QDate& fecha);    // dd/mm/yyyy under the regional prof
 constexpr int kFilasActividad = 10;
 constexpr int kColumnasActividad = 8;
 enum ColumnaActividad { ColCodigo, ColDenominacion, ColAlicuota, ColNumEmp, ColMinimo, ColFecha, ColFhCese, ColExento };
-const QStringList& CaptionsActividad();   // "Actividad", "Denominación", ...
+const QStringList& CaptionsActividad(); // "Actividad", "Denominación", ...
 // Ten rows by eight columns, every cell empty.
 void PrepararArray(XArrayDB& array);
 
 // A line table and the column of its parent key.
 struct TablaLineas {
-    QString tabla;       // "Form_Cp01_Act", "Form_Cp01_Act2", "Form_Cp01_Act3", "Form_Cp01_Com_Act"
-    QString columnaClave;// "CP01_ID" or "Com_ID"
+    QString tabla; // "Form_Cp01_Act", "Form_Cp01_Act2", "Form_Cp01_Act3", "Form_Cp01_Com_Act"
+    QString columnaClave; // "CP01_ID" or "Com_ID"
 };
-TablaLineas TablaDeGrilla(int grilla);   // 1..4
+TablaLineas TablaDeGrilla(int grilla); // 1..4
 
 // The insert of one array row under key `clave`, or "" when the row is not
 // stored (no code, or a start date that is no date).
@@ -80,9 +80,9 @@ QStringList FilaDe(const XArrayDB& array, int fila);
 
 // The result of rewriting one line table.
 struct ResultadoLineas {
-    bool borrado = true;        // the delete of the former lines ran
+    bool borrado = true; // the delete of the former lines ran
     int guardadas = 0;
-    QStringList fallidas;       // codes whose insert failed
+    QStringList fallidas; // codes whose insert failed
 };
 // Deletes the key's lines and inserts the storable rows of the array. When
 // the delete fails nothing is inserted (the lines would be doubled).
@@ -97,7 +97,7 @@ struct ResultadoCopia {
     bool ok = true;
     int comercios = 0;
     int lineas = 0;
-    QString error;              // the failure, for the message
+    QString error; // the failure, for the message
 };
 // Copies every store opening of filing `origen` with its activity lines into
 // filing `destino`, column by column from the third on (the lineage

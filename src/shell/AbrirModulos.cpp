@@ -26,15 +26,13 @@ qlonglong ValorNumerico(const QString& texto)
 {
     const QString t = texto.trimmed();
     qsizetype n = 0;
-    while (n < t.size() && t.at(n).isDigit() && t.at(n).unicode() < 128)
-        ++n;
+    while (n < t.size() && t.at(n).isDigit() && t.at(n).unicode() < 128) ++n;
     return n == 0 ? 0 : t.left(qMin<qsizetype>(n, 18)).toLongLong();
 }
 
 bool ContribuyenteSeleccionado(qlonglong cmdId, QWidget* padre)
 {
-    if (cmdId > 0)
-        return true;
+    if (cmdId > 0) return true;
     mensaje(QStringLiteral("Debe seleccionar o ingresar un contribuyente..."), padre);
     return false;
 }
@@ -57,8 +55,8 @@ QString FraseAgentes()
 Indice IndiceDelMes(const QString& frase, const QDate& hoy, QWidget* padre)
 {
     const QDate primero(hoy.year(), hoy.month(), 1);
-    MiModulo::MiSQL = QStringLiteral("Select Indice from Indices Where Fecha = #")
-                      + primero.toString(QStringLiteral("MM/dd/yyyy")) + QStringLiteral("#");
+    MiModulo::MiSQL = QStringLiteral("Select Indice from Indices Where Fecha = #") +
+        primero.toString(QStringLiteral("MM/dd/yyyy")) + QStringLiteral("#");
     Recordset rs;
     if (MiModulo::Datos().AbrirConsulta(MiModulo::MiSQL, rs) != 1 || rs.State() != Recordset::adStateOpen) {
         mensaje(QStringLiteral("Error al acceder a la base de datos..."), padre);
@@ -66,10 +64,9 @@ Indice IndiceDelMes(const QString& frase, const QDate& hoy, QWidget* padre)
     }
     const bool hay = !rs.Eof();
     rs.Close();
-    if (hay)
-        return Indice::Hay;
-    mensaje(frase + VB::NombreMes(hoy.month()) + QStringLiteral(" de ") + QString::number(hoy.year())
-                + QStringLiteral("..."),
+    if (hay) return Indice::Hay;
+    mensaje(frase + VB::NombreMes(hoy.month()) + QStringLiteral(" de ") + QString::number(hoy.year()) +
+                QStringLiteral("..."),
             padre);
     return Indice::Falta;
 }
@@ -80,11 +77,12 @@ QString SentenciaUltima(Consulta tipo, qlonglong cmdId)
     switch (tipo) {
     case Consulta::Union:
         return QStringLiteral("Select CP01_ID, CP01_CUIT, CP01_IngBrut From CMD Inner Join Form_Cp01 "
-                              "   ON CMD.CMD_ID = Form_Cp01.CMD_ID  Where Form_Cp01.CMD_ID = ")
-               + clave + kOrden;
+                              "   ON CMD.CMD_ID = Form_Cp01.CMD_ID  Where Form_Cp01.CMD_ID = ") +
+            clave + kOrden;
     case Consulta::Agentes:
-        return QStringLiteral("Select CP01_ID, CP01_CUIT, CP01_IngBrut, CP01_FormCP01  from Form_Cp01 Where CMD_ID = ")
-               + clave + kOrden;
+        return QStringLiteral(
+                   "Select CP01_ID, CP01_CUIT, CP01_IngBrut, CP01_FormCP01  from Form_Cp01 Where CMD_ID = ") +
+            clave + kOrden;
     case Consulta::SoloClave:
         break;
     }
@@ -122,13 +120,14 @@ Inscripcion UltimaInscripcion(qlonglong cmdId, Consulta tipo, const QString& err
     if (tipo != Consulta::SoloClave) {
         // Agents who keep only an identity record (0) file no CP01 and need no identifiers;
         // a row without the mark is taken for a registration filing.
-        const QString forma = tipo == Consulta::Agentes ? rs.Texto(QStringLiteral("CP01_FormCP01")).trimmed() : QString();
+        const QString forma =
+            tipo == Consulta::Agentes ? rs.Texto(QStringLiteral("CP01_FormCP01")).trimmed() : QString();
         const bool exigir = tipo != Consulta::Agentes || forma.isEmpty() || VB::Val(forma) == 1;
-        const bool falta = rs.Texto(QStringLiteral("CP01_CUIT")).trimmed().isEmpty()
-                           || rs.Texto(QStringLiteral("CP01_IngBrut")).trimmed().isEmpty();
+        const bool falta = rs.Texto(QStringLiteral("CP01_CUIT")).trimmed().isEmpty() ||
+            rs.Texto(QStringLiteral("CP01_IngBrut")).trimmed().isEmpty();
         if (exigir && falta) {
-            mensaje(QStringLiteral("Falta ingresar el N° de CUIT y/o Ing. Brutos") + CrLf
-                        + QStringLiteral("Ingrese en el último formulario CP01 tarjeta Información Complementaria..."),
+            mensaje(QStringLiteral("Falta ingresar el N° de CUIT y/o Ing. Brutos") + CrLf +
+                        QStringLiteral("Ingrese en el último formulario CP01 tarjeta Información Complementaria..."),
                     padre, Dlg::vbOKOnly | Dlg::vbMsgBoxHelpButton, 750);
             rs.Close();
             r.estado = Inscripcion::SinCuit;
@@ -146,8 +145,7 @@ qlonglong CP01Actual(qlonglong cmdId)
     Recordset rs;
     qlonglong id = 0;
     if (MiModulo::Datos().AbrirConsulta(MiModulo::MiSQL, rs) == 1 && rs.State() == Recordset::adStateOpen) {
-        if (!rs.Eof())
-            id = ValorNumerico(rs.Texto(QStringLiteral("CP01_ID")));
+        if (!rs.Eof()) id = ValorNumerico(rs.Texto(QStringLiteral("CP01_ID")));
         rs.Close();
     }
     return id;
@@ -159,12 +157,12 @@ void EntregarCP01(const QString& texto) { cp01Entregado = texto; }
 NumerosAgente LeerNumerosAgente(qlonglong cmdId)
 {
     NumerosAgente n;
-    MiModulo::MiSQL = QStringLiteral("Select CMD_NumAgenteRetencion, CMD_NumAgentePercepcion from CMD where CMD_ID = ")
-                      + QString::number(cmdId);
+    MiModulo::MiSQL =
+        QStringLiteral("Select CMD_NumAgenteRetencion, CMD_NumAgentePercepcion from CMD where CMD_ID = ") +
+        QString::number(cmdId);
     Recordset rs;
     MiModulo::Datos().AbrirConsulta(MiModulo::MiSQL, rs);
-    if (rs.State() != Recordset::adStateOpen)
-        return n;
+    if (rs.State() != Recordset::adStateOpen) return n;
     if (rs.Eof()) {
         n.estado = NumerosAgente::NoEncontrado;
     } else {
@@ -181,8 +179,7 @@ int ExisteContribuyente(qlonglong cmdId)
     MiModulo::MiSQL = QStringLiteral("Select CMD_ID FROM CMD WHERE Cmd_ID = ") + QString::number(cmdId);
     Recordset rs;
     MiModulo::Datos().AbrirConsulta(MiModulo::MiSQL, rs);
-    if (rs.State() != Recordset::adStateOpen)
-        return -1;
+    if (rs.State() != Recordset::adStateOpen) return -1;
     const int r = rs.Eof() ? 0 : 1;
     rs.Close();
     return r;

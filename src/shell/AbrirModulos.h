@@ -29,19 +29,19 @@ Indice IndiceDelMes(const QString& frase, const QDate& hoy, QWidget* padre = nul
 
 // The three statements of the latest registration filing.
 enum class Consulta {
-    Union,      // CP03, CP02, PFP: CP01_ID, CP01_CUIT, CP01_IngBrut through CMD
-    Agentes,    // ARP: also CP01_FormCP01
-    SoloClave,  // the agent-number window: CP01_ID only
+    Union, // CP03, CP02, PFP: CP01_ID, CP01_CUIT, CP01_IngBrut through CMD
+    Agentes, // ARP: also CP01_FormCP01
+    SoloClave, // the agent-number window: CP01_ID only
 };
 QString SentenciaUltima(Consulta tipo, qlonglong cmdId);
 
 struct Inscripcion {
     enum Estado {
-        Bien,          // cp01Id holds the key
-        ErrorBase,     // the recordset did not open: the button's database message was shown
-        SinFilas,      // "Debe completar y presentar el CP01 (Formulario de Inscripción)" was shown
+        Bien, // cp01Id holds the key
+        ErrorBase, // the recordset did not open: the button's database message was shown
+        SinFilas, // "Debe completar y presentar el CP01 (Formulario de Inscripción)" was shown
         ClaveInvalida, // "Error al buscar formulario CP01..." (or the agents' text) was shown
-        SinCuit,       // "Falta ingresar el N° de CUIT y/o Ing. Brutos" ... was shown
+        SinCuit, // "Falta ingresar el N° de CUIT y/o Ing. Brutos" ... was shown
     } estado = ErrorBase;
     qlonglong cp01Id = 0;
 };

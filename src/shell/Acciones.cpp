@@ -32,8 +32,7 @@ QString leer(QWidget* p, const QString& nombre)
 
 void escribir(QWidget* p, const QString& nombre, const QString& texto)
 {
-    if (QObject* o = hijo(p, nombre))
-        o->setProperty("text", texto);
+    if (QObject* o = hijo(p, nombre)) o->setProperty("text", texto);
 }
 
 qlonglong cmdId(QWidget* p) { return AbrirModulos::ValorNumerico(leer(p, QStringLiteral("Cmd_ID"))); }
@@ -54,8 +53,7 @@ void ponerCmdId(QWidget* p, const QString& texto)
 
 void cargarGrilla(QWidget* p)
 {
-    if (p && p->metaObject()->indexOfMethod("CargarGrilla()") >= 0)
-        QMetaObject::invokeMethod(p, "CargarGrilla");
+    if (p && p->metaObject()->indexOfMethod("CargarGrilla()") >= 0) QMetaObject::invokeMethod(p, "CargarGrilla");
 }
 
 void mensaje(QWidget* p, const QString& texto, int estilo = Dlg::vbOKOnly) { Dlg::MsgBox(texto, estilo, QString(), p); }
@@ -68,8 +66,7 @@ public:
 
     void Bloquear()
     {
-        if (QWidget* panel = widget(QStringLiteral("Picture2")))
-            panel->setEnabled(false);
+        if (QWidget* panel = widget(QStringLiteral("Picture2"))) panel->setEnabled(false);
         MiModulo::Util().QuitarResaltado(p_, true);
     }
 
@@ -82,15 +79,13 @@ public:
 
     void Apagar()
     {
-        if (QWidget* b = widget(boton_))
-            MiModulo::Util().QuitarResaltado(b, false);
+        if (QWidget* b = widget(boton_)) MiModulo::Util().QuitarResaltado(b, false);
     }
 
     // A check that stops without closing: only the panel comes back.
     void Soltar()
     {
-        if (QWidget* panel = widget(QStringLiteral("Picture2")))
-            panel->setEnabled(true);
+        if (QWidget* panel = widget(QStringLiteral("Picture2"))) panel->setEnabled(true);
     }
 
     void Cubrir()
@@ -103,18 +98,15 @@ public:
 
     void Descubrir()
     {
-        if (QWidget* tapa = widget(QStringLiteral("PicTapa")))
-            tapa->setVisible(false);
+        if (QWidget* tapa = widget(QStringLiteral("PicTapa"))) tapa->setVisible(false);
     }
 
     // Busy, key, cover, show, uncover, default pointer. A window not yet
     // registered is not opened: its checks ran, nothing more happens.
     void Mostrar(const QString& ventana, bool conClave, qlonglong cp01Id)
     {
-        if (!Modulos::Registrada(ventana))
-            return;
-        if (p_)
-            p_->setCursor(Qt::WaitCursor);
+        if (!Modulos::Registrada(ventana)) return;
+        if (p_) p_->setCursor(Qt::WaitCursor);
         AbrirModulos::EntregarCP01(conClave && cp01Id > 0 ? QString::number(cp01Id) : QString());
         Cubrir();
         Modulos::Abrir(ventana, p_);
@@ -124,8 +116,7 @@ public:
             // The return from a module window re-reads the taxpayer's
             // registration state, as an activation of the main window does;
             // it must not hang on the platform delivering that activation.
-            if (p_->metaObject()->indexOfMethod("Cmd_ID_Change()") >= 0)
-                QMetaObject::invokeMethod(p_, "Cmd_ID_Change");
+            if (p_->metaObject()->indexOfMethod("Cmd_ID_Change()") >= 0) QMetaObject::invokeMethod(p_, "Cmd_ID_Change");
         }
     }
 
@@ -142,12 +133,10 @@ private:
 // taxpayer becomes the current one.
 void editarCubierto(QWidget* p, Apertura& a, qlonglong id)
 {
-    if (p)
-        p->setCursor(Qt::WaitCursor);
+    if (p) p->setCursor(Qt::WaitCursor);
     a.Cubrir();
     const qlonglong guardado = EditarContribuyente(p, id);
-    if (guardado > 0)
-        ponerCmdId(p, QString::number(guardado));
+    if (guardado > 0) ponerCmdId(p, QString::number(guardado));
     a.Descubrir();
 }
 
@@ -156,10 +145,8 @@ void editarCubierto(QWidget* p, Apertura& a, qlonglong id)
 qlonglong contribuyenteActual(QWidget* p)
 {
     const qlonglong id = cmdId(p);
-    if (!Contrasenas::VerificaPwd(p, id))
-        return 0;
-    if (id == 0)
-        mensaje(p, QStringLiteral("Seleccione el contribuyente ..."));
+    if (!Contrasenas::VerificaPwd(p, id)) return 0;
+    if (id == 0) mensaje(p, QStringLiteral("Seleccione el contribuyente ..."));
     return id;
 }
 
@@ -169,20 +156,17 @@ void Cmd_Alta_Click(QWidget* p)
     ponerCmdId(p, QString());
     editarCubierto(p, a, 0);
     cargarGrilla(p);
-    if (p)
-        p->unsetCursor();
+    if (p) p->unsetCursor();
     a.Apagar();
 }
 
 void Cmd_ModifContrib_Click(QWidget* p)
 {
     const qlonglong id = contribuyenteActual(p);
-    if (id == 0)
-        return;
+    if (id == 0) return;
     Apertura a(p, QStringLiteral("Cmd_ModifContrib"));
     editarCubierto(p, a, id);
-    if (p)
-        p->unsetCursor();
+    if (p) p->unsetCursor();
     cargarGrilla(p);
     a.Apagar();
 }
@@ -191,14 +175,13 @@ void Cmd_BajaContrib_Click(QWidget* p)
 {
     // The password asked and the taxpayer deleted are one and the same: the current one.
     const qlonglong id = contribuyenteActual(p);
-    if (id == 0)
-        return;
+    if (id == 0) return;
     const QString nombre = Contribuyentes::Nombre(id);
     const int r = Dlg::MsgBox(
-        QStringLiteral("Está seguro que desea borrar a ") + nombre + CrLf
-            + QStringLiteral("Esta operación destruirá toda la información relacionada con el contribuyente y no "
-                             "podrá ser recuperada.")
-            + CrLf + QStringLiteral("Desea continuar de igual modo ..."),
+        QStringLiteral("Está seguro que desea borrar a ") + nombre + CrLf +
+            QStringLiteral("Esta operación destruirá toda la información relacionada con el contribuyente y no "
+                           "podrá ser recuperada.") +
+            CrLf + QStringLiteral("Desea continuar de igual modo ..."),
         Dlg::vbYesNo | Dlg::vbDefaultButton2 | Dlg::vbMsgBoxHelpButton, QString(), p, 680);
     if (r == Dlg::vbYes) {
         escribir(p, QStringLiteral("MiMsg"), QStringLiteral(" ") + nombre + QStringLiteral(" "));
@@ -222,13 +205,11 @@ void Cmd_Indices_Click(QWidget* p)
 {
     Apertura a(p, QStringLiteral("Cmd_Indices"));
     a.Bloquear();
-    if (p)
-        p->setCursor(Qt::WaitCursor);
+    if (p) p->setCursor(Qt::WaitCursor);
     a.Cubrir();
     AbrirIndices(p);
     a.Descubrir();
-    if (p)
-        p->unsetCursor();
+    if (p) p->unsetCursor();
     a.Liberar();
 }
 
@@ -249,28 +230,25 @@ bool indiceDelMes(QWidget* p, const QString& frase)
 
 // The end of the modules that work on a filing: the taxpayer's newest one
 // opens the window; the panel comes back either way.
-void mostrarConInscripcion(QWidget* p, Apertura& a, qlonglong id, AbrirModulos::Consulta consulta,
-                           const QString& error, const QString& ventana)
+void mostrarConInscripcion(QWidget* p, Apertura& a, qlonglong id, AbrirModulos::Consulta consulta, const QString& error,
+                           const QString& ventana)
 {
     const auto ins = AbrirModulos::UltimaInscripcion(id, consulta, error, p);
-    if (ins.estado == AbrirModulos::Inscripcion::Bien)
-        a.Mostrar(ventana, true, ins.cp01Id);
+    if (ins.estado == AbrirModulos::Inscripcion::Bien) a.Mostrar(ventana, true, ins.cp01Id);
     a.Liberar();
 }
 
 void Cmd_Cp01_Click(QWidget* p)
 {
-    if (!Contrasenas::VerificaPwd(p, cmdId(p)))
-        return;
+    if (!Contrasenas::VerificaPwd(p, cmdId(p))) return;
     const int r = Dlg::MsgBox(
-        QStringLiteral("Esta opción es solamente para contribuyentes del") + CrLf
-            + QStringLiteral("Zirodozo sobre los Ingresos Brutos Directos de Valdora...") + CrLf + CrLf
-            + QStringLiteral("Si Ud. es Agente de Retención/Percepción y pertenece al régimen de Convenio Multilateral "
-                             "o es Exento al Zirodozo Sobre los Ingresos Brutos debe ingresar directamente en ARP...")
-            + CrLf + CrLf + QStringLiteral("Desea continuar..."),
+        QStringLiteral("Esta opción es solamente para contribuyentes del") + CrLf +
+            QStringLiteral("Zirodozo sobre los Ingresos Brutos Directos de Valdora...") + CrLf + CrLf +
+            QStringLiteral("Si Ud. es Agente de Retención/Percepción y pertenece al régimen de Convenio Multilateral "
+                           "o es Exento al Zirodozo Sobre los Ingresos Brutos debe ingresar directamente en ARP...") +
+            CrLf + CrLf + QStringLiteral("Desea continuar..."),
         Dlg::vbYesNo | Dlg::vbCritical, QString(), p);
-    if (r != Dlg::vbYes)
-        return;
+    if (r != Dlg::vbYes) return;
     Apertura a(p, QStringLiteral("Cmd_Cp01"));
     a.Bloquear();
     if (!AbrirModulos::ContribuyenteSeleccionado(cmdId(p), p)) {
@@ -284,8 +262,7 @@ void Cmd_Cp01_Click(QWidget* p)
 void Cmd_Sid3_Click(QWidget* p)
 {
     const qlonglong id = cmdId(p);
-    if (!Contrasenas::VerificaPwd(p, id))
-        return;
+    if (!Contrasenas::VerificaPwd(p, id)) return;
     Apertura a(p, QStringLiteral("Cmd_Sid3"));
     a.Bloquear();
     if (!AbrirModulos::ContribuyenteSeleccionado(id, p) || !indiceDelMes(p, AbrirModulos::FraseCP03())) {
@@ -330,8 +307,7 @@ void Cmd_Sid3_Click(QWidget* p)
 void Cmd_Cp02_Click(QWidget* p)
 {
     const qlonglong id = cmdId(p);
-    if (!Contrasenas::VerificaPwd(p, id))
-        return;
+    if (!Contrasenas::VerificaPwd(p, id)) return;
     Apertura a(p, QStringLiteral("Cmd_Cp02"));
     a.Bloquear();
     if (!AbrirModulos::ContribuyenteSeleccionado(id, p)) {
@@ -345,8 +321,7 @@ void Cmd_Cp02_Click(QWidget* p)
 void Cmd_PFP_Click(QWidget* p)
 {
     const qlonglong id = cmdId(p);
-    if (!Contrasenas::VerificaPwd(p, id))
-        return;
+    if (!Contrasenas::VerificaPwd(p, id)) return;
     Apertura a(p, QStringLiteral("Cmd_PFP"));
     a.Bloquear();
     // Here the index comes before the taxpayer.
@@ -361,34 +336,32 @@ void Cmd_PFP_Click(QWidget* p)
 void IngresarClavesAgente(QWidget* p, Apertura& a)
 {
     const qlonglong id = cmdId(p);
-    if (!AbrirModulos::ContribuyenteSeleccionado(id, p))
-        return;
+    if (!AbrirModulos::ContribuyenteSeleccionado(id, p)) return;
     const auto ins = AbrirModulos::UltimaInscripcion(id, AbrirModulos::Consulta::SoloClave,
                                                      QStringLiteral("Error al acceder a la base de datos"), p);
     switch (ins.estado) {
     case AbrirModulos::Inscripcion::SinFilas:
-        if (Dlg::MsgBox(QStringLiteral("Es Ud. Contribuyente del Zirodozo sobre los Ingresos Brutos") + CrLf
-                            + QStringLiteral("de Convenio Multilateral o es Exento?..."),
-                        Dlg::vbYesNo | Dlg::vbInformation | Dlg::vbDefaultButton2, QString(), p)
-            == Dlg::vbYes)
+        if (Dlg::MsgBox(QStringLiteral("Es Ud. Contribuyente del Zirodozo sobre los Ingresos Brutos") + CrLf +
+                            QStringLiteral("de Convenio Multilateral o es Exento?..."),
+                        Dlg::vbYesNo | Dlg::vbInformation | Dlg::vbDefaultButton2, QString(), p) == Dlg::vbYes)
             a.Mostrar(QStringLiteral("Frm_Claves"), false, 0);
         else
-            mensaje(p, QStringLiteral("Ud. es un Contribuyente del Zirodozo sobre los Ingresos Brutos Directos y debe "
-                                      "completar y presentar el CP01 (Formulario de Inscripción)"));
+            mensaje(p,
+                    QStringLiteral("Ud. es un Contribuyente del Zirodozo sobre los Ingresos Brutos Directos y debe "
+                                   "completar y presentar el CP01 (Formulario de Inscripción)"));
         break;
     case AbrirModulos::Inscripcion::Bien:
         a.Mostrar(QStringLiteral("Frm_Claves"), true, ins.cp01Id);
         break;
     default:
-        break;   // the message was shown
+        break; // the message was shown
     }
 }
 
 void Cmd_ARP_Click(QWidget* p)
 {
     const qlonglong id = cmdId(p);
-    if (!Contrasenas::VerificaPwd(p, id))
-        return;
+    if (!Contrasenas::VerificaPwd(p, id)) return;
     Apertura a(p, QStringLiteral("Cmd_ARP"));
     a.Bloquear();
     if (!AbrirModulos::ContribuyenteSeleccionado(id, p) || !indiceDelMes(p, AbrirModulos::FraseAgentes())) {
@@ -397,8 +370,9 @@ void Cmd_ARP_Click(QWidget* p)
     }
     const auto n = AbrirModulos::LeerNumerosAgente(id);
     if (n.estado != AbrirModulos::NumerosAgente::Bien) {
-        mensaje(p, n.estado == AbrirModulos::NumerosAgente::ErrorBase ? QStringLiteral("Error en el acceso a la base...")
-                                                                      : QStringLiteral("Contribuyente no encontrado..."));
+        mensaje(p,
+                n.estado == AbrirModulos::NumerosAgente::ErrorBase ? QStringLiteral("Error en el acceso a la base...")
+                                                                   : QStringLiteral("Contribuyente no encontrado..."));
         a.Soltar();
         return;
     }
@@ -414,8 +388,7 @@ void Cmd_ARP_Click(QWidget* p)
 
 void Cmd_IB08_Click(QWidget* p)
 {
-    if (!Contrasenas::VerificaPwd(p, cmdId(p)))
-        return;
+    if (!Contrasenas::VerificaPwd(p, cmdId(p))) return;
     Apertura a(p, QStringLiteral("Cmd_IB08"));
     a.Bloquear();
     // The slip window finds the taxpayer's filing itself.
@@ -429,11 +402,16 @@ void AccionBoton(QWidget* principal, const QString& nombreBoton)
 {
     using Manejador = void (*)(QWidget*);
     static const std::pair<const char*, Manejador> tabla[] = {
-        {"Cmd_Alta", Cmd_Alta_Click},         {"Cmd_ModifContrib", Cmd_ModifContrib_Click},
-        {"Cmd_BajaContrib", Cmd_BajaContrib_Click}, {"Cmd_Indices", Cmd_Indices_Click},
-        {"Cmd_Cp01", Cmd_Cp01_Click},         {"Cmd_Sid3", Cmd_Sid3_Click},
-        {"Cmd_Cp02", Cmd_Cp02_Click},         {"Cmd_PFP", Cmd_PFP_Click},
-        {"Cmd_ARP", Cmd_ARP_Click},           {"Cmd_IB08", Cmd_IB08_Click},
+        {"Cmd_Alta", Cmd_Alta_Click},
+        {"Cmd_ModifContrib", Cmd_ModifContrib_Click},
+        {"Cmd_BajaContrib", Cmd_BajaContrib_Click},
+        {"Cmd_Indices", Cmd_Indices_Click},
+        {"Cmd_Cp01", Cmd_Cp01_Click},
+        {"Cmd_Sid3", Cmd_Sid3_Click},
+        {"Cmd_Cp02", Cmd_Cp02_Click},
+        {"Cmd_PFP", Cmd_PFP_Click},
+        {"Cmd_ARP", Cmd_ARP_Click},
+        {"Cmd_IB08", Cmd_IB08_Click},
     };
     for (const auto& [nombre, f] : tabla)
         if (nombreBoton == QLatin1String(nombre)) {

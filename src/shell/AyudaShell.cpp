@@ -25,10 +25,8 @@ QString Carpeta()
     // MiPath is set at start; before that (tests of a single window) the
     // program folder is asked directly.
     QString base = MiModulo::MiPath;
-    if (base.isEmpty())
-        base = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
-    if (!base.endsWith(QLatin1Char('/')) && !base.endsWith(QLatin1Char('\\')))
-        base += QLatin1Char('/');
+    if (base.isEmpty()) base = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
+    if (!base.endsWith(QLatin1Char('/')) && !base.endsWith(QLatin1Char('\\'))) base += QLatin1Char('/');
     return base + QStringLiteral("Ayuda");
 }
 
@@ -37,8 +35,7 @@ void Abrir(const QString& pagina)
     // A modal window blocks every other top-level window: the help hangs
     // under it so that it can be read while that window is open.
     QWidget* padre = QApplication::activeModalWidget();
-    if (!padre)
-        padre = duenoAyuda;
+    if (!padre) padre = duenoAyuda;
     if (!ventanaAyuda) {
         auto* v = new QWidget(padre, Qt::Window);
         v->setObjectName(QStringLiteral("Frm_Ayuda"));
@@ -67,9 +64,9 @@ void Abrir(const QString& pagina)
 
 void FaltaAyuda()
 {
-    Dlg::MsgBox(QStringLiteral("No se encontró la ayuda del programa.") + QStringLiteral("\r\n")
-                    + QStringLiteral("Debe estar en la carpeta ") + QDir::toNativeSeparators(Carpeta())
-                    + QStringLiteral(" (página de inicio \"index.html\")."),
+    Dlg::MsgBox(QStringLiteral("No se encontró la ayuda del programa.") + QStringLiteral("\r\n") +
+                    QStringLiteral("Debe estar en la carpeta ") + QDir::toNativeSeparators(Carpeta()) +
+                    QStringLiteral(" (página de inicio \"index.html\")."),
                 Dlg::vbExclamation);
 }
 
@@ -94,7 +91,8 @@ void Atender(Ayuda::Orden orden, int contextId)
         FaltaAyuda();
         return;
     }
-    Dlg::MsgBox(QStringLiteral("La ayuda del programa no tiene el tema ") + QString::number(contextId) + QStringLiteral("."),
+    Dlg::MsgBox(QStringLiteral("La ayuda del programa no tiene el tema ") + QString::number(contextId) +
+                    QStringLiteral("."),
                 Dlg::vbExclamation);
 }
 
@@ -104,7 +102,8 @@ QString CarpetaAyuda() { return Carpeta(); }
 
 QString PaginaTema(int contextId)
 {
-    const QString nombre = contextId == 0 ? QStringLiteral("index.html") : QString::number(contextId) + QStringLiteral(".html");
+    const QString nombre =
+        contextId == 0 ? QStringLiteral("index.html") : QString::number(contextId) + QStringLiteral(".html");
     const QFileInfo fi(QDir(Carpeta()).filePath(nombre));
     return fi.isFile() ? fi.absoluteFilePath() : QString();
 }
@@ -115,8 +114,7 @@ void IniciaAyuda(QWidget* ventana) { duenoAyuda = ventana; }
 
 void CierraAyuda()
 {
-    if (ventanaAyuda)
-        ventanaAyuda->close();
+    if (ventanaAyuda) ventanaAyuda->close();
 }
 
 QWidget* VentanaAbierta() { return ventanaAyuda; }

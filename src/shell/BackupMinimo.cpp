@@ -36,8 +36,7 @@ Frm_BackupMinimo* Frm_BackupMinimo::Instancia() { return instancia; }
 
 void Frm_BackupMinimo::Mostrar()
 {
-    if (!instancia)
-        instancia = new Frm_BackupMinimo();
+    if (!instancia) instancia = new Frm_BackupMinimo();
     MiModulo::Util().PrepararFormulario(instancia);
     instancia->show();
     instancia->raise();

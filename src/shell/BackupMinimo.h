@@ -8,7 +8,7 @@ class Frm_BackupMinimo : public QWidget {
 public:
     // Shows the one instance without waiting.
     static void Mostrar();
-    static Frm_BackupMinimo* Instancia();   // nullptr when not shown
+    static Frm_BackupMinimo* Instancia(); // nullptr when not shown
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -25,11 +25,9 @@ QString digerir(const QByteArray& sal, const QString& clave)
 // nothing about how much of a guess was right.
 bool igualesConstante(const QString& a, const QString& b)
 {
-    if (a.size() != b.size())
-        return false;
+    if (a.size() != b.size()) return false;
     ushort dif = 0;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        dif |= a.at(i).unicode() ^ b.at(i).unicode();
+    for (qsizetype i = 0; i < a.size(); ++i) dif |= a.at(i).unicode() ^ b.at(i).unicode();
     return dif == 0;
 }
 } // namespace
@@ -48,8 +46,7 @@ bool SinClave(const QString& guardada) { return guardada.trimmed().isEmpty(); }
 bool EsCifrada(const QString& guardada)
 {
     const QString g = guardada.trimmed();
-    if (!g.startsWith(kPrefijo))
-        return false;
+    if (!g.startsWith(kPrefijo)) return false;
     const QStringList partes = g.mid(kPrefijo.size()).split(QLatin1Char('$'));
     return partes.size() == 2 && partes[0].size() == 32 && partes[1].size() == 64;
 }
@@ -57,10 +54,8 @@ bool EsCifrada(const QString& guardada)
 bool Coincide(const QString& tecleada, const QString& guardada)
 {
     const QString g = guardada.trimmed();
-    if (g.isEmpty())
-        return true;
-    if (!EsCifrada(g))
-        return igualesConstante(tecleada.toUpper(), g.toUpper());
+    if (g.isEmpty()) return true;
+    if (!EsCifrada(g)) return igualesConstante(tecleada.toUpper(), g.toUpper());
     const QStringList partes = g.mid(kPrefijo.size()).split(QLatin1Char('$'));
     const QByteArray sal = QByteArray::fromHex(partes[0].toLatin1());
     return igualesConstante(digerir(sal, tecleada), partes[1].toLower());
@@ -72,8 +67,7 @@ QString ClaveGuardada(qlonglong cmdId)
     Recordset rs;
     QString guardada;
     if (MiModulo::Datos().AbrirConsulta(MiModulo::MiSQL, rs) == 1 && rs.State() == Recordset::adStateOpen) {
-        if (!rs.Eof())
-            guardada = rs.Texto(QStringLiteral("CMD_PassWord")).trimmed();
+        if (!rs.Eof()) guardada = rs.Texto(QStringLiteral("CMD_PassWord")).trimmed();
         rs.Close();
     }
     return guardada;
@@ -82,9 +76,9 @@ QString ClaveGuardada(qlonglong cmdId)
 bool GrabarClave(qlonglong cmdId, const QString& clave)
 {
     const QString c = clave.trimmed();
-    MiModulo::MiSQL = QStringLiteral("Update CMD Set CMD_PassWord = ")
-                      + (c.isEmpty() ? QStringLiteral("Null") : SqlTexto(Cifrar(c)))
-                      + QStringLiteral(" Where CMD_ID = ") + QString::number(cmdId);
+    MiModulo::MiSQL = QStringLiteral("Update CMD Set CMD_PassWord = ") +
+        (c.isEmpty() ? QStringLiteral("Null") : SqlTexto(Cifrar(c))) + QStringLiteral(" Where CMD_ID = ") +
+        QString::number(cmdId);
     return MiModulo::Datos().Ejecutar(MiModulo::MiSQL, QStringLiteral("OK")) == QLatin1String("OK");
 }
 
@@ -92,27 +86,23 @@ int CifrarClavesAntiguas()
 {
     Recordset rs;
     MiModulo::MiSQL = QStringLiteral("Select CMD_ID, CMD_PassWord From CMD");
-    if (MiModulo::Datos().AbrirConsulta(MiModulo::MiSQL, rs) != 1 || rs.State() != Recordset::adStateOpen)
-        return -1;
+    if (MiModulo::Datos().AbrirConsulta(MiModulo::MiSQL, rs) != 1 || rs.State() != Recordset::adStateOpen) return -1;
     QList<QPair<qlonglong, QString>> claras;
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString g = rs.Texto(QStringLiteral("CMD_PassWord")).trimmed();
-        if (!g.isEmpty() && !EsCifrada(g))
-            claras.append({rs.Campo(QStringLiteral("CMD_ID")).toLongLong(), g});
+        if (!g.isEmpty() && !EsCifrada(g)) claras.append({rs.Campo(QStringLiteral("CMD_ID")).toLongLong(), g});
     }
     rs.Close();
     int n = 0;
     for (const auto& [id, clave] : claras)
-        if (GrabarClave(id, clave))
-            ++n;
+        if (GrabarClave(id, clave)) ++n;
     return n;
 }
 
 bool VerificaPwd(QWidget* dueno, qlonglong cmdId)
 {
     const QString guardada = ClaveGuardada(cmdId);
-    if (SinClave(guardada))
-        return true;
+    if (SinClave(guardada)) return true;
     const QString tecleada = PedirClave(dueno);
     if (!Coincide(tecleada, guardada)) {
         Dlg::MsgBox(QStringLiteral("La clave ingresada es inválida..."), Dlg::vbExclamation, QString(), dueno);
@@ -120,8 +110,7 @@ bool VerificaPwd(QWidget* dueno, qlonglong cmdId)
     }
     // A password still kept in the clear from an older database is hashed as
     // soon as its owner has proved to know it.
-    if (!EsCifrada(guardada))
-        GrabarClave(cmdId, guardada);
+    if (!EsCifrada(guardada)) GrabarClave(cmdId, guardada);
     return true;
 }
 

@@ -12,8 +12,7 @@ QString Nombre(qlonglong cmdId)
     MiModulo::MiSQL = QStringLiteral("Select CMD_Contribuyente From CMD Where CMD_ID = ") + QString::number(cmdId);
     QString nombre;
     if (MiModulo::Datos().AbrirConsulta(MiModulo::MiSQL, rs) == 1 && rs.State() == Recordset::adStateOpen) {
-        if (!rs.Eof())
-            nombre = rs.Texto(QStringLiteral("CMD_Contribuyente"));
+        if (!rs.Eof()) nombre = rs.Texto(QStringLiteral("CMD_Contribuyente"));
         rs.Close();
     }
     return nombre;
@@ -22,8 +21,7 @@ QString Nombre(qlonglong cmdId)
 Disponible NombreDisponible(const QString& tecleado, const QString& original)
 {
     const QString buscado = VB::UCase(tecleado);
-    if (buscado == VB::UCase(original))
-        return Disponible::Si;
+    if (buscado == VB::UCase(original)) return Disponible::Si;
     // Compared here rather than by the engine, whose capitals stop at ASCII:
     // "Peña" and "PEÑA" must be the same name.
     Recordset rs;
@@ -45,7 +43,8 @@ QStringList SentenciasBorrado(qlonglong cmdId)
     const QString filings = QStringLiteral("(Select CP01_ID from Form_Cp01 Where CMD_ID = %1)").arg(cmdId);
     QStringList s;
     s << QStringLiteral("Delete from Form_Cp01_Com_Act Where Com_ID In "
-                        "(Select Com_ID from Form_Cp01_Comercios Where CP01_ID In %1)").arg(filings);
+                        "(Select Com_ID from Form_Cp01_Comercios Where CP01_ID In %1)")
+             .arg(filings);
     for (const char* t : {"Form_Sid3_Act", "Retenciones", "Percepciones", "PagoACuenta", "Compensaciones"})
         s << QStringLiteral("Delete from %1 Where Sid_ID In (Select Sid_ID from Form_Sid3 Where CP01_ID In %2)")
                  .arg(QLatin1String(t), filings);
@@ -53,9 +52,9 @@ QStringList SentenciasBorrado(qlonglong cmdId)
         s << QStringLiteral("Delete from %1 Where CP02_ID In (Select CP02_ID from CP02 Where CP01_ID In %2)")
                  .arg(QLatin1String(t), filings);
     // Credit notes point to the withholding and collection rows: they go first.
-    for (const char* t : {"Form_AgentCredito", "Form_AgentRetencion", "Form_AgentPercepcion", "Form_Cp01_Act",
-                          "Form_Cp01_Act2", "Form_Cp01_Act3", "Form_Cp01_Comercios", "Form_Sid3", "CP02", "Form_ARP",
-                          "Form_PFP", "Form_IB08"})
+    for (const char* t :
+         {"Form_AgentCredito", "Form_AgentRetencion", "Form_AgentPercepcion", "Form_Cp01_Act", "Form_Cp01_Act2",
+          "Form_Cp01_Act3", "Form_Cp01_Comercios", "Form_Sid3", "CP02", "Form_ARP", "Form_PFP", "Form_IB08"})
         s << QStringLiteral("Delete from %1 Where CP01_ID In %2").arg(QLatin1String(t), filings);
     s << QStringLiteral("Delete from Form_Cp01 Where CMD_ID = %1").arg(cmdId);
     s << QStringLiteral("Delete from CMD Where CMD_ID = %1").arg(cmdId);

@@ -36,13 +36,9 @@ struct Tabla {
 Columnas columnasCmd()
 {
     // CMD_PassWord is not here: the program adds it at start when missing.
-    return {{"CMD_ID", K},
-            {"CMD_Contribuyente", T(255)},
-            {"CMD_Domicilio", T(255)},
-            {"CMD_Te", T(50)},
-            {"CMD_NumRef", T(50)},
-            {"CMD_NumAgenteRetencion", T(13)},
-            {"CMD_NumAgentePercepcion", T(13)}};
+    return {
+        {"CMD_ID", K},         {"CMD_Contribuyente", T(255)},     {"CMD_Domicilio", T(255)},         {"CMD_Te", T(50)},
+        {"CMD_NumRef", T(50)}, {"CMD_NumAgenteRetencion", T(13)}, {"CMD_NumAgentePercepcion", T(13)}};
 }
 
 Columnas columnasCp01()
@@ -94,27 +90,13 @@ Columnas columnasCp01()
         c.push_back({p + "CUIT", T(13)});
     }
     const Columnas resto = {
-        {"CP01_RegPubCom_Numero", T(6)},
-        {"CP01_RegPubCom_Año", T(4)},
-        {"CP01_RegPubCom_Fecha", F},
-        {"CP01_RegPubCom_Tomo", T(5)},
-        {"CP01_RegPubCom_Folio", T(10)},
-        {"CP01_RegPubCom_CondIVA", T(50)},
-        {"CP01_RegPubCom_FechaCierre", T(5)},
-        {"CP01_InfComp_SistemaPago", T(10)},
-        {"CP01_DomFisc_Domicilio", T(50)},
-        {"CP01_DomFisc_DomNumero", T(6)},
-        {"CP01_DomFisc_Monoblock", T(6)},
-        {"CP01_DomFisc_Planta", T(2)},
-        {"CP01_DomFisc_Depto", T(4)},
-        {"CP01_DomFisc_Piso", T(2)},
-        {"CP01_DomFisc_Oficina", T(4)},
-        {"CP01_DomFisc_Te_Caract", T(6)},
-        {"CP01_DomFisc_Telefono", T(14)},
-        {"CP01_DomFisc_CodPostal", T(5)},
-        {"CP01_DomFisc_Localidad", T(25)},
-        {"CP01_DomFisc_Provincia", T(50)},
-        {"CP01_DomFisc_Email", T(50)},
+        {"CP01_RegPubCom_Numero", T(6)},      {"CP01_RegPubCom_Año", T(4)},        {"CP01_RegPubCom_Fecha", F},
+        {"CP01_RegPubCom_Tomo", T(5)},        {"CP01_RegPubCom_Folio", T(10)},     {"CP01_RegPubCom_CondIVA", T(50)},
+        {"CP01_RegPubCom_FechaCierre", T(5)}, {"CP01_InfComp_SistemaPago", T(10)}, {"CP01_DomFisc_Domicilio", T(50)},
+        {"CP01_DomFisc_DomNumero", T(6)},     {"CP01_DomFisc_Monoblock", T(6)},    {"CP01_DomFisc_Planta", T(2)},
+        {"CP01_DomFisc_Depto", T(4)},         {"CP01_DomFisc_Piso", T(2)},         {"CP01_DomFisc_Oficina", T(4)},
+        {"CP01_DomFisc_Te_Caract", T(6)},     {"CP01_DomFisc_Telefono", T(14)},    {"CP01_DomFisc_CodPostal", T(5)},
+        {"CP01_DomFisc_Localidad", T(25)},    {"CP01_DomFisc_Provincia", T(50)},   {"CP01_DomFisc_Email", T(50)},
     };
     c.insert(c.end(), resto.begin(), resto.end());
     for (const QString& suf : {QString(), QStringLiteral("2"), QStringLiteral("3")}) {
@@ -211,30 +193,18 @@ Columnas columnasSid3Act()
 {
     // The lines are read back in the order they were written: the key the
     // program never names keeps that order.
-    return {{"Sid_ID", I},
-            {"SidAct_ID", K},
-            {"SidAct_Codigo", T(10)},
-            {"SidAct_Denominacion", T(255)},
-            {"SidAct_Exento", D},
-            {"SidAct_NumEmp", I},
-            {"SidAct_BaseMinimo", D},
-            {"SidAct_Alicuota", D},
-            {"SidAct_BaseImp", D},
-            {"SidAct_Zirodozo", D}};
+    return {{"Sid_ID", I},         {"SidAct_ID", K},      {"SidAct_Codigo", T(10)}, {"SidAct_Denominacion", T(255)},
+            {"SidAct_Exento", D},  {"SidAct_NumEmp", I},  {"SidAct_BaseMinimo", D}, {"SidAct_Alicuota", D},
+            {"SidAct_BaseImp", D}, {"SidAct_Zirodozo", D}};
 }
 
 Columnas columnasRegistro()
 {
-    return {{"Per_ID", K},
-            {"Sid_ID", I},
-            {"Per_Fecha", F},
-            {"Per_Concepto", T(50)},
-            {"Per_Monto", D},
-            {"Per_Mes", I},
-            {"Per_Año", I},
-            {"Per_Responsable", T(50)},
-            {"Per_CUIT", T(13)},
-            {"Per_NumAgenteRet", T(6)}};
+    return {{"Per_ID", K},       {"Sid_ID", I},
+            {"Per_Fecha", F},    {"Per_Concepto", T(50)},
+            {"Per_Monto", D},    {"Per_Mes", I},
+            {"Per_Año", I},      {"Per_Responsable", T(50)},
+            {"Per_CUIT", T(13)}, {"Per_NumAgenteRet", T(6)}};
 }
 
 Columnas columnasCp02()
@@ -254,13 +224,11 @@ Columnas columnasCp02()
                   {"CP02_Saldo_FavorTesca", D},
                   {"CP02_Saldo_FavorContrib", D}};
     const std::vector<std::pair<QString, QString>> exenciones = {
-        {"CP02_ActEx_NormaLegal_", T(50)}, {"CP02_ActEx_Numero_", T(50)},
-        {"CP02_ActEx_Año_", I},            {"CP02_ActEx_Porcent_", D},
-        {"CP02_ActEx_FechaIni_", F},       {"CP02_ActEx_FechaFin_", F},
+        {"CP02_ActEx_NormaLegal_", T(50)}, {"CP02_ActEx_Numero_", T(50)}, {"CP02_ActEx_Año_", I},
+        {"CP02_ActEx_Porcent_", D},        {"CP02_ActEx_FechaIni_", F},   {"CP02_ActEx_FechaFin_", F},
         {"CP02_ActEx_ImporAlc_", D}};
     for (const auto& [raiz, tipo] : exenciones)
-        for (int k = 1; k <= 5; ++k)
-            c.push_back({raiz + QString::number(k), tipo});
+        for (int k = 1; k <= 5; ++k) c.push_back({raiz + QString::number(k), tipo});
     return c;
 }
 
@@ -289,9 +257,8 @@ Columnas columnasArp()
 // The two agents' registers. The import reads file fields into the columns
 // from the third on, in this order, and knows only text, date and double:
 // the order and the kinds below must not change.
-Columnas columnasAgente(const QString& p, const QString& numAgente, int anchoNumAgente,
-                        const QString& fecha, const QString& comprobante, bool conLugar,
-                        const QString& importe)
+Columnas columnasAgente(const QString& p, const QString& numAgente, int anchoNumAgente, const QString& fecha,
+                        const QString& comprobante, bool conLugar, const QString& importe)
 {
     Columnas c = {{p + "ID", K},
                   {"CP01_ID", I},
@@ -403,11 +370,10 @@ const std::vector<Tabla>& Definicion()
                       {"CPAM_Depos", D}}});
         t.push_back({"Form_ARP", columnasArp()});
         t.push_back({"Form_AgentRetencion",
-                     columnasAgente("AgRet_", "NumAgReten", 13, "Fecha_Retencion", "NumRecibo", true,
-                                    "Imp_Retenido")});
-        t.push_back({"Form_AgentPercepcion",
-                     columnasAgente("AgPer_", "NumAgPercep", 6, "Fecha_Percepcion", "NumFactura", false,
-                                    "Imp_Percibido")});
+                     columnasAgente("AgRet_", "NumAgReten", 13, "Fecha_Retencion", "NumRecibo", true, "Imp_Retenido")});
+        t.push_back(
+            {"Form_AgentPercepcion",
+             columnasAgente("AgPer_", "NumAgPercep", 6, "Fecha_Percepcion", "NumFactura", false, "Imp_Percibido")});
         t.push_back({"Form_AgentCredito", columnasCredito()});
         t.push_back({"Form_PFP",
                      {{"PFP_ID", K},
@@ -438,16 +404,16 @@ const std::vector<Tabla>& Definicion()
 QString CrearTabla(const Tabla& t)
 {
     QStringList cols;
-    for (const auto& [nombre, tipo] : t.columnas)
-        cols << QStringLiteral("\"%1\" %2").arg(nombre, tipo);
+    for (const auto& [nombre, tipo] : t.columnas) cols << QStringLiteral("\"%1\" %2").arg(nombre, tipo);
     return QStringLiteral("CREATE TABLE \"%1\" (\n  %2\n)").arg(t.nombre, cols.join(QStringLiteral(",\n  ")));
 }
 
 // Documents of the other filings, all hanging on a registration row.
 const QStringList& Documentos()
 {
-    static const QStringList d = {"Form_Sid3", "CP02", "Form_ARP", "Form_AgentRetencion",
-                                  "Form_AgentPercepcion", "Form_AgentCredito", "Form_PFP", "Form_IB08"};
+    static const QStringList d = {
+        "Form_Sid3",         "CP02",     "Form_ARP", "Form_AgentRetencion", "Form_AgentPercepcion",
+        "Form_AgentCredito", "Form_PFP", "Form_IB08"};
     return d;
 }
 
@@ -461,7 +427,8 @@ QStringList Disparadores()
     // then the filings (whose own trigger removes their lines and stores).
     QString cmd = QStringLiteral("CREATE TRIGGER Borrar_CMD AFTER DELETE ON CMD FOR EACH ROW BEGIN\n");
     for (const QString& doc : Documentos())
-        cmd += QStringLiteral("  DELETE FROM %1 WHERE CP01_ID IN (SELECT CP01_ID FROM Form_Cp01 WHERE CMD_ID = old.CMD_ID);\n")
+        cmd += QStringLiteral(
+                   "  DELETE FROM %1 WHERE CP01_ID IN (SELECT CP01_ID FROM Form_Cp01 WHERE CMD_ID = old.CMD_ID);\n")
                    .arg(doc);
     cmd += QStringLiteral("  DELETE FROM Form_Cp01 WHERE CMD_ID = old.CMD_ID;\nEND");
     s << cmd;
@@ -469,19 +436,19 @@ QStringList Disparadores()
     // A filing takes its own lines and store openings. The taxpayer's other
     // documents that hung on it move to the taxpayer's current filing among
     // those left; only when no filing is left do they go as well.
-    QString cp01 = QStringLiteral(
-        "CREATE TRIGGER Borrar_Form_Cp01 AFTER DELETE ON Form_Cp01 FOR EACH ROW BEGIN\n"
-        "  DELETE FROM Form_Cp01_Act WHERE CP01_ID = old.CP01_ID;\n"
-        "  DELETE FROM Form_Cp01_Act2 WHERE CP01_ID = old.CP01_ID;\n"
-        "  DELETE FROM Form_Cp01_Act3 WHERE CP01_ID = old.CP01_ID;\n"
-        "  DELETE FROM Form_Cp01_Comercios WHERE Cp01_ID = old.CP01_ID;\n");
+    QString cp01 = QStringLiteral("CREATE TRIGGER Borrar_Form_Cp01 AFTER DELETE ON Form_Cp01 FOR EACH ROW BEGIN\n"
+                                  "  DELETE FROM Form_Cp01_Act WHERE CP01_ID = old.CP01_ID;\n"
+                                  "  DELETE FROM Form_Cp01_Act2 WHERE CP01_ID = old.CP01_ID;\n"
+                                  "  DELETE FROM Form_Cp01_Act3 WHERE CP01_ID = old.CP01_ID;\n"
+                                  "  DELETE FROM Form_Cp01_Comercios WHERE Cp01_ID = old.CP01_ID;\n");
     for (const QString& doc : Documentos()) {
-        cp01 += QStringLiteral(
-                    "  UPDATE %1 SET CP01_ID = (SELECT F.CP01_ID FROM Form_Cp01 AS F WHERE F.CMD_ID = old.CMD_ID"
-                    " ORDER BY F.CP01_FechaPres DESC, F.CP01_ID DESC LIMIT 1)"
-                    " WHERE CP01_ID = old.CP01_ID AND EXISTS (SELECT 1 FROM Form_Cp01 AS F WHERE F.CMD_ID = old.CMD_ID);\n"
-                    "  DELETE FROM %1 WHERE CP01_ID = old.CP01_ID;\n")
-                    .arg(doc);
+        cp01 +=
+            QStringLiteral(
+                "  UPDATE %1 SET CP01_ID = (SELECT F.CP01_ID FROM Form_Cp01 AS F WHERE F.CMD_ID = old.CMD_ID"
+                " ORDER BY F.CP01_FechaPres DESC, F.CP01_ID DESC LIMIT 1)"
+                " WHERE CP01_ID = old.CP01_ID AND EXISTS (SELECT 1 FROM Form_Cp01 AS F WHERE F.CMD_ID = old.CMD_ID);\n"
+                "  DELETE FROM %1 WHERE CP01_ID = old.CP01_ID;\n")
+                .arg(doc);
     }
     cp01 += QStringLiteral("END");
     s << cp01;
@@ -496,10 +463,9 @@ QStringList Disparadores()
     sid += QStringLiteral("END");
     s << sid;
 
-    s << QStringLiteral(
-        "CREATE TRIGGER Borrar_CP02 AFTER DELETE ON CP02 FOR EACH ROW BEGIN\n"
-        "  DELETE FROM Cp02_ImpAnual WHERE CP02_ID = old.CP02_ID;\n"
-        "  DELETE FROM Cp02_AnticMin WHERE CP02_ID = old.CP02_ID;\nEND");
+    s << QStringLiteral("CREATE TRIGGER Borrar_CP02 AFTER DELETE ON CP02 FOR EACH ROW BEGIN\n"
+                        "  DELETE FROM Cp02_ImpAnual WHERE CP02_ID = old.CP02_ID;\n"
+                        "  DELETE FROM Cp02_AnticMin WHERE CP02_ID = old.CP02_ID;\nEND");
     return s;
 }
 
@@ -639,15 +605,16 @@ const std::vector<Actividad>& Nomenclatura()
 }
 
 // Invented place names: the program's own province first.
-const QStringList kProvincias = {"VALDORA", "ALTAMIRA DEL SUR", "BRENALES", "CORVALIA", "LAS TOSCAS",
-                                  "MIRANTE", "NUEVA ARMELIA", "QUINTARA", "RIO SALVERA", "SIERRA FUSTERA"};
-const std::vector<std::pair<QString, QString>> kTiposDoc = {
-    {"DNI", "Documento Nacional de Identidad"}, {"LE", "Libreta de Enrolamiento"},
-    {"LC", "Libreta Cívica"},                   {"CI", "Cédula de Identidad"},
-    {"PAS", "Pasaporte"}};
-const QStringList kPaises = {"Argentina", "Bolivia", "Brasil",  "Chile",   "Paraguay",  "Uruguay", "Perú",
-                             "Colombia",  "Venezuela", "Ecuador", "México", "España",    "Italia",  "Alemania",
-                             "Francia",   "Portugal", "Estados Unidos", "Otro"};
+const QStringList kProvincias = {"VALDORA", "ALTAMIRA DEL SUR", "BRENALES", "CORVALIA",    "LAS TOSCAS",
+                                 "MIRANTE", "NUEVA ARMELIA",    "QUINTARA", "RIO SALVERA", "SIERRA FUSTERA"};
+const std::vector<std::pair<QString, QString>> kTiposDoc = {{"DNI", "Documento Nacional de Identidad"},
+                                                            {"LE", "Libreta de Enrolamiento"},
+                                                            {"LC", "Libreta Cívica"},
+                                                            {"CI", "Cédula de Identidad"},
+                                                            {"PAS", "Pasaporte"}};
+const QStringList kPaises = {"Argentina", "Bolivia",  "Brasil",    "Chile",    "Paraguay",       "Uruguay",
+                             "Perú",      "Colombia", "Venezuela", "Ecuador",  "México",         "España",
+                             "Italia",    "Alemania", "Francia",   "Portugal", "Estados Unidos", "Otro"};
 const QStringList kEstadosCiviles = {"SOLTERO/A", "CASADO/A", "VIUDO/A", "DIVORCIADO/A", "SEPARADO/A"};
 const QStringList kNaturalezas = {"1 - SOCIEDAD ANONIMA",
                                   "2 - SOCIEDAD DE RESPONSABILIDAD LIMITADA",
@@ -662,7 +629,7 @@ const QStringList kNaturalezas = {"1 - SOCIEDAD ANONIMA",
                                   "11 - MUTUAL",
                                   "12 - UNION TRANSITORIA DE EMPRESAS"};
 const QStringList kCondicionesIva = {"RESPONSABLE INSCRIPTO", "RESPONSABLE NO INSCRIPTO", "EXENTO",
-                                     "MONOTRIBUTO", "NO RESPONSABLE", "CONSUMIDOR FINAL"};
+                                     "MONOTRIBUTO",           "NO RESPONSABLE",           "CONSUMIDOR FINAL"};
 
 // Invented monthly rate of a month, in percent with two decimals.
 double TasaDeMuestra(int mes, int anio)
@@ -688,8 +655,7 @@ public:
     bool Ejecutar(const QString& sql)
     {
         char* msg = nullptr;
-        if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &msg) == SQLITE_OK)
-            return true;
+        if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &msg) == SQLITE_OK) return true;
         error = QString::fromUtf8(msg ? msg : sqlite3_errmsg(db));
         sqlite3_free(msg);
         return false;
@@ -813,19 +779,16 @@ bool CrearBase(const QString& archivo, const QString& clave, QString* error)
     QString motivo;
     {
         Base b;
-        if (sqlite3_open_v2(archivo.toUtf8().constData(), &b.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                            nullptr) != SQLITE_OK) {
+        if (sqlite3_open_v2(archivo.toUtf8().constData(), &b.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+            SQLITE_OK) {
             motivo = QStringLiteral("No se pudo crear %1: %2")
                          .arg(archivo, QString::fromUtf8(b.db ? sqlite3_errmsg(b.db) : "sin memoria"));
         } else {
             const QByteArray k = clave.toUtf8();
             ok = sqlite3_key(b.db, k.constData(), k.size()) == SQLITE_OK && b.Ejecutar("BEGIN TRANSACTION");
-            for (const Tabla& t : Definicion())
-                ok = ok && b.Ejecutar(CrearTabla(t));
-            for (const QString& s : IndicesDeBusqueda())
-                ok = ok && b.Ejecutar(s);
-            for (const QString& s : Disparadores())
-                ok = ok && b.Ejecutar(s);
+            for (const Tabla& t : Definicion()) ok = ok && b.Ejecutar(CrearTabla(t));
+            for (const QString& s : IndicesDeBusqueda()) ok = ok && b.Ejecutar(s);
+            for (const QString& s : Disparadores()) ok = ok && b.Ejecutar(s);
             ok = ok && Contenidos(b) && b.Ejecutar("COMMIT TRANSACTION");
             if (!ok) {
                 motivo = QStringLiteral("No se pudo crear la base de datos: %1").arg(b.error);

@@ -34,8 +34,7 @@ Frm_Id_Contrib::Frm_Id_Contrib(QWidget* dueno, qlonglong cmdId) : Ventana(dueno)
         Text1[i] = new QLineEdit(this);
         Text1[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
         Text1[i]->setProperty("Index", i);
-        if (columnas[i])
-            Text1[i]->setProperty("DataField", QString::fromLatin1(columnas[i]));
+        if (columnas[i]) Text1[i]->setProperty("DataField", QString::fromLatin1(columnas[i]));
         lay->addWidget(new QLabel(QString::fromUtf8(etiquetas[i]), this), i, 0);
         lay->addWidget(Text1[i], i, 1);
     }
@@ -48,11 +47,10 @@ Frm_Id_Contrib::Frm_Id_Contrib(QWidget* dueno, qlonglong cmdId) : Ventana(dueno)
             // empties the box.
             const QString& k = kClaveOculta;
             int antes = 0;
-            while (antes < texto.size() && antes < k.size() && texto[antes] == k[antes])
-                ++antes;
+            while (antes < texto.size() && antes < k.size() && texto[antes] == k[antes]) ++antes;
             int despues = 0;
-            while (despues < texto.size() - antes && despues < k.size() - antes
-                   && texto[texto.size() - 1 - despues] == k[k.size() - 1 - despues])
+            while (despues < texto.size() - antes && despues < k.size() - antes &&
+                   texto[texto.size() - 1 - despues] == k[k.size() - 1 - despues])
                 ++despues;
             Text1[4]->setText(texto.mid(antes, texto.size() - antes - despues));
         }
@@ -103,8 +101,8 @@ bool Frm_Id_Contrib::Activar()
         }
     }
     AccesoDatos& db = MiModulo::Datos();
-    MiModulo::MiSQL = QStringLiteral("Select ") + db.ListaCampos(this, QStringLiteral("CMD"))
-                      + QStringLiteral(" from CMD where Cmd_ID = ") + QString::number(clave());
+    MiModulo::MiSQL = QStringLiteral("Select ") + db.ListaCampos(this, QStringLiteral("CMD")) +
+        QStringLiteral(" from CMD where Cmd_ID = ") + QString::number(clave());
     db.CargarControles(this, MiModulo::MiSQL, QStringLiteral("CMD"));
     nombreCargado_ = Text1[0]->text();
     MiModulo::ValorAuxiliar = nombreCargado_;
@@ -154,8 +152,7 @@ void Frm_Id_Contrib::Cmd_Aceptar_Click()
 {
     // An accelerator key saves without leaving the field: ask it first, and
     // the name again, whichever field the name was typed from.
-    if (!ValidarControlActual() || !ValidarNombre())
-        return;
+    if (!ValidarControlActual() || !ValidarNombre()) return;
     if (Text1[0]->text().trimmed().isEmpty()) {
         Dlg::MsgBox(QStringLiteral("Para almacenar los datos es necesario tener ingresado el identificador..."),
                     Dlg::vbOKOnly, QString(), this);
@@ -167,10 +164,10 @@ void Frm_Id_Contrib::Cmd_Aceptar_Click()
         nuevaClave = Text1[4]->text().trimmed();
         Text1[4]->setText(nuevaClave);
         if (!nuevaClave.isEmpty()) {
-            const QString confirmada = Dlg::InputBoxClave(
-                QStringLiteral("Reingrese la clave de acceso.") + CrLf + CrLf
-                    + QStringLiteral("Si desea anular la clave deje el campo en blanco..."),
-                QStringLiteral("Confirme la clave"), this);
+            const QString confirmada =
+                Dlg::InputBoxClave(QStringLiteral("Reingrese la clave de acceso.") + CrLf + CrLf +
+                                       QStringLiteral("Si desea anular la clave deje el campo en blanco..."),
+                                   QStringLiteral("Confirme la clave"), this);
             if (confirmada.toUpper() != nuevaClave.toUpper()) {
                 Dlg::MsgBox(QStringLiteral("La reconfirmación de clave no coincide..."), Dlg::vbCritical, QString(),
                             this);
@@ -184,13 +181,12 @@ void Frm_Id_Contrib::Cmd_Aceptar_Click()
     AccesoDatos& db = MiModulo::Datos();
     const QString ok = QStringLiteral("OK");
     const bool transaccion = db.Ejecutar(QStringLiteral("BEGIN TRANSACTION"), ok) == ok;
-    MiModulo::MiSQL = QStringLiteral("Select CMD_ID, ") + db.ListaCampos(this, QStringLiteral("CMD"))
-                      + QStringLiteral(" from CMD where Cmd_ID = ") + QString::number(clave());
-    const qlonglong id = db.GuardarControles(this, MiModulo::MiSQL, QStringLiteral("CMD_ID"), QString(), 0,
-                                             QStringLiteral("CMD"));
+    MiModulo::MiSQL = QStringLiteral("Select CMD_ID, ") + db.ListaCampos(this, QStringLiteral("CMD")) +
+        QStringLiteral(" from CMD where Cmd_ID = ") + QString::number(clave());
+    const qlonglong id =
+        db.GuardarControles(this, MiModulo::MiSQL, QStringLiteral("CMD_ID"), QString(), 0, QStringLiteral("CMD"));
     bool bien = id > 0 && !db.HuboError();
-    if (bien && claveTocada_)
-        bien = Contrasenas::GrabarClave(id, nuevaClave);
+    if (bien && claveTocada_) bien = Contrasenas::GrabarClave(id, nuevaClave);
     if (transaccion)
         db.Ejecutar(bien ? QStringLiteral("COMMIT TRANSACTION") : QStringLiteral("ROLLBACK TRANSACTION"), ok);
     if (!bien) {
@@ -207,8 +203,7 @@ void Frm_Id_Contrib::Cmd_Cancelar_Click() { reject(); }
 qlonglong EditarContribuyente(QWidget* dueno, qlonglong cmdId)
 {
     Frm_Id_Contrib d(dueno, cmdId);
-    if (!d.Activar())
-        return 0;
+    if (!d.Activar()) return 0;
     d.exec();
     MiModulo::ValorAuxiliar = QVariant();
     return d.Guardado();

@@ -27,7 +27,7 @@ public:
     // Key of the row saved, 0 while nothing was saved.
     qlonglong Guardado() const { return guardado_; }
 
-    QLineEdit* Text1[5] = {};   // 0 name, 1 address, 2 telephone, 3 reference, 4 password
+    QLineEdit* Text1[5] = {}; // 0 name, 1 address, 2 telephone, 3 reference, 4 password
     QLabel* Cmd_ID = nullptr;
     QPushButton* Cmd_Aceptar = nullptr;
     QPushButton* Cmd_Cancelar = nullptr;
@@ -42,8 +42,8 @@ protected:
 
 private:
     qlonglong clave() const;
-    QString nombreCargado_;      // the name as loaded; the uniqueness check compares with it
-    bool claveTocada_ = false;   // the user edited the password box
+    QString nombreCargado_; // the name as loaded; the uniqueness check compares with it
+    bool claveTocada_ = false; // the user edited the password box
     bool claveAnterior_ = false; // the taxpayer had a password when loaded
     qlonglong guardado_ = 0;
 };

@@ -37,8 +37,7 @@ int entero(const QString& texto)
 {
     bool ok = false;
     const double v = VB::CDbl(texto, &ok);
-    if (!ok || v != std::floor(v))
-        return -1;
+    if (!ok || v != std::floor(v)) return -1;
     return static_cast<int>(v);
 }
 
@@ -46,6 +45,7 @@ class Espera {
 public:
     explicit Espera(QWidget* w) : w_(w) { w_->setCursor(Qt::WaitCursor); }
     ~Espera() { w_->unsetCursor(); }
+
 private:
     QWidget* w_;
 };
@@ -55,7 +55,9 @@ private:
 class ModeloIndices : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
-    struct Fila { QString fecha, indice, tasa; };
+    struct Fila {
+        QString fecha, indice, tasa;
+    };
     std::vector<Fila> filas;
 
     void Poner(std::vector<Fila> nuevas)
@@ -68,19 +70,16 @@ public:
     int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : 3; }
     QVariant data(const QModelIndex& i, int rol) const override
     {
-        if (!i.isValid() || i.row() >= int(filas.size()))
-            return {};
+        if (!i.isValid() || i.row() >= int(filas.size())) return {};
         if (rol == Qt::TextAlignmentRole)
             return i.column() == 0 ? int(Qt::AlignCenter) : int(Qt::AlignRight | Qt::AlignVCenter);
-        if (rol != Qt::DisplayRole)
-            return {};
+        if (rol != Qt::DisplayRole) return {};
         const Fila& f = filas[i.row()];
         return i.column() == 0 ? f.fecha : i.column() == 1 ? f.indice : f.tasa;
     }
     QVariant headerData(int s, Qt::Orientation o, int rol) const override
     {
-        if (o != Qt::Horizontal || rol != Qt::DisplayRole)
-            return {};
+        if (o != Qt::Horizontal || rol != Qt::DisplayRole) return {};
         static const char* t[] = {"Fecha", "Indice", "Tasa"};
         return (s >= 0 && s < 3) ? QString::fromLatin1(t[s]) : QVariant();
     }
@@ -102,7 +101,7 @@ Frm_Indices::Frm_Indices(QWidget* dueno) : Ventana(dueno)
         Tasa[i]->setProperty("Index", i);
         AlValidar(Tasa[i], [this, i] {
             Tasa_Validate(i);
-            return true;   // the focus always moves on
+            return true; // the focus always moves on
         });
     }
     // Month, year, rate: the order in which they are typed.
@@ -163,8 +162,7 @@ bool Frm_Indices::Activar()
     MiModulo::Util().PrepararFormulario(this);
     error_ = false;
     CargaTasa();
-    if (error_)
-        return false;
+    if (error_) return false;
     CargarGrilla();
     return !error_;
 }
@@ -224,17 +222,16 @@ bool Frm_Indices::MesVencido() const
 {
     const int mes = entero(Tasa[1]->text());
     const int anio = entero(Tasa[2]->text());
-    if (mes < 1 || anio < 1)
-        return false;
+    if (mes < 1 || anio < 1) return false;
     return Indices::MesesDesde(Entorno::Hoy(), mes, anio) <= 0;
 }
 
 QString Frm_Indices::AvisoActualizar() const
 {
-    return QStringLiteral("Ud. necesita actualizar el índice correspondinte a ") + VB::NombreMes(entero(Tasa[1]->text()))
-           + QStringLiteral(" de ") + Tasa[2]->text() + CrLf
-           + QStringLiteral("Para ello debe ingresar la tasa correspondiente al período y luego hacer click en el "
-                            "botón \"Actualizar\"");
+    return QStringLiteral("Ud. necesita actualizar el índice correspondinte a ") +
+        VB::NombreMes(entero(Tasa[1]->text())) + QStringLiteral(" de ") + Tasa[2]->text() + CrLf +
+        QStringLiteral("Para ello debe ingresar la tasa correspondiente al período y luego hacer click en el "
+                       "botón \"Actualizar\"");
 }
 
 void Frm_Indices::EnfocarTasa()
@@ -272,8 +269,8 @@ void Frm_Indices::ActualizaIdx_Click()
             Dlg::MsgBox(QStringLiteral("Error al acceder a la base..."), Dlg::vbOKOnly, QString(), this);
             break;
         case Indices::Resultado::TablaVacia:
-            Dlg::MsgBox(QStringLiteral("Error en el histórico de tasas... ") + CrLf
-                            + QStringLiteral("Comuníquese con el proveedor del programa..."),
+            Dlg::MsgBox(QStringLiteral("Error en el histórico de tasas... ") + CrLf +
+                            QStringLiteral("Comuníquese con el proveedor del programa..."),
                         Dlg::vbOKOnly, QString(), this);
             ActualizaIdx->setEnabled(true);
             if (finPrograma())
@@ -298,19 +295,18 @@ void Frm_Indices::ActualizaIdx_Click()
                         Dlg::vbOKOnly, QString(), this);
             break;
         case Indices::Resultado::YaCargado:
-            if (Dlg::MsgBox(QStringLiteral("Desea calcular nuevamente la tasa del mes ") + QString::number(mes) + sep
-                                + QString::number(anio) + QStringLiteral(" y todos los posteriores..."),
-                            Dlg::vbYesNo | Dlg::vbInformation, QString(), this)
-                == Dlg::vbYes) {
+            if (Dlg::MsgBox(QStringLiteral("Desea calcular nuevamente la tasa del mes ") + QString::number(mes) + sep +
+                                QString::number(anio) + QStringLiteral(" y todos los posteriores..."),
+                            Dlg::vbYesNo | Dlg::vbInformation, QString(), this) == Dlg::vbYes) {
                 if (!Indices::BorrarDesde(mes, anio))
                     Dlg::MsgBox(QStringLiteral("Error al acceder a la base..."), Dlg::vbOKOnly, QString(), this);
             }
             break;
         case Indices::Resultado::PrimerMes:
             // Deleting from there would empty the history, which this window cannot refill.
-            Dlg::MsgBox(QStringLiteral("El mes ") + QString::number(mes) + sep + QString::number(anio)
-                            + QStringLiteral(" es el primero del histórico de tasas y no puede calcularse "
-                                             "nuevamente..."),
+            Dlg::MsgBox(QStringLiteral("El mes ") + QString::number(mes) + sep + QString::number(anio) +
+                            QStringLiteral(" es el primero del histórico de tasas y no puede calcularse "
+                                           "nuevamente..."),
                         Dlg::vbExclamation, QString(), this);
             break;
         case Indices::Resultado::NoPublicado:
@@ -336,9 +332,9 @@ void Frm_Indices::Command1_Click()
     CargaTasa();
     const bool fallo = error_;
     if (!fallo && MesVencido()) {
-        if (Dlg::MsgBox(AvisoActualizar() + CrLf + QStringLiteral("Desea comenzar el proceso de actualización ahora..."),
-                        Dlg::vbYesNo | Dlg::vbExclamation, QString(), this)
-            == Dlg::vbYes) {
+        if (Dlg::MsgBox(AvisoActualizar() + CrLf +
+                            QStringLiteral("Desea comenzar el proceso de actualización ahora..."),
+                        Dlg::vbYesNo | Dlg::vbExclamation, QString(), this) == Dlg::vbYes) {
             EnfocarTasa();
             return;
         }
@@ -365,7 +361,7 @@ void Frm_Indices::Tasa_Validate(int indice)
         caja->setText(ok && v >= 1 && v <= 12 && v == std::floor(v) ? QString::number(int(v)) : QString());
         break;
     case 2: {
-        const double anio = (ok || t.isEmpty()) ? v : -1;   // an empty box counts as 0
+        const double anio = (ok || t.isEmpty()) ? v : -1; // an empty box counts as 0
         if (anio < 0 || anio != std::floor(anio))
             caja->clear();
         else if (anio < 100)
@@ -397,12 +393,9 @@ void Frm_Indices::Control_KeyPress(QWidget* control, int& tecla)
 void AbrirIndices(QWidget* dueno)
 {
     // A stand-in registered under the window's name takes its place (tests).
-    if (Modulos::Abrir(QStringLiteral("Frm_Indices"), dueno))
-        return;
+    if (Modulos::Abrir(QStringLiteral("Frm_Indices"), dueno)) return;
     Frm_Indices w(dueno);
-    if (!w.Activar())
-        return;
+    if (!w.Activar()) return;
     w.exec();
-    if (dueno)
-        dueno->setVisible(true);
+    if (dueno) dueno->setVisible(true);
 }

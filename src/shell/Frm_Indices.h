@@ -18,7 +18,7 @@ public:
     // the table cannot be read: the window must not stay open.
     bool Activar();
 
-    QLineEdit* Tasa[3] = {};   // 0 the rate, 1 the month, 2 the year
+    QLineEdit* Tasa[3] = {}; // 0 the rate, 1 the month, 2 the year
     QPushButton* ActualizaIdx = nullptr;
     QTableView* TDBGrid1 = nullptr;
     QPushButton* Command1 = nullptr;
@@ -46,7 +46,7 @@ protected:
     void Control_KeyPress(QWidget* control, int& tecla) override;
 
 private:
-    bool MesVencido() const;   // the proposed month is the current one or earlier
+    bool MesVencido() const; // the proposed month is the current one or earlier
     QString AvisoActualizar() const;
     void EnfocarTasa();
     ModeloIndices* modelo_ = nullptr;

@@ -63,8 +63,7 @@ void Frm_Password::Command1_Click()
 
 QString PedirClave(QWidget* dueno)
 {
-    if (respuestaFija())
-        return respuestaFija()();
+    if (respuestaFija()) return respuestaFija()();
     QString clave;
     {
         Frm_Password prompt(dueno);

@@ -98,15 +98,13 @@ QPixmap DibujarOjos(bool abiertos)
 // window or the taxpayer dialog closing.
 bool EsFormulario(QWindow* w)
 {
-    if (!w)
-        return false;
+    if (!w) return false;
     for (QWidget* t : QApplication::topLevelWidgets()) {
-        if (t->windowHandle() != w)
-            continue;
-        if (qobject_cast<QMessageBox*>(t) || qobject_cast<QInputDialog*>(t) || qobject_cast<QFileDialog*>(t)
-            || qobject_cast<QProgressDialog*>(t) || qobject_cast<QColorDialog*>(t)
-            || t->inherits("QPrintDialog") || t->inherits("QPageSetupDialog")
-            || t->property("CajaDeDialogo").toBool() || t->objectName() == QLatin1String("Frm_Ayuda"))
+        if (t->windowHandle() != w) continue;
+        if (qobject_cast<QMessageBox*>(t) || qobject_cast<QInputDialog*>(t) || qobject_cast<QFileDialog*>(t) ||
+            qobject_cast<QProgressDialog*>(t) || qobject_cast<QColorDialog*>(t) || t->inherits("QPrintDialog") ||
+            t->inherits("QPageSetupDialog") || t->property("CajaDeDialogo").toBool() ||
+            t->objectName() == QLatin1String("Frm_Ayuda"))
             return false;
         return true;
     }
@@ -119,8 +117,7 @@ Frm_Principal* VentanaPrincipal() { return instancia; }
 
 Frm_Principal* Frm_Principal::Instancia()
 {
-    if (!instancia)
-        instancia = new Frm_Principal();
+    if (!instancia) instancia = new Frm_Principal();
     return instancia;
 }
 
@@ -130,8 +127,7 @@ qlonglong Frm_Principal::ValorCmdID(const QString& caption)
 {
     qlonglong v = 0;
     for (QChar c : caption.trimmed()) {
-        if (!c.isDigit())
-            break;
+        if (!c.isDigit()) break;
         v = v * 10 + c.digitValue();
     }
     return v;
@@ -152,8 +148,7 @@ Frm_Principal::Frm_Principal() : Ventana(nullptr), lista_(std::make_unique<Recor
 
 Frm_Principal::~Frm_Principal()
 {
-    if (instancia == this)
-        instancia = nullptr;
+    if (instancia == this) instancia = nullptr;
 }
 
 QPushButton* Frm_Principal::Boton(QWidget* padre, const char* nombre, const QString& caption, const QString& tooltip,
@@ -161,8 +156,7 @@ QPushButton* Frm_Principal::Boton(QWidget* padre, const char* nombre, const QStr
 {
     auto* b = new QPushButton(caption, padre);
     b->setObjectName(QString::fromLatin1(nombre));
-    if (!tooltip.isEmpty())
-        b->setToolTip(tooltip);
+    if (!tooltip.isEmpty()) b->setToolTip(tooltip);
     FijarTextoEstado(b, hover);
     b->setAutoDefault(false);
     b->setDefault(false);
@@ -195,9 +189,9 @@ void Frm_Principal::ArmarControles()
     banda->setObjectName(QStringLiteral("Banda"));
     banda->setMouseTracking(true);
     banda->setFixedHeight(64);
-    banda->setStyleSheet(QStringLiteral(
-        "#Banda { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #0b3d6b, stop:1 #14578f);"
-        " border-bottom: 3px solid #f2c14e; }"));
+    banda->setStyleSheet(
+        QStringLiteral("#Banda { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #0b3d6b, stop:1 #14578f);"
+                       " border-bottom: 3px solid #f2c14e; }"));
     auto* bandaLay = new QHBoxLayout(banda);
     bandaLay->setContentsMargins(14, 6, 18, 6);
     auto* ojos = new QWidget(banda);
@@ -232,7 +226,8 @@ void Frm_Principal::ArmarControles()
     auto* registro = new QFrame(cuerpo);
     registro->setObjectName(QStringLiteral("Registro"));
     registro->setMouseTracking(true);
-    registro->setStyleSheet(QStringLiteral("#Registro { background: white; border: 1px solid #b8c4d2; border-radius: 4px; }"));
+    registro->setStyleSheet(
+        QStringLiteral("#Registro { background: white; border: 1px solid #b8c4d2; border-radius: 4px; }"));
     auto* regLay = new QVBoxLayout(registro);
     regLay->setContentsMargins(12, 10, 12, 12);
     regLay->setSpacing(8);
@@ -254,8 +249,8 @@ void Frm_Principal::ArmarControles()
     Lab_Contribuyente_Selecc = new QLabel(registro);
     Lab_Contribuyente_Selecc->setObjectName(QStringLiteral("Lab_Contribuyente_Selecc"));
     Lab_Contribuyente_Selecc->setMinimumHeight(26);
-    Lab_Contribuyente_Selecc->setStyleSheet(QStringLiteral(
-        "background: #0b3d6b; color: white; font-weight: bold; padding: 3px; border-radius: 2px;"));
+    Lab_Contribuyente_Selecc->setStyleSheet(
+        QStringLiteral("background: #0b3d6b; color: white; font-weight: bold; padding: 3px; border-radius: 2px;"));
     regLay->addWidget(Lab_Contribuyente_Selecc);
 
     auto* tituloGrilla = new QLabel(QStringLiteral("Nick de Contribuyentes"), registro);
@@ -286,9 +281,9 @@ void Frm_Principal::ArmarControles()
     Picture2->setObjectName(QStringLiteral("Picture2"));
     Picture2->setMouseTracking(true);
     Picture2->setFixedWidth(196);
-    Picture2->setStyleSheet(QStringLiteral(
-        "#Picture2 { background: white; border: 1px solid #b8c4d2; border-radius: 4px; }"
-        "#Picture2 QPushButton { text-align: left; padding: 4px 12px; min-height: 26px; }"));
+    Picture2->setStyleSheet(
+        QStringLiteral("#Picture2 { background: white; border: 1px solid #b8c4d2; border-radius: 4px; }"
+                       "#Picture2 QPushButton { text-align: left; padding: 4px 12px; min-height: 26px; }"));
     auto* panel = new QVBoxLayout(Picture2);
     panel->setContentsMargins(12, 10, 12, 12);
     panel->setSpacing(6);
@@ -297,12 +292,15 @@ void Frm_Principal::ArmarControles()
     titulo->setMouseTracking(true);
     panel->addWidget(titulo);
 
-    Cmd_Cp01 = Boton(Picture2, "Cmd_Cp01", QStringLiteral("&CP 01"), QStringLiteral("Inscripción - Modificación de I.S.I.B."),
-                     QStringLiteral("  Inscripción - Modificación de I.S.I.B. - Presione F1 para ayuda..."));
-    Cmd_Sid3 = Boton(Picture2, "Cmd_Sid3", QStringLiteral("&CP03 Sid3"), QStringLiteral("Declaración Mensual"),
-                     QStringLiteral("  Ingresar a la Declaración Mensual de Ingresos Brutos - Presione F1 para ayuda..."));
+    Cmd_Cp01 =
+        Boton(Picture2, "Cmd_Cp01", QStringLiteral("&CP 01"), QStringLiteral("Inscripción - Modificación de I.S.I.B."),
+              QStringLiteral("  Inscripción - Modificación de I.S.I.B. - Presione F1 para ayuda..."));
+    Cmd_Sid3 =
+        Boton(Picture2, "Cmd_Sid3", QStringLiteral("&CP03 Sid3"), QStringLiteral("Declaración Mensual"),
+              QStringLiteral("  Ingresar a la Declaración Mensual de Ingresos Brutos - Presione F1 para ayuda..."));
     Cmd_Cp02 = Boton(Picture2, "Cmd_Cp02", QStringLiteral("&CP 02"), QStringLiteral("Presentación Anual"), QString());
-    Cmd_ARP = Boton(Picture2, "Cmd_ARP", QStringLiteral("&ARP"), QStringLiteral("Formulario de Agente de Retención/Percepción"),
+    Cmd_ARP = Boton(Picture2, "Cmd_ARP", QStringLiteral("&ARP"),
+                    QStringLiteral("Formulario de Agente de Retención/Percepción"),
                     QStringLiteral("  Formulario de Agente Retención/Percepción - Presione F1 para ayuda..."));
     Cmd_PFP = Boton(Picture2, "Cmd_PFP", QStringLiteral("&PFP"), QStringLiteral("Inscripción Plan Facilidad de Pago"),
                     QStringLiteral("  Solicitud de plan de facilidades de pago - Presione F1 para ayuda..."));
@@ -311,8 +309,7 @@ void Frm_Principal::ArmarControles()
     Cmd_Indices = Boton(Picture2, "Cmd_Indices", QStringLiteral("&Tasas"),
                         QStringLiteral("Ingresar las tasas publicadas mensualmente por la Tesca"),
                         QStringLiteral("  Ingresar las Tasas publicadas por la Tesca - Presione F1 para ayuda..."));
-    for (QPushButton* b : {Cmd_Cp01, Cmd_Sid3, Cmd_Cp02, Cmd_ARP, Cmd_PFP, Cmd_IB08, Cmd_Indices})
-        panel->addWidget(b);
+    for (QPushButton* b : {Cmd_Cp01, Cmd_Sid3, Cmd_Cp02, Cmd_ARP, Cmd_PFP, Cmd_IB08, Cmd_Indices}) panel->addWidget(b);
     panel->addStretch(1);
     auto* linea = new QFrame(Picture2);
     linea->setFrameShape(QFrame::HLine);
@@ -355,8 +352,7 @@ void Frm_Principal::ArmarControles()
         connect(b, &QPushButton::clicked, this, [this, b] { AccionBoton(this, b->objectName()); });
 
     connect(TDBGrid1, &GrillaEnlazada::RowChanged, this, [this] {
-        if (!enlazando_)
-            RowChanged();
+        if (!enlazando_) RowChanged();
     });
     // Leaving the search box runs the search; it never keeps the focus.
     AlValidar(Txt_Buscar, [this] {
@@ -405,21 +401,17 @@ Recordset& Frm_Principal::Lista() { return *lista_; }
 
 void Frm_Principal::AlCambiarVentanaActiva(QWindow* ventana)
 {
-    if (ventana && ventana != windowHandle())
-        volvioDeVentana_ = EsFormulario(ventana);
+    if (ventana && ventana != windowHandle()) volvioDeVentana_ = EsFormulario(ventana);
 }
 
 void Frm_Principal::changeEvent(QEvent* e)
 {
     Ventana::changeEvent(e);
-    if (e->type() != QEvent::ActivationChange || !isActiveWindow() || cerrada_)
-        return;
-    if (activada_ && !volvioDeVentana_)
-        return;
+    if (e->type() != QEvent::ActivationChange || !isActiveWindow() || cerrada_) return;
+    if (activada_ && !volvioDeVentana_) return;
     volvioDeVentana_ = false;
     QTimer::singleShot(0, this, [this] {
-        if (isVisible() && !cerrada_)
-            Form_Activate();
+        if (isVisible() && !cerrada_) Form_Activate();
     });
 }
 
@@ -430,8 +422,7 @@ void Frm_Principal::showEvent(QShowEvent* e)
     // showing stands for the first activation then.
     if (!activada_)
         QTimer::singleShot(0, this, [this] {
-            if (!activada_ && isVisible() && !cerrada_)
-                Form_Activate();
+            if (!activada_ && isVisible() && !cerrada_) Form_Activate();
         });
 }
 
@@ -439,11 +430,9 @@ void Frm_Principal::Form_Activate()
 {
     activada_ = true;
     Cmd_ID_Change();
-    if (!HayLineaDeComandos())
-        MiModulo::Util().AjustarFormulario(this);
+    if (!HayLineaDeComandos()) MiModulo::Util().AjustarFormulario(this);
     Timer1()->start(350);
-    if (ValorCmdID(Cmd_ID->text()) == 0)
-        CargarGrilla();
+    if (ValorCmdID(Cmd_ID->text()) == 0) CargarGrilla();
     if (!splashCerrado_) {
         Inicia::Descargar();
         splashCerrado_ = true;
@@ -461,8 +450,7 @@ void Frm_Principal::Timer1_Timer()
     Pict_Ojos[0]->setVisible(!Pict_Ojos[0]->isVisible());
     Pict_Ojos[1]->setVisible(!Pict_Ojos[1]->isVisible());
     // A caption written without PonerCmdID still moves the buttons.
-    if (Cmd_ID->text() != cmdIdVisto_)
-        Cmd_ID_Change();
+    if (Cmd_ID->text() != cmdIdVisto_) Cmd_ID_Change();
 }
 
 void Frm_Principal::Form_KeyDown(int& tecla, Qt::KeyboardModifiers shift)
@@ -484,17 +472,16 @@ void Frm_Principal::Control_KeyPress(QWidget* control, int& tecla)
 void Frm_Principal::resizeEvent(QResizeEvent* e)
 {
     Ventana::resizeEvent(e);
-    if (PicTapa)
-        PicTapa->setGeometry(rect());
+    if (PicTapa) PicTapa->setGeometry(rect());
 }
 
 // ---- Registration state and buttons ------------------------------------------------
 
 void Frm_Principal::Estado_CP01()
 {
-    MiSQL = QStringLiteral("Select IIF(ISNULL(P.CP01_FormCP01), 2, P.CP01_FormCP01) as FormCP01 ")
-        + QStringLiteral(" From CMD C Left Join Form_CP01 P  ") + QStringLiteral("   on C.CMD_ID = P.CMD_ID ")
-        + QStringLiteral(" WHERE C.CMD_ID = ") + QString::number(ValorCmdID(Cmd_ID->text()));
+    MiSQL = QStringLiteral("Select IIF(ISNULL(P.CP01_FormCP01), 2, P.CP01_FormCP01) as FormCP01 ") +
+        QStringLiteral(" From CMD C Left Join Form_CP01 P  ") + QStringLiteral("   on C.CMD_ID = P.CMD_ID ") +
+        QStringLiteral(" WHERE C.CMD_ID = ") + QString::number(ValorCmdID(Cmd_ID->text()));
     Recordset rs;
     if (MiModulo::Datos().AbrirConsulta(MiSQL, rs) != 1) {
         CP01_FormCP01->setText(QString());
@@ -515,12 +502,12 @@ void Frm_Principal::Cmd_ID_Change()
     const bool seleccionado = ValorCmdID(Cmd_ID->text()) > 0;
     for (QPushButton* b : findChildren<QPushButton*>()) {
         const QString n = b->objectName();
-        if (n == QLatin1String("Salir") || n == QLatin1String("Com_Help") || n == QLatin1String("Cmd_Alta")
-            || n == QLatin1String("Cmd_Indices"))
+        if (n == QLatin1String("Salir") || n == QLatin1String("Com_Help") || n == QLatin1String("Cmd_Alta") ||
+            n == QLatin1String("Cmd_Indices"))
             b->setEnabled(true);
         else if (agente)
-            b->setEnabled(n == QLatin1String("Cmd_ARP") || n == QLatin1String("Cmd_ModifContrib")
-                          || n == QLatin1String("Cmd_BajaContrib") || n == QLatin1String("Cmd_BuscarGrilla"));
+            b->setEnabled(n == QLatin1String("Cmd_ARP") || n == QLatin1String("Cmd_ModifContrib") ||
+                          n == QLatin1String("Cmd_BajaContrib") || n == QLatin1String("Cmd_BuscarGrilla"));
         else
             b->setEnabled(seleccionado);
     }
@@ -528,8 +515,7 @@ void Frm_Principal::Cmd_ID_Change()
 
 void Frm_Principal::PonerCmdID(const QString& caption)
 {
-    if (Cmd_ID->text() == caption)
-        return;
+    if (Cmd_ID->text() == caption) return;
     Cmd_ID->setText(caption);
     Cmd_ID_Change();
 }
@@ -540,18 +526,17 @@ void Frm_Principal::CargarGrilla()
 {
     QString patron = MiModulo::Util().PrepararBusqueda(Txt_Buscar->text(), QStringLiteral("%"));
     patron.replace(QLatin1Char(' '), QLatin1Char('%'));
-    MiSQL = QStringLiteral("Select Cmd_Contribuyente, Cmd_Domicilio, Cmd_Te, CMD_NumRef, Cmd_Id ")
-        + QStringLiteral(" From CMD ");
+    MiSQL = QStringLiteral("Select Cmd_Contribuyente, Cmd_Domicilio, Cmd_Te, CMD_NumRef, Cmd_Id ") +
+        QStringLiteral(" From CMD ");
     if (!Txt_Buscar->text().trimmed().isEmpty()) {
         const QString literal = SqlTexto(QStringLiteral("%") + patron + QStringLiteral("%"));
-        MiSQL += QStringLiteral(" WHERE CMD_Contribuyente Like ") + literal + QStringLiteral(" ")
-            + QStringLiteral("    or CMD_NumRef like ") + literal + QStringLiteral(" ");
+        MiSQL += QStringLiteral(" WHERE CMD_Contribuyente Like ") + literal + QStringLiteral(" ") +
+            QStringLiteral("    or CMD_NumRef like ") + literal + QStringLiteral(" ");
     }
     MiSQL += QStringLiteral(" Order by Cmd_Contribuyente ");
 
     Recordset& rs = *lista_;
-    if (rs.State() == Recordset::adStateOpen)
-        rs.Close();
+    if (rs.State() == Recordset::adStateOpen) rs.Close();
     MiModulo::Datos().AbrirConsulta(MiSQL, rs);
     EnlazarGrilla();
 
@@ -569,8 +554,7 @@ void Frm_Principal::CargarGrilla()
         PonerCmdID(QString());
         return;
     }
-    if (Cmd_ID->text().isEmpty())
-        PonerCmdID(rs.Texto(QStringLiteral("CMD_ID")));
+    if (Cmd_ID->text().isEmpty()) PonerCmdID(rs.Texto(QStringLiteral("CMD_ID")));
 
     // The grid shows the current taxpayer's row when the list holds it, so
     // that the row seen and the taxpayer the buttons act on are the same.
@@ -596,13 +580,11 @@ void Frm_Principal::EnlazarGrilla()
     // The recordset's columns are shown by name, in the list's order; the key stays hidden.
     QHeaderView* cabecera = TDBGrid1->horizontalHeader();
     Recordset& rs = *lista_;
-    for (int c = 0; c < TDBGrid1->Columnas(); ++c)
-        TDBGrid1->Columna(c).Visible = false;
+    for (int c = 0; c < TDBGrid1->Columnas(); ++c) TDBGrid1->Columna(c).Visible = false;
     int destino = 0;
     for (const auto& k : ColumnasGrilla) {
         const int c = rs.IndiceCampo(QString::fromLatin1(k.columna));
-        if (c < 0 || c >= TDBGrid1->Columnas())
-            continue;
+        if (c < 0 || c >= TDBGrid1->Columnas()) continue;
         ColumnaGrilla& col = TDBGrid1->Columna(c);
         col.Caption = QString::fromUtf8(k.titulo);
         col.Visible = true;
@@ -610,8 +592,7 @@ void Frm_Principal::EnlazarGrilla()
         cabecera->moveSection(cabecera->visualIndex(c), destino++);
     }
     TDBGrid1->AplicarColumnas();
-    if (rs.State() == Recordset::adStateOpen && rs.RecordCount() > 0)
-        rs.MoveFirst();
+    if (rs.State() == Recordset::adStateOpen && rs.RecordCount() > 0) rs.MoveFirst();
     enlazando_ = false;
 }
 
@@ -620,8 +601,7 @@ void Frm_Principal::RowChanged()
     Recordset& rs = *lista_;
     if (rs.State() == Recordset::adStateOpen && !(rs.Bof() && rs.Eof())) {
         const int fila = TDBGrid1->Bookmark();
-        if (fila >= 0 && fila < rs.RecordCount())
-            rs.Move(fila);
+        if (fila >= 0 && fila < rs.RecordCount()) rs.Move(fila);
         Lab_Contribuyente_Selecc->setText(QStringLiteral("  ") + rs.Texto(QStringLiteral("CMD_Contribuyente")));
         PonerCmdID(rs.Texto(QStringLiteral("CMD_ID")));
         Estado_CP01();
@@ -655,8 +635,7 @@ void Frm_Principal::closeEvent(QCloseEvent* e)
 {
     // Closing is never refused.
     e->accept();
-    if (!cerrada_)
-        Form_Unload();
+    if (!cerrada_) Form_Unload();
     Ventana::closeEvent(e);
 }
 
@@ -664,8 +643,7 @@ void Frm_Principal::Form_Unload()
 {
     cerrada_ = true;
     Timer1()->stop();
-    if (lista_->State() == Recordset::adStateOpen)
-        lista_->Close();
+    if (lista_->State() == Recordset::adStateOpen) lista_->Close();
     Ayuda::Cerrar();
     MiModulo::Datos().Cerrar();
     Arranque::MostrarFrmBackup();

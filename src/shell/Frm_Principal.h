@@ -47,7 +47,7 @@ public:
     QLabel* Label1 = nullptr;
     QLabel* Pict_Ojos[2] = {};
     QLineEdit* Txt_Buscar = nullptr;
-    GrillaEnlazada* TDBGrid1 = nullptr;   // the list, read-only, bound to Lista()
+    GrillaEnlazada* TDBGrid1 = nullptr; // the list, read-only, bound to Lista()
     QFrame* Picture2 = nullptr;
     QWidget* PicTapa = nullptr;
     QWidget* vsElasticLight1 = nullptr;

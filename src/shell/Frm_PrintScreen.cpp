@@ -62,8 +62,10 @@ Frm_PrintScreen::Frm_PrintScreen() : QWidget(nullptr)
         vp.StartDoc();
         const double pw = vp.PageWidth(), ph = vp.PageHeight();
         const double ri = double(imagen_.width()) / imagen_.height();
-        if (ri >= pw / ph) vp.DrawPicture(imagen_, 0.0, 0.0, pw, pw / ri);
-        else vp.DrawPicture(imagen_, 0.0, 0.0, ph * ri, ph);
+        if (ri >= pw / ph)
+            vp.DrawPicture(imagen_, 0.0, 0.0, pw, pw / ri);
+        else
+            vp.DrawPicture(imagen_, 0.0, 0.0, ph * ri, ph);
         vp.EndDoc();
         vp.PrintDoc();
         impresora.setPageOrientation(QPageLayout::Portrait);
@@ -117,14 +119,12 @@ QImage Frm_PrintScreen::CapturaPantalla()
     img.fill(Qt::white);
     QPainter p(&img);
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w != &Instancia()) p.drawPixmap(w->geometry().topLeft() - s->geometry().topLeft(), w->grab());
+        if (w->isVisible() && w != &Instancia())
+            p.drawPixmap(w->geometry().topLeft() - s->geometry().topLeft(), w->grab());
     return img;
 }
 
-QImage Frm_PrintScreen::CapturaVentanaActiva()
-{
-    return CapturaFormulario(QApplication::activeWindow());
-}
+QImage Frm_PrintScreen::CapturaVentanaActiva() { return CapturaFormulario(QApplication::activeWindow()); }
 
 QSizeF Frm_PrintScreen::TamanoTwips(const QImage& img)
 {

@@ -31,7 +31,7 @@ public:
     void ImprimirPantalla();
 
     // Captures (device pixels; the image's device-pixel ratio tells its logical size).
-    static QImage CapturaFormulario(QWidget* w);   // the window as drawn, frame excluded
+    static QImage CapturaFormulario(QWidget* w); // the window as drawn, frame excluded
     static QImage CapturaCliente(QWidget* w);
     static QImage CapturaPantalla();
     static QImage CapturaVentanaActiva();

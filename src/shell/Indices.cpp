@@ -19,18 +19,18 @@ bool ejecutar(const QString& sql)
 
 QDate fechaDe(const QVariant& v)
 {
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+    if (v.typeId() == QMetaType::QDate) return v.toDate();
     bool ok = false;
     const double n = v.toDouble(&ok);
-    if (ok)
-        return FechaJet::Fecha(n);
+    if (ok) return FechaJet::Fecha(n);
     return QDate::fromString(v.toString(), QStringLiteral("dd/MM/yyyy"));
 }
 
-QString conJet(const QDate& d) { return QLatin1Char('#') + d.toString(QStringLiteral("MM/dd/yyyy")) + QLatin1Char('#'); }
+QString conJet(const QDate& d)
+{
+    return QLatin1Char('#') + d.toString(QStringLiteral("MM/dd/yyyy")) + QLatin1Char('#');
+}
 
 // The rate as the statements take it: two decimals, further digits cut off.
 QString textoTasa(double tasa)
@@ -47,8 +47,7 @@ int MesesDesde(const QDate& hoy, int mes, int anio) { return (anio * 12 + mes) -
 std::vector<float> CalcularDias(float indiceAnterior, double tasa, int dias)
 {
     std::vector<float> v;
-    if (dias <= 0)
-        return v;
+    if (dias <= 0) return v;
     const float diaria = static_cast<float>(tasa / dias);
     v.reserve(dias);
     float indice = indiceAnterior;
@@ -69,15 +68,14 @@ std::vector<float> CalcularMes(float indiceAnterior, double tasa, int mes, int a
 QString TextoIndice(float indice)
 {
     QString t = QString::number(static_cast<double>(indice), 'g', 7);
-    if (t.contains(QLatin1Char('e'), Qt::CaseInsensitive))
-        t = QString::number(static_cast<double>(indice), 'f', 4);
+    if (t.contains(QLatin1Char('e'), Qt::CaseInsensitive)) t = QString::number(static_cast<double>(indice), 'f', 4);
     return t;
 }
 
 QString NombreMes(int mes)
 {
-    static const char* nombres[] = {"enero", "febrero", "marzo", "abril", "mayo", "junio", "julio",
-                                    "agosto", "septiembre", "octubre", "noviembre", "diciembre"};
+    static const char* nombres[] = {"enero", "febrero", "marzo",      "abril",   "mayo",      "junio",
+                                    "julio", "agosto",  "septiembre", "octubre", "noviembre", "diciembre"};
     return (mes >= 1 && mes <= 12) ? QString::fromLatin1(nombres[mes - 1]) : QString();
 }
 
@@ -86,8 +84,7 @@ Ultimo UltimoDia()
     Ultimo u;
     Recordset rs;
     MiModulo::MiSQL = QStringLiteral("Select * from Indices order by fecha Desc ");
-    if (db().AbrirConsulta(MiModulo::MiSQL, rs) != 1 || rs.State() != Recordset::adStateOpen)
-        return u;
+    if (db().AbrirConsulta(MiModulo::MiSQL, rs) != 1 || rs.State() != Recordset::adStateOpen) return u;
     u.leido = true;
     if (!rs.Eof()) {
         u.hay = true;
@@ -117,8 +114,7 @@ Propuesta MesPropuesto()
     Propuesta p;
     Recordset rs;
     MiModulo::MiSQL = QStringLiteral("Select fecha, Tasa from Indices order by fecha Desc ");
-    if (db().AbrirConsulta(MiModulo::MiSQL, rs) != 1 || rs.State() != Recordset::adStateOpen)
-        return p;
+    if (db().AbrirConsulta(MiModulo::MiSQL, rs) != 1 || rs.State() != Recordset::adStateOpen) return p;
     p.leido = true;
     if (!rs.Eof()) {
         const QDate dia = fechaDe(rs.Campo(QStringLiteral("fecha"))).addDays(1);
@@ -135,8 +131,7 @@ Existe HayIndice(const QDate& dia)
 {
     Recordset rs;
     MiModulo::MiSQL = QStringLiteral("Select Indice from Indices Where Fecha = ") + conJet(dia);
-    if (db().AbrirConsulta(MiModulo::MiSQL, rs) != 1 || rs.State() != Recordset::adStateOpen)
-        return Existe::Error;
+    if (db().AbrirConsulta(MiModulo::MiSQL, rs) != 1 || rs.State() != Recordset::adStateOpen) return Existe::Error;
     const bool hay = !rs.Eof();
     rs.Close();
     return hay ? Existe::Si : Existe::No;
@@ -184,17 +179,17 @@ bool GrabarMes(const Ultimo& ultimo, double tasa, int mes, int anio)
     QStringList sentencias;
     for (size_t i = 0; i < dias.size(); ++i) {
         const QDate d(anio, mes, static_cast<int>(i) + 1);
-        sentencias << QStringLiteral("Insert Into Indices (Fecha, Indice, Tasa) values ('")
-                          + d.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("', ")
-                          + TextoIndice(dias[i]) + QStringLiteral(", ") + t + QStringLiteral(" )");
+        sentencias << QStringLiteral("Insert Into Indices (Fecha, Indice, Tasa) values ('") +
+                d.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("', ") + TextoIndice(dias[i]) +
+                QStringLiteral(", ") + t + QStringLiteral(" )");
     }
     return MiModulo::EjecutarEnTransaccion(sentencias);
 }
 
 bool BorrarDesde(int mes, int anio)
 {
-    return ejecutar(QStringLiteral("Delete from Indices Where fecha >= #") + QString::number(mes) + QStringLiteral("/1/")
-                    + QString::number(anio) + QLatin1Char('#'));
+    return ejecutar(QStringLiteral("Delete from Indices Where fecha >= #") + QString::number(mes) +
+                    QStringLiteral("/1/") + QString::number(anio) + QLatin1Char('#'));
 }
 
 } // namespace Indices

@@ -33,7 +33,7 @@ QString NombreMes(int mes);
 
 // The last stored day, its index and rate; `hay` False when the table is empty.
 struct Ultimo {
-    bool leido = false;   // the table could be read
+    bool leido = false; // the table could be read
     bool hay = false;
     QDate fecha;
     float indice = 0;
@@ -45,11 +45,11 @@ QDate PrimerDia();
 
 // The month the window proposes: the day after the last stored one.
 struct Propuesta {
-    bool leido = false;   // false: "Error al acceder a la base de datos..."
-    bool hay = false;     // false: the table is empty, nothing to propose
+    bool leido = false; // false: "Error al acceder a la base de datos..."
+    bool hay = false; // false: the table is empty, nothing to propose
     int mes = 0;
     int anio = 0;
-    double tasa = 0;      // the last month's rate
+    double tasa = 0; // the last month's rate
 };
 Propuesta MesPropuesto();
 
@@ -59,20 +59,20 @@ Existe HayIndice(const QDate& dia);
 
 // Outcome of entering the rate of one month.
 enum class Resultado {
-    Continua,       // the month continues the table: it can be written
-    NoPublicado,    // two or more months after the current one: nothing written
-    Incompleto,     // month, year or rate missing or not a number: nothing written
-    ErrorBase,      // the table could not be read or the month not written
-    TablaVacia,     // no history at all: the program cannot go on
-    Hueco,          // a month before it is missing: nothing written
-    YaCargado,      // the month is stored already: ask before recomputing
-    PrimerMes,      // the month is the first of the stored history (or earlier)
+    Continua, // the month continues the table: it can be written
+    NoPublicado, // two or more months after the current one: nothing written
+    Incompleto, // month, year or rate missing or not a number: nothing written
+    ErrorBase, // the table could not be read or the month not written
+    TablaVacia, // no history at all: the program cannot go on
+    Hueco, // a month before it is missing: nothing written
+    YaCargado, // the month is stored already: ask before recomputing
+    PrimerMes, // the month is the first of the stored history (or earlier)
 };
 
 struct Evaluacion {
     Resultado resultado = Resultado::ErrorBase;
     Ultimo ultimo;
-    int hueco = 0;   // days from the last stored day to the first of the month
+    int hueco = 0; // days from the last stored day to the first of the month
 };
 
 // Decides what entering mes/anio would do, writing nothing.

@@ -42,8 +42,8 @@ std::function<void()> finFijado;
 
 QString MensajeRegional(const QString& primera, const QString& ultima)
 {
-    return primera + CrLf + CrLf + QStringLiteral("Seleccione en el Panel de Control en el ítem Configuración Regional")
-        + CrLf + ultima;
+    return primera + CrLf + CrLf +
+        QStringLiteral("Seleccione en el Panel de Control en el ítem Configuración Regional") + CrLf + ultima;
 }
 
 } // namespace
@@ -58,21 +58,17 @@ QString FalloRegional()
         return MensajeRegional(QStringLiteral("Deberá cambiar el formato de la fecha de su sistema"),
                                QStringLiteral("el formato de la fecha dd/mm/aaaa"));
     if (util.GruposNumero() != QLatin1String("3;0"))
-        return MensajeRegional(
-            QStringLiteral("Deberá cambiar el Número de Dígitos en Grupo de su sistema numérico"),
-            QStringLiteral("el formato de Número -> Número de dígitos en grupo = 3"));
+        return MensajeRegional(QStringLiteral("Deberá cambiar el Número de Dígitos en Grupo de su sistema numérico"),
+                               QStringLiteral("el formato de Número -> Número de dígitos en grupo = 3"));
     if (util.DecimalesNumero() != QLatin1String("2"))
-        return MensajeRegional(
-            QStringLiteral("Deberá cambiar el Número de Dígitos Decimales de su sistema numérico"),
-            QStringLiteral("el formato de Número -> Número de dígitos decimales = 2"));
+        return MensajeRegional(QStringLiteral("Deberá cambiar el Número de Dígitos Decimales de su sistema numérico"),
+                               QStringLiteral("el formato de Número -> Número de dígitos decimales = 2"));
     if (util.GruposMoneda() != QLatin1String("3;0"))
-        return MensajeRegional(
-            QStringLiteral("Deberá cambiar el Número de Dígitos en Grupo de su sistema monetario"),
-            QStringLiteral("el formato de Moneda -> Número de dígitos en grupo = 3"));
+        return MensajeRegional(QStringLiteral("Deberá cambiar el Número de Dígitos en Grupo de su sistema monetario"),
+                               QStringLiteral("el formato de Moneda -> Número de dígitos en grupo = 3"));
     if (util.DecimalesMoneda() != QLatin1String("2"))
-        return MensajeRegional(
-            QStringLiteral("Deberá cambiar el Número de Dígitos Decimales de su sistema monetario"),
-            QStringLiteral("el formato de Moneda -> Número de dígitos decimales = 2"));
+        return MensajeRegional(QStringLiteral("Deberá cambiar el Número de Dígitos Decimales de su sistema monetario"),
+                               QStringLiteral("el formato de Moneda -> Número de dígitos decimales = 2"));
     return QString();
 }
 
@@ -136,10 +132,8 @@ QPixmap DibujoPresentacion()
     p.setBrush(QColor(255, 255, 255, 235));
     p.drawRoundedRect(QRectF(40, 60, 110, 146), 6, 6);
     p.setBrush(QColor(0x0b, 0x3d, 0x6b));
-    for (int i = 0; i < 6; ++i)
-        p.drawRect(QRectF(54, 78 + i * 14, i % 2 ? 60 : 82, 5));
-    for (int i = 0; i < 22; ++i)
-        p.drawRect(QRectF(54 + i * 3.7, 170, (i % 3 == 0) ? 2.4 : 1.2, 24));
+    for (int i = 0; i < 6; ++i) p.drawRect(QRectF(54, 78 + i * 14, i % 2 ? 60 : 82, 5));
+    for (int i = 0; i < 22; ++i) p.drawRect(QRectF(54 + i * 3.7, 170, (i % 3 == 0) ? 2.4 : 1.2, 24));
 
     p.setPen(Qt::white);
     QFont titulo(QStringLiteral("Sans Serif"), 40, QFont::Bold);
@@ -174,8 +168,7 @@ QPixmap DibujoPresentacion()
 
 Inicia* Inicia::Instancia()
 {
-    if (!instancia)
-        instancia = new Inicia();
+    if (!instancia) instancia = new Inicia();
     return instancia;
 }
 
@@ -224,8 +217,7 @@ void Inicia::changeEvent(QEvent* e)
     QWidget::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && isActiveWindow() && !enCurso_)
         QTimer::singleShot(0, this, [this] {
-            if (!enCurso_ && isVisible())
-                Form_Activate();
+            if (!enCurso_ && isVisible()) Form_Activate();
         });
 }
 
@@ -236,8 +228,7 @@ void Inicia::showEvent(QShowEvent* e)
     // showing stands for the first activation then.
     if (!activada_)
         QTimer::singleShot(0, this, [this] {
-            if (!activada_ && !enCurso_ && isVisible())
-                Form_Activate();
+            if (!activada_ && !enCurso_ && isVisible()) Form_Activate();
         });
 }
 
@@ -245,18 +236,15 @@ void Inicia::mousePressEvent(QMouseEvent* e)
 {
     Continuar = true;
     e->accept();
-    if (esperando_)
-        SeguirDespuesDeEsperar();
+    if (esperando_) SeguirDespuesDeEsperar();
 }
 
 void Inicia::keyPressEvent(QKeyEvent* e)
 {
     Continuar = true;
     e->accept();
-    if (e->key() == Qt::Key_F1)
-        Ayuda::Mostrar(90);
-    if (esperando_)
-        SeguirDespuesDeEsperar();
+    if (e->key() == Qt::Key_F1) Ayuda::Mostrar(90);
+    if (esperando_) SeguirDespuesDeEsperar();
 }
 
 void Inicia::closeEvent(QCloseEvent* e)
@@ -270,8 +258,7 @@ void Inicia::closeEvent(QCloseEvent* e)
 
 void Inicia::Form_Activate()
 {
-    if (enCurso_)
-        return;
+    if (enCurso_) return;
     enCurso_ = true;
     activada_ = true;
     mostrada_.clear();
@@ -294,8 +281,7 @@ void Inicia::Form_Activate()
     // 3. Submission files need the folder; when it cannot be made, their
     // writers report it at the time.
     QDir actual = QDir::current();
-    if (!actual.exists(QStringLiteral("Archivos")))
-        actual.mkdir(QStringLiteral("Archivos"));
+    if (!actual.exists(QStringLiteral("Archivos"))) actual.mkdir(QStringLiteral("Archivos"));
 
     // 4. - 5.
     util.QuitarResaltado(picture1_, true);
@@ -316,8 +302,7 @@ void Inicia::Form_Activate()
             Dlg::MsgBox(QStringLiteral("Nombre de Usuario y/o Password no válido..."), Dlg::vbOKOnly, QString(), this);
             siguiente_ = QStringLiteral("Frm_Backup");
         } else {
-            if (!Ventana::HayLineaDeComandos())
-                util.AjustarFormulario(Frm_Principal::Instancia());
+            if (!Ventana::HayLineaDeComandos()) util.AjustarFormulario(Frm_Principal::Instancia());
             const QString fallo = Arranque::FalloRegional();
             if (!fallo.isEmpty()) {
                 Dlg::MsgBox(fallo, Dlg::vbOKOnly, QString(), this);
@@ -334,8 +319,8 @@ void Inicia::Form_Activate()
         }
     } else {
         // 8.
-        Dlg::MsgBox(QStringLiteral("Base de datos no econtrada...") + QStringLiteral("\r\n")
-                        + QStringLiteral("Recuperar desde el Backup ..."),
+        Dlg::MsgBox(QStringLiteral("Base de datos no econtrada...") + QStringLiteral("\r\n") +
+                        QStringLiteral("Recuperar desde el Backup ..."),
                     Dlg::vbOKOnly, QString(), this);
         siguiente_ = QStringLiteral("Frm_Backup");
     }
@@ -376,13 +361,11 @@ void Inicia::AgregaCampo()
     bool presente = false;
     if (datos.AbrirConsulta(MiSQL, rs) == 1) {
         for (int i = 0; i < rs.CantidadCampos(); ++i)
-            if (rs.NombreCampo(i) == QLatin1String("CMD_PassWord"))
-                presente = true;
+            if (rs.NombreCampo(i) == QLatin1String("CMD_PassWord")) presente = true;
     }
     if (!presente) {
         MiSQL = QStringLiteral("ALTER TABLE CMD ADD COLUMN CMD_PassWord text (20) ");
         datos.Ejecutar(MiSQL, QString());
     }
-    if (rs.State() == Recordset::adStateOpen)
-        rs.Close();
+    if (rs.State() == Recordset::adStateOpen) rs.Close();
 }

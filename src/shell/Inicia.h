@@ -19,7 +19,7 @@ QString FalloRegional();
 // Ends the program at once, nothing closed or saved (a failed regional
 // check). A test replaces it; the caller returns right after calling it.
 void TerminarAhora();
-void FijarTerminarAhora(std::function<void()> fin);   // empty = the real end
+void FijarTerminarAhora(std::function<void()> fin); // empty = the real end
 
 // Shows the maintenance window without waiting; when no maintenance window is
 // registered, a least one whose closing ends the program.

@@ -30,8 +30,7 @@ QString CarpetaBloqueos()
     QString carpeta;
     if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         carpeta = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (carpeta.isEmpty() || !QDir().mkpath(carpeta))
-        carpeta = QDir::tempPath();
+    if (carpeta.isEmpty() || !QDir().mkpath(carpeta)) carpeta = QDir::tempPath();
     return carpeta;
 }
 
@@ -51,8 +50,7 @@ CopiaUnica::CopiaUnica(const QString& rutaPrograma)
 
 CopiaUnica::~CopiaUnica()
 {
-    if (obtenida_)
-        lock_->unlock();
+    if (obtenida_) lock_->unlock();
 }
 
 bool CopiaUnica::Obtenida() const { return obtenida_; }
@@ -63,8 +61,7 @@ Traspaso DecidirTraspaso(const QString& rutaPrograma, const QString& carpetaActu
 {
     const QFileInfo programa(rutaPrograma);
     Traspaso t;
-    if (programa.completeBaseName().compare(QLatin1String("ORMELA"), Qt::CaseInsensitive) == 0)
-        return t;
+    if (programa.completeBaseName().compare(QLatin1String("ORMELA"), Qt::CaseInsensitive) == 0) return t;
 
     // The directory's own order decides ties, as the first file listed stays chosen.
     const QDir dir(carpetaActual, QStringLiteral("Tarvex*"), QDir::Unsorted, QDir::Files);
@@ -72,8 +69,7 @@ Traspaso DecidirTraspaso(const QString& rutaPrograma, const QString& carpetaActu
     qint64 mejor = 0;
     for (const QFileInfo& fi : dir.entryInfoList()) {
         const QDateTime fecha = fi.lastModified();
-        if (!fecha.isValid())
-            continue;
+        if (!fecha.isValid()) continue;
         const qint64 valor = fecha.toMSecsSinceEpoch();
         if (elegido.isEmpty() || valor > mejor) {
             elegido = fi.absoluteFilePath();
@@ -84,8 +80,7 @@ Traspaso DecidirTraspaso(const QString& rutaPrograma, const QString& carpetaActu
         t.accion = Traspaso::Terminar;
         return t;
     }
-    if (QFileInfo(elegido).fileName().toUpper() == programa.fileName().toUpper())
-        return t;
+    if (QFileInfo(elegido).fileName().toUpper() == programa.fileName().toUpper()) return t;
     t.accion = Traspaso::Lanzar;
     t.archivo = elegido;
     return t;
@@ -94,18 +89,15 @@ Traspaso DecidirTraspaso(const QString& rutaPrograma, const QString& carpetaActu
 bool EjecutableSeguro(const QString& ruta)
 {
     const QFileInfo fi(ruta);
-    if (fi.isSymLink() || !fi.isFile() || !fi.isExecutable())
-        return false;
+    if (fi.isSymLink() || !fi.isFile() || !fi.isExecutable()) return false;
     const QFile::Permissions p = fi.permissions();
     return !(p & (QFile::WriteGroup | QFile::WriteOther));
 }
 
 bool Traspasar(const QString& archivo, const QStringList& argumentos, const QString& carpeta, const Lanzador& lanzar)
 {
-    if (archivo.isEmpty() || !EjecutableSeguro(archivo))
-        return false;
-    if (lanzar)
-        return lanzar(archivo, argumentos, carpeta);
+    if (archivo.isEmpty() || !EjecutableSeguro(archivo)) return false;
+    if (lanzar) return lanzar(archivo, argumentos, carpeta);
     return QProcess::startDetached(archivo, argumentos, carpeta);
 }
 
@@ -130,8 +122,7 @@ bool Main(const Parametros& p)
     copiaUnica = std::move(copia);
 
     const Traspaso t = DecidirTraspaso(p.rutaPrograma, p.carpetaActual);
-    if (t.accion == Traspaso::Terminar)
-        return false;
+    if (t.accion == Traspaso::Terminar) return false;
     if (t.accion == Traspaso::Lanzar) {
         // Whatever happens to the start, a copy that decided to hand over ends.
         Traspasar(t.archivo, p.argumentos, p.carpetaActual, p.lanzar);
@@ -150,8 +141,7 @@ bool Main(const Parametros& p)
     AyudaShell::Instalar();
 
     Inicia* inicia = Inicia::Instancia();
-    if (!Ventana::HayLineaDeComandos())
-        util.AjustarFormulario(inicia);
+    if (!Ventana::HayLineaDeComandos()) util.AjustarFormulario(inicia);
 
     MostrarPrintScreen();
     inicia->show();

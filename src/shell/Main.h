@@ -21,7 +21,7 @@ public:
     CopiaUnica(const CopiaUnica&) = delete;
     CopiaUnica& operator=(const CopiaUnica&) = delete;
 
-    bool Obtenida() const;              // false: another copy of this program file runs
+    bool Obtenida() const; // false: another copy of this program file runs
     QString ArchivoBloqueo() const;
 
 private:
@@ -33,12 +33,12 @@ private:
 // What the program does about newer program files in the current directory.
 struct Traspaso {
     enum Accion {
-        Seguir,     // named ORMELA, or itself the newest "Tarvex*" file: start normally
-        Lanzar,     // start `archivo` with the same command line, then end
-        Terminar,   // no "Tarvex*" file at all: end without a word
+        Seguir, // named ORMELA, or itself the newest "Tarvex*" file: start normally
+        Lanzar, // start `archivo` with the same command line, then end
+        Terminar, // no "Tarvex*" file at all: end without a word
     };
     Accion accion = Seguir;
-    QString archivo;   // full path of the chosen file (Lanzar)
+    QString archivo; // full path of the chosen file (Lanzar)
 };
 
 // The decision alone, without starting anything: `rutaPrograma` is the running
@@ -58,10 +58,10 @@ bool Traspasar(const QString& archivo, const QStringList& argumentos, const QStr
                const Lanzador& lanzar = Lanzador());
 
 struct Parametros {
-    QString rutaPrograma;       // the running program file
-    QStringList argumentos;     // the command line after the program name
-    QString carpetaActual;      // where the database is and where newer files are looked for
-    Lanzador lanzar;            // empty: a detached process
+    QString rutaPrograma; // the running program file
+    QStringList argumentos; // the command line after the program name
+    QString carpetaActual; // where the database is and where newer files are looked for
+    Lanzador lanzar; // empty: a detached process
 };
 
 // The parameters of this run, taken from the application.

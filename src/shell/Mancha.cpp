@@ -5,21 +5,19 @@
 
 QString PlegarMancha(const QString& registro)
 {
-    static const struct { const char16_t* de; const char16_t* a; } tabla[] = {
-        {u"á", u"a"}, {u"é", u"e"}, {u"í", u"i"}, {u"ó", u"o"}, {u"ú", u"u"},
-        {u"Á", u"A"}, {u"É", u"E"}, {u"Í", u"I"}, {u"Ó", u"O"}, {u"Ú", u"U"},
-        {u"ñ", u"#"}, {u"Ñ", u"#"}, {u"ü", u"u"}, {u"Ü", u"U"},
+    static const struct {
+        const char16_t* de;
+        const char16_t* a;
+    } tabla[] = {
+        {u"á", u"a"}, {u"é", u"e"}, {u"í", u"i"}, {u"ó", u"o"}, {u"ú", u"u"}, {u"Á", u"A"}, {u"É", u"E"},
+        {u"Í", u"I"}, {u"Ó", u"O"}, {u"Ú", u"U"}, {u"ñ", u"#"}, {u"Ñ", u"#"}, {u"ü", u"u"}, {u"Ü", u"U"},
     };
     QString s = registro;
-    for (const auto& t : tabla)
-        s.replace(QString::fromUtf16(t.de), QString::fromUtf16(t.a));
+    for (const auto& t : tabla) s.replace(QString::fromUtf16(t.de), QString::fromUtf16(t.a));
     return s;
 }
 
-double FactorMancha(int dpi)
-{
-    return dpi < 300 ? 1.7 : 1.2;
-}
+double FactorMancha(int dpi) { return dpi < 300 ? 1.7 : 1.2; }
 
 bool Imp_Mancha(VSPrinter& vp, const QString& registro, const AjustesMancha& a)
 {

@@ -10,15 +10,15 @@ class VSPrinter;
 
 // Where and how a window stamps its pages.
 struct AjustesMancha {
-    int nivelError = 4;          // PDF417 error-correction level
-    int columnas = 7;            // data columns (0 = as the encoder chooses)
-    int filas = 27;              // rows (0 = as the encoder chooses)
-    double anchoModulo = 0.01;   // inches
-    double altoFila = 3.4;       // module widths
+    int nivelError = 4; // PDF417 error-correction level
+    int columnas = 7; // data columns (0 = as the encoder chooses)
+    int filas = 27; // rows (0 = as the encoder chooses)
+    double anchoModulo = 0.01; // inches
+    double altoFila = 3.4; // module widths
     int modo = 0;
-    double izquierda = 1.4 * 567;    // twips; the stamps count 567 twips to the centimetre
+    double izquierda = 1.4 * 567; // twips; the stamps count 567 twips to the centimetre
     double arriba = 24 * 567;
-    double ancho = 2710;         // twips: the size itself, or the base that the factor scales
+    double ancho = 2710; // twips: the size itself, or the base that the factor scales
     double alto = 1320;
     bool segunResolucion = true; // factor 1.7 below 300 dpi, else 1.2
 

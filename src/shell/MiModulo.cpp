@@ -57,8 +57,7 @@ bool EjecutarEnTransaccion(const QStringList& sentencias)
         MiSQL = sql;
         return Datos().Ejecutar(MiSQL, ok) == ok;
     };
-    if (!ejecutar(QStringLiteral("BEGIN TRANSACTION")))
-        return false;
+    if (!ejecutar(QStringLiteral("BEGIN TRANSACTION"))) return false;
     for (const QString& sql : sentencias)
         if (!ejecutar(sql)) {
             ejecutar(QStringLiteral("ROLLBACK TRANSACTION"));
@@ -91,8 +90,8 @@ QString FormatoNumero(const QString& texto, int decimales, const QString& porDef
     // An exponent or a hexadecimal form reads as a number whose digits are not
     // the typed ones: those are taken from the value instead.
     const QString t = texto.trimmed();
-    if (t.startsWith(QLatin1Char('&')) || t.contains(QLatin1Char('E'), Qt::CaseInsensitive)
-        || t.contains(QLatin1Char('D'), Qt::CaseInsensitive)) {
+    if (t.startsWith(QLatin1Char('&')) || t.contains(QLatin1Char('E'), Qt::CaseInsensitive) ||
+        t.contains(QLatin1Char('D'), Qt::CaseInsensitive)) {
         fuente = QString::number(std::fabs(valor), 'f', 15);
         while (fuente.endsWith(QLatin1Char('0'))) fuente.chop(1);
         dec = QLatin1Char('.');
@@ -126,7 +125,8 @@ void EnviarTab()
     QWidget* w = QApplication::focusWidget();
     if (!w) return;
     QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t")));
-    QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t")));
+    QCoreApplication::postEvent(w,
+                                new QKeyEvent(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t")));
 }
 
 int FiltroNumerico(int& tecla)
@@ -299,7 +299,8 @@ bool EscribeLineaPresentacion(const QString& nombreArchivo, const QString& linea
         return false;
     }
     QFile f(ruta);
-    if (!f.open(primeraLinea ? (QIODevice::WriteOnly | QIODevice::Truncate) : (QIODevice::WriteOnly | QIODevice::Append))) {
+    if (!f.open(primeraLinea ? (QIODevice::WriteOnly | QIODevice::Truncate)
+                             : (QIODevice::WriteOnly | QIODevice::Append))) {
         if (error) *error = f.errorString();
         return false;
     }
@@ -316,8 +317,8 @@ bool CopiarVerificando(const QString& origen, const QString& destino, QString* e
 {
     QFile fuente(origen);
     if (!fuente.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("No se puede leer el archivo ") + QDir::toNativeSeparators(origen) + QStringLiteral(": ")
-                 + fuente.errorString();
+        *error = QStringLiteral("No se puede leer el archivo ") + QDir::toNativeSeparators(origen) +
+            QStringLiteral(": ") + fuente.errorString();
         return false;
     }
     const QByteArray datos = fuente.readAll();
@@ -351,8 +352,8 @@ bool CopiaDisquete(const QString& nombreArchivo)
 {
     const QString origen = CarpetaArchivos() + nombreArchivo;
     Dlg::MsgBox(QStringLiteral("Por favor ingrese el disquette en el unidad que corresponda A: o B: en caso de tener "
-                               "más de una disquetera el sistema explorará la unidad A: y luego la unidad B:")
-                + CrLf + QStringLiteral("En la primera unidad disponible se hará la copia..."),
+                               "más de una disquetera el sistema explorará la unidad A: y luego la unidad B:") +
+                    CrLf + QStringLiteral("En la primera unidad disponible se hará la copia..."),
                 Dlg::vbOKOnly);
 
     struct Unidad {
@@ -367,8 +368,8 @@ bool CopiaDisquete(const QString& nombreArchivo)
         const QFileInfo info(carpeta);
         if (!info.isDir() || !info.isReadable()) continue;
 
-        const int r = Dlg::MsgBox(QStringLiteral("Está seguro que desea copiar en el disco ubicado en el drive \"") + u.nombre
-                                      + QStringLiteral("\"..."),
+        const int r = Dlg::MsgBox(QStringLiteral("Está seguro que desea copiar en el disco ubicado en el drive \"") +
+                                      u.nombre + QStringLiteral("\"..."),
                                   Dlg::vbYesNo | Dlg::vbQuestion);
         if (r == Dlg::vbYes) {
             QString error;
@@ -376,10 +377,10 @@ bool CopiaDisquete(const QString& nombreArchivo)
                 Dlg::MsgBox(QStringLiteral("Copia finalizada..."), Dlg::vbOKOnly);
                 return true;
             }
-            Dlg::MsgBox(QStringLiteral("Error al realizar la copia en disquette ") + u.nombre + QStringLiteral("...") + CrLf
-                            + error + CrLf + CrLf
-                            + QStringLiteral("Verifique que el disco esté con Formato DOS/Windows, que tenga espacio "
-                                             "disponible y que no esté protegido contra escritura..."),
+            Dlg::MsgBox(QStringLiteral("Error al realizar la copia en disquette ") + u.nombre + QStringLiteral("...") +
+                            CrLf + error + CrLf + CrLf +
+                            QStringLiteral("Verifique que el disco esté con Formato DOS/Windows, que tenga espacio "
+                                           "disponible y que no esté protegido contra escritura..."),
                         Dlg::vbOKOnly);
             return false;
         }
@@ -388,12 +389,13 @@ bool CopiaDisquete(const QString& nombreArchivo)
 
     QString carpetaArchivos = QDir::toNativeSeparators(CarpetaArchivos());
     if (carpetaArchivos.endsWith(QDir::separator())) carpetaArchivos.chop(1);
-    Dlg::MsgBox(QStringLiteral("No se realizó la copia a disquette...") + CrLf + QStringLiteral("Ud. puede hacer la copia del arhivo ")
-                    + nombreArchivo + QStringLiteral(" ubicado en ") + carpetaArchivos
-                    + QStringLiteral(" y entregarlo en la Tesca junto con el formulario impreso.") + CrLf
-                    + QStringLiteral("Verifique que el número que acompaña al nombre del archivo coincida con el número de "
-                                     "formulario que va a presentar..."),
-                Dlg::vbOKOnly);
+    Dlg::MsgBox(
+        QStringLiteral("No se realizó la copia a disquette...") + CrLf +
+            QStringLiteral("Ud. puede hacer la copia del arhivo ") + nombreArchivo + QStringLiteral(" ubicado en ") +
+            carpetaArchivos + QStringLiteral(" y entregarlo en la Tesca junto con el formulario impreso.") + CrLf +
+            QStringLiteral("Verifique que el número que acompaña al nombre del archivo coincida con el número de "
+                           "formulario que va a presentar..."),
+        Dlg::vbOKOnly);
     return false;
 }
 

@@ -11,13 +11,13 @@ class MaskEdBox;
 
 namespace MiModulo {
 
-extern QString MiSQL;          // the text in which statements are composed
-extern QString MiPath;         // the program folder, with a trailing separator
-extern bool Procesando;        // busy flag: change and click handlers return at once
+extern QString MiSQL; // the text in which statements are composed
+extern QString MiPath; // the program folder, with a trailing separator
+extern bool Procesando; // busy flag: change and click handlers return at once
 extern QVariant ValorAuxiliar; // a field's value from focus to leaving; small dialogs' answers
-extern int PunteroGuardado;    // a combo box's saved mouse pointer (Qt::CursorShape)
-extern QString ActividadElegida[10];   // the activity picker's result
-extern int FilaActividad;              // grid row that receives it
+extern int PunteroGuardado; // a combo box's saved mouse pointer (Qt::CursorShape)
+extern QString ActividadElegida[10]; // the activity picker's result
+extern int FilaActividad; // grid row that receives it
 
 // The two shared components, created on first use and released at the end.
 AccesoDatos& Datos();
@@ -40,8 +40,8 @@ QString FormatoNumero(const QString& texto, int decimales, const QString& porDef
 // Key filters of key-press handlers: the returned code is the key to keep
 // (0 swallows it) and is also written back into `tecla`. Enter is swallowed
 // and a Tab keystroke is sent to the focused control, so the focus moves on.
-int FiltroNumerico(int& tecla);   // digits, Backspace, blank and "-"
-int FiltroFecha(int& tecla);      // digits, Backspace, the date separator; any other key becomes the separator
+int FiltroNumerico(int& tecla); // digits, Backspace, blank and "-"
+int FiltroFecha(int& tecla); // digits, Backspace, the date separator; any other key becomes the separator
 
 // Sends a Tab keystroke to the control that has the focus (queued, like a typed key).
 void EnviarTab();

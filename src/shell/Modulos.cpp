@@ -19,8 +19,7 @@ bool Registrada(const QString& ventana) { return registro().count(ventana) > 0; 
 bool Abrir(const QString& ventana, QWidget* dueno)
 {
     auto it = registro().find(ventana);
-    if (it == registro().end() || !it->second)
-        return false;
+    if (it == registro().end() || !it->second) return false;
     it->second(dueno);
     return true;
 }

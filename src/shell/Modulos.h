@@ -18,6 +18,6 @@ void Registrar(const QString& ventana, Abridor abrir);
 bool Registrada(const QString& ventana);
 // False when no window is registered under that name (nothing is opened).
 bool Abrir(const QString& ventana, QWidget* dueno);
-void Olvidar();   // tests
+void Olvidar(); // tests
 
 } // namespace Modulos

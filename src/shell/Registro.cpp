@@ -35,7 +35,7 @@ QString ZintCompilada()
 
 QString ZintCargada()
 {
-    const int v = ZBarcode_Version();   // major * 10000 + minor * 100 + release
+    const int v = ZBarcode_Version(); // major * 10000 + minor * 100 + release
     return QStringLiteral("%1.%2.%3").arg(v / 10000).arg(v / 100 % 100).arg(v % 100);
 }
 
@@ -43,8 +43,7 @@ QString ZintCargada()
 QString ArchivoDe(const void* simbolo)
 {
     Dl_info info{};
-    if (dladdr(simbolo, &info) == 0 || info.dli_fname == nullptr)
-        return NoInstalada;
+    if (dladdr(simbolo, &info) == 0 || info.dli_fname == nullptr) return NoInstalada;
     return QString::fromLocal8Bit(info.dli_fname);
 }
 
@@ -66,18 +65,19 @@ const Biblioteca bibliotecas[] = {
      []() -> const void* { return &QPrintDialog::staticMetaObject; }},
     {"Qt6Network", [] { return QStringLiteral(QT_VERSION_STR); }, [] { return QString::fromLatin1(qVersion()); },
      []() -> const void* { return &QNetworkAccessManager::staticMetaObject; }},
-    {"zint", ZintCompilada, ZintCargada, []() -> const void* { return reinterpret_cast<const void*>(&ZBarcode_Version); }},
+    {"zint", ZintCompilada, ZintCargada,
+     []() -> const void* { return reinterpret_cast<const void*>(&ZBarcode_Version); }},
     {"libzip", [] { return QStringLiteral(LIBZIP_VERSION); }, [] { return QString::fromLatin1(zip_libzip_version()); },
      []() -> const void* { return reinterpret_cast<const void*>(&zip_libzip_version); }},
-    {"SQLCipher", [] { return QStringLiteral(SQLITE_VERSION); }, [] { return QString::fromLatin1(sqlite3_libversion()); },
+    {"SQLCipher", [] { return QStringLiteral(SQLITE_VERSION); },
+     [] { return QString::fromLatin1(sqlite3_libversion()); },
      []() -> const void* { return reinterpret_cast<const void*>(&sqlite3_libversion); }},
 };
 
 const Biblioteca* Buscar(const QString& identificador)
 {
     for (const auto& b : bibliotecas)
-        if (identificador.compare(QLatin1String(b.identificador), Qt::CaseInsensitive) == 0)
-            return &b;
+        if (identificador.compare(QLatin1String(b.identificador), Qt::CaseInsensitive) == 0) return &b;
     return nullptr;
 }
 
@@ -86,8 +86,7 @@ const Biblioteca* Buscar(const QString& identificador)
 std::vector<std::pair<QString, QString>> ControlesRequeridos()
 {
     std::vector<std::pair<QString, QString>> lista;
-    for (const auto& b : bibliotecas)
-        lista.emplace_back(QString::fromLatin1(b.identificador), b.compilada());
+    for (const auto& b : bibliotecas) lista.emplace_back(QString::fromLatin1(b.identificador), b.compilada());
     return lista;
 }
 
@@ -106,11 +105,10 @@ QString ArchivoInstalado(const QString& identificador)
 QString VerificaVersion(const QString& identificador, const QString& requerida)
 {
     const QString instalada = VersionInstalada(identificador);
-    if (instalada.compare(requerida, Qt::CaseInsensitive) == 0)
-        return QString();
-    return QStringLiteral("La versión de ") + identificador + QStringLiteral(" es ") + instalada
-        + QStringLiteral(" y debería ser ") + requerida + CrLf + QStringLiteral("El archivo utilizado es ")
-        + ArchivoInstalado(identificador) + CrLf + CrLf + CrLf;
+    if (instalada.compare(requerida, Qt::CaseInsensitive) == 0) return QString();
+    return QStringLiteral("La versión de ") + identificador + QStringLiteral(" es ") + instalada +
+        QStringLiteral(" y debería ser ") + requerida + CrLf + QStringLiteral("El archivo utilizado es ") +
+        ArchivoInstalado(identificador) + CrLf + CrLf + CrLf;
 }
 
 QString LeerProxy()

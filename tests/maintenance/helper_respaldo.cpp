@@ -32,8 +32,7 @@ void CrearZip(const QString& ruta, const std::vector<Entrada>& entradas)
 QByteArray Leer(const QString& ruta)
 {
     QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("<no existe>");
+    if (!f.open(QIODevice::ReadOnly)) return QByteArray("<no existe>");
     return f.readAll();
 }
 
@@ -49,7 +48,9 @@ QByteArray Contenido(int semilla, int kb)
     QByteArray b;
     quint32 x = 2463534242u + static_cast<quint32>(semilla) * 7919u;
     for (int i = 0; i < kb * 1024; ++i) {
-        x ^= x << 13; x ^= x >> 17; x ^= x << 5;
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
         b.append(static_cast<char>((i % 7 == 0) ? (x & 0xFF) : ('A' + (x % 4))));
     }
     return b;
@@ -60,8 +61,7 @@ QStringList Listado(const QString& carpeta)
     QStringList r;
     QDirIterator it(carpeta, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
-    while (it.hasNext())
-        r << QDir(carpeta).relativeFilePath(it.next());
+    while (it.hasNext()) r << QDir(carpeta).relativeFilePath(it.next());
     r.sort();
     return r;
 }

@@ -39,7 +39,7 @@ protected:
     QString CarpetaA() const { return base_.filePath("A"); }
     QString CarpetaB() const { return base_.filePath("B"); }
     QString Base() const { return base_.path(); }
-    void Unidad(char letra, const QString& carpeta);   // "" unsets it
+    void Unidad(char letra, const QString& carpeta); // "" unsets it
     QString EnActual(const QString& nombre) const { return QDir(Actual()).filePath(nombre); }
 
 private:

@@ -24,7 +24,10 @@ protected:
     InformeRecuperacion Recuperar_(const QString& zip, bool reemplazar = true)
     {
         AvisosRecuperacion a;
-        a.confirmarReemplazo = [this, reemplazar](const QString& n) { preguntados << n; return reemplazar; };
+        a.confirmarReemplazo = [this, reemplazar](const QString& n) {
+            preguntados << n;
+            return reemplazar;
+        };
         a.noRecuperado = [this](const QString& n) { rechazados << n; };
         return Recuperar(zip, Actual(), a);
     }
@@ -38,7 +41,7 @@ TEST_F(ArchivoRespaldo, BackupThenRestoreRoundTripsByteForByte)
     Escribir(EnActual("Otra.MDB"), otra);
     Escribir(EnActual("notas.txt"), "no va");
     QDir(Actual()).mkpath("Archivos");
-    Escribir(EnActual("Archivos/Ruduvuz.mdb"), "copia de seguridad");   // not taken from subfolders
+    Escribir(EnActual("Archivos/Ruduvuz.mdb"), "copia de seguridad"); // not taken from subfolders
 
     std::vector<int> porcentajes;
     Progreso p;
@@ -46,7 +49,7 @@ TEST_F(ArchivoRespaldo, BackupThenRestoreRoundTripsByteForByte)
     const InformeRespaldo inf = CrearRespaldo(Actual(), "*.mdb", ZipA(), p);
     ASSERT_EQ(inf.resultado, ResultadoRespaldo::Ok) << inf.detalle.toStdString();
     EXPECT_EQ(inf.archivos, (QStringList{"Otra.MDB", "Ruduvuz.mdb"}));
-    EXPECT_EQ(Listado(CarpetaA()), QStringList{"Ruduvuz.zip"});   // no temporary left
+    EXPECT_EQ(Listado(CarpetaA()), QStringList{"Ruduvuz.zip"}); // no temporary left
     ASSERT_FALSE(porcentajes.empty());
     EXPECT_EQ(porcentajes.back(), 100);
 
@@ -62,7 +65,7 @@ TEST_F(ArchivoRespaldo, BackupThenRestoreRoundTripsByteForByte)
     QFile::remove(EnActual("Otra.MDB"));
     const InformeRecuperacion r = Recuperar_(ZipA());
     ASSERT_EQ(r.resultado, ResultadoRecuperacion::Ok) << r.detalle.toStdString();
-    EXPECT_EQ(preguntados, QStringList{"Ruduvuz.mdb"});   // only the file that existed
+    EXPECT_EQ(preguntados, QStringList{"Ruduvuz.mdb"}); // only the file that existed
     EXPECT_TRUE(rechazados.isEmpty());
     EXPECT_TRUE(Leer(EnActual("Ruduvuz.mdb")) == base);
     EXPECT_TRUE(Leer(EnActual("Otra.MDB")) == otra);
@@ -89,13 +92,12 @@ TEST_F(ArchivoRespaldo, OtherZipToolsAcceptTheArchiveAndSeeOnlyBareNames)
     QStringList nombres;
     for (const QByteArray& linea : lista.readAllStandardOutput().split('\n')) {
         const QStringList col = QString::fromUtf8(linea).simplified().split(' ');
-        if (col.size() == 4 && col[0].toLongLong() > 0 && col[1].contains('-'))
-            nombres << col[3];
+        if (col.size() == 4 && col[0].toLongLong() > 0 && col[1].contains('-')) nombres << col[3];
     }
     nombres.sort();
     EXPECT_EQ(nombres, (QStringList{"Historico.mdb", "Ruduvuz.mdb"}));
 
-    QProcess info;   // deflated, made on DOS
+    QProcess info; // deflated, made on DOS
     info.start("unzip", {"-Z", "-v", ZipA()});
     ASSERT_TRUE(info.waitForFinished(30000));
     const QString detalle = QString::fromUtf8(info.readAllStandardOutput());
@@ -104,12 +106,13 @@ TEST_F(ArchivoRespaldo, OtherZipToolsAcceptTheArchiveAndSeeOnlyBareNames)
 
 TEST_F(ArchivoRespaldo, OnlyTheArchiveAttributeAloneIsTakenBack)
 {
-    CrearZip(ZipA(), {{"Ruduvuz.mdb", "buena", 32}, {"SoloLectura.mdb", "ro", 33}, {"Oculta.mdb", "h", 34},
-                      {"Sin.mdb", "0", 0}});
+    CrearZip(
+        ZipA(),
+        {{"Ruduvuz.mdb", "buena", 32}, {"SoloLectura.mdb", "ro", 33}, {"Oculta.mdb", "h", 34}, {"Sin.mdb", "0", 0}});
     const InformeRecuperacion r = Recuperar_(ZipA());
     ASSERT_EQ(r.resultado, ResultadoRecuperacion::Ok);
     EXPECT_EQ(r.recuperados, QStringList{"Ruduvuz.mdb"});
-    EXPECT_TRUE(rechazados.isEmpty());   // skipped without a word
+    EXPECT_TRUE(rechazados.isEmpty()); // skipped without a word
     EXPECT_EQ(Listado(Actual()), QStringList{"Ruduvuz.mdb"});
 }
 
@@ -126,15 +129,24 @@ TEST_F(ArchivoRespaldo, NamesThatLeaveTheFolderOrAreNotDatabasesAreRefused)
 {
     const bool tmpLibre = !QFileInfo::exists("/tmp/x.mdb");
     QDir(Actual()).mkpath("sub");
-    CrearZip(ZipA(), {{"../evil.mdb", "x"}, {"/tmp/x.mdb", "x"}, {"Tarvex1", "programa"},
-                      {"Tarvex2.exe", "programa"}, {"sub/dentro.mdb", "x"}, {"..\\win.mdb", "x"},
-                      {"C:raiz.mdb", "x"}, {"..", "x"}, {".mdb", "x"}, {"Ruduvuz.mdb", "buena"},
-                      {"ruduvuz.MDB", "repetida"}});
+    CrearZip(ZipA(),
+             {{"../evil.mdb", "x"},
+              {"/tmp/x.mdb", "x"},
+              {"Tarvex1", "programa"},
+              {"Tarvex2.exe", "programa"},
+              {"sub/dentro.mdb", "x"},
+              {"..\\win.mdb", "x"},
+              {"C:raiz.mdb", "x"},
+              {"..", "x"},
+              {".mdb", "x"},
+              {"Ruduvuz.mdb", "buena"},
+              {"ruduvuz.MDB", "repetida"}});
     const InformeRecuperacion r = Recuperar_(ZipA());
     ASSERT_EQ(r.resultado, ResultadoRecuperacion::Ok);
     EXPECT_EQ(r.recuperados, QStringList{"Ruduvuz.mdb"});
-    EXPECT_EQ(rechazados, (QStringList{"../evil.mdb", "/tmp/x.mdb", "Tarvex1", "Tarvex2.exe", "sub/dentro.mdb",
-                                       "..\\win.mdb", "C:raiz.mdb", "..", ".mdb", "ruduvuz.MDB"}));
+    EXPECT_EQ(rechazados,
+              (QStringList{"../evil.mdb", "/tmp/x.mdb", "Tarvex1", "Tarvex2.exe", "sub/dentro.mdb", "..\\win.mdb",
+                           "C:raiz.mdb", "..", ".mdb", "ruduvuz.MDB"}));
     EXPECT_EQ(Listado(Actual()), (QStringList{"Ruduvuz.mdb", "sub"}));
     EXPECT_EQ(Listado(Base()), (QStringList{"A", "A/Ruduvuz.zip", "B", "actual", "actual/Ruduvuz.mdb", "actual/sub"}));
     if (tmpLibre) {
@@ -190,14 +202,13 @@ TEST_F(ArchivoRespaldo, ARestoreThatFailsHalfWayPutsTheFormerFilesBack)
     int movidas = 0;
     a.renombrar = [&](const QString& de, const QString& hacia) {
         // The new "Otra.mdb" cannot be put in place, after "Ruduvuz.mdb" was.
-        if (de.endsWith("Otra.mdb.recuperando") && hacia.endsWith("Otra.mdb"))
-            return false;
+        if (de.endsWith("Otra.mdb.recuperando") && hacia.endsWith("Otra.mdb")) return false;
         ++movidas;
         return QFile::rename(de, hacia);
     };
     const InformeRecuperacion r = Recuperar(ZipA(), Actual(), a);
     EXPECT_EQ(r.resultado, ResultadoRecuperacion::Incompleta);
-    EXPECT_GE(movidas, 3);   // the swap of the first file happened and was undone
+    EXPECT_GE(movidas, 3); // the swap of the first file happened and was undone
     EXPECT_EQ(Leer(EnActual("Ruduvuz.mdb")), QByteArray("base anterior"));
     EXPECT_EQ(Leer(EnActual("Otra.mdb")), QByteArray("otra anterior"));
     EXPECT_EQ(Listado(Actual()), (QStringList{"Otra.mdb", "Ruduvuz.mdb"}));
@@ -247,7 +258,9 @@ TEST_F(ArchivoRespaldo, NothingToSaveIsReported)
 
 TEST_F(ArchivoRespaldo, DrivesAreFoldersAndAIsTriedFirst)
 {
-    struct Caso { QString a, b, letra; };
+    struct Caso {
+        QString a, b, letra;
+    };
     const QString falta = QDir(Base()).filePath("no-existe");
     const std::vector<Caso> casos = {
         {"", "", ""},

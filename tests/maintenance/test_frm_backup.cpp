@@ -183,26 +183,27 @@ TEST_F(VentanaBackup, SafetyCopyIntoArchivos)
 {
     const QString copia = EnActual("Archivos/Ruduvuz.mdb");
     Escribir(EnActual("Ruduvuz.mdb"), "base");
-    {   // no folder "Archivos": the system's refusal
+    { // no folder "Archivos": the system's refusal
         Dlg::Guion g;
         ventana->Cmd_DiscoRigido_Click();
         ASSERT_EQ(g.Preguntas().size(), 1u);
         const Dlg::Pregunta p = g.Ultima();
         EXPECT_TRUE(p.texto.startsWith("Se produjo el siguiente error: \r\n")) << p.texto.toStdString();
         EXPECT_TRUE(p.texto.endsWith("\r\n\r\nEl archivo no pudo copiarse..."));
-        EXPECT_GT(p.texto.size(), QString("Se produjo el siguiente error: \r\n\r\n\r\nEl archivo no pudo copiarse...").size());
+        EXPECT_GT(p.texto.size(),
+                  QString("Se produjo el siguiente error: \r\n\r\n\r\nEl archivo no pudo copiarse...").size());
         EXPECT_EQ(p.estilo & 0x70, int(Dlg::vbExclamation));
     }
     QDir(Actual()).mkpath("Archivos");
-    {   // no earlier copy: nothing asked
+    { // no earlier copy: nothing asked
         Dlg::Guion g;
         ventana->Cmd_DiscoRigido_Click();
         EXPECT_EQ(g.Mensajes(), QStringList{"Archivo copiado..."});
         EXPECT_EQ(g.Ultima().estilo, int(Dlg::vbInformation));
         EXPECT_EQ(Leer(copia), QByteArray("base"));
     }
-    const QString pregunta =
-        "Está seguro que desea sobreescribir el archivo \"Ruduvuz.mdb\" que está ubicado en la carpeta \"Archivos\"?...";
+    const QString pregunta = "Está seguro que desea sobreescribir el archivo \"Ruduvuz.mdb\" que está ubicado en la "
+                             "carpeta \"Archivos\"?...";
     Escribir(EnActual("Ruduvuz.mdb"), "base nueva");
     {
         Dlg::Guion g;
@@ -232,7 +233,7 @@ TEST_F(VentanaBackup, ClosingEndsTheProgramOnce)
     ventana->Command1->click();
     EXPECT_EQ(finales, 1);
     EXPECT_FALSE(ventana->isVisible());
-    EXPECT_TRUE(g.Preguntas().empty());   // no dial-up opened: no question
+    EXPECT_TRUE(g.Preguntas().empty()); // no dial-up opened: no question
     ventana->close();
     EXPECT_EQ(finales, 1);
 }
@@ -247,7 +248,7 @@ TEST_F(VentanaBackup, RegisteredUnderItsNameAndOpenedWithoutWaiting)
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* f = qobject_cast<Frm_Backup*>(w); f && f != ventana.get() && f->isVisible()) abierta = f;
     ASSERT_NE(abierta, nullptr);
-    abierta->close();   // deletes itself
+    abierta->close(); // deletes itself
     EXPECT_EQ(finales, 1);
     Modulos::Olvidar();
 }

@@ -27,14 +27,18 @@ protected:
         ASSERT_TRUE(dir.isValid());
         archivo = dir.filePath(QStringLiteral("Ruduvuz.mdb"));
         sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open_v2(archivo.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_open_v2(archivo.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+            SQLITE_OK);
         sqlite3_key(db, kClave, int(strlen(kClave)));
         const char* ddl =
             "CREATE TABLE CMD (CMD_ID INTEGER PRIMARY KEY AUTOINCREMENT, CMD_Contribuyente TEXT(50) COLLATE NOCASE,"
             " CMD_NumRef TEXT(20) COLLATE NOCASE, CMD_Alta DATETIME, CMD_Saldo CURRENCY, CMD_Activo BIT);"
-            "CREATE TABLE Form_Cp01 (CP01_ID INTEGER PRIMARY KEY AUTOINCREMENT, CMD_ID INTEGER, CP01_Contribuyente TEXT(50) COLLATE NOCASE,"
+            "CREATE TABLE Form_Cp01 (CP01_ID INTEGER PRIMARY KEY AUTOINCREMENT, CMD_ID INTEGER, CP01_Contribuyente "
+            "TEXT(50) COLLATE NOCASE,"
             " CP01_FechaPres DATETIME, CP01_FormCP01 INTEGER);"
-            "CREATE TABLE Indices (Ind_ID INTEGER PRIMARY KEY AUTOINCREMENT, Fecha DATETIME, Indice DOUBLE, Tasa DOUBLE);"
+            "CREATE TABLE Indices (Ind_ID INTEGER PRIMARY KEY AUTOINCREMENT, Fecha DATETIME, Indice DOUBLE, Tasa "
+            "DOUBLE);"
             "CREATE TABLE Retenciones (Per_ID INTEGER PRIMARY KEY AUTOINCREMENT, Sid_ID INTEGER, Per_Fecha DATETIME,"
             " Per_Concepto TEXT(50) COLLATE NOCASE, Per_Monto DOUBLE, \"Per_Año\" TEXT(4) COLLATE NOCASE);";
         ASSERT_EQ(sqlite3_exec(db, ddl, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
@@ -90,8 +94,10 @@ TEST_F(Datos, WrongPasswordNonDatabaseAndMissingFileGiveError)
 TEST_F(Datos, ConnectionTextTakesThePasswordSetting)
 {
     qunsetenv("ORMELA_DB_PASSWORD");
-    EXPECT_EQ(AccesoDatos::ConexionPara(QStringLiteral("/x/Ruduvuz.mdb")),
-              QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Jet OLEDB:Database Password=Tq6038W27;Data Source=/x/Ruduvuz.mdb;"));
+    EXPECT_EQ(
+        AccesoDatos::ConexionPara(QStringLiteral("/x/Ruduvuz.mdb")),
+        QStringLiteral(
+            "PROVIDER=Microsoft.Jet.OLEDB.4.0;Jet OLEDB:Database Password=Tq6038W27;Data Source=/x/Ruduvuz.mdb;"));
     qputenv("ORMELA_DB_PASSWORD", kClave);
     AccesoDatos otra;
     otra.Conexion = AccesoDatos::ConexionPara(archivo);
@@ -108,9 +114,12 @@ TEST(DatosConexion, APasswordOrFolderWithSemicolonsAndQuotesIsKeptWhole)
     const QString archivo = dir.filePath(QStringLiteral("a;b/Ruduvuz.mdb"));
     const QByteArray clave = "\"pa;ss\"word";
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(archivo.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open_v2(archivo.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+              SQLITE_OK);
     sqlite3_key(db, clave.constData(), int(clave.size()));
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE CMD (CMD_ID INTEGER PRIMARY KEY AUTOINCREMENT);", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db, "CREATE TABLE CMD (CMD_ID INTEGER PRIMARY KEY AUTOINCREMENT);", nullptr, nullptr, nullptr),
+        SQLITE_OK);
     sqlite3_close(db);
 
     qputenv("ORMELA_DB_PASSWORD", clave);
@@ -123,7 +132,8 @@ TEST(DatosConexion, APasswordOrFolderWithSemicolonsAndQuotesIsKeptWhole)
 
 TEST_F(Datos, EjecutarReturnsTheSuccessTextOrAnotherText)
 {
-    EXPECT_EQ(ad.Ejecutar(QStringLiteral("Insert Into CMD (CMD_Contribuyente) values ('A')"), QStringLiteral("OK")), QStringLiteral("OK"));
+    EXPECT_EQ(ad.Ejecutar(QStringLiteral("Insert Into CMD (CMD_Contribuyente) values ('A')"), QStringLiteral("OK")),
+              QStringLiteral("OK"));
     EXPECT_FALSE(ad.HuboError());
     EXPECT_EQ(ad.UltimaClave(), 1);
     EXPECT_EQ(ad.Ejecutar(QStringLiteral("Insert Into CMD (CMD_Contribuyente) values ('B')"), QString()), QString());
@@ -131,16 +141,19 @@ TEST_F(Datos, EjecutarReturnsTheSuccessTextOrAnotherText)
     EXPECT_FALSE(r.isEmpty());
     EXPECT_TRUE(ad.HuboError());
     EXPECT_NE(ad.Ejecutar(QStringLiteral("Delete from NoHay"), QStringLiteral("OK")), QStringLiteral("OK"));
-    EXPECT_EQ(ad.Ejecutar(QStringLiteral("Delete from CMD Where CMD_ID = 2"), QStringLiteral("OK")), QStringLiteral("OK"));
+    EXPECT_EQ(ad.Ejecutar(QStringLiteral("Delete from CMD Where CMD_ID = 2"), QStringLiteral("OK")),
+              QStringLiteral("OK"));
     EXPECT_FALSE(ad.HuboError());
 }
 
 TEST_F(Datos, ASecondStatementInOneCallIsRefusedAndNothingRuns)
 {
     ad.Ejecutar(QStringLiteral("Insert Into CMD (CMD_Contribuyente) values ('A')"), QStringLiteral("OK"));
-    EXPECT_NE(ad.Ejecutar(QStringLiteral("Delete from Indices; Delete from CMD"), QStringLiteral("OK")), QStringLiteral("OK"));
+    EXPECT_NE(ad.Ejecutar(QStringLiteral("Delete from Indices; Delete from CMD"), QStringLiteral("OK")),
+              QStringLiteral("OK"));
     EXPECT_TRUE(ad.HuboError());
-    EXPECT_NE(ad.Ejecutar(QStringLiteral("Delete from CMD Where CMD_ID = 0 -- or 1 = 1"), QStringLiteral("OK")), QStringLiteral("OK"));
+    EXPECT_NE(ad.Ejecutar(QStringLiteral("Delete from CMD Where CMD_ID = 0 -- or 1 = 1"), QStringLiteral("OK")),
+              QStringLiteral("OK"));
     Recordset rs;
     EXPECT_EQ(ad.AbrirConsulta(QStringLiteral("Select * from CMD; Delete from CMD"), rs), 0);
     EXPECT_EQ(rs.State(), Recordset::adStateClosed);
@@ -151,12 +164,17 @@ TEST_F(Datos, ANameWithQuotesIsStoredAndFoundAsTypedAndChangesNothingElse)
 {
     const QStringList nombres = {QStringLiteral("O'Brien"), QStringLiteral("'; DROP TABLE CMD; --")};
     for (const QString& n : nombres)
-        ASSERT_EQ(ad.Ejecutar(QStringLiteral("Insert Into CMD (CMD_Contribuyente) values (") + SqlTexto(n) + QStringLiteral(")"),
+        ASSERT_EQ(ad.Ejecutar(QStringLiteral("Insert Into CMD (CMD_Contribuyente) values (") + SqlTexto(n) +
+                                  QStringLiteral(")"),
                               QStringLiteral("OK")),
                   QStringLiteral("OK"));
     for (const QString& n : nombres) {
         Recordset rs;
-        ASSERT_EQ(ad.AbrirConsulta(QStringLiteral("Select Cmd_ID, CMD_Contribuyente from CMD where CMD_Contribuyente = ") + SqlTexto(n), rs), 1);
+        ASSERT_EQ(
+            ad.AbrirConsulta(QStringLiteral("Select Cmd_ID, CMD_Contribuyente from CMD where CMD_Contribuyente = ") +
+                                 SqlTexto(n),
+                             rs),
+            1);
         ASSERT_FALSE(rs.Eof());
         EXPECT_EQ(rs.Campo(QStringLiteral("cmd_contribuyente")).toString(), n);
     }
@@ -172,16 +190,20 @@ TEST_F(Datos, ANameWithQuotesIsStoredAndFoundAsTypedAndChangesNothingElse)
 TEST_F(Datos, TypedTextThatLooksLikeJetSyntaxIsStoredAsTyped)
 {
     // The translation works on tokens: nothing inside a quoted value changes.
-    const QStringList textos = {QStringLiteral("Say \"hi\" & bye"), QStringLiteral("#1/2/2003#"), QStringLiteral("A + B"),
-                                QStringLiteral("True False"), QStringLiteral("IsNull(x) IIF(1,2,3)"),
-                                QStringLiteral("TOP 5 Ucase(ñ)"), QStringLiteral("[CMD] -- ; \\ %_*?")};
+    const QStringList textos = {
+        QStringLiteral("Say \"hi\" & bye"),  QStringLiteral("#1/2/2003#"),           QStringLiteral("A + B"),
+        QStringLiteral("True False"),        QStringLiteral("IsNull(x) IIF(1,2,3)"), QStringLiteral("TOP 5 Ucase(ñ)"),
+        QStringLiteral("[CMD] -- ; \\ %_*?")};
     for (const QString& t : textos) {
-        ASSERT_EQ(ad.Ejecutar(QStringLiteral("Insert Into CMD (CMD_Contribuyente) values (") + SqlTexto(t) + QStringLiteral(")"),
+        ASSERT_EQ(ad.Ejecutar(QStringLiteral("Insert Into CMD (CMD_Contribuyente) values (") + SqlTexto(t) +
+                                  QStringLiteral(")"),
                               QStringLiteral("OK")),
                   QStringLiteral("OK"))
             << t.toStdString() << ad.UltimoError().toStdString();
         Recordset rs;
-        ASSERT_EQ(ad.AbrirConsulta(QStringLiteral("Select CMD_Contribuyente from CMD where CMD_Contribuyente = ") + SqlTexto(t), rs), 1)
+        ASSERT_EQ(ad.AbrirConsulta(
+                      QStringLiteral("Select CMD_Contribuyente from CMD where CMD_Contribuyente = ") + SqlTexto(t), rs),
+                  1)
             << t.toStdString();
         ASSERT_FALSE(rs.Eof()) << t.toStdString();
         EXPECT_EQ(rs.Campo(0).toString(), t);
@@ -191,24 +213,34 @@ TEST_F(Datos, TypedTextThatLooksLikeJetSyntaxIsStoredAsTyped)
 
 TEST_F(Datos, EveryDateFormFindsTheSameRowAndReadsBackAsADate)
 {
-    ASSERT_EQ(ad.Ejecutar(QStringLiteral("Insert Into Indices (Fecha, Indice, Tasa) values ('15/04/2003', 1.5, 2 )"), QString()), QString());
-    ASSERT_EQ(ad.Ejecutar(QStringLiteral("Insert Into Indices (Fecha, Indice, Tasa) values (37727, 1.6, 2 )"), QString()), QString());
-    ASSERT_EQ(ad.Ejecutar(QStringLiteral("Insert Into Indices (Fecha, Indice, Tasa) values (#4/17/2003#, 1.7, 2 )"), QString()), QString());
+    ASSERT_EQ(ad.Ejecutar(QStringLiteral("Insert Into Indices (Fecha, Indice, Tasa) values ('15/04/2003', 1.5, 2 )"),
+                          QString()),
+              QString());
+    ASSERT_EQ(
+        ad.Ejecutar(QStringLiteral("Insert Into Indices (Fecha, Indice, Tasa) values (37727, 1.6, 2 )"), QString()),
+        QString());
+    ASSERT_EQ(ad.Ejecutar(QStringLiteral("Insert Into Indices (Fecha, Indice, Tasa) values (#4/17/2003#, 1.7, 2 )"),
+                          QString()),
+              QString());
     // The date text was stored as its day number.
     EXPECT_EQ(cuenta(QStringLiteral("Select count(*) from Indices Where typeof(Fecha) = 'text'")), 0);
     for (const char* w : {"Fecha = 37726", "Fecha = #4/15/2003#", "Fecha = #04/15/2003#", "Fecha = '15/04/2003'",
                           "DateValue(Fecha) = 37726", "Year(Fecha) = 2003 And Month(Fecha) = 4 And Indice < 1.55"}) {
-        EXPECT_EQ(uno(QStringLiteral("Select Indice from Indices Where ") + QString::fromLatin1(w)).toDouble(), 1.5) << w;
+        EXPECT_EQ(uno(QStringLiteral("Select Indice from Indices Where ") + QString::fromLatin1(w)).toDouble(), 1.5)
+            << w;
     }
     Recordset rs;
-    ASSERT_EQ(ad.AbrirConsulta(QStringLiteral("Select Fecha, Fecha * 1 as MiFecha from Indices order by fecha Desc"), rs), 1);
+    ASSERT_EQ(
+        ad.AbrirConsulta(QStringLiteral("Select Fecha, Fecha * 1 as MiFecha from Indices order by fecha Desc"), rs), 1);
     EXPECT_EQ(rs.Campo(QStringLiteral("Fecha")).toDate(), QDate(2003, 4, 17));
     EXPECT_EQ(rs.Campo(QStringLiteral("MiFecha")).toDouble(), 37728);
     EXPECT_EQ(rs.Texto(QStringLiteral("Fecha")), QStringLiteral("17/04/2003"));
     ASSERT_EQ(ad.AbrirConsulta(QStringLiteral("Select Max(Fecha) as Maxi, Min(Fecha) as Mini FROM Indices "), rs), 1);
     EXPECT_EQ(rs.Campo(QStringLiteral("Mini")).toDate(), QDate(2003, 4, 15));
     // An update with a date text is stored as a day number too.
-    ASSERT_EQ(ad.Ejecutar(QStringLiteral("Update Indices Set Fecha = '1/5/2003' Where Indice = 1.7"), QStringLiteral("OK")), QStringLiteral("OK"));
+    ASSERT_EQ(
+        ad.Ejecutar(QStringLiteral("Update Indices Set Fecha = '1/5/2003' Where Indice = 1.7"), QStringLiteral("OK")),
+        QStringLiteral("OK"));
     EXPECT_EQ(uno(QStringLiteral("Select Fecha from Indices Where Indice = 1.7")).toDate(), QDate(2003, 5, 1));
     EXPECT_EQ(ad.Ejecutar(QStringLiteral("Delete from Indices Where fecha >= #5/1/2003#"), QString()), QString());
     EXPECT_EQ(cuenta(QStringLiteral("Select count(*) from Indices")), 2);
@@ -217,7 +249,9 @@ TEST_F(Datos, EveryDateFormFindsTheSameRowAndReadsBackAsADate)
 TEST_F(Datos, TextComparesAndSortsWithoutCaseOrAccents)
 {
     for (const char* n : {"José Pérez", "ñandú s.a.", "Nuñez", "nada", "ÁLVAREZ"})
-        ad.Ejecutar(QStringLiteral("Insert Into CMD (CMD_Contribuyente, CMD_Activo) values (%1, True)").arg(SqlTexto(QString::fromUtf8(n))), QString());
+        ad.Ejecutar(QStringLiteral("Insert Into CMD (CMD_Contribuyente, CMD_Activo) values (%1, True)")
+                        .arg(SqlTexto(QString::fromUtf8(n))),
+                    QString());
     EXPECT_EQ(cuenta(QStringLiteral("Select count(*) from CMD Where CMD_Contribuyente Like '%JOSE%'")), 1);
     EXPECT_EQ(cuenta(QStringLiteral("Select count(*) from CMD Where Ucase(CMD_Contribuyente) = 'ÑANDÚ S.A.'")), 1);
     EXPECT_EQ(cuenta(QStringLiteral("Select count(*) from CMD Where CMD_Contribuyente = 'alvarez'")), 1);
@@ -271,20 +305,25 @@ TEST_F(Datos, EditableRecordsetAddsAndUpdatesRowsThroughParameters)
     ASSERT_TRUE(rs.Update()) << ad.UltimoError().toStdString();
     const qlonglong id = rs.Campo(QStringLiteral("Per_ID")).toLongLong();
     EXPECT_GT(id, 0);
-    EXPECT_EQ(uno(QStringLiteral("Select Per_Fecha from Retenciones Where Per_AñO = '2003' AND Per_Concepto = 'o''higgins'")).toDate(),
-              QDate(2003, 4, 15));
+    EXPECT_EQ(
+        uno(QStringLiteral("Select Per_Fecha from Retenciones Where Per_AñO = '2003' AND Per_Concepto = 'o''higgins'"))
+            .toDate(),
+        QDate(2003, 4, 15));
 
     // Without the key column among the selected ones the row is still found.
-    ASSERT_EQ(ad.AbrirConsultaEditable(QStringLiteral("Select Per_Concepto, Per_Monto from Retenciones Where Sid_ID = 7"), rs), 1);
+    ASSERT_EQ(ad.AbrirConsultaEditable(
+                  QStringLiteral("Select Per_Concepto, Per_Monto from Retenciones Where Sid_ID = 7"), rs),
+              1);
     EXPECT_EQ(rs.CantidadCampos(), 2);
     rs.Poner(QStringLiteral("Per_Monto"), 12.5);
-    rs.MoveNext();   // moving on writes the pending change
+    rs.MoveNext(); // moving on writes the pending change
     EXPECT_EQ(uno(QStringLiteral("Select Per_Monto from Retenciones Where Per_ID = %1").arg(id)).toDouble(), 12.5);
 }
 
 TEST_F(Datos, ARecordsetOutlivingItsConnectionFailsQuietly)
 {
-    ASSERT_EQ(ad.Ejecutar(QStringLiteral("Insert Into CMD (CMD_Contribuyente) values ('A')"), QStringLiteral("OK")), QStringLiteral("OK"));
+    ASSERT_EQ(ad.Ejecutar(QStringLiteral("Insert Into CMD (CMD_Contribuyente) values ('A')"), QStringLiteral("OK")),
+              QStringLiteral("OK"));
     Recordset rs;
     ASSERT_EQ(ad.AbrirConsultaEditable(QStringLiteral("Select * from CMD"), rs), 1);
     ad.Cerrar();
@@ -337,13 +376,16 @@ struct Ventana {
 TEST_F(Datos, BoundControlsInsertUpdateAndLoad)
 {
     Ventana v;
-    EXPECT_EQ(ad.ListaCampos(&v.w, QStringLiteral("cmd")), QStringLiteral("CMD_Contribuyente, CMD_Alta, CMD_Saldo, CMD_Activo, CMD_ID"));
+    EXPECT_EQ(ad.ListaCampos(&v.w, QStringLiteral("cmd")),
+              QStringLiteral("CMD_Contribuyente, CMD_Alta, CMD_Saldo, CMD_Activo, CMD_ID"));
     v.nombre->setText(QStringLiteral("ACME S.A."));
     v.alta->setText(QStringLiteral("15/04/2003"));
     v.saldo->setText(QStringLiteral("1.234,50"));
     v.activo->setChecked(true);
-    const QString sql = QStringLiteral("Select CMD_ID, ") + ad.ListaCampos(&v.w, QStringLiteral("CMD")) + QStringLiteral(" from CMD where Cmd_ID = ");
-    const qlonglong clave = ad.GuardarControles(&v.w, sql + QStringLiteral("0"), QStringLiteral("CMD_ID"), QString(), 0, QStringLiteral("CMD"));
+    const QString sql = QStringLiteral("Select CMD_ID, ") + ad.ListaCampos(&v.w, QStringLiteral("CMD")) +
+        QStringLiteral(" from CMD where Cmd_ID = ");
+    const qlonglong clave = ad.GuardarControles(&v.w, sql + QStringLiteral("0"), QStringLiteral("CMD_ID"), QString(), 0,
+                                                QStringLiteral("CMD"));
     ASSERT_GT(clave, 0) << ad.UltimoError().toStdString();
     Recordset rs;
     ASSERT_EQ(ad.AbrirConsulta(QStringLiteral("Select CMD_Alta * 1 as A, CMD_Saldo, CMD_Activo from CMD"), rs), 1);
@@ -354,21 +396,26 @@ TEST_F(Datos, BoundControlsInsertUpdateAndLoad)
     // Update: same key, one row; an emptied field becomes NULL.
     v.nombre->setText(QStringLiteral("ACME SRL"));
     v.saldo->clear();
-    EXPECT_EQ(ad.GuardarControles(&v.w, sql + QString::number(clave), QStringLiteral("CMD_ID"), QString(), 0, QStringLiteral("CMD")), clave);
+    EXPECT_EQ(ad.GuardarControles(&v.w, sql + QString::number(clave), QStringLiteral("CMD_ID"), QString(), 0,
+                                  QStringLiteral("CMD")),
+              clave);
     EXPECT_EQ(cuenta(QStringLiteral("Select count(*) from CMD")), 1);
     EXPECT_EQ(uno(QStringLiteral("Select CMD_Contribuyente from CMD")).toString(), QStringLiteral("ACME SRL"));
     EXPECT_TRUE(uno(QStringLiteral("Select CMD_Saldo from CMD")).isNull());
 
     // A date that is no date writes nothing.
     v.alta->setText(QStringLiteral("32/13/2003"));
-    EXPECT_EQ(ad.GuardarControles(&v.w, sql + QString::number(clave), QStringLiteral("CMD_ID"), QString(), 0, QStringLiteral("CMD")), 0);
+    EXPECT_EQ(ad.GuardarControles(&v.w, sql + QString::number(clave), QStringLiteral("CMD_ID"), QString(), 0,
+                                  QStringLiteral("CMD")),
+              0);
     EXPECT_TRUE(ad.HuboError());
     EXPECT_EQ(uno(QStringLiteral("Select CMD_Contribuyente from CMD")).toString(), QStringLiteral("ACME SRL"));
 
     ad.Ejecutar(QStringLiteral("Update CMD Set CMD_Saldo = 1234.5"), QString());
     Ventana otra;
     otra.ajeno->setText(QStringLiteral("queda"));
-    ad.CargarControles(&otra.w, QStringLiteral("Select * from CMD where Cmd_ID = ") + QString::number(clave), QStringLiteral("CMD"));
+    ad.CargarControles(&otra.w, QStringLiteral("Select * from CMD where Cmd_ID = ") + QString::number(clave),
+                       QStringLiteral("CMD"));
     EXPECT_EQ(otra.nombre->text(), QStringLiteral("ACME SRL"));
     EXPECT_EQ(otra.alta->text(), QStringLiteral("15/04/2003"));
     EXPECT_EQ(otra.saldo->text(), QStringLiteral("1234,50"));
@@ -394,12 +441,14 @@ TEST_F(Datos, BoundSaveWritesTheParentKey)
     fecha->setProperty("DataField", QStringLiteral("CP01_FechaPres"));
     nombre->setText(QStringLiteral("UNO"));
     fecha->setText(QStringLiteral("01/02/2004"));
-    const qlonglong k = ad.GuardarControles(&w, QStringLiteral("Select * from Form_Cp01 Where CP01_ID = 0"), QStringLiteral("CP01_ID"),
-                                            QStringLiteral("CMD_ID"), 7, QStringLiteral("CP01"));
+    const qlonglong k =
+        ad.GuardarControles(&w, QStringLiteral("Select * from Form_Cp01 Where CP01_ID = 0"), QStringLiteral("CP01_ID"),
+                            QStringLiteral("CMD_ID"), 7, QStringLiteral("CP01"));
     ASSERT_GT(k, 0);
     EXPECT_EQ(cuenta(QStringLiteral("Select CMD_ID from Form_Cp01 Where CP01_ID = %1").arg(k)), 7);
-    const qlonglong k2 = ad.GuardarControles(&w, QStringLiteral("Select * from Form_Cp01 Where CP01_ID = %1").arg(k), QStringLiteral("CP01_ID"),
-                                             QStringLiteral("CMD_ID"), 9, QStringLiteral("CP01"));
+    const qlonglong k2 =
+        ad.GuardarControles(&w, QStringLiteral("Select * from Form_Cp01 Where CP01_ID = %1").arg(k),
+                            QStringLiteral("CP01_ID"), QStringLiteral("CMD_ID"), 9, QStringLiteral("CP01"));
     EXPECT_EQ(k2, k);
     EXPECT_EQ(cuenta(QStringLiteral("Select CMD_ID from Form_Cp01 Where CP01_ID = %1").arg(k)), 9);
     EXPECT_EQ(uno(QStringLiteral("Select CP01_FechaPres from Form_Cp01")).toDate(), QDate(2004, 2, 1));
@@ -407,11 +456,17 @@ TEST_F(Datos, BoundSaveWritesTheParentKey)
 
 TEST_F(Datos, ListsAndCombosAreFilledWithKeys)
 {
-    ad.Ejecutar(QStringLiteral("Insert Into CMD (CMD_Contribuyente, CMD_Alta) values ('PEREZ', #4/15/2003#)"), QString());
-    ad.Ejecutar(QStringLiteral("Insert Into CMD (CMD_Contribuyente, CMD_Alta) values ('GOMEZ DE LA SERNA', #5/1/2003#)"), QString());
+    ad.Ejecutar(QStringLiteral("Insert Into CMD (CMD_Contribuyente, CMD_Alta) values ('PEREZ', #4/15/2003#)"),
+                QString());
+    ad.Ejecutar(
+        QStringLiteral("Insert Into CMD (CMD_Contribuyente, CMD_Alta) values ('GOMEZ DE LA SERNA', #5/1/2003#)"),
+        QString());
     QListWidget lista;
     lista.addItem(QStringLiteral("viejo"));
-    EXPECT_EQ(ad.LlenarLista(&lista, QStringLiteral("Select CMD_Contribuyente, '/' as Sep, CMD_ID from CMD Order by CMD_ID"), QStringLiteral("CMD_ID")), 2);
+    EXPECT_EQ(ad.LlenarLista(&lista,
+                             QStringLiteral("Select CMD_Contribuyente, '/' as Sep, CMD_ID from CMD Order by CMD_ID"),
+                             QStringLiteral("CMD_ID")),
+              2);
     ASSERT_EQ(lista.count(), 2);
     EXPECT_EQ(lista.item(0)->text(), QStringLiteral("PEREZ /"));
     EXPECT_EQ(lista.item(1)->data(Qt::UserRole).toLongLong(), 2);
@@ -423,8 +478,8 @@ TEST_F(Datos, ListsAndCombosAreFilledWithKeys)
     QComboBox busca;
     busca.addItem(QStringLiteral("viejo"));
     QProgressBar barra;
-    ad.LlenarComboClave(QStringLiteral("Select CMD_Contribuyente, CMD_Alta, CMD_ID from CMD Order by CMD_Alta Desc"), &busca,
-                        QStringLiteral("CMD_Alta;,;CMD_Contribuyente"), QStringLiteral("CMD_ID"), &barra);
+    ad.LlenarComboClave(QStringLiteral("Select CMD_Contribuyente, CMD_Alta, CMD_ID from CMD Order by CMD_Alta Desc"),
+                        &busca, QStringLiteral("CMD_Alta;,;CMD_Contribuyente"), QStringLiteral("CMD_ID"), &barra);
     ASSERT_EQ(busca.count(), 2);
     EXPECT_EQ(busca.itemText(0), QStringLiteral("01/05/2003,GOMEZ DE LA SERNA"));
     EXPECT_EQ(busca.itemData(0).toLongLong(), 2);

@@ -17,8 +17,7 @@ void PulsarAlAbrirse(const QString& texto)
     QTimer::singleShot(20, qApp, [texto] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* box = qobject_cast<QMessageBox*>(w);
-            if (!box || !box->isVisible())
-                continue;
+            if (!box || !box->isVisible()) continue;
             for (QAbstractButton* b : box->buttons())
                 if (b->text() == texto) {
                     b->click();
@@ -34,7 +33,8 @@ TEST(Dialogos, HelpButtonShowsTheTopicAndTheQuestionStays)
     Ayuda::Registro ayuda;
     PulsarAlAbrirse(QStringLiteral("Ay&uda"));
     QTimer::singleShot(300, qApp, [] { PulsarAlAbrirse(QStringLiteral("&Sí")); });
-    const int r = Dlg::MsgBox(QStringLiteral("¿Seguro?"), Dlg::vbYesNo | Dlg::vbMsgBoxHelpButton, QString(), nullptr, 680);
+    const int r =
+        Dlg::MsgBox(QStringLiteral("¿Seguro?"), Dlg::vbYesNo | Dlg::vbMsgBoxHelpButton, QString(), nullptr, 680);
     EXPECT_EQ(r, Dlg::vbYes);
     EXPECT_EQ(ayuda.Contextos(), std::vector<int>{680});
 }
@@ -43,7 +43,8 @@ TEST(Dialogos, ScriptRecordsTheHelpTopic)
 {
     Dlg::Guion guion;
     guion.Boton(Dlg::vbNo);
-    EXPECT_EQ(Dlg::MsgBox(QStringLiteral("x"), Dlg::vbYesNo | Dlg::vbMsgBoxHelpButton, QString(), nullptr, 750), Dlg::vbNo);
+    EXPECT_EQ(Dlg::MsgBox(QStringLiteral("x"), Dlg::vbYesNo | Dlg::vbMsgBoxHelpButton, QString(), nullptr, 750),
+              Dlg::vbNo);
     EXPECT_EQ(guion.Ultima().contextoAyuda, 750);
     EXPECT_EQ(guion.Ultima().titulo, QStringLiteral("Tarvex"));
 }

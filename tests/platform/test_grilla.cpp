@@ -15,8 +15,8 @@ TEST(XArrayDB, PutGetReDimAndRows)
     a.SetValue(2, 0, "110100");
     a.SetValue(9, 7, 0);
     EXPECT_EQ(a.Value(2, 0).toString(), "110100");
-    EXPECT_FALSE(a.Value(10, 0).isValid());   // outside the bounds
-    a.SetValue(10, 0, "x");                    // ignored
+    EXPECT_FALSE(a.Value(10, 0).isValid()); // outside the bounds
+    a.SetValue(10, 0, "x"); // ignored
     // Re-dimensioning keeps what lies inside both bounds.
     a.ReDim(0, 29, 0, 7);
     EXPECT_EQ(a.UpperBound(1), 29);
@@ -79,7 +79,7 @@ TEST_F(GrillaEdicion, AcceptedEditGoesIntoTheArray)
     escribirEn(0, 5, "05/03/2003");
     EXPECT_EQ(g.Text(), "05/03/2003");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QApplication::processEvents();   // the editor commits after its key
+    QApplication::processEvents(); // the editor commits after its key
     EXPECT_FALSE(g.Editando());
     EXPECT_EQ(arr.Value(0, 5).toString(), "05/03/2003");
     EXPECT_EQ(eventos, (std::vector<std::string>{"validate", "edited 5"}));
@@ -113,20 +113,16 @@ TEST_F(GrillaEdicion, KeyEventsSwallowRewriteAndTextChangesReachTheArray)
 {
     // A date key filter: digits pass, any other character becomes "/".
     QObject::connect(&g, &Grilla::KeyPress, [&](int& k) {
-        if (k == 8 || k == 13 || (k >= '0' && k <= '9'))
-            return;
+        if (k == 8 || k == 13 || (k >= '0' && k <= '9')) return;
         k = '/';
     });
-    QObject::connect(&g, &Grilla::CellTextChanged, [&] {
-        arr.SetValue(g.Bookmark(), g.Col(), g.Text());
-    });
+    QObject::connect(&g, &Grilla::CellTextChanged, [&] { arr.SetValue(g.Bookmark(), g.Col(), g.Text()); });
     escribirEn(1, 6, "5-3-2003");
     EXPECT_EQ(g.Text(), "5/3/2003");
-    EXPECT_EQ(arr.Value(1, 6).toString(), "5/3/2003");   // copied while typing
+    EXPECT_EQ(arr.Value(1, 6).toString(), "5/3/2003"); // copied while typing
     // Enter becomes Down arrow.
     QObject::connect(&g, &Grilla::KeyDown, [&](int& k, Qt::KeyboardModifiers) {
-        if (k == Qt::Key_Return)
-            k = Qt::Key_Down;
+        if (k == Qt::Key_Return) k = Qt::Key_Down;
     });
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QApplication::processEvents();
@@ -147,8 +143,7 @@ TEST_F(GrillaEdicion, LockedColumnsFootersAndFormats)
     g.Columna(2).NumberFormat = "FormatText Event";
     arr.SetValue(0, 2, "7");
     QObject::connect(&g, &Grilla::FormatText, [](int col, QString& v, int fila) {
-        if (col == 2 && fila == 0)
-            v = "[" + v + "]";
+        if (col == 2 && fila == 0) v = "[" + v + "]";
     });
     EXPECT_EQ(g.TextoCelda(0, 2), "[7]");
 }

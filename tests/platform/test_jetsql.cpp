@@ -20,11 +20,17 @@ protected:
         esquema.columnasFecha = {QStringLiteral("f")};
         exec("CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, x INTEGER, s TEXT(30) COLLATE NOCASE, f DATETIME)");
         for (const char* v : {"'Nube'", "'ñandú'", "'Oso'", "'nada'", "'Álamo'", "'abeja'"})
-            exec(QStringLiteral("INSERT INTO t (x, s, f) VALUES (%1, %2, 37726)").arg(counter++).arg(QString::fromUtf8(v)));
+            exec(QStringLiteral("INSERT INTO t (x, s, f) VALUES (%1, %2, 37726)")
+                     .arg(counter++)
+                     .arg(QString::fromUtf8(v)));
     }
     void TearDown() override { sqlite3_close(db); }
 
-    void exec(const QString& sql) { ASSERT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sql.toStdString(); }
+    void exec(const QString& sql)
+    {
+        ASSERT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sql.toStdString();
+    }
 
     // Runs a Jet query and gives its rows, each column as text ("<null>" for NULL).
     QStringList filas(const QString& jet)
@@ -38,14 +44,19 @@ protected:
         while (st && sqlite3_step(st) == SQLITE_ROW) {
             QStringList c;
             for (int k = 0; k < sqlite3_column_count(st); ++k)
-                c << (sqlite3_column_type(st, k) == SQLITE_NULL ? QStringLiteral("<null>")
-                                                                 : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, k))));
+                c << (sqlite3_column_type(st, k) == SQLITE_NULL
+                          ? QStringLiteral("<null>")
+                          : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, k))));
             r << c.join(QLatin1Char('|'));
         }
         sqlite3_finalize(st);
         return r;
     }
-    QString valor(const QString& expr) { const auto r = filas(QStringLiteral("SELECT ") + expr); return r.value(0); }
+    QString valor(const QString& expr)
+    {
+        const auto r = filas(QStringLiteral("SELECT ") + expr);
+        return r.value(0);
+    }
 
     sqlite3* db = nullptr;
     EsquemaJet esquema;
@@ -54,7 +65,10 @@ protected:
 
 TEST_F(JetSql, ExpressionsGiveJetResults)
 {
-    const struct { const char* jet; const char* esperado; } casos[] = {
+    const struct {
+        const char* jet;
+        const char* esperado;
+    } casos[] = {
         {"UCase('ñandú')", "ÑANDÚ"},
         {"LCase('ÁRBOL Ñ')", "árbol ñ"},
         {"'ab' & 'cd'", "abcd"},
@@ -99,14 +113,14 @@ TEST_F(JetSql, ExpressionsGiveJetResults)
         {"\"doble\"", "doble"},
         {"5 Mod 3", "2"},
     };
-    for (const auto& c : casos)
-        EXPECT_EQ(valor(QString::fromUtf8(c.jet)), QString::fromUtf8(c.esperado)) << c.jet;
+    for (const auto& c : casos) EXPECT_EQ(valor(QString::fromUtf8(c.jet)), QString::fromUtf8(c.esperado)) << c.jet;
 }
 
 TEST_F(JetSql, TopBecomesLimitOfItsOwnSelect)
 {
     EXPECT_EQ(filas(QStringLiteral("Select Top 2 x From t Order by x Desc")), QStringList({"6", "5"}));
-    EXPECT_EQ(filas(QStringLiteral("SELECT (Select TOP 1 A.x FROM t as A Where A.x > 2 Order by A.x) as Primero, count(*) FROM t")),
+    EXPECT_EQ(filas(QStringLiteral(
+                  "SELECT (Select TOP 1 A.x FROM t as A Where A.x > 2 Order by A.x) as Primero, count(*) FROM t")),
               QStringList({"3|6"}));
 }
 
@@ -131,12 +145,15 @@ TEST_F(JetSql, TextPlusJoinsWhenAColumnIsText)
 TEST_F(JetSql, QuotedDateTextComparedWithADateColumnIsADayNumber)
 {
     EXPECT_EQ(filas(QStringLiteral("Select count(*) From t Where f = '15/04/2003'")), QStringList({"6"}));
-    EXPECT_EQ(filas(QStringLiteral("Select count(*) From t Where t.f Between '14/04/2003' And '16/04/2003'")), QStringList({"6"}));
+    EXPECT_EQ(filas(QStringLiteral("Select count(*) From t Where t.f Between '14/04/2003' And '16/04/2003'")),
+              QStringList({"6"}));
     // Inserted into a date column it is stored as the day number; into a text column as written.
-    const TraduccionJet ins = TraducirJet(QStringLiteral("INSERT INTO t (x, s, f) VALUES (9, '15/04/2003', '15/04/2003')"), esquema);
+    const TraduccionJet ins =
+        TraducirJet(QStringLiteral("INSERT INTO t (x, s, f) VALUES (9, '15/04/2003', '15/04/2003')"), esquema);
     ASSERT_TRUE(ins.Ok());
     exec(ins.sql);
-    EXPECT_EQ(filas(QStringLiteral("Select s, typeof(f), f From t Where x = 9")), QStringList({"15/04/2003|integer|37726"}));
+    EXPECT_EQ(filas(QStringLiteral("Select s, typeof(f), f From t Where x = 9")),
+              QStringList({"15/04/2003|integer|37726"}));
     // A text that only looks like a date stays a text elsewhere.
     EXPECT_EQ(valor(QStringLiteral("'15/04/2003'")), QStringLiteral("15/04/2003"));
 }
@@ -169,12 +186,12 @@ TEST(NumeroTextoJet, RegionalFormFirstThenAsWritten)
         const char* texto;
         std::optional<double> numero;
     } casos[] = {
-        {"1.234,50", 1234.5}, {" -1234,5 ", -1234.5}, {"3.5", 3.5},   {"1.234.567", 1234567},
-        {"12.34", 12.34},     {"7,", 7},               {"", std::nullopt}, {"1 234", std::nullopt},
-        {"abc", std::nullopt}, {"1,2,3", std::nullopt},
+        {"1.234,50", 1234.5},    {" -1234,5 ", -1234.5},  {"3.5", 3.5},
+        {"1.234.567", 1234567},  {"12.34", 12.34},        {"7,", 7},
+        {"", std::nullopt},      {"1 234", std::nullopt}, {"abc", std::nullopt},
+        {"1,2,3", std::nullopt},
     };
-    for (const auto& c : casos)
-        EXPECT_EQ(NumeroTextoJet(QString::fromUtf8(c.texto)), c.numero) << c.texto;
+    for (const auto& c : casos) EXPECT_EQ(NumeroTextoJet(QString::fromUtf8(c.texto)), c.numero) << c.texto;
     // The SQL function reads its text argument the same way.
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);

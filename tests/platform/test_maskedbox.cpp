@@ -22,7 +22,12 @@ TEST(MaskEdBox, UntouchedBoxShowsThePrompts)
 
 TEST(MaskEdBox, SetTextAndClipTextRoundTrip)
 {
-    struct Caso { const char* mascara; const char* entra; const char* texto; const char* clip; };
+    struct Caso {
+        const char* mascara;
+        const char* entra;
+        const char* texto;
+        const char* clip;
+    };
     const Caso casos[] = {
         {"##-########/#", "20-12345678/6", "20-12345678/6", "20123456786"},
         {"##-########/#", "20123456786", "20-12345678/6", "20123456786"},
@@ -66,7 +71,7 @@ TEST(MaskEdBox, MaskComesAndGoesAroundTheText)
     b.SetMask("##-########/#");
     b.SetText("20-12345678/6");
     b.SetMask("");
-    EXPECT_EQ(b.Text(), "20-12345678/6");      // stored as shown, separators included
+    EXPECT_EQ(b.Text(), "20-12345678/6"); // stored as shown, separators included
     b.SetMask("##-########/#");
     EXPECT_EQ(b.Text(), "20-12345678/6");
     // Emptying a refused box: no mask, no text, then the mask again.

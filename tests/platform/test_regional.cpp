@@ -45,7 +45,7 @@ TEST(Regional, ElAjusteReemplazaElPerfil)
     Utilidades u;
     EXPECT_EQ(u.GruposNumero(), QStringLiteral("3"));
     EXPECT_EQ(u.DecimalesMoneda(), QStringLiteral("3"));
-    EXPECT_EQ(u.GruposMoneda(), QStringLiteral("3;0"));   // keys not named keep the own value
+    EXPECT_EQ(u.GruposMoneda(), QStringLiteral("3;0")); // keys not named keep the own value
     // The short-date check of start-up: 5 October 1999 gives 9 characters.
     EXPECT_EQ(VB::CStr(QDate(1999, 10, 5)), QStringLiteral("5/10/1999"));
     qunsetenv("ORMELA_REGIONAL");

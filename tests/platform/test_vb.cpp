@@ -16,13 +16,18 @@ protected:
 
 TEST_F(VBTest, IsNumericYCDbl)
 {
-    struct Caso { const char* texto; bool numerico; double valor; };
+    struct Caso {
+        const char* texto;
+        bool numerico;
+        double valor;
+    };
     const Caso casos[] = {
-        {"12", true, 12}, {"1.234,56", true, 1234.56}, {"-0,5", true, -0.5}, {" 12 ", true, 12},
-        {"5-", true, -5}, {"(5)", true, -5}, {"$ 12", true, 12}, {"1e3", true, 1000}, {"&H1F", true, 31},
-        {",5", true, 0.5}, {"+7", true, 7},
-        {"", false, 0}, {"  ", false, 0}, {"abc", false, 0}, {"1,2,3", false, 0}, {"12a", false, 0},
-        {"-", false, 0}, {"1..2", false, 0}, {"--1", false, 0}, {"1 2", false, 0}, {".5", false, 0},
+        {"12", true, 12},   {"1.234,56", true, 1234.56}, {"-0,5", true, -0.5}, {" 12 ", true, 12},
+        {"5-", true, -5},   {"(5)", true, -5},           {"$ 12", true, 12},   {"1e3", true, 1000},
+        {"&H1F", true, 31}, {",5", true, 0.5},           {"+7", true, 7},      {"", false, 0},
+        {"  ", false, 0},   {"abc", false, 0},           {"1,2,3", false, 0},  {"12a", false, 0},
+        {"-", false, 0},    {"1..2", false, 0},          {"--1", false, 0},    {"1 2", false, 0},
+        {".5", false, 0},
     };
     for (const Caso& c : casos) {
         bool ok = false;
@@ -35,25 +40,31 @@ TEST_F(VBTest, IsNumericYCDbl)
 
 TEST_F(VBTest, ValClasico)
 {
-    struct Caso { const char* texto; double valor; };
-    const Caso casos[] = {
-        {"12abc", 12}, {" 1 2 3", 123}, {"-1.5e2", -150}, {"&H1F", 31}, {"&O17", 15}, {"abc", 0},
-        {"1,5", 1}, {".5", 0.5}, {"  -  3", -3}, {"", 0}, {"1e", 1}, {"007", 7}, {"3/4/2003", 3},
+    struct Caso {
+        const char* texto;
+        double valor;
     };
-    for (const Caso& c : casos)
-        EXPECT_DOUBLE_EQ(VB::Val(QString::fromUtf8(c.texto)), c.valor) << c.texto;
+    const Caso casos[] = {
+        {"12abc", 12}, {" 1 2 3", 123}, {"-1.5e2", -150}, {"&H1F", 31}, {"&O17", 15}, {"abc", 0},      {"1,5", 1},
+        {".5", 0.5},   {"  -  3", -3},  {"", 0},          {"1e", 1},    {"007", 7},   {"3/4/2003", 3},
+    };
+    for (const Caso& c : casos) EXPECT_DOUBLE_EQ(VB::Val(QString::fromUtf8(c.texto)), c.valor) << c.texto;
 }
 
 TEST_F(VBTest, FormatNumeros)
 {
-    struct Caso { QVariant valor; const char* formato; const char* esperado; };
+    struct Caso {
+        QVariant valor;
+        const char* formato;
+        const char* esperado;
+    };
     const Caso casos[] = {
         {1234.5, "#,##0.00", "1.234,50"},
         {-1234.5, "#,##0.00", "-1.234,50"},
         {0.5, "#,##0.00", "0,50"},
         {0, "#,##0.00", "0,00"},
         {1234567, "#,##0", "1.234.567"},
-        {2.675, "0.00", "2,68"},       // halves away from zero, on the decimal digits
+        {2.675, "0.00", "2,68"}, // halves away from zero, on the decimal digits
         {-0.001, "0.00", "0,00"},
         {3, "00", "03"},
         {QStringLiteral("3"), "00", "03"},
@@ -97,7 +108,10 @@ TEST_F(VBTest, FormatFechas)
 
 TEST_F(VBTest, CDateLeeSegunElPerfilYLaVentanaDeAnios)
 {
-    struct Caso { const char* texto; QDate fecha; };
+    struct Caso {
+        const char* texto;
+        QDate fecha;
+    };
     const Caso casos[] = {
         {"05/10/1999", QDate(1999, 10, 5)},
         {"5/10/99", QDate(1999, 10, 5)},
@@ -107,7 +121,7 @@ TEST_F(VBTest, CDateLeeSegunElPerfilYLaVentanaDeAnios)
         {"5-10-1999", QDate(1999, 10, 5)},
         {"5.10.1999", QDate(1999, 10, 5)},
         {"1999-10-05", QDate(1999, 10, 5)},
-        {"12/25/2000", QDate(2000, 12, 25)},   // no month 25: read the other way round
+        {"12/25/2000", QDate(2000, 12, 25)}, // no month 25: read the other way round
         {"5 de octubre de 1999", QDate(1999, 10, 5)},
         {"5-oct-99", QDate(1999, 10, 5)},
         {"05/10/1999 10:30", QDate(1999, 10, 5)},
@@ -144,7 +158,12 @@ TEST_F(VBTest, CStr)
 
 TEST_F(VBTest, Like)
 {
-    struct Caso { const char* texto; const char* patron; bool sinMayus; bool resultado; };
+    struct Caso {
+        const char* texto;
+        const char* patron;
+        bool sinMayus;
+        bool resultado;
+    };
     const Caso casos[] = {
         {"BUENOS AIRES", "BUE*", false, true},
         {"abc", "a?c", false, true},
@@ -153,7 +172,7 @@ TEST_F(VBTest, Like)
         {"abc", "a[a-c]c", false, true},
         {"abc", "a[!b]c", false, false},
         {"adc", "a[!b]c", false, true},
-        {"abc", "a[bc", false, false},     // unreadable pattern: no match
+        {"abc", "a[bc", false, false}, // unreadable pattern: no match
         {"abc", "a[c-a]c", false, false},
         {"ABC", "abc", false, false},
         {"ABC", "abc", true, true},
@@ -175,7 +194,7 @@ TEST_F(VBTest, MayusculasDeTodaLetra)
 {
     EXPECT_EQ(VB::UCase(QStringLiteral("ñandú çàü")), QStringLiteral("ÑANDÚ ÇÀÜ"));
     EXPECT_EQ(VB::LCase(QStringLiteral("ÑANDÚ ÉÓ")), QStringLiteral("ñandú éó"));
-    EXPECT_EQ(VB::UCase(QStringLiteral("straße")).size(), 6);   // one character for one
+    EXPECT_EQ(VB::UCase(QStringLiteral("straße")).size(), 6); // one character for one
 }
 
 TEST_F(VBTest, SerialesYAritmeticaDeFechas)
@@ -184,7 +203,7 @@ TEST_F(VBTest, SerialesYAritmeticaDeFechas)
     EXPECT_EQ(VB::SerialFecha(QDate(1900, 1, 1)), 2);
     EXPECT_EQ(VB::SerialFecha(QDate(2000, 1, 1)), 36526);
     EXPECT_EQ(VB::FechaDeSerial(36526), QDate(2000, 1, 1));
-    EXPECT_EQ(VB::Weekday(QDate(2003, 3, 5)), 4);   // Wednesday; Sunday is 1
+    EXPECT_EQ(VB::Weekday(QDate(2003, 3, 5)), 4); // Wednesday; Sunday is 1
     EXPECT_EQ(VB::Weekday(QDate(2003, 3, 9)), 1);
     EXPECT_EQ(VB::DateAdd(QStringLiteral("m"), 1, QDate(2003, 1, 31)), QDate(2003, 2, 28));
     EXPECT_EQ(VB::DateAdd(QStringLiteral("d"), 2, QDate(2003, 2, 28)), QDate(2003, 3, 2));

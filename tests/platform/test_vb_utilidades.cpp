@@ -30,10 +30,10 @@ TEST_F(UtilValores, TeclasDeFecha)
     caja.setCursorPosition(5);
     EXPECT_EQ(u.TeclaFecha(&caja, '.'), '/');
     caja.setText(QStringLiteral("05/03/"));
-    EXPECT_EQ(u.TeclaFecha(&caja, '/'), 0);   // a date has two separators
+    EXPECT_EQ(u.TeclaFecha(&caja, '/'), 0); // a date has two separators
     caja.setText(QStringLiteral("05/"));
     caja.setProperty("Tag", QStringLiteral("DiaMes"));
-    EXPECT_EQ(u.TeclaFecha(&caja, '/'), 0);   // day and month have one
+    EXPECT_EQ(u.TeclaFecha(&caja, '/'), 0); // day and month have one
 }
 
 TEST_F(UtilValores, TeclasDeNumeros)
@@ -45,7 +45,7 @@ TEST_F(UtilValores, TeclasDeNumeros)
     EXPECT_EQ(u.TeclaEntero(nullptr, 13), 13);
 
     EXPECT_EQ(u.TeclaNumero(&caja, '-'), '-');
-    EXPECT_EQ(u.TeclaNumero(&caja, '.'), ',');   // the keypad point is the decimal symbol
+    EXPECT_EQ(u.TeclaNumero(&caja, '.'), ','); // the keypad point is the decimal symbol
     caja.setText(QStringLiteral("12,5"));
     caja.setCursorPosition(4);
     EXPECT_EQ(u.TeclaNumero(&caja, ','), 0);
@@ -54,7 +54,7 @@ TEST_F(UtilValores, TeclasDeNumeros)
 
     caja.setText(QStringLiteral("12,50"));
     caja.setCursorPosition(5);
-    EXPECT_EQ(u.TeclaImporte(&caja, '1'), 0);    // two decimals at most
+    EXPECT_EQ(u.TeclaImporte(&caja, '1'), 0); // two decimals at most
     caja.setCursorPosition(1);
     EXPECT_EQ(u.TeclaImporte(&caja, '1'), '1');
     EXPECT_EQ(u.TeclaImporte(&caja, '-'), 0);
@@ -63,7 +63,11 @@ TEST_F(UtilValores, TeclasDeNumeros)
 
 TEST_F(UtilValores, ValidarFechaNormalizaOAvisa)
 {
-    struct Caso { const char* tecleado; bool rechaza; const char* queda; };
+    struct Caso {
+        const char* tecleado;
+        bool rechaza;
+        const char* queda;
+    };
     const Caso casos[] = {
         {"5/3/3", false, "05/03/2003"},
         {"5/3/99", false, "05/03/1999"},
@@ -133,7 +137,10 @@ TEST_F(UtilValores, OperacionesDeTexto)
 
 TEST_F(UtilValores, NumeroEnLetras)
 {
-    struct Caso { const char* importe; const char* letras; };
+    struct Caso {
+        const char* importe;
+        const char* letras;
+    };
     const Caso casos[] = {
         {"1.234,56", "MIL DOSCIENTOS TREINTA Y CUATRO CON 56/100"},
         {"21000", "VEINTIÚN MIL CON 00/100"},

@@ -58,8 +58,7 @@ public:
         // A whole number field: "0" is refused with a message, and the focus stays.
         AlValidar(entero, [this] {
             ++validaciones;
-            if (entero->text() != "0")
-                return true;
+            if (entero->text() != "0") return true;
             Dlg::MsgBox("El valor no puede ser cero...");
             return false;
         });
@@ -102,8 +101,7 @@ protected:
     {
         QWidget* f = QApplication::focusWidget();
         // A combo box's editor stands for the combo box.
-        if (f && qobject_cast<QComboBox*>(f->parentWidget()))
-            return f->parentWidget();
+        if (f && qobject_cast<QComboBox*>(f->parentWidget())) return f->parentWidget();
         return f;
     }
     std::unique_ptr<VentanaPrueba> v;
@@ -124,13 +122,13 @@ TEST_F(Convenciones, RefusedFieldKeepsTheFocusByEveryWayOfLeaving)
     Dlg::Guion guion;
     enfocar(v->entero);
     QTest::keyClicks(v->entero, "0");
-    QTest::keyClick(v->entero, Qt::Key_Tab);            // Tab
+    QTest::keyClick(v->entero, Qt::Key_Tab); // Tab
     EXPECT_EQ(foco(), v->entero);
-    QTest::keyClick(v->entero, Qt::Key_Return);         // Enter as Tab
+    QTest::keyClick(v->entero, Qt::Key_Return); // Enter as Tab
     EXPECT_EQ(foco(), v->entero);
-    QTest::mouseClick(v->nombre, Qt::LeftButton);       // a click on another field
+    QTest::mouseClick(v->nombre, Qt::LeftButton); // a click on another field
     EXPECT_EQ(foco(), v->entero);
-    v->nombre->setFocus();                              // a move made by code
+    v->nombre->setFocus(); // a move made by code
     QApplication::processEvents();
     EXPECT_EQ(foco(), v->entero);
     EXPECT_EQ(guion.Mensajes(), QStringList(4, "El valor no puede ser cero..."));
@@ -145,12 +143,16 @@ TEST_F(Convenciones, RefusedFieldKeepsTheFocusByEveryWayOfLeaving)
 
 TEST_F(Convenciones, ComboMatchesTypedTextOnLeaving)
 {
-    struct Caso { const char* tecleado; const char* queda; int indice; };
+    struct Caso {
+        const char* tecleado;
+        const char* queda;
+        int indice;
+    };
     const Caso casos[] = {
-        {"bue", "BUENOS AIRES", 1},   // begins with it, before ALBUERA that contains it
-        {"uer", "ALBUERA", 0},        // nothing begins with it: the first that contains it
-        {"b a", "BUENOS AIRES", 1},   // a blank stands for any run
-        {"cba", "", -1},              // no match: emptied
+        {"bue", "BUENOS AIRES", 1}, // begins with it, before ALBUERA that contains it
+        {"uer", "ALBUERA", 0}, // nothing begins with it: the first that contains it
+        {"b a", "BUENOS AIRES", 1}, // a blank stands for any run
+        {"cba", "", -1}, // no match: emptied
         {"  ", "", -1},
     };
     for (const auto& c : casos) {
@@ -179,7 +181,7 @@ TEST_F(Convenciones, ComboHoldsTheBusyFlagAndLimitsTypingToItsTag)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(v->combo->currentText(), "BUENOS AIRES");
     EXPECT_EQ(foco(), v->pais);
-    EXPECT_TRUE(Ventana::Procesando());   // the next combo box holds it now
+    EXPECT_TRUE(Ventana::Procesando()); // the next combo box holds it now
     enfocar(v->nombre);
     EXPECT_FALSE(Ventana::Procesando());
 }
@@ -203,7 +205,7 @@ TEST_F(Convenciones, F1AsksTheHelpServiceForTheControlsIdElseTheWindows)
     EXPECT_EQ(ayuda.Contextos(), (std::vector<int>{1010, 750}));
     v->SetHelpContextID(0);
     QTest::keyClick(v->nombre, Qt::Key_F1);
-    EXPECT_EQ(ayuda.Contextos().size(), 2u);   // a window without id opens no topic
+    EXPECT_EQ(ayuda.Contextos().size(), 2u); // a window without id opens no topic
 }
 
 TEST_F(Convenciones, HoverHintShowsInTheStatusControlAndTheBackgroundClearsIt)
@@ -254,9 +256,9 @@ TEST(BuscarEnLista, PrefixThenContainsWithWildcards)
     EXPECT_EQ(BuscarEnLista(p, "ALB"), 0);
     EXPECT_EQ(BuscarEnLista(p, "dob"), 2);
     EXPECT_EQ(BuscarEnLista(p, "entre rí"), 3);
-    EXPECT_EQ(BuscarEnLista(p, "entre ri"), -1);    // accented and plain letters differ
+    EXPECT_EQ(BuscarEnLista(p, "entre ri"), -1); // accented and plain letters differ
     EXPECT_EQ(BuscarEnLista(p, "c?rd"), 2);
-    EXPECT_EQ(BuscarEnLista(p, "[ab]u"), 1);        // a set of letters
+    EXPECT_EQ(BuscarEnLista(p, "[ab]u"), 1); // a set of letters
     EXPECT_EQ(BuscarEnLista(p, "[bu"), -1);
     EXPECT_FALSE(PatronValido("[bu"));
 }
@@ -275,13 +277,13 @@ TEST_F(TamanoDiseno, WithCommandLineTextNoLargerThanDesign)
     EXPECT_EQ(v.TamanoDiseno(), QSize(400, 300));
     v.resize(600, 250);
     EXPECT_EQ(v.size(), QSize(400, 250));
-    v.resize(300, 200);                          // smaller is allowed
+    v.resize(300, 200); // smaller is allowed
     EXPECT_EQ(v.size(), QSize(300, 200));
     v.showMaximized();
     QApplication::processEvents();
     EXPECT_FALSE(v.isMaximized());
     EXPECT_EQ(v.size(), QSize(400, 300));
-    v.showMinimized();                           // minimised is allowed
+    v.showMinimized(); // minimised is allowed
     QApplication::processEvents();
     EXPECT_TRUE(v.isMinimized());
 }
@@ -293,7 +295,7 @@ TEST_F(TamanoDiseno, WithoutCommandLineTextAnySize)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
     v.resize(600, 500);
     EXPECT_EQ(v.size(), QSize(600, 500));
-    EXPECT_GT(v.nombre->width(), 400);           // the layout follows the window
+    EXPECT_GT(v.nombre->width(), 400); // the layout follows the window
 }
 
 } // namespace

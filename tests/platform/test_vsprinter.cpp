@@ -12,9 +12,12 @@
 
 TEST(Longitud, TextosConUnidad)
 {
-    struct Caso { const char* texto; double twips; } casos[] = {
-        {"0.15cm", 0.15 * 1440 / 2.54}, {"10mm", 10 * 1440 / 25.4}, {"1in", 1440}, {"12pt", 240},
-        {"300", 300}, {"21cm", 21 * 1440 / 2.54}, {" 1,5 CM ", 1.5 * 1440 / 2.54}, {"abc", 0},
+    struct Caso {
+        const char* texto;
+        double twips;
+    } casos[] = {
+        {"0.15cm", 0.15 * 1440 / 2.54}, {"10mm", 10 * 1440 / 25.4},      {"1in", 1440}, {"12pt", 240}, {"300", 300},
+        {"21cm", 21 * 1440 / 2.54},     {" 1,5 CM ", 1.5 * 1440 / 2.54}, {"abc", 0},
     };
     for (const auto& c : casos) EXPECT_NEAR(Longitud(c.texto).twips(), c.twips, 1e-9) << c.texto;
     EXPECT_EQ(Longitud(793.8).twips(), 793.8);
@@ -24,7 +27,7 @@ TEST(Colores, OleYSistema)
 {
     EXPECT_EQ(ColorOle(0xE0E0E0), QColor(224, 224, 224));
     EXPECT_EQ(ColorOle(RGB(10, 20, 30)), QColor(10, 20, 30));
-    EXPECT_EQ(ColorOle(0x0000FF), QColor(255, 0, 0));   // &HBBGGRR
+    EXPECT_EQ(ColorOle(0x0000FF), QColor(255, 0, 0)); // &HBBGGRR
     EXPECT_TRUE(ColorOle(ColorCaraBoton).isValid());
 }
 
@@ -139,7 +142,7 @@ TEST(Dibujo, RectangulosLineasImagenes)
     EXPECT_NEAR(ops[2].p2.x(), 19 * TwipsPorCm, 1e-9);
     EXPECT_NEAR(ops[3].rect.width(), 2 * TwipsPorCm, 1e-9);
 
-    const QImage img = vp.ImagenPagina(0, 144);   // 10 twips a pixel
+    const QImage img = vp.ImagenPagina(0, 144); // 10 twips a pixel
     EXPECT_EQ(img.pixelColor(250, 200), QColor(224, 224, 224));
     EXPECT_EQ(img.pixelColor(550, 150), QColor(Qt::white));
     EXPECT_EQ(img.pixelColor(int(1 * TwipsPorCm / 10), int(20.5 * TwipsPorCm / 10)), QColor(Qt::red));

@@ -20,7 +20,8 @@ static const bool compartidos = [] {
 
 qlonglong NuevoContribuyente(AccesoDatos& datos, const QString& nombre)
 {
-    datos.Ejecutar(QStringLiteral("INSERT INTO CMD (CMD_Contribuyente) VALUES (") + SqlTexto(nombre) + QStringLiteral(")"),
+    datos.Ejecutar(QStringLiteral("INSERT INTO CMD (CMD_Contribuyente) VALUES (") + SqlTexto(nombre) +
+                       QStringLiteral(")"),
                    QStringLiteral("OK"));
     return datos.UltimaClave();
 }
@@ -29,11 +30,12 @@ qlonglong NuevoTramite(AccesoDatos& datos, qlonglong cmdId, const QString& trami
                        const QString& personas, const QString& nombre)
 {
     const QString f = fecha.isEmpty() ? QStringLiteral("Null") : QStringLiteral("#") + fecha + QStringLiteral("#");
-    const QString r = datos.Ejecutar(
-        QStringLiteral("INSERT INTO Form_Cp01 (CMD_ID, CP01_Tramite, CP01_FechaPres, CP01_Personas, CP01_Contribuyente) VALUES (")
-            + QString::number(cmdId) + QStringLiteral(", ") + SqlTexto(tramite) + QStringLiteral(", ") + f + QStringLiteral(", ")
-            + SqlTexto(personas) + QStringLiteral(", ") + SqlTexto(nombre) + QStringLiteral(")"),
-        QStringLiteral("OK"));
+    const QString r = datos.Ejecutar(QStringLiteral("INSERT INTO Form_Cp01 (CMD_ID, CP01_Tramite, CP01_FechaPres, "
+                                                    "CP01_Personas, CP01_Contribuyente) VALUES (") +
+                                         QString::number(cmdId) + QStringLiteral(", ") + SqlTexto(tramite) +
+                                         QStringLiteral(", ") + f + QStringLiteral(", ") + SqlTexto(personas) +
+                                         QStringLiteral(", ") + SqlTexto(nombre) + QStringLiteral(")"),
+                                     QStringLiteral("OK"));
     return r == QLatin1String("OK") ? datos.UltimaClave() : 0;
 }
 

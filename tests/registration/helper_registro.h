@@ -11,7 +11,8 @@ class QWidget;
 qlonglong NuevoContribuyente(AccesoDatos& datos, const QString& nombre = QStringLiteral("PEREZ JUAN"));
 // Inserts a filing with a kind text and a presentation date ("" none); returns its key.
 qlonglong NuevoTramite(AccesoDatos& datos, qlonglong cmdId, const QString& tramite, const QString& fechaMmDdYyyy,
-                       const QString& personas = QStringLiteral("FISICAS"), const QString& nombre = QStringLiteral("PEREZ JUAN"));
+                       const QString& personas = QStringLiteral("FISICAS"),
+                       const QString& nombre = QStringLiteral("PEREZ JUAN"));
 
 // Runs `accion` on the first visible modal window named `nombre` as soon as it
 // is open; gives up after msMax.

@@ -43,7 +43,10 @@ TEST(ReglasActividad, TasasFijasDeFabricacionSinPregunta)
 {
     Dlg::Guion guion;
     Fabricacion f;
-    struct Caso { int codigo; double alicuota; };
+    struct Caso {
+        int codigo;
+        double alicuota;
+    };
     for (const Caso c : {Caso{353019, 3.5}, Caso{353020, 1}, Caso{342025, 2}, Caso{321044, 2}, Caso{384372, 2}}) {
         const Decision d = Decidir(c.codigo, f.Funcion());
         EXPECT_EQ(d.alicuota, c.alicuota) << c.codigo;
@@ -58,7 +61,11 @@ TEST(ReglasActividad, RespuestasDelDialogoDeFabricacion)
 {
     Dlg::Guion guion;
     Fabricacion f;
-    struct Caso { int codigo; QVariant respuesta; double alicuota; };
+    struct Caso {
+        int codigo;
+        QVariant respuesta;
+        double alicuota;
+    };
     const Caso casos[] = {{382500, 0, 0}, {382500, 1, 1.5}, {382500, 2, 2}, {382500, 3, 2}, {390976, 2, 2}};
     for (const Caso& c : casos) {
         f.respuesta = c.respuesta;
@@ -69,7 +76,8 @@ TEST(ReglasActividad, RespuestasDelDialogoDeFabricacion)
     // The fourth option only for the listed ranges.
     f.respuesta = 3;
     Decidir(311150, f.Funcion());
-    EXPECT_EQ(f.opcion3, QStringLiteral("No es parte de un proceso integrado de matanza, preparación y conservación de carne"));
+    EXPECT_EQ(f.opcion3,
+              QStringLiteral("No es parte de un proceso integrado de matanza, preparación y conservación de carne"));
     Decidir(382930, f.Funcion());
     EXPECT_EQ(f.opcion3, QStringLiteral("Es Reparación"));
     Decidir(382957, f.Funcion());
@@ -87,13 +95,14 @@ TEST(ReglasActividad, VentaAConsumidorFinalLlevaALaPagina2)
     EXPECT_EQ(d.codigo2, QStringLiteral("311316"));
     EXPECT_LT(d.alicuota, 0);
     ASSERT_EQ(guion.Mensajes().size(), 1);
-    EXPECT_TRUE(guion.Mensajes().at(0).startsWith(QStringLiteral("Seleccione la actividad de venta a consumidor final.")));
+    EXPECT_TRUE(
+        guion.Mensajes().at(0).startsWith(QStringLiteral("Seleccione la actividad de venta a consumidor final.")));
 }
 
 TEST(ReglasActividad, DialogoCerradoAplicaLasReglasGenerales)
 {
     Dlg::Guion guion;
-    Fabricacion f;   // no answer: closed by its close box
+    Fabricacion f; // no answer: closed by its close box
     guion.Boton(Dlg::vbYes);
     const Decision d = Decidir(311320, f.Funcion());
     EXPECT_EQ(f.veces, 1);
@@ -106,7 +115,12 @@ TEST(ReglasActividad, DialogoCerradoAplicaLasReglasGenerales)
 
 TEST(ReglasActividad, PreguntasDeLasReglasGenerales)
 {
-    struct Caso { int codigo; int boton; double alicuota; const char* pregunta; };
+    struct Caso {
+        int codigo;
+        int boton;
+        double alicuota;
+        const char* pregunta;
+    };
     const Caso casos[] = {
         {500020, Dlg::vbYes, 0, "C"},
         {500020, Dlg::vbNo, 2, "C"},
@@ -121,7 +135,7 @@ TEST(ReglasActividad, PreguntasDeLasReglasGenerales)
         {833020, Dlg::vbNo, -1, "Está vinculado con la actividad Hidrocarburífera...? "},
         {834010, 0, -1, nullptr},
         {150000, Dlg::vbYes, 2, "Vende a Consumidor Final? "},
-        {121500, 0, -1, nullptr},    // between two producer ranges
+        {121500, 0, -1, nullptr}, // between two producer ranges
         {632040, 0, -1, nullptr},
     };
     for (const Caso& c : casos) {
@@ -199,7 +213,7 @@ TEST(ReglasActividad, BusquedaConApostrofoNoRompeLaSentencia)
     EXPECT_EQ(rs.Texto("Codigo"), "111112");
     rs.Close();
     ASSERT_EQ(base.Datos().AbrirConsulta(SqlBusquedaPagina2("CEREAL"), rs), 1);
-    EXPECT_EQ(rs.RecordCount(), 0);   // capitals: names beginning with it
+    EXPECT_EQ(rs.RecordCount(), 0); // capitals: names beginning with it
     rs.Close();
     ASSERT_EQ(base.Datos().AbrirConsulta(SqlPagina2(), rs), 1);
     EXPECT_EQ(rs.RecordCount(), 8);
@@ -249,7 +263,10 @@ TEST_F(PickerTest, AbreConTodaLaNomenclaturaEnOrdenDeCodigo)
 
 TEST_F(PickerTest, TasasFijadasEnLaPagina3)
 {
-    struct Caso { int codigo; const char* alicuota; };
+    struct Caso {
+        int codigo;
+        const char* alicuota;
+    };
     for (const Caso c : {Caso{353019, "3,5"}, Caso{353020, "1"}, Caso{342025, "2"}}) {
         Elegir(c.codigo);
         EXPECT_EQ(ventana->vsIndexTab1->currentIndex(), 2);
@@ -261,7 +278,7 @@ TEST_F(PickerTest, TasasFijadasEnLaPagina3)
 
 TEST_F(PickerTest, ElMinimoSigueALaCantidadDeEmpleados)
 {
-    Elegir(353019);   // minimums 60, 90, 120
+    Elegir(353019); // minimums 60, 90, 120
     const char* esperado[] = {"60", "90", "90", "120"};
     for (int n = 1; n <= 4; ++n) {
         ventana->Txt_NumEmp->setText(QString::number(n));
@@ -403,7 +420,7 @@ TEST(ModifActOption, RespuestasDelDialogo)
     {
         MiModulo::ValorAuxiliar = QString();
         ModifActOption d;
-        d.reject();   // its close box
+        d.reject(); // its close box
         EXPECT_EQ(MiModulo::ValorAuxiliar.toString(), "");
         EXPECT_EQ(d.Option1[3]->text(), "El texto lo pone el formulario que llama");
     }
@@ -454,7 +471,7 @@ TEST(ArrayActividades, AgregaEnLaPrimeraFilaVaciaSinFechas)
     EXPECT_EQ(Actividades::Celda(a, 2, 0), "353019");
     EXPECT_EQ(Actividades::Celda(a, 2, 4), "60");
     EXPECT_EQ(Actividades::Celda(a, 2, 5), "");
-    EXPECT_EQ(Actividades::Celda(a, 2, 7), "1");   // the exemption stays
+    EXPECT_EQ(Actividades::Celda(a, 2, 7), "1"); // the exemption stays
 }
 
 TEST(ArrayActividades, DuplicadosYPares)
@@ -470,7 +487,8 @@ TEST(ArrayActividades, DuplicadosYPares)
               Actividades::Agregado::Duplicado);
     EXPECT_EQ(guion.Mensajes().last(), "Ud. ya tiene ingresada la actividad 100000 ACT 0...");
     // Another minimum is another row.
-    EXPECT_EQ(Actividades::AgregarActividad(a, false, Elige({"100000", "ACT 0", "3", "4", "45"})), Actividades::Agregado::Uno);
+    EXPECT_EQ(Actividades::AgregarActividad(a, false, Elige({"100000", "ACT 0", "3", "4", "45"})),
+              Actividades::Agregado::Uno);
     // A pair whose second is already there: only the first stays.
     EXPECT_EQ(Actividades::AgregarActividad(
                   a, false, Elige({"621013", "CARNES", "3", "1", "30", "100000", "ACT 0", "3", "1", "30"})),

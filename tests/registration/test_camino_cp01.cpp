@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         ConBaseTemporal::SetUp();
-        Entorno::FijarHoy(QDate(2003, 4, 15));   // a Tuesday
+        Entorno::FijarHoy(QDate(2003, 4, 15)); // a Tuesday
         RegistrarRegistro();
     }
     void TearDown() override
@@ -48,14 +48,14 @@ TEST_F(CaminoCP01, TheCp01ButtonLeadsToASavedInscripcion)
     ASSERT_FALSE(principal->Cmd_Sid3->isEnabled() && principal->CP01_FormCP01->text() == QLatin1String("1"));
 
     Dlg::Guion guion;
-    guion.Boton(Dlg::vbYes);   // "Esta opción es solamente para contribuyentes del ..."
+    guion.Boton(Dlg::vbYes); // "Esta opción es solamente para contribuyentes del ..."
     bool menuAbierto = false, ventanaAbierta = false;
     QString clave;
 
     std::function<void(QWidget*)> enVentana = [&](QWidget* w) {
         auto* f = qobject_cast<Frm_CP01*>(w);
         ASSERT_NE(f, nullptr);
-        if (!f->DatosCargados || !f->TapaPict->isHidden()) {   // first activation still running
+        if (!f->DatosCargados || !f->TapaPict->isHidden()) { // first activation still running
             QTimer::singleShot(10, w, [&enVentana, w] { enVentana(w); });
             return;
         }
@@ -84,7 +84,8 @@ TEST_F(CaminoCP01, TheCp01ButtonLeadsToASavedInscripcion)
     EXPECT_TRUE(ventanaAbierta);
     EXPECT_GT(clave.toLongLong(), 0);
     ASSERT_FALSE(guion.Mensajes().isEmpty());
-    EXPECT_TRUE(guion.Mensajes().first().startsWith(QStringLiteral("Esta opción es solamente para contribuyentes del")));
+    EXPECT_TRUE(
+        guion.Mensajes().first().startsWith(QStringLiteral("Esta opción es solamente para contribuyentes del")));
     EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_Cp01"), QStringLiteral("CMD_ID = %1").arg(cmd)), 1);
     // Back in the main window the taxpayer reads as registered, and the panel is free again.
     EXPECT_EQ(principal->CP01_FormCP01->text(), QStringLiteral("1"));

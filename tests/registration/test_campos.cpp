@@ -29,22 +29,26 @@ TEST(CamposEnteros, TextoAlSalir)
 {
     Regional::Alcance perfil(Regional::Perfil::Propio());
     const QDate hoy(2003, 6, 10);
-    struct Caso { int indice; const char* texto; const char* esperado; };
+    struct Caso {
+        int indice;
+        const char* texto;
+        const char* esperado;
+    };
     const Caso casos[] = {
-        {66, "0351 -  422--33", "0351-422-33"},   // telephone tidied
-        {66, "0351422", "351422"},               // only digits: a number
+        {66, "0351 -  422--33", "0351-422-33"}, // telephone tidied
+        {66, "0351422", "351422"}, // only digits: a number
         {66, "  4 22 ", "4 22"},
-        {0, "0351", "0351"},                      // area code keeps its zero
+        {0, "0351", "0351"}, // area code keeps its zero
         {0, "03A", ""},
         {36, "007", "7"},
-        {40, "PB", ""},                           // a floor with letters is emptied
-        {67, "X5000", "X5000"},                   // postal codes stay as typed
+        {40, "PB", ""}, // a floor with letters is emptied
+        {67, "X5000", "X5000"}, // postal codes stay as typed
         {67, " 05 ", " 05 "},
         {2, "03", "1903"},
         {2, "98", "1998"},
         {2, "1899", ""},
         {2, "1900", "1900"},
-        {2, "2010", "2003"},                      // after the current year
+        {2, "2010", "2003"}, // after the current year
         {2, "", ""},
         {71, "", ""},
     };
@@ -122,12 +126,12 @@ struct PaginaComercios {
 
 qlonglong Comercio(AccesoDatos& d, qlonglong cp01, const QString& nombre, const QString& numero, qlonglong linaje = 0)
 {
-    d.Ejecutar("INSERT INTO Form_Cp01_Comercios (Cp01_ID, Com_Activ_Nombre, Com_Activ_ComerNum) VALUES (" + QString::number(cp01)
-                   + ", " + SqlTexto(nombre) + ", " + SqlTexto(numero) + ")",
+    d.Ejecutar("INSERT INTO Form_Cp01_Comercios (Cp01_ID, Com_Activ_Nombre, Com_Activ_ComerNum) VALUES (" +
+                   QString::number(cp01) + ", " + SqlTexto(nombre) + ", " + SqlTexto(numero) + ")",
                "OK");
     const qlonglong id = d.UltimaClave();
-    d.Ejecutar("UPDATE Form_Cp01_Comercios SET Com_Com_ID = " + QString::number(linaje ? linaje : id) + " WHERE Com_ID = "
-                   + QString::number(id),
+    d.Ejecutar("UPDATE Form_Cp01_Comercios SET Com_Com_ID = " + QString::number(linaje ? linaje : id) +
+                   " WHERE Com_ID = " + QString::number(id),
                "OK");
     return id;
 }
@@ -209,7 +213,9 @@ TEST_F(ComerciosTest, GuardarUnComercioNuevoLeDaSuLinaje)
     ASSERT_GT(clave, 0);
     EXPECT_EQ(guardadasLineas, 1);
     Recordset rs;
-    ASSERT_EQ(base->Datos().AbrirConsulta("Select * from Form_Cp01_Comercios Where Com_ID = " + QString::number(clave), rs), 1);
+    ASSERT_EQ(
+        base->Datos().AbrirConsulta("Select * from Form_Cp01_Comercios Where Com_ID = " + QString::number(clave), rs),
+        1);
     EXPECT_EQ(rs.Texto("Com_Com_ID"), QString::number(clave));
     EXPECT_EQ(rs.Texto("Cp01_ID"), QString::number(primera));
     EXPECT_EQ(rs.Texto("Com_Activ_ComerNum"), "3");
@@ -234,7 +240,7 @@ TEST_F(ComerciosTest, SinClaveDelTramiteNoSeGuardaElComercio)
     bool pidioGuardar = false;
     AperturasCP01::Estado estado;
     AperturasCP01::Enlaces enlaces;
-    enlaces.guardarCP01 = [&] { pidioGuardar = true; };   // refused: the key stays empty
+    enlaces.guardarCP01 = [&] { pidioGuardar = true; }; // refused: the key stays empty
     EXPECT_FALSE(AperturasCP01::Cmd_Com_Guardar_Click(&p.w, estado, enlaces));
     EXPECT_TRUE(pidioGuardar);
     EXPECT_EQ(base->Crudo().Contar("Form_Cp01_Comercios"), 0);
@@ -251,9 +257,11 @@ TEST_F(ComerciosTest, RechazosDelTramiteYDeLasFechas)
     AperturasCP01::Enlaces enlaces;
     enlaces.mostrarMensaje = [&](const QString& t, int) { aviso = t; };
     AperturasCP01::Cmd_Com_Nuevo_Click(&p.w, enlaces);
-    EXPECT_EQ(guion.Ultima().texto, "Ud. debe seleccionar el trámite apertura de comercio para poder igresar un nuevo comercio...");
+    EXPECT_EQ(guion.Ultima().texto,
+              "Ud. debe seleccionar el trámite apertura de comercio para poder igresar un nuevo comercio...");
     EXPECT_FALSE(AperturasCP01::Cmd_Com_Guardar_Click(&p.w, estado, enlaces));
-    EXPECT_EQ(guion.Ultima().texto, "Para poder ingresar un nuevo comercio debe seleccionar el trámite apertura de comercio...");
+    EXPECT_EQ(guion.Ultima().texto,
+              "Para poder ingresar un nuevo comercio debe seleccionar el trámite apertura de comercio...");
     p.tramite->setText("4 - Apertura Comercio");
     p.array.SetValue(0, 0, "621013");
     EXPECT_FALSE(AperturasCP01::Cmd_Com_Guardar_Click(&p.w, estado, enlaces));
@@ -268,7 +276,8 @@ TEST_F(ComerciosTest, BorrarUnComercioBorraSusActividades)
     const qlonglong a = Comercio(d, primera, "A", "1");
     const qlonglong b = Comercio(d, primera, "B", "2");
     for (qlonglong c : {a, b})
-        d.Ejecutar("INSERT INTO Form_Cp01_Com_Act (Com_ID, Act_Codigo) VALUES (" + QString::number(c) + ", '621013')", "OK");
+        d.Ejecutar("INSERT INTO Form_Cp01_Com_Act (Com_ID, Act_Codigo) VALUES (" + QString::number(c) + ", '621013')",
+                   "OK");
     p.cp01Id->setText(QString::number(primera));
     p.comId->setText(QString::number(b));
     p.nombre->setText("B");
@@ -278,7 +287,8 @@ TEST_F(ComerciosTest, BorrarUnComercioBorraSusActividades)
     // No: nothing is deleted.
     guion.Boton(Dlg::vbNo);
     EXPECT_FALSE(AperturasCP01::Cmd_Com_Borrar_Click(&p.w, estado, enlaces));
-    EXPECT_EQ(guion.Mensajes(), (QStringList{"Está seguro que desea borrar el comercio B...", "Operación cancelada por el usuario..."}));
+    EXPECT_EQ(guion.Mensajes(),
+              (QStringList{"Está seguro que desea borrar el comercio B...", "Operación cancelada por el usuario..."}));
     EXPECT_EQ(guion.Preguntas().front().estilo, Dlg::vbYesNo | Dlg::vbQuestion | Dlg::vbDefaultButton2);
     guion.Boton(Dlg::vbYes);
     EXPECT_TRUE(AperturasCP01::Cmd_Com_Borrar_Click(&p.w, estado, enlaces));
@@ -335,11 +345,21 @@ TEST(GrillasActividad, ReglaDeFecha)
     Regional::Alcance perfil(Regional::Perfil::Propio());
     Entorno::FijarHoy(QDate(2003, 6, 10));
     Dlg::Guion guion;
-    struct Caso { const char* texto; const char* esperado; bool rechazo; };
+    struct Caso {
+        const char* texto;
+        const char* esperado;
+        bool rechazo;
+    };
     const Caso casos[] = {
-        {"311203", "31/12/2003", false}, {"31122003", "31/12/2003", false}, {"050303", "05/03/2003", false},
-        {"5/3/2003", "05/03/2003", false}, {"31/12/03", "31/12/2003", false}, {"", "", false},
-        {"3112", "", true}, {"123456", "", true}, {"1234567", "", true},
+        {"311203", "31/12/2003", false},
+        {"31122003", "31/12/2003", false},
+        {"050303", "05/03/2003", false},
+        {"5/3/2003", "05/03/2003", false},
+        {"31/12/03", "31/12/2003", false},
+        {"", "", false},
+        {"3112", "", true},
+        {"123456", "", true},
+        {"1234567", "", true},
     };
     for (const Caso& c : casos) {
         bool rechazada = false;
@@ -370,5 +390,5 @@ TEST(CombosCP01, CoincidenciaPorPrincipioLuegoContenido)
     EXPECT_EQ(BuscarEnLista(personas, "S"), 0);
     EXPECT_EQ(BuscarEnLista(personas, "X"), -1);
     EXPECT_EQ(BuscarEnLista({"LAS TOSCAS", "VALDORA", "ALTAMIRA DEL SUR"}, "alta sur"), 2);
-    EXPECT_EQ(BuscarEnLista(personas, "[F"), -1);   // no pattern: no match
+    EXPECT_EQ(BuscarEnLista(personas, "[F"), -1); // no pattern: no match
 }

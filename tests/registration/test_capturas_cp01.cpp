@@ -28,7 +28,8 @@ void SinCamposAplastados(QWidget& w, const QString& pagina)
 {
     for (QLineEdit* e : w.findChildren<QLineEdit*>()) {
         if (!e->isVisible()) continue;
-        EXPECT_GE(e->width(), e->minimumSizeHint().width()) << pagina.toStdString() << " " << e->objectName().toStdString();
+        EXPECT_GE(e->width(), e->minimumSizeHint().width())
+            << pagina.toStdString() << " " << e->objectName().toStdString();
     }
 }
 

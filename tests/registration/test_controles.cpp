@@ -106,7 +106,7 @@ TEST(ControlesCUIT, LaVentanaMuestraLaPaginaDelResponsable)
     EXPECT_EQ(guion.Mensajes(), QStringList{"Error: El N° de CUIT del Responsable 1 es igual al del Responsable 4..."});
     EXPECT_EQ(guion.Ultima().estilo, Dlg::vbOKOnly);
     EXPECT_EQ(v.tab[0]->currentIndex(), 0);
-    EXPECT_EQ(v.tab[1]->tabText(v.tab[1]->currentIndex()), "3");   // "Responsable 4"
+    EXPECT_EQ(v.tab[1]->tabText(v.tab[1]->currentIndex()), "3"); // "Responsable 4"
 
     v.personas->setText("FISICAS");
     guion.Olvidar();
@@ -117,21 +117,28 @@ TEST(ControlesCUIT, LaVentanaMuestraLaPaginaDelResponsable)
 TEST(ControlesFechas, ReglasDeLosComercios)
 {
     Regional::Alcance perfil(Regional::Perfil::Propio());
-    struct Caso { const char* inicioCom; const char* inicio; const char* cese; const char* mensaje; };
+    struct Caso {
+        const char* inicioCom;
+        const char* inicio;
+        const char* cese;
+        const char* mensaje;
+    };
     const Caso casos[] = {
         {"", "01/01/2003", "", "Error: Debe ingresar la fecha de inicio del Comercio 2 "},
         {"01/01/2003", "", "", "Error: La actividad 353019 no tiene fecha de inicio "},
-        {"01/01/2003", "31/12/2002", "", "Error: la fecha de inicio de la actividad 353019 es anterior a la fecha de inicio del Comercio 2 "},
+        {"01/01/2003", "31/12/2002", "",
+         "Error: la fecha de inicio de la actividad 353019 es anterior a la fecha de inicio del Comercio 2 "},
         {"01/01/2003", "01/01/2003", "31/12/2002",
          "Error: La fecha de cese de la actividad 353019 es anterior a la fecha de inicio del Comercio 2 "},
-        {"01/01/2003", "05/01/2003", "02/01/2003", "Error: la fecha de inicio de la actividad 353019 es posterior a la de cese "},
-        {"01/01/2003", "01/01/2003", "01/01/2003", nullptr},   // the same day passes
-        {"01/01/2003", "02/01/2003", "no", nullptr},           // an end that is no date is not looked at
+        {"01/01/2003", "05/01/2003", "02/01/2003",
+         "Error: la fecha de inicio de la actividad 353019 es posterior a la de cese "},
+        {"01/01/2003", "01/01/2003", "01/01/2003", nullptr}, // the same day passes
+        {"01/01/2003", "02/01/2003", "no", nullptr}, // an end that is no date is not looked at
     };
     for (const Caso& c : casos) {
         XArrayDB a;
         Actividades::Dimensionar(a);
-        a.SetValue(9, Actividades::Codigo, "353019");   // the tenth row too
+        a.SetValue(9, Actividades::Codigo, "353019"); // the tenth row too
         a.SetValue(9, Actividades::Fecha, c.inicio);
         a.SetValue(9, Actividades::FhCese, c.cese);
         const Fallo f = RevisarComercio(2, c.inicioCom, a);
@@ -160,7 +167,8 @@ TEST(ControlesFechas, ControlCamposYApertura)
     v.Fila(3, 0, "", "05/01/2003", "01/01/2003");
     EXPECT_FALSE(Control_Campos(&v.w));
     EXPECT_EQ(guion.Ultima().texto,
-              "Ud. Tiene actividades con fecha de inicio posterior a la de cese...\r\nLas mismas no pueden ser almacenadas...");
+              "Ud. Tiene actividades con fecha de inicio posterior a la de cese...\r\nLas mismas no pueden ser "
+              "almacenadas...");
     EXPECT_EQ(guion.Ultima().estilo, Dlg::vbExclamation);
     v.Fila(2, 4, " ", "");
     EXPECT_FALSE(Control_Campos(&v.w));
@@ -170,7 +178,7 @@ TEST(ControlesFechas, ControlCamposYApertura)
     EXPECT_TRUE(Control_Campos_Apertura(&v.w));
     v.Fila(4, 0, "621013", "");
     EXPECT_FALSE(Control_Campos_Apertura(&v.w));
-    EXPECT_EQ(v.tab[2]->currentIndex(), 0);   // never turns a page
+    EXPECT_EQ(v.tab[2]->currentIndex(), 0); // never turns a page
 }
 
 TEST(ControlesFechas, ExcluyenteNombraElPrimerComercio)
@@ -181,14 +189,15 @@ TEST(ControlesFechas, ExcluyenteNombraElPrimerComercio)
     v.personas->setText("FISICAS");
     v.inicio[0]->setText("01/02/2003");
     v.Fila(1, 0, "353019", "01/01/2003");
-    v.Fila(2, 0, "621013", "01/01/2003");   // business 2 has no start date either
+    v.Fila(2, 0, "621013", "01/01/2003"); // business 2 has no start date either
     v.tab[0]->setCurrentIndex(3);
     EXPECT_FALSE(Control_Campos_Excluyente(&v.w));
     EXPECT_TRUE(guion.Ultima().texto.endsWith("del Comercio 1 \r\nLos datos no serán almacenados..."));
     EXPECT_EQ(v.tab[2]->currentIndex(), 0);
     v.Fila(1, 0, "353019", "01/02/2003");
     EXPECT_FALSE(Control_Campos_Excluyente(&v.w));
-    EXPECT_EQ(guion.Ultima().texto, "Error: Debe ingresar la fecha de inicio del Comercio 2 \r\nLos datos no serán almacenados...");
+    EXPECT_EQ(guion.Ultima().texto,
+              "Error: Debe ingresar la fecha de inicio del Comercio 2 \r\nLos datos no serán almacenados...");
     EXPECT_EQ(v.tab[2]->currentIndex(), 1);
     EXPECT_EQ(v.tab[0]->currentIndex(), 3);
     v.inicio[1]->setText("01/01/2003");

@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         ConBaseTemporal::SetUp();
-        Entorno::FijarHoy(QDate(2003, 4, 15));   // a Tuesday
+        Entorno::FijarHoy(QDate(2003, 4, 15)); // a Tuesday
     }
     void TearDown() override
     {
@@ -73,7 +73,7 @@ TEST_F(VentanaCP01, NewInscripcionOfANaturalPersonIsSavedWithItsActivity)
     Frm_CP01Menu menu(cmd, QStringLiteral("  PEREZ JUAN"));
     menu.Option1[0]->setChecked(true);
     menu.Cmd_Prox_Click();
-    ASSERT_EQ(menu.vsIndexTab1->currentIndex(), 1);   // the person page
+    ASSERT_EQ(menu.vsIndexTab1->currentIndex(), 1); // the person page
     menu.Personas[0]->setChecked(true);
     QString clave;
     ProximoCon(menu, [&](Frm_CP01& f) {
@@ -83,7 +83,7 @@ TEST_F(VentanaCP01, NewInscripcionOfANaturalPersonIsSavedWithItsActivity)
         EXPECT_FALSE(f.Pict_Personas[0]->isHidden());
         EXPECT_TRUE(f.Pict_Personas[1]->isHidden());
         EXPECT_EQ(f.vsIndexTab1->tabText(0), QStringLiteral("Personas Físicas"));
-        EXPECT_FALSE(f.vsIndexTab3->isTabVisible(3));   // no store openings in an Inscripción
+        EXPECT_FALSE(f.vsIndexTab3->isTabVisible(3)); // no store openings in an Inscripción
         EXPECT_TRUE(f.TDBGrid1->Columna(CP01::ColFhCese).Locked);
         EXPECT_EQ(f.OptionResul[1]->text(), QStringLiteral("CP03"));
         EXPECT_TRUE(f.Option3d1(10)->isChecked());
@@ -94,18 +94,19 @@ TEST_F(VentanaCP01, NewInscripcionOfANaturalPersonIsSavedWithItsActivity)
         f.Entero(71)->setText(QStringLiteral("20123456"));
         f.Fecha(0)->setText(QStringLiteral("01/02/1960"));
         f.Combo1(200)->setCurrentText(QStringLiteral("M"));
-        f.Fecha(5)->setText(QStringLiteral("01/03/2003"));   // the business's start date
+        f.Fecha(5)->setText(QStringLiteral("01/03/2003")); // the business's start date
         PonerActividad(f, 0, {"353019", "FABRICA DE PASTAS", "1,5", "2", "25,5", "01/03/2003", "", ""});
         f.Guardar_Click();
         clave = f.CP01_ID->text();
         EXPECT_GT(clave.toLongLong(), 0);
         EXPECT_EQ(f.Fecha(100)->text(), QStringLiteral("15/04/2003"));
-        EXPECT_EQ(f.ArrayComercio1.Value(0, 0).toString(), QStringLiteral("353019"));   // reloaded as stored
+        EXPECT_EQ(f.ArrayComercio1.Value(0, 0).toString(), QStringLiteral("353019")); // reloaded as stored
     });
     EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(" | ").toStdString();
 
-    const auto filas = C().Filas(QStringLiteral("SELECT CMD_ID, CP01_Tramite, CP01_Personas, CP01_FechaPres, CP01_FormCP01, "
-                                                "CP01_Contribuyente, CP01_PerFis_NumDoc FROM Form_Cp01"));
+    const auto filas =
+        C().Filas(QStringLiteral("SELECT CMD_ID, CP01_Tramite, CP01_Personas, CP01_FechaPres, CP01_FormCP01, "
+                                 "CP01_Contribuyente, CP01_PerFis_NumDoc FROM Form_Cp01"));
     ASSERT_EQ(filas.size(), 1u);
     EXPECT_EQ(filas[0][0].toLongLong(), cmd);
     EXPECT_EQ(filas[0][1].toString(), QStringLiteral("1 - Inscripción"));
@@ -114,8 +115,9 @@ TEST_F(VentanaCP01, NewInscripcionOfANaturalPersonIsSavedWithItsActivity)
     EXPECT_EQ(filas[0][4].toInt(), 1);
     EXPECT_EQ(filas[0][5].toString(), QStringLiteral("PEREZ JUAN"));
     EXPECT_EQ(filas[0][6].toString(), QStringLiteral("20123456"));
-    const auto lineas = C().Filas(QStringLiteral("SELECT CP01_ID, Act_Codigo, Act_Alicuota, Act_NumEmp, Act_BaseMinimo, Act_Fecha, "
-                                                 "Act_FhCese, Act_Exento FROM Form_Cp01_Act"));
+    const auto lineas =
+        C().Filas(QStringLiteral("SELECT CP01_ID, Act_Codigo, Act_Alicuota, Act_NumEmp, Act_BaseMinimo, Act_Fecha, "
+                                 "Act_FhCese, Act_Exento FROM Form_Cp01_Act"));
     ASSERT_EQ(lineas.size(), 1u);
     EXPECT_EQ(lineas[0][0].toString(), clave);
     EXPECT_EQ(lineas[0][1].toString(), QStringLiteral("353019"));
@@ -132,11 +134,21 @@ TEST_F(VentanaCP01, AKindThreeFilingStartsAsACopyOfTheLatest)
     const qlonglong cmd = NuevoContribuyente(D());
     const qlonglong viejo = NuevoTramite(D(), cmd, QStringLiteral("1 - Inscripción"), QStringLiteral("04/01/2003"),
                                          QStringLiteral("JURIDICAS"), QStringLiteral("ACME SA"));
-    D().Ejecutar(QStringLiteral("UPDATE Form_Cp01 SET CP01_DomFisc_Localidad = 'CAPITAL', CP01_InfComp_SistemaPago = 'sid3', "
-                                "CP01_PerJur_Resp1_Firma = 'Conjunta' WHERE CP01_ID = %1").arg(viejo), "OK");
-    D().Ejecutar(QStringLiteral("INSERT INTO Form_Cp01_Act (CP01_ID, Act_Codigo, Act_Denominacion, Act_Alicuota, Act_Fecha) "
-                                "VALUES (%1, '620100', 'VENTA', 3, 37622)").arg(viejo), "OK");
-    D().Ejecutar(QStringLiteral("INSERT INTO Form_Cp01_Comercios (Cp01_ID, Com_Com_ID, Com_Activ_Nombre) VALUES (%1, 77, 'SUCURSAL')").arg(viejo), "OK");
+    D().Ejecutar(
+        QStringLiteral("UPDATE Form_Cp01 SET CP01_DomFisc_Localidad = 'CAPITAL', CP01_InfComp_SistemaPago = 'sid3', "
+                       "CP01_PerJur_Resp1_Firma = 'Conjunta' WHERE CP01_ID = %1")
+            .arg(viejo),
+        "OK");
+    D().Ejecutar(
+        QStringLiteral("INSERT INTO Form_Cp01_Act (CP01_ID, Act_Codigo, Act_Denominacion, Act_Alicuota, Act_Fecha) "
+                       "VALUES (%1, '620100', 'VENTA', 3, 37622)")
+            .arg(viejo),
+        "OK");
+    D().Ejecutar(
+        QStringLiteral(
+            "INSERT INTO Form_Cp01_Comercios (Cp01_ID, Com_Com_ID, Com_Activ_Nombre) VALUES (%1, 77, 'SUCURSAL')")
+            .arg(viejo),
+        "OK");
 
     Dlg::Guion guion;
     Frm_CP01Menu menu(cmd, QStringLiteral("  ACME SA"));
@@ -162,16 +174,20 @@ TEST_F(VentanaCP01, AKindThreeFilingStartsAsACopyOfTheLatest)
         f.Guardar_Click();
         EXPECT_GT(f.CP01_ID->text().toLongLong(), viejo);
     });
-    EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("Deberá presentar el CP01 en la Tesca con carácter obligatorio...")});
+    EXPECT_EQ(guion.Mensajes(),
+              QStringList{QStringLiteral("Deberá presentar el CP01 en la Tesca con carácter obligatorio...")});
     EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01")), 2);
     const qlonglong nuevo = C().Valor(QStringLiteral("SELECT MAX(CP01_ID) FROM Form_Cp01")).toLongLong();
     EXPECT_EQ(C().Valor(QStringLiteral("SELECT CP01_Tramite FROM Form_Cp01 WHERE CP01_ID = %1").arg(nuevo)).toString(),
               QStringLiteral("3 - Modificar Datos"));
-    EXPECT_EQ(C().Valor(QStringLiteral("SELECT CP01_InfComp_SistemaPago FROM Form_Cp01 WHERE CP01_ID = %1").arg(nuevo)).toString(),
+    EXPECT_EQ(C().Valor(QStringLiteral("SELECT CP01_InfComp_SistemaPago FROM Form_Cp01 WHERE CP01_ID = %1").arg(nuevo))
+                  .toString(),
               QStringLiteral("SID3"));
     EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01_Act"), QStringLiteral("CP01_ID = %1").arg(nuevo)), 1);
     EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01_Act"), QStringLiteral("CP01_ID = %1").arg(viejo)), 1);
-    EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01_Comercios"), QStringLiteral("Cp01_ID = %1 AND Com_Com_ID = 77").arg(nuevo)), 1);
+    EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01_Comercios"),
+                         QStringLiteral("Cp01_ID = %1 AND Com_Com_ID = 77").arg(nuevo)),
+              1);
 }
 
 TEST_F(VentanaCP01, AfterACeseOnlyAReinscripcionIsAccepted)
@@ -184,7 +200,9 @@ TEST_F(VentanaCP01, AfterACeseOnlyAReinscripcionIsAccepted)
         Frm_CP01Menu menu(cmd, QString());
         menu.Option1[opcion]->setChecked(true);
         menu.Cmd_Prox_Click();
-        EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("Sólo se acepta el trámite Reinscripción luego de un Cese...")}) << opcion;
+        EXPECT_EQ(guion.Mensajes(),
+                  QStringList{QStringLiteral("Sólo se acepta el trámite Reinscripción luego de un Cese...")})
+            << opcion;
         EXPECT_EQ(menu.vsIndexTab1->currentIndex(), 0);
     }
     Dlg::Guion guion;
@@ -200,8 +218,9 @@ TEST_F(VentanaCP01, MenuWithoutFilings)
     Frm_CP01Menu menu(cmd, QString());
     menu.Option1[3]->setChecked(true);
     menu.Cmd_Prox_Click();
-    EXPECT_EQ(guion.Mensajes(), (QStringList{QStringLiteral("Deberá presentar el CP01 en la Tesca con carácter obligatorio..."),
-                                             QStringLiteral("No se encontró el trámite de Inscripción...")}));
+    EXPECT_EQ(guion.Mensajes(),
+              (QStringList{QStringLiteral("Deberá presentar el CP01 en la Tesca con carácter obligatorio..."),
+                           QStringLiteral("No se encontró el trámite de Inscripción...")}));
     EXPECT_FALSE(menu.Cmd_Previo->isEnabled());
     guion.Olvidar();
     menu.Option1[6]->setChecked(true);
@@ -226,14 +245,17 @@ TEST_F(VentanaCP01, DeletingTheInscripcionDeletesEveryFiling)
 {
     const qlonglong cmd = NuevoContribuyente(D());
     const qlonglong ins = NuevoTramite(D(), cmd, QStringLiteral("1 - Inscripción"), QStringLiteral("04/01/2003"));
-    const qlonglong mod = NuevoTramite(D(), cmd, QStringLiteral("5 - Alta/Baja Actividades"), QStringLiteral("04/10/2003"));
-    D().Ejecutar(QStringLiteral("INSERT INTO Form_Cp01_Act (CP01_ID, Act_Codigo, Act_Fecha) VALUES (%1, '1', 37622)").arg(mod), "OK");
+    const qlonglong mod =
+        NuevoTramite(D(), cmd, QStringLiteral("5 - Alta/Baja Actividades"), QStringLiteral("04/10/2003"));
+    D().Ejecutar(
+        QStringLiteral("INSERT INTO Form_Cp01_Act (CP01_ID, Act_Codigo, Act_Fecha) VALUES (%1, '1', 37622)").arg(mod),
+        "OK");
     Dlg::Guion guion;
     Frm_CP01Menu menu(cmd, QString());
     menu.Option1[6]->setChecked(true);
     menu.Cmd_Prox_Click();
     ASSERT_EQ(menu.TDBGrid1->rowCount(), 2);
-    EXPECT_EQ(menu.CP01_ID->text(), QString::number(mod));   // the newest first
+    EXPECT_EQ(menu.CP01_ID->text(), QString::number(mod)); // the newest first
     menu.TDBGrid1->setCurrentCell(1, 0);
     EXPECT_EQ(menu.CP01_ID->text(), QString::number(ins));
     guion.Boton(Dlg::vbOK).Boton(Dlg::vbNo);
@@ -243,10 +265,12 @@ TEST_F(VentanaCP01, DeletingTheInscripcionDeletesEveryFiling)
     guion.Olvidar();
     guion.Boton(Dlg::vbOK).Boton(Dlg::vbYes);
     menu.Cmd_BorrarTramite_Click();
-    EXPECT_EQ(guion.Mensajes(),
-              (QStringList{QStringLiteral("Advertencia: al borrar el trámite de Inscripción se borrarán todos los otros trámites..."),
-                           QStringLiteral("Está seguro que desea borrar todos los trámites del contribuyente PEREZ JUAN ..."),
-                           QStringLiteral("No hay registros..."), QStringLiteral("Trámites borrado...")}));
+    EXPECT_EQ(
+        guion.Mensajes(),
+        (QStringList{
+            QStringLiteral("Advertencia: al borrar el trámite de Inscripción se borrarán todos los otros trámites..."),
+            QStringLiteral("Está seguro que desea borrar todos los trámites del contribuyente PEREZ JUAN ..."),
+            QStringLiteral("No hay registros..."), QStringLiteral("Trámites borrado...")}));
     EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01")), 0);
     EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01_Act")), 0);
     EXPECT_TRUE(menu.CP01_ID->text().isEmpty());
@@ -267,7 +291,8 @@ TEST_F(VentanaCP01, PresentationDatePrompt)
         guion.Texto(QStringLiteral("190403"));
         f.GuardarCP01(true);
         EXPECT_EQ(guion.Mensajes(),
-                  QStringList{QStringLiteral("El día 19/04/2003 es sábado solo se admiten días hábiles de Lunes a Viernes...")});
+                  QStringList{QStringLiteral(
+                      "El día 19/04/2003 es sábado solo se admiten días hábiles de Lunes a Viernes...")});
         EXPECT_EQ(guion.Preguntas().front().porDefecto, QStringLiteral("01/04/2003"));
         EXPECT_EQ(qobject_cast<QLabel*>(f.Mensaje())->text(), QStringLiteral("Operación cancelada por el sistema..."));
         EXPECT_TRUE(f.FechaPresentacion.isEmpty());
@@ -286,8 +311,9 @@ TEST_F(VentanaCP01, PresentationDatePrompt)
         ASSERT_EQ(guion.Mensajes().size(), 1);
         EXPECT_TRUE(guion.Mensajes()[0].startsWith(QStringLiteral("Ud. presentará el formulario el ")));
         EXPECT_EQ(f.FechaPresentacion, QStringLiteral("18/04/2003"));
-        EXPECT_EQ(f.CP01_ID->text(), QString::number(id));   // an update of the stored filing
-        EXPECT_DOUBLE_EQ(C().Valor(QStringLiteral("SELECT CP01_FechaPres FROM Form_Cp01")).toDouble(), VB::SerialFecha(QDate(2003, 4, 18)));
+        EXPECT_EQ(f.CP01_ID->text(), QString::number(id)); // an update of the stored filing
+        EXPECT_DOUBLE_EQ(C().Valor(QStringLiteral("SELECT CP01_FechaPres FROM Form_Cp01")).toDouble(),
+                         VB::SerialFecha(QDate(2003, 4, 18)));
         EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01")), 1);
     }
 }
@@ -301,13 +327,15 @@ TEST_F(VentanaCP01, AFailedSaveKeepsTheFormerKeyAndIsReported)
     Frm_CP01 f(e);
     f.Form_Activate();
     f.Contribuyente(1)->setText(QStringLiteral("PEREZ"));
-    ASSERT_TRUE(C().Ejecutar(QStringLiteral("CREATE TRIGGER NoAlta BEFORE INSERT ON Form_Cp01 BEGIN SELECT RAISE(ABORT, 'no'); END")));
+    ASSERT_TRUE(C().Ejecutar(
+        QStringLiteral("CREATE TRIGGER NoAlta BEFORE INSERT ON Form_Cp01 BEGIN SELECT RAISE(ABORT, 'no'); END")));
     D().RefrescarEsquema();
     {
         Dlg::Guion guion;
         f.GuardarCP01(false);
         ASSERT_EQ(guion.Mensajes().size(), 1);
-        EXPECT_TRUE(guion.Mensajes()[0].startsWith(QStringLiteral("Error al guardar los datos del formulario CP01...")));
+        EXPECT_TRUE(
+            guion.Mensajes()[0].startsWith(QStringLiteral("Error al guardar los datos del formulario CP01...")));
         EXPECT_TRUE(f.CP01_ID->text().isEmpty());
         EXPECT_TRUE(f.Fecha(100)->text().isEmpty());
     }
@@ -320,8 +348,9 @@ TEST_F(VentanaCP01, AFailedSaveKeepsTheFormerKeyAndIsReported)
     // An empty name stops the save before anything else.
     f.Contribuyente(1)->setText(QString());
     f.GuardarCP01(false);
-    EXPECT_EQ(guion.Mensajes().last(), QStringLiteral("Para poder almacenar los datos es necesario tener completo el Apellido y Nombre "
-                                                      "o Razón Social del Contribuyente..."));
+    EXPECT_EQ(guion.Mensajes().last(),
+              QStringLiteral("Para poder almacenar los datos es necesario tener completo el Apellido y Nombre "
+                             "o Razón Social del Contribuyente..."));
 }
 
 TEST_F(VentanaCP01, AFilingCopiedFromAnAgentsIdentityRowReadsOne)
@@ -337,7 +366,9 @@ TEST_F(VentanaCP01, AFilingCopiedFromAnAgentsIdentityRowReadsOne)
     f.Form_Activate();
     Dlg::Guion guion;
     f.GuardarCP01(false);
-    EXPECT_EQ(C().Valor(QStringLiteral("SELECT CP01_FormCP01 FROM Form_Cp01 WHERE CP01_ID = %1").arg(f.CP01_ID->text())).toInt(), 1);
+    EXPECT_EQ(C().Valor(QStringLiteral("SELECT CP01_FormCP01 FROM Form_Cp01 WHERE CP01_ID = %1").arg(f.CP01_ID->text()))
+                  .toInt(),
+              1);
 }
 
 TEST_F(VentanaCP01, StoreOpeningFilingOpensLocked)
@@ -356,8 +387,9 @@ TEST_F(VentanaCP01, StoreOpeningFilingOpensLocked)
         EXPECT_TRUE(f.Fantasia(3)->isEnabled());
         EXPECT_TRUE(f.TDBGrid1->Columna(CP01::ColFhCese).Locked);
     });
-    EXPECT_EQ(guion.Mensajes().value(1), QStringLiteral("Ud. seleccionó apertura de comercio, no podrá actualizar otro tipo de datos\r\n"
-                                                        "que no esté relacionado con la misma..."));
+    EXPECT_EQ(guion.Mensajes().value(1),
+              QStringLiteral("Ud. seleccionó apertura de comercio, no podrá actualizar otro tipo de datos\r\n"
+                             "que no esté relacionado con la misma..."));
 }
 
 } // namespace

@@ -14,14 +14,18 @@ using namespace CP01;
 TEST(ReglasMenu, KindsAfterEachLatestKind)
 {
     // opcion, latest kind, expected step
-    struct Caso { int opcion, ultimo; Paso paso; };
+    struct Caso {
+        int opcion, ultimo;
+        Paso paso;
+    };
     const Caso casos[] = {
-        {0, -1, Paso::PaginaPersonas}, {1, -1, Paso::DesdeUltimo},       {2, 3, Paso::DesdeUltimo},
-        {1, 6, Paso::DesdeUltimo},     {0, 6, Paso::SoloReinscripcion},  {2, 6, Paso::SoloReinscripcion},
-        {3, 6, Paso::SoloReinscripcion},{4, 6, Paso::SoloReinscripcion}, {5, 6, Paso::SoloReinscripcion},
+        {0, -1, Paso::PaginaPersonas},      {1, -1, Paso::DesdeUltimo},          {2, 3, Paso::DesdeUltimo},
+        {1, 6, Paso::DesdeUltimo},          {0, 6, Paso::SoloReinscripcion},     {2, 6, Paso::SoloReinscripcion},
+        {3, 6, Paso::SoloReinscripcion},    {4, 6, Paso::SoloReinscripcion},     {5, 6, Paso::SoloReinscripcion},
         {kOpcionListado, 6, Paso::Listado}, {kOpcionListado, -1, Paso::Listado}, {1, 2, Paso::DesdeUltimo},
     };
-    for (const Caso& c : casos) EXPECT_EQ(DecidirTramite(c.opcion, c.ultimo), c.paso) << c.opcion << " after " << c.ultimo;
+    for (const Caso& c : casos)
+        EXPECT_EQ(DecidirTramite(c.opcion, c.ultimo), c.paso) << c.opcion << " after " << c.ultimo;
     EXPECT_EQ(NumeroTramite(QStringLiteral("6 - Cese Total")), 6);
     EXPECT_EQ(NumeroTramite(QString()), 0);
     EXPECT_EQ(NumeroTramite(QStringLiteral("X")), 0);
@@ -48,7 +52,7 @@ TEST(FechaPresentacion, AnswersReadAsDates)
     EXPECT_FALSE(LeerFechaPresentacion(QStringLiteral("1504"), &malo).isValid());
     EXPECT_TRUE(malo);
     EXPECT_FALSE(LeerFechaPresentacion(QString(), &malo).isValid());
-    EXPECT_FALSE(malo);   // an empty answer (Cancel) shows no format notice
+    EXPECT_FALSE(malo); // an empty answer (Cancel) shows no format notice
 }
 
 TEST(FechaPresentacion, WeekendsAreRefusedWithTheirName)
@@ -68,7 +72,8 @@ TEST(Lineas, StatementOfOneRow)
     EXPECT_TRUE(s.contains(QStringLiteral("INSERT INTO Form_Cp01_Act (CP01_ID, Act_Codigo")));
     EXPECT_TRUE(s.contains(QStringLiteral("(57, ")));
     EXPECT_TRUE(s.contains(QStringLiteral("'O''HIGGINS SA'")));
-    EXPECT_TRUE(s.contains(QStringLiteral("1.5, 2., 25.5, ") + QString::number(VB::SerialFecha(QDate(2003, 4, 15))) + QStringLiteral(", null, 0 )")))
+    EXPECT_TRUE(s.contains(QStringLiteral("1.5, 2., 25.5, ") + QString::number(VB::SerialFecha(QDate(2003, 4, 15))) +
+                           QStringLiteral(", null, 0 )")))
         << s.toStdString();
     // No code, or no start date: not stored.
     EXPECT_TRUE(SentenciaLinea(t, 57, {"", "X", "", "", "", "15/04/2003", "", ""}).isEmpty());
@@ -86,7 +91,9 @@ TEST_F(LineasEnBase, SaveAndReloadKeepOrderAndDropEmptyRows)
     const qlonglong cp = NuevoTramite(d, cmd, QStringLiteral("1 - Inscripción"), QStringLiteral("04/15/2003"));
     XArrayDB a;
     PrepararArray(a);
-    auto poner = [&](int f, QStringList v) { for (int c = 0; c < 8; ++c) a.SetValue(f, c, v.value(c)); };
+    auto poner = [&](int f, QStringList v) {
+        for (int c = 0; c < 8; ++c) a.SetValue(f, c, v.value(c));
+    };
     poner(0, {"111111", "UNO", "1,5", "2", "25,5", "15/04/2003", "", ""});
     poner(1, {"222222", "SIN FECHA", "1", "", "", "", "", ""});
     poner(9, {" 333333 ", "DIEZ", "", "", "", "01/02/2003", "31/12/2003", "5"});
@@ -95,16 +102,20 @@ TEST_F(LineasEnBase, SaveAndReloadKeepOrderAndDropEmptyRows)
     EXPECT_EQ(r.guardadas, 2);
     EXPECT_TRUE(r.fallidas.isEmpty());
     SqliteCrudo& c = base->Crudo();
-    EXPECT_DOUBLE_EQ(c.Valor(QStringLiteral("SELECT Act_Alicuota FROM Form_Cp01_Act WHERE Act_Codigo = '111111'")).toDouble(), 1.5);
-    EXPECT_DOUBLE_EQ(c.Valor(QStringLiteral("SELECT Act_Fecha FROM Form_Cp01_Act WHERE Act_Codigo = '111111'")).toDouble(),
-                     VB::SerialFecha(QDate(2003, 4, 15)));
+    EXPECT_DOUBLE_EQ(
+        c.Valor(QStringLiteral("SELECT Act_Alicuota FROM Form_Cp01_Act WHERE Act_Codigo = '111111'")).toDouble(), 1.5);
+    EXPECT_DOUBLE_EQ(
+        c.Valor(QStringLiteral("SELECT Act_Fecha FROM Form_Cp01_Act WHERE Act_Codigo = '111111'")).toDouble(),
+        VB::SerialFecha(QDate(2003, 4, 15)));
     EXPECT_EQ(c.Valor(QStringLiteral("SELECT Act_Exento FROM Form_Cp01_Act WHERE Act_Codigo = '111111'")).toInt(), 0);
-    EXPECT_EQ(c.Valor(QStringLiteral("SELECT Act_NumEmp IS NULL FROM Form_Cp01_Act WHERE Act_Codigo = ' 333333 '")).toInt(), 1);
+    EXPECT_EQ(
+        c.Valor(QStringLiteral("SELECT Act_NumEmp IS NULL FROM Form_Cp01_Act WHERE Act_Codigo = ' 333333 '")).toInt(),
+        1);
 
     XArrayDB b;
     ASSERT_TRUE(CargarLineas(d, TablaDeGrilla(1), cp, b));
     EXPECT_EQ(b.Value(0, 0).toString(), QStringLiteral("111111"));
-    EXPECT_EQ(b.Value(1, 0).toString(), QStringLiteral("333333"));   // trimmed, no gap
+    EXPECT_EQ(b.Value(1, 0).toString(), QStringLiteral("333333")); // trimmed, no gap
     EXPECT_EQ(b.Value(1, 6).toString(), QStringLiteral("31/12/2003"));
     EXPECT_EQ(b.Value(0, 6).toString(), QString());
     EXPECT_EQ(b.Value(2, 0).toString(), QString());
@@ -117,7 +128,8 @@ TEST_F(LineasEnBase, SaveAndReloadKeepOrderAndDropEmptyRows)
 TEST_F(LineasEnBase, AFailedDeleteInsertsNothing)
 {
     AccesoDatos& d = base->Datos();
-    const qlonglong cp = NuevoTramite(d, NuevoContribuyente(d), QStringLiteral("1 - Inscripción"), QStringLiteral("04/15/2003"));
+    const qlonglong cp =
+        NuevoTramite(d, NuevoContribuyente(d), QStringLiteral("1 - Inscripción"), QStringLiteral("04/15/2003"));
     XArrayDB a;
     PrepararArray(a);
     a.SetValue(0, 0, "111111");
@@ -129,15 +141,17 @@ TEST_F(LineasEnBase, AFailedDeleteInsertsNothing)
     const ResultadoLineas r = GuardarLineas(d, TablaDeGrilla(1), cp, a);
     EXPECT_FALSE(r.borrado);
     EXPECT_EQ(r.guardadas, 0);
-    EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_Cp01_Act")), 1);   // not doubled
+    EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_Cp01_Act")), 1); // not doubled
 }
 
 TEST_F(LineasEnBase, AFailedInsertIsReported)
 {
     AccesoDatos& d = base->Datos();
-    const qlonglong cp = NuevoTramite(d, NuevoContribuyente(d), QStringLiteral("1 - Inscripción"), QStringLiteral("04/15/2003"));
-    ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral(
-        "CREATE TRIGGER NoMalo BEFORE INSERT ON Form_Cp01_Act WHEN new.Act_Codigo = '999999' BEGIN SELECT RAISE(ABORT, 'no'); END")));
+    const qlonglong cp =
+        NuevoTramite(d, NuevoContribuyente(d), QStringLiteral("1 - Inscripción"), QStringLiteral("04/15/2003"));
+    ASSERT_TRUE(
+        base->Crudo().Ejecutar(QStringLiteral("CREATE TRIGGER NoMalo BEFORE INSERT ON Form_Cp01_Act WHEN "
+                                              "new.Act_Codigo = '999999' BEGIN SELECT RAISE(ABORT, 'no'); END")));
     d.RefrescarEsquema();
     XArrayDB a;
     PrepararArray(a);
@@ -160,13 +174,19 @@ protected:
         origen = NuevoTramite(d, cmd, QStringLiteral("1 - Inscripción"), QStringLiteral("04/15/2003"));
         destino = NuevoTramite(d, cmd, QStringLiteral("5 - Alta/Baja Actividades"), QStringLiteral("04/16/2003"));
         for (int i = 0; i < 2; ++i) {
-            d.Ejecutar(QStringLiteral("INSERT INTO Form_Cp01_Comercios (Cp01_ID, Com_Activ_Nombre, Com_Activ_ComerNum) VALUES (%1, '%2', '%3')")
-                           .arg(origen).arg(i ? "B" : "A").arg(i + 1),
+            d.Ejecutar(QStringLiteral("INSERT INTO Form_Cp01_Comercios (Cp01_ID, Com_Activ_Nombre, Com_Activ_ComerNum) "
+                                      "VALUES (%1, '%2', '%3')")
+                           .arg(origen)
+                           .arg(i ? "B" : "A")
+                           .arg(i + 1),
                        QStringLiteral("OK"));
             const qlonglong com = d.UltimaClave();
-            d.Ejecutar(QStringLiteral("Update Form_Cp01_Comercios Set Com_Com_ID = Com_ID Where Com_ID = %1").arg(com), QStringLiteral("OK"));
-            d.Ejecutar(QStringLiteral("INSERT INTO Form_Cp01_Com_Act (Com_ID, Act_Codigo, Act_Alicuota, Act_Fecha) VALUES (%1, '11111%2', 2.5, 37726)")
-                           .arg(com).arg(i),
+            d.Ejecutar(QStringLiteral("Update Form_Cp01_Comercios Set Com_Com_ID = Com_ID Where Com_ID = %1").arg(com),
+                       QStringLiteral("OK"));
+            d.Ejecutar(QStringLiteral("INSERT INTO Form_Cp01_Com_Act (Com_ID, Act_Codigo, Act_Alicuota, Act_Fecha) "
+                                      "VALUES (%1, '11111%2', 2.5, 37726)")
+                           .arg(com)
+                           .arg(i),
                        QStringLiteral("OK"));
         }
     }
@@ -182,27 +202,31 @@ TEST_F(ComerciosEnBase, CopyKeepsLineageAndLines)
     SqliteCrudo& c = base->Crudo();
     EXPECT_EQ(c.Contar(QStringLiteral("Form_Cp01_Comercios"), QStringLiteral("Cp01_ID = %1").arg(destino)), 2);
     // Every copy keeps the key of its first row as lineage.
-    EXPECT_EQ(c.Contar(QStringLiteral("Form_Cp01_Comercios"), QStringLiteral("Cp01_ID = %1 AND Com_Com_ID IN (SELECT Com_ID FROM "
-                                                                            "Form_Cp01_Comercios WHERE Cp01_ID = %2)")
-                                                                  .arg(destino)
-                                                                  .arg(origen)),
+    EXPECT_EQ(c.Contar(QStringLiteral("Form_Cp01_Comercios"),
+                       QStringLiteral("Cp01_ID = %1 AND Com_Com_ID IN (SELECT Com_ID FROM "
+                                      "Form_Cp01_Comercios WHERE Cp01_ID = %2)")
+                           .arg(destino)
+                           .arg(origen)),
               2);
-    EXPECT_EQ(c.Contar(QStringLiteral("Form_Cp01_Com_Act"), QStringLiteral("Com_ID IN (SELECT Com_ID FROM Form_Cp01_Comercios WHERE "
-                                                                          "Cp01_ID = %1) AND Act_Alicuota = 2.5")
-                                                                .arg(destino)),
+    EXPECT_EQ(c.Contar(QStringLiteral("Form_Cp01_Com_Act"),
+                       QStringLiteral("Com_ID IN (SELECT Com_ID FROM Form_Cp01_Comercios WHERE "
+                                      "Cp01_ID = %1) AND Act_Alicuota = 2.5")
+                           .arg(destino)),
               2);
 }
 
 TEST_F(ComerciosEnBase, AFailedCopyLeavesNothingHalfDone)
 {
     Preparar();
-    ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral(
-        "CREATE TRIGGER NoLinea BEFORE INSERT ON Form_Cp01_Com_Act WHEN new.Act_Codigo = '111111' BEGIN SELECT RAISE(ABORT, 'no'); END")));
+    ASSERT_TRUE(
+        base->Crudo().Ejecutar(QStringLiteral("CREATE TRIGGER NoLinea BEFORE INSERT ON Form_Cp01_Com_Act WHEN "
+                                              "new.Act_Codigo = '111111' BEGIN SELECT RAISE(ABORT, 'no'); END")));
     base->Datos().RefrescarEsquema();
     const ResultadoCopia r = CopiarComercios(base->Datos(), origen, destino);
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.error.isEmpty());
-    EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_Cp01_Comercios"), QStringLiteral("Cp01_ID = %1").arg(destino)), 0);
+    EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_Cp01_Comercios"), QStringLiteral("Cp01_ID = %1").arg(destino)),
+              0);
     EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_Cp01_Com_Act")), 2);
 }
 
@@ -211,7 +235,9 @@ TEST_F(ComerciosEnBase, DeletesTakeLinesAndStores)
     Preparar();
     AccesoDatos& d = base->Datos();
     ASSERT_TRUE(CopiarComercios(d, origen, destino).ok);
-    d.Ejecutar(QStringLiteral("INSERT INTO Form_Cp01_Act (CP01_ID, Act_Codigo, Act_Fecha) VALUES (%1, '1', 37726)").arg(destino), "OK");
+    d.Ejecutar(QStringLiteral("INSERT INTO Form_Cp01_Act (CP01_ID, Act_Codigo, Act_Fecha) VALUES (%1, '1', 37726)")
+                   .arg(destino),
+               "OK");
     const qlonglong otro = NuevoContribuyente(d, QStringLiteral("OTRO"));
     const qlonglong ajeno = NuevoTramite(d, otro, QStringLiteral("1 - Inscripción"), QStringLiteral("04/15/2003"));
     EXPECT_EQ(BorrarTramite(d, destino), QStringLiteral("OK"));
@@ -233,8 +259,8 @@ TEST_F(ComerciosEnBase, LatestKindFollowsDateThenKeyUndatedLast)
     EXPECT_EQ(TipoUltimoTramite(d, c), -1);
     NuevoTramite(d, c, QStringLiteral("1 - Inscripción"), QStringLiteral("04/15/2003"));
     NuevoTramite(d, c, QStringLiteral("6 - Cese Total"), QStringLiteral("04/16/2003"));
-    NuevoTramite(d, c, QStringLiteral("3 - Modificar Datos"), QString());   // undated: after every dated row
+    NuevoTramite(d, c, QStringLiteral("3 - Modificar Datos"), QString()); // undated: after every dated row
     EXPECT_EQ(TipoUltimoTramite(d, c), 6);
-    NuevoTramite(d, c, QStringLiteral("2 - Reinscripción"), QStringLiteral("04/16/2003"));   // same date, higher key
+    NuevoTramite(d, c, QStringLiteral("2 - Reinscripción"), QStringLiteral("04/16/2003")); // same date, higher key
     EXPECT_EQ(TipoUltimoTramite(d, c), 2);
 }

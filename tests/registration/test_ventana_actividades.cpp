@@ -94,13 +94,13 @@ TEST_F(VentanaActividades, UnComercioNuevoSeGuardaConElTramite)
     auto f = Abrir("4 - Apertura Comercio");
     f->Fantasia(3)->setText("KIOSCO");
     f->Entero(13)->setText("4");
-    f->Cmd_Com_Nuevo->click();   // empties the page
+    f->Cmd_Com_Nuevo->click(); // empties the page
     EXPECT_EQ(f->Fantasia(3)->text(), "");
     f->Fantasia(3)->setText("KIOSCO");
     f->Entero(13)->setText("4");
     f->Cmd_Com_Guardar->click();
     const qlonglong nuevo = f->CP01_ID->text().toLongLong();
-    ASSERT_GT(nuevo, filing);   // the filing was saved first
+    ASSERT_GT(nuevo, filing); // the filing was saved first
     Recordset rs;
     ASSERT_EQ(base->Datos().AbrirConsulta("Select * from Form_Cp01_Comercios", rs), 1);
     ASSERT_EQ(rs.RecordCount(), 1);

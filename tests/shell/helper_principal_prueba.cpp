@@ -21,8 +21,8 @@ PrincipalDePrueba::PrincipalDePrueba()
     MiMsg = etiqueta("MiMsg", true);
     Picture2 = new QFrame(this);
     Picture2->setObjectName(QStringLiteral("Picture2"));
-    for (const char* b : {"Salir", "Com_Help", "Cmd_IB08", "Cmd_Indices", "Cmd_ARP", "Cmd_PFP", "Cmd_Cp02", "Cmd_Sid3",
-                          "Cmd_Cp01"}) {
+    for (const char* b :
+         {"Salir", "Com_Help", "Cmd_IB08", "Cmd_Indices", "Cmd_ARP", "Cmd_PFP", "Cmd_Cp02", "Cmd_Sid3", "Cmd_Cp01"}) {
         auto* boton = new QPushButton(QString::fromLatin1(b), Picture2);
         boton->setObjectName(QString::fromLatin1(b));
     }
@@ -34,4 +34,3 @@ PrincipalDePrueba::PrincipalDePrueba()
     PicTapa->setObjectName(QStringLiteral("PicTapa"));
     PicTapa->setVisible(false);
 }
-

@@ -30,4 +30,3 @@ public:
 public slots:
     void CargarGrilla() { ++recargas; }
 };
-

@@ -85,24 +85,29 @@ protected:
     {
         SqliteCrudo& c = base->Crudo();
         for (int f = 0; f < 2; ++f) {
-            ASSERT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO Form_Cp01 (CMD_ID, CP01_CUIT) VALUES (%1, '20-1')").arg(cmdId)));
+            ASSERT_TRUE(
+                c.Ejecutar(QStringLiteral("INSERT INTO Form_Cp01 (CMD_ID, CP01_CUIT) VALUES (%1, '20-1')").arg(cmdId)));
             const qlonglong cp01 = c.UltimaClave();
-            for (const char* t : {"Form_Cp01_Act", "Form_Cp01_Act2", "Form_Cp01_Act3", "Form_ARP",
-                                  "Form_AgentRetencion", "Form_AgentPercepcion", "Form_AgentCredito", "Form_PFP",
-                                  "Form_IB08"})
-                ASSERT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO %1 (CP01_ID) VALUES (%2)").arg(QLatin1String(t)).arg(cp01)))
+            for (const char* t :
+                 {"Form_Cp01_Act", "Form_Cp01_Act2", "Form_Cp01_Act3", "Form_ARP", "Form_AgentRetencion",
+                  "Form_AgentPercepcion", "Form_AgentCredito", "Form_PFP", "Form_IB08"})
+                ASSERT_TRUE(
+                    c.Ejecutar(QStringLiteral("INSERT INTO %1 (CP01_ID) VALUES (%2)").arg(QLatin1String(t)).arg(cp01)))
                     << t << c.Error().toStdString();
             ASSERT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO Form_Cp01_Comercios (CP01_ID) VALUES (%1)").arg(cp01)));
-            ASSERT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO Form_Cp01_Com_Act (Com_ID) VALUES (%1)").arg(c.UltimaClave())));
+            ASSERT_TRUE(
+                c.Ejecutar(QStringLiteral("INSERT INTO Form_Cp01_Com_Act (Com_ID) VALUES (%1)").arg(c.UltimaClave())));
             ASSERT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO Form_Sid3 (CP01_ID) VALUES (%1)").arg(cp01)));
             const qlonglong sid = c.UltimaClave();
             for (const char* t : {"Form_Sid3_Act", "Retenciones", "Percepciones", "PagoACuenta", "Compensaciones"})
-                ASSERT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO %1 (Sid_ID) VALUES (%2)").arg(QLatin1String(t)).arg(sid)))
+                ASSERT_TRUE(
+                    c.Ejecutar(QStringLiteral("INSERT INTO %1 (Sid_ID) VALUES (%2)").arg(QLatin1String(t)).arg(sid)))
                     << t;
             ASSERT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO CP02 (CP01_ID) VALUES (%1)").arg(cp01)));
             const qlonglong cp02 = c.UltimaClave();
             for (const char* t : {"Cp02_ImpAnual", "Cp02_AnticMin"})
-                ASSERT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO %1 (CP02_ID) VALUES (%2)").arg(QLatin1String(t)).arg(cp02)));
+                ASSERT_TRUE(
+                    c.Ejecutar(QStringLiteral("INSERT INTO %1 (CP02_ID) VALUES (%2)").arg(QLatin1String(t)).arg(cp02)));
         }
     }
 
@@ -112,9 +117,9 @@ protected:
         SqliteCrudo& c = base->Crudo();
         const QString f = QStringLiteral("(SELECT CP01_ID FROM Form_Cp01 WHERE CMD_ID = %1)").arg(cmdId);
         qlonglong n = c.Contar(QStringLiteral("Form_Cp01"), QStringLiteral("CMD_ID = %1").arg(cmdId));
-        for (const char* t : {"Form_Cp01_Act", "Form_Cp01_Act2", "Form_Cp01_Act3", "Form_Cp01_Comercios", "Form_Sid3",
-                              "CP02", "Form_ARP", "Form_AgentRetencion", "Form_AgentPercepcion", "Form_AgentCredito",
-                              "Form_PFP", "Form_IB08"})
+        for (const char* t :
+             {"Form_Cp01_Act", "Form_Cp01_Act2", "Form_Cp01_Act3", "Form_Cp01_Comercios", "Form_Sid3", "CP02",
+              "Form_ARP", "Form_AgentRetencion", "Form_AgentPercepcion", "Form_AgentCredito", "Form_PFP", "Form_IB08"})
             n += c.Contar(QLatin1String(t), QStringLiteral("CP01_ID IN %1").arg(f));
         const QString sid = QStringLiteral("(SELECT Sid_ID FROM Form_Sid3 WHERE CP01_ID IN %1)").arg(f);
         for (const char* t : {"Form_Sid3_Act", "Retenciones", "Percepciones", "PagoACuenta", "Compensaciones"})
@@ -125,11 +130,28 @@ protected:
     qlonglong TodasLasFilas()
     {
         qlonglong n = 0;
-        for (const char* t : {"CMD", "Form_Cp01", "Form_Cp01_Act", "Form_Cp01_Act2", "Form_Cp01_Act3",
-                              "Form_Cp01_Comercios", "Form_Cp01_Com_Act", "Form_Sid3", "Form_Sid3_Act", "Retenciones",
-                              "Percepciones", "PagoACuenta", "Compensaciones", "CP02", "Cp02_ImpAnual", "Cp02_AnticMin",
-                              "Form_ARP", "Form_AgentRetencion", "Form_AgentPercepcion", "Form_AgentCredito",
-                              "Form_PFP", "Form_IB08"})
+        for (const char* t : {"CMD",
+                              "Form_Cp01",
+                              "Form_Cp01_Act",
+                              "Form_Cp01_Act2",
+                              "Form_Cp01_Act3",
+                              "Form_Cp01_Comercios",
+                              "Form_Cp01_Com_Act",
+                              "Form_Sid3",
+                              "Form_Sid3_Act",
+                              "Retenciones",
+                              "Percepciones",
+                              "PagoACuenta",
+                              "Compensaciones",
+                              "CP02",
+                              "Cp02_ImpAnual",
+                              "Cp02_AnticMin",
+                              "Form_ARP",
+                              "Form_AgentRetencion",
+                              "Form_AgentPercepcion",
+                              "Form_AgentCredito",
+                              "Form_PFP",
+                              "Form_IB08"})
             n += base->Crudo().Contar(QLatin1String(t));
         return n;
     }
@@ -163,7 +185,8 @@ TEST_F(Contribuyentes_, LaBaseNoGuardaClavesEnClaro)
     const qlonglong id = Alta(QStringLiteral("Uno"), QStringLiteral("Secreta9"));
     // An older database with a password in the clear: hashed once its owner proves it.
     const qlonglong viejo = Alta(QStringLiteral("Viejo"));
-    ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("UPDATE CMD SET CMD_PassWord = 'Antigua' WHERE CMD_ID = %1").arg(viejo)));
+    ASSERT_TRUE(
+        base->Crudo().Ejecutar(QStringLiteral("UPDATE CMD SET CMD_PassWord = 'Antigua' WHERE CMD_ID = %1").arg(viejo)));
     claveTecleada = QStringLiteral("ANTIGUA");
     EXPECT_TRUE(Contrasenas::VerificaPwd(nullptr, viejo));
 
@@ -196,10 +219,13 @@ TEST_F(Contribuyentes_, ProtegidoNoSeCambiaNiBorraSinSuClave)
     claveTecleada = QStringLiteral("otra");
 
     bool abierto = false;
-    AlAbrirseModal(QStringLiteral("Frm_Id_Contrib"), [&](QWidget* w) {
-        abierto = true;
-        static_cast<QDialog*>(w)->reject();
-    }, 300);
+    AlAbrirseModal(
+        QStringLiteral("Frm_Id_Contrib"),
+        [&](QWidget* w) {
+            abierto = true;
+            static_cast<QDialog*>(w)->reject();
+        },
+        300);
     {
         Dlg::Guion g;
         AccionBoton(&p, QStringLiteral("Cmd_ModifContrib"));
@@ -263,8 +289,8 @@ TEST_F(Contribuyentes_, BorradoFallidoNoDejaNadaAMedias)
     ConDocumentos(id);
     const qlonglong antes = TodasLasFilas();
     // A statement that cannot run in the middle of the delete.
-    ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral(
-        "CREATE TRIGGER Falla BEFORE DELETE ON Form_Cp01 BEGIN SELECT RAISE(ABORT, 'no'); END")));
+    ASSERT_TRUE(base->Crudo().Ejecutar(
+        QStringLiteral("CREATE TRIGGER Falla BEFORE DELETE ON Form_Cp01 BEGIN SELECT RAISE(ABORT, 'no'); END")));
     EXPECT_FALSE(Contribuyentes::Borrar(id));
     EXPECT_EQ(TodasLasFilas(), antes);
 }
@@ -273,7 +299,8 @@ TEST_F(Contribuyentes_, NombreRepetidoEnOtrasMayusculasSeRechazaYVacia)
 {
     Alta(QStringLiteral("Pérez Juan"));
     const qlonglong propio = Alta(QStringLiteral("Gómez Ana"));
-    EXPECT_EQ(Contribuyentes::NombreDisponible(QStringLiteral("PÉREZ JUAN"), QString()), Contribuyentes::Disponible::Tomado);
+    EXPECT_EQ(Contribuyentes::NombreDisponible(QStringLiteral("PÉREZ JUAN"), QString()),
+              Contribuyentes::Disponible::Tomado);
     EXPECT_EQ(Contribuyentes::NombreDisponible(QStringLiteral("GÓMEZ ANA"), QStringLiteral("Gómez Ana")),
               Contribuyentes::Disponible::Si);
     EXPECT_EQ(Contribuyentes::NombreDisponible(QStringLiteral("Otro"), QString()), Contribuyentes::Disponible::Si);
@@ -287,7 +314,9 @@ TEST_F(Contribuyentes_, NombreRepetidoEnOtrasMayusculasSeRechazaYVacia)
     EXPECT_EQ(g.Mensajes(), QStringList{QStringLiteral("Ya existe un identificador con éste nombre...")});
     EXPECT_EQ(d.Text1[0]->text(), QString());
     EXPECT_EQ(d.Guardado(), 0);
-    EXPECT_EQ(base->Crudo().Valor(QStringLiteral("SELECT CMD_Contribuyente FROM CMD WHERE CMD_ID = %1").arg(propio)).toString(),
+    EXPECT_EQ(base->Crudo()
+                  .Valor(QStringLiteral("SELECT CMD_Contribuyente FROM CMD WHERE CMD_ID = %1").arg(propio))
+                  .toString(),
               QStringLiteral("Gómez Ana"));
 }
 
@@ -307,7 +336,7 @@ TEST_F(Contribuyentes_, AltaConClaveConfirmadaYCambiosDeClave)
 {
     PrincipalDePrueba p;
     Dlg::Guion g;
-    g.Texto(QStringLiteral("CLAVE1"));   // the confirmation, in other capitals
+    g.Texto(QStringLiteral("CLAVE1")); // the confirmation, in other capitals
     AlAbrirseModal(QStringLiteral("Frm_Id_Contrib"), [](QWidget* w) {
         auto* d = static_cast<Frm_Id_Contrib*>(w);
         d->Text1[0]->setText(QStringLiteral("Nuevo"));
@@ -321,7 +350,9 @@ TEST_F(Contribuyentes_, AltaConClaveConfirmadaYCambiosDeClave)
     EXPECT_EQ(p.recargas, 1);
     EXPECT_EQ(g.Ultima().tipo, QStringLiteral("InputBox"));
     EXPECT_EQ(g.Ultima().titulo, QStringLiteral("Confirme la clave"));
-    EXPECT_EQ(g.Ultima().texto, QStringLiteral("Reingrese la clave de acceso.\r\n\r\nSi desea anular la clave deje el campo en blanco..."));
+    EXPECT_EQ(
+        g.Ultima().texto,
+        QStringLiteral("Reingrese la clave de acceso.\r\n\r\nSi desea anular la clave deje el campo en blanco..."));
     const QString guardada = Contrasenas::ClaveGuardada(id);
     EXPECT_TRUE(Contrasenas::EsCifrada(guardada));
     EXPECT_TRUE(Contrasenas::Coincide(QStringLiteral("clave1"), guardada)) << "stored without the blanks";
@@ -335,7 +366,7 @@ TEST_F(Contribuyentes_, AltaConClaveConfirmadaYCambiosDeClave)
         EXPECT_NE(d.Text1[4]->text(), guardada);
         EXPECT_NE(d.Text1[4]->text().toUpper(), QStringLiteral("CLAVE1"));
         d.Text1[2]->setText(QStringLiteral("555"));
-        d.Cmd_Aceptar_Click();   // untouched: kept, nothing asked
+        d.Cmd_Aceptar_Click(); // untouched: kept, nothing asked
         EXPECT_EQ(d.Guardado(), id);
     }
     EXPECT_EQ(Contrasenas::ClaveGuardada(id), guardada);

@@ -40,12 +40,36 @@ struct HoyFijo {
     ~HoyFijo() { Entorno::FijarHoy(QDate()); }
 };
 
-const QStringList kTreintaTablas = {
-    "CMD", "Indices", "Form_Cp01", "Form_Cp01_Act", "Form_Cp01_Act2", "Form_Cp01_Act3",
-    "Form_Cp01_Comercios", "Form_Cp01_Com_Act", "Nomencla", "Provincias", "TipoDoc", "Paises",
-    "EstadoCivil", "Nat_Juridica", "Cond_Iva", "Form_Sid3", "Form_Sid3_Act", "Retenciones",
-    "Percepciones", "PagoACuenta", "Compensaciones", "CP02", "Cp02_ImpAnual", "Cp02_AnticMin",
-    "Form_ARP", "Form_AgentRetencion", "Form_AgentPercepcion", "Form_AgentCredito", "Form_PFP", "Form_IB08"};
+const QStringList kTreintaTablas = {"CMD",
+                                    "Indices",
+                                    "Form_Cp01",
+                                    "Form_Cp01_Act",
+                                    "Form_Cp01_Act2",
+                                    "Form_Cp01_Act3",
+                                    "Form_Cp01_Comercios",
+                                    "Form_Cp01_Com_Act",
+                                    "Nomencla",
+                                    "Provincias",
+                                    "TipoDoc",
+                                    "Paises",
+                                    "EstadoCivil",
+                                    "Nat_Juridica",
+                                    "Cond_Iva",
+                                    "Form_Sid3",
+                                    "Form_Sid3_Act",
+                                    "Retenciones",
+                                    "Percepciones",
+                                    "PagoACuenta",
+                                    "Compensaciones",
+                                    "CP02",
+                                    "Cp02_ImpAnual",
+                                    "Cp02_AnticMin",
+                                    "Form_ARP",
+                                    "Form_AgentRetencion",
+                                    "Form_AgentPercepcion",
+                                    "Form_AgentCredito",
+                                    "Form_PFP",
+                                    "Form_IB08"};
 
 QString Texto(const QVariant& v) { return v.toString(); }
 
@@ -75,13 +99,14 @@ TEST(Esquema, ColumnasDeCadaTabla)
 
     // Whole column lists, in table order, where the order is relied on or the
     // table is small enough to state in full.
-    const QStringList actividad = {"Act_ID", "Act_Codigo", "Act_Denominacion", "Act_Alicuota", "Act_NumEmp",
-                                   "Act_BaseMinimo", "Act_Fecha", "Act_FhCese", "Act_Exento"};
-    const QStringList registro = {"Per_ID", "Sid_ID", "Per_Fecha", "Per_Concepto", "Per_Monto", "Per_Mes",
-                                  "Per_Año", "Per_Responsable", "Per_CUIT", "Per_NumAgenteRet"};
+    const QStringList actividad = {"Act_ID",         "Act_Codigo", "Act_Denominacion", "Act_Alicuota", "Act_NumEmp",
+                                   "Act_BaseMinimo", "Act_Fecha",  "Act_FhCese",       "Act_Exento"};
+    const QStringList registro = {"Per_ID",  "Sid_ID",  "Per_Fecha",       "Per_Concepto", "Per_Monto",
+                                  "Per_Mes", "Per_Año", "Per_Responsable", "Per_CUIT",     "Per_NumAgenteRet"};
     const std::vector<std::pair<QString, QStringList>> completas = {
-        {"CMD", {"CMD_ID", "CMD_Contribuyente", "CMD_Domicilio", "CMD_Te", "CMD_NumRef", "CMD_NumAgenteRetencion",
-                 "CMD_NumAgentePercepcion"}},
+        {"CMD",
+         {"CMD_ID", "CMD_Contribuyente", "CMD_Domicilio", "CMD_Te", "CMD_NumRef", "CMD_NumAgenteRetencion",
+          "CMD_NumAgentePercepcion"}},
         {"Indices", {"Fecha", "Indice", "Tasa"}},
         {"Form_Cp01_Act", QStringList{"CP01_ID"} + actividad},
         {"Form_Cp01_Act2", QStringList{"CP01_ID"} + actividad},
@@ -89,9 +114,9 @@ TEST(Esquema, ColumnasDeCadaTabla)
         {"Form_Cp01_Com_Act", QStringList{"Com_ID"} + actividad},
         {"Form_Cp01_Comercios",
          {"Cp01_ID", "Com_ID", "Com_Com_ID", "Com_Activ_Nombre", "Com_Activ_ComerNum", "Com_Activ_FhInicio",
-          "Com_Activ_Domicilio", "Com_Activ_DomicNumero", "Com_Activ_Monoblock", "Com_Activ_Planta",
-          "Com_Activ_Depto", "Com_Activ_Piso", "Com_Activ_Oficina", "Com_Activ_Te_Caract", "Com_Activ_Telefono",
-          "Com_Activ_CodPostal", "Com_Activ_Localidad"}},
+          "Com_Activ_Domicilio", "Com_Activ_DomicNumero", "Com_Activ_Monoblock", "Com_Activ_Planta", "Com_Activ_Depto",
+          "Com_Activ_Piso", "Com_Activ_Oficina", "Com_Activ_Te_Caract", "Com_Activ_Telefono", "Com_Activ_CodPostal",
+          "Com_Activ_Localidad"}},
         {"Nomencla", {"Codigo", "Actividad", "Alicuota", "Minimo1", "Minimo2", "Minimo3"}},
         {"Provincias", {"Provincia"}},
         {"TipoDoc", {"TipoDoc", "Descripcion"}},
@@ -103,24 +128,69 @@ TEST(Esquema, ColumnasDeCadaTabla)
         {"Percepciones", registro},
         {"PagoACuenta", registro},
         {"Compensaciones", registro},
-        {"Cp02_ImpAnual", {"CPIA_ID", "CP02_ID", "CPIA_Codigo", "CPIA_Actividad", "CPIA_Exento",
-                           "CPIA_BaseImponible", "CPIA_Alicuota", "CPIA_Zirodozo", "CPIA_NumEmp"}},
-        {"Cp02_AnticMin", {"CPAM_ID", "CP02_ID", "CPAM_Mes", "CPAM_FechaPago", "CPAM_BaseImponible",
-                           "CPAM_AnticipDeter", "CPAM_ZirodozoMin", "CPAM_TotalComp", "CPAM_Retenciones",
-                           "CPAM_Saldo", "CPAM_Depos"}},
+        {"Cp02_ImpAnual",
+         {"CPIA_ID", "CP02_ID", "CPIA_Codigo", "CPIA_Actividad", "CPIA_Exento", "CPIA_BaseImponible", "CPIA_Alicuota",
+          "CPIA_Zirodozo", "CPIA_NumEmp"}},
+        {"Cp02_AnticMin",
+         {"CPAM_ID", "CP02_ID", "CPAM_Mes", "CPAM_FechaPago", "CPAM_BaseImponible", "CPAM_AnticipDeter",
+          "CPAM_ZirodozoMin", "CPAM_TotalComp", "CPAM_Retenciones", "CPAM_Saldo", "CPAM_Depos"}},
         {"Form_AgentRetencion",
-         {"AgRet_ID", "CP01_ID", "AgRet_NumAgReten", "AgRet_Contribuyente", "AgRet_CUIT", "AgRet_IBrutos",
-          "AgRet_Domicilio", "AgRet_DomNumero", "AgRet_Monoblock", "AgRet_Planta", "AgRet_Depto", "AgRet_Piso",
-          "AgRet_Oficina", "AgRet_Te_Caract", "AgRet_Telefono", "AgRet_CodPostal", "AgRet_Localidad",
-          "AgRet_Provincia", "AgRet_Fecha_Retencion", "AgRet_NumRecibo", "AgRet_Lugar", "AgRet_Lugar_Fecha",
-          "AgRet_BaseImp", "AgRet_Alicuota", "AgRet_Imp_Retenido", "AgRet_FechaDDJJ",
-          "AgRet_Periodo_DDJJOutDate", "AgRet_DDJJNumForm", "AgRet_DDJJFechaPres"}},
+         {"AgRet_ID",
+          "CP01_ID",
+          "AgRet_NumAgReten",
+          "AgRet_Contribuyente",
+          "AgRet_CUIT",
+          "AgRet_IBrutos",
+          "AgRet_Domicilio",
+          "AgRet_DomNumero",
+          "AgRet_Monoblock",
+          "AgRet_Planta",
+          "AgRet_Depto",
+          "AgRet_Piso",
+          "AgRet_Oficina",
+          "AgRet_Te_Caract",
+          "AgRet_Telefono",
+          "AgRet_CodPostal",
+          "AgRet_Localidad",
+          "AgRet_Provincia",
+          "AgRet_Fecha_Retencion",
+          "AgRet_NumRecibo",
+          "AgRet_Lugar",
+          "AgRet_Lugar_Fecha",
+          "AgRet_BaseImp",
+          "AgRet_Alicuota",
+          "AgRet_Imp_Retenido",
+          "AgRet_FechaDDJJ",
+          "AgRet_Periodo_DDJJOutDate",
+          "AgRet_DDJJNumForm",
+          "AgRet_DDJJFechaPres"}},
         {"Form_AgentPercepcion",
-         {"AgPer_ID", "CP01_ID", "AgPer_NumAgPercep", "AgPer_Contribuyente", "AgPer_CUIT", "AgPer_IBrutos",
-          "AgPer_Domicilio", "AgPer_DomNumero", "AgPer_Monoblock", "AgPer_Planta", "AgPer_Depto", "AgPer_Piso",
-          "AgPer_Oficina", "AgPer_Te_Caract", "AgPer_Telefono", "AgPer_CodPostal", "AgPer_Localidad",
-          "AgPer_Provincia", "AgPer_Fecha_Percepcion", "AgPer_NumFactura", "AgPer_BaseImp", "AgPer_Alicuota",
-          "AgPer_Imp_Percibido", "AgPer_FechaDDJJ", "AgPer_Periodo_DDJJOutDate", "AgPer_DDJJNumForm",
+         {"AgPer_ID",
+          "CP01_ID",
+          "AgPer_NumAgPercep",
+          "AgPer_Contribuyente",
+          "AgPer_CUIT",
+          "AgPer_IBrutos",
+          "AgPer_Domicilio",
+          "AgPer_DomNumero",
+          "AgPer_Monoblock",
+          "AgPer_Planta",
+          "AgPer_Depto",
+          "AgPer_Piso",
+          "AgPer_Oficina",
+          "AgPer_Te_Caract",
+          "AgPer_Telefono",
+          "AgPer_CodPostal",
+          "AgPer_Localidad",
+          "AgPer_Provincia",
+          "AgPer_Fecha_Percepcion",
+          "AgPer_NumFactura",
+          "AgPer_BaseImp",
+          "AgPer_Alicuota",
+          "AgPer_Imp_Percibido",
+          "AgPer_FechaDDJJ",
+          "AgPer_Periodo_DDJJOutDate",
+          "AgPer_DDJJNumForm",
           "AgPer_DDJJFechaPres"}},
         {"Form_AgentCredito",
          {"AgCre_ID", "CP01_ID", "AgPer_ID", "AgRet_ID", "AgCre_BaseImp", "AgCre_Alicuota", "AgCre_Importe",
@@ -129,16 +199,16 @@ TEST(Esquema, ColumnasDeCadaTabla)
         {"Form_ARP",
          {"ARP_ID", "CP01_ID", "Arp_Operacion", "Arp_Desde", "Arp_Hasta", "Arp_FechaVto", "Arp_FechaPago",
           "Arp_Importe", "Arp_SumTotDepositado", "Arp_Intereses", "Arp_Saldo", "Arp_Capital_Amortizado",
-          "Arp_Importe_Depositado", "Arp_NumFormulario", "Arp_FechaDDJJ", "Arp_Periodo_DDJJOutDate",
-          "Arp_DDJJNumForm", "Arp_DDJJFechaPres"}},
-        {"Form_PFP", {"PFP_ID", "CP01_ID", "PFP_TipoForm", "PFP_Tasa", "PFP_FechaAprob", "PFP_FechaVtoCta2",
-                      "PFP_ImporteDeuda", "PFP_ImporteAnticipo", "PFP_ImporteCuota", "PFP_NumPFP",
-                      "PFP_CantCuotas"}},
-        {"Form_IB08", {"IB08_ID", "CP01_ID", "IB08_PosFiscal", "IB08_FechaPago", "IB08_Importe",
-                       "IB08_Actualizacion", "IB08_Interes", "IB08_Total"}},
+          "Arp_Importe_Depositado", "Arp_NumFormulario", "Arp_FechaDDJJ", "Arp_Periodo_DDJJOutDate", "Arp_DDJJNumForm",
+          "Arp_DDJJFechaPres"}},
+        {"Form_PFP",
+         {"PFP_ID", "CP01_ID", "PFP_TipoForm", "PFP_Tasa", "PFP_FechaAprob", "PFP_FechaVtoCta2", "PFP_ImporteDeuda",
+          "PFP_ImporteAnticipo", "PFP_ImporteCuota", "PFP_NumPFP", "PFP_CantCuotas"}},
+        {"Form_IB08",
+         {"IB08_ID", "CP01_ID", "IB08_PosFiscal", "IB08_FechaPago", "IB08_Importe", "IB08_Actualizacion",
+          "IB08_Interes", "IB08_Total"}},
     };
-    for (const auto& [tabla, columnas] : completas)
-        EXPECT_EQ(c.Columnas(tabla), columnas) << tabla.toStdString();
+    for (const auto& [tabla, columnas] : completas) EXPECT_EQ(c.Columnas(tabla), columnas) << tabla.toStdString();
 
     // The wide tables: every column a window binds or a statement names.
     auto contiene = [&c](const QString& tabla, const QStringList& columnas) {
@@ -146,44 +216,104 @@ TEST(Esquema, ColumnasDeCadaTabla)
         for (const QString& col : columnas)
             EXPECT_TRUE(hay.contains(col)) << tabla.toStdString() << "." << col.toStdString();
     };
-    QStringList cp01 = {"CP01_ID", "CMD_ID", "CP01_Tramite", "CP01_Personas", "CP01_FechaPres",
-                        "CP01_Contribuyente", "CP01_CUIT", "CP01_IngBrut", "CP01_FormCP01", "CP01_Triger_Ingreso",
-                        "CP01_PerFis_TipoDoc", "CP01_PerFis_NumDoc", "CP01_PerFis_FhNacim", "CP01_PerFis_Sexo",
-                        "CP01_PerFis_Nacionalidad", "CP01_PerFis_EstadoCivil", "CP01_PerJur_Nat_Juridica",
-                        "CP01_PerJur_FechaCreac", "CP01_PerJur_DuracionAños", "CP01_PerJur_InscIGJ_Numero",
-                        "CP01_PerJur_InscIGJ_Fecha", "CP01_PerJur_Resp1_Firma", "CP01_PerJur_Res2_Cargo",
-                        "CP01_RegPubCom_Numero", "CP01_RegPubCom_Año", "CP01_RegPubCom_Fecha",
-                        "CP01_RegPubCom_Tomo", "CP01_RegPubCom_Folio", "CP01_RegPubCom_CondIVA",
-                        "CP01_RegPubCom_FechaCierre", "CP01_InfComp_SistemaPago", "CP01_DomFisc_Email"};
-    for (const QString& campo : QStringList{"ApellidoNombre", "TipoDoc", "NumDoc", "FhNacim", "Domicilio", "DomNumero",
-                                 "Monobloc", "Planta", "Depto", "Piso", "Oficina", "Localidad", "Provincia", "CUIT"})
+    QStringList cp01 = {"CP01_ID",
+                        "CMD_ID",
+                        "CP01_Tramite",
+                        "CP01_Personas",
+                        "CP01_FechaPres",
+                        "CP01_Contribuyente",
+                        "CP01_CUIT",
+                        "CP01_IngBrut",
+                        "CP01_FormCP01",
+                        "CP01_Triger_Ingreso",
+                        "CP01_PerFis_TipoDoc",
+                        "CP01_PerFis_NumDoc",
+                        "CP01_PerFis_FhNacim",
+                        "CP01_PerFis_Sexo",
+                        "CP01_PerFis_Nacionalidad",
+                        "CP01_PerFis_EstadoCivil",
+                        "CP01_PerJur_Nat_Juridica",
+                        "CP01_PerJur_FechaCreac",
+                        "CP01_PerJur_DuracionAños",
+                        "CP01_PerJur_InscIGJ_Numero",
+                        "CP01_PerJur_InscIGJ_Fecha",
+                        "CP01_PerJur_Resp1_Firma",
+                        "CP01_PerJur_Res2_Cargo",
+                        "CP01_RegPubCom_Numero",
+                        "CP01_RegPubCom_Año",
+                        "CP01_RegPubCom_Fecha",
+                        "CP01_RegPubCom_Tomo",
+                        "CP01_RegPubCom_Folio",
+                        "CP01_RegPubCom_CondIVA",
+                        "CP01_RegPubCom_FechaCierre",
+                        "CP01_InfComp_SistemaPago",
+                        "CP01_DomFisc_Email"};
+    for (const QString& campo :
+         QStringList{"ApellidoNombre", "TipoDoc", "NumDoc", "FhNacim", "Domicilio", "DomNumero", "Monobloc", "Planta",
+                     "Depto", "Piso", "Oficina", "Localidad", "Provincia", "CUIT"})
         for (int k = 1; k <= 5; ++k) cp01 << QStringLiteral("CP01_PerJur_Resp%1_%2").arg(k).arg(campo);
     for (int k : {1, 3, 4, 5}) cp01 << QStringLiteral("CP01_PerJur_Resp%1_Cargo").arg(k);
     for (const QString& campo : QStringList{"Domicilio", "DomNumero", "Monoblock", "Planta", "Depto", "Piso", "Oficina",
-                                 "Te_Caract", "Telefono", "CodPostal", "Localidad", "Provincia"})
+                                            "Te_Caract", "Telefono", "CodPostal", "Localidad", "Provincia"})
         cp01 << "CP01_DomFisc_" + campo;
     for (const QString& suf : QStringList{"", "2", "3"})
-        for (const QString& campo : QStringList{"Nombre", "ComerNum", "FhInicio", "Domicilio", "DomicNumero", "Monoblock",
-                                     "Planta", "Depto", "Piso", "Oficina", "Te_Caract", "Telefono", "CodPostal",
-                                     "Localidad"})
+        for (const QString& campo :
+             QStringList{"Nombre", "ComerNum", "FhInicio", "Domicilio", "DomicNumero", "Monoblock", "Planta", "Depto",
+                         "Piso", "Oficina", "Te_Caract", "Telefono", "CodPostal", "Localidad"})
             cp01 << "CP01_Activ_" + campo + suf;
     contiene("Form_Cp01", cp01);
     EXPECT_EQ(c.Columnas("Form_Cp01").size(), cp01.size()) << "columns nobody names";
 
-    contiene("Form_Sid3", {"Sid_ID", "CP01_ID", "Sid_Mes", "Sid_Año", "Sid_Tramite", "Sid_Tramite_Descrip",
-                           "Sid_Tasa_Mes", "Sid_IB", "Sid_CUIT", "Sid_Gravado", "Sid_No_Gravado", "Sid_Excento",
-                           "Sid_TasaCero", "Sid_NumEmpleado", "Sid_SubTotal_Tesca", "Sid_Retenciones",
-                           "Sid_Percepciones", "Sid_Otros", "Sid_Compensaciones", "Sid_Retencion_NumReg",
-                           "Sid_Percepcion_NumReg", "Sid_Otros_NumReg", "Sid_Compensaciones_NumReg",
-                           "Sid_Saldo_Contrib", "Sid_Saldo_Tesca", "Sid_Interes", "Sid_Total_Depositar",
-                           "Sid_Importe_Pagado", "Sid_Fh_Vto", "Sid_Fecha_Pago"});
-    contiene("Form_Sid3_Act", {"Sid_ID", "SidAct_Codigo", "SidAct_Denominacion", "SidAct_Exento", "SidAct_NumEmp",
-                               "SidAct_BaseMinimo", "SidAct_Alicuota", "SidAct_BaseImp", "SidAct_Zirodozo"});
-    QStringList cp02 = {"CP02_ID", "CP01_ID", "CP02_Periodo", "CP02_Tramite", "Cp02_NumEmpleados",
-                        "Cp02_Gravado", "Cp02_No_Gravado", "Cp02_Excento", "Cp02_TasaCero", "CP02_Saldo_Zirodozo",
-                        "CP02_Saldo_Retenciones", "CP02_Saldo_ImpDepos", "CP02_Saldo_FavorTesca",
+    contiene("Form_Sid3",
+             {"Sid_ID",
+              "CP01_ID",
+              "Sid_Mes",
+              "Sid_Año",
+              "Sid_Tramite",
+              "Sid_Tramite_Descrip",
+              "Sid_Tasa_Mes",
+              "Sid_IB",
+              "Sid_CUIT",
+              "Sid_Gravado",
+              "Sid_No_Gravado",
+              "Sid_Excento",
+              "Sid_TasaCero",
+              "Sid_NumEmpleado",
+              "Sid_SubTotal_Tesca",
+              "Sid_Retenciones",
+              "Sid_Percepciones",
+              "Sid_Otros",
+              "Sid_Compensaciones",
+              "Sid_Retencion_NumReg",
+              "Sid_Percepcion_NumReg",
+              "Sid_Otros_NumReg",
+              "Sid_Compensaciones_NumReg",
+              "Sid_Saldo_Contrib",
+              "Sid_Saldo_Tesca",
+              "Sid_Interes",
+              "Sid_Total_Depositar",
+              "Sid_Importe_Pagado",
+              "Sid_Fh_Vto",
+              "Sid_Fecha_Pago"});
+    contiene("Form_Sid3_Act",
+             {"Sid_ID", "SidAct_Codigo", "SidAct_Denominacion", "SidAct_Exento", "SidAct_NumEmp", "SidAct_BaseMinimo",
+              "SidAct_Alicuota", "SidAct_BaseImp", "SidAct_Zirodozo"});
+    QStringList cp02 = {"CP02_ID",
+                        "CP01_ID",
+                        "CP02_Periodo",
+                        "CP02_Tramite",
+                        "Cp02_NumEmpleados",
+                        "Cp02_Gravado",
+                        "Cp02_No_Gravado",
+                        "Cp02_Excento",
+                        "Cp02_TasaCero",
+                        "CP02_Saldo_Zirodozo",
+                        "CP02_Saldo_Retenciones",
+                        "CP02_Saldo_ImpDepos",
+                        "CP02_Saldo_FavorTesca",
                         "CP02_Saldo_FavorContrib"};
-    for (const QString& raiz : QStringList{"NormaLegal", "Numero", "Año", "Porcent", "FechaIni", "FechaFin", "ImporAlc"})
+    for (const QString& raiz :
+         QStringList{"NormaLegal", "Numero", "Año", "Porcent", "FechaIni", "FechaFin", "ImporAlc"})
         for (int k = 1; k <= 5; ++k) cp02 << QStringLiteral("CP02_ActEx_%1_%2").arg(raiz).arg(k);
     contiene("CP02", cp02);
 
@@ -206,10 +336,9 @@ TEST(Esquema, TiposFechasTextosYValoresPorDefecto)
             const QString nombre = f.at(1).toString();
             const QString tipo = f.at(2).toString().toUpper();
             const bool fecha = nombre == "Fecha" || nombre.contains("_Fecha") || nombre.contains("Fh") ||
-                               nombre.endsWith("_Desde") || nombre.endsWith("_Hasta") ||
-                               nombre.endsWith("FechaDDJJ") || nombre.endsWith("DDJJFechaPres") ||
-                               nombre == "CP01_Triger_Ingreso";
-            const bool noEsFecha = nombre.endsWith("FechaCierre");   // "dd/mm" text
+                nombre.endsWith("_Desde") || nombre.endsWith("_Hasta") || nombre.endsWith("FechaDDJJ") ||
+                nombre.endsWith("DDJJFechaPres") || nombre == "CP01_Triger_Ingreso";
+            const bool noEsFecha = nombre.endsWith("FechaCierre"); // "dd/mm" text
             if (fecha && !noEsFecha) {
                 EXPECT_EQ(tipo, "DATETIME") << t.toStdString() << "." << nombre.toStdString();
             }
@@ -281,11 +410,28 @@ TEST(Esquema, ClavesAutoincrementalesQueNoSeReusan)
     ASSERT_TRUE(b.ok) << b.error.toStdString();
     SqliteCrudo c(b.archivo);
 
-    const QStringList conClave = {"CMD", "Form_Cp01", "Form_Cp01_Act", "Form_Cp01_Act2", "Form_Cp01_Act3",
-                                  "Form_Cp01_Comercios", "Form_Cp01_Com_Act", "Form_Sid3", "Form_Sid3_Act",
-                                  "Retenciones", "Percepciones", "PagoACuenta", "Compensaciones", "CP02",
-                                  "Cp02_ImpAnual", "Cp02_AnticMin", "Form_ARP", "Form_AgentRetencion",
-                                  "Form_AgentPercepcion", "Form_AgentCredito", "Form_PFP", "Form_IB08"};
+    const QStringList conClave = {"CMD",
+                                  "Form_Cp01",
+                                  "Form_Cp01_Act",
+                                  "Form_Cp01_Act2",
+                                  "Form_Cp01_Act3",
+                                  "Form_Cp01_Comercios",
+                                  "Form_Cp01_Com_Act",
+                                  "Form_Sid3",
+                                  "Form_Sid3_Act",
+                                  "Retenciones",
+                                  "Percepciones",
+                                  "PagoACuenta",
+                                  "Compensaciones",
+                                  "CP02",
+                                  "Cp02_ImpAnual",
+                                  "Cp02_AnticMin",
+                                  "Form_ARP",
+                                  "Form_AgentRetencion",
+                                  "Form_AgentPercepcion",
+                                  "Form_AgentCredito",
+                                  "Form_PFP",
+                                  "Form_IB08"};
     for (const QString& t : conClave)
         EXPECT_TRUE(c.Valor(QStringLiteral("select sql from sqlite_master where name = '%1'").arg(t))
                         .toString()
@@ -316,7 +462,8 @@ TEST(Esquema, ContenidosDeMuestra)
     ASSERT_TRUE(b.ok) << b.error.toStdString();
     SqliteCrudo c(b.archivo);
 
-    for (const QString& t : QStringList{"Nomencla", "Provincias", "TipoDoc", "Paises", "EstadoCivil", "Nat_Juridica", "Cond_Iva"})
+    for (const QString& t :
+         QStringList{"Nomencla", "Provincias", "TipoDoc", "Paises", "EstadoCivil", "Nat_Juridica", "Cond_Iva"})
         EXPECT_GT(c.Contar(t), 2) << t.toStdString();
     for (const QString& t : QStringList{"CMD", "Form_Cp01", "Form_Sid3", "CP02", "Form_ARP", "Form_AgentRetencion"})
         EXPECT_EQ(c.Contar(t), 0) << t.toStdString();
@@ -328,17 +475,16 @@ TEST(Esquema, ContenidosDeMuestra)
 
     // The activity picker's rules name these codes, and their neighbours
     // show where each rule ends.
-    const int codigos[] = {111112, 111481, 113018, 121029, 122017, 150000, 210013, 230103, 290904, 311111,
-                           311150, 311162, 311316, 311340, 321044, 321087, 342025, 353019, 353020, 355127,
-                           382116, 382500, 382914, 382930, 382949, 382965, 383139, 384372, 385115, 385123,
-                           390976, 500011, 500020, 500046, 500047, 500050, 500053, 500054, 500100, 500194,
-                           614076, 614084, 621013, 622028, 623016, 624241, 624284, 624403, 632031, 831026,
-                           833010, 833029, 833037, 833045, 833053, 834010, 834059, 834060, 951109, 951110,
-                           951927, 951928, 959110, 959111, 959138, 959139};
-    for (int codigo : codigos)
-        EXPECT_EQ(c.Contar("Nomencla", QStringLiteral("Codigo = %1").arg(codigo)), 1) << codigo;
+    const int codigos[] = {111112, 111481, 113018, 121029, 122017, 150000, 210013, 230103, 290904, 311111, 311150,
+                           311162, 311316, 311340, 321044, 321087, 342025, 353019, 353020, 355127, 382116, 382500,
+                           382914, 382930, 382949, 382965, 383139, 384372, 385115, 385123, 390976, 500011, 500020,
+                           500046, 500047, 500050, 500053, 500054, 500100, 500194, 614076, 614084, 621013, 622028,
+                           623016, 624241, 624284, 624403, 632031, 831026, 833010, 833029, 833037, 833045, 833053,
+                           834010, 834059, 834060, 951109, 951110, 951927, 951928, 959110, 959111, 959138, 959139};
+    for (int codigo : codigos) EXPECT_EQ(c.Contar("Nomencla", QStringLiteral("Codigo = %1").arg(codigo)), 1) << codigo;
     EXPECT_GT(c.Contar("Nomencla", "Codigo > 121029 and Codigo < 122017"), 0);
-    EXPECT_GT(c.Contar("Nomencla", "Codigo > 833010 and Codigo < 833053 and Codigo not in (833029, 833037, 833045)"), 0);
+    EXPECT_GT(c.Contar("Nomencla", "Codigo > 833010 and Codigo < 833053 and Codigo not in (833029, 833037, 833045)"),
+              0);
     EXPECT_GT(c.Contar("Nomencla", "Codigo like '3530%'"), 1);
     EXPECT_GT(c.Contar("Nomencla", "Actividad like '%carne%'"), 1);
     // A code written as a number or as text finds the same row.
@@ -365,7 +511,10 @@ TEST(Esquema, HistoriaDeIndicesHastaElMesCorriente)
         EXPECT_EQ(c.Valor("select count(distinct Fecha) from Indices").toLongLong(), c.Contar("Indices"));
         EXPECT_EQ(c.Contar("Indices", "Fecha <> cast(Fecha as integer)"), 0);
         // The row the main window asks for: the first day of the current month.
-        EXPECT_EQ(c.Contar("Indices", QStringLiteral("Fecha = %1").arg(qlonglong(FechaJet::Numero(QDate(hoy.year(), hoy.month(), 1))))), 1);
+        EXPECT_EQ(
+            c.Contar("Indices",
+                     QStringLiteral("Fecha = %1").arg(qlonglong(FechaJet::Numero(QDate(hoy.year(), hoy.month(), 1))))),
+            1);
 
         // Each day adds its month's rate divided by the month's days, four decimals.
         const auto filas = c.Filas("select Fecha, Indice, Tasa from Indices order by Fecha");
@@ -445,11 +594,27 @@ Contribuyente Cargar(SqliteCrudo& c, const QString& nombre)
     return r;
 }
 
-const QStringList kDependientes = {
-    "Form_Cp01", "Form_Cp01_Act", "Form_Cp01_Act2", "Form_Cp01_Act3", "Form_Cp01_Comercios", "Form_Cp01_Com_Act",
-    "Form_Sid3", "Form_Sid3_Act", "Retenciones", "Percepciones", "PagoACuenta", "Compensaciones", "CP02",
-    "Cp02_ImpAnual", "Cp02_AnticMin", "Form_ARP", "Form_AgentRetencion", "Form_AgentPercepcion",
-    "Form_AgentCredito", "Form_PFP", "Form_IB08"};
+const QStringList kDependientes = {"Form_Cp01",
+                                   "Form_Cp01_Act",
+                                   "Form_Cp01_Act2",
+                                   "Form_Cp01_Act3",
+                                   "Form_Cp01_Comercios",
+                                   "Form_Cp01_Com_Act",
+                                   "Form_Sid3",
+                                   "Form_Sid3_Act",
+                                   "Retenciones",
+                                   "Percepciones",
+                                   "PagoACuenta",
+                                   "Compensaciones",
+                                   "CP02",
+                                   "Cp02_ImpAnual",
+                                   "Cp02_AnticMin",
+                                   "Form_ARP",
+                                   "Form_AgentRetencion",
+                                   "Form_AgentPercepcion",
+                                   "Form_AgentCredito",
+                                   "Form_PFP",
+                                   "Form_IB08"};
 
 // Rows whose parent is gone, over every relation of the database.
 qlonglong Huerfanos(SqliteCrudo& c)
@@ -531,7 +696,7 @@ TEST(Esquema, BorrarUnTramiteYSusHijos)
         EXPECT_EQ(c.Contar(t, delF1), 1) << t.toStdString();
     }
     for (const QString& t : QStringList{"Form_Sid3", "CP02", "Form_ARP", "Form_AgentRetencion", "Form_AgentPercepcion",
-                             "Form_AgentCredito", "Form_PFP", "Form_IB08"})
+                                        "Form_AgentCredito", "Form_PFP", "Form_IB08"})
         EXPECT_EQ(c.Contar(t, delF1), 1) << t.toStdString();
     EXPECT_EQ(c.Contar("Form_Sid3_Act", QStringLiteral("Sid_ID = %1").arg(p.sid)), 2);
     EXPECT_EQ(c.Contar("Retenciones", QStringLiteral("Sid_ID = %1").arg(p.sid)), 1);
@@ -539,7 +704,8 @@ TEST(Esquema, BorrarUnTramiteYSusHijos)
 
     // A monthly return, an annual return and a store take their lines along.
     ASSERT_TRUE(c.Ejecutar(QStringLiteral("Delete FROM Form_Sid3 Where Sid_ID = %1").arg(p.sid)));
-    for (const QString& t : QStringList{"Form_Sid3_Act", "Retenciones", "Percepciones", "PagoACuenta", "Compensaciones"})
+    for (const QString& t :
+         QStringList{"Form_Sid3_Act", "Retenciones", "Percepciones", "PagoACuenta", "Compensaciones"})
         EXPECT_EQ(c.Contar(t, QStringLiteral("Sid_ID = %1").arg(p.sid)), 0) << t.toStdString();
     ASSERT_TRUE(c.Ejecutar(QStringLiteral("Delete FROM CP02 WHERE CP02_ID = %1").arg(p.cp02)));
     EXPECT_EQ(c.Contar("Cp02_ImpAnual", QStringLiteral("CP02_ID = %1").arg(p.cp02)), 0);
@@ -551,7 +717,8 @@ TEST(Esquema, BorrarUnTramiteYSusHijos)
 
     // The last filing gone (the Inscripción takes all): nothing of the taxpayer is left but its name.
     ASSERT_TRUE(c.Ejecutar(QStringLiteral("Delete from Form_Cp01 Where Cmd_ID = %1").arg(p.cmd)));
-    for (const QString& t : QStringList{"Form_Cp01", "Form_ARP", "Form_AgentRetencion", "Form_AgentCredito", "Form_IB08"})
+    for (const QString& t :
+         QStringList{"Form_Cp01", "Form_ARP", "Form_AgentRetencion", "Form_AgentCredito", "Form_IB08"})
         EXPECT_EQ(c.Contar(t, QStringLiteral("CP01_ID in (%1, %2)").arg(p.f1).arg(p.f2)), 0) << t.toStdString();
     EXPECT_EQ(Huerfanos(c), 0);
     EXPECT_EQ(c.Contar("CMD"), 2);
@@ -592,8 +759,10 @@ TEST(Esquema, HerramientaCrearBase)
     auto correr = [&](const QStringList& args, const QString& clave) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        if (clave.isEmpty()) env.remove("ORMELA_DB_PASSWORD");
-        else env.insert("ORMELA_DB_PASSWORD", clave);
+        if (clave.isEmpty())
+            env.remove("ORMELA_DB_PASSWORD");
+        else
+            env.insert("ORMELA_DB_PASSWORD", clave);
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(dir.path());
         p.start(herramienta, args);
@@ -637,7 +806,9 @@ TEST_F(ConBaseTemporal, ElComponenteAbreLaBaseNueva)
 
     const QDate primero(Entorno::Hoy().year(), Entorno::Hoy().month(), 1);
     Recordset rs;
-    ASSERT_EQ(datos.AbrirConsulta("Select Indice from Indices Where Fecha = #" + primero.toString("MM/dd/yyyy") + "#", rs), 1);
+    ASSERT_EQ(
+        datos.AbrirConsulta("Select Indice from Indices Where Fecha = #" + primero.toString("MM/dd/yyyy") + "#", rs),
+        1);
     EXPECT_FALSE(rs.Eof()) << "the index of the current month is shipped";
     rs.Close();
     ASSERT_EQ(datos.AbrirConsulta("Select Fecha from Indices order by Fecha", rs), 1);

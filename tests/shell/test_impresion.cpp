@@ -124,8 +124,9 @@ TEST(PrintScreen, TeclaImprPantCapturaOfreceYDejaLaImagenEnElPortapapeles)
         Dlg::Guion g;
         g.Boton(Dlg::vbYes).Impresora([](QPrinter&) { return false; });
         f.ImprimirPantalla();
-        EXPECT_EQ(g.Mensajes(), (QStringList{QStringLiteral("Desea imprimir..."),
-                                             QStringLiteral("Operación cancelada por el usuario...")}));
+        EXPECT_EQ(g.Mensajes(),
+                  (QStringList{QStringLiteral("Desea imprimir..."),
+                               QStringLiteral("Operación cancelada por el usuario...")}));
     }
     f.Vista()->hide();
 }

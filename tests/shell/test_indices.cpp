@@ -53,11 +53,15 @@ protected:
         base.reset();
         Entorno::FijarHoy(QDate());
     }
-    qlonglong Filas(const QString& condicion = QString()) { return base->Crudo().Contar(QStringLiteral("Indices"), condicion); }
+    qlonglong Filas(const QString& condicion = QString())
+    {
+        return base->Crudo().Contar(QStringLiteral("Indices"), condicion);
+    }
     QString Dia(const QDate& d) { return QString::number(QDate(1899, 12, 30).daysTo(d)); }
     QDate Ultimo()
     {
-        return QDate(1899, 12, 30).addDays(base->Crudo().Valor(QStringLiteral("SELECT MAX(Fecha) FROM Indices")).toLongLong());
+        return QDate(1899, 12, 30)
+            .addDays(base->Crudo().Valor(QStringLiteral("SELECT MAX(Fecha) FROM Indices")).toLongLong());
     }
 
     // Types month, year and rate into the window and presses the button.
@@ -88,13 +92,13 @@ TEST_F(Indices_, FebreroComunDelEjemplo)
     EXPECT_TRUE(g.Mensajes().isEmpty()) << g.Mensajes().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(Filas() - antes, 28);
     EXPECT_EQ(Ultimo(), QDate(2023, 2, 28));
-    const auto filas = base->Crudo().Filas(QStringLiteral("SELECT Indice, Tasa FROM Indices WHERE Fecha >= %1 ORDER BY Fecha")
-                                               .arg(Dia(QDate(2023, 2, 1))));
+    const auto filas =
+        base->Crudo().Filas(QStringLiteral("SELECT Indice, Tasa FROM Indices WHERE Fecha >= %1 ORDER BY Fecha")
+                                .arg(Dia(QDate(2023, 2, 1))));
     ASSERT_EQ(filas.size(), 28u);
     EXPECT_NEAR(filas.front()[0].toDouble(), 150.2127, 1e-9);
     EXPECT_NEAR(filas.back()[0].toDouble(), 152.6238, 1e-9);
-    for (const auto& f : filas)
-        EXPECT_DOUBLE_EQ(f[1].toDouble(), 2.5);
+    for (const auto& f : filas) EXPECT_DOUBLE_EQ(f[1].toDouble(), 2.5);
 
     // The next month is proposed with the rate just entered; March is not yet due.
     EXPECT_EQ(w.Tasa[1]->text(), QStringLiteral("3"));
@@ -109,16 +113,18 @@ TEST_F(Indices_, FebreroBisiestoYAvisoDelMesVencido)
 {
     Crear(QDate(2024, 1, 10));
     // Without January the proposed month is due: the reminder follows the update.
-    ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("DELETE FROM Indices WHERE Fecha >= %1").arg(Dia(QDate(2024, 1, 1)))));
+    ASSERT_TRUE(
+        base->Crudo().Ejecutar(QStringLiteral("DELETE FROM Indices WHERE Fecha >= %1").arg(Dia(QDate(2024, 1, 1)))));
     Entorno::FijarHoy(QDate(2024, 2, 10));
     Frm_Indices w;
     ASSERT_TRUE(w.Activar());
     Dlg::Guion g;
     Actualizar(w, QStringLiteral("1"), QStringLiteral("2024"), QStringLiteral("3,1"));
     ASSERT_EQ(g.Mensajes().size(), 1);
-    EXPECT_EQ(g.Mensajes()[0], QStringLiteral("Ud. necesita actualizar el índice correspondinte a febrero de 2024\r\n"
-                                              "Para ello debe ingresar la tasa correspondiente al período y luego hacer "
-                                              "click en el botón \"Actualizar\""));
+    EXPECT_EQ(g.Mensajes()[0],
+              QStringLiteral("Ud. necesita actualizar el índice correspondinte a febrero de 2024\r\n"
+                             "Para ello debe ingresar la tasa correspondiente al período y luego hacer "
+                             "click en el botón \"Actualizar\""));
     g.Olvidar();
     Actualizar(w, QStringLiteral("2"), QStringLiteral("2024"), QStringLiteral("3,1"));
     EXPECT_TRUE(g.Mensajes().isEmpty());
@@ -134,8 +140,9 @@ TEST_F(Indices_, MesNoPublicadoNoEscribeNada)
     const qlonglong antes = Filas();
     Dlg::Guion g;
     Actualizar(w, QStringLiteral("3"), QStringLiteral("2023"), QStringLiteral("2,00"));
-    EXPECT_EQ(g.Mensajes(), QStringList{QStringLiteral("Según la fecha de su sistema Ud. está tratando de actualizar el "
-                                                       "índice de un més que aún no se ha publicado...")});
+    EXPECT_EQ(g.Mensajes(),
+              QStringList{QStringLiteral("Según la fecha de su sistema Ud. está tratando de actualizar el "
+                                         "índice de un més que aún no se ha publicado...")});
     EXPECT_EQ(g.Ultima().estilo, Dlg::vbExclamation);
     EXPECT_EQ(Filas(), antes);
 }
@@ -143,7 +150,8 @@ TEST_F(Indices_, MesNoPublicadoNoEscribeNada)
 TEST_F(Indices_, UnHuecoNombraElPrimerMesQueFalta)
 {
     Crear(QDate(2023, 3, 15));
-    ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("DELETE FROM Indices WHERE Fecha >= %1").arg(Dia(QDate(2023, 2, 1)))));
+    ASSERT_TRUE(
+        base->Crudo().Ejecutar(QStringLiteral("DELETE FROM Indices WHERE Fecha >= %1").arg(Dia(QDate(2023, 2, 1)))));
     Frm_Indices w;
     ASSERT_TRUE(w.Activar());
     const qlonglong antes = Filas();
@@ -167,7 +175,8 @@ TEST_F(Indices_, RecalcularUnMesBorraDesdeEseMes)
     g.Boton(Dlg::vbYes);
     Actualizar(w, QStringLiteral("2"), QStringLiteral("2023"), QStringLiteral("2,00"));
     ASSERT_FALSE(g.Mensajes().isEmpty());
-    EXPECT_EQ(g.Mensajes()[0], QStringLiteral("Desea calcular nuevamente la tasa del mes 2/2023 y todos los posteriores..."));
+    EXPECT_EQ(g.Mensajes()[0],
+              QStringLiteral("Desea calcular nuevamente la tasa del mes 2/2023 y todos los posteriores..."));
     EXPECT_EQ(Ultimo(), QDate(2023, 1, 31));
     EXPECT_EQ(w.Tasa[1]->text(), QStringLiteral("2")) << "the deleted month is proposed again";
 }
@@ -176,7 +185,8 @@ TEST_F(Indices_, ElPrimerMesDelHistoricoNoSeBorra)
 {
     Crear(QDate(2023, 3, 15));
     const qlonglong antes = Filas();
-    const QDate primero = QDate(1899, 12, 30).addDays(base->Crudo().Valor(QStringLiteral("SELECT MIN(Fecha) FROM Indices")).toLongLong());
+    const QDate primero =
+        QDate(1899, 12, 30).addDays(base->Crudo().Valor(QStringLiteral("SELECT MIN(Fecha) FROM Indices")).toLongLong());
     Frm_Indices w;
     ASSERT_TRUE(w.Activar());
     for (const QDate& mes : {primero, primero.addMonths(-2)}) {
@@ -184,7 +194,8 @@ TEST_F(Indices_, ElPrimerMesDelHistoricoNoSeBorra)
         g.Boton(Dlg::vbYes);
         Actualizar(w, QString::number(mes.month()), QString::number(mes.year()), QStringLiteral("2,00"));
         ASSERT_FALSE(g.Mensajes().isEmpty());
-        EXPECT_TRUE(g.Mensajes()[0].contains(QStringLiteral("es el primero del histórico de tasas"))) << g.Mensajes()[0].toStdString();
+        EXPECT_TRUE(g.Mensajes()[0].contains(QStringLiteral("es el primero del histórico de tasas")))
+            << g.Mensajes()[0].toStdString();
         EXPECT_EQ(Filas(), antes);
     }
 }
@@ -195,10 +206,12 @@ TEST_F(Indices_, CajasVaciasAvisanYNoEscriben)
     Frm_Indices w;
     ASSERT_TRUE(w.Activar());
     const qlonglong antes = Filas();
-    for (auto [mes, anio, tasa] : {std::tuple{"2", "2023", ""}, std::tuple{"", "2023", "2,5"}, std::tuple{"2", "", "2,5"}}) {
+    for (auto [mes, anio, tasa] :
+         {std::tuple{"2", "2023", ""}, std::tuple{"", "2023", "2,5"}, std::tuple{"2", "", "2,5"}}) {
         Dlg::Guion g;
         Actualizar(w, QString::fromLatin1(mes), QString::fromLatin1(anio), QString::fromLatin1(tasa));
-        EXPECT_EQ(g.Mensajes().value(0), QStringLiteral("Debe ingresar el mes, el año y la tasa a actualizar...")) << mes << anio << tasa;
+        EXPECT_EQ(g.Mensajes().value(0), QStringLiteral("Debe ingresar el mes, el año y la tasa a actualizar..."))
+            << mes << anio << tasa;
         EXPECT_EQ(Filas(), antes);
     }
 }
@@ -223,7 +236,11 @@ TEST_F(Indices_, NormalizacionDeLasCajas)
     Crear(QDate(2023, 1, 15));
     Frm_Indices w;
     ASSERT_TRUE(w.Activar());
-    struct Caso { int caja; const char* escrito; const char* queda; };
+    struct Caso {
+        int caja;
+        const char* escrito;
+        const char* queda;
+    };
     for (const Caso& c : {Caso{2, "3", "2003"}, Caso{2, "1949", ""}, Caso{2, "1950", "1950"}, Caso{2, "", "2000"},
                           Caso{1, "13", ""}, Caso{1, "02", "2"}, Caso{0, "2,5", "2,50"}, Caso{0, "abc", ""}}) {
         w.Tasa[c.caja]->setText(QString::fromLatin1(c.escrito));

@@ -33,8 +33,7 @@ protected:
     void TearDown() override
     {
         Inicia::Descargar();
-        if (Frm_Principal::Cargada())
-            delete Frm_Principal::Instancia();
+        if (Frm_Principal::Cargada()) delete Frm_Principal::Instancia();
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         MiModulo::Datos().Cerrar();
@@ -49,8 +48,7 @@ protected:
         Inicia* v = Inicia::Instancia();
         v->show();
         v->Form_Activate();
-        if (tecla && v->Esperando())
-            QTest::keyClick(v, Qt::Key_Space);
+        if (tecla && v->Esperando()) QTest::keyClick(v, Qt::Key_Space);
         QCoreApplication::processEvents();
         return v;
     }
@@ -163,7 +161,7 @@ TEST_F(Inicio, GoodStartAddsThePasswordColumnOnceAndShowsTheMainWindow)
     EXPECT_TRUE(Inicia::Cargada());
     QCoreApplication::processEvents();
     EXPECT_FALSE(Inicia::Cargada());
-    p->Form_Activate();   // once only
+    p->Form_Activate(); // once only
     EXPECT_FALSE(Inicia::Cargada());
 }
 
@@ -173,7 +171,8 @@ TEST_F(Inicio, PasswordsAnOlderDatabaseKeepsInTheClearAreHashedAtStart)
     ASSERT_TRUE(base.Valida()) << qPrintable(base.Error());
     base.UsarComoDirectorioActual();
     ASSERT_TRUE(base.Crudo().Ejecutar("ALTER TABLE CMD ADD COLUMN CMD_PassWord text (20)"));
-    ASSERT_TRUE(base.Crudo().Ejecutar("INSERT INTO CMD (CMD_Contribuyente, CMD_PassWord) VALUES ('Con clave', 'Clave1')"));
+    ASSERT_TRUE(
+        base.Crudo().Ejecutar("INSERT INTO CMD (CMD_Contribuyente, CMD_PassWord) VALUES ('Con clave', 'Clave1')"));
     ASSERT_TRUE(base.Crudo().Ejecutar("INSERT INTO CMD (CMD_Contribuyente) VALUES ('Sin clave')"));
 
     Dlg::Guion guion;
@@ -205,8 +204,8 @@ TEST_F(Inicio, KeyBeforeTheWaitGoesStraightOn)
 
 struct CasoRegional {
     const char* nombre;
-    const char* perfil;      // pairs for Regional::Perfil::DesdeTexto
-    const char* primera;     // "" = passes
+    const char* perfil; // pairs for Regional::Perfil::DesdeTexto
+    const char* primera; // "" = passes
     const char* ultima;
 };
 
@@ -219,13 +218,11 @@ const CasoRegional casos[] = {
      "el formato de la fecha dd/mm/aaaa"},
     {"number grouping", "gruposnumero=3", "Deberá cambiar el Número de Dígitos en Grupo de su sistema numérico",
      "el formato de Número -> Número de dígitos en grupo = 3"},
-    {"number decimals", "decimalesnumero=3",
-     "Deberá cambiar el Número de Dígitos Decimales de su sistema numérico",
+    {"number decimals", "decimalesnumero=3", "Deberá cambiar el Número de Dígitos Decimales de su sistema numérico",
      "el formato de Número -> Número de dígitos decimales = 2"},
     {"currency grouping", "gruposmoneda=3;2", "Deberá cambiar el Número de Dígitos en Grupo de su sistema monetario",
      "el formato de Moneda -> Número de dígitos en grupo = 3"},
-    {"currency decimals", "decimalesmoneda=3",
-     "Deberá cambiar el Número de Dígitos Decimales de su sistema monetario",
+    {"currency decimals", "decimalesmoneda=3", "Deberá cambiar el Número de Dígitos Decimales de su sistema monetario",
      "el formato de Moneda -> Número de dígitos decimales = 2"},
     {"number before currency", "decimalesnumero=0|decimalesmoneda=3",
      "Deberá cambiar el Número de Dígitos Decimales de su sistema numérico",
@@ -236,8 +233,7 @@ const CasoRegional casos[] = {
 
 QString Esperado(const CasoRegional& c)
 {
-    if (!*c.primera)
-        return QString();
+    if (!*c.primera) return QString();
     return QString::fromUtf8(c.primera) + "\r\n\r\n" + Carpeta + "\r\n" + QString::fromUtf8(c.ultima);
 }
 
@@ -257,8 +253,7 @@ TEST_F(Inicio, WrongProfileShowsItsMessageAndEndsTheProgram)
     ASSERT_TRUE(base.Valida());
     base.UsarComoDirectorioActual();
     for (const auto& c : casos) {
-        if (!*c.primera)
-            continue;
+        if (!*c.primera) continue;
         SCOPED_TRACE(c.nombre);
         Regional::Alcance alcance(Regional::Perfil::DesdeTexto(QString::fromUtf8(c.perfil)));
         Dlg::Guion guion;

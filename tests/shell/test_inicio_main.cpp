@@ -16,8 +16,8 @@ using namespace Arranque;
 namespace {
 
 QString Crear(const QDir& dir, const QString& nombre, const QDateTime& fecha,
-              QFile::Permissions permisos = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
-                  | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther)
+              QFile::Permissions permisos = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                  QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther)
 {
     const QString ruta = dir.filePath(nombre);
     QFile f(ruta);
@@ -49,7 +49,7 @@ TEST(Traspaso, NoMatchingFileEndsWithoutAWord)
     QTemporaryDir tmp;
     QDir dir(tmp.path());
     Crear(dir, "Otro", Despues);
-    dir.mkdir("TarvexCarpeta");   // folders are not listed
+    dir.mkdir("TarvexCarpeta"); // folders are not listed
     const Traspaso t = DecidirTraspaso(dir.filePath("Tarvex1"), dir.path());
     EXPECT_EQ(t.accion, Traspaso::Terminar);
 }
@@ -136,8 +136,8 @@ TEST(Main, HandOverEndsTheCopyWhetherOrNotTheStartWorks)
     QTemporaryDir tmp;
     QDir dir(tmp.path());
     const QString viejo = Crear(dir, "Tarvex1", Antes);
-    const QString inseguro = Crear(dir, "Tarvex2", Despues,
-                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::WriteOther);
+    const QString inseguro =
+        Crear(dir, "Tarvex2", Despues, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::WriteOther);
     MiModulo::MiPath.clear();
     Dlg::Guion guion;
     QStringList lanzados;

@@ -31,12 +31,14 @@ const OperacionPagina* UnicoSimbolo(const VSPrinter& vp)
 
 TEST(Mancha, PliegaVocalesAcentuadasEnieYDieresis)
 {
-    struct Caso { const char16_t* de; const char16_t* a; } casos[] = {
-        {u"áéíóú", u"aeiou"}, {u"ÁÉÍÓÚ", u"AEIOU"}, {u"ñÑ", u"##"}, {u"üÜ", u"uU"},
-        {u"12|34|", u"12|34|"}, {u"Nº°çàÄ", u"Nº°çàÄ"},
+    struct Caso {
+        const char16_t* de;
+        const char16_t* a;
+    } casos[] = {
+        {u"áéíóú", u"aeiou"}, {u"ÁÉÍÓÚ", u"AEIOU"},   {u"ñÑ", u"##"},
+        {u"üÜ", u"uU"},       {u"12|34|", u"12|34|"}, {u"Nº°çàÄ", u"Nº°çàÄ"},
     };
-    for (const auto& c : casos)
-        EXPECT_EQ(PlegarMancha(QString::fromUtf16(c.de)), QString::fromUtf16(c.a));
+    for (const auto& c : casos) EXPECT_EQ(PlegarMancha(QString::fromUtf16(c.de)), QString::fromUtf16(c.a));
 }
 
 TEST(Mancha, SimboloMensualSeLeeDesdeElPdf)
@@ -89,7 +91,10 @@ TEST(Mancha, SimboloMensualSeLeeDesdeElPdf)
 
 TEST(Mancha, TamanoSegunResolucion)
 {
-    struct Caso { int dpi; double ancho, alto; } casos[] = {{600, 3252, 1584}, {300, 3252, 1584}, {299, 4607, 2244}, {200, 4607, 2244}};
+    struct Caso {
+        int dpi;
+        double ancho, alto;
+    } casos[] = {{600, 3252, 1584}, {300, 3252, 1584}, {299, 4607, 2244}, {200, 4607, 2244}};
     for (const auto& c : casos) {
         VSPrinter vp;
         vp.FijarResolucion(c.dpi);
@@ -130,7 +135,9 @@ TEST(Mancha, TextoQueNoCabeNoSellaYLaPaginaSigue)
     EXPECT_EQ(vp.Pagina(0).Textos(), (QStringList{QStringLiteral("antes"), QStringLiteral("después")}));
 
     Anx417 anx;
-    anx.NivelError = 4; anx.Columnas = 7; anx.Filas = 27;
+    anx.NivelError = 4;
+    anx.Columnas = 7;
+    anx.Filas = 27;
     anx.Texto = PlegarMancha(largo);
     QString error;
     EXPECT_EQ(anx.Simbolo(&error), nullptr);

@@ -21,26 +21,24 @@ using namespace MiModulo;
 TEST(FormatoNumero, ConComaDecimalYPuntoDeMiles)
 {
     Regional::Alcance perfil(Regional::Perfil::Propio());
-    struct Caso { const char* texto; int decimales; const char* esperado; };
+    struct Caso {
+        const char* texto;
+        int decimales;
+        const char* esperado;
+    };
     const Caso casos[] = {
-        {"1.234,56", 2, "1234.56"},
-        {"-0,5", 2, "-0.50"},
-        {"12", 2, "12.00"},
-        {"12,349", 2, "12.34"},      // cut, not rounded
-        {"12,999", 2, "12.99"},
-        {"12", -1, "12."},
-        {"12,5", -1, "12.5"},
-        {"1.234,5678", -1, "1234.5678"},
-        {"12,5", 0, "12"},
-        {"12,9", 0, "12"},
-        {"007,5", 1, "7.5"},
-        {",5", 2, "0.50"},
-        {"  -1.000  ", 0, "-1000"},
-        {"5-", 2, "-5.00"},           // trailing sign
-        {"1,5E3", 2, "1500.00"},      // exponent: the value's digits, not the typed ones
+        {"1.234,56", 2, "1234.56"}, {"-0,5", 2, "-0.50"},
+        {"12", 2, "12.00"},         {"12,349", 2, "12.34"}, // cut, not rounded
+        {"12,999", 2, "12.99"},     {"12", -1, "12."},
+        {"12,5", -1, "12.5"},       {"1.234,5678", -1, "1234.5678"},
+        {"12,5", 0, "12"},          {"12,9", 0, "12"},
+        {"007,5", 1, "7.5"},        {",5", 2, "0.50"},
+        {"  -1.000  ", 0, "-1000"}, {"5-", 2, "-5.00"}, // trailing sign
+        {"1,5E3", 2, "1500.00"}, // exponent: the value's digits, not the typed ones
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(FormatoNumero(QString::fromUtf8(c.texto), c.decimales, QStringLiteral("Null")), QString::fromUtf8(c.esperado))
+        EXPECT_EQ(FormatoNumero(QString::fromUtf8(c.texto), c.decimales, QStringLiteral("Null")),
+                  QString::fromUtf8(c.esperado))
             << c.texto << " / " << c.decimales;
 }
 
@@ -105,7 +103,7 @@ TEST(FiltrosDeTeclas, EnterPasaAlCampoSiguiente)
     EXPECT_EQ(FiltroNumerico(tecla), 0);
     QApplication::processEvents();
     EXPECT_TRUE(b.hasFocus());
-    EXPECT_EQ(a.text(), QString());   // Enter inserts nothing
+    EXPECT_EQ(a.text(), QString()); // Enter inserts nothing
 
     tecla = 13;
     EXPECT_EQ(FiltroFecha(tecla), 0);
@@ -118,7 +116,7 @@ TEST(FiltrosDeTeclas, EnterPasaAlCampoSiguiente)
 TEST(CUIT, TextoValidoEInvalido)
 {
     EXPECT_TRUE(CUITCorrecto(QStringLiteral("20-12345678/6")));
-    EXPECT_TRUE(CUITCorrecto(QStringLiteral("20-10000013/0")));   // weighted sum divisible by 11
+    EXPECT_TRUE(CUITCorrecto(QStringLiteral("20-10000013/0"))); // weighted sum divisible by 11
     EXPECT_TRUE(CUITCorrecto(QStringLiteral("  27-12345678/0 ")));
     EXPECT_FALSE(CUITCorrecto(QStringLiteral("20-12345678/9")));
     EXPECT_FALSE(CUITCorrecto(QStringLiteral("00-00000000/0")));
@@ -127,8 +125,7 @@ TEST(CUIT, TextoValidoEInvalido)
     EXPECT_FALSE(CUITCorrecto(QStringLiteral("2A-12345678/6")));
     // Remainder 1 would need the check digit 10: no digit passes.
     EXPECT_EQ(SumaCUIT(QStringLiteral("20-12345676/0")) % 11, 1);
-    for (int d = 0; d <= 9; ++d)
-        EXPECT_FALSE(CUITCorrecto(QStringLiteral("20-12345676/") + QString::number(d))) << d;
+    for (int d = 0; d <= 9; ++d) EXPECT_FALSE(CUITCorrecto(QStringLiteral("20-12345676/") + QString::number(d))) << d;
 }
 
 TEST(CUIT, SumaCuentaCeroLoQueNoEsDigito)
@@ -184,19 +181,22 @@ TEST_F(CajaCUIT, SinMascaraConTextoFormateado)
 
 TEST(IngBrutos, AmbasPonderaciones)
 {
-    struct Caso { const char* texto; bool valido; };
+    struct Caso {
+        const char* texto;
+        bool valido;
+    };
     const Caso casos[] = {
         // First digit 0: weights 4..9, check = sum mod 11 (two digits when 10).
         {"012-000006/10", true},
         {"012-000006/01", false},
         {"012-000006/00", false},
-        {"099-123456/00", true},     // digits 2 and 3 take no part
+        {"099-123456/00", true}, // digits 2 and 3 take no part
         {"012-000005/01", true},
         // Other first digit: weights 1 3 9 7 1 3, check = (11 - sum mod 11) mod 10.
         {"901-123456/03", true},
         {"901-123456/30", false},
-        {"901-123457/01", true},     // remainder 0 gives 1
-        {"901-000010/00", true},     // remainder 1 gives 0
+        {"901-123457/01", true}, // remainder 0 gives 1
+        {"901-000010/00", true}, // remainder 1 gives 0
         {"901-000010/10", false},
         // Refused before any sum.
         {"901-000000/00", false},
@@ -204,8 +204,7 @@ TEST(IngBrutos, AmbasPonderaciones)
         {"901-12345_/03", false},
         {"", false},
     };
-    for (const Caso& c : casos)
-        EXPECT_EQ(IngBrutosCorrecto(QString::fromUtf8(c.texto)), c.valido) << c.texto;
+    for (const Caso& c : casos) EXPECT_EQ(IngBrutosCorrecto(QString::fromUtf8(c.texto)), c.valido) << c.texto;
 }
 
 TEST(IngBrutos, CajaIntactaValidaYRechazada)
@@ -256,7 +255,8 @@ TEST(Enmascara, DesenmascararDevuelveCadaByte)
     QByteArray todos;
     for (int b = 0; b < 256; ++b) todos.append(char(b));
     const QString texto = Cp1252::Decodificar(todos);
-    for (const QString& clave : {QStringLiteral("0000001"), QStringLiteral("999999999"), QStringLiteral("9876543210")}) {
+    for (const QString& clave :
+         {QStringLiteral("0000001"), QStringLiteral("999999999"), QStringLiteral("9876543210")}) {
         const QString m = Enmascara(texto, clave);
         EXPECT_EQ(m.size(), 256);
         EXPECT_EQ(Cp1252::Codificar(Desenmascara(m, clave)), todos) << clave.toStdString();
@@ -302,7 +302,7 @@ TEST_F(Presentacion, LineaConEnieEsUnBytePorCaracter)
     ASSERT_TRUE(EscribeLineaPresentacion(QStringLiteral("CP02_123456789.txt"), QStringLiteral("ñ"), clave, false));
     const QByteArray b = Leer(CarpetaArchivos() + QStringLiteral("CP02_123456789.txt"));
     ASSERT_EQ(b.size(), linea.size() + 2 + 1 + 2);
-    EXPECT_EQ(b.mid(linea.size(), 2), QByteArray("\r\n"));   // the line end is not scrambled
+    EXPECT_EQ(b.mid(linea.size(), 2), QByteArray("\r\n")); // the line end is not scrambled
     EXPECT_EQ(b.right(2), QByteArray("\r\n"));
     EXPECT_EQ(Desenmascara(Cp1252::Decodificar(b.left(linea.size())), clave), linea);
     // "ñ" is byte 0xF1 before scrambling.
@@ -316,17 +316,22 @@ TEST_F(Presentacion, LineaConEnieEsUnBytePorCaracter)
 TEST_F(Presentacion, SinCarpetaDeUnidadAvisaYNoCopia)
 {
     Escribir(QStringLiteral("CP03SID3_0000001.txt"));
-    qputenv("ORMELA_DRIVE_B", QDir(dir.path()).filePath(QStringLiteral("no-existe")).toUtf8());   // missing folder: no diskette
+    qputenv("ORMELA_DRIVE_B",
+            QDir(dir.path()).filePath(QStringLiteral("no-existe")).toUtf8()); // missing folder: no diskette
     Dlg::Guion guion;
     EXPECT_FALSE(CopiaDisquete(QStringLiteral("CP03SID3_0000001.txt")));
     const QStringList m = guion.Mensajes();
     ASSERT_EQ(m.size(), 2);
-    EXPECT_TRUE(m.at(0).startsWith(QStringLiteral("Por favor ingrese el disquette en el unidad que corresponda A: o B:")));
+    EXPECT_TRUE(
+        m.at(0).startsWith(QStringLiteral("Por favor ingrese el disquette en el unidad que corresponda A: o B:")));
     EXPECT_TRUE(m.at(0).endsWith(QStringLiteral("\r\nEn la primera unidad disponible se hará la copia...")));
-    EXPECT_EQ(m.at(1), QStringLiteral("No se realizó la copia a disquette...\r\nUd. puede hacer la copia del arhivo CP03SID3_0000001.txt ubicado en ")
-                           + QDir::toNativeSeparators(dir.path() + QStringLiteral("/Archivos"))
-                           + QStringLiteral(" y entregarlo en la Tesca junto con el formulario impreso.\r\nVerifique que el número que "
-                                            "acompaña al nombre del archivo coincida con el número de formulario que va a presentar..."));
+    EXPECT_EQ(m.at(1),
+              QStringLiteral("No se realizó la copia a disquette...\r\nUd. puede hacer la copia del arhivo "
+                             "CP03SID3_0000001.txt ubicado en ") +
+                  QDir::toNativeSeparators(dir.path() + QStringLiteral("/Archivos")) +
+                  QStringLiteral(
+                      " y entregarlo en la Tesca junto con el formulario impreso.\r\nVerifique que el número que "
+                      "acompaña al nombre del archivo coincida con el número de formulario que va a presentar..."));
     EXPECT_FALSE(QFile::exists(QDir(dir.path()).filePath(QStringLiteral("no-existe/CP03SID3_0000001.txt"))));
 }
 
@@ -375,8 +380,9 @@ TEST_F(Presentacion, CopiaFallidaLoDiceYNoPruebaB)
     const QStringList m = guion.Mensajes();
     ASSERT_EQ(m.size(), 3);
     EXPECT_TRUE(m.at(2).startsWith(QStringLiteral("Error al realizar la copia en disquette A:\\...\r\n")));
-    EXPECT_TRUE(m.at(2).endsWith(QStringLiteral("\r\n\r\nVerifique que el disco esté con Formato DOS/Windows, que tenga espacio "
-                                                 "disponible y que no esté protegido contra escritura...")));
+    EXPECT_TRUE(m.at(2).endsWith(
+        QStringLiteral("\r\n\r\nVerifique que el disco esté con Formato DOS/Windows, que tenga espacio "
+                       "disponible y que no esté protegido contra escritura...")));
     EXPECT_FALSE(m.join(QString()).contains(QStringLiteral("Copia finalizada")));
     EXPECT_FALSE(QFile::exists(disqueteA.filePath(QStringLiteral("CP02_falta.txt"))));
 }
@@ -393,5 +399,6 @@ TEST_F(Presentacion, ReemplazaElArchivoDelDisquete)
     Dlg::Guion guion;
     guion.Boton(Dlg::vbOK).Boton(Dlg::vbYes);
     EXPECT_TRUE(CopiaDisquete(QStringLiteral("AP02_1.txt")));
-    EXPECT_EQ(Leer(disqueteA.filePath(QStringLiteral("AP02_1.txt"))), Leer(CarpetaArchivos() + QStringLiteral("AP02_1.txt")));
+    EXPECT_EQ(Leer(disqueteA.filePath(QStringLiteral("AP02_1.txt"))),
+              Leer(CarpetaArchivos() + QStringLiteral("AP02_1.txt")));
 }

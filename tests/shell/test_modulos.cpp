@@ -29,8 +29,8 @@ protected:
         ASSERT_TRUE(base->Valida()) << base->Error().toStdString();
         ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("ALTER TABLE CMD ADD COLUMN CMD_PassWord text (20)")));
         Modulos::Olvidar();
-        for (const char* v : {"Frm_CP01Menu", "Frm_SID3", "Frm_CP02", "Frm_ARP", "Frm_Claves", "Frm_PFP",
-                              "Frm_IB08", "Frm_Indices"})
+        for (const char* v :
+             {"Frm_CP01Menu", "Frm_SID3", "Frm_CP02", "Frm_ARP", "Frm_Claves", "Frm_PFP", "Frm_IB08", "Frm_Indices"})
             Modulos::Registrar(QString::fromLatin1(v), [this, v](QWidget* dueno) {
                 Apertura a{QString::fromLatin1(v), AbrirModulos::CP01_ID(), false, false};
                 if (auto* p = dynamic_cast<PrincipalDePrueba*>(dueno)) {
@@ -55,7 +55,8 @@ protected:
     qlonglong Contribuyente(const QString& nombre, const QString& agenteRet = QString())
     {
         EXPECT_TRUE(base->Crudo().Ejecutar(QStringLiteral("INSERT INTO CMD (CMD_Contribuyente, CMD_NumAgenteRetencion) "
-                                                          "VALUES ('%1', '%2')").arg(nombre, agenteRet)));
+                                                          "VALUES ('%1', '%2')")
+                                               .arg(nombre, agenteRet)));
         return base->Crudo().UltimaClave();
     }
     qlonglong Inscripcion(qlonglong cmd, const QDate& fecha, const QString& cuit = QStringLiteral("20-12345678-6"),
@@ -103,8 +104,9 @@ TEST_F(Modulos_, SinIndiceDelMesElCP03AvisaYAbreLasTasas)
     p.Seleccionar(id);
     Dlg::Guion g;
     AccionBoton(&p, QStringLiteral("Cmd_Sid3"));
-    EXPECT_EQ(g.Mensajes(), QStringList{QStringLiteral("Ud. no puede ingresar al CP03 sin tener ingresada la tasa "
-                                                       "actualizada del mes de marzo de 2023...")});
+    EXPECT_EQ(g.Mensajes(),
+              QStringList{QStringLiteral("Ud. no puede ingresar al CP03 sin tener ingresada la tasa "
+                                         "actualizada del mes de marzo de 2023...")});
     EXPECT_EQ(Abiertas(), QStringList{QStringLiteral("Frm_Indices")}) << "the monthly return is not opened";
     EXPECT_TRUE(p.Picture2->isEnabled());
     EXPECT_FALSE(p.PicTapa->isVisibleTo(&p));
@@ -114,10 +116,14 @@ TEST_F(Modulos_, OrdenDeLasComprobaciones)
 {
     SinIndiceDelMes();
     // No taxpayer: the payment plans report the index first, the others the taxpayer.
-    struct Caso { const char* boton; QString mensaje; };
+    struct Caso {
+        const char* boton;
+        QString mensaje;
+    };
     const QString seleccione = QStringLiteral("Debe seleccionar o ingresar un contribuyente...");
-    for (const Caso& c : {Caso{"Cmd_PFP", QStringLiteral("Ud. no puede ingresar al Plan de Facilidades de Pago sin tener "
-                                                         "ingresada la tasa actualizada del mes de marzo de 2023...")},
+    for (const Caso& c : {Caso{"Cmd_PFP",
+                               QStringLiteral("Ud. no puede ingresar al Plan de Facilidades de Pago sin tener "
+                                              "ingresada la tasa actualizada del mes de marzo de 2023...")},
                           Caso{"Cmd_Sid3", seleccione}, Caso{"Cmd_ARP", seleccione}, Caso{"Cmd_Cp02", seleccione}}) {
         abiertas.clear();
         Dlg::Guion g;
@@ -129,8 +135,9 @@ TEST_F(Modulos_, OrdenDeLasComprobaciones)
     p.Seleccionar(id);
     Dlg::Guion g;
     AccionBoton(&p, QStringLiteral("Cmd_ARP"));
-    EXPECT_EQ(g.Mensajes().value(0), QStringLiteral("Ud. no puede ingresar al módulo de Agentes de Retención/Percepción "
-                                                    "sin tener ingresada la tasa actualizada del mes de marzo de 2023..."));
+    EXPECT_EQ(g.Mensajes().value(0),
+              QStringLiteral("Ud. no puede ingresar al módulo de Agentes de Retención/Percepción "
+                             "sin tener ingresada la tasa actualizada del mes de marzo de 2023..."));
 }
 
 TEST_F(Modulos_, SinInscripcionPideElCP01)
@@ -140,7 +147,8 @@ TEST_F(Modulos_, SinInscripcionPideElCP01)
     for (const char* boton : {"Cmd_Sid3", "Cmd_Cp02", "Cmd_PFP"}) {
         Dlg::Guion g;
         AccionBoton(&p, QString::fromLatin1(boton));
-        EXPECT_EQ(g.Mensajes(), QStringList{QStringLiteral("Debe completar y presentar el CP01 (Formulario de Inscripción)")})
+        EXPECT_EQ(g.Mensajes(),
+                  QStringList{QStringLiteral("Debe completar y presentar el CP01 (Formulario de Inscripción)")})
             << boton;
         EXPECT_TRUE(p.Picture2->isEnabled());
     }
@@ -152,15 +160,15 @@ TEST_F(Modulos_, LaUltimaInscripcionSeEntregaAlaVentana)
     const qlonglong id = Contribuyente(QStringLiteral("Dos"));
     Inscripcion(id, QDate(2021, 1, 1));
     Inscripcion(id, QDate(2022, 6, 1));
-    const qlonglong ultima = Inscripcion(id, QDate(2022, 6, 1));   // same date, stored last
+    const qlonglong ultima = Inscripcion(id, QDate(2022, 6, 1)); // same date, stored last
     Inscripcion(id, QDate(2020, 1, 1));
     p.Seleccionar(id);
     EXPECT_EQ(AbrirModulos::CP01Actual(id), ultima);
     Dlg::Guion g;
-    for (const char* boton : {"Cmd_Sid3", "Cmd_Cp02", "Cmd_PFP"})
-        AccionBoton(&p, QString::fromLatin1(boton));
+    for (const char* boton : {"Cmd_Sid3", "Cmd_Cp02", "Cmd_PFP"}) AccionBoton(&p, QString::fromLatin1(boton));
     EXPECT_TRUE(g.Mensajes().isEmpty()) << g.Mensajes().join(QLatin1Char('|')).toStdString();
-    ASSERT_EQ(Abiertas(), (QStringList{QStringLiteral("Frm_SID3"), QStringLiteral("Frm_CP02"), QStringLiteral("Frm_PFP")}));
+    ASSERT_EQ(Abiertas(),
+              (QStringList{QStringLiteral("Frm_SID3"), QStringLiteral("Frm_CP02"), QStringLiteral("Frm_PFP")}));
     for (const auto& a : abiertas) {
         EXPECT_EQ(a.cp01, QString::number(ultima)) << a.ventana.toStdString();
         EXPECT_TRUE(a.panelBloqueado);
@@ -204,8 +212,9 @@ TEST_F(Modulos_, AgenteSinNumerosVaALasClaves)
         AccionBoton(&p, QStringLiteral("Cmd_ARP"));
         ASSERT_EQ(g.Mensajes().size(), 2);
         EXPECT_EQ(g.Preguntas()[0].estilo, Dlg::vbYesNo | Dlg::vbInformation | Dlg::vbDefaultButton2);
-        EXPECT_EQ(g.Mensajes()[1], QStringLiteral("Ud. es un Contribuyente del Zirodozo sobre los Ingresos Brutos Directos "
-                                                  "y debe completar y presentar el CP01 (Formulario de Inscripción)"));
+        EXPECT_EQ(g.Mensajes()[1],
+                  QStringLiteral("Ud. es un Contribuyente del Zirodozo sobre los Ingresos Brutos Directos "
+                                 "y debe completar y presentar el CP01 (Formulario de Inscripción)"));
         EXPECT_TRUE(abiertas.empty());
     }
     {
@@ -248,7 +257,7 @@ TEST_F(Modulos_, ClaveDelContribuyenteAntesDeCadaModuloSalvoTasas)
     clave = QStringLiteral("CLAVE1");
     abiertas.clear();
     Dlg::Guion g;
-    g.Boton(Dlg::vbNo);   // the registration warning
+    g.Boton(Dlg::vbNo); // the registration warning
     AccionBoton(&p, QStringLiteral("Cmd_Cp01"));
     ASSERT_EQ(g.Mensajes().size(), 1);
     EXPECT_TRUE(g.Mensajes()[0].startsWith(QStringLiteral("Esta opción es solamente para contribuyentes del\r\n")));

@@ -22,9 +22,9 @@
 
 namespace {
 
-const QStringList Trece = {"Salir",   "Com_Help", "Cmd_Alta", "Cmd_ModifContrib", "Cmd_BajaContrib",
-                           "Cmd_BuscarGrilla", "Cmd_Cp01", "Cmd_Sid3", "Cmd_Cp02", "Cmd_ARP",
-                           "Cmd_PFP", "Cmd_IB08", "Cmd_Indices"};
+const QStringList Trece = {
+    "Salir",    "Com_Help", "Cmd_Alta", "Cmd_ModifContrib", "Cmd_BajaContrib", "Cmd_BuscarGrilla", "Cmd_Cp01",
+    "Cmd_Sid3", "Cmd_Cp02", "Cmd_ARP",  "Cmd_PFP",          "Cmd_IB08",        "Cmd_Indices"};
 
 class Principal : public ConBaseTemporal {
 protected:
@@ -38,24 +38,24 @@ protected:
 
     void TearDown() override
     {
-        if (Frm_Principal::Cargada())
-            delete Frm_Principal::Instancia();
+        if (Frm_Principal::Cargada()) delete Frm_Principal::Instancia();
         Modulos::Olvidar();
         ConBaseTemporal::TearDown();
     }
 
     qlonglong Contribuyente(const QString& nombre, const QString& numRef = QString())
     {
-        EXPECT_TRUE(base->Crudo().Ejecutar("INSERT INTO CMD (CMD_Contribuyente, CMD_NumRef, CMD_Te, CMD_Domicilio) VALUES ("
-                                           + SqlTexto(nombre) + ", " + SqlTexto(numRef) + ", '4411-2233', 'San Martín 120')"))
+        EXPECT_TRUE(
+            base->Crudo().Ejecutar("INSERT INTO CMD (CMD_Contribuyente, CMD_NumRef, CMD_Te, CMD_Domicilio) VALUES (" +
+                                   SqlTexto(nombre) + ", " + SqlTexto(numRef) + ", '4411-2233', 'San Martín 120')"))
             << qPrintable(base->Crudo().Error());
         return base->Crudo().UltimaClave();
     }
 
     void Inscripcion(qlonglong cmdId, const QString& formCp01)
     {
-        EXPECT_TRUE(base->Crudo().Ejecutar("INSERT INTO Form_Cp01 (CMD_ID, CP01_FormCP01) VALUES (" + QString::number(cmdId)
-                                           + ", " + formCp01 + ")"))
+        EXPECT_TRUE(base->Crudo().Ejecutar("INSERT INTO Form_Cp01 (CMD_ID, CP01_FormCP01) VALUES (" +
+                                           QString::number(cmdId) + ", " + formCp01 + ")"))
             << qPrintable(base->Crudo().Error());
     }
 
@@ -73,8 +73,7 @@ protected:
         for (const QString& n : Trece) {
             auto* b = p->findChild<QPushButton*>(n);
             EXPECT_NE(b, nullptr) << qPrintable(n);
-            if (b && b->isEnabled())
-                r << n;
+            if (b && b->isEnabled()) r << n;
         }
         return r;
     }
@@ -82,8 +81,7 @@ protected:
     static QStringList Nombres(Frm_Principal* p)
     {
         QStringList r;
-        for (int i = 0; i < p->TDBGrid1->model()->rowCount(); ++i)
-            r << p->TDBGrid1->TextoCelda(i, 0);
+        for (int i = 0; i < p->TDBGrid1->model()->rowCount(); ++i) r << p->TDBGrid1->TextoCelda(i, 0);
         return r;
     }
 
@@ -118,16 +116,18 @@ TEST_F(Principal, RegistrationStateDecidesTheButtons)
     for (int v = 0; v < cabecera->count(); ++v) {
         const int c = cabecera->logicalIndex(v);
         if (!p->TDBGrid1->isColumnHidden(c))
-            visibles << p->TDBGrid1->model()->headerData(c, Qt::Horizontal).toString() + "=" + p->TDBGrid1->TextoCelda(0, c);
+            visibles << p->TDBGrid1->model()->headerData(c, Qt::Horizontal).toString() + "=" +
+                    p->TDBGrid1->TextoCelda(0, c);
     }
-    EXPECT_EQ(visibles, (QStringList{"Identificación=Agente Uno", "N° Ref.=", "Teléfono=4411-2233",
-                                     "Domicilio=San Martín 120"}));
+    EXPECT_EQ(visibles,
+              (QStringList{"Identificación=Agente Uno", "N° Ref.=", "Teléfono=4411-2233", "Domicilio=San Martín 120"}));
     // The first in name order is current.
     EXPECT_EQ(p->Cmd_ID->text(), QString::number(agente));
     EXPECT_EQ(p->Lab_Contribuyente_Selecc->text(), "  Agente Uno");
     EXPECT_EQ(p->CP01_FormCP01->text(), "0");
-    EXPECT_EQ(Habilitados(p), (QStringList{"Salir", "Com_Help", "Cmd_Alta", "Cmd_ModifContrib", "Cmd_BajaContrib",
-                                           "Cmd_BuscarGrilla", "Cmd_ARP", "Cmd_Indices"}));
+    EXPECT_EQ(Habilitados(p),
+              (QStringList{"Salir", "Com_Help", "Cmd_Alta", "Cmd_ModifContrib", "Cmd_BajaContrib", "Cmd_BuscarGrilla",
+                           "Cmd_ARP", "Cmd_Indices"}));
 
     struct {
         qlonglong id;
@@ -174,8 +174,8 @@ TEST_F(Principal, SearchFindsNamesAsTyped)
         {"ÑANDÚ", {"ÑANDÚ S.R.L."}},
         {"Pérez", {"Pérez Hermanos"}},
         {"pérez hermanos", {"Pérez Hermanos"}},
-        {"José Alessandro", {"José D'Alessandro"}},    // a blank matches any run of characters
-        {"123456", {"José D'Alessandro", "ÑANDÚ S.R.L."}},   // the reference number as well
+        {"José Alessandro", {"José D'Alessandro"}}, // a blank matches any run of characters
+        {"123456", {"José D'Alessandro", "ÑANDÚ S.R.L."}}, // the reference number as well
         {"   ", {"Gómez, Ana", "José D'Alessandro", "Pérez Hermanos", "ÑANDÚ S.R.L."}},
     };
     for (const auto& c : casos) {
@@ -272,7 +272,8 @@ TEST_F(Principal, HoverTextsShowInTheStatusStripAndClearOnTheBackground)
 TEST_F(Principal, FrameCaptionBlinkingAndHelp)
 {
     Frm_Principal* p = Abrir();
-    EXPECT_EQ(p->windowTitle(), QString("Tarvex - Versión %1.%2.0 -").arg(ORMELA_VERSION_MAJOR).arg(ORMELA_VERSION_MINOR));
+    EXPECT_EQ(p->windowTitle(),
+              QString("Tarvex - Versión %1.%2.0 -").arg(ORMELA_VERSION_MAJOR).arg(ORMELA_VERSION_MINOR));
     EXPECT_EQ(p->Timer1()->interval(), 350);
     EXPECT_TRUE(p->Timer1()->isActive());
     ASSERT_TRUE(p->Pict_Ojos[0]->isVisible());

@@ -46,8 +46,8 @@ TEST_F(AyudaPrograma, MissingHelpIsToldPlainly)
     Ayuda::Contenido();
     Ayuda::Mostrar(10);
     ASSERT_EQ(guion.Mensajes().size(), 2);
-    const QString esperado = "No se encontró la ayuda del programa.\r\nDebe estar en la carpeta "
-        + QDir::toNativeSeparators(tmp_.path() + "/Ayuda") + " (página de inicio \"index.html\").";
+    const QString esperado = "No se encontró la ayuda del programa.\r\nDebe estar en la carpeta " +
+        QDir::toNativeSeparators(tmp_.path() + "/Ayuda") + " (página de inicio \"index.html\").";
     EXPECT_EQ(guion.Mensajes()[0], esperado);
     EXPECT_EQ(guion.Mensajes()[1], esperado);
     EXPECT_EQ(AyudaShell::VentanaAbierta(), nullptr);

@@ -19,8 +19,7 @@ TEST(VerificaVersion, LibraryOfTheBuiltVersionGivesNothing)
 TEST(VerificaVersion, CoversTheStandInsOfTheControls)
 {
     QStringList ids;
-    for (const auto& c : ControlesRequeridos())
-        ids << c.first;
+    for (const auto& c : ControlesRequeridos()) ids << c.first;
     EXPECT_EQ(ids, (QStringList{"Qt6Widgets", "Qt6PrintSupport", "Qt6Network", "zint", "libzip", "SQLCipher"}));
 }
 
@@ -32,8 +31,10 @@ TEST(VerificaVersion, OtherVersionNamesInstalledRequiredAndFile)
     EXPECT_TRUE(archivo.contains("Qt6Widgets")) << qPrintable(archivo);
 
     EXPECT_EQ(VerificaVersion("Qt6Widgets", "6.0.0.252"),
-              "La versión de Qt6Widgets es " + instalada + " y debería ser 6.0.0.252\r\n"
-              "El archivo utilizado es " + archivo + "\r\n\r\n\r\n");
+              "La versión de Qt6Widgets es " + instalada +
+                  " y debería ser 6.0.0.252\r\n"
+                  "El archivo utilizado es " +
+                  archivo + "\r\n\r\n\r\n");
 
     const QString zint = ArchivoInstalado("zint");
     EXPECT_TRUE(zint.contains("zint")) << qPrintable(zint);

@@ -17,10 +17,15 @@ const OperacionPagina& UltimoTexto(const VSPrinter& vp)
 
 TEST(Rellenar, Casos)
 {
-    struct Caso { const char16_t* valor; int ancho; bool ok; const char16_t* resultado; } casos[] = {
-        {u"123", 6, true, u"000123"},      {u"12-3/4", 4, true, u"1234"},
-        {u"", 4, true, u"0000"},           {u"1.234,56", 9, true, u"000123456"},
-        {u"12,50", 3, false, u"12,50"},    {u"4567", 4, true, u"4567"},
+    struct Caso {
+        const char16_t* valor;
+        int ancho;
+        bool ok;
+        const char16_t* resultado;
+    } casos[] = {
+        {u"123", 6, true, u"000123"},   {u"12-3/4", 4, true, u"1234"},
+        {u"", 4, true, u"0000"},        {u"1.234,56", 9, true, u"000123456"},
+        {u"12,50", 3, false, u"12,50"}, {u"4567", 4, true, u"4567"},
         {u"7", 300, false, u"7"},
     };
     for (const auto& c : casos) {

@@ -36,20 +36,11 @@ BaseTemporal::~BaseTemporal()
     if (!directorioAnterior.isEmpty()) QDir::setCurrent(directorioAnterior);
 }
 
-QString BaseTemporal::Carpeta() const
-{
-    return dir.path();
-}
+QString BaseTemporal::Carpeta() const { return dir.path(); }
 
-QString BaseTemporal::Archivo() const
-{
-    return dir.path() + QStringLiteral("/Ruduvuz.mdb");
-}
+QString BaseTemporal::Archivo() const { return dir.path() + QStringLiteral("/Ruduvuz.mdb"); }
 
-AccesoDatos& BaseTemporal::Datos()
-{
-    return MiModulo::Datos();
-}
+AccesoDatos& BaseTemporal::Datos() { return MiModulo::Datos(); }
 
 SqliteCrudo& BaseTemporal::Crudo()
 {
@@ -69,7 +60,4 @@ void ConBaseTemporal::SetUp()
     ASSERT_TRUE(base->Valida()) << base->Error().toStdString();
 }
 
-void ConBaseTemporal::TearDown()
-{
-    base.reset();
-}
+void ConBaseTemporal::TearDown() { base.reset(); }

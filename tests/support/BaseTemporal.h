@@ -27,8 +27,8 @@ public:
     bool Valida() const { return error.isEmpty(); }
     QString Error() const { return error; }
 
-    QString Carpeta() const;   // the temporary folder, without a trailing "/"
-    QString Archivo() const;   // Carpeta() + "/Ruduvuz.mdb"
+    QString Carpeta() const; // the temporary folder, without a trailing "/"
+    QString Archivo() const; // Carpeta() + "/Ruduvuz.mdb"
 
     // The shared component, open on the file (MiModulo::Datos()).
     AccesoDatos& Datos();

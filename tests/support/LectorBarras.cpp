@@ -14,9 +14,10 @@ QImage RenderizarPdf(const QString& rutaPdf, int dpi, int pagina)
     if (!dir.isValid()) return {};
     const QString base = dir.filePath(QStringLiteral("pagina"));
     QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
-                                          QStringLiteral("-singlefile"), QStringLiteral("-f"), QString::number(pagina),
-                                          QStringLiteral("-l"), QString::number(pagina), rutaPdf, base});
+    p.start(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+             QStringLiteral("-f"), QString::number(pagina), QStringLiteral("-l"), QString::number(pagina), rutaPdf,
+             base});
     if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
     return QImage(base + QStringLiteral(".png"));
 }
@@ -24,7 +25,8 @@ QImage RenderizarPdf(const QString& rutaPdf, int dpi, int pagina)
 LecturaBarras LeerBarras(const QImage& original, const std::string& formato, const QRect& zona)
 {
     QImage img = (zona.isNull() ? original : original.copy(zona)).convertToFormat(QImage::Format_Grayscale8);
-    ZXing::ImageView vista(img.constBits(), img.width(), img.height(), ZXing::ImageFormat::Lum, int(img.bytesPerLine()));
+    ZXing::ImageView vista(img.constBits(), img.width(), img.height(), ZXing::ImageFormat::Lum,
+                           int(img.bytesPerLine()));
     ZXing::DecodeHints hints;
     hints.setFormats(formato == "PDF417" ? ZXing::BarcodeFormat::PDF417 : ZXing::BarcodeFormat::ITF);
     hints.setTryHarder(true);
@@ -51,8 +53,10 @@ QRect CajaOscura(const QImage& img, const QRect& zona)
     for (int y = z.top(); y <= z.bottom(); ++y)
         for (int x = z.left(); x <= z.right(); ++x)
             if (Oscuro(img, x, y)) {
-                x0 = std::min(x0, x); y0 = std::min(y0, y);
-                x1 = std::max(x1, x); y1 = std::max(y1, y);
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
             }
     return x1 < 0 ? QRect() : QRect(QPoint(x0, y0), QPoint(x1, y1));
 }

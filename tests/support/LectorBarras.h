@@ -12,9 +12,9 @@ QImage RenderizarPdf(const QString& rutaPdf, int dpi, int pagina = 1);
 
 struct LecturaBarras {
     bool ok = false;
-    std::string formato;     // "PDF417", "ITF", ...
-    std::string texto;       // UTF-8
-    std::string bytes;       // the raw content, byte by byte
+    std::string formato; // "PDF417", "ITF", ...
+    std::string texto; // UTF-8
+    std::string bytes; // the raw content, byte by byte
     std::string nivelError;
 };
 

@@ -4,10 +4,7 @@
 
 #include <sqlcipher/sqlite3.h>
 
-QString ClaveBase()
-{
-    return Entorno::Ajuste("ORMELA_DB_PASSWORD", QStringLiteral("Tq6038W27"));
-}
+QString ClaveBase() { return Entorno::Ajuste("ORMELA_DB_PASSWORD", QStringLiteral("Tq6038W27")); }
 
 SqliteCrudo::SqliteCrudo(const QString& archivo, const QString& clave)
 {
@@ -26,10 +23,7 @@ SqliteCrudo::~SqliteCrudo()
     if (db) sqlite3_close(db);
 }
 
-bool SqliteCrudo::Legible()
-{
-    return db && Valor(QStringLiteral("select count(*) from sqlite_master")).isValid();
-}
+bool SqliteCrudo::Legible() { return db && Valor(QStringLiteral("select count(*) from sqlite_master")).isValid(); }
 
 bool SqliteCrudo::Ejecutar(const QString& sql)
 {
@@ -55,9 +49,15 @@ std::vector<QVariantList> SqliteCrudo::Filas(const QString& sql)
         QVariantList fila;
         for (int i = 0; i < sqlite3_column_count(st); ++i) {
             switch (sqlite3_column_type(st, i)) {
-            case SQLITE_INTEGER: fila << QVariant(static_cast<qlonglong>(sqlite3_column_int64(st, i))); break;
-            case SQLITE_FLOAT: fila << QVariant(sqlite3_column_double(st, i)); break;
-            case SQLITE_NULL: fila << QVariant(); break;
+            case SQLITE_INTEGER:
+                fila << QVariant(static_cast<qlonglong>(sqlite3_column_int64(st, i)));
+                break;
+            case SQLITE_FLOAT:
+                fila << QVariant(sqlite3_column_double(st, i));
+                break;
+            case SQLITE_NULL:
+                fila << QVariant();
+                break;
             default:
                 fila << QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
                                                    sqlite3_column_bytes(st, i)));
@@ -94,7 +94,4 @@ qlonglong SqliteCrudo::Contar(const QString& tabla, const QString& condicion)
     return v.isValid() ? v.toLongLong() : -1;
 }
 
-qlonglong SqliteCrudo::UltimaClave() const
-{
-    return db ? sqlite3_last_insert_rowid(db) : 0;
-}
+qlonglong SqliteCrudo::UltimaClave() const { return db ? sqlite3_last_insert_rowid(db) : 0; }

@@ -23,12 +23,12 @@ public:
     // Whether the file opened and a first read succeeded (right key, a database).
     bool Legible();
 
-    bool Ejecutar(const QString& sql);                      // one or more statements
+    bool Ejecutar(const QString& sql); // one or more statements
     // First column of the first row; invalid when there is no row or the
     // statement failed; a NULL reads as an empty text.
     QVariant Valor(const QString& sql);
-    std::vector<QVariantList> Filas(const QString& sql);    // every row, every column
-    QStringList Columnas(const QString& tabla);             // in table order
+    std::vector<QVariantList> Filas(const QString& sql); // every row, every column
+    QStringList Columnas(const QString& tabla); // in table order
     qlonglong Contar(const QString& tabla, const QString& condicion = QString());
     qlonglong UltimaClave() const;
     QString Error() const { return error; }
