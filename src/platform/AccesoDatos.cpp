@@ -33,7 +33,7 @@ struct Columna {
 struct TablaInfo {
     QString nombre;
     std::vector<Columna> columnas;
-    QString clave;   // the INTEGER PRIMARY KEY column, "" when none
+    QString clave; // the INTEGER PRIMARY KEY column, "" when none
 
     int Indice(const QString& col) const
     {
@@ -53,16 +53,18 @@ Recordset::Tipo tipoDeclarado(const QString& decl, int* tamano)
     }
     if (t.isEmpty()) return Recordset::adEmpty;
     if (t.contains(QLatin1String("DATE")) || t.contains(QLatin1String("TIME"))) return Recordset::adDate;
-    if (t.contains(QLatin1String("BOOL")) || t.startsWith(QLatin1String("BIT")) || t.contains(QLatin1String("YESNO"))
-        || t.contains(QLatin1String("LOGICAL")))
+    if (t.contains(QLatin1String("BOOL")) || t.startsWith(QLatin1String("BIT")) || t.contains(QLatin1String("YESNO")) ||
+        t.contains(QLatin1String("LOGICAL")))
         return Recordset::adBoolean;
     if (t.contains(QLatin1String("CURRENCY")) || t.contains(QLatin1String("MONEY"))) return Recordset::adCurrency;
-    if (t.contains(QLatin1String("SMALLINT")) || t.contains(QLatin1String("TINYINT")) || t.contains(QLatin1String("BYTE")))
+    if (t.contains(QLatin1String("SMALLINT")) || t.contains(QLatin1String("TINYINT")) ||
+        t.contains(QLatin1String("BYTE")))
         return Recordset::adSmallInt;
     if (t.contains(QLatin1String("INT")) || t.startsWith(QLatin1String("LONG")) || t.contains(QLatin1String("COUNTER")))
         return Recordset::adInteger;
-    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("DOUB"))
-        || t.contains(QLatin1String("NUMERIC")) || t.contains(QLatin1String("DECIMAL")) || t.contains(QLatin1String("SINGLE")))
+    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("DOUB")) ||
+        t.contains(QLatin1String("NUMERIC")) || t.contains(QLatin1String("DECIMAL")) ||
+        t.contains(QLatin1String("SINGLE")))
         return Recordset::adDouble;
     if (t.contains(QLatin1String("MEMO")) || t.contains(QLatin1String("CLOB"))) return Recordset::adLongVarWChar;
     if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("TEXT"))) return Recordset::adVarWChar;
@@ -74,14 +76,18 @@ Recordset::Tipo tipoDeclarado(const QString& decl, int* tamano)
 QVariant valorColumna(sqlite3_stmt* st, int c)
 {
     switch (sqlite3_column_type(st, c)) {
-    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, c)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, c));
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(st, c)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, c));
     case SQLITE_TEXT:
         // Kept as UTF-8 and turned into a QString only when the field is read.
-        return QVariant(QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c)));
+        return QVariant(
+            QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c)));
     case SQLITE_BLOB:
         return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c)));
-    default: return QVariant();
+    default:
+        return QVariant();
     }
 }
 
@@ -142,9 +148,11 @@ QString textoDe(const QVariant& guardado, Recordset::Tipo tipo)
     const int mt = crudo.typeId();
     const bool numero = mt == QMetaType::LongLong || mt == QMetaType::Double;
     if (tipo == Recordset::adDate && numero) return FechaJet::TextoRegional(crudo.toDouble());
-    if (tipo == Recordset::adBoolean && numero) return crudo.toDouble() != 0 ? QStringLiteral("-1") : QStringLiteral("0");
-    if (numero && (tipo == Recordset::adDouble || tipo == Recordset::adCurrency || tipo == Recordset::adInteger
-                   || tipo == Recordset::adSmallInt))
+    if (tipo == Recordset::adBoolean && numero)
+        return crudo.toDouble() != 0 ? QStringLiteral("-1") : QStringLiteral("0");
+    if (numero &&
+        (tipo == Recordset::adDouble || tipo == Recordset::adCurrency || tipo == Recordset::adInteger ||
+         tipo == Recordset::adSmallInt))
         return textoNumero(crudo.toDouble(), tipo);
     if (mt == QMetaType::Double) {
         const double d = crudo.toDouble();
@@ -181,22 +189,27 @@ bool paraColumna(const QVariant& v, Recordset::Tipo tipo, QVariant& out)
         return true;
     }
     if (mt == QMetaType::Bool) {
-        out = QVariant(qlonglong(v.toBool() ? -1 : 0));   // Jet's True
+        out = QVariant(qlonglong(v.toBool() ? -1 : 0)); // Jet's True
         return true;
     }
     if (mt != QMetaType::QString) {
-        if (tipo == Recordset::adBoolean) out = QVariant(qlonglong(v.toDouble() != 0 ? -1 : 0));
-        else out = v;
+        if (tipo == Recordset::adBoolean)
+            out = QVariant(qlonglong(v.toDouble() != 0 ? -1 : 0));
+        else
+            out = v;
         return true;
     }
     const QString s = v.toString();
-    if (s.trimmed().isEmpty()) return true;   // "" is NULL
+    if (s.trimmed().isEmpty()) return true; // "" is NULL
     bool digitos = false;
     for (QChar c : s)
-        if (c.isDigit()) { digitos = true; break; }
+        if (c.isDigit()) {
+            digitos = true;
+            break;
+        }
     switch (tipo) {
     case Recordset::adDate: {
-        if (!digitos) return true;              // an untouched date mask
+        if (!digitos) return true; // an untouched date mask
         auto n = FechaJet::DeTextoRegional(s);
         if (!n) return false;
         out = QVariant(*n);
@@ -204,11 +217,11 @@ bool paraColumna(const QVariant& v, Recordset::Tipo tipo, QVariant& out)
     }
     case Recordset::adBoolean: {
         const QString b = s.trimmed().toLower();
-        if (b == QLatin1String("-1") || b == QLatin1String("1") || b == QLatin1String("true")
-            || b == QLatin1String("verdadero") || b == QStringLiteral("sí") || b == QLatin1String("si"))
+        if (b == QLatin1String("-1") || b == QLatin1String("1") || b == QLatin1String("true") ||
+            b == QLatin1String("verdadero") || b == QStringLiteral("sí") || b == QLatin1String("si"))
             out = QVariant(qlonglong(-1));
-        else if (b == QLatin1String("0") || b == QLatin1String("false") || b == QLatin1String("falso")
-                 || b == QLatin1String("no"))
+        else if (b == QLatin1String("0") || b == QLatin1String("false") || b == QLatin1String("falso") ||
+                 b == QLatin1String("no"))
             out = QVariant(qlonglong(0));
         else
             return false;
@@ -221,14 +234,55 @@ bool paraColumna(const QVariant& v, Recordset::Tipo tipo, QVariant& out)
         if (!digitos) return true;
         auto n = numeroRegional(s);
         if (!n) return false;
-        if (tipo == Recordset::adInteger || tipo == Recordset::adSmallInt) out = QVariant(qlonglong(std::nearbyint(*n)));
-        else out = QVariant(*n);
+        if (tipo == Recordset::adInteger || tipo == Recordset::adSmallInt)
+            out = QVariant(qlonglong(std::nearbyint(*n)));
+        else
+            out = QVariant(*n);
         return true;
     }
     default:
         out = s;
         return true;
     }
+}
+
+int ligar(sqlite3_stmt* st, int k, const QVariant& v);
+
+// A value handed to a "?" of a statement, in the form the columns store.
+int ligarParametro(sqlite3_stmt* st, int k, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) return sqlite3_bind_null(st, k);
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return v.toDate().isValid() ? sqlite3_bind_double(st, k, FechaJet::Numero(v.toDate()))
+                                    : sqlite3_bind_null(st, k);
+    case QMetaType::QDateTime:
+        return v.toDateTime().isValid() ? sqlite3_bind_double(st, k, FechaJet::Numero(v.toDateTime()))
+                                        : sqlite3_bind_null(st, k);
+    case QMetaType::Bool:
+        return sqlite3_bind_int64(st, k, v.toBool() ? -1 : 0);
+    default:
+        return ligar(st, k, v);
+    }
+}
+
+// Binds every value; false (and the reason) when their number does not match the statement's.
+bool ligarTodos(sqlite3_stmt* st, const QVariantList& valores, QString& error)
+{
+    if (sqlite3_bind_parameter_count(st) != valores.size()) {
+        error = QStringLiteral("La instrucción espera %1 valores y recibió %2")
+                    .arg(sqlite3_bind_parameter_count(st))
+                    .arg(valores.size());
+        return false;
+    }
+    for (int k = 0; k < valores.size(); ++k) {
+        const int rc = ligarParametro(st, k + 1, valores[k]);
+        if (rc != SQLITE_OK) {
+            error = QString::fromUtf8(sqlite3_errstr(rc));
+            return false;
+        }
+    }
+    return true;
 }
 
 int ligar(sqlite3_stmt* st, int k, const QVariant& v)
@@ -266,9 +320,10 @@ QString citar(const QString& nombre)
 QString tablaDeConsulta(const QString& sql)
 {
     static const QRegularExpression re(QStringLiteral(R"(\bfrom\s+\[?([\w]+)\]?\s*(?:$|where\b|order\b|;))"),
-                                       QRegularExpression::CaseInsensitiveOption
-                                           | QRegularExpression::UseUnicodePropertiesOption);
-    static const QRegularExpression union_(QStringLiteral(R"(\b(join|union)\b)"), QRegularExpression::CaseInsensitiveOption);
+                                       QRegularExpression::CaseInsensitiveOption |
+                                           QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression union_(QStringLiteral(R"(\b(join|union)\b)"),
+                                           QRegularExpression::CaseInsensitiveOption);
     if (union_.match(sql).hasMatch()) return {};
     const auto m = re.match(sql);
     return m.hasMatch() ? m.captured(1) : QString();
@@ -292,38 +347,57 @@ QString campoDe(QWidget* w) { return w->property("DataField").toString(); }
 
 void ponerTexto(QWidget* w, const QVariant& valor, const QString& texto)
 {
-    if (auto* l = qobject_cast<QLabel*>(w)) { l->setText(texto); return; }
-    if (auto* e = qobject_cast<QLineEdit*>(w)) { e->setText(texto); return; }
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+        l->setText(texto);
+        return;
+    }
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        e->setText(texto);
+        return;
+    }
     if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) {
         bool marcado = false;
-        if (valor.typeId() == QMetaType::Bool) marcado = valor.toBool();
-        else if (valor.isValid() && !valor.isNull()) marcado = valor.toDouble() != 0;
+        if (valor.typeId() == QMetaType::Bool)
+            marcado = valor.toBool();
+        else if (valor.isValid() && !valor.isNull())
+            marcado = valor.toDouble() != 0;
         b->setChecked(marcado);
         return;
     }
     if (auto* c = qobject_cast<QComboBox*>(w)) {
         const int i = texto.isEmpty() ? -1 : c->findText(texto, Qt::MatchFixedString);
-        if (i >= 0) c->setCurrentIndex(i);
+        if (i >= 0)
+            c->setCurrentIndex(i);
         else {
             c->setCurrentIndex(-1);
             if (c->isEditable()) c->setEditText(texto);
         }
         return;
     }
-    if (auto* p = qobject_cast<QPlainTextEdit*>(w)) { p->setPlainText(texto); return; }
-    if (auto* t = qobject_cast<QTextEdit*>(w)) { t->setPlainText(texto); return; }
+    if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+        p->setPlainText(texto);
+        return;
+    }
+    if (auto* t = qobject_cast<QTextEdit*>(w)) {
+        t->setPlainText(texto);
+        return;
+    }
     const QMetaProperty prop = w->metaObject()->userProperty();
     if (!prop.isValid()) return;
-    if (prop.typeId() == QMetaType::Bool) prop.write(w, valor.isValid() && !valor.isNull() && valor.toDouble() != 0);
-    else if (prop.typeId() == QMetaType::QString) prop.write(w, texto);
-    else prop.write(w, valor);
+    if (prop.typeId() == QMetaType::Bool)
+        prop.write(w, valor.isValid() && !valor.isNull() && valor.toDouble() != 0);
+    else if (prop.typeId() == QMetaType::QString)
+        prop.write(w, texto);
+    else
+        prop.write(w, valor);
 }
 
 QVariant leerControl(QWidget* w)
 {
     if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
     if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
-    if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) return QVariant(qlonglong(b->isChecked() ? -1 : 0));
+    if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable())
+        return QVariant(qlonglong(b->isChecked() ? -1 : 0));
     if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
     if (auto* p = qobject_cast<QPlainTextEdit*>(w)) return p->toPlainText();
     if (auto* t = qobject_cast<QTextEdit*>(w)) return t->toPlainText();
@@ -337,15 +411,35 @@ QVariant leerControl(QWidget* w)
 const QStringList& tablasDelPrograma()
 {
     static const QStringList t = {
-        QStringLiteral("CMD"), QStringLiteral("Indices"), QStringLiteral("Form_Cp01"), QStringLiteral("Form_Cp01_Act"),
-        QStringLiteral("Form_Cp01_Act2"), QStringLiteral("Form_Cp01_Act3"), QStringLiteral("Form_Cp01_Comercios"),
-        QStringLiteral("Form_Cp01_Com_Act"), QStringLiteral("Nomencla"), QStringLiteral("Provincias"),
-        QStringLiteral("TipoDoc"), QStringLiteral("Paises"), QStringLiteral("EstadoCivil"), QStringLiteral("Nat_Juridica"),
-        QStringLiteral("Cond_Iva"), QStringLiteral("Form_Sid3"), QStringLiteral("Form_Sid3_Act"),
-        QStringLiteral("Retenciones"), QStringLiteral("Percepciones"), QStringLiteral("PagoACuenta"),
-        QStringLiteral("Compensaciones"), QStringLiteral("CP02"), QStringLiteral("Cp02_ImpAnual"),
-        QStringLiteral("Cp02_AnticMin"), QStringLiteral("Form_ARP"), QStringLiteral("Form_AgentRetencion"),
-        QStringLiteral("Form_AgentPercepcion"), QStringLiteral("Form_AgentCredito"), QStringLiteral("Form_PFP"),
+        QStringLiteral("CMD"),
+        QStringLiteral("Indices"),
+        QStringLiteral("Form_Cp01"),
+        QStringLiteral("Form_Cp01_Act"),
+        QStringLiteral("Form_Cp01_Act2"),
+        QStringLiteral("Form_Cp01_Act3"),
+        QStringLiteral("Form_Cp01_Comercios"),
+        QStringLiteral("Form_Cp01_Com_Act"),
+        QStringLiteral("Nomencla"),
+        QStringLiteral("Provincias"),
+        QStringLiteral("TipoDoc"),
+        QStringLiteral("Paises"),
+        QStringLiteral("EstadoCivil"),
+        QStringLiteral("Nat_Juridica"),
+        QStringLiteral("Cond_Iva"),
+        QStringLiteral("Form_Sid3"),
+        QStringLiteral("Form_Sid3_Act"),
+        QStringLiteral("Retenciones"),
+        QStringLiteral("Percepciones"),
+        QStringLiteral("PagoACuenta"),
+        QStringLiteral("Compensaciones"),
+        QStringLiteral("CP02"),
+        QStringLiteral("Cp02_ImpAnual"),
+        QStringLiteral("Cp02_AnticMin"),
+        QStringLiteral("Form_ARP"),
+        QStringLiteral("Form_AgentRetencion"),
+        QStringLiteral("Form_AgentPercepcion"),
+        QStringLiteral("Form_AgentCredito"),
+        QStringLiteral("Form_PFP"),
         QStringLiteral("Form_IB08"),
     };
     return t;
@@ -359,7 +453,7 @@ struct AccesoDatos::Datos {
     bool hubo = false;
     QString error;
     EsquemaJet esquema;
-    QHash<QString, TablaInfo> tablas;   // by lower-case name
+    QHash<QString, TablaInfo> tablas; // by lower-case name
 
     const TablaInfo* tabla(const QString& nombre) const
     {
@@ -415,7 +509,7 @@ struct AccesoDatos::Datos {
     }
 
     void refrescar();
-    int abrir(const QString& sql, Recordset& rs, bool editable, AccesoDatos* ad);
+    int abrir(const QString& sql, Recordset& rs, bool editable, AccesoDatos* ad, const QVariantList* valores = nullptr);
 };
 
 // ============================== Recordset ==============================
@@ -424,14 +518,14 @@ struct Recordset::Datos {
     AccesoDatos* ad = nullptr;
     bool abierto = false;
     bool editable = false;
-    std::vector<Columna> cols;       // visible columns
-    int base = 0;                    // 1 when column 0 of each row is the hidden rowid
-    QList<QVariant> v;               // row-major, (base + cols) values per row
+    std::vector<Columna> cols; // visible columns
+    int base = 0; // 1 when column 0 of each row is the hidden rowid
+    QList<QVariant> v; // row-major, (base + cols) values per row
     int filas = 0;
     int pos = 0;
-    QString tabla;                   // editable: the query's table
-    int nueva = -1;                  // row being added
-    QHash<int, QVariant> cambios;    // column -> value set by Poner
+    QString tabla; // editable: the query's table
+    int nueva = -1; // row being added
+    QHash<int, QVariant> cambios; // column -> value set by Poner
 
     int ancho() const { return base + int(cols.size()); }
     const QVariant& crudo(int fila, int col) const { return v[qsizetype(fila) * ancho() + base + col]; }
@@ -447,8 +541,16 @@ bool Recordset::Bof() const { return !d->abierto || d->filas == 0 || d->pos < 0;
 int Recordset::RecordCount() const { return d->abierto ? d->filas : 0; }
 int Recordset::AbsolutePosition() const { return (d->abierto && d->pos >= 0 && d->pos < d->filas) ? d->pos : -1; }
 
-void Recordset::MoveFirst() { if (!d->cambios.isEmpty()) Update(); d->pos = 0; }
-void Recordset::MoveLast() { if (!d->cambios.isEmpty()) Update(); d->pos = d->filas > 0 ? d->filas - 1 : 0; }
+void Recordset::MoveFirst()
+{
+    if (!d->cambios.isEmpty()) Update();
+    d->pos = 0;
+}
+void Recordset::MoveLast()
+{
+    if (!d->cambios.isEmpty()) Update();
+    d->pos = d->filas > 0 ? d->filas - 1 : 0;
+}
 void Recordset::MoveNext()
 {
     if (!d->cambios.isEmpty()) Update();
@@ -480,10 +582,7 @@ Recordset::Tipo Recordset::TipoCampo(int i) const
 {
     return i >= 0 && i < int(d->cols.size()) ? d->cols[size_t(i)].tipo : adEmpty;
 }
-int Recordset::TamanoCampo(int i) const
-{
-    return i >= 0 && i < int(d->cols.size()) ? d->cols[size_t(i)].tamano : 0;
-}
+int Recordset::TamanoCampo(int i) const { return i >= 0 && i < int(d->cols.size()) ? d->cols[size_t(i)].tamano : 0; }
 
 QVariant Recordset::Campo(int i) const
 {
@@ -534,7 +633,9 @@ bool Recordset::Update()
     std::vector<int> indices;
     for (auto it = d->cambios.cbegin(); it != d->cambios.cend(); ++it) {
         const int ci = t->Indice(d->cols[size_t(it.key())].nombre);
-        if (ci < 0) return fallo(QStringLiteral("La columna %1 no es de la tabla %2").arg(d->cols[size_t(it.key())].nombre, t->nombre));
+        if (ci < 0)
+            return fallo(
+                QStringLiteral("La columna %1 no es de la tabla %2").arg(d->cols[size_t(it.key())].nombre, t->nombre));
         QVariant conv;
         if (!paraColumna(it.value(), t->columnas[size_t(ci)].tipo, conv))
             return fallo(QStringLiteral("Valor no válido para la columna %1").arg(t->columnas[size_t(ci)].nombre));
@@ -545,17 +646,19 @@ bool Recordset::Update()
     QString sql;
     const bool alta = d->nueva == d->pos && d->pos >= 0;
     if (alta) {
-        if (nombres.isEmpty()) sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(citar(t->nombre));
+        if (nombres.isEmpty())
+            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(citar(t->nombre));
         else {
             QStringList marcas;
             for (int k = 0; k < nombres.size(); ++k) marcas << QStringLiteral("?");
-            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(citar(t->nombre), nombres.join(QStringLiteral(", ")),
-                                                                       marcas.join(QStringLiteral(", ")));
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(citar(t->nombre), nombres.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
         }
     } else {
         QStringList asignaciones;
         for (const QString& n : nombres) asignaciones << n + QStringLiteral(" = ?");
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(citar(t->nombre), asignaciones.join(QStringLiteral(", ")));
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                  .arg(citar(t->nombre), asignaciones.join(QStringLiteral(", ")));
         valores.push_back(d->v[qsizetype(d->pos) * d->ancho()]);
     }
     if (!a.ejecutarLigado(sql, valores)) {
@@ -594,15 +697,19 @@ void AccesoDatos::Datos::refrescar()
     if (!db) return;
     QStringList nombres;
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT name FROM main.sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_'",
-                           -1, &st, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(
+            db, "SELECT name FROM main.sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_'", -1, &st,
+            nullptr) == SQLITE_OK) {
         while (sqlite3_step(st) == SQLITE_ROW)
             nombres << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     }
     sqlite3_finalize(st);
     auto canonico = [this](const QString& n) {
         for (QChar c : n)
-            if (c.unicode() > 127) { esquema.nombresCanonicos.insert(n.toLower(), n); return; }
+            if (c.unicode() > 127) {
+                esquema.nombresCanonicos.insert(n.toLower(), n);
+                return;
+            }
     };
     for (const QString& n : nombres) {
         TablaInfo t;
@@ -617,7 +724,11 @@ void AccesoDatos::Datos::refrescar()
                 c.nombre = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
                 const QString decl = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
                 c.tipo = tipoDeclarado(decl, &c.tamano);
-                if (sqlite3_column_int(st, 5) > 0) { ++pks; pk = c.nombre; pkTipo = decl; }
+                if (sqlite3_column_int(st, 5) > 0) {
+                    ++pks;
+                    pk = c.nombre;
+                    pkTipo = decl;
+                }
                 canonico(c.nombre);
                 if (c.tipo == Recordset::adDate) esquema.columnasFecha.insert(c.nombre.toLower());
                 if (c.tipo == Recordset::adVarWChar || c.tipo == Recordset::adLongVarWChar)
@@ -631,7 +742,8 @@ void AccesoDatos::Datos::refrescar()
     }
 }
 
-int AccesoDatos::Datos::abrir(const QString& sqlJet, Recordset& rs, bool editable, AccesoDatos* ad)
+int AccesoDatos::Datos::abrir(const QString& sqlJet, Recordset& rs, bool editable, AccesoDatos* ad,
+                              const QVariantList* valores)
 {
     rs.Close();
     rs.d->ad = ad;
@@ -639,14 +751,18 @@ int AccesoDatos::Datos::abrir(const QString& sqlJet, Recordset& rs, bool editabl
     rs.d->tabla.clear();
     rs.d->base = 0;
     hubo = false;
-    if (!db) { fallo(QStringLiteral("La base de datos no está abierta")); return 0; }
+    if (!db) {
+        fallo(QStringLiteral("La base de datos no está abierta"));
+        return 0;
+    }
     QString sql = sqlJet;
     if (editable) {
         rs.d->tabla = tablaDeConsulta(sqlJet);
         if (tabla(rs.d->tabla)) {
             // The rowid travels hidden with each row, so that a row can be updated
             // even when the query leaves its key column out.
-            static const QRegularExpression inicio(QStringLiteral(R"(^\s*select\s+)"), QRegularExpression::CaseInsensitiveOption);
+            static const QRegularExpression inicio(QStringLiteral(R"(^\s*select\s+)"),
+                                                   QRegularExpression::CaseInsensitiveOption);
             const auto m = inicio.match(sql);
             if (m.hasMatch()) {
                 sql.insert(m.capturedEnd(), QStringLiteral("rowid AS \"%1\", ").arg(QLatin1String(kColumnaFila)));
@@ -655,9 +771,20 @@ int AccesoDatos::Datos::abrir(const QString& sqlJet, Recordset& rs, bool editabl
         }
     }
     const TraduccionJet tr = TraducirJet(sql, esquema);
-    if (!tr.Ok()) { fallo(tr.error); return 0; }
+    if (!tr.Ok()) {
+        fallo(tr.error);
+        return 0;
+    }
     sqlite3_stmt* st = preparar(tr.sql);
     if (!st) return 0;
+    if (valores) {
+        QString e;
+        if (!ligarTodos(st, *valores, e)) {
+            sqlite3_finalize(st);
+            fallo(e);
+            return 0;
+        }
+    }
     const int n = sqlite3_column_count(st);
     for (int c = rs.d->base; c < n; ++c) {
         Columna col;
@@ -695,8 +822,7 @@ namespace {
 // or begins with a quote, so that a password or a folder name cannot cut it.
 QString valorConexion(const QString& v)
 {
-    if (!v.contains(QLatin1Char(';')) && !v.startsWith(QLatin1Char('"')))
-        return v;
+    if (!v.contains(QLatin1Char(';')) && !v.startsWith(QLatin1Char('"'))) return v;
     QString q = v;
     q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + q + QLatin1Char('"');
@@ -710,15 +836,18 @@ std::vector<std::pair<QString, QString>> partesConexion(const QString& texto)
     const int n = int(texto.size());
     while (i < n) {
         const int igual = int(texto.indexOf(QLatin1Char('='), i));
-        if (igual < 0)
-            break;
+        if (igual < 0) break;
         const QString clave = texto.mid(i, igual - i).trimmed().toLower();
         int j = igual + 1;
         QString valor;
         if (j < n && texto[j] == QLatin1Char('"')) {
             for (++j; j < n; ++j) {
                 if (texto[j] == QLatin1Char('"')) {
-                    if (j + 1 < n && texto[j + 1] == QLatin1Char('"')) { valor += QLatin1Char('"'); ++j; continue; }
+                    if (j + 1 < n && texto[j + 1] == QLatin1Char('"')) {
+                        valor += QLatin1Char('"');
+                        ++j;
+                        continue;
+                    }
                     ++j;
                     break;
                 }
@@ -740,9 +869,9 @@ std::vector<std::pair<QString, QString>> partesConexion(const QString& texto)
 
 QString AccesoDatos::ConexionPara(const QString& archivo)
 {
-    return QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Jet OLEDB:Database Password=")
-        + valorConexion(Entorno::Ajuste("ORMELA_DB_PASSWORD", QStringLiteral("Tq6038W27")))
-        + QStringLiteral(";Data Source=") + valorConexion(archivo) + QStringLiteral(";");
+    return QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Jet OLEDB:Database Password=") +
+        valorConexion(Entorno::Ajuste("ORMELA_DB_PASSWORD", QStringLiteral("Tq6038W27"))) +
+        QStringLiteral(";Data Source=") + valorConexion(archivo) + QStringLiteral(";");
 }
 
 void AccesoDatos::Abrir(const QString& /*usuario*/, int segundos)
@@ -750,12 +879,17 @@ void AccesoDatos::Abrir(const QString& /*usuario*/, int segundos)
     Cerrar();
     QString archivo, clave;
     for (const auto& [k, v] : partesConexion(Conexion)) {
-        if (k == QLatin1String("data source")) archivo = v.trimmed();
-        else if (k == QLatin1String("jet oledb:database password") || k == QLatin1String("password")) clave = v;
+        if (k == QLatin1String("data source"))
+            archivo = v.trimmed();
+        else if (k == QLatin1String("jet oledb:database password") || k == QLatin1String("password"))
+            clave = v;
     }
     archivo.replace(QLatin1Char('\\'), QLatin1Char('/'));
     d->estado = QStringLiteral("Error");
-    if (archivo.isEmpty()) { d->fallo(QStringLiteral("La conexión no indica el archivo de la base de datos")); return; }
+    if (archivo.isEmpty()) {
+        d->fallo(QStringLiteral("La conexión no indica el archivo de la base de datos"));
+        return;
+    }
     if (sqlite3_open_v2(archivo.toUtf8().constData(), &d->db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         d->fallo(QStringLiteral("No se pudo abrir la base de datos %1").arg(archivo));
         sqlite3_close(d->db);
@@ -806,7 +940,9 @@ qlonglong AccesoDatos::UltimaClave() const { return d->db ? sqlite3_last_insert_
 sqlite3* AccesoDatos::Manejador() const { return d->db; }
 void AccesoDatos::RefrescarEsquema() { d->refrescar(); }
 
-QString AccesoDatos::Ejecutar(const QString& sql, const QString& exito)
+QString AccesoDatos::Ejecutar(const QString& sql, const QString& exito) { return Ejecutar(sql, exito, QVariantList()); }
+
+QString AccesoDatos::Ejecutar(const QString& sql, const QString& exito, const QVariantList& valores)
 {
     d->hubo = false;
     auto fallo = [&](const QString& e) {
@@ -819,11 +955,15 @@ QString AccesoDatos::Ejecutar(const QString& sql, const QString& exito)
     if (!tr.Ok()) return fallo(tr.error);
     sqlite3_stmt* st = d->preparar(tr.sql);
     if (!st) return fallo(d->error);
+    if (QString e; !ligarTodos(st, valores, e)) {
+        sqlite3_finalize(st);
+        return fallo(e);
+    }
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
     const QString inicio = tr.sql.left(7).trimmed().toLower();
-    const bool estructura = inicio.startsWith(QLatin1String("create")) || inicio.startsWith(QLatin1String("alter"))
-        || inicio.startsWith(QLatin1String("drop"));
+    const bool estructura = inicio.startsWith(QLatin1String("create")) || inicio.startsWith(QLatin1String("alter")) ||
+        inicio.startsWith(QLatin1String("drop"));
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) return fallo(d->errorBase());
     if (estructura) d->refrescar();
@@ -831,6 +971,47 @@ QString AccesoDatos::Ejecutar(const QString& sql, const QString& exito)
 }
 
 int AccesoDatos::AbrirConsulta(const QString& sql, Recordset& rs) { return d->abrir(sql, rs, false, this); }
+int AccesoDatos::AbrirConsulta(const QString& sql, Recordset& rs, const QVariantList& valores)
+{
+    return d->abrir(sql, rs, false, this, &valores);
+}
+
+SentenciaPreparada::SentenciaPreparada(AccesoDatos& datos, const QString& sqlJet) : datos_(datos)
+{
+    sqlite3* db = datos_.Manejador();
+    if (!db) {
+        error_ = QStringLiteral("La base de datos no está abierta");
+        return;
+    }
+    const TraduccionJet tr = TraducirJet(sqlJet, datos_.d->esquema);
+    if (!tr.Ok()) {
+        error_ = tr.error;
+        return;
+    }
+    st_ = datos_.d->preparar(tr.sql);
+    if (!st_) error_ = datos_.d->error;
+}
+
+SentenciaPreparada::~SentenciaPreparada() { sqlite3_finalize(st_); }
+
+bool SentenciaPreparada::Preparada() const { return st_ != nullptr; }
+
+bool SentenciaPreparada::Ejecutar(const QVariantList& valores)
+{
+    if (!st_) return false;
+    sqlite3_reset(st_);
+    sqlite3_clear_bindings(st_);
+    if (!ligarTodos(st_, valores, error_)) return false;
+    int rc;
+    while ((rc = sqlite3_step(st_)) == SQLITE_ROW) {}
+    sqlite3_reset(st_);
+    if (rc != SQLITE_DONE) {
+        error_ = QString::fromUtf8(sqlite3_errmsg(datos_.Manejador()));
+        return false;
+    }
+    error_.clear();
+    return true;
+}
 int AccesoDatos::AbrirConsultaEditable(const QString& sql, Recordset& rs) { return d->abrir(sql, rs, true, this); }
 
 // ---- Bound controls ----
@@ -882,9 +1063,9 @@ qlonglong AccesoDatos::GuardarControles(QWidget* ventana, const QString& sql, co
         const int ci = t->Indice(campoDe(w));
         if (ci < 0) continue;
         const Columna& c = t->columnas[size_t(ci)];
-        if (c.nombre.compare(columnaClave, Qt::CaseInsensitive) == 0
-            || (!columnaPadre.isEmpty() && c.nombre.compare(columnaPadre, Qt::CaseInsensitive) == 0)
-            || nombres.contains(citar(c.nombre), Qt::CaseInsensitive))
+        if (c.nombre.compare(columnaClave, Qt::CaseInsensitive) == 0 ||
+            (!columnaPadre.isEmpty() && c.nombre.compare(columnaPadre, Qt::CaseInsensitive) == 0) ||
+            nombres.contains(citar(c.nombre), Qt::CaseInsensitive))
             continue;
         QVariant v;
         if (!paraColumna(leerControl(w), c.tipo, v)) {
@@ -911,16 +1092,18 @@ qlonglong AccesoDatos::GuardarControles(QWidget* ventana, const QString& sql, co
         QStringList asigna;
         for (const QString& n : nombres) asigna << n + QStringLiteral(" = ?");
         valores.push_back(QVariant(fila));
-        const QString upd = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(citar(t->nombre), asigna.join(QStringLiteral(", ")));
+        const QString upd =
+            QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(citar(t->nombre), asigna.join(QStringLiteral(", ")));
         return d->ejecutarLigado(upd, valores) ? resultado : 0;
     }
     QString ins;
-    if (nombres.isEmpty()) ins = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(citar(t->nombre));
+    if (nombres.isEmpty())
+        ins = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(citar(t->nombre));
     else {
         QStringList marcas;
         for (int k = 0; k < nombres.size(); ++k) marcas << QStringLiteral("?");
-        ins = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(citar(t->nombre), nombres.join(QStringLiteral(", ")),
-                                                                  marcas.join(QStringLiteral(", ")));
+        ins = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(citar(t->nombre), nombres.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
     }
     if (!d->ejecutarLigado(ins, valores)) return 0;
     return sqlite3_last_insert_rowid(d->db);
@@ -986,7 +1169,10 @@ void AccesoDatos::LlenarComboClave(const QString& sql, QComboBox* combo, const Q
     for (; !rs.Eof(); rs.MoveNext()) {
         QString texto;
         for (int k = 0; k < partes.size(); ++k) {
-            if (k % 2) { texto += partes[k]; continue; }
+            if (k % 2) {
+                texto += partes[k];
+                continue;
+            }
             const int c = rs.IndiceCampo(partes[k].trimmed());
             if (c >= 0) texto += textoDe(rs.d->crudo(rs.d->pos, c), rs.TipoCampo(c));
         }

@@ -13,6 +13,7 @@ class QWidget;
 class QComboBox;
 class QProgressBar;
 struct sqlite3;
+struct sqlite3_stmt;
 
 class AccesoDatos;
 
@@ -24,30 +25,40 @@ class Recordset {
 public:
     enum { adStateClosed = 0, adStateOpen = 1 };
     // Field kinds, numbered as ADO numbers them.
-    enum Tipo { adEmpty = 0, adSmallInt = 2, adInteger = 3, adDouble = 5, adCurrency = 6, adDate = 7,
-                adBoolean = 11, adVarWChar = 202, adLongVarWChar = 203, adLongVarBinary = 205 };
+    enum Tipo {
+        adEmpty = 0,
+        adSmallInt = 2,
+        adInteger = 3,
+        adDouble = 5,
+        adCurrency = 6,
+        adDate = 7,
+        adBoolean = 11,
+        adVarWChar = 202,
+        adLongVarWChar = 203,
+        adLongVarBinary = 205
+    };
 
     Recordset();
     ~Recordset();
     Recordset(const Recordset&) = delete;
     Recordset& operator=(const Recordset&) = delete;
 
-    int State() const;                       // adStateOpen or adStateClosed
+    int State() const; // adStateOpen or adStateClosed
     bool Eof() const;
     bool Bof() const;
     int RecordCount() const;
-    int AbsolutePosition() const;            // 0-based current row, -1 when none
+    int AbsolutePosition() const; // 0-based current row, -1 when none
     void MoveFirst();
     void MoveNext();
     void MovePrevious();
     void MoveLast();
-    void Move(int fila);                     // to a 0-based row
+    void Move(int fila); // to a 0-based row
 
     int CantidadCampos() const;
-    QString NombreCampo(int i) const;        // column names, even when no row came back
-    int IndiceCampo(const QString& nombre) const;   // -1 when not there
-    Tipo TipoCampo(int i) const;             // from the column's declared type
-    int TamanoCampo(int i) const;            // declared TEXT(n) size, 0 when none
+    QString NombreCampo(int i) const; // column names, even when no row came back
+    int IndiceCampo(const QString& nombre) const; // -1 when not there
+    Tipo TipoCampo(int i) const; // from the column's declared type
+    int TamanoCampo(int i) const; // declared TEXT(n) size, 0 when none
     // Value of the current row; NULL is an invalid (null) QVariant.
     // A date column reads back as a QDate (QDateTime when it has a time of day).
     QVariant Campo(const QString& nombre) const;
@@ -60,7 +71,7 @@ public:
     void AddNew();
     void Poner(const QString& nombre, const QVariant& valor);
     void Poner(int i, const QVariant& valor);
-    bool Update();                            // false (and HuboError) when it failed
+    bool Update(); // false (and HuboError) when it failed
     void Close();
 
 private:
@@ -79,19 +90,24 @@ public:
     // Set once, in this order, before Abrir.
     QString Titulo;
     bool Activo = false;
-    QString Conexion;        // "PROVIDER=...;Jet OLEDB:Database Password=...;Data Source=...;"
+    QString Conexion; // "PROVIDER=...;Jet OLEDB:Database Password=...;Data Source=...;"
 
     // The connection text the program uses for a database file: the password
     // comes from the ORMELA_DB_PASSWORD setting, whose default is the built-in one.
     static QString ConexionPara(const QString& archivo);
 
     void Abrir(const QString& usuario, int segundos);
-    QString Estado() const;  // "Abierta", "Cerrada" or "Error"
+    QString Estado() const; // "Abierta", "Cerrada" or "Error"
     void Cerrar();
     bool EstaAbierta() const;
 
     // Runs one action statement; returns `exito` when it ran, another text when it failed.
     QString Ejecutar(const QString& sql, const QString& exito);
+    // The same with "?" placeholders bound, in order, to `valores`: the way every
+    // value typed by a user or read from a file enters a statement when it is not
+    // quoted through SqlTexto. A QDate or QDateTime is bound as the day number, a
+    // bool as Jet's -1/0, an invalid QVariant as NULL.
+    QString Ejecutar(const QString& sql, const QString& exito, const QVariantList& valores);
     bool HuboError() const;
     // Description of the last failure (never holds the password).
     QString UltimoError() const;
@@ -100,6 +116,7 @@ public:
 
     // 1 when the recordset is open.
     int AbrirConsulta(const QString& sql, Recordset& rs);
+    int AbrirConsulta(const QString& sql, Recordset& rs, const QVariantList& valores);
     int AbrirConsultaEditable(const QString& sql, Recordset& rs);
 
     // Bound controls: widgets carry their column in the "DataField" property.
@@ -115,8 +132,8 @@ public:
     int LlenarLista(QWidget* listaOCombo, const QString& sql, const QString& columnaClave);
     // Adds the values of the first column; returns the length of the longest one.
     int LlenarCombo(QComboBox* combo, const QString& sql);
-    void LlenarComboClave(const QString& sql, QComboBox* combo, const QString& formato,
-                          const QString& columnaClave, QProgressBar* barra);
+    void LlenarComboClave(const QString& sql, QComboBox* combo, const QString& formato, const QString& columnaClave,
+                          QProgressBar* barra);
 
     // The raw handle, for the schema tool and the benchmark only.
     sqlite3* Manejador() const;
@@ -128,7 +145,29 @@ public:
 
 private:
     friend class Recordset;
+    friend class SentenciaPreparada;
     std::unique_ptr<Datos> d;
+};
+
+// One statement prepared once and run many times with other values (an import
+// of thousands of lines inside one Transaccion). It writes through the component
+// that prepared it, which must outlive it.
+class SentenciaPreparada {
+public:
+    SentenciaPreparada(AccesoDatos& datos, const QString& sqlJet);
+    ~SentenciaPreparada();
+    SentenciaPreparada(const SentenciaPreparada&) = delete;
+    SentenciaPreparada& operator=(const SentenciaPreparada&) = delete;
+
+    bool Preparada() const;
+    // Binds the values (as AccesoDatos::Ejecutar does) and runs the statement.
+    bool Ejecutar(const QVariantList& valores);
+    QString Error() const { return error_; }
+
+private:
+    AccesoDatos& datos_;
+    sqlite3_stmt* st_ = nullptr;
+    QString error_;
 };
 
 // The one quoting helper: a text as an SQL string literal ('O''Brien').

@@ -1,5 +1,7 @@
 #include "shell/MiModulo.h"
 
+#include "platform/Transaccion.h"
+
 #include "platform/AccesoDatos.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogos.h"
@@ -53,21 +55,11 @@ void LiberarComponentes()
 bool EjecutarEnTransaccion(const QStringList& sentencias)
 {
     const QString ok = QStringLiteral("OK");
-    auto ejecutar = [&ok](const QString& sql) {
-        MiSQL = sql;
-        return Datos().Ejecutar(MiSQL, ok) == ok;
-    };
-    if (!ejecutar(QStringLiteral("BEGIN TRANSACTION"))) return false;
+    Transaccion t(Datos());
+    if (!t.Iniciada()) return false;
     for (const QString& sql : sentencias)
-        if (!ejecutar(sql)) {
-            ejecutar(QStringLiteral("ROLLBACK TRANSACTION"));
-            return false;
-        }
-    if (!ejecutar(QStringLiteral("COMMIT TRANSACTION"))) {
-        ejecutar(QStringLiteral("ROLLBACK TRANSACTION"));
-        return false;
-    }
-    return true;
+        if (Datos().Ejecutar(sql, ok) != ok) return false;
+    return t.Confirmar();
 }
 
 // ---- Number text and key filters ----------------------------------------

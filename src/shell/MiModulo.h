@@ -24,8 +24,8 @@ AccesoDatos& Datos();
 Utilidades& Util();
 void LiberarComponentes();
 
-// Runs the statements through Datos() in one transaction, each composed in
-// MiSQL: all of them or, at the first that fails, none (rolled back).
+// Runs the statements through Datos() in one Transaccion: all of them or, at
+// the first that fails (or a failed commit), none.
 bool EjecutarEnTransaccion(const QStringList& sentencias);
 
 // ---- Number text, key filters and identifier checks ----------------------

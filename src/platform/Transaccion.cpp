@@ -1,0 +1,79 @@
+#include "platform/Transaccion.h"
+
+#include "platform/AccesoDatos.h"
+
+#include <sqlcipher/sqlite3.h>
+
+namespace {
+int siguientePunto = 0;
+}
+
+Transaccion::Transaccion(AccesoDatos& datos) : datos_(datos)
+{
+    sqlite3* db = datos_.Manejador();
+    if (!db) {
+        error_ = QStringLiteral("La base de datos no está abierta");
+        return;
+    }
+    anidada_ = sqlite3_get_autocommit(db) == 0;
+    if (anidada_) {
+        punto_ = QStringLiteral("punto_%1").arg(++siguientePunto);
+        iniciada_ = ejecutar(QStringLiteral("SAVEPOINT ") + punto_);
+    } else {
+        iniciada_ = ejecutar(QStringLiteral("BEGIN TRANSACTION"));
+    }
+    abierta_ = iniciada_;
+}
+
+Transaccion::~Transaccion()
+{
+    if (abierta_) Deshacer();
+}
+
+bool Transaccion::ejecutar(const QString& sql)
+{
+    sqlite3* db = datos_.Manejador();
+    if (!db) {
+        error_ = QStringLiteral("La base de datos no está abierta");
+        return false;
+    }
+    char* mensaje = nullptr;
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &mensaje);
+    if (rc != SQLITE_OK) {
+        error_ = mensaje ? QString::fromUtf8(mensaje) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_free(mensaje);
+        return false;
+    }
+    return true;
+}
+
+bool Transaccion::Confirmar()
+{
+    if (!abierta_) {
+        if (error_.isEmpty()) error_ = QStringLiteral("La transacción no está abierta");
+        return false;
+    }
+    const bool hecho = anidada_ ? ejecutar(QStringLiteral("RELEASE SAVEPOINT ") + punto_)
+                                : ejecutar(QStringLiteral("COMMIT TRANSACTION"));
+    if (!hecho) {
+        const QString motivo = error_;
+        Deshacer();
+        error_ = motivo;
+        return false;
+    }
+    abierta_ = false;
+    return true;
+}
+
+bool Transaccion::Deshacer()
+{
+    if (!abierta_) return true;
+    abierta_ = false;
+    if (anidada_)
+        return ejecutar(QStringLiteral("ROLLBACK TRANSACTION TO SAVEPOINT ") + punto_) &&
+            ejecutar(QStringLiteral("RELEASE SAVEPOINT ") + punto_);
+    sqlite3* db = datos_.Manejador();
+    // A failed COMMIT may already have ended the transaction (SQLite rolls back by itself on some errors).
+    if (db && sqlite3_get_autocommit(db)) return true;
+    return ejecutar(QStringLiteral("ROLLBACK TRANSACTION"));
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The one way the program writes several rows as a whole: a scoped transaction
+// on the data-access component. It begins on construction, commits only when
+// asked, and rolls back when it leaves its scope without a commit (a return, an
+// early refusal, an exception). Inside another transaction it is a savepoint,
+// so a saver that runs its own transaction can be called from a larger save and
+// still be all-or-nothing with it.
+//
+//     Transaccion t(MiModulo::Datos());
+//     if (!t.Iniciada()) return falla(t.Error());
+//     ... every statement; on the first failure: return (rolled back) ...
+//     if (!t.Confirmar()) return falla(t.Error());   // a failed COMMIT rolls back
+#include <QString>
+
+class AccesoDatos;
+
+class Transaccion {
+public:
+    explicit Transaccion(AccesoDatos& datos);
+    ~Transaccion();
+    Transaccion(const Transaccion&) = delete;
+    Transaccion& operator=(const Transaccion&) = delete;
+
+    // False when BEGIN (or the savepoint) failed: nothing may be written then.
+    bool Iniciada() const { return iniciada_; }
+    // Commits (releases the savepoint). False when that failed; everything is
+    // then rolled back and Error() says why.
+    bool Confirmar();
+    // Rolls back now (the destructor does it too). False when the rollback failed.
+    bool Deshacer();
+    // Why the last step failed ("" when none did).
+    QString Error() const { return error_; }
+    // True when this one is a savepoint inside an outer transaction.
+    bool Anidada() const { return anidada_; }
+
+private:
+    bool ejecutar(const QString& sql);
+
+    AccesoDatos& datos_;
+    bool iniciada_ = false;
+    bool abierta_ = false;
+    bool anidada_ = false;
+    QString punto_;
+    QString error_;
+};
