@@ -243,6 +243,19 @@ bool ValidaCaja(MaskEdBox* caja, const QString& mascara, bool (*completo)(const 
 bool ValidaCUIT(MaskEdBox* caja) { return ValidaCaja(caja, kMascaraCUIT, CUITCompleto); }
 bool ValidaIngBrutos(MaskEdBox* caja) { return ValidaCaja(caja, kMascaraIngBrutos, IngBrutosCompleto); }
 
+bool NumAgenteCorrecto(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    QString sinPrompt = t;
+    sinPrompt.remove(QLatin1Char('_'));
+    if (sinPrompt.size() != 6 || t.size() < 6 || t.left(4) == QLatin1String("0000")) return false;
+    auto digito = [&t](int i) { return t.at(i).isDigit() ? t.at(i).unicode() - '0' : 0; };
+    const int s = 4 * digito(0) + 3 * digito(1) + 9 * digito(2) + 7 * digito(3);
+    return digito(5) == (11 - s % 11) % 10;
+}
+
+bool NumAgente_Check(MaskEdBox* caja) { return ValidaCaja(caja, kMascaraNumAgente, NumAgenteCorrecto); }
+
 // ---- Submission files ---------------------------------------------------------
 
 namespace {

@@ -67,6 +67,17 @@ bool IngBrutosCorrecto(const QString& texto);
 bool ValidaCUIT(MaskEdBox* caja);
 bool ValidaIngBrutos(MaskEdBox* caja);
 
+// Agent number "####/#": six characters without the mask's "_", the first
+// four not "0000", and the check digit (11 - s mod 11) mod 10 with
+// s = 4 d1 + 3 d2 + 9 d3 + 7 d4 (a character that is not a digit counts 0).
+// The one rule for agent numbers: the agent-number window and the registers'
+// dialog both use it.
+bool NumAgenteCorrecto(const QString& texto);
+// The box form, as ValidaCUIT: an untouched box loses mask and text and
+// passes; a wrong number empties the box and sets "####/#" again.
+bool NumAgente_Check(MaskEdBox* caja);
+
+inline const QString kMascaraNumAgente = QStringLiteral("####/#");
 inline const QString kMascaraCUIT = QStringLiteral("##-########/#");
 inline const QString kMascaraIngBrutos = QStringLiteral("###-######/##");
 

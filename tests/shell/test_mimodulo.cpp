@@ -402,3 +402,26 @@ TEST_F(Presentacion, ReemplazaElArchivoDelDisquete)
     EXPECT_EQ(Leer(disqueteA.filePath(QStringLiteral("AP02_1.txt"))),
               Leer(CarpetaArchivos() + QStringLiteral("AP02_1.txt")));
 }
+
+// ---- Agent number ------------------------------------------------------------
+
+TEST(NumAgente, DigitoVerificadorYCajaQueSeVacia)
+{
+    for (const char* t : {"5678/8", "6060/0", "0034/1", "4321/5", "1001/1", "1111/0"})
+        EXPECT_TRUE(NumAgenteCorrecto(QString::fromLatin1(t))) << t;
+    for (const char* t : {"5678/3", "0000/7", "4321/4", "567_/8", "", "2301/_"})
+        EXPECT_FALSE(NumAgenteCorrecto(QString::fromLatin1(t))) << t;
+
+    MaskEdBox caja;
+    caja.SetMask(kMascaraNumAgente);
+    EXPECT_TRUE(NumAgente_Check(&caja)); // untouched
+    EXPECT_EQ(caja.Mask(), QString());
+    caja.SetMask(kMascaraNumAgente);
+    caja.SetText(QStringLiteral("5678/3"));
+    EXPECT_FALSE(NumAgente_Check(&caja));
+    EXPECT_EQ(caja.Mask(), kMascaraNumAgente);
+    EXPECT_EQ(caja.Text(), QStringLiteral("____/_"));
+    caja.SetText(QStringLiteral("2301/9"));
+    EXPECT_TRUE(NumAgente_Check(&caja));
+    EXPECT_EQ(caja.Text(), QStringLiteral("2301/9"));
+}
