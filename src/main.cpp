@@ -7,12 +7,14 @@
 // Each module folder registers its windows in the shell's registry
 // (shell/Modulos.h) before the start; the calls go below.
 #include "maintenance/Mantenimiento.h"
+#include "monthly/ModuloMensual.h"
 #include "registration/ModuloCP01.h"
 
 static void RegistrarModulos()
 {
     RegistrarMantenimiento();
     RegistrarRegistro();
+    RegistrarMensual();
 }
 
 int main(int argc, char** argv)
