@@ -849,8 +849,11 @@ void Frm_SID3::Alias_Change(int)
 
 void Frm_SID3::Contrib_Reg_Change(int i)
 {
-    Label(i)->setText(MiModulo::Util().TextoAntes(Label(i)->text(), QStringLiteral("=")) + QStringLiteral(" = ") +
-                      Contrib_Reg(i)->text());
+    // The concept is cut of its trailing blanks, so the caption does not grow
+    // by one blank at every change.
+    QString concepto = MiModulo::Util().TextoAntes(Label(i)->text(), QStringLiteral("="));
+    while (concepto.endsWith(QLatin1Char(' '))) concepto.chop(1);
+    Label(i)->setText(concepto + QStringLiteral(" = ") + Contrib_Reg(i)->text());
 }
 
 void Frm_SID3::refrescarEtiquetas()
