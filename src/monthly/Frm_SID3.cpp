@@ -75,7 +75,7 @@ void Frm_SID3::construir()
         return l;
     };
 
-    resize(980, 660);
+    resize(1010, 720);
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(8, 8, 8, 8);
 
@@ -100,6 +100,7 @@ void Frm_SID3::construir()
         e->setProperty("DataField", QString::fromLatin1(c.columna));
         e->setReadOnly(true);
         e->setMaxLength(c.largo);
+        if (c.largo <= 13) e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("000-000000/00")) + 14);
         text1_[c.i] = e;
         return e;
     };
@@ -195,7 +196,7 @@ void Frm_SID3::construir()
     {
         static const char* const kCaptions[kColumnas] = {"Actividad", "Denominación", "Exento",    "Num. Emp.",
                                                          "Mínimo",    "Alicuota",     "Base Imp.", "Zirodozo"};
-        static const int kAnchos[kColumnas] = {62, 250, 50, 64, 80, 64, 100, 90};
+        static const int kAnchos[kColumnas] = {64, 330, 54, 70, 84, 66, 104, 94};
         for (int c = 0; c < kColumnas; ++c) {
             ColumnaGrilla& k = TDBGrid1->Columna(c);
             k.Caption = QString::fromUtf8(kCaptions[c]);
@@ -258,7 +259,8 @@ void Frm_SID3::construir()
         v->addWidget(Lst_Periodos);
     }
     l0->addWidget(periodo, 1, 1);
-    l0->setRowStretch(0, 1);
+    l0->setRowStretch(0, 3);
+    l0->setRowStretch(1, 1);
     l0->setColumnStretch(0, 2);
     l0->setColumnStretch(1, 1);
     vsIndexTab1->addTab(pag0, QStringLiteral("Determinación del &Imp."));
@@ -286,11 +288,13 @@ void Frm_SID3::construir()
         auto* g = new QGridLayout(tesca);
         g->addWidget(new QLabel(QStringLiteral("Impuesto del período")), 0, 0);
         g->addWidget(Max_ImpMin, 0, 1);
+        // Rows 1 to 4 stand beside the four deductions.
+        for (int r = 1; r <= 4; ++r) g->setRowMinimumHeight(r, Max_ImpMin->sizeHint().height());
         g->addWidget(new QLabel(QStringLiteral("Subtotales")), 5, 0);
         g->addWidget(alias_[0], 5, 1);
         g->addWidget(new QLabel(QStringLiteral("Saldo Resultante")), 6, 0);
         g->addWidget(alias_[2], 6, 1);
-        g->setRowStretch(4, 1);
+        g->setRowStretch(7, 1);
         l1->addWidget(tesca, 0, 0);
 
         auto* contrib = new QGroupBox(QStringLiteral("A Favor del Contribuyente"), pag1);
@@ -299,14 +303,16 @@ void Frm_SID3::construir()
             contrib_[i] = caja(contrib, NombreControl(QStringLiteral("Contrib"), i), QString::fromLatin1(kRegistros[i]),
                                12, true);
             contrib_[i]->setReadOnly(true);
-            gc2->addWidget(new QLabel(QStringLiteral("Importe")), i, 0);
-            gc2->addWidget(contrib_[i], i, 1);
+            gc2->addWidget(new QLabel(QStringLiteral("Importe")), i + 1, 0);
+            gc2->addWidget(contrib_[i], i + 1, 1);
         }
+        gc2->setRowMinimumHeight(0, Max_ImpMin->sizeHint().height());
         gc2->addWidget(new QLabel(QStringLiteral("Total Computable")), 5, 0);
         gc2->addWidget(alias_[1], 5, 1);
         gc2->addWidget(new QLabel(QStringLiteral("Saldo Resultante")), 6, 0);
         gc2->addWidget(Lab_FavContrib, 6, 1);
-        gc2->setRowStretch(4, 1);
+        gc2->setRowStretch(7, 1);
+        Lab_FavContrib->setMinimumHeight(Max_ImpMin->sizeHint().height());
         l1->addWidget(contrib, 0, 1);
 
         auto* concepto = new QGroupBox(QStringLiteral("Concepto"), pag1);
@@ -316,9 +322,11 @@ void Frm_SID3::construir()
             label_[i]->setObjectName(NombreControl(QStringLiteral("Label"), i));
             contribReg_[i] = etiqueta(concepto, NombreControl(QStringLiteral("Contrib_Reg"), i),
                                       QString::fromLatin1(kCantidades[i]), true);
-            g3->addWidget(label_[i], i, 0);
+            label_[i]->setMinimumHeight(Max_ImpMin->sizeHint().height());
+            g3->addWidget(label_[i], i + 1, 0);
         }
-        g3->setRowStretch(4, 1);
+        g3->setRowMinimumHeight(0, Max_ImpMin->sizeHint().height());
+        g3->setRowStretch(7, 1);
         l1->addWidget(concepto, 0, 2);
     }
     vsIndexTab1->addTab(pag1, QStringLiteral("&Liquidación del Imp."));
@@ -335,6 +343,10 @@ void Frm_SID3::construir()
     Txt_Anio = caja(pag2, QStringLiteral("Txt_Año"), QStringLiteral("Sid_Año"), 4, false);
     for (QLineEdit* e : {Txt_IB, Txt_Cuit, Txt_Tramite_Num, Txt_Tramite_Desc, Txt_Tasa, Txt_Mes, Txt_Anio})
         e->setReadOnly(true);
+    for (QLineEdit* e : {Txt_Tramite_Num, Txt_Tasa, Txt_Mes, Txt_Anio}) {
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 14);
+        e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 14);
+    }
     FechaVto = caja(pag2, QStringLiteral("FechaVto"), QStringLiteral("Sid_Fh_Vto"), 10, false);
     Saldo_Tesca = caja(pag2, QStringLiteral("Saldo_Tesca"), QStringLiteral("Sid_Saldo_Tesca"), 12, true);
     Saldo_Tesca->setReadOnly(true);
