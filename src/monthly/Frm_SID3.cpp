@@ -472,19 +472,10 @@ void Frm_SID3::Form_Load()
 
 bool Frm_SID3::event(QEvent* ev)
 {
-    if (ev->type() == QEvent::WindowActivate && !activacionPendiente_) {
-        // The activation may ask and load: it runs once the event is over.
-        activacionPendiente_ = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                activacionPendiente_ = false;
-                Form_Activate();
-            },
-            Qt::QueuedConnection);
-    } else if (ev->type() == QEvent::WindowDeactivate) {
+    if (ev->type() == QEvent::WindowActivate)
+        activarDespues();
+    else if (ev->type() == QEvent::WindowDeactivate)
         Form_Deactivate();
-    }
     return Ventana::event(ev);
 }
 
@@ -493,16 +484,22 @@ void Frm_SID3::showEvent(QShowEvent* ev)
     Ventana::showEvent(ev);
     centrarMensaje();
     // A platform that activates no window (off screen) still gets the first activation.
-    if (!activacionPendiente_) {
-        activacionPendiente_ = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                activacionPendiente_ = false;
-                Form_Activate();
-            },
-            Qt::QueuedConnection);
-    }
+    activarDespues();
+}
+
+void Frm_SID3::activarDespues()
+{
+    // The activation may ask and load: it runs once the event is over, once
+    // for a showing and its activation together.
+    if (activacionPendiente_) return;
+    activacionPendiente_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            activacionPendiente_ = false;
+            Form_Activate();
+        },
+        Qt::QueuedConnection);
 }
 
 void Frm_SID3::resizeEvent(QResizeEvent* ev)

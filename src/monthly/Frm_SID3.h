@@ -141,6 +141,7 @@ private:
     void conectar();
     void Form_Load();
     void Form_Deactivate();
+    void activarDespues();
     // Closes the window once the running handler has returned.
     void CerrarDespues();
     void centrarMensaje();
