@@ -28,12 +28,15 @@ using namespace CalculoSid3;
 namespace {
 const QString CrLf = QStringLiteral("\r\n");
 
-QString mensajeTasasIncompatibles()
+} // namespace
+
+QString Frm_SID3::MensajeTasasIncompatibles()
 {
     return QStringLiteral("Tabla de tasas incompatible con las liquidaciones del contribuyente seleccionado...") +
         CrLf + QStringLiteral("Verifique que tenga todas las tasas ingresadas...");
 }
 
+namespace {
 qlonglong clave(const QLabel* l) { return l ? AbrirModulos::ValorNumerico(l->text()) : 0; }
 } // namespace
 
@@ -42,6 +45,9 @@ qlonglong clave(const QLabel* l) { return l ? AbrirModulos::ValorNumerico(l->tex
 Frm_SID3::Frm_SID3(const EntradaSid3& entrada, QWidget* padre) : Ventana(padre), entrada_(entrada)
 {
     setObjectName(QStringLiteral("Frm_SID3"));
+    SetHelpContextID(800);
+    // Typed letters become capitals and Enter moves to the next field.
+    SetVentanaDeDatos(true);
     construir();
     conectar();
     Form_Load();
@@ -416,6 +422,8 @@ void Frm_SID3::conectar()
     connect(Cmb_NuevoPer, &QPushButton::clicked, this, &Frm_SID3::Cmb_NuevoPer_Click);
     connect(Salir, &QPushButton::clicked, this, &Frm_SID3::Salir_Click);
     connect(Com_Help, &QPushButton::clicked, this, &Frm_SID3::Com_Help_Click);
+    connect(Cmd_CallAccesorios, &QPushButton::clicked, this, &Frm_SID3::Cmd_CallAccesorios_Click);
+    connect(vsIndexTab1, &QTabWidget::currentChanged, this, &Frm_SID3::vsIndexTab1_Cambio);
     connect(Lst_Periodos, &QListWidget::currentRowChanged, this, [this](int fila) {
         if (fila >= 0) Lst_Periodos_Click();
     });
@@ -443,6 +451,7 @@ void Frm_SID3::conectar()
             SumTotal();
             return true;
         });
+    conectarFechas();
     connect(Max_ImpMin, &QLineEdit::textChanged, this, [this](const QString& t) { Alias(0)->setText(t); });
     connect(Alias(0), &QLineEdit::textChanged, this, [this] { Alias_Change(0); });
     connect(Alias(1), &QLineEdit::textChanged, this, [this] { Alias_Change(1); });
@@ -614,7 +623,7 @@ void Frm_SID3::CargarTabla()
     refrescarEtiquetas();
     if (!FechaPago->text().isEmpty() && !FechaVto->text().isEmpty() &&
         !DatosSid3::FechasDentro(FechaPago->text(), FechaVto->text(), FechaIndiceMinima, FechaIndiceMaxima)) {
-        Dlg::MsgBox(mensajeTasasIncompatibles(), Dlg::vbOKOnly, QString(), this);
+        Dlg::MsgBox(MensajeTasasIncompatibles(), Dlg::vbOKOnly, QString(), this);
         datos.LimpiarControles(this, QStringLiteral("SID"));
         refrescarEtiquetas();
         Lst_Periodos->clear();
@@ -694,7 +703,7 @@ void Frm_SID3::Cmb_Borrar_Click()
 {
     if (CerrarVentana) return;
     if (TasasIncompatibles) {
-        Dlg::MsgBox(mensajeTasasIncompatibles(), Dlg::vbOKOnly, QString(), this);
+        Dlg::MsgBox(MensajeTasasIncompatibles(), Dlg::vbOKOnly, QString(), this);
         return;
     }
     const qlonglong sid = clave(Sid_ID);
@@ -917,7 +926,14 @@ void Frm_SID3::Control_GotFocus(QWidget* control)
         QMetaObject::invokeMethod(
             e, [e] { e->selectAll(); }, Qt::QueuedConnection);
     }
+    fechasGotFocus(control);
     if (const int i = indiceDe(control, contrib_, 4); i >= 0) Contrib_GotFocus(i);
+}
+
+void Frm_SID3::Control_LostFocus(QWidget* control)
+{
+    Ventana::Control_LostFocus(control);
+    fechasLostFocus(control);
 }
 
 void Frm_SID3::Contrib_GotFocus(int i)
@@ -964,6 +980,7 @@ void Frm_SID3::Control_KeyPress(QWidget* control, int& tecla)
         tecla = MiModulo::Util().TeclaNumero(control, tecla);
         return;
     }
+    if (fechasKeyPress(control, tecla)) return;
     if ((control == TotalExentos || control == TotalZirodozos) && tecla == 13) {
         tecla = 0;
         EnviarTab();

@@ -112,12 +112,23 @@ public:
     void SumTotal();
     void Calc_FavorContrib();
 
-    // ---- Due date, interest, new period, registers (Frm_SID3_Periodo.cpp)
+    // ---- Due date, payment date and interest (Frm_SID3_Fechas.cpp)
+    // Proposes the due and payment dates where they are empty, then CalculaInteres.
     void CalculaDefault();
+    // The late interest of the balance in favour of the authority, and the total to deposit.
     void CalculaInteres();
+
+    // ---- New period, registers, pages (Frm_SID3_Periodo.cpp)
     void CallRegistraciones(int indice);
 
     void Form_Activate();
+
+    // The register table of deduction box `indice` (0 to 3).
+    static QString TablaDeRegistro(int indice);
+    // The calculator the tools button starts: ORMELA_CALCULADORA, else the
+    // first usual one on the search path; "" when there is none.
+    static QString BuscarCalculadora();
+    static QString MensajeTasasIncompatibles();
 
 public slots:
     void Cmd_Guardar_Click();
@@ -126,6 +137,7 @@ public slots:
     void Pic_IngNuevoPer_Click();
     void Salir_Click();
     void Com_Help_Click();
+    void Cmd_CallAccesorios_Click();
 
 protected:
     bool event(QEvent* ev) override;
@@ -133,6 +145,7 @@ protected:
     void resizeEvent(QResizeEvent* ev) override;
     bool eventFilter(QObject* obj, QEvent* ev) override;
     void Control_GotFocus(QWidget* control) override;
+    void Control_LostFocus(QWidget* control) override;
     void Control_KeyDown(QWidget* control, int& tecla, Qt::KeyboardModifiers shift) override;
     void Control_KeyPress(QWidget* control, int& tecla) override;
 
@@ -141,6 +154,13 @@ private:
     void conectar();
     void Form_Load();
     void Form_Deactivate();
+    void conectarFechas();
+    bool fechasKeyPress(QWidget* control, int& tecla);
+    void fechasGotFocus(QWidget* control);
+    void fechasLostFocus(QWidget* control);
+    void FechaVto_LostFocus();
+    void FechaPago_LostFocus();
+    void Interes_LostFocus();
     void activarDespues();
     // Closes the window once the running handler has returned.
     void CerrarDespues();
@@ -151,6 +171,7 @@ private:
     void refrescarEtiquetas();
     void Alias_Change(int i);
     void Contrib_GotFocus(int i);
+    void vsIndexTab1_Cambio(int pagina);
     void grillaFormatText(int col, QString& valor, int bookmark);
     void grillaKeyPress(int& tecla);
     void grillaClick();
