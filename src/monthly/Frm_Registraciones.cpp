@@ -37,6 +37,7 @@ Frm_Registraciones::Frm_Registraciones(const EntradaRegistros& entrada, QWidget*
     setWindowTitle(QStringLiteral("Registraciones"));
     SetHelpContextID(510);
     construir();
+    crearImportacion();
 }
 
 Frm_Registraciones::~Frm_Registraciones() = default;
@@ -233,6 +234,8 @@ void Frm_Registraciones::Form_Activate()
 
 void Frm_Registraciones::done(int resultado)
 {
+    // A run still going on stops and is rolled back; it touches the dialog no more.
+    importando_ = false;
     if (!devuelto_) {
         devuelto_ = true;
         lista_->Close();

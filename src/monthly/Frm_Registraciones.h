@@ -82,6 +82,10 @@ public slots:
     void BorrarTodos_Click();
     void Importar_Click();
     void Cmd_Aceptar_Click();
+    // The import panel.
+    void Command1_Click(); // "&Información"
+    void Com_IngresarDatos_Click();
+    void Command2_Click(); // "&Cerrar"
 
     void done(int resultado) override;
 
@@ -101,6 +105,7 @@ private:
     void botones(bool habilitados);
     // The import panel lies over the whole dialog (Frm_Registraciones_Importar.cpp).
     void ajustarImportacion();
+    void crearImportacion();
     qlonglong clavePer() const;
     qlonglong claveSid() const;
 
@@ -108,4 +113,5 @@ private:
     std::unique_ptr<Recordset> lista_;
     bool activada_ = false;
     bool devuelto_ = false;
+    bool importando_ = false; // a run is going on; closing the dialog stops it
 };
