@@ -10,7 +10,6 @@
 #include "platform/VB.h"
 
 #include <QFile>
-#include <QStringDecoder>
 #include <cmath>
 
 namespace ImportacionRegistros {
@@ -97,9 +96,58 @@ QString CUITGuardado(const QString& campo)
     return c.left(2) + QLatin1Char('-') + c.mid(3, 8) + QLatin1Char('/') + c.right(1);
 }
 
+namespace {
+// The common forms read without the general rule: "1234", "1.234.567", each
+// with a decimal part after the regional separator and a leading "-".
+bool numeroSimple(const QString& s, QChar decimal, QChar miles)
+{
+    int i = 0;
+    const int n = int(s.size());
+    if (i < n && s[i] == QLatin1Char('-')) ++i;
+    int digitos = 0, grupo = -1;
+    for (; i < n && s[i] != decimal; ++i) {
+        if (s[i].isDigit() && s[i].unicode() < 128) {
+            ++digitos;
+            if (grupo >= 0) ++grupo;
+        } else if (s[i] == miles && digitos > 0 && (grupo < 0 ? digitos <= 3 : grupo == 3)) {
+            grupo = 0;
+        } else {
+            return false;
+        }
+    }
+    if (digitos == 0 || (grupo >= 0 && grupo != 3)) return false;
+    if (i < n) {
+        ++i;
+        if (i == n) return false;
+        for (; i < n; ++i)
+            if (!(s[i].isDigit() && s[i].unicode() < 128)) return false;
+    }
+    return true;
+}
+
+// "dd/mm/yyyy" read straight away; any other form goes through the general rule.
+QDate fecha(const QString& s)
+{
+    if (s.size() == 10 && s[2] == QLatin1Char('/') && s[5] == QLatin1Char('/')) {
+        bool a = false, b = false, c = false;
+        const int d = QStringView(s).left(2).toInt(&a), m = QStringView(s).mid(3, 2).toInt(&b),
+                  y = QStringView(s).mid(6, 4).toInt(&c);
+        if (a && b && c && Regional::Actual().fechaCorta == QLatin1String("dd/MM/yyyy") &&
+            Regional::Actual().separadorFecha == QLatin1String("/")) {
+            const QDate q(y, m, d);
+            if (q.isValid()) return q;
+        }
+    }
+    return VB::CDate(s);
+}
+} // namespace
+
 double Monto(const QString& campo)
 {
-    if (!VB::IsNumeric(campo)) return 0;
+    const QString& decimal = Regional::Actual().separadorDecimal;
+    const QString& miles = Regional::Actual().separadorMiles;
+    const bool simple = decimal.size() == 1 && miles.size() == 1 && numeroSimple(campo, decimal[0], miles[0]);
+    if (!simple && !VB::IsNumeric(campo)) return 0;
     const QString dec = Regional::Actual().separadorDecimal;
     const int k = dec.isEmpty() ? -1 : int(campo.indexOf(dec));
     const QString entera = k < 0 ? campo : campo.left(k);
@@ -117,9 +165,7 @@ double Monto(const QString& campo)
 
 QString Decodificar(const QByteArray& linea)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString s = utf8.decode(linea);
-    if (!utf8.hasError()) return s;
+    if (linea.isValidUtf8()) return QString::fromUtf8(linea);
     return Cp1252::Decodificar(linea);
 }
 
@@ -200,15 +246,15 @@ Resultado Importar(AccesoDatos& datos, const QString& tabla, qlonglong sidId, co
             rechazar(QStringLiteral("más de %1 caracteres").arg(kLargoMaximo));
         } else if (!linea.trimmed().isEmpty()) {
             const Campos c = Dividir(Limpiar(linea));
-            const QDate fecha = VB::CDate(c.fecha);
+            const QDate dia = fecha(c.fecha);
             const double monto = Monto(c.monto);
-            if (!fecha.isValid())
+            if (!dia.isValid())
                 rechazar(QStringLiteral("sin fecha"));
             else if (monto == 0)
                 rechazar(QStringLiteral("importe no numérico o 0"));
             else {
                 const QString cuit = CUITGuardado(c.cuit);
-                if (insertar.Ejecutar({sidId, qlonglong(std::llround(FechaJet::Numero(fecha))), c.concepto.left(50),
+                if (insertar.Ejecutar({sidId, qlonglong(std::llround(FechaJet::Numero(dia))), c.concepto.left(50),
                                        monto, mes, anio, c.nombre.left(50), cuit})) {
                     ++r.insertados;
                     if (cuit.isEmpty() && !c.cuit.trimmed().isEmpty())
