@@ -95,6 +95,8 @@ void Frm_Registraciones::construir()
         e->setPalette(p);
         e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
     }
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{Fecha, Monto, IngBrut, CUIT})
+        e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("000.000.000,00")) + 20);
     int col = 0;
     auto par = [&](const QString& titulo, QWidget* w, int fila, int ancho = 1) {
         g->addWidget(new QLabel(titulo, Picture1), fila, col, Qt::AlignRight);
@@ -281,9 +283,11 @@ void Frm_Registraciones::VerTabla()
     TDBGrid1->SetDataSource(lista_.get());
     static const char* const kCaptions[9] = {"Fecha",     "Concepto", "Monto", "Mes",   "Año",
                                              "N° Agente", "Agente",   "CUIT",  "Per_ID"};
+    static const int kAnchos[9] = {78, 190, 90, 36, 46, 72, 170, 104, 0};
     for (int c = 0; c < TDBGrid1->Columnas() && c < 9; ++c) {
         ColumnaGrilla& k = TDBGrid1->Columna(c);
         k.Caption = QString::fromUtf8(kCaptions[c]);
+        k.Width = kAnchos[c];
         k.Visible = c < 8;
         if (c == 2) {
             k.NumberFormat = QStringLiteral("FormatText Event");
