@@ -44,11 +44,12 @@ void Control_ARP::construir()
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
     TDBGrid1->SetColumnFooters(true);
     TDBGrid1->verticalHeader()->hide();
+    TDBGrid1->horizontalHeader()->setStretchLastSection(true);
     const struct {
         const char* caption;
         int ancho;
         Qt::Alignment alineacion;
-    } columnas[] = {{"Contribuyente", 230, Qt::AlignLeft},   {"Fecha", 90, Qt::AlignHCenter},
+    } columnas[] = {{"Contribuyente", 200, Qt::AlignLeft},   {"Fecha", 90, Qt::AlignHCenter},
                     {"Base Imponible", 110, Qt::AlignRight}, {"Alicuota", 70, Qt::AlignRight},
                     {"Importe", 100, Qt::AlignRight},        {"DDJJ", 90, Qt::AlignHCenter},
                     {"Otra DDJJ", 90, Qt::AlignHCenter}};

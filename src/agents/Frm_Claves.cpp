@@ -30,6 +30,9 @@ void Fondo(QWidget* w, const QColor& c)
     QPalette p = w->palette();
     p.setColor(QPalette::Base, c);
     p.setColor(QPalette::Window, c);
+    // The closed identity must stay readable on its grey.
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(64, 64, 64));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(64, 64, 64));
     w->setPalette(p);
     w->setAutoFillBackground(true);
 }
