@@ -6,6 +6,7 @@
 #include "platform/Ventana.h"
 #include "shell/ArchivoPresentacion.h"
 #include "shell/MiModulo.h"
+#include "shell/Presentacion.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -227,8 +228,8 @@ Contenido ContenidoAP02(const EntradaDeclaracion& e, const std::vector<FilaDecla
         filas, [&e](const FilaDeclaracion& f) { return RegistroAP02(e.numAgente, e.numeroFormulario, f); }, {}, false);
 }
 
-QString NombreIB16(const QString& numero) { return QStringLiteral("IB16_") + numero + QStringLiteral(".txt"); }
-QString NombreAP02(const QString& numero) { return QStringLiteral("AP02_") + numero + QStringLiteral(".txt"); }
+QString NombreIB16(const QString& numero) { return Presentacion::NombreArchivo(QStringLiteral("IB16_"), numero); }
+QString NombreAP02(const QString& numero) { return Presentacion::NombreArchivo(QStringLiteral("AP02_"), numero); }
 
 namespace {
 // Status strip and hourglass while a writer runs; both go on every way out.

@@ -5,6 +5,7 @@
 #include "shell/ArchivoPresentacion.h"
 #include "shell/Formularios.h"
 #include "shell/MiModulo.h"
+#include "shell/Presentacion.h"
 
 #include <QApplication>
 #include <QDir>
@@ -65,7 +66,7 @@ QString NumeroLibre(const QString& prefijo)
     const QString carpeta = MiModulo::CarpetaArchivos();
     for (int intento = 0; intento < 10000; ++intento) {
         const QString numero = Formularios::NumeroFormulario(9999999, QStringLiteral("0000000"));
-        if (!QFile::exists(carpeta + prefijo + numero + QStringLiteral(".txt"))) return numero;
+        if (!QFile::exists(carpeta + Presentacion::NombreArchivo(prefijo, numero))) return numero;
     }
     return {};
 }
@@ -84,7 +85,7 @@ bool Encriptar(Tipo tipo, QString& numeroFormulario, QWidget* padre)
         return false;
     }
     numeroFormulario = numero;
-    const QString nombre = prefijo + numero + QStringLiteral(".txt");
+    const QString nombre = Presentacion::NombreArchivo(prefijo, numero);
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QFile origen(elegido);
