@@ -1,13 +1,12 @@
 #include "platform/GrillaEnlazada.h"
 
 #include "platform/AccesoDatos.h"
+#include "platform/GrillaPie.h"
 #include "platform/VB.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QPainter>
-#include <QScrollBar>
 
 class GrillaEnlazadaModelo : public QAbstractTableModel {
 public:
@@ -41,37 +40,10 @@ private:
     GrillaEnlazada* g_;
 };
 
-// The footer row: each visible column's FooterText in a cell as wide as the column.
-class PieGrillaEnlazada : public QWidget {
-public:
-    explicit PieGrillaEnlazada(GrillaEnlazada* g) : QWidget(g), g_(g) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), palette().button());
-        const int x0 = g_->verticalHeader()->isVisible() ? g_->verticalHeader()->width() : 0;
-        for (int c = 0; c < g_->Columnas(); ++c) {
-            if (g_->isColumnHidden(c)) continue;
-            QRect r(x0 + g_->columnViewportPosition(c), 0, g_->columnWidth(c), height());
-            p.drawRect(r.adjusted(0, 0, -1, -1));
-            p.drawText(r.adjusted(3, 0, -3, 0),
-                       Qt::AlignVCenter | (g_->Columna(c).Alignment & Qt::AlignHorizontal_Mask),
-                       g_->Columna(c).FooterText);
-        }
-    }
-
-private:
-    GrillaEnlazada* g_;
-};
-
 GrillaEnlazada::GrillaEnlazada(QWidget* padre) : QTableView(padre)
 {
-    pie_ = new PieGrillaEnlazada(this);
-    pie_->hide();
-    connect(horizontalHeader(), &QHeaderView::sectionResized, pie_, [this] { pie_->update(); });
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, pie_, [this] { pie_->update(); });
+    pie_ = new GrillaPie(
+        this, [this] { return Columnas(); }, [this](int c) -> const ColumnaGrilla& { return Columna(c); });
     modelo_ = new GrillaEnlazadaModelo(this);
     setModel(modelo_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -216,14 +188,10 @@ QString GrillaEnlazada::FooterText(int col) const
 
 void GrillaEnlazada::updateGeometries()
 {
-    const int alto = pies_ ? fontMetrics().height() + 6 : 0;
+    const int alto = pies_ ? pie_->Alto() : 0;
     QTableView::updateGeometries();
     // The view's own margins make room for the headers; the footer row adds the bottom one.
     const QMargins m = viewportMargins();
     if (m.bottom() != alto) setViewportMargins(m.left(), m.top(), m.right(), alto);
-    if (pies_) {
-        const QRect v = viewport()->geometry();
-        pie_->setGeometry(frameWidth(), v.bottom() + 1, width() - 2 * frameWidth(), alto);
-        pie_->update();
-    }
+    if (pies_) pie_->Ubicar();
 }

@@ -9,7 +9,7 @@
 
 class Recordset;
 class GrillaEnlazadaModelo;
-class PieGrillaEnlazada;
+class GrillaPie;
 
 class GrillaEnlazada : public QTableView {
     Q_OBJECT
@@ -57,8 +57,7 @@ protected:
 
 private:
     friend class GrillaEnlazadaModelo;
-    friend class PieGrillaEnlazada;
-    PieGrillaEnlazada* pie_ = nullptr;
+    GrillaPie* pie_ = nullptr;
     bool pies_ = false;
     Recordset* rs_ = nullptr;
     GrillaEnlazadaModelo* modelo_ = nullptr;
