@@ -147,27 +147,46 @@ Registro RegistroAP02(const QString& numAgente, const QString& numero, const Fil
 
 namespace {
 // The register rows carrying the declaration number, of every filing of the taxpayer.
-bool Filas(const QString& sql, const EntradaDeclaracion& e, bool retencion, std::vector<FilaDeclaracion>& filas,
-           QString* error)
+// The columns of one register: withholdings (IB16) or collections (AP02).
+struct Columnas {
+    QString tabla, p, comprobante, fecha, importe;
+};
+Columnas ColumnasDe(bool retencion)
 {
+    if (retencion)
+        return {QStringLiteral("Form_AgentRetencion"), QStringLiteral("AgRet_"), QStringLiteral("AgRet_NumRecibo"),
+                QStringLiteral("AgRet_Fecha_Retencion"), QStringLiteral("AgRet_Imp_Retenido")};
+    return {QStringLiteral("Form_AgentPercepcion"), QStringLiteral("AgPer_"), QStringLiteral("AgPer_NumFactura"),
+            QStringLiteral("AgPer_Fecha_Percepcion"), QStringLiteral("AgPer_Imp_Percibido")};
+}
+
+bool Filas(const EntradaDeclaracion& e, bool retencion, std::vector<FilaDeclaracion>& filas, QString* error)
+{
+    const Columnas k = ColumnasDe(retencion);
+    const QString sql = QStringLiteral("SELECT ") + k.p + QStringLiteral("IBrutos, ") + k.p + QStringLiteral("CUIT, ") +
+        k.comprobante + QStringLiteral(", ") + k.fecha + QStringLiteral(", ") + k.importe + QStringLiteral(", ") + k.p +
+        QStringLiteral("Alicuota, ") + k.p + QStringLiteral("BaseImp, ") + k.p + QStringLiteral("Contribuyente ") +
+        QStringLiteral(" FROM (CMD INNER JOIN Form_Cp01 ON CMD.CMD_ID = Form_Cp01.Cmd_ID) INNER JOIN ") + k.tabla +
+        QStringLiteral(" as A ON Form_Cp01.CP01_ID = A.CP01_ID ") + QStringLiteral(" Where CMD.CMD_ID = ") +
+        QString::number(e.cmdId) + QStringLiteral(" ") + QStringLiteral(" AND ") + k.p +
+        QStringLiteral("DDJJNumForm = ? ") + QStringLiteral(" ORDER BY ") + k.fecha + QStringLiteral(", ") + k.p +
+        QStringLiteral("ID ");
     filas.clear();
     Recordset rs;
     if (MiModulo::Datos().AbrirConsulta(sql, rs, {e.numeroFormulario}) != 1) {
         if (error) *error = MiModulo::Datos().UltimoError();
         return false;
     }
-    const QString p = retencion ? QStringLiteral("AgRet_") : QStringLiteral("AgPer_");
     for (; !rs.Eof(); rs.MoveNext()) {
         FilaDeclaracion f;
-        f.contribuyente = rs.Texto(p + QStringLiteral("Contribuyente"));
-        f.ibrutos = rs.Campo(p + QStringLiteral("IBrutos"));
-        f.cuit = rs.Campo(p + QStringLiteral("CUIT"));
-        f.comprobante = rs.Campo(retencion ? QStringLiteral("AgRet_NumRecibo") : QStringLiteral("AgPer_NumFactura"));
-        f.fecha =
-            rs.Campo(retencion ? QStringLiteral("AgRet_Fecha_Retencion") : QStringLiteral("AgPer_Fecha_Percepcion"));
-        f.alicuota = rs.Campo(p + QStringLiteral("Alicuota"));
-        f.baseImponible = rs.Campo(p + QStringLiteral("BaseImp"));
-        f.importe = rs.Campo(retencion ? QStringLiteral("AgRet_Imp_Retenido") : QStringLiteral("AgPer_Imp_Percibido"));
+        f.contribuyente = rs.Texto(k.p + QStringLiteral("Contribuyente"));
+        f.ibrutos = rs.Campo(k.p + QStringLiteral("IBrutos"));
+        f.cuit = rs.Campo(k.p + QStringLiteral("CUIT"));
+        f.comprobante = rs.Campo(k.comprobante);
+        f.fecha = rs.Campo(k.fecha);
+        f.alicuota = rs.Campo(k.p + QStringLiteral("Alicuota"));
+        f.baseImponible = rs.Campo(k.p + QStringLiteral("BaseImp"));
+        f.importe = rs.Campo(k.importe);
         filas.push_back(f);
     }
     return true;
@@ -192,27 +211,12 @@ Contenido Armar(const std::vector<FilaDeclaracion>& filas, const std::function<R
 
 bool FilasIB16(const EntradaDeclaracion& e, std::vector<FilaDeclaracion>& filas, QString* error)
 {
-    const QString sql =
-        QStringLiteral(
-            "SELECT AgRet_IBrutos, AgRet_CUIT, AgRet_NumRecibo, AgRet_Fecha_Retencion, AgRet_Imp_Retenido, ") +
-        QStringLiteral(" AgRet_Alicuota, AgRet_BaseImp, AgRet_Contribuyente ") +
-        QStringLiteral(" FROM (CMD INNER JOIN Form_Cp01 ON CMD.CMD_ID = Form_Cp01.Cmd_ID) INNER JOIN "
-                       "Form_AgentRetencion as A ON Form_Cp01.CP01_ID = A.CP01_ID ") +
-        QStringLiteral(" Where CMD.CMD_ID = ") + QString::number(e.cmdId) + QStringLiteral(" ") +
-        QStringLiteral(" AND AgRet_DDJJNumForm = ? ") + QStringLiteral(" ORDER BY AgRet_Fecha_Retencion, AgRet_ID ");
-    return Filas(sql, e, true, filas, error);
+    return Filas(e, true, filas, error);
 }
 
 bool FilasAP02(const EntradaDeclaracion& e, std::vector<FilaDeclaracion>& filas, QString* error)
 {
-    const QString sql = QStringLiteral("SELECT AgPer_IBrutos, AgPer_CUIT, AgPer_NumFactura, AgPer_Fecha_Percepcion, "
-                                       "AgPer_Imp_Percibido, ") +
-        QStringLiteral(" AgPer_BaseImp, AgPer_Alicuota, AgPer_Contribuyente ") +
-        QStringLiteral(" FROM (CMD INNER JOIN Form_Cp01 ON CMD.CMD_ID = Form_Cp01.Cmd_ID) INNER JOIN "
-                       "Form_AgentPercepcion as A ON Form_Cp01.CP01_ID = A.CP01_ID ") +
-        QStringLiteral(" Where CMD.CMD_ID = ") + QString::number(e.cmdId) + QStringLiteral(" ") +
-        QStringLiteral(" AND AgPer_DDJJNumForm = ? ") + QStringLiteral(" ORDER BY AgPer_Fecha_Percepcion, AgPer_ID ");
-    return Filas(sql, e, false, filas, error);
+    return Filas(e, false, filas, error);
 }
 
 Contenido ContenidoIB16(const EntradaDeclaracion& e, const std::vector<FilaDeclaracion>& filas)
