@@ -47,6 +47,23 @@ qlonglong Inscripcion(AccesoDatos& datos, qlonglong cmdId, const QDate& fechaPre
                     {cmdId, fechaPres.isValid() ? QVariant(fechaPres) : QVariant(), formCp01});
 }
 
+FilaRegistro Fila(const QString& nombre, const QVariant& fecha, double base, double alicuota, double importe,
+                  const QVariant& numForm)
+{
+    FilaRegistro f;
+    f.contribuyente = nombre;
+    f.fecha = fecha;
+    f.base = base;
+    f.alicuota = alicuota;
+    f.importe = importe;
+    if (!numForm.isNull()) {
+        f.fechaDDJJ = QDate(2003, 4, 2);
+        f.numForm = numForm;
+        f.fechaPres = QDate(2003, 4, 2);
+    }
+    return f;
+}
+
 qlonglong Retencion(AccesoDatos& datos, qlonglong cp01Id, const FilaRegistro& f)
 {
     return Registro(datos, QStringLiteral("AgRet_"), QStringLiteral("AgRet_Fecha_Retencion"),

@@ -23,6 +23,10 @@ struct FilaRegistro {
     QVariant base, alicuota, importe;
     QVariant fechaDDJJ, periodoOut, numForm, fechaPres; // the four marks (null = unmarked)
 };
+// A row with its figures, declared in its own period under `numForm` on
+// 2 April 2003 (unmarked when numForm is null).
+FilaRegistro Fila(const QString& nombre, const QVariant& fecha, double base, double alicuota, double importe,
+                  const QVariant& numForm = QStringLiteral("0012345"));
 qlonglong Retencion(AccesoDatos& datos, qlonglong cp01Id, const FilaRegistro& f);
 qlonglong Percepcion(AccesoDatos& datos, qlonglong cp01Id, const FilaRegistro& f);
 

@@ -56,19 +56,8 @@ TEST_F(CapturasAgentes, ClavesAndViewer)
         Guardar(f, cp01 == filing ? QStringLiteral("claves_cp01") : QStringLiteral("claves_agente"));
     }
 
-    S::FilaRegistro r;
-    r.contribuyente = QStringLiteral("ALFA SA");
-    r.fecha = QDate(2003, 3, 5);
-    r.base = 1250.0;
-    r.alicuota = 3.5;
-    r.importe = 43.75;
-    r.fechaDDJJ = QDate(2003, 4, 2);
-    r.numForm = QStringLiteral("0012345");
-    S::Retencion(d, filing, r);
-    r.contribuyente = QStringLiteral("BETA SRL");
-    r.fecha = QDate(2003, 3, 12);
-    r.fechaDDJJ = r.numForm = QVariant();
-    S::Retencion(d, identidad, r);
+    S::Retencion(d, filing, S::Fila("ALFA SA", QDate(2003, 3, 5), 1250, 3.5, 43.75));
+    S::Retencion(d, identidad, S::Fila("BETA SRL", QDate(2003, 3, 12), 1250, 3.5, 43.75, QVariant()));
     ControlARP::EntradaControlARP e;
     e.operacion = QStringLiteral("Retención");
     e.desdeTexto = e.hastaTexto = QStringLiteral("03/2003");

@@ -69,18 +69,7 @@ protected:
     }
     S::FilaRegistro Fila(const QString& nombre, const QDate& fecha, double base, double alic, double imp, bool marcada)
     {
-        S::FilaRegistro f;
-        f.contribuyente = nombre;
-        f.fecha = fecha;
-        f.base = base;
-        f.alicuota = alic;
-        f.importe = imp;
-        if (marcada) {
-            f.fechaDDJJ = QDate(2003, 4, 2);
-            f.numForm = QStringLiteral("0012345");
-            f.fechaPres = QDate(2003, 4, 2);
-        }
-        return f;
+        return S::Fila(nombre, fecha, base, alic, imp, marcada ? QVariant(QStringLiteral("0012345")) : QVariant());
     }
     void Abrir()
     {

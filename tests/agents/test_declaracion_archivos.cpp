@@ -104,18 +104,10 @@ protected:
     S::FilaRegistro Fila(const QString& nombre, const QString& ib, const QString& cuit, const QString& comp,
                          const QVariant& fecha, double base, double alic, double imp)
     {
-        S::FilaRegistro f;
-        f.contribuyente = nombre;
+        S::FilaRegistro f = S::Fila(nombre, fecha, base, alic, imp);
         f.ibrutos = ib;
         f.cuit = cuit;
         f.comprobante = comp;
-        f.fecha = fecha;
-        f.base = base;
-        f.alicuota = alic;
-        f.importe = imp;
-        f.fechaDDJJ = QDate(2003, 4, 2);
-        f.numForm = QStringLiteral("0012345");
-        f.fechaPres = QDate(2003, 4, 2);
         return f;
     }
 
