@@ -181,21 +181,33 @@ TEST_F(VentanaClaves, TickedFilingWritesOnlyTheNumbers)
 
 TEST_F(VentanaClaves, FilingStaysAFilingWhenUnticked)
 {
-    // A registration row saved without the column (empty) is a filing too.
-    base->Datos().Ejecutar("INSERT INTO Form_Cp01 (CMD_ID, CP01_Contribuyente) VALUES (?, 'AGENTE SA')", "OK", {cmd});
-    base->Datos().Ejecutar("UPDATE Form_Cp01 SET CP01_FormCP01 = NULL", "OK");
-    const qlonglong cp01 = base->Datos().UltimaClave();
-    Abrir(QString::number(cp01));
-    EXPECT_TRUE(f->Chk_Form_Cp01->isChecked());
-    f->Chk_Form_Cp01->setChecked(false);
-    f->Text1(2)->setText("OTRO NOMBRE");
-    f->IngBrut[1]->SetText("0015/1");
-    Dlg::Guion guion;
-    f->Command1_Click();
-    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join("|").toStdString();
-    EXPECT_EQ(base->Crudo().Valor(QStringLiteral("SELECT CP01_Contribuyente FROM Form_Cp01")), "AGENTE SA");
-    EXPECT_EQ(base->Crudo().Valor(QStringLiteral("SELECT IFNULL(CP01_FormCP01, 'vacio') FROM Form_Cp01")), "vacio");
-    EXPECT_EQ(Cmd(), (QStringList{"", "0015/1"}));
+    // A filing marked 1, and one saved without the column (empty): unticking
+    // the box by hand writes nothing of the identity.
+    for (const char* marca : {"1", "NULL"}) {
+        base->Datos().Ejecutar("INSERT INTO Form_Cp01 (CMD_ID, CP01_Contribuyente) VALUES (?, 'AGENTE SA')", "OK",
+                               {cmd});
+        const qlonglong cp01 = base->Datos().UltimaClave();
+        base->Datos().Ejecutar(QStringLiteral("UPDATE Form_Cp01 SET CP01_FormCP01 = %1 WHERE CP01_ID = %2")
+                                   .arg(QLatin1String(marca))
+                                   .arg(cp01),
+                               "OK");
+        Abrir(QString::number(cp01));
+        EXPECT_TRUE(f->Chk_Form_Cp01->isChecked()) << marca;
+        f->Chk_Form_Cp01->setChecked(false);
+        f->Text1(2)->setText("OTRO NOMBRE");
+        f->IngBrut[1]->SetText("0015/1");
+        Dlg::Guion guion;
+        f->Command1_Click();
+        EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join("|").toStdString();
+        const auto fila = base->Crudo().Filas(
+            QStringLiteral("SELECT CP01_Contribuyente, IFNULL(CP01_FormCP01, 'NULL') FROM Form_Cp01 WHERE CP01_ID = %1")
+                .arg(cp01));
+        ASSERT_EQ(fila.size(), 1u);
+        EXPECT_EQ(fila[0][0].toString(), "AGENTE SA") << marca;
+        EXPECT_EQ(fila[0][1].toString(), QLatin1String(marca));
+        EXPECT_EQ(Cmd(), (QStringList{"", "0015/1"}));
+        EXPECT_EQ(f->CP01_ID->text(), QString::number(cp01));
+    }
 }
 
 TEST_F(VentanaClaves, IdentityRowInsertedThenUpdated)
