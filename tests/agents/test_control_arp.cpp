@@ -151,6 +151,11 @@ TEST_F(Visor, PrintedConstancias)
                 beta < gama && gama < tot)
         << t.join("|").toStdString();
     EXPECT_GE(t.indexOf("1,2345"), 0); // four decimals on paper
+    // An empty paragraph between the caption and the table.
+    const OperacionPagina* cap = vp->Pagina(0).BuscarTexto(v->windowTitle());
+    const OperacionPagina* cab = vp->Pagina(0).BuscarTexto("Contribuyente");
+    ASSERT_TRUE(cap && cab);
+    EXPECT_GE(cab->rect.top() - cap->rect.top(), 1.9 * cap->rect.height());
     EXPECT_GT(t.lastIndexOf("2.350,50"), tot);
     EXPECT_GT(t.lastIndexOf("64,99"), tot);
     // The totals row is grey like the heading.

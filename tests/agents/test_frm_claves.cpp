@@ -150,6 +150,25 @@ TEST_F(VentanaClaves, TelephoneTidiedOnLeaving)
     EXPECT_EQ(tel->text(), "351-44");
 }
 
+TEST_F(VentanaClaves, ProvinceTypeAhead)
+{
+    Abrir("");
+    ASSERT_GT(f->Combo1_0->count(), 1);
+    EXPECT_EQ(Tag(f->Combo1_0).toInt() > 0, true);
+    struct Caso {
+        const char* tecleado;
+        QString queda;
+    };
+    const Caso casos[] = {{"val", f->Combo1_0->itemText(0)}, {"zzzq", QString()}};
+    for (const Caso& c : casos) {
+        Enfocar(f->Combo1_0);
+        f->Combo1_0->setEditText(QString());
+        QTest::keyClicks(QApplication::focusWidget(), c.tecleado);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(f->Combo1_0->currentText(), c.queda) << c.tecleado;
+    }
+}
+
 TEST_F(VentanaClaves, BothNumbersEmptyWritesNothing)
 {
     Abrir("");
