@@ -81,7 +81,11 @@ Importacion CargarNuevasActividades(AccesoDatos& datos, qlonglong cmdId, const Q
         tabla.SetValue(f, ColActividad,
                        EtiquetaNegocio(datos, rs.Campo(QStringLiteral("NumNeg"))) +
                            VB::CStr(rs.Campo(QStringLiteral("Denominacion"))));
-        tabla.SetValue(f, ColExento, VB::CStr(rs.Campo(QStringLiteral("Act_Exento"))));
+        // A yes/no mark is the number Jet writes for it (-1 or 0).
+        const QVariant exento = rs.Campo(QStringLiteral("Act_Exento"));
+        tabla.SetValue(f, ColExento,
+                       exento.typeId() == QMetaType::Bool ? QString::number(exento.toBool() ? -1 : 0)
+                                                          : VB::CStr(exento));
         tabla.SetValue(f, ColAlicuota, VB::CStr(rs.Campo(QStringLiteral("Act_Alicuota"))));
         rs.MoveNext();
     }
