@@ -178,8 +178,10 @@ void Frm_CP02::TDBGrid1_KeyPress(int& tecla)
 {
     const int r = TDBGrid1->Bookmark();
     const bool sinCodigo = r < 0 || VB::CStr(TablaImpAnual.Value(r, CP02::ColCodigo)).isEmpty();
-    if (!sinCodigo && tecla == 13) {
-        CalculaZirodozo();
+    if (tecla == 13) {
+        // The key going down already became the move to the next row; this
+        // grid sends that move only when the character is let through.
+        if (!sinCodigo) CalculaZirodozo();
         return;
     }
     tecla = CP02::TeclaGrillaImpAnual(sinCodigo, TDBGrid1->Col(), TDBGrid1->Text(), tecla,
@@ -204,8 +206,8 @@ void Frm_CP02::TDBGrid2_KeyDown(int& tecla)
     if (c == CP02::ColTotalComp || c == CP02::ColSaldo) return;
     if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter) return;
     EnterGrid2 = true;
+    const int r = TDBGrid2->Bookmark();
     if (c == TablaAnticipo.UpperBound(2)) {
-        const int r = TDBGrid2->Bookmark();
         QString texto = TDBGrid2->Text();
         if (const std::optional<double> n = CP02::NumeroTexto(texto)) {
             texto = CP02::DosDecimales(*n);
@@ -217,9 +219,17 @@ void Frm_CP02::TDBGrid2_KeyDown(int& tecla)
         if (TDBGrid2->Editando()) TDBGrid2->SetText(texto);
         TDBGrid2->Refresh();
         tecla = 0;
-    } else {
-        tecla = Qt::Key_Right;
+        return;
     }
+    if (c == CP02::ColFechaPago && TDBGrid2->Editando()) {
+        // The date completion of the key filter: Enter never reaches the
+        // filter here, since its move to the next column comes first.
+        QString mensaje;
+        TDBGrid2->SetText(CP02::CompletarFechaPago(TDBGrid2->Text(), Entorno::Hoy(), &mensaje));
+        if (!mensaje.isEmpty()) Dlg::MsgBox(mensaje, Dlg::vbOKOnly, QString(), this);
+    }
+    // The next column: as Tab, which accepts the edit of this cell first.
+    tecla = Qt::Key_Tab;
 }
 
 void Frm_CP02::TDBGrid2_KeyPress(int& tecla)
@@ -231,7 +241,9 @@ void Frm_CP02::TDBGrid2_KeyPress(int& tecla)
     }
     if (EnterGrid2) {
         EnterGrid2 = false;
-        tecla = 0;
+        // The Enter itself: let through, the grid sends the move the key
+        // going down asked for in its place; any other character is swallowed.
+        if (tecla != 13) tecla = 0;
         return;
     }
     if (c == CP02::ColFechaPago && tecla == 13) {

@@ -35,3 +35,7 @@ public:
 // its first activation has ended; the window is then closed. False when it
 // did not open.
 bool ConVentanaCP02(PrincipalCP02& principal, std::function<void(Frm_CP02&)> accion);
+
+// Readable texts in the tests' failure messages.
+#include <ostream>
+inline void PrintTo(const QString& texto, std::ostream* os) { *os << '"' << texto.toStdString() << '"'; }
