@@ -221,9 +221,12 @@ void Frm_CP02::construir()
     {
         auto* pag = new QWidget;
         auto* g = new QGridLayout(pag);
-        const char* titulos[] = {"Norma Legal",      "Número",
-                                 "Año",              "%",
-                                 "Fecha de Inicio",  "Fecha de Finalización",
+        const char* titulos[] = {"Norma Legal",
+                                 "Número",
+                                 "Año",
+                                 "%",
+                                 "Fecha de Inicio",
+                                 "Fecha de Finalización",
                                  "Ing. alcanzados por la Exención"};
         for (int c = 0; c < 7; ++c) g->addWidget(new QLabel(QString::fromUtf8(titulos[c]), pag), 0, c);
         for (int k = 1; k <= 5; ++k) {
@@ -237,8 +240,8 @@ void Frm_CP02::construir()
                          3);
             g->addWidget(campo(pag, QStringLiteral("Fecha"), 10 * k, QStringLiteral("CP02_ActEx_FechaIni_") + n, 10), k,
                          4);
-            g->addWidget(campo(pag, QStringLiteral("Fecha"), 10 * k + 1, QStringLiteral("CP02_ActEx_FechaFin_") + n, 10),
-                         k, 5);
+            g->addWidget(
+                campo(pag, QStringLiteral("Fecha"), 10 * k + 1, QStringLiteral("CP02_ActEx_FechaFin_") + n, 10), k, 5);
             g->addWidget(campo(pag, QStringLiteral("Numero"), 10 * k + 2, QStringLiteral("CP02_ActEx_ImporAlc_") + n,
                                k == 1 ? 14 : 10),
                          k, 6);
@@ -266,8 +269,8 @@ void Frm_CP02::construir()
     };
     Cmb_Buscar = boton(QStringLiteral("Cmb_Buscar"), QStringLiteral("&Buscar"), QString());
     Cmd_Alta = boton(QStringLiteral("Cmd_Alta"), QStringLiteral("&Nuevo"), QStringLiteral("Ingresar nuevo perído"));
-    Cmd_Borrar =
-        boton(QStringLiteral("Cmd_Borrar"), QStringLiteral("&Borrar"), QStringLiteral("Borrar el período seleccionado"));
+    Cmd_Borrar = boton(QStringLiteral("Cmd_Borrar"), QStringLiteral("&Borrar"),
+                       QStringLiteral("Borrar el período seleccionado"));
     Cmd_Guardar = boton(QStringLiteral("Cmd_Guardar"), QStringLiteral("&Guardar"), QString());
     Cmd_Imprimir = boton(QStringLiteral("Cmd_Imprimir"), QStringLiteral("&Imprimir"), QString());
     Cmd_CallAccesorios = boton(QStringLiteral("Cmd_CallAccesorios"), QStringLiteral("Calculadora"), QString());
@@ -311,13 +314,13 @@ void Frm_CP02::construirGrillas()
         TDBGrid1->SetArray(&TablaImpAnual);
         const char* titulos[] = {"Código",   "Actividad", "Exento",       "Base Imp. Anual",
                                  "Alicuota", "Zirodozo",  "Num. Emp/Hab."};
-        const int anchos[] = {60, 300, 50, 110, 70, 100, 90};
+        const int anchos[] = {60, 300, 50, 110, 70, 100, 100};
         for (int c = 0; c < CP02::kColumnasImpAnual; ++c) {
             ColumnaGrilla& col = TDBGrid1->Columna(c);
             col.Caption = QString::fromUtf8(titulos[c]);
             col.Width = anchos[c];
-            col.Locked = c == CP02::ColCodigo || c == CP02::ColActividad || c == CP02::ColExento ||
-                c == CP02::ColZirodozo;
+            col.Locked =
+                c == CP02::ColCodigo || c == CP02::ColActividad || c == CP02::ColExento || c == CP02::ColZirodozo;
             if (c == CP02::ColBase || c == CP02::ColAlicuota || c == CP02::ColZirodozo) {
                 col.NumberFormat = QStringLiteral("Standard");
                 col.Alignment = Qt::AlignRight | Qt::AlignVCenter;
@@ -330,8 +333,7 @@ void Frm_CP02::construirGrillas()
 
         auto* fe = new QHBoxLayout;
         auto* ce = new QLabel(
-            QStringLiteral(
-                "Cantidad de empleados: total de actividades no exentas y gravadas a tasa mayor de cero"),
+            QStringLiteral("Cantidad de empleados: total de actividades no exentas y gravadas a tasa mayor de cero"),
             pag);
         ce->setWordWrap(true);
         NumEmpleados = campo(pag, QStringLiteral("NumEmpleados"), -1, QStringLiteral("Cp02_NumEmpleados"), 6);
@@ -352,8 +354,8 @@ void Frm_CP02::construirGrillas()
         };
         Exento = caja(0, QStringLiteral("Exentos"), QStringLiteral("Exento"), QStringLiteral("Cp02_Excento"), 12);
         g->addWidget(new QLabel(QStringLiteral("+"), marco), 1, 1);
-        NoGravado = caja(2, QStringLiteral("No Gravados"), QStringLiteral("NoGravado"),
-                         QStringLiteral("Cp02_No_Gravado"), 12);
+        NoGravado =
+            caja(2, QStringLiteral("No Gravados"), QStringLiteral("NoGravado"), QStringLiteral("Cp02_No_Gravado"), 12);
         g->addWidget(new QLabel(QStringLiteral("+"), marco), 1, 3);
         Gravado =
             caja(4, QStringLiteral("Grav/No Exento"), QStringLiteral("Gravado"), QStringLiteral("Cp02_Gravado"), 14);
@@ -415,10 +417,8 @@ void Frm_CP02::conectar()
     connect(Cmd_Aceptar, &QPushButton::clicked, this, &Frm_CP02::Cmd_Aceptar_Click);
     connect(Com_Help, &QPushButton::clicked, this, &Frm_CP02::Com_Help_Click);
     connect(Cmd_CallAccesorios, &QPushButton::clicked, this, &Frm_CP02::Cmd_CallAccesorios_Click);
-    for (int i = 0; i < 2; ++i)
-        connect(Option3D1[i], &QRadioButton::clicked, this, [this, i] { Option3D1_Click(i); });
-    for (int i = 0; i < 3; ++i)
-        connect(Option1[i], &QRadioButton::clicked, this, [this] { CalculaTotalGrid2(); });
+    for (int i = 0; i < 2; ++i) connect(Option3D1[i], &QRadioButton::clicked, this, [this, i] { Option3D1_Click(i); });
+    for (int i = 0; i < 3; ++i) connect(Option1[i], &QRadioButton::clicked, this, [this] { CalculaTotalGrid2(); });
     connect(Entero(0), &QLineEdit::textEdited, this, [this] { cambioPeriodo_ = true; });
     connect(vsIndexTab1, &QTabWidget::currentChanged, this, &Frm_CP02::vsIndexTab1_Cambio);
 
@@ -701,14 +701,12 @@ void Frm_CP02::Cmd_AcepPeriodo_Click()
             if (Dlg::MsgBox(QStringLiteral("Para poder realizar éste cambio de período el sistema tiene que cargar las "
                                            "actividades que Ud. tienen definida para el nuevo período. Desea "
                                            "continuar?"),
-                            Dlg::vbYesNo | Dlg::vbExclamation | Dlg::vbDefaultButton2, QString(),
-                            this) != Dlg::vbYes) {
+                            Dlg::vbYesNo | Dlg::vbExclamation | Dlg::vbDefaultButton2, QString(), this) != Dlg::vbYes) {
                 volver();
             } else {
-                const QString r =
-                    datos.Ejecutar(QStringLiteral("Delete FROM Cp02_ImpAnual Where Cp02_ID = ") +
-                                       QString::number(clave(CP02_ID)),
-                                   QStringLiteral("OK"));
+                const QString r = datos.Ejecutar(QStringLiteral("Delete FROM Cp02_ImpAnual Where Cp02_ID = ") +
+                                                     QString::number(clave(CP02_ID)),
+                                                 QStringLiteral("OK"));
                 if (r.compare(QLatin1String("OK"), Qt::CaseInsensitive) != 0) {
                     Dlg::MsgBox(QStringLiteral("Error al actualizar ruduvuzo anual...") + CrLf +
                                     QStringLiteral("Modificación cancelada por el sistema..."),
@@ -767,8 +765,8 @@ void Frm_CP02::Com_Help_Click()
 QString Frm_CP02::BuscarCalculadora()
 {
     // Only the program path: a calculator lying in the current or program folder is never started.
-    for (const char* nombre : {"gnome-calculator", "kcalc", "mate-calc", "galculator", "qalculate-gtk", "speedcrunch",
-                               "xcalc"}) {
+    for (const char* nombre :
+         {"gnome-calculator", "kcalc", "mate-calc", "galculator", "qalculate-gtk", "speedcrunch", "xcalc"}) {
         const QString ruta = QStandardPaths::findExecutable(QString::fromLatin1(nombre));
         if (!ruta.isEmpty()) return ruta;
     }
@@ -802,8 +800,8 @@ void Frm_CP02::Cargar_TablaImpAnual()
     if (n > 0) {
         switch (CP02::CargarLineasImpAnual(MiModulo::Datos(), n, TablaImpAnual)) {
         case CP02::Carga::Error:
-            Dlg::MsgBox(QStringLiteral("Error al abrir acceder a las actividades del ruduvuzo anual..."),
-                        Dlg::vbOKOnly, QString(), this);
+            Dlg::MsgBox(QStringLiteral("Error al abrir acceder a las actividades del ruduvuzo anual..."), Dlg::vbOKOnly,
+                        QString(), this);
             break;
         case CP02::Carga::SinLineas:
             Cargar_New_Actividades();
@@ -826,8 +824,8 @@ void Frm_CP02::Cargar_TablaAnticipo()
     } else {
         const CP02::Carga r = CP02::CargarLineasAnticipo(MiModulo::Datos(), n, TablaAnticipo);
         if (r == CP02::Carga::Error)
-            Dlg::MsgBox(QStringLiteral("Error al abrir acceder a las actividades del ruduvuzo anual..."),
-                        Dlg::vbOKOnly, QString(), this);
+            Dlg::MsgBox(QStringLiteral("Error al abrir acceder a las actividades del ruduvuzo anual..."), Dlg::vbOKOnly,
+                        QString(), this);
         else if (r == CP02::Carga::SinLineas)
             CP02::AnticipoConMeses(TablaAnticipo);
     }

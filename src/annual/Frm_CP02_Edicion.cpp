@@ -94,8 +94,9 @@ void Frm_CP02::Form_KeyPress(int& tecla)
     if (tecla >= 32) tecla = QChar(char16_t(tecla)).toUpper().unicode();
     if (tecla != 13) return;
     QWidget* c = ControlActivo();
-    if (c && (qobject_cast<Grilla*>(c) || qobject_cast<QComboBox*>(c) || qobject_cast<QPlainTextEdit*>(c) ||
-              qobject_cast<QTextEdit*>(c)))
+    if (c &&
+        (qobject_cast<Grilla*>(c) || qobject_cast<QComboBox*>(c) || qobject_cast<QPlainTextEdit*>(c) ||
+         qobject_cast<QTextEdit*>(c)))
         return;
     // Single-line boxes, option buttons, lists and the rest: Enter moves on.
     tecla = 0;
@@ -184,8 +185,8 @@ void Frm_CP02::TDBGrid1_KeyPress(int& tecla)
         if (!sinCodigo) CalculaZirodozo();
         return;
     }
-    tecla = CP02::TeclaGrillaImpAnual(sinCodigo, TDBGrid1->Col(), TDBGrid1->Text(), tecla,
-                                      CP02::Separadores::Actuales());
+    tecla =
+        CP02::TeclaGrillaImpAnual(sinCodigo, TDBGrid1->Col(), TDBGrid1->Text(), tecla, CP02::Separadores::Actuales());
 }
 
 void Frm_CP02::TDBGrid1_FormatText(int col, QString& valor, int bookmark)

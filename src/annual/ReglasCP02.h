@@ -82,8 +82,7 @@ TotalesImpAnual TotalesActividades(const XArrayDB& tabla);
 struct Distribucion {
     QString noGravado, gravado, exento, tasaCero, total;
 };
-Distribucion SumTotal(const QString& noGravado, const QString& gravado, const QString& exento,
-                      const QString& tasaCero);
+Distribucion SumTotal(const QString& noGravado, const QString& gravado, const QString& exento, const QString& tasaCero);
 
 // ---- Monthly lines, annual tax and balance -----------------------------------
 

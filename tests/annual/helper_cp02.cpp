@@ -53,8 +53,8 @@ qlonglong NuevaInscripcion(AccesoDatos& datos, qlonglong cmdId, const QDate& pre
 }
 
 void NuevaActividad(AccesoDatos& datos, int negocio, qlonglong padre, const QString& codigo,
-                    const QString& denominacion, const QDate& inicio, const QDate& cese, double alicuota,
-                    int empleados, bool exento)
+                    const QString& denominacion, const QDate& inicio, const QDate& cese, double alicuota, int empleados,
+                    bool exento)
 {
     static const char* tablas[] = {"Form_Cp01_Com_Act", "Form_Cp01_Act", "Form_Cp01_Act2", "Form_Cp01_Act3"};
     const QString clave = negocio == 0 ? QStringLiteral("Com_ID") : QStringLiteral("CP01_ID");

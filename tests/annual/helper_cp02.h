@@ -16,8 +16,8 @@ qlonglong NuevoContribuyente(AccesoDatos& datos, const QString& nombre = QString
 qlonglong NuevaInscripcion(AccesoDatos& datos, qlonglong cmdId, const QDate& presentada);
 // An activity line of business 1, 2 or 3 (0: of the store opening `padre`).
 void NuevaActividad(AccesoDatos& datos, int negocio, qlonglong padre, const QString& codigo,
-                    const QString& denominacion, const QDate& inicio, const QDate& cese = QDate(),
-                    double alicuota = 3, int empleados = 1, bool exento = false);
+                    const QString& denominacion, const QDate& inicio, const QDate& cese = QDate(), double alicuota = 3,
+                    int empleados = 1, bool exento = false);
 // A store opening of a filing with its store number; its lineage is itself.
 qlonglong NuevoComercio(AccesoDatos& datos, qlonglong cp01Id, const QString& numero);
 // A stored return (without lines).

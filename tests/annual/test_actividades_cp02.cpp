@@ -42,8 +42,8 @@ TEST_F(Importacion_, RowsComeByDescriptionWithTheirBusinessLabels)
     const qlonglong cmd = NuevoContribuyente(D());
     const qlonglong cp01 = NuevaInscripcion(D(), cmd, QDate(2003, 1, 10));
     NuevaActividad(D(), 1, cp01, QStringLiteral("11"), QStringLiteral("KIOSCO"), QDate(2001, 2, 1));
-    NuevaActividad(D(), 3, cp01, QStringLiteral(" 33 "), QStringLiteral("ALQUILER"), QDate(2002, 2, 1), QDate(),
-                   4.5, 2, true);
+    NuevaActividad(D(), 3, cp01, QStringLiteral(" 33 "), QStringLiteral("ALQUILER"), QDate(2002, 2, 1), QDate(), 4.5, 2,
+                   true);
     const qlonglong com = NuevoComercio(D(), cp01, QStringLiteral("7"));
     NuevaActividad(D(), 0, com, QStringLiteral("77"), QStringLiteral("ÑANDU PLUMAS"), QDate(2002, 1, 1));
     NuevaActividad(D(), 2, cp01, QStringLiteral("22"), QStringLiteral("OBRAS"), QDate(2002, 1, 1));
@@ -51,8 +51,9 @@ TEST_F(Importacion_, RowsComeByDescriptionWithTheirBusinessLabels)
     XArrayDB t;
     ASSERT_EQ(CargarNuevasActividades(D(), cmd, QStringLiteral("2003"), t), Importacion::Hecha);
     // Spanish order: Ñ after N, before O.
-    EXPECT_EQ(Filas(t), (QStringList{QStringLiteral("Com3:ALQUILER"), QStringLiteral("Com1:KIOSCO"),
-                                     QStringLiteral("Com7:ÑANDU PLUMAS"), QStringLiteral("Com2:OBRAS")}));
+    EXPECT_EQ(Filas(t),
+              (QStringList{QStringLiteral("Com3:ALQUILER"), QStringLiteral("Com1:KIOSCO"),
+                           QStringLiteral("Com7:ÑANDU PLUMAS"), QStringLiteral("Com2:OBRAS")}));
     EXPECT_EQ(t.Value(0, ColCodigo).toString(), QStringLiteral("33"));
     EXPECT_EQ(t.Value(0, ColExento).toString(), QStringLiteral("-1"));
     EXPECT_EQ(t.Value(0, ColAlicuota).toString(), QStringLiteral("4,5"));

@@ -50,9 +50,9 @@ TEST_F(Almacen_, ActivityLinesArePackedAndKeepTheirValues)
     t.SetValue(4, ColExento, QVariant()); // an empty mark is stored as "not exempt"
     ASSERT_TRUE(GuardarLineasImpAnual(cp02, t));
 
-    EXPECT_DOUBLE_EQ(C().Valor(QStringLiteral("Select CPIA_BaseImponible from Cp02_ImpAnual Where CPIA_Codigo = '11'"))
-                         .toDouble(),
-                     2500.75);
+    EXPECT_DOUBLE_EQ(
+        C().Valor(QStringLiteral("Select CPIA_BaseImponible from Cp02_ImpAnual Where CPIA_Codigo = '11'")).toDouble(),
+        2500.75);
     EXPECT_EQ(C().Valor(QStringLiteral("Select CPIA_Exento from Cp02_ImpAnual Where CPIA_Codigo = '22'")).toInt(), 0);
     EXPECT_TRUE(C().Valor(QStringLiteral("Select CPIA_NumEmp from Cp02_ImpAnual Where CPIA_Codigo = '22'"))
                     .toString()
@@ -84,14 +84,14 @@ TEST_F(Almacen_, MonthsAreTwelveWithDatesAsDayNumbers)
     t.SetValue(6, ColSaldo, -50.0);
     ASSERT_TRUE(GuardarLineasAnticipo(cp02, t));
     EXPECT_EQ(C().Contar(QStringLiteral("Cp02_AnticMin"), QStringLiteral("CP02_ID = %1").arg(cp02)), 12);
-    EXPECT_EQ(C().Valor(QStringLiteral("Select CPAM_FechaPago from Cp02_AnticMin Where CPAM_Mes = ") +
-                        SqlTexto(NombreMes(6)))
-                  .toDouble(),
-              VB::SerialFecha(QDate(2004, 7, 20)));
-    EXPECT_TRUE(C().Valor(QStringLiteral("Select CPAM_FechaPago from Cp02_AnticMin Where CPAM_Mes = ") +
-                          SqlTexto(NombreMes(0)))
-                    .toString()
-                    .isEmpty());
+    EXPECT_EQ(
+        C().Valor(QStringLiteral("Select CPAM_FechaPago from Cp02_AnticMin Where CPAM_Mes = ") + SqlTexto(NombreMes(6)))
+            .toDouble(),
+        VB::SerialFecha(QDate(2004, 7, 20)));
+    EXPECT_TRUE(
+        C().Valor(QStringLiteral("Select CPAM_FechaPago from Cp02_AnticMin Where CPAM_Mes = ") + SqlTexto(NombreMes(0)))
+            .toString()
+            .isEmpty());
 
     XArrayDB r;
     ASSERT_EQ(CargarLineasAnticipo(D(), cp02, r), Carga::Cargada);

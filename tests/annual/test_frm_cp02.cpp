@@ -167,6 +167,19 @@ TEST_F(VentanaCP02, RectificativaNeedsTheOriginalAndAnEmptyPeriodIsRefused)
         f.Entero(0)->setText(QString());
         f.Cmd_AcepPeriodo_Click();
         EXPECT_EQ(guion.Ultima().texto, QStringLiteral("Complete el período..."));
+        EXPECT_EQ(QApplication::focusWidget(), f.Entero(0));
+
+        // With the year's Original stored, the Rectificativa starts on the activities.
+        NuevaDeclaracion(D(), cp01, 2004, QStringLiteral("Original"));
+        guion.Olvidar();
+        f.Entero(0)->setText(QStringLiteral("2004"));
+        f.Option3D1[1]->click();
+        f.Cmd_AcepPeriodo_Click();
+        EXPECT_TRUE(guion.Mensajes().isEmpty());
+        EXPECT_TRUE(f.vsIndexTab1->isTabVisible(1));
+        EXPECT_EQ(f.vsIndexTab1->currentIndex(), 1);
+        EXPECT_EQ(f.TablaImpAnual.Value(1, ColActividad).toString(), QStringLiteral("Com1:KIOSCO"));
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Formulario CP02 Ingresando Nuevo Período 2004 Rectificativa"));
     }));
 }
 

@@ -36,8 +36,8 @@ TEST(ReglasCP02, TwoDecimalTextRoundsHalvesAwayFromZero)
     const struct {
         double v;
         const char* t;
-    } casos[] = {{2000, "2.000,00"}, {4.127, "4,13"}, {2.675, "2,68"}, {-2.675, "-2,68"}, {1234.5, "1.234,50"},
-                 {0.005, "0,01"},    {-0.004, "0,00"}, {82.6, "82,60"}};
+    } casos[] = {{2000, "2.000,00"},   {4.127, "4,13"}, {2.675, "2,68"},  {-2.675, "-2,68"},
+                 {1234.5, "1.234,50"}, {0.005, "0,01"}, {-0.004, "0,00"}, {82.6, "82,60"}};
     for (const auto& c : casos) EXPECT_EQ(DosDecimales(c.v), QString::fromUtf8(c.t)) << c.v;
 }
 
@@ -209,8 +209,8 @@ TEST(ReglasCP02, LeaveChecksOfTheFields)
     const struct {
         const char *entrada, *salida;
         bool rechazo;
-    } periodos[] = {{"2003", "2003", false}, {"1949", "", true},   {"1950", "1950", false}, {"2105", "", true},
-                    {"2104", "2104", false}, {"", "", false},      {"99999999999", "", true}};
+    } periodos[] = {{"2003", "2003", false}, {"1949", "", true}, {"1950", "1950", false},  {"2105", "", true},
+                    {"2104", "2104", false}, {"", "", false},    {"99999999999", "", true}};
     for (const auto& c : periodos) {
         const Salida s = SalidaPeriodo(QString::fromLatin1(c.entrada), 2005);
         EXPECT_EQ(s.texto, QString::fromLatin1(c.salida)) << c.entrada;
@@ -219,8 +219,8 @@ TEST(ReglasCP02, LeaveChecksOfTheFields)
     const struct {
         const char *entrada, *salida;
         bool rechazo;
-    } anios[] = {{"5", "1905", false},   {"99", "1999", false}, {"150", "", true},
-                 {"2101", "", true},     {"1900", "1900", false}, {"2100", "2100", false}};
+    } anios[] = {{"5", "1905", false}, {"99", "1999", false},   {"150", "", true},
+                 {"2101", "", true},   {"1900", "1900", false}, {"2100", "2100", false}};
     for (const auto& c : anios) {
         const Salida s = SalidaAnioExencion(QString::fromLatin1(c.entrada));
         EXPECT_EQ(s.texto, QString::fromLatin1(c.salida)) << c.entrada;
