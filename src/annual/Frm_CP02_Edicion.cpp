@@ -210,13 +210,7 @@ void Frm_CP02::TDBGrid2_KeyDown(int& tecla)
     const int r = TDBGrid2->Bookmark();
     if (c == TablaAnticipo.UpperBound(2)) {
         QString texto = TDBGrid2->Text();
-        if (const std::optional<double> n = CP02::NumeroTexto(texto)) {
-            texto = CP02::DosDecimales(*n);
-            TablaAnticipo.SetValue(r, c, CP02::NumeroTexto(texto).value_or(0));
-        } else {
-            texto.clear();
-            TablaAnticipo.SetValue(r, c, QString());
-        }
+        CP02::ImporteCelda(TablaAnticipo, r, c, texto);
         if (TDBGrid2->Editando()) TDBGrid2->SetText(texto);
         TDBGrid2->Refresh();
         tecla = 0;
@@ -262,14 +256,12 @@ void Frm_CP02::TDBGrid2_CellEdited()
 {
     const int r = TDBGrid2->Bookmark(), c = TDBGrid2->Col();
     if (r < 0 || c <= CP02::ColMes) return;
-    const QString texto = VB::CStr(TablaAnticipo.Value(r, c));
+    QString texto = VB::CStr(TablaAnticipo.Value(r, c));
     if (c == CP02::ColFechaPago) {
         const QDate d = VB::CDate(texto);
         TablaAnticipo.SetValue(r, c, d.isValid() && CP02::FechaPagoEnRango(d) ? VB::CStr(d) : QString());
-    } else if (const std::optional<double> n = CP02::NumeroTexto(texto)) {
-        TablaAnticipo.SetValue(r, c, CP02::NumeroTexto(CP02::DosDecimales(*n)).value_or(0));
     } else {
-        TablaAnticipo.SetValue(r, c, QString());
+        CP02::ImporteCelda(TablaAnticipo, r, c, texto);
     }
     TDBGrid2->Refresh();
     if (c == CP02::ColRetenciones || c == CP02::ColSaldo || c == CP02::ColDepositos) CalculaTotalGrid2();

@@ -79,6 +79,18 @@ QString DosDecimales(double valor)
     return VB::Format(QVariant(redondo == 0 ? 0.0 : redondo), QStringLiteral("Standard"));
 }
 
+void ImporteCelda(XArrayDB& tabla, int fila, int col, QString& texto)
+{
+    if (const std::optional<double> n = NumeroTexto(texto)) {
+        texto = DosDecimales(*n);
+        // The rounded value, as the text shows it.
+        tabla.SetValue(fila, col, NumeroTexto(texto).value_or(0));
+    } else {
+        texto.clear();
+        tabla.SetValue(fila, col, QString());
+    }
+}
+
 // ---- Activities ---------------------------------------------------------------
 
 void ZirodozoFila(XArrayDB& tabla, int fila)
@@ -99,13 +111,7 @@ bool PasoCeldaImpAnual(XArrayDB& tabla, int fila, int col, QString& texto)
     switch (col) {
     case ColBase:
     case ColAlicuota:
-        if (const std::optional<double> n = NumeroTexto(texto)) {
-            texto = DosDecimales(*n);
-            tabla.SetValue(fila, col, NumeroTexto(texto).value_or(0));
-        } else {
-            texto.clear();
-            tabla.SetValue(fila, col, QString());
-        }
+        ImporteCelda(tabla, fila, col, texto);
         ZirodozoFila(tabla, fila);
         return true;
     case ColExento:
@@ -214,13 +220,7 @@ void PasoCeldaAnticipo(XArrayDB& tabla, int fila, int col, QString& texto, const
     case ColMinimo:
     case ColRetenciones:
     case ColDepositos:
-        if (const std::optional<double> n = NumeroTexto(texto)) {
-            texto = DosDecimales(*n);
-            tabla.SetValue(fila, col, NumeroTexto(texto).value_or(0));
-        } else {
-            texto.clear();
-            tabla.SetValue(fila, col, QString());
-        }
+        ImporteCelda(tabla, fila, col, texto);
         return;
     default:
         return;

@@ -61,6 +61,11 @@ std::optional<double> NumeroTexto(const QString& texto);
 // with grouping: 1234.5 -> "1.234,50", -0.005 -> "-0,01".
 QString DosDecimales(double valor);
 
+// An amount cell after an entry: a number is rewritten as two-decimal text
+// and the cell takes the number that text reads as; anything else empties
+// both.
+void ImporteCelda(XArrayDB& tabla, int fila, int col, QString& texto);
+
 // ---- Activities: tax, totals, distribution ----------------------------------
 
 struct TotalesImpAnual {
