@@ -12,6 +12,7 @@
 #include "support/BaseTemporal.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -107,9 +108,18 @@ TEST_F(VentanaCP02, WithoutStoredReturnsOnlyThePeriodPageShows)
 TEST_F(VentanaCP02, StoredReturnsListNewestFirstAndAcceptingOneLoadsIt)
 {
     DosDeclaraciones();
+    D().Ejecutar(QStringLiteral("UPDATE CP02 SET CP02_ActEx_Año_1 = 1999, CP02_ActEx_NormaLegal_1 = 'LEY 1', "
+                                "Cp02_NumEmpleados = 7, CP02_ActEx_FechaIni_1 = '05/03/2003' Where CP02_ID = %1")
+                     .arg(d2002),
+                 QStringLiteral("OK"));
     Dlg::Guion guion;
     ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
         ASSERT_EQ(f.Cbox_Buscar->count(), 2);
+        EXPECT_EQ(f.Entero(10)->text(), QStringLiteral("1999"));
+        EXPECT_EQ(f.Text2(10)->text(), QStringLiteral("LEY 1"));
+        EXPECT_EQ(f.Fecha(10)->text(), QStringLiteral("05/03/2003"));
+        EXPECT_EQ(f.NumEmpleados->text(), QStringLiteral("7"));
+        EXPECT_TRUE(f.Option3D1[0]->isChecked());
         EXPECT_EQ(f.Cbox_Buscar->item(0)->text(), QStringLiteral("Período 2002 Original"));
         EXPECT_EQ(f.Cbox_Buscar->item(0)->data(Qt::UserRole).toLongLong(), d2002);
         EXPECT_EQ(f.CP02_ID->text(), QString::number(d2002));
@@ -332,8 +342,44 @@ TEST_F(VentanaCP02, TypedFiguresComputeTaxesAndTheBalance)
         Tecla(Qt::Key_Return);
         EXPECT_EQ(f.TDBGrid2->Col(), ColBaseMes);
         EXPECT_EQ(f.TablaAnticipo.Value(1, ColFechaPago).toString(), QStringLiteral("15/06/2004"));
+        EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+        const struct {
+            int fila;
+            const char *tecleado, *mensaje;
+        } malas[] = {{2, "1506", "El formato para la fecha es: 10/03/2005"},
+                     {3, "31/12/2099", "La fecha ingresada no es válida..."},
+                     {4, "31/12/1899", "La fecha ingresada no es válida..."}};
+        for (const auto& m : malas) {
+            guion.Olvidar();
+            f.TDBGrid2->SetBookmark(m.fila);
+            f.TDBGrid2->SetCol(ColFechaPago);
+            Teclear(QString::fromLatin1(m.tecleado));
+            Tecla(Qt::Key_Return);
+            EXPECT_EQ(guion.Mensajes(), QStringList{QString::fromUtf8(m.mensaje)}) << m.tecleado;
+            EXPECT_TRUE(VB::CStr(f.TablaAnticipo.Value(m.fila, ColFechaPago)).isEmpty()) << m.tecleado;
+        }
     }));
-    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(VentanaCP02, TheCalculatorIsLookedForOnThePathOnly)
+{
+    // A "calculator" in the current folder is never started.
+    base->UsarComoDirectorioActual();
+    QFile falsa(base->Carpeta() + QStringLiteral("/xcalc"));
+    ASSERT_TRUE(falsa.open(QIODevice::WriteOnly));
+    falsa.write("#!/bin/sh\ntouch started\n");
+    falsa.close();
+    falsa.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QByteArray camino = qgetenv("PATH");
+    qputenv("PATH", QByteArray("/nonexistent"));
+    EXPECT_TRUE(Frm_CP02::BuscarCalculadora().isEmpty());
+    Dlg::Guion guion;
+    Frm_CP02 f(EntradaCP02{QString::number(cmd), QString(), QString::number(cp01)});
+    f.Cmd_CallAccesorios->click();
+    qputenv("PATH", camino);
+    EXPECT_EQ(guion.Mensajes(),
+              QStringList{QStringLiteral("No se encontró una calculadora instalada en el sistema...")});
+    EXPECT_FALSE(QFile::exists(base->Carpeta() + QStringLiteral("/started")));
 }
 
 } // namespace
