@@ -98,7 +98,12 @@ Frm_CP02::Frm_CP02(const EntradaCP02& entrada, QWidget* padre) : Ventana(padre),
     Form_Load();
 }
 
-Frm_CP02::~Frm_CP02() = default;
+Frm_CP02::~Frm_CP02()
+{
+    // The busy flag set while loading is the program's: a window closed before
+    // its first activation must not leave it set.
+    if (!Activado) Procesando() = false;
+}
 
 void Frm_CP02::construir()
 {
@@ -530,7 +535,7 @@ void Frm_CP02::llenarLista(const QString& sql)
 {
     const bool antes = Procesando();
     Procesando() = true;
-    Cbox_Buscar->setProperty("Tag", MiModulo::Datos().LlenarLista(Cbox_Buscar, sql, QStringLiteral("CP02_ID")));
+    FijarTag(Cbox_Buscar, MiModulo::Datos().LlenarLista(Cbox_Buscar, sql, QStringLiteral("CP02_ID")));
     Cbox_Buscar->setCurrentRow(-1);
     Procesando() = antes;
 }
