@@ -169,6 +169,11 @@ TEST_F(VentanaCP02, RectificativaNeedsTheOriginalAndAnEmptyPeriodIsRefused)
         EXPECT_FALSE(f.vsIndexTab1->isTabVisible(1));
         EXPECT_EQ(f.windowTitle(), QStringLiteral("Formulario CP02 Ingresando Nuevo Período 2005 Rectificativa"));
 
+        // A kind loaded in small letters selects its option.
+        f.OptionResul0->setText(QStringLiteral("original"));
+        f.OptionResul_Change();
+        EXPECT_TRUE(f.Option3D1[0]->isChecked());
+        f.Option3D1[1]->click();
         // Pressing the selected option deselects it and empties the kind.
         f.Option3D1[1]->click();
         EXPECT_FALSE(f.Option3D1[1]->isChecked());
