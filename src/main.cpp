@@ -7,6 +7,7 @@
 // Each module folder registers its windows in the shell's registry
 // (shell/Modulos.h) before the start; the calls go below.
 #include "agents/ModuloAgentes.h"
+#include "annual/ModuloCP02.h"
 #include "maintenance/Mantenimiento.h"
 #include "registration/ModuloCP01.h"
 
@@ -14,6 +15,7 @@ static void RegistrarModulos()
 {
     RegistrarMantenimiento();
     RegistrarRegistro();
+    RegistrarAnual();
     RegistrarAgentes();
 }
 
