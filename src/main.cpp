@@ -6,6 +6,8 @@
 // ---- Module windows -----------------------------------------------------------
 // Each module folder registers its windows in the shell's registry
 // (shell/Modulos.h) before the start; the calls go below.
+#include "agents/ModuloAgentes.h"
+#include "annual/ModuloCP02.h"
 #include "maintenance/Mantenimiento.h"
 #include "monthly/ModuloMensual.h"
 #include "registration/ModuloCP01.h"
@@ -15,6 +17,8 @@ static void RegistrarModulos()
     RegistrarMantenimiento();
     RegistrarRegistro();
     RegistrarMensual();
+    RegistrarAnual();
+    RegistrarAgentes();
 }
 
 int main(int argc, char** argv)
