@@ -12,6 +12,7 @@
 #include "support/BaseTemporal.h"
 #include "support/Modal.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -184,6 +185,31 @@ TEST_F(NuevoPeriodo, TheWindowStartsAPeriodOrGoesBackOnCancel)
     EXPECT_EQ(base->Crudo().Valor(QStringLiteral("Select Sid_Fh_Vto from Form_Sid3 where Sid_Mes = 7")).toDouble(),
               FechaJet::Numero(QDate(2003, 8, 15)));
     EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral("|")).toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NuevoPeriodo, AMonthOutsideTheYearIsEmptiedWithItsMessage)
+{
+    Dlg::Guion guion;
+    QLineEdit a, b, c, d, e;
+    NuevoTramite nt(DestinoNuevoTramite{&a, &b, &c, &d, &e, cmd, nuevo});
+    nt.show();
+    QApplication::setActiveWindow(&nt);
+    QTest::qWait(10);
+    nt.Tasa(1)->setFocus();
+    nt.Tasa(1)->setText(QStringLiteral("15"));
+    nt.Tasa(2)->setFocus();
+    nt.Tasa(2)->setText(QStringLiteral("45"));
+    nt.List1->setFocus();
+    EXPECT_EQ(nt.Tasa(1)->text(), QString());
+    EXPECT_EQ(nt.Tasa(2)->text(), QStringLiteral("1945"));
+    EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("El mes debe ser un número comprendido entre 1 y 12...")});
+    nt.Salir_Click(); // an empty month: nothing happens
+    EXPECT_EQ(guion.Mensajes().size(), 1);
+    EXPECT_TRUE(nt.isVisible());
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -229,6 +230,82 @@ TEST_F(Registros, TheWindowStoresTheReturnWithTheNewTotals)
     w.Lst_Periodos->clear();
     w.CallRegistraciones(1);
     EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("Debe ingresar un nuevo período para poder continuar...")});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Registros, ARefusedSaveKeepsTheFieldsAndTheKey)
+{
+    ASSERT_TRUE(base->Crudo().Ejecutar(
+        QStringLiteral("CREATE TRIGGER NoGuardar BEFORE INSERT ON Percepciones BEGIN SELECT RAISE(ABORT, 'no'); END")));
+    Dlg::Guion guion;
+    auto f = dialogo(QStringLiteral("Percepciones"));
+    fila(*f, "10/11/2003", "PERCEPCION", "10", "30712345671");
+    f->Guardar_Click();
+    EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("Error al acceder a la base de datos...")});
+    EXPECT_EQ(f->Concepto->text(), QStringLiteral("PERCEPCION"));
+    EXPECT_TRUE(f->Per_ID->text().isEmpty());
+    // Enter moves on in the entry panel, and nothing becomes capitals.
+    f->Concepto->setFocus();
+    QTest::keyClick(f->Concepto, Qt::Key_A);
+    EXPECT_EQ(f->Concepto->text(), QStringLiteral("PERCEPCIONa"));
+    QTest::keyClick(f->Concepto, Qt::Key_Return);
+    QTest::qWait(5);
+    EXPECT_EQ(QApplication::focusWidget(), f->Monto);
+}
+
+TEST_F(Registros, TheFocusOnADeductionBoxOfANewPeriodStoresItFirst)
+{
+    Mensual::Linea l;
+    l.codigo = QStringLiteral("100001");
+    l.denominacion = QStringLiteral("ALMACEN");
+    Mensual::Actividad(base->Datos(), cp01, l);
+    const qlonglong cp02 = Mensual::AnualCP02(base->Datos(), cp01, 2002, 1);
+    Mensual::LineaCP02(base->Datos(), cp02, QStringLiteral("100001"), QStringLiteral("Com1:ALMACEN"), 1);
+    Dlg::Guion guion;
+    Frm_SID3 w(EntradaSid3{cmd, QStringLiteral("  PEREZ JUAN")});
+    w.CP01_ID->setText(QString::number(cp01));
+    w.show();
+    w.activateWindow();
+    QTest::qWait(20);
+    AlAbrirseModal(QStringLiteral("NuevoTramite"), [&](QWidget* v) {
+        auto* d = static_cast<QDialog*>(v);
+        auto* lista = d->findChild<QListWidget*>(QStringLiteral("List1"));
+        lista->setCurrentRow(1); // a Rectificativa: the Anticipo of 11/2003 is stored
+        QMetaObject::invokeMethod(d, "Salir_Click");
+        if (d->isVisible()) QMetaObject::invokeMethod(d, "Command1_Click");
+    });
+    w.Cmb_NuevoPer->click(); // the month before today's: 11/2003
+    ASSERT_EQ(w.Lst_Periodos->count(), 2);
+    bool abierto = false;
+    AlAbrirseModal(QStringLiteral("Frm_Registraciones"), [&](QWidget* v) {
+        abierto = true;
+        auto* f = qobject_cast<Frm_Registraciones*>(v);
+        EXPECT_GT(f->Sid_ID->text().toLongLong(), 0);
+        f->Cmd_Aceptar_Click();
+    });
+    w.vsIndexTab1->setCurrentIndex(1);
+    QApplication::setActiveWindow(&w); // the platform gives no activation back after a dialog
+    QTest::qWait(10);
+    w.Contrib(2)->setFocus();
+    QTest::qWait(20);
+    EXPECT_TRUE(abierto);
+    EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_Sid3"), QStringLiteral("Sid_Mes = 11 AND Sid_Año = 2003")), 2);
+    EXPECT_GT(w.Sid_ID->text().toLongLong(), 0);
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral("|")).toStdString();
+}
+
+TEST(CalculadoraSid3, TheSettingNamesIt)
+{
+    qputenv("ORMELA_CALCULADORA", "/bin/true");
+    EXPECT_EQ(Frm_SID3::BuscarCalculadora(), QStringLiteral("/bin/true"));
+    qputenv("ORMELA_CALCULADORA", "./calculadora"); // never from the current folder
+    EXPECT_EQ(Frm_SID3::BuscarCalculadora(), QString());
+    qputenv("ORMELA_CALCULADORA", "no-hay-tal-calculadora");
+    EXPECT_EQ(Frm_SID3::BuscarCalculadora(), QString());
+    qunsetenv("ORMELA_CALCULADORA");
 }
 
 } // namespace
