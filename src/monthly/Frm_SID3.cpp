@@ -636,6 +636,9 @@ void Frm_SID3::CargarTabla()
     TDBGrid1->Refresh();
     CalculaZirodozo();
     Calc_FavorContrib();
+    // The loaded trámite decides the interest's mode before it is computed: a
+    // Rectificativa's typed interest must not be replaced by a computed 0.
+    ModoInteres();
     CalculaInteres();
 }
 

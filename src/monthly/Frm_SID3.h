@@ -120,6 +120,8 @@ public:
 
     // ---- New period, registers, pages (Frm_SID3_Periodo.cpp)
     void CallRegistraciones(int indice);
+    // Interest typed (white, open) on a Rectificativa (trámite "5"), computed (locked) otherwise.
+    void ModoInteres();
 
     void Form_Activate();
 

@@ -66,6 +66,7 @@ void Frm_SID3::Cmb_NuevoPer_Click()
         Lst_Periodos->addItem(Txt_Mes->text() + QStringLiteral(" / ") + Txt_Anio->text() + QStringLiteral(" ") +
                               Txt_Tramite_Desc->text());
         CerrarVentana = false;
+        ModoInteres();
         CargarTablaNew();
         vsIndexTab1->setEnabled(true);
     }
@@ -121,15 +122,20 @@ void Frm_SID3::CallRegistraciones(int indice)
     OcultarMensaje();
 }
 
+void Frm_SID3::ModoInteres()
+{
+    const bool tipeado = Txt_Tramite_Num->text() == QLatin1String("5");
+    Interes->setReadOnly(!tipeado);
+    QPalette p = Interes->palette();
+    p.setColor(QPalette::Base, tipeado ? QColor(Qt::white) : Saldo_Tesca->palette().color(QPalette::Base));
+    Interes->setPalette(p);
+}
+
 void Frm_SID3::vsIndexTab1_Cambio(int pagina)
 {
     // Before the page shows: the interest is typed only on a Rectificativa.
     if (pagina == 2) {
-        const bool tipeado = Txt_Tramite_Num->text() == QLatin1String("5");
-        Interes->setReadOnly(!tipeado);
-        QPalette p = Interes->palette();
-        p.setColor(QPalette::Base, tipeado ? QColor(Qt::white) : Saldo_Tesca->palette().color(QPalette::Base));
-        Interes->setPalette(p);
+        ModoInteres();
         Recordset rs;
         if (MiModulo::Datos().AbrirConsulta(QStringLiteral("Select Sid_Interes From Form_Sid3 Where Sid_ID = ?"), rs,
                                             {clave(Sid_ID)}) == 1 &&

@@ -206,3 +206,21 @@ TEST_F(VentanaFechas, AMissingIndexClosesTheWindowAfterItsHandler)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(VentanaFechas, ARectificativaKeepsItsTypedInterestWhenLoaded)
+{
+    ASSERT_TRUE(base->Crudo().Ejecutar(
+        QStringLiteral("Update Form_Sid3 Set Sid_Tramite = 5, Sid_Tramite_Descrip = 'Rectificativa', "
+                       "Sid_Interes = 7.5, Sid_Saldo_Tesca = 2000 Where Sid_ID = %1")
+            .arg(sid)));
+    Dlg::Guion guion;
+    auto f = ventana();
+    EXPECT_FALSE(f->Interes->isReadOnly());
+    EXPECT_EQ(f->Interes->text(), QStringLiteral("7,50"));
+    f->CalculaInteres();
+    EXPECT_EQ(f->TotalContrib->text(), QStringLiteral("2.007,50"));
+}
+
+} // namespace
