@@ -177,9 +177,12 @@ void Frm_Registraciones::Com_IngresarDatos_Click()
     };
     const ImportacionRegistros::Resultado r = ImportacionRegistros::Importar(
         MiModulo::Datos(), entrada_.tabla, claveSid(), Txt_Mes->text(), Txt_Anio->text(), p->archivo, avance);
-    const bool cerrada = !importando_; // the dialog was closed meanwhile
+    const bool cerrada = !importando_; // the dialog was closed meanwhile: it is touched no more
     importando_ = false;
-    if (cerrada) return;
+    if (cerrada) {
+        for (const QString& m : ImportacionRegistros::Mensajes(r)) Dlg::MsgBox(m, Dlg::vbOKOnly);
+        return;
+    }
 
     p->CancelImport->hide();
     p->ProgressBar1->hide();

@@ -181,3 +181,33 @@ TEST_F(Importacion, StatisticsAndThePanel)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Importacion, ClosingTheDialogDuringARunRollsItBack)
+{
+    ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("CREATE TRIGGER NoMonto BEFORE INSERT ON Retenciones WHEN "
+                                                      "NEW.Per_Monto = 5 BEGIN SELECT RAISE(ABORT, 'no'); END")));
+    escribir(kLinea + "\n" + "01/11/2003\tX\t5\tN\t\n" + kLinea + "\n");
+    QLineEdit monto;
+    QLabel cantidad;
+    Frm_Registraciones f(EntradaRegistros{QStringLiteral("Retenciones"), &monto, &cantidad, QString::number(sid),
+                                          QStringLiteral("11"), QStringLiteral("2003")});
+    f.show();
+    QTest::qWait(20);
+    Dlg::Guion guion;
+    guion.Archivo(archivo);
+    f.Importar_Click();
+    guion.Boton(Dlg::vbYes); // "Desea continuar...", answered while the dialog is being closed
+    guion.alPreguntar = [&](const Dlg::Pregunta& p) {
+        if (p.texto == QLatin1String("Desea continuar...")) f.reject();
+    };
+    f.Com_IngresarDatos_Click();
+    EXPECT_EQ(filas(), 0);
+    EXPECT_EQ(guion.Mensajes(),
+              (QStringList{QStringLiteral("Desea continuar..."), QStringLiteral("Se rechazaron 1 registros..."),
+                           QStringLiteral("0 registros ingresados...\r\nTransferencia cancelada...")}));
+    EXPECT_EQ(cantidad.text(), QStringLiteral("0"));
+}
+
+} // namespace
