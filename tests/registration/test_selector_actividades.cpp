@@ -6,9 +6,9 @@
 #include "registration/ModifAct.h"
 #include "shell/MiModulo.h"
 #include "support/BaseTemporal.h"
+#include "support/Captura.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -23,13 +23,6 @@ protected:
     {
         ConBaseTemporal::SetUp();
         MiModulo::Procesando = false;
-    }
-    static void Capturar(QWidget* w, const QString& nombre)
-    {
-        const QString carpeta = qEnvironmentVariable("ORMELA_CAPTURAS");
-        if (carpeta.isEmpty()) return;
-        QDir().mkpath(carpeta);
-        EXPECT_TRUE(w->grab().save(carpeta + QStringLiteral("/") + nombre + QStringLiteral(".png")));
     }
     // Every activity name of the list is shown whole: its column is wide
     // enough for it and lies inside the visible part of the list.
@@ -56,7 +49,7 @@ TEST_F(SelectorActividades, WholeNamesAndEnterListsWhatTheBoxShows)
     QApplication::setActiveWindow(&m);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
     NombresEnteros(m.TDBGrid1);
-    Capturar(&m, QStringLiteral("modifact_lista"));
+    GuardarCaptura(&m, QStringLiteral("modifact_lista"));
 
     m.MiActividad->setFocus();
     QTest::keyClicks(m.MiActividad, QStringLiteral("fabricacion"));
@@ -71,7 +64,7 @@ TEST_F(SelectorActividades, WholeNamesAndEnterListsWhatTheBoxShows)
     EXPECT_EQ(m.TDBGrid1->model()->rowCount(), filas);
     for (int f = 0; f < m.TDBGrid1->model()->rowCount(); ++f)
         EXPECT_TRUE(m.TDBGrid1->TextoCelda(f, 1).contains("FABRICACION"));
-    Capturar(&m, QStringLiteral("modifact_busqueda"));
+    GuardarCaptura(&m, QStringLiteral("modifact_busqueda"));
     EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join("|").toStdString();
 }
 

@@ -3,10 +3,10 @@
 // it is written when ORMELA_CAPTURAS names a folder.
 #include "shell/Frm_Password.h"
 
+#include "support/Captura.h"
 #include "support/Modal.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,14 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void Capturar(QWidget* w, const QString& nombre)
-{
-    const QString carpeta = qEnvironmentVariable("ORMELA_CAPTURAS");
-    if (carpeta.isEmpty()) return;
-    QDir().mkpath(carpeta);
-    EXPECT_TRUE(w->grab().save(carpeta + QStringLiteral("/") + nombre + QStringLiteral(".png")));
-}
 
 TEST(Frm_PasswordPantalla, EnterInTheBoxMovesOnAndEnterOnAceptarAccepts)
 {
@@ -32,7 +24,7 @@ TEST(Frm_PasswordPantalla, EnterInTheBoxMovesOnAndEnterOnAceptarAccepts)
         QApplication::setActiveWindow(p);
         p->TxtPwd->setFocus();
         QTest::keyClicks(p->TxtPwd, QStringLiteral("Clave 7"));
-        Capturar(p, QStringLiteral("frm_password"));
+        GuardarCaptura(p, QStringLiteral("frm_password"));
         QTest::keyClick(p->TxtPwd, Qt::Key_Return);
         enElBoton = QApplication::focusWidget() == p->Command1;
         seguiaAbierta = p->isVisible();
