@@ -7,11 +7,13 @@
 // Each module folder registers its windows in the shell's registry
 // (shell/Modulos.h) before the start; the calls go below.
 #include "maintenance/Mantenimiento.h"
+#include "plans/ModuloPlanes.h"
 #include "registration/ModuloCP01.h"
 
 static void RegistrarModulos()
 {
     RegistrarMantenimiento();
+    RegistrarPlanes();
     RegistrarRegistro();
 }
 
