@@ -45,8 +45,8 @@ Frm_IB08::Frm_IB08(QWidget* principal, QWidget* padre) : Ventana(padre), princip
         int izq, arriba;
     };
     const Rotulo rotulos[] = {{"Apellido y Nombre del Contribuyente", 120, 120},
-                              {"Ingresos Brutos", 3960, 120},
-                              {"CUIT", 5550, 120},
+                              {"Ingresos Brutos", 3840, 120},
+                              {"CUIT", 5490, 120},
                               {"Fecha de Pago", 120, 660},
                               {"Pos.Fiscal", 1290, 660},
                               {"Importe", 2430, 660},
@@ -55,14 +55,17 @@ Frm_IB08::Frm_IB08(QWidget* principal, QWidget* padre) : Ventana(padre), princip
                               {"Total", 5940, 660}};
     for (const Rotulo& r : rotulos) {
         auto* l = new QLabel(QString::fromUtf8(r.texto), this);
-        l->move(px(r.izq), px(r.arriba) - 4);
+        QFont f = l->font();
+        f.setPointSizeF(7.5);
+        l->setFont(f);
+        l->move(px(r.izq), px(r.arriba) - 2);
     }
     Text1[0] = Planes::Caja(this, QStringLiteral("Text1"), 0, QStringLiteral("CP01_Contribuyente"), 35, true, gris);
     Text1[1] = Planes::Caja(this, QStringLiteral("Text1"), 1, QStringLiteral("CP01_IngBrut"), 13, true, gris);
     Text1[2] = Planes::Caja(this, QStringLiteral("Text1"), 2, QStringLiteral("CP01_CUIT"), 13, true, gris);
-    Text1[0]->setGeometry(px(120), px(330), px(3720), px(315));
-    Text1[1]->setGeometry(px(3960), px(330), px(1500), px(315));
-    Text1[2]->setGeometry(px(5550), px(330), px(1500), px(315));
+    Text1[0]->setGeometry(px(120), px(330), px(3600), px(315));
+    Text1[1]->setGeometry(px(3840), px(330), px(1560), px(315));
+    Text1[2]->setGeometry(px(5490), px(330), px(1560), px(315));
 
     Fecha0 = Planes::Caja(this, QStringLiteral("Fecha"), 0, QStringLiteral("IB08_FechaPago"), 10, false, verde);
     DiaMes0 = Planes::Caja(this, QStringLiteral("DiaMes"), 0, QStringLiteral("IB08_PosFiscal"), 5, false, verde);
@@ -94,6 +97,12 @@ Frm_IB08::Frm_IB08(QWidget* principal, QWidget* padre) : Ventana(padre), princip
     Cmd_Aceptar = Planes::Boton(this, QStringLiteral("Cmd_Aceptar"), QStringLiteral("&Salir"));
     Cmd_Imprimir->setGeometry(px(5580), px(1440), px(675), px(825));
     Cmd_Aceptar->setGeometry(px(6270), px(1440), px(675), px(825));
+    for (QPushButton* b : {Cmd_Imprimir, Cmd_Aceptar}) {
+        // Buttons of the design's size: their captions in a smaller type.
+        QFont f = b->font();
+        f.setPointSizeF(7);
+        b->setFont(f);
+    }
     FijarCausaValidacion(Cmd_Aceptar, false);
 
     // The cover of the registration concepts.
@@ -154,6 +163,8 @@ Frm_IB08::Frm_IB08(QWidget* principal, QWidget* padre) : Ventana(padre), princip
     fijarAlto(kAltoTrabajo);
     AlActivar([this] { Form_Activate(); });
 }
+
+Frm_IB08::~Frm_IB08() { List1->disconnect(this); }
 
 VSPrinter* Frm_IB08::VSPrinter1() const { return Vista->VSPrinter1(); }
 

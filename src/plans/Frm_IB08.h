@@ -26,6 +26,7 @@ class Frm_IB08 : public Ventana {
 public:
     // `principal`: the main window (label Cmd_ID).
     explicit Frm_IB08(QWidget* principal, QWidget* padre = nullptr);
+    ~Frm_IB08() override;
 
     // The load's checks; false when the window must not be shown (its message was given).
     bool Form_Load();

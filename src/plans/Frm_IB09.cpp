@@ -146,6 +146,13 @@ Frm_IB09::Frm_IB09(QWidget* principal, QWidget* padre) : Ventana(padre), princip
     AlActivar([this] { Form_Activate(); });
 }
 
+Frm_IB09::~Frm_IB09()
+{
+    // Closing hides the combo, whose leaving would otherwise recompute on half-destroyed boxes.
+    Combo1->disconnect(this);
+    Lst_Planes->disconnect(this);
+}
+
 VSPrinter* Frm_IB09::VSPrinter1() const { return Vista->VSPrinter1(); }
 
 void Frm_IB09::Form_Activate()

@@ -29,6 +29,7 @@ class Frm_IB09 : public Ventana {
 public:
     // `principal`: the main window (labels Cmd_ID and Lab_Contribuyente_Selecc).
     explicit Frm_IB09(QWidget* principal, QWidget* padre = nullptr);
+    ~Frm_IB09() override;
 
     QLabel* CP01_ID = nullptr;
     QLabel* PFP_ID = nullptr;

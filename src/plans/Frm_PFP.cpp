@@ -225,6 +225,7 @@ void Frm_PFP::Cargar_Grilla()
     }
     if (TDBGrid1->Columnas() > 7) TDBGrid1->Columna(7).Visible = false;
     TDBGrid1->AplicarColumnas();
+    TDBGrid1->resizeColumnsToContents();
     QHeaderView* h = TDBGrid1->horizontalHeader();
     for (int c = 0; c < 7 && c < TDBGrid1->Columnas(); ++c) h->moveSection(h->visualIndex(c), columnas[c].visual);
     if (lista_->RecordCount() > 0) TDBGrid1->SetBookmark(0);

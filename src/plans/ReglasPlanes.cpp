@@ -3,6 +3,7 @@
 #include "platform/Regional.h"
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
+#include "platform/VSPrinter.h"
 #include "shell/MiModulo.h"
 
 #include <cmath>
@@ -194,6 +195,11 @@ QString ImporteOVacio(const QString& texto)
     bool ok = false;
     const double v = VB::CDbl(texto.trimmed(), &ok);
     return ok && !texto.trimmed().isEmpty() ? TextoImporte(v) : QString();
+}
+
+void AjustarAncho(VSPrinter& vp, const QString& texto, double ancho)
+{
+    while (vp.FontSize() > 5 && vp.TextWidth(texto) > ancho) vp.FontSize(vp.FontSize() - 0.5);
 }
 
 } // namespace Planes

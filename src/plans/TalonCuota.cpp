@@ -61,6 +61,7 @@ void talon(VSPrinter& vp, const DatosTalonCuota& d, double oy, const QString& ti
         if (s.startsWith(QLatin1String("NOTA DE CREDITO"))) {
             caja(vp, ox, oy, cajas[13]); // box 14 and its texts
             fuente(vp, t.fuente, t.tamano, true);
+            AjustarAncho(vp, s + Formularios::CuentaRecaudadora(), mm(190 - 2 - ox - t.x));
             texto(vp, ox + t.x, oy + t.y, s + Formularios::CuentaRecaudadora());
             continue;
         }

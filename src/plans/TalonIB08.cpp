@@ -73,6 +73,14 @@ void plantilla(VSPrinter& vp)
             if (!r.texto) t = QStringLiteral("NOTA DE CREDITO PARA LA CUENTA N° ") + Formularios::CuentaRecaudadora();
             const bool gris = t == QLatin1String("Tesca");
             if (gris) vp.TextColor(kGris);
+            if (!r.texto) {
+                vp.FontName(QStringLiteral("Times New Roman"));
+                vp.FontBold(true);
+                vp.FontSize(r.tamano);
+                AjustarAncho(vp, t, Cm(19.48 - 0.1 - r.x));
+                rotulo(vp, t, r.x, r.base, dy, vp.FontSize());
+                continue;
+            }
             rotulo(vp, t, r.x, r.base, dy, r.tamano);
             if (gris) vp.TextColor(kNegro);
         }

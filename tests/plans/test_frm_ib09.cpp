@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -228,4 +229,23 @@ TEST_F(Cuotas, DeleteEmptiesThePlanButKeepsTheRegistration)
     guion.Olvidar();
     w->Command4_Click();
     EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("Seleccione el plan que desea borrar...")});
+}
+
+TEST_F(Cuotas, AThirdDigitAsksWhetherToStartAfresh)
+{
+    Dlg::Guion guion;
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->Combo1->setFocus();
+    eventos();
+    w->Combo1->setEditText(QStringLiteral("12"));
+    guion.Boton(Dlg::vbNo);
+    QTest::keyClick(w->Combo1, Qt::Key_3);
+    EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("Desea ingresar un nuevo dato...")});
+    EXPECT_EQ(w->Combo1->currentText(), "12");
+    guion.Boton(Dlg::vbYes);
+    QTest::keyClick(w->Combo1, Qt::Key_3);
+    EXPECT_EQ(w->Combo1->currentText(), "3");
+    QTest::keyClick(w->Combo1, Qt::Key_A); // not a digit
+    EXPECT_EQ(w->Combo1->currentText(), "3");
 }
