@@ -1,5 +1,6 @@
 #include "plans/ControlesPlanes.h"
 
+#include "platform/VSPrinter.h"
 #include "platform/Ventana.h"
 
 #include <QGridLayout>
@@ -48,48 +49,60 @@ QPushButton* Boton(QWidget* padre, const QString& nombre, const QString& texto, 
     return b;
 }
 
-QGroupBox* MarcoRegistro(QWidget* padre, const std::map<int, QString>& columnaPorIndice,
+QGroupBox* MarcoRegistro(QWidget* padre, int contribuyente, int ingresosBrutos, int cuit,
                          std::map<int, QLineEdit*>& cajas)
 {
-    static const std::pair<const char*, const char*> rotulos[] = {
-        {"CP01_Contribuyente", "Contribuyente"},
-        {"CP01_CUIT", "CUIT"},
-        {"CP01_IngBrut", "Ingresos Brutos"},
-        {"CP01_DomFisc_Domicilio", "Domicilio Particular - Calle"},
-        {"CP01_DomFisc_DomNumero", "Número"},
-        {"CP01_DomFisc_Monoblock", "Monoblock"},
-        {"CP01_DomFisc_Planta", "PTA"},
-        {"CP01_DomFisc_Depto", "Dpto"},
-        {"CP01_DomFisc_Piso", "Piso"},
-        {"CP01_DomFisc_Oficina", "Oficina"},
-        {"CP01_DomFisc_Te_Caract", "Carac. Te."},
-        {"CP01_DomFisc_Telefono", "Número Te"},
-        {"CP01_DomFisc_CodPostal", "C. Postal"},
-        {"CP01_DomFisc_Localidad", "Localidad"},
-        {"CP01_DomFisc_Provincia", "Provincia"},
+    struct Rotulo {
+        int indice;
+        const char* columna;
+        const char* rotulo;
+    } const rotulos[] = {
+        {contribuyente, "CP01_Contribuyente", "Contribuyente"},
+        {cuit, "CP01_CUIT", "CUIT"},
+        {ingresosBrutos, "CP01_IngBrut", "Ingresos Brutos"},
+        {35, "CP01_DomFisc_Domicilio", "Domicilio Particular - Calle"},
+        {36, "CP01_DomFisc_DomNumero", "Número"},
+        {37, "CP01_DomFisc_Monoblock", "Monoblock"},
+        {38, "CP01_DomFisc_Planta", "PTA"},
+        {39, "CP01_DomFisc_Depto", "Dpto"},
+        {40, "CP01_DomFisc_Piso", "Piso"},
+        {41, "CP01_DomFisc_Oficina", "Oficina"},
+        {16, "CP01_DomFisc_Te_Caract", "Carac. Te."},
+        {17, "CP01_DomFisc_Telefono", "Número Te"},
+        {18, "CP01_DomFisc_CodPostal", "C. Postal"},
+        {42, "CP01_DomFisc_Localidad", "Localidad"},
+        {0, "CP01_DomFisc_Provincia", "Provincia"},
     };
     auto* marco = new QGroupBox(QStringLiteral("Información del CP01"), padre);
     marco->setObjectName(QStringLiteral("Frame1"));
     auto* lay = new QGridLayout(marco);
     lay->setVerticalSpacing(1);
     int n = 0;
-    for (const auto& [columna, rotulo] : rotulos) {
-        int indice = -1;
-        for (const auto& [i, c] : columnaPorIndice)
-            if (c == QLatin1String(columna)) indice = i;
-        if (indice < 0) continue;
-        QLineEdit* c = Caja(marco, QStringLiteral("Text1"), indice, QString::fromLatin1(columna), 0, true,
-                            kGrisBloqueado);
-        cajas[indice] = c;
-        // Name, CUIT and gross income take a row of their own; the address fills three columns.
+    for (const Rotulo& r : rotulos) {
+        QLineEdit* c =
+            Caja(marco, QStringLiteral("Text1"), r.indice, QString::fromLatin1(r.columna), 0, true, kGrisBloqueado);
+        cajas[r.indice] = c;
+        // Name, CUIT and gross income take the first row; the address fills four columns.
         const int fila = n < 3 ? 0 : 2 + 2 * ((n - 3) / 4);
         const int col = n < 3 ? (n == 0 ? 0 : n + 1) : (n - 3) % 4;
         const int ancho = n == 0 ? 2 : 1;
-        lay->addWidget(new QLabel(QString::fromUtf8(rotulo), marco), fila, col, 1, ancho);
+        lay->addWidget(new QLabel(QString::fromUtf8(r.rotulo), marco), fila, col, 1, ancho);
         lay->addWidget(c, fila + 1, col, 1, ancho);
         ++n;
     }
     return marco;
+}
+
+void PrepararDocumento(VSPrinter& vp)
+{
+    vp.DocName(QStringLiteral("Formulario IB08"));
+    vp.NavBarMenuText(QStringLiteral("Página &Entera|&Ancho Página|&Dos Páginas|&Multiples Páginas"));
+    vp.TableSep(QStringLiteral("|;"));
+    vp.MarginLeft(0);
+    vp.MarginTop(0);
+    vp.MarginRight(0);
+    vp.MarginBottom(0);
+    vp.PaperSize(9);
 }
 
 QString TextoPrincipal(const QWidget* principal, const char* etiqueta)

@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
+class VSPrinter;
 
 namespace Planes {
 
@@ -27,9 +28,15 @@ QLabel* Etiqueta(QWidget* padre, const QString& nombre);
 QPushButton* Boton(QWidget* padre, const QString& nombre, const QString& texto, const QString& pista = QString());
 
 // "Información del CP01": the fifteen locked registration boxes (Text1 array),
-// each index bound to its Form_Cp01 column; the boxes are returned by index.
-QGroupBox* MarcoRegistro(QWidget* padre, const std::map<int, QString>& columnaPorIndice,
+// bound to their Form_Cp01 columns: name, gross income and CUIT at the indices
+// given, the address at 35 to 42, 16 to 18 and 0, as both plan windows have them.
+// The boxes are returned by index.
+QGroupBox* MarcoRegistro(QWidget* padre, int contribuyente, int ingresosBrutos, int cuit,
                          std::map<int, QLineEdit*>& cajas);
+
+// The print-preview set-up of both slips: document "Formulario IB08", the zoom
+// choices, "|;", no margins, A4.
+void PrepararDocumento(VSPrinter& vp);
 
 // The taxpayer's key and name shown in the main window's labels Cmd_ID and
 // Lab_Contribuyente_Selecc ("" when there is no such window).

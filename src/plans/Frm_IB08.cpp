@@ -132,9 +132,9 @@ Frm_IB08::Frm_IB08(QWidget* principal, QWidget* padre) : Ventana(padre), princip
                                QStringLiteral("Borrar el pago seleccionado"));
     Cmd_Guardar = Planes::Boton(this, QStringLiteral("Cmd_Guardar"), QStringLiteral("&Guardar"),
                                 QStringLiteral("Almacenar el pago"));
-    for (QWidget* w : {static_cast<QWidget*>(List1), static_cast<QWidget*>(Cmb_Buscar),
-                       static_cast<QWidget*>(Com_Help), static_cast<QWidget*>(Cmd_Alta),
-                       static_cast<QWidget*>(Cmd_Borrar), static_cast<QWidget*>(Cmd_Guardar)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(List1), static_cast<QWidget*>(Cmb_Buscar), static_cast<QWidget*>(Com_Help),
+          static_cast<QWidget*>(Cmd_Alta), static_cast<QWidget*>(Cmd_Borrar), static_cast<QWidget*>(Cmd_Guardar)})
         w->hide();
     Cmd_ID = Planes::Etiqueta(this, QStringLiteral("Cmd_ID"));
     CP01_ID = Planes::Etiqueta(this, QStringLiteral("CP01_ID"));
@@ -181,8 +181,8 @@ bool Frm_IB08::Form_Load()
     Cmd_ID->setText(Planes::TextoPrincipal(principal_, "Cmd_ID"));
     AccesoDatos& datos = MiModulo::Datos();
     const QString sql = QStringLiteral("Select CP01_ID, CP01_CUIT, CP01_IngBrut,CP01_Contribuyente from Form_Cp01 ") +
-                        QStringLiteral(" Where CMD_ID = ") + QString::number(valor(Cmd_ID)) +
-                        QStringLiteral(" Order by CP01_FechaPres Desc, CP01_ID Desc ");
+        QStringLiteral(" Where CMD_ID = ") + QString::number(valor(Cmd_ID)) +
+        QStringLiteral(" Order by CP01_FechaPres Desc, CP01_ID Desc ");
     Recordset rs;
     datos.AbrirConsulta(sql, rs);
     if (rs.State() == Recordset::adStateOpen) {
@@ -198,9 +198,10 @@ bool Frm_IB08::Form_Load()
             return false;
         }
         if (rs.Texto(QStringLiteral("CP01_CUIT")).trimmed().isEmpty()) {
-            Dlg::MsgBox(QStringLiteral("Falta ingresar el N° de CUIT y/o Ing. Brutos") + CrLf +
-                            QStringLiteral("Ingrese en el último formulario CP01 tarjeta Información Complementaria..."),
-                        Dlg::vbOKOnly | Dlg::vbMsgBoxHelpButton, titulo, this, 750);
+            Dlg::MsgBox(
+                QStringLiteral("Falta ingresar el N° de CUIT y/o Ing. Brutos") + CrLf +
+                    QStringLiteral("Ingrese en el último formulario CP01 tarjeta Información Complementaria..."),
+                Dlg::vbOKOnly | Dlg::vbMsgBoxHelpButton, titulo, this, 750);
             return false;
         }
         CP01_ID->setText(QString::number(clave));
@@ -249,8 +250,9 @@ void Frm_IB08::CargarList1()
 {
     MiModulo::Procesando = true;
     const QString sql =
-        QStringLiteral("Select IB08_FechaPago, IB08_ID FROM (CMD INNER JOIN Form_Cp01 ON CMD.CMD_ID = Form_Cp01.Cmd_ID) "
-                       "INNER JOIN Form_IB08 ON Form_Cp01.CP01_ID = Form_IB08.CP01_ID WHERE CMD.CMD_ID = ") +
+        QStringLiteral(
+            "Select IB08_FechaPago, IB08_ID FROM (CMD INNER JOIN Form_Cp01 ON CMD.CMD_ID = Form_Cp01.Cmd_ID) "
+            "INNER JOIN Form_IB08 ON Form_Cp01.CP01_ID = Form_IB08.CP01_ID WHERE CMD.CMD_ID = ") +
         QString::number(valor(Cmd_ID)) + QStringLiteral(" Order by IB08_FechaPago Desc ");
     {
         const QSignalBlocker b(List1);
@@ -298,7 +300,7 @@ void Frm_IB08::Cmd_Guardar_Click()
     MiModulo::Procesando = true;
     AccesoDatos& datos = MiModulo::Datos();
     const QString sql = QStringLiteral("Select IB08_ID, CP01_ID, ") + datos.ListaCampos(this, QStringLiteral("IB08")) +
-                        QStringLiteral(" FROM Form_IB08 Where IB08_ID = ") + QString::number(valor(IB08_ID));
+        QStringLiteral(" FROM Form_IB08 Where IB08_ID = ") + QString::number(valor(IB08_ID));
     qlonglong clave = 0;
     {
         Transaccion t(datos);
@@ -354,7 +356,7 @@ void Frm_IB08::Com_Help_Click()
 void Frm_IB08::Cmd_Imprimir_Click()
 {
     NumeroFormulario = Formularios::NumeroFormulario(9999999999.0, QStringLiteral("000000000"));
-    Planes::DatosCodigoIB08 c{Text1[1]->text(), NumeroFormulario, Concepto(),       Fecha0->text(),
+    Planes::DatosCodigoIB08 c{Text1[1]->text(),  NumeroFormulario,  Concepto(),          Fecha0->text(),
                               Numero[0]->text(), Numero[2]->text(), Numero[100]->text(), DiaMes0->text()};
     if (Planes::ConceptoConImportes(c.concepto) && !Planes::ImportesIB08Caben(c)) {
         Dlg::MsgBox(QStringLiteral("Los importes no caben en el código de barras del formulario (hasta 999.999,99)..."),
@@ -362,14 +364,7 @@ void Frm_IB08::Cmd_Imprimir_Click()
         return;
     }
     VSPrinter& vp = *VSPrinter1();
-    vp.DocName(QStringLiteral("Formulario IB08"));
-    vp.NavBarMenuText(QStringLiteral("Página &Entera|&Ancho Página|&Dos Páginas|&Multiples Páginas"));
-    vp.TableSep(QStringLiteral("|;"));
-    vp.MarginLeft(0);
-    vp.MarginTop(0);
-    vp.MarginRight(0);
-    vp.MarginBottom(0);
-    vp.PaperSize(9);
+    Planes::PrepararDocumento(vp);
     if (!DialogoImpresora(this)) return;
     fijarAlto(kAltoVista);
     MiModulo::Util().PrepararFormulario(this);

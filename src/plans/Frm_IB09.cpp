@@ -59,7 +59,8 @@ Frm_IB09::Frm_IB09(QWidget* principal, QWidget* padre) : Ventana(padre), princip
     Combo1->setInsertPolicy(QComboBox::NoInsert);
     Fecha[100] = Planes::Caja(frame3, QStringLiteral("Fecha"), 100, QString(), 10, false, amarillo);
     Fecha[0] = Planes::Caja(frame3, QStringLiteral("Fecha"), 0, QString(), 10, false, amarillo);
-    Numero[100] = Planes::Caja(frame3, QStringLiteral("Numero"), 100, QStringLiteral("PFP_ImporteCuota"), 12, true, gris);
+    Numero[100] =
+        Planes::Caja(frame3, QStringLiteral("Numero"), 100, QStringLiteral("PFP_ImporteCuota"), 12, true, gris);
     Numero[0] = Planes::Caja(frame3, QStringLiteral("Numero"), 0, QString(), 12, true, gris);
     Numero[1] = Planes::Caja(frame3, QStringLiteral("Numero"), 1, QString(), 12, true, gris);
     for (QLineEdit* c : {Text1[4], Numero[100], Numero[0], Numero[1]}) c->setAlignment(Qt::AlignRight);
@@ -70,10 +71,18 @@ Frm_IB09::Frm_IB09(QWidget* principal, QWidget* padre) : Ventana(padre), princip
             const char* rotulo;
             QWidget* caja;
         } const campos[] = {
-            {"Tipo de Formulario", Text1[6]}, {"Fecha Aprobación", Fecha[1]}, {"Importe Deuda", Text1[4]},
-            {"N° de Plan de Pago", Text1[5]}, {"N° Cuotas", Entero[100]},    {"Tasa", Entero[0]},
-            {"Cuota", Combo1},                {"Fecha Vto", Fecha[100]},      {"Fecha Pago", Fecha[0]},
-            {"Importe Cuota", Numero[100]},   {"Intereses", Numero[0]},       {"Importe a Dep.", Numero[1]},
+            {"Tipo de Formulario", Text1[6]},
+            {"Fecha Aprobación", Fecha[1]},
+            {"Importe Deuda", Text1[4]},
+            {"N° de Plan de Pago", Text1[5]},
+            {"N° Cuotas", Entero[100]},
+            {"Tasa", Entero[0]},
+            {"Cuota", Combo1},
+            {"Fecha Vto", Fecha[100]},
+            {"Fecha Pago", Fecha[0]},
+            {"Importe Cuota", Numero[100]},
+            {"Intereses", Numero[0]},
+            {"Importe a Dep.", Numero[1]},
         };
         int n = 0;
         for (const auto& c : campos) {
@@ -89,23 +98,7 @@ Frm_IB09::Frm_IB09(QWidget* principal, QWidget* padre) : Ventana(padre), princip
     Lst_Planes->setObjectName(QStringLiteral("Lst_Planes"));
     (new QVBoxLayout(frame2))->addWidget(Lst_Planes);
 
-    QGroupBox* frame1 = Planes::MarcoRegistro(this,
-                                              {{1, "CP01_Contribuyente"},
-                                               {2, "CP01_IngBrut"},
-                                               {3, "CP01_CUIT"},
-                                               {35, "CP01_DomFisc_Domicilio"},
-                                               {36, "CP01_DomFisc_DomNumero"},
-                                               {37, "CP01_DomFisc_Monoblock"},
-                                               {38, "CP01_DomFisc_Planta"},
-                                               {39, "CP01_DomFisc_Depto"},
-                                               {40, "CP01_DomFisc_Piso"},
-                                               {41, "CP01_DomFisc_Oficina"},
-                                               {16, "CP01_DomFisc_Te_Caract"},
-                                               {17, "CP01_DomFisc_Telefono"},
-                                               {18, "CP01_DomFisc_CodPostal"},
-                                               {42, "CP01_DomFisc_Localidad"},
-                                               {0, "CP01_DomFisc_Provincia"}},
-                                              Text1);
+    QGroupBox* frame1 = Planes::MarcoRegistro(this, 1, 2, 3, Text1);
 
     Cmd_Aceptar = Planes::Boton(this, QStringLiteral("Cmd_Aceptar"), QStringLiteral("&Salir"));
     Cmd_Imprimir = Planes::Boton(this, QStringLiteral("Cmd_Imprimir"), QStringLiteral("&Imprimir"));
@@ -158,7 +151,8 @@ VSPrinter* Frm_IB09::VSPrinter1() const { return Vista->VSPrinter1(); }
 void Frm_IB09::Form_Activate()
 {
     MiModulo::Util().PrepararFormulario(this);
-    setWindowTitle(QStringLiteral("Formulario de Pago ") + Planes::TextoPrincipal(principal_, "Lab_Contribuyente_Selecc"));
+    setWindowTitle(QStringLiteral("Formulario de Pago ") +
+                   Planes::TextoPrincipal(principal_, "Lab_Contribuyente_Selecc"));
     QWidget* m = Mensaje();
     m->move((width() - m->width()) / 2, (height() - m->height()) / 2);
     MostrarMensaje(QStringLiteral("Cargando Datos..."), 0);
@@ -179,8 +173,7 @@ void Frm_IB09::Form_Activate()
 
 void Frm_IB09::CargarPlanes()
 {
-    const QString sql =
-        QStringLiteral("Select PFP_FechaAprob, 'N° Ctas =' as NumCtas, PFP_CantCuotas, PFP_ID ") +
+    const QString sql = QStringLiteral("Select PFP_FechaAprob, 'N° Ctas =' as NumCtas, PFP_CantCuotas, PFP_ID ") +
         QStringLiteral(" FROM (CMD INNER JOIN Form_Cp01 ON CMD.CMD_ID = Form_Cp01.Cmd_ID) INNER JOIN Form_PFP ON "
                        "Form_Cp01.CP01_ID = Form_PFP.CP01_ID ") +
         QStringLiteral(" WHERE CMD.CMD_ID = ") +
@@ -258,8 +251,9 @@ void Frm_IB09::CalculaInteres()
 
 bool Frm_IB09::Check_Datos() const
 {
-    for (const QString& t : {Fecha.at(0)->text(), Fecha.at(100)->text(), Fecha.at(1)->text(), Combo1->currentText(),
-                             Numero.at(100)->text(), Numero.at(0)->text(), Numero.at(1)->text(), Entero.at(100)->text()})
+    for (const QString& t :
+         {Fecha.at(0)->text(), Fecha.at(100)->text(), Fecha.at(1)->text(), Combo1->currentText(),
+          Numero.at(100)->text(), Numero.at(0)->text(), Numero.at(1)->text(), Entero.at(100)->text()})
         if (t.isEmpty()) return false;
     return true;
 }
@@ -307,23 +301,14 @@ void Frm_IB09::Cmd_Imprimir_Click()
         return;
     }
     NumeroFormulario = Formularios::NumeroFormulario(9999999, QStringLiteral("0000000"));
-    Planes::DatosCodigoCuota c{Text1[3]->text(),        Text1[2]->text(),  Combo1->currentText(),
-                               Numero[100]->text(),     VB::CDate(Fecha[100]->text()),
-                               Numero[1]->text(),       VB::CDate(Fecha[0]->text())};
+    const Planes::DatosCodigoCuota c = datosCodigo();
     if (!Planes::CodigoBarrasCuota(c)) {
         Dlg::MsgBox(QStringLiteral("Los importes o la cuota no caben en el código de barras del talón..."),
                     Dlg::vbOKOnly | Dlg::vbExclamation, QString(), this);
         return;
     }
     VSPrinter& vp = *VSPrinter1();
-    vp.DocName(QStringLiteral("Formulario IB08"));
-    vp.NavBarMenuText(QStringLiteral("Página &Entera|&Ancho Página|&Dos Páginas|&Multiples Páginas"));
-    vp.TableSep(QStringLiteral("|;"));
-    vp.MarginLeft(0);
-    vp.MarginTop(0);
-    vp.MarginRight(0);
-    vp.MarginBottom(0);
-    vp.PaperSize(9);
+    Planes::PrepararDocumento(vp);
     if (!DialogoImpresora(this)) return;
     Vista->setGeometry(rect());
     Vista->Mostrar();
@@ -332,10 +317,20 @@ void Frm_IB09::Cmd_Imprimir_Click()
     vp.EndDoc();
 }
 
+Planes::DatosCodigoCuota Frm_IB09::datosCodigo() const
+{
+    return {Text1.at(3)->text(),
+            Text1.at(2)->text(),
+            Combo1->currentText(),
+            Numero.at(100)->text(),
+            VB::CDate(Fecha.at(100)->text()),
+            Numero.at(1)->text(),
+            VB::CDate(Fecha.at(0)->text())};
+}
+
 void Frm_IB09::Imp_Cuota()
 {
-    Planes::DatosCodigoCuota c{Text1[3]->text(),    Text1[2]->text(), Combo1->currentText(), Numero[100]->text(),
-                               VB::CDate(Fecha[100]->text()), Numero[1]->text(), VB::CDate(Fecha[0]->text())};
+    const Planes::DatosCodigoCuota c = datosCodigo();
     Planes::DatosTalonCuota d;
     d.tipoFormulario = Text1[6]->text();
     d.numeroFormulario = NumeroFormulario;

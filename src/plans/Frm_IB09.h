@@ -11,6 +11,7 @@
 // Frame1 with the registration boxes Text1_n; Cmd_Aceptar, Cmd_Imprimir,
 // Command4, Com_Help; the preview VistaImpresion (VSPrinter1,
 // Cmd_PreviewPrint, Cmd_PreviewCancel); Mensaje.
+#include "plans/ReglasPlanes.h"
 #include "platform/Ventana.h"
 
 #include <QDate>
@@ -70,6 +71,7 @@ protected:
     void Control_LostFocus(QWidget* control) override;
 
 private:
+    Planes::DatosCodigoCuota datosCodigo() const;
     void Fecha_LostFocus100();
     QWidget* principal_;
     QDate fechaVtoCalculada_;

@@ -50,23 +50,7 @@ Frm_PFP::Frm_PFP(QWidget* principal, QWidget* padre)
     PFP_ID = Planes::Etiqueta(this, QStringLiteral("PFP_ID"));
     CP01_ID->setText(AbrirModulos::CP01_ID());
 
-    QGroupBox* frame1 = Planes::MarcoRegistro(this,
-                                              {{4, "CP01_CUIT"},
-                                               {3, "CP01_IngBrut"},
-                                               {2, "CP01_Contribuyente"},
-                                               {35, "CP01_DomFisc_Domicilio"},
-                                               {36, "CP01_DomFisc_DomNumero"},
-                                               {37, "CP01_DomFisc_Monoblock"},
-                                               {38, "CP01_DomFisc_Planta"},
-                                               {39, "CP01_DomFisc_Depto"},
-                                               {40, "CP01_DomFisc_Piso"},
-                                               {41, "CP01_DomFisc_Oficina"},
-                                               {16, "CP01_DomFisc_Te_Caract"},
-                                               {17, "CP01_DomFisc_Telefono"},
-                                               {18, "CP01_DomFisc_CodPostal"},
-                                               {42, "CP01_DomFisc_Localidad"},
-                                               {0, "CP01_DomFisc_Provincia"}},
-                                              Text1);
+    QGroupBox* frame1 = Planes::MarcoRegistro(this, 2, 3, 4, Text1);
 
     auto* frame2 = new QGroupBox(QStringLiteral("Estado de Planes de Facilidades de Pago"), this);
     frame2->setObjectName(QStringLiteral("Frame2"));
@@ -86,10 +70,12 @@ Frm_PFP::Frm_PFP(QWidget* principal, QWidget* padre)
                                  amarillo);
         Numero[i]->setAlignment(Qt::AlignRight);
     }
-    Fecha[0] = Planes::Caja(PictIngreso, QStringLiteral("Fecha"), 0, QStringLiteral("PFP_FechaAprob"), 10, false, amarillo);
-    Fecha[1] = Planes::Caja(PictIngreso, QStringLiteral("Fecha"), 1, QStringLiteral("PFP_FechaVtoCta2"), 10, false,
-                            amarillo);
-    Entero0 = Planes::Caja(PictIngreso, QStringLiteral("Entero"), 0, QStringLiteral("PFP_CantCuotas"), 4, false, amarillo);
+    Fecha[0] =
+        Planes::Caja(PictIngreso, QStringLiteral("Fecha"), 0, QStringLiteral("PFP_FechaAprob"), 10, false, amarillo);
+    Fecha[1] =
+        Planes::Caja(PictIngreso, QStringLiteral("Fecha"), 1, QStringLiteral("PFP_FechaVtoCta2"), 10, false, amarillo);
+    Entero0 =
+        Planes::Caja(PictIngreso, QStringLiteral("Entero"), 0, QStringLiteral("PFP_CantCuotas"), 4, false, amarillo);
     Text1[1] = Planes::Caja(PictIngreso, QStringLiteral("Text1"), 1, QStringLiteral("PFP_NumPFP"), 10, false, amarillo);
     Salir = Planes::Boton(PictIngreso, QStringLiteral("Salir"), QStringLiteral("&Guardar"),
                           QStringLiteral("Guardar y Cerrar"));
@@ -102,10 +88,14 @@ Frm_PFP::Frm_PFP(QWidget* principal, QWidget* padre)
             const char* rotulo;
             QWidget* caja;
         } const campos[] = {
-            {"Tipo de Formulario de Pago", Text2}, {"Número Plan Facilidades de Pago", Text1[1]},
-            {"Fecha Aprobación", Fecha[0]},        {"Fecha Vto 2° Cta.", Fecha[1]},
-            {"Importe Deuda", Numero[0]},          {"Importe Anticipo", Numero[3]},
-            {"Importe Cuota", Numero[2]},          {"Cantidad Cuotas", Entero0},
+            {"Tipo de Formulario de Pago", Text2},
+            {"Número Plan Facilidades de Pago", Text1[1]},
+            {"Fecha Aprobación", Fecha[0]},
+            {"Fecha Vto 2° Cta.", Fecha[1]},
+            {"Importe Deuda", Numero[0]},
+            {"Importe Anticipo", Numero[3]},
+            {"Importe Cuota", Numero[2]},
+            {"Cantidad Cuotas", Entero0},
             {"Tasa", Numero[1]},
         };
         int n = 0;
@@ -171,7 +161,8 @@ bool Frm_PFP::EnIngreso() const { return !PictIngreso->isHidden(); }
 void Frm_PFP::Form_Activate()
 {
     MiModulo::Util().PrepararFormulario(this);
-    setWindowTitle(QStringLiteral("Plan Facilidades de Pago ") + Planes::TextoPrincipal(principal_, "Lab_Contribuyente_Selecc"));
+    setWindowTitle(QStringLiteral("Plan Facilidades de Pago ") +
+                   Planes::TextoPrincipal(principal_, "Lab_Contribuyente_Selecc"));
     QWidget* m = Mensaje();
     m->move((width() - m->width()) / 2, (height() - m->height()) / 2);
     MostrarMensaje(QStringLiteral("Cargando Datos..."), 0);
@@ -181,8 +172,8 @@ void Frm_PFP::Form_Activate()
     Cmd_ID->setText(Planes::TextoPrincipal(principal_, "Cmd_ID"));
     AccesoDatos& datos = MiModulo::Datos();
     const QString sql = QStringLiteral("Select ") + datos.ListaCampos(this, QStringLiteral("Cp01")) +
-                        QStringLiteral(" FROM Form_Cp01 Where CMD_ID = ") + QString::number(valor(Cmd_ID)) +
-                        QStringLiteral(" AND Cp01_ID = ") + QString::number(valor(CP01_ID));
+        QStringLiteral(" FROM Form_Cp01 Where CMD_ID = ") + QString::number(valor(Cmd_ID)) +
+        QStringLiteral(" AND Cp01_ID = ") + QString::number(valor(CP01_ID));
     datos.CargarControles(this, sql, QStringLiteral("CP01"));
     Cargar_Grilla();
 
@@ -213,8 +204,12 @@ void Frm_PFP::Cargar_Grilla()
         const char* formato;
         int visual;
     } const columnas[] = {
-        {"Tipo Formulario", "", 0}, {"Tasa", "Standard", 5},     {"Fecha Aprob.", "General Date", 1},
-        {"Importe Anticipo", "Standard", 2}, {"Importe Cuotas", "Standard", 3}, {"N° del P.F.P.", "", 6},
+        {"Tipo Formulario", "", 0},
+        {"Tasa", "Standard", 5},
+        {"Fecha Aprob.", "General Date", 1},
+        {"Importe Anticipo", "Standard", 2},
+        {"Importe Cuotas", "Standard", 3},
+        {"N° del P.F.P.", "", 6},
         {"N° Cuotas", "", 4},
     };
     for (int c = 0; c < 7 && c < TDBGrid1->Columnas(); ++c) {
@@ -263,8 +258,8 @@ void Frm_PFP::Salir_Click()
     {
         Transaccion t(datos);
         if (t.Iniciada()) {
-            clave = datos.GuardarControles(this, sql, QStringLiteral("PFP_ID"), QStringLiteral("CP01_ID"), valor(CP01_ID),
-                                           QStringLiteral("PFP"));
+            clave = datos.GuardarControles(this, sql, QStringLiteral("PFP_ID"), QStringLiteral("CP01_ID"),
+                                           valor(CP01_ID), QStringLiteral("PFP"));
             if (clave <= 0 || datos.HuboError() || !t.Confirmar()) clave = 0;
         }
     }

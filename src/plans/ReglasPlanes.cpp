@@ -45,8 +45,10 @@ QDate VencimientoCuota(const QDate& vtoCuota2, int cuota)
     QDate f = VB::DateAdd(QStringLiteral("m"), cuota - 2, vtoCuota2);
     if (!f.isValid()) return {};
     const int dia = VB::Weekday(f);
-    if (dia == 7) f = f.addDays(2);
-    else if (dia == 1) f = f.addDays(1);
+    if (dia == 7)
+        f = f.addDays(2);
+    else if (dia == 1)
+        f = f.addDays(1);
     return f;
 }
 

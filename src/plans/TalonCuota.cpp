@@ -100,13 +100,15 @@ void talon(VSPrinter& vp, const DatosTalonCuota& d, double oy, const QString& ti
         double x, y;
         QString mascara;
     } const derecha[] = {
-        {&d.cantidadCuotas, 45, 53, QStringLiteral("9999")}, {&d.importeCuota, 20, 57, importe},
-        {&d.vencimiento, 45, 57, QStringLiteral("9999999999")}, {&d.interes, 20, 61, importe},
-        {&d.tasa, 47, 61, QStringLiteral("999.99")}, {&d.deposito, 20, 65, importe},
+        {&d.cantidadCuotas, 45, 53, QStringLiteral("9999")},
+        {&d.importeCuota, 20, 57, importe},
+        {&d.vencimiento, 45, 57, QStringLiteral("9999999999")},
+        {&d.interes, 20, 61, importe},
+        {&d.tasa, 47, 61, QStringLiteral("999.99")},
+        {&d.deposito, 20, 65, importe},
     };
     vp.FontName(QStringLiteral("Arial"));
-    for (const auto& v : derecha)
-        alinear(vp, v.x, oy + v.y - 1, *v.valor, 7, false, QVariant(v.mascara), 5, 1);
+    for (const auto& v : derecha) alinear(vp, v.x, oy + v.y - 1, *v.valor, 7, false, QVariant(v.mascara), 5, 1);
 
     fuente(vp, "Arial", 12, false);
     texto(vp, ox + 150, oy + 43.5, d.deposito);
@@ -131,11 +133,10 @@ void talon(VSPrinter& vp, const DatosTalonCuota& d, double oy, const QString& ti
 const std::vector<CajaTalon>& CajasTalonCuota()
 {
     static const std::vector<CajaTalon> c = {
-        {88, 3, 183, 10, kGris},     {88, 11, 183, 18, kGris},  {60, 19, 183, 40, kBlanco},
-        {60, 41, 111, 50, kBlanco},  {112, 41, 183, 50, kGris}, {2, 51, 59, 70, kBlanco},
-        {60, 51, 183, 70, kGris},    {2, 32, 59, 50, kBlanco},  {2, 19, 59, 31, kBlanco},
-        {140, 19, 183, 25, kGris},   {140, 24, 183, 30, kBlanco}, {15, 33, 19, 36, kBlanco},
-        {15, 37, 19, 40, kBlanco},   {52, 71, 142, 75.5, kGris},
+        {88, 3, 183, 10, kGris},   {88, 11, 183, 18, kGris},   {60, 19, 183, 40, kBlanco},  {60, 41, 111, 50, kBlanco},
+        {112, 41, 183, 50, kGris}, {2, 51, 59, 70, kBlanco},   {60, 51, 183, 70, kGris},    {2, 32, 59, 50, kBlanco},
+        {2, 19, 59, 31, kBlanco},  {140, 19, 183, 25, kGris},  {140, 24, 183, 30, kBlanco}, {15, 33, 19, 36, kBlanco},
+        {15, 37, 19, 40, kBlanco}, {52, 71, 142, 75.5, kGris},
     };
     return c;
 }

@@ -16,24 +16,24 @@ qlonglong Contribuyente(AccesoDatos& datos, const QString& nombre)
 qlonglong Registro(AccesoDatos& datos, qlonglong cmdId, const QDate& presentacion, const QString& cuit,
                    const QString& ingresosBrutos, const QString& nombre)
 {
-    datos.Ejecutar(QStringLiteral("INSERT INTO Form_Cp01 (CMD_ID, CP01_FechaPres, CP01_CUIT, CP01_IngBrut, "
-                                  "CP01_Contribuyente, CP01_DomFisc_Domicilio, CP01_DomFisc_Localidad) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                   QStringLiteral("OK"),
-                   {cmdId, presentacion, cuit, ingresosBrutos, nombre, QStringLiteral("SAN MARTIN"),
-                    QStringLiteral("CAPITAL")});
+    datos.Ejecutar(
+        QStringLiteral("INSERT INTO Form_Cp01 (CMD_ID, CP01_FechaPres, CP01_CUIT, CP01_IngBrut, "
+                       "CP01_Contribuyente, CP01_DomFisc_Domicilio, CP01_DomFisc_Localidad) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        QStringLiteral("OK"),
+        {cmdId, presentacion, cuit, ingresosBrutos, nombre, QStringLiteral("SAN MARTIN"), QStringLiteral("CAPITAL")});
     return datos.UltimaClave();
 }
 
 qlonglong Plan(AccesoDatos& datos, qlonglong cp01Id, int cuotas, const QDate& vtoCuota2, double importeCuota,
                double tasa, const QString& numero)
 {
-    datos.Ejecutar(QStringLiteral("INSERT INTO Form_PFP (CP01_ID, PFP_TipoForm, PFP_Tasa, PFP_FechaAprob, "
-                                  "PFP_FechaVtoCta2, PFP_ImporteDeuda, PFP_ImporteAnticipo, PFP_ImporteCuota, "
-                                  "PFP_NumPFP, PFP_CantCuotas) VALUES (?, 'PFP01', ?, ?, ?, ?, 0, ?, ?, ?)"),
-                   QStringLiteral("OK"),
-                   {cp01Id, tasa, vtoCuota2.addMonths(-2), vtoCuota2, importeCuota * cuotas, importeCuota, numero,
-                    cuotas});
+    datos.Ejecutar(
+        QStringLiteral("INSERT INTO Form_PFP (CP01_ID, PFP_TipoForm, PFP_Tasa, PFP_FechaAprob, "
+                       "PFP_FechaVtoCta2, PFP_ImporteDeuda, PFP_ImporteAnticipo, PFP_ImporteCuota, "
+                       "PFP_NumPFP, PFP_CantCuotas) VALUES (?, 'PFP01', ?, ?, ?, ?, 0, ?, ?, ?)"),
+        QStringLiteral("OK"),
+        {cp01Id, tasa, vtoCuota2.addMonths(-2), vtoCuota2, importeCuota * cuotas, importeCuota, numero, cuotas});
     return datos.UltimaClave();
 }
 
@@ -51,7 +51,8 @@ std::unique_ptr<QWidget> Principal(qlonglong cmdId, const QString& nombre)
 QString CarpetaPruebas()
 {
     const QString bin = qEnvironmentVariable("ORMELA_BINARY_DIR");
-    const QString carpeta = bin.isEmpty() ? QDir::tempPath() + QStringLiteral("/pruebas") : bin + QStringLiteral("/pruebas");
+    const QString carpeta =
+        bin.isEmpty() ? QDir::tempPath() + QStringLiteral("/pruebas") : bin + QStringLiteral("/pruebas");
     QDir().mkpath(carpeta);
     return carpeta;
 }

@@ -80,8 +80,9 @@ TEST_F(IB08, TheLoadChecksCloseTheWindowBeforeItShows)
     Ayuda::Registro ayuda;
     EXPECT_TRUE(Modulos::Abrir(QStringLiteral("Frm_IB08"), principal.get()));
     ASSERT_EQ(guion.Preguntas().size(), 1u);
-    EXPECT_EQ(guion.Ultima().texto, "Falta ingresar el N° de CUIT y/o Ing. Brutos\r\nIngrese en el último formulario "
-                                    "CP01 tarjeta Información Complementaria...");
+    EXPECT_EQ(guion.Ultima().texto,
+              "Falta ingresar el N° de CUIT y/o Ing. Brutos\r\nIngrese en el último formulario "
+              "CP01 tarjeta Información Complementaria...");
     EXPECT_EQ(guion.Ultima().estilo, Dlg::vbOKOnly | Dlg::vbMsgBoxHelpButton);
     EXPECT_EQ(guion.Ultima().contextoAyuda, 750);
     Modulos::Olvidar();
@@ -210,25 +211,28 @@ TEST_F(IB08, AnAmountTheCodeCannotHoldRefusesFinesAndInterest)
     w->Numero.at(2)->setText(QStringLiteral("0,00"));
     w->Calc_Total();
     w->Cmd_Imprimir_Click();
-    EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("Los importes no caben en el código de barras del "
-                                                           "formulario (hasta 999.999,99)...")});
+    EXPECT_EQ(guion.Mensajes(),
+              QStringList{QStringLiteral("Los importes no caben en el código de barras del "
+                                         "formulario (hasta 999.999,99)...")});
     EXPECT_TRUE(w->Vista->isHidden());
     EXPECT_EQ(w->VSPrinter1()->PageCount(), 0);
 }
 
 TEST_F(IB08, StoredSlipsOfTheTaxpayerOnlyNewestFirst)
 {
-    const qlonglong cp01 =
-        Registro(base->Datos(), cmd, QDate(2004, 1, 1), QStringLiteral("27-30456789/4"), QStringLiteral("903-112233/07"));
+    const qlonglong cp01 = Registro(base->Datos(), cmd, QDate(2004, 1, 1), QStringLiteral("27-30456789/4"),
+                                    QStringLiteral("903-112233/07"));
     const qlonglong otro = Contribuyente(base->Datos(), QStringLiteral("OTRO"));
-    const qlonglong cp01Otro =
-        Registro(base->Datos(), otro, QDate(2004, 1, 1), QStringLiteral("20-12345678/6"), QStringLiteral("901-111111/01"));
+    const qlonglong cp01Otro = Registro(base->Datos(), otro, QDate(2004, 1, 1), QStringLiteral("20-12345678/6"),
+                                        QStringLiteral("901-111111/01"));
     AccesoDatos& datos = base->Datos();
-    for (auto [clave, fecha, total] : {std::tuple{cp01, QDate(2004, 3, 1), 10.0}, std::tuple{cp01, QDate(2004, 5, 1), 20.0},
-                                       std::tuple{cp01Otro, QDate(2004, 6, 1), 30.0}})
-        datos.Ejecutar(QStringLiteral("INSERT INTO Form_IB08 (CP01_ID, IB08_FechaPago, IB08_Importe, IB08_Actualizacion, "
-                                      "IB08_Interes, IB08_Total, IB08_PosFiscal) VALUES (?, ?, ?, 0, 0, ?, '01/04')"),
-                       QStringLiteral("OK"), {clave, fecha, total, total});
+    for (auto [clave, fecha, total] :
+         {std::tuple{cp01, QDate(2004, 3, 1), 10.0}, std::tuple{cp01, QDate(2004, 5, 1), 20.0},
+          std::tuple{cp01Otro, QDate(2004, 6, 1), 30.0}})
+        datos.Ejecutar(
+            QStringLiteral("INSERT INTO Form_IB08 (CP01_ID, IB08_FechaPago, IB08_Importe, IB08_Actualizacion, "
+                           "IB08_Interes, IB08_Total, IB08_PosFiscal) VALUES (?, ?, ?, 0, 0, ?, '01/04')"),
+            QStringLiteral("OK"), {clave, fecha, total, total});
     Dlg::Guion guion;
     ASSERT_TRUE(Abrir());
     ASSERT_EQ(w->List1->count(), 2);

@@ -33,7 +33,8 @@ protected:
         Entorno::FijarHoy(QDate(2004, 4, 30));
         AccesoDatos& datos = base->Datos();
         cmd = Contribuyente(datos);
-        cp01 = Registro(datos, cmd, QDate(2004, 1, 5), QStringLiteral("27-30456789/4"), QStringLiteral("902-654321/05"));
+        cp01 =
+            Registro(datos, cmd, QDate(2004, 1, 5), QStringLiteral("27-30456789/4"), QStringLiteral("902-654321/05"));
         Plan(datos, cp01, 6, QDate(2003, 3, 10), 100, 1, QStringLiteral("ANTERIOR"));
         plan = Plan(datos, cp01, 20, QDate(2004, 1, 15), 2500, 2.4, QStringLiteral("PFP-20"));
         principal = Principal(cmd);
@@ -208,8 +209,9 @@ TEST_F(Cuotas, IncompleteFieldsRefuseThePrint)
 {
     Dlg::Guion guion;
     w->Cmd_Imprimir_Click();
-    EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("Para poder almacenar los datos es necesario tener "
-                                                           "completo todos los campos...")});
+    EXPECT_EQ(guion.Mensajes(),
+              QStringList{QStringLiteral("Para poder almacenar los datos es necesario tener "
+                                         "completo todos los campos...")});
     EXPECT_TRUE(w->NumeroFormulario.isEmpty());
 }
 

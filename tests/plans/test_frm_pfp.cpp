@@ -31,8 +31,10 @@ protected:
         ConBaseTemporal::SetUp();
         AccesoDatos& datos = base->Datos();
         cmd = Contribuyente(datos);
-        viejo = Registro(datos, cmd, QDate(2003, 1, 10), QStringLiteral("27-30456789/4"), QStringLiteral("902-654321/05"));
-        nuevo = Registro(datos, cmd, QDate(2004, 2, 10), QStringLiteral("27-30456789/4"), QStringLiteral("902-654321/05"));
+        viejo =
+            Registro(datos, cmd, QDate(2003, 1, 10), QStringLiteral("27-30456789/4"), QStringLiteral("902-654321/05"));
+        nuevo =
+            Registro(datos, cmd, QDate(2004, 2, 10), QStringLiteral("27-30456789/4"), QStringLiteral("902-654321/05"));
         otro = Contribuyente(datos, QStringLiteral("OTRO"));
         principal = Principal(cmd);
         AbrirModulos::EntregarCP01(QString::number(nuevo));
@@ -70,8 +72,9 @@ TEST_F(PlanesVentana, ListsThePlansOfEveryRegistrationRowNewestFirst)
     Dlg::Guion guion;
     Plan(base->Datos(), viejo, 6, QDate(2003, 3, 10), 100, 2, QStringLiteral("VIEJO"));
     Plan(base->Datos(), nuevo, 12, QDate(2004, 3, 10), 250.5, 2.4, QStringLiteral("NUEVO"));
-    Plan(base->Datos(), Registro(base->Datos(), otro, QDate(2004, 1, 1), QStringLiteral("20-12345678/6"),
-                                 QStringLiteral("901-111111/01")),
+    Plan(base->Datos(),
+         Registro(base->Datos(), otro, QDate(2004, 1, 1), QStringLiteral("20-12345678/6"),
+                  QStringLiteral("901-111111/01")),
          3, QDate(2004, 3, 10), 10, 1, QStringLiteral("AJENO"));
     auto w = Abrir();
     EXPECT_FALSE(w->EnIngreso());

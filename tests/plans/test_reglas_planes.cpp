@@ -31,7 +31,8 @@ TEST(VencimientoCuota, CountsFromTheStoredSecondInstalmentDateAndSkipsWeekends)
         {d(10, 3, 2003), 12, d(12, 1, 2004)},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(VencimientoCuota(c.cuota2, c.cuota), c.esperado) << c.cuota2.toString().toStdString() << " cuota " << c.cuota;
+        EXPECT_EQ(VencimientoCuota(c.cuota2, c.cuota), c.esperado)
+            << c.cuota2.toString().toStdString() << " cuota " << c.cuota;
     EXPECT_FALSE(VencimientoCuota(QDate(), 3).isValid());
 }
 
@@ -76,11 +77,14 @@ TEST(ReglasCuota, TagLengthAndWordSplit)
 TEST(CodigoBarrasCuota, SixtyDigitsWithFixedFieldsWhateverTheSeparators)
 {
     Regional::Alcance perfil(Regional::Perfil{});
-    DatosCodigoCuota c{QStringLiteral("27-30456789/4"), QStringLiteral("902-654321/05"), QStringLiteral("5"),
-                       QStringLiteral("2.500,00"),      d(15, 4, 2004),                  QStringLiteral("2.530,00"),
+    DatosCodigoCuota c{QStringLiteral("27-30456789/4"),
+                       QStringLiteral("902-654321/05"),
+                       QStringLiteral("5"),
+                       QStringLiteral("2.500,00"),
+                       d(15, 4, 2004),
+                       QStringLiteral("2.530,00"),
                        d(30, 4, 2004)};
-    EXPECT_EQ(CodigoBarrasCuota(c).value_or(QString()),
-              "273045678949026543210500500025000015042004000253000300420049");
+    EXPECT_EQ(CodigoBarrasCuota(c).value_or(QString()), "273045678949026543210500500025000015042004000253000300420049");
     // The same amounts without the group separator give the same code.
     c.importeCuota = QStringLiteral("2500,00");
     c.deposito = QStringLiteral("2530");
