@@ -1,7 +1,9 @@
 #include "plans/ControlesPlanes.h"
 
+#include "platform/Utilidades.h"
 #include "platform/VSPrinter.h"
 #include "platform/Ventana.h"
+#include "shell/MiModulo.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -91,6 +93,21 @@ QGroupBox* MarcoRegistro(QWidget* padre, int contribuyente, int ingresosBrutos, 
         ++n;
     }
     return marco;
+}
+
+bool FiltrarTecla(QWidget* control, int& tecla)
+{
+    const QString base = NombreBase(control);
+    Utilidades& u = MiModulo::Util();
+    if (base == QLatin1String("Fecha"))
+        tecla = u.TeclaFecha(control, tecla);
+    else if (base == QLatin1String("Numero"))
+        tecla = u.TeclaNumero(control, tecla);
+    else if (base == QLatin1String("Entero"))
+        tecla = u.TeclaEntero(control, tecla);
+    else
+        return false;
+    return true;
 }
 
 void PrepararDocumento(VSPrinter& vp)

@@ -34,6 +34,10 @@ QPushButton* Boton(QWidget* padre, const QString& nombre, const QString& texto, 
 QGroupBox* MarcoRegistro(QWidget* padre, int contribuyente, int ingresosBrutos, int cuit,
                          std::map<int, QLineEdit*>& cajas);
 
+// The key filter of the box arrays by their name: "Fecha" TeclaFecha, "Numero"
+// TeclaNumero, "Entero" TeclaEntero. False when the control is of none of them.
+bool FiltrarTecla(QWidget* control, int& tecla);
+
 // The print-preview set-up of both slips: document "Formulario IB08", the zoom
 // choices, "|;", no margins, A4.
 void PrepararDocumento(VSPrinter& vp);

@@ -408,13 +408,10 @@ void Frm_IB08::ImprimirIB08()
 
 void Frm_IB08::Control_KeyPress(QWidget* control, int& tecla)
 {
-    const QString base = NombreBase(control);
     if (control == DiaMes0)
         MiModulo::FiltroFecha(tecla);
-    else if (base == QLatin1String("Fecha"))
-        tecla = MiModulo::Util().TeclaFecha(control, tecla);
-    else if (base == QLatin1String("Numero"))
-        tecla = MiModulo::Util().TeclaNumero(control, tecla);
+    else
+        Planes::FiltrarTecla(control, tecla);
     Ventana::Control_KeyPress(control, tecla);
 }
 

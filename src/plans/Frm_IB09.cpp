@@ -371,10 +371,8 @@ void Frm_IB09::Control_GotFocus(QWidget* control)
 
 void Frm_IB09::Control_KeyPress(QWidget* control, int& tecla)
 {
-    Utilidades& u = MiModulo::Util();
-    const QString base = NombreBase(control);
     if (control == Combo1) {
-        tecla = u.TeclaEntero(Combo1, tecla);
+        tecla = MiModulo::Util().TeclaEntero(Combo1, tecla);
         const int largo = Tag(Combo1).toInt();
         if (largo > 0 && tecla != 0 && tecla != 8 && tecla != 13 && Combo1->currentText().size() >= largo) {
             if (Dlg::MsgBox(QStringLiteral("Desea ingresar un nuevo dato..."), Dlg::vbYesNo | Dlg::vbInformation,
@@ -383,10 +381,8 @@ void Frm_IB09::Control_KeyPress(QWidget* control, int& tecla)
             else
                 tecla = 0;
         }
-    } else if (base == QLatin1String("Fecha")) {
-        tecla = u.TeclaFecha(control, tecla);
-    } else if (base == QLatin1String("Numero")) {
-        tecla = u.TeclaNumero(control, tecla);
+    } else {
+        Planes::FiltrarTecla(control, tecla);
     }
     Ventana::Control_KeyPress(control, tecla);
 }

@@ -336,7 +336,6 @@ void Frm_PFP::Com_Help_Click() { Ayuda::Mostrar(970); }
 void Frm_PFP::Control_KeyPress(QWidget* control, int& tecla)
 {
     const QString base = NombreBase(control);
-    Utilidades& u = MiModulo::Util();
     if (control == Text2) {
         if (tecla == 13) {
             tecla = 0;
@@ -349,12 +348,8 @@ void Frm_PFP::Control_KeyPress(QWidget* control, int& tecla)
             tecla = 0;
             EnviarTab();
         }
-    } else if (base == QLatin1String("Numero")) {
-        tecla = u.TeclaNumero(control, tecla);
-    } else if (base == QLatin1String("Fecha")) {
-        tecla = u.TeclaFecha(control, tecla);
-    } else if (base == QLatin1String("Entero")) {
-        tecla = u.TeclaEntero(control, tecla);
+    } else {
+        Planes::FiltrarTecla(control, tecla);
     }
     Ventana::Control_KeyPress(control, tecla);
 }
