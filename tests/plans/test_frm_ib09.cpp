@@ -3,7 +3,9 @@
 #include "plans/Frm_IB09.h"
 #include "plans/TalonCuota.h"
 #include "platform/AccesoDatos.h"
+#include "platform/Ayuda.h"
 #include "platform/Dialogos.h"
+#include "shell/MiModulo.h"
 #include "platform/Entorno.h"
 #include "platform/Regional.h"
 #include "platform/VSPrinter.h"
@@ -250,4 +252,22 @@ TEST_F(Cuotas, AThirdDigitAsksWhetherToStartAfresh)
     EXPECT_EQ(w->Combo1->currentText(), "3");
     QTest::keyClick(w->Combo1, Qt::Key_A); // not a digit
     EXPECT_EQ(w->Combo1->currentText(), "3");
+}
+
+TEST_F(Cuotas, DateBoxesWaitForAnInstalmentAndHelpWaitsWhileBusy)
+{
+    Dlg::Guion guion;
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->Fecha.at(0)->setFocus();
+    eventos();
+    EXPECT_EQ(QApplication::focusWidget(), w->Combo1);
+    Ayuda::Registro ayuda;
+    MiModulo::Procesando = true;
+    w->Com_Help_Click();
+    MiModulo::Procesando = false;
+    EXPECT_TRUE(ayuda.pedidos.empty());
+    w->Com_Help_Click();
+    ASSERT_EQ(ayuda.pedidos.size(), 1u);
+    EXPECT_EQ(ayuda.pedidos[0].contextId, 1130);
 }

@@ -3,6 +3,7 @@
 #include "plans/Frm_IB09.h"
 #include "plans/Frm_PFP.h"
 #include "platform/AccesoDatos.h"
+#include "platform/Ayuda.h"
 #include "platform/Dialogos.h"
 #include "platform/GrillaEnlazada.h"
 #include "platform/Regional.h"
@@ -200,4 +201,21 @@ TEST_F(PlanesVentana, FormPagoWithoutPlanOffersToRegisterOneAndWithAPlanOpensThe
     EXPECT_EQ(abiertas, 1);
     // Coming back from the instalment window reloads the registration data.
     EXPECT_EQ(w->Text1.at(4)->text(), "27-30456789/4");
+}
+
+TEST_F(PlanesVentana, HelpIdsAndNoticeLength)
+{
+    Plan(base->Datos(), nuevo, 6, QDate(2004, 3, 10), 100, 2);
+    Dlg::Guion guion;
+    Ayuda::Registro ayuda;
+    auto w = Abrir();
+    w->Com_Help_Click();
+    EXPECT_EQ(AyudaControl(w->Command2), 960);
+    EXPECT_EQ(AyudaControl(w->Command4), 460);
+    EXPECT_EQ(AyudaControl(w->Command6), 1130);
+    ASSERT_EQ(ayuda.pedidos.size(), 1u);
+    EXPECT_EQ(ayuda.pedidos[0].contextId, 970);
+    guion.Boton(Dlg::vbNo);
+    w->Command4_Click();
+    EXPECT_EQ(w->Timer1()->interval(), 1200);
 }
