@@ -144,6 +144,7 @@ Frm_IB08::Frm_IB08(QWidget* principal, QWidget* padre) : Ventana(padre), princip
 
     Vista = new VistaImpresion(this);
     Vista->Cmd_PreviewCancel()->setText(QStringLiteral("Cancel"));
+    Vista->setAutoFillBackground(true); // covers the fields while the slip is previewed
     Vista->setGeometry(0, 0, px(7155), px(6045));
     Vista->hide();
     disconnect(Vista->Cmd_PreviewCancel(), nullptr, Vista, nullptr);

@@ -123,6 +123,7 @@ Frm_IB09::Frm_IB09(QWidget* principal, QWidget* padre) : Ventana(padre), princip
 
     Vista = new VistaImpresion(this);
     Vista->Cmd_PreviewCancel()->setText(QStringLiteral("Cancel"));
+    Vista->setAutoFillBackground(true); // covers the fields while the slip is previewed
     Vista->hide();
     connect(Vista->Cmd_PreviewCancel(), &QPushButton::clicked, Vista, &QWidget::hide);
 

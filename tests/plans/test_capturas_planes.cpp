@@ -50,6 +50,8 @@ TEST_F(ConBaseTemporal, CapturasDeLasTresVentanas)
         Frm_PFP w(principal.get());
         w.show();
         EXPECT_TRUE(Guardar(w, QStringLiteral("frm_pfp.png")));
+        w.Command2_Click();
+        EXPECT_TRUE(Guardar(w, QStringLiteral("frm_pfp_ingreso.png")));
     }
     {
         Frm_IB09 w(principal.get());
@@ -72,6 +74,8 @@ TEST_F(ConBaseTemporal, CapturasDeLasTresVentanas)
         w.Numero.at(2)->setText(QStringLiteral("12,75"));
         w.Calc_Total();
         EXPECT_TRUE(Guardar(w, QStringLiteral("frm_ib08.png")));
+        w.Cmd_Imprimir_Click();
+        EXPECT_TRUE(Guardar(w, QStringLiteral("frm_ib08_vista.png")));
     }
     Entorno::FijarHoy(QDate());
 }
