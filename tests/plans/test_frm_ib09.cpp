@@ -116,6 +116,18 @@ TEST_F(Cuotas, AnInstalmentOutsideThePlanEmptiesTheComboAndTheDueDate)
     EXPECT_TRUE(w->Combo1->currentText().isEmpty());
     EXPECT_TRUE(w->Fecha.at(100)->text().isEmpty());
     EXPECT_TRUE(w->Numero.at(1)->text().isEmpty());
+
+    // Typed and left: the first instalment that begins with the text.
+    for (auto [tecleado, elegido, vto] : {std::tuple{"1", "10", "15/09/2004"}, std::tuple{"5", "5", "15/04/2004"}}) {
+        w->Combo1->setFocus();
+        eventos();
+        w->Combo1->setCurrentIndex(-1);
+        w->Combo1->setEditText(QString::fromLatin1(tecleado));
+        w->EnviarTab();
+        eventos();
+        EXPECT_EQ(w->Combo1->currentText(), elegido);
+        EXPECT_EQ(w->Fecha.at(100)->text(), vto);
+    }
 }
 
 TEST_F(Cuotas, TheDayMayChangeButNotTheMonth)
