@@ -6,6 +6,7 @@
 // ---- Module windows -----------------------------------------------------------
 // Each module folder registers its windows in the shell's registry
 // (shell/Modulos.h) before the start; the calls go below.
+#include "annual/ModuloCP02.h"
 #include "maintenance/Mantenimiento.h"
 #include "plans/ModuloPlanes.h"
 #include "registration/ModuloCP01.h"
@@ -15,6 +16,7 @@ static void RegistrarModulos()
     RegistrarMantenimiento();
     RegistrarPlanes();
     RegistrarRegistro();
+    RegistrarAnual();
 }
 
 int main(int argc, char** argv)
