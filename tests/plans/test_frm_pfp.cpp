@@ -2,13 +2,16 @@
 #include "helper_planes.h"
 #include "plans/Frm_IB09.h"
 #include "plans/Frm_PFP.h"
+#include "plans/ModuloPlanes.h"
 #include "platform/AccesoDatos.h"
 #include "platform/Ayuda.h"
 #include "platform/Dialogos.h"
 #include "platform/GrillaEnlazada.h"
 #include "platform/Regional.h"
 #include "shell/AbrirModulos.h"
+#include "shell/Modulos.h"
 #include "support/BaseTemporal.h"
+#include "support/Modal.h"
 #include "support/SqliteCrudo.h"
 
 #include <QApplication>
@@ -218,4 +221,23 @@ TEST_F(PlanesVentana, HelpIdsAndNoticeLength)
     guion.Boton(Dlg::vbNo);
     w->Command4_Click();
     EXPECT_EQ(w->Timer1()->interval(), 1200);
+}
+
+TEST_F(PlanesVentana, TheRegistryOpensItWithTheHandedRegistrationRow)
+{
+    Dlg::Guion guion;
+    Modulos::Olvidar();
+    RegistrarPlanes();
+    QString cuit, cp01;
+    AlAbrirseModal(QStringLiteral("Frm_PFP"), [&](QWidget* v) {
+        QTimer::singleShot(100, v, [&, v] {
+            cuit = Ctl<QLineEdit>(v, QStringLiteral("Text1"), 4)->text();
+            cp01 = Ctl<QLabel>(v, QStringLiteral("CP01_ID"))->text();
+            static_cast<QDialog*>(v)->accept();
+        });
+    });
+    EXPECT_TRUE(Modulos::Abrir(QStringLiteral("Frm_PFP"), principal.get()));
+    Modulos::Olvidar();
+    EXPECT_EQ(cp01, QString::number(nuevo));
+    EXPECT_EQ(cuit, "27-30456789/4");
 }
