@@ -6,6 +6,7 @@
 // ---- Module windows -----------------------------------------------------------
 // Each module folder registers its windows in the shell's registry
 // (shell/Modulos.h) before the start; the calls go below.
+#include "agents/ModuloAgentes.h"
 #include "annual/ModuloCP02.h"
 #include "maintenance/Mantenimiento.h"
 #include "plans/ModuloPlanes.h"
@@ -17,6 +18,7 @@ static void RegistrarModulos()
     RegistrarPlanes();
     RegistrarRegistro();
     RegistrarAnual();
+    RegistrarAgentes();
 }
 
 int main(int argc, char** argv)
