@@ -10,11 +10,13 @@
 #include "annual/ModuloCP02.h"
 #include "maintenance/Mantenimiento.h"
 #include "monthly/ModuloMensual.h"
+#include "plans/ModuloPlanes.h"
 #include "registration/ModuloCP01.h"
 
 static void RegistrarModulos()
 {
     RegistrarMantenimiento();
+    RegistrarPlanes();
     RegistrarRegistro();
     RegistrarMensual();
     RegistrarAnual();
