@@ -108,6 +108,12 @@ public:
     // The text a cell shows (after its number format or FormatText).
     QString TextoCelda(int fila, int col) const;
 
+    // A style for every cell whose shown text contains the pattern (capitals
+    // ignored): its text and background colours. The first pattern found wins.
+    void AgregarEstiloPatron(const QString& patron, const QColor& texto, const QColor& fondo);
+    // The colours of the first pattern the text contains; false when none.
+    bool EstiloPatron(const QString& texto, QColor& colorTexto, QColor& fondo) const;
+
 signals:
     void Click();
     void DoubleClick();
@@ -155,4 +161,10 @@ private:
     bool reenviando_ = false;
     bool volviendo_ = false;
     QWidget* editor_ = nullptr;
+
+    struct EstiloCeldas {
+        QString patron;
+        QColor texto, fondo;
+    };
+    std::vector<EstiloCeldas> estilosPatron_;
 };
