@@ -49,10 +49,25 @@ private:
     QWidget* w_;
 };
 
+// The shared busy flag raised while the window saves or fills itself, and the
+// window's own, which keeps a list entry from loading while the list fills
+// (the shared one is also raised by any focused combo box).
 class Ocupado {
 public:
-    Ocupado() { MiModulo::Procesando = true; }
-    ~Ocupado() { MiModulo::Procesando = false; }
+    explicit Ocupado(bool& propio) : propio_(propio), antes_(MiModulo::Procesando), propioAntes_(propio)
+    {
+        MiModulo::Procesando = true;
+        propio_ = true;
+    }
+    ~Ocupado()
+    {
+        MiModulo::Procesando = antes_;
+        propio_ = propioAntes_;
+    }
+
+private:
+    bool& propio_;
+    bool antes_, propioAntes_;
 };
 } // namespace
 
@@ -548,7 +563,7 @@ Frm_AgenRet::Guardado Frm_AgenRet::Cmd_Guardar_Click()
             return error ? Guardado::Fallido : Guardado::Declarado;
         }
     }
-    Ocupado ocupado;
+    Ocupado ocupado(ocupado_);
     if (!Check_Datos()) {
         Dlg::MsgBox(kIncompleto, Dlg::vbOKOnly, QString(), this);
         Contribuyente0->setFocus();
@@ -617,7 +632,7 @@ void Frm_AgenRet::Cmd_Borrar_Click()
 void Frm_AgenRet::Cmb_Buscar_Click()
 {
     {
-        Ocupado ocupado;
+        Ocupado ocupado(ocupado_);
         Espera espera(this);
         MostrarMensaje(QStringLiteral("Buscando..."), 0);
         QString patron = MiModulo::Util().PrepararBusqueda(Cbox_Buscar->currentText(), QString());
@@ -636,8 +651,8 @@ void Frm_AgenRet::Cmb_Buscar_Click()
 
 void Frm_AgenRet::Cbox_Buscar_Click()
 {
-    if (MiModulo::Procesando || Cbox_Buscar->currentIndex() < 0) return;
-    Ocupado ocupado;
+    if (ocupado_ || Cbox_Buscar->currentIndex() < 0) return;
+    Ocupado ocupado(ocupado_);
     const qlonglong key = Cbox_Buscar->currentData().toLongLong();
     AgRet_ID->setText(QString::number(key));
     MiModulo::Datos().CargarControles(

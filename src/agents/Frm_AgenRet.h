@@ -127,6 +127,7 @@ private:
     EntradaAgenRet entrada_;
     QString numeroFormulario_;
     bool mostrada_ = false;
+    bool ocupado_ = false;
 };
 
 // The payment window's way in: opens the register for the agent number and the
