@@ -45,6 +45,7 @@ Frm_AgenImportar::Frm_AgenImportar(QWidget* padre) : Ventana(padre)
     TDBGridMuestra = new Grilla(this);
     TDBGridMuestra->setObjectName(QStringLiteral("TDBGridMuestra"));
     TDBGridMuestra->SetReadOnly(true);
+    TDBGridMuestra->setWordWrap(false);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setTextVisible(false);
