@@ -19,12 +19,10 @@ QString Telefono(const QString& caract, const QString& numero)
 const std::vector<Caja>& Cajas()
 {
     static const std::vector<Caja> cajas = {
-        {5, 4, 190, 39, kCara},      {7, 6, 73, 37, kGris},       {74, 6, 118, 37, kGris},
-        {76, 8, 116, 35, kBlanco},   {119, 6, 188, 18, kGris},    {119, 19, 188, 37, kGris},
-        {5, 41, 190, 48, kCara},     {15, 41, 180, 48, kGris},    {5, 49, 190, 118, kCara},
-        {7, 51, 188, 58, kGris},     {7, 58, 188, 83, kBlanco},   {7, 84, 188, 91, kGris},
-        {7, 91, 188, 116, kBlanco},  {5, 120, 190, 185, kCara},   {7, 122, 188, 129, kGris},
-        {7, 129, 188, 183, kBlanco},
+        {5, 4, 190, 39, kCara},     {7, 6, 73, 37, kGris},     {74, 6, 118, 37, kGris},   {76, 8, 116, 35, kBlanco},
+        {119, 6, 188, 18, kGris},   {119, 19, 188, 37, kGris}, {5, 41, 190, 48, kCara},   {15, 41, 180, 48, kGris},
+        {5, 49, 190, 118, kCara},   {7, 51, 188, 58, kGris},   {7, 58, 188, 83, kBlanco}, {7, 84, 188, 91, kGris},
+        {7, 91, 188, 116, kBlanco}, {5, 120, 190, 185, kCara}, {7, 122, 188, 129, kGris}, {7, 129, 188, 183, kBlanco},
     };
     return cajas;
 }
@@ -125,8 +123,8 @@ void ImprimirConstancia(VSPrinter& vp, const Datos& d)
     for (size_t i = 0; i < cajas.size(); ++i) {
         const Caja& c = cajas[i];
         vp.BrushColor(c.relleno);
-        vp.DrawRectangle(c.izquierda * TwipsPorMm, c.arriba * TwipsPorMm, c.derecha * TwipsPorMm,
-                         c.abajo * TwipsPorMm, radio, radio);
+        vp.DrawRectangle(c.izquierda * TwipsPorMm, c.arriba * TwipsPorMm, c.derecha * TwipsPorMm, c.abajo * TwipsPorMm,
+                         radio, radio);
         if (i == 3) {
             // Our own neutral emblem, centred in the emblem's place.
             vp.BrushStyle(1);

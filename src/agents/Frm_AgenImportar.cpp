@@ -194,8 +194,8 @@ bool Frm_AgenImportar::Form_Activate()
 
 void Frm_AgenImportar::habilitar(bool si)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{Com_IngresarDatos, Command2, Command1, ComHelpProceso,
-                                                      TDBGridMuestra})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Com_IngresarDatos, Command2, Command1, ComHelpProceso, TDBGridMuestra})
         w->setEnabled(si);
 }
 

@@ -233,7 +233,8 @@ Frm_AgenRet::Frm_AgenRet(const EntradaAgenRet& entrada, QWidget* padre) : Ventan
         Numero(102)->setFocusPolicy(Qt::NoFocus);
         Numero(102)->setStyleSheet(QString::fromLatin1(kGris));
     }
-    Label2 = new QLabel(QStringLiteral("El mínimo no sujeto a retención podrá consultarlo mensualmente a la Tesca"), this);
+    Label2 =
+        new QLabel(QStringLiteral("El mínimo no sujeto a retención podrá consultarlo mensualmente a la Tesca"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
 
     // ---- Search and buttons.
@@ -283,11 +284,13 @@ Frm_AgenRet::Frm_AgenRet(const EntradaAgenRet& entrada, QWidget* padre) : Ventan
     Vista->hide();
 
     // ---- Field checks on leaving.
-    for (int i : {100, 101, 102}) AlValidar(Numero(i), [this, i] {
+    for (int i : {100, 101, 102})
+        AlValidar(Numero(i), [this, i] {
             validarNumero(Numero(i));
             return true;
         });
-    for (int i : {0, 2, 100, 101}) AlValidar(Entero(i), [this, i] {
+    for (int i : {0, 2, 100, 101})
+        AlValidar(Entero(i), [this, i] {
             validarEntero(Entero(i));
             return true;
         });
@@ -371,13 +374,13 @@ void Frm_AgenRet::Form_Activate()
     {
         Espera espera(this);
         Cmd_ID->setText(QString::number(entrada_.cmdId));
-        MiModulo::Datos().CargarControles(
-            this,
-            QStringLiteral("Select ") + MiModulo::Datos().ListaCampos(this, QStringLiteral("Cp01")) +
-                QStringLiteral(" FROM Form_Cp01 Where CMD_ID = %1 AND Cp01_ID = %2")
-                    .arg(entrada_.cmdId)
-                    .arg(AbrirModulos::ValorNumerico(CP01_ID->text())),
-            QStringLiteral("CP01"));
+        MiModulo::Datos().CargarControles(this,
+                                          QStringLiteral("Select ") +
+                                              MiModulo::Datos().ListaCampos(this, QStringLiteral("Cp01")) +
+                                              QStringLiteral(" FROM Form_Cp01 Where CMD_ID = %1 AND Cp01_ID = %2")
+                                                  .arg(entrada_.cmdId)
+                                                  .arg(AbrirModulos::ValorNumerico(CP01_ID->text())),
+                                          QStringLiteral("CP01"));
     }
     OcultarMensaje();
     Contribuyente0->setFocus();
@@ -422,7 +425,8 @@ void Frm_AgenRet::llenarPorCaja(bool cuit)
     MaskEdBox* otra = cuit ? IngBrut0 : CUIT0;
     const bool completa = cuit ? MiModulo::CUITCorrecto(esta->Text()) : MiModulo::IngBrutosCorrecto(esta->Text());
     const QString resto = otra->Text().trimmed();
-    const bool otraVacia = resto.isEmpty() || resto == QString(otra->Mask()).replace(QLatin1Char('#'), QLatin1Char('_'));
+    const bool otraVacia =
+        resto.isEmpty() || resto == QString(otra->Mask()).replace(QLatin1Char('#'), QLatin1Char('_'));
     if (!completa || !otraVacia) return;
     cargarDesde(cuit ? ReglasRetencion::SentenciaPorCuit(esta->Text())
                      : ReglasRetencion::SentenciaPorIngBrutos(esta->Text()));
@@ -639,8 +643,7 @@ void Frm_AgenRet::Cmb_Buscar_Click()
         patron.replace(QLatin1Char(' '), QLatin1Char('%'));
         MiModulo::Datos().LlenarComboClave(
             ReglasRetencion::SentenciaBusqueda(AbrirModulos::ValorNumerico(Cmd_ID->text()), patron), Cbox_Buscar,
-            QStringLiteral("AgRet_Fecha_Retencion;,;AgRet_Contribuyente"), QStringLiteral("AgRet_ID"),
-            ProgressBar1);
+            QStringLiteral("AgRet_Fecha_Retencion;,;AgRet_Contribuyente"), QStringLiteral("AgRet_ID"), ProgressBar1);
     }
     if (Cbox_Buscar->count() == 0)
         AgRet_ID->clear(); // the fields stay: the next save inserts them as a new row
@@ -686,12 +689,13 @@ void Frm_AgenRet::LlenarDesdeTerna(const QString& terna)
 
 void Frm_AgenRet::Cmd_Importar_Click()
 {
-    Dlg::MsgBox(QStringLiteral("No olvide de hacer la copia de seguridad del archivo \"Ruduvuz.MDB\" antes de realizar "
-                               "la importación de datos.\r\n\r\nAl salir del programa en la ventana \"Backup y "
-                               "Recuperación\" existe un botón que permite hacer una copia del archivo \"Ruduvuz.Mdb\" "
-                               "en la carpeta \"Archivos\" que está ubicada en el mismo directorio en que está instalado "
-                               "el programa..."),
-                Dlg::vbInformation, QString(), this);
+    Dlg::MsgBox(
+        QStringLiteral("No olvide de hacer la copia de seguridad del archivo \"Ruduvuz.MDB\" antes de realizar "
+                       "la importación de datos.\r\n\r\nAl salir del programa en la ventana \"Backup y "
+                       "Recuperación\" existe un botón que permite hacer una copia del archivo \"Ruduvuz.Mdb\" "
+                       "en la carpeta \"Archivos\" que está ubicada en el mismo directorio en que está instalado "
+                       "el programa..."),
+        Dlg::vbInformation, QString(), this);
     AbrirImportacion(this, CP01_ID->text(), QStringLiteral("Form_AgentRetencion"), QStringLiteral("AgRet_ID"));
 }
 

@@ -3,6 +3,7 @@
 #include "platform/AccesoDatos.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogos.h"
+#include "platform/Regional.h"
 #include "platform/Transaccion.h"
 #include "platform/VB.h"
 #include "shell/MiModulo.h"
@@ -10,6 +11,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
 
 namespace Importacion {
 
@@ -20,11 +25,11 @@ const QString CrLf = QStringLiteral("\r\n");
 bool EsClave(const QString& nombre)
 {
     static const QStringList claves = {
-        QStringLiteral("AgRet_Contribuyente"), QStringLiteral("AgRet_Fecha_Retencion"),
-        QStringLiteral("AgRet_BaseImp"),       QStringLiteral("AgRet_Alicuota"),
-        QStringLiteral("AgRet_Imp_Retenido"),  QStringLiteral("AgPer_Contribuyente"),
+        QStringLiteral("AgRet_Contribuyente"),    QStringLiteral("AgRet_Fecha_Retencion"),
+        QStringLiteral("AgRet_BaseImp"),          QStringLiteral("AgRet_Alicuota"),
+        QStringLiteral("AgRet_Imp_Retenido"),     QStringLiteral("AgPer_Contribuyente"),
         QStringLiteral("AgPer_Fecha_Percepcion"), QStringLiteral("AgPer_BaseImp"),
-        QStringLiteral("AgPer_Alicuota"),      QStringLiteral("AgPer_Imp_Percibido")};
+        QStringLiteral("AgPer_Alicuota"),         QStringLiteral("AgPer_Imp_Percibido")};
     return claves.contains(nombre, Qt::CaseInsensitive);
 }
 
@@ -47,20 +52,99 @@ bool EsMarca(const QString& nombre)
     return !s.isEmpty() && marcas.contains(s, Qt::CaseInsensitive);
 }
 
-// The next field off the front of what is left of the line.
-QString TomarCampo(QString& resto)
-{
-    const int tab = resto.indexOf(QLatin1Char('\t'));
-    QString campo;
-    if (tab < 0) {
-        campo = resto;
-        resto.clear();
-    } else {
-        campo = resto.left(tab);
-        resto = resto.mid(tab + 1);
+// The fields of a line, taken off its front one by one: the text before the
+// next TAB, or the whole rest when none is left, or "" when nothing is left.
+class Campos {
+public:
+    explicit Campos(const QString& linea) : linea_(linea) {}
+    QStringView Siguiente()
+    {
+        if (pos_ > linea_.size()) return QStringView();
+        const int tab = int(linea_.indexOf(QLatin1Char('\t'), pos_));
+        const int fin = tab < 0 ? int(linea_.size()) : tab;
+        const QStringView campo = QStringView(linea_).mid(pos_, fin - pos_);
+        pos_ = fin + 1;
+        return campo;
     }
-    return campo;
+
+private:
+    const QString& linea_;
+    int pos_ = 0;
+};
+
+bool Digito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+int Dig(QStringView t, int i) { return t.at(i).unicode() - '0'; }
+
+// A date written exactly as the profile's short date "dd/MM/yyyy" writes it,
+// read without the general rule (the common case of an import file); any
+// other text, or a day that does not exist, goes to VB::CDate.
+QDate LeerFecha(QStringView t, const Regional::Perfil& perfil)
+{
+    if (t.size() == 10 && perfil.fechaCorta == QLatin1String("dd/MM/yyyy") && perfil.separadorFecha.size() == 1) {
+        const QChar sep = perfil.separadorFecha.at(0);
+        bool forma = t.at(2) == sep && t.at(5) == sep;
+        for (int i : {0, 1, 3, 4, 6, 7, 8, 9}) forma = forma && Digito(t.at(i));
+        if (forma) {
+            const QDate d(Dig(t, 6) * 1000 + Dig(t, 7) * 100 + Dig(t, 8) * 10 + Dig(t, 9), Dig(t, 3) * 10 + Dig(t, 4),
+                          Dig(t, 0) * 10 + Dig(t, 1));
+            if (d.isValid() && d.year() >= 100) return d;
+        }
+    }
+    return VB::CDate(t.toString());
 }
+
+// A number in the plain regional form ("2.500,00", "-1,5", "37"): optional
+// "-", digits grouped by threes or not grouped, then the decimal symbol and
+// digits. Gives the full value and the value cut to `decimales`, both as the
+// general rules would (VB::CDbl, FormatoNumero); false for any other text,
+// which the caller then reads by those rules.
+bool LeerNumeroSimple(QStringView t, const Regional::Perfil& perfil, int decimales, double& valor, double& cortado)
+{
+    const int n = int(t.size());
+    if (perfil.separadorDecimal.size() != 1 || perfil.separadorMiles.size() != 1 || n == 0 || n > 40) return false;
+    const QChar dec = perfil.separadorDecimal.at(0), mil = perfil.separadorMiles.at(0);
+    char buf[48];
+    int k = 0, i = 0;
+    const bool negativo = t.at(0) == QLatin1Char('-');
+    if (negativo) ++i;
+    int grupo = -1, primeros = 0; // digits since the last grouping symbol (-1: none yet), digits before it
+    for (; i < n && t.at(i) != dec; ++i) {
+        const QChar c = t.at(i);
+        if (Digito(c)) {
+            buf[k++] = char(c.unicode());
+            if (grupo >= 0)
+                ++grupo;
+            else
+                ++primeros;
+        } else if (c == mil) {
+            if ((grupo < 0 && (primeros == 0 || primeros > 3)) || (grupo >= 0 && grupo != 3)) return false;
+            grupo = 0;
+        } else {
+            return false;
+        }
+    }
+    if (k == 0 || (grupo >= 0 && grupo != 3)) return false;
+    buf[k++] = '.';
+    const int inicio = k;
+    if (i < n) {
+        for (++i; i < n; ++i) {
+            if (!Digito(t.at(i))) return false;
+            buf[k++] = char(t.at(i).unicode());
+        }
+        if (k == inicio) return false;
+    }
+    const int corte = std::min(k, inicio + decimales);
+    if (std::from_chars(buf, buf + k, valor).ec != std::errc() ||
+        std::from_chars(buf, buf + corte, cortado).ec != std::errc())
+        return false;
+    if (negativo) {
+        valor = -valor;
+        cortado = -cortado;
+    }
+    return true;
+}
+
 } // namespace
 
 int Estructura::DatosCount() const
@@ -115,6 +199,7 @@ bool LeerEstructura(AccesoDatos& datos, const QString& tabla, const QString& cla
 
 QString LimpiarLinea(const QString& linea)
 {
+    if (!linea.contains(QLatin1Char('"')) && !linea.contains(QLatin1Char('\''))) return linea;
     QString t = linea;
     t.remove(QLatin1Char('"'));
     t.replace(QLatin1Char('\''), QChar(0x00B4));
@@ -131,23 +216,49 @@ bool LineaEnBlanco(const QString& linea)
 bool CuitValido(const QString& campo) { return campo.isEmpty() || MiModulo::CUITCorrecto(campo); }
 bool IngBrutosValido(const QString& campo) { return MiModulo::IngBrutosCorrecto(campo); }
 
+// An amount in hundredths as the regional number format writes it with two
+// decimals: half away from zero, on the 15 significant digits the value holds.
+qint64 Centesimos(double v)
+{
+    char b[40];
+    std::snprintf(b, sizeof b, "%.14e", std::fabs(v));
+    // d.dddddddddddddde[+-]xx
+    QByteArray digitos;
+    digitos += b[0];
+    digitos += QByteArray(b + 2, 14);
+    const int p = std::atoi(b + 17) + 1; // digits before the point
+    const int guardar = p + 2;
+    qint64 n = 0;
+    if (guardar < 0) return 0;
+    if (guardar >= 15) {
+        n = digitos.toLongLong();
+        for (int k = 15; k < guardar; ++k) n *= 10;
+    } else {
+        n = guardar > 0 ? digitos.left(guardar).toLongLong() : 0;
+        if (digitos.at(guardar) >= '5') ++n;
+    }
+    return v < 0 ? -n : n;
+}
 QString FormatoImporte(double v) { return VB::Format(v, QStringLiteral("#,##0.00")); }
 QString FormatoAlicuota(double v) { return VB::Format(v, QStringLiteral("#,##0.0000")); }
 
-Revision RevisarLinea(const Estructura& e, const QString& linea)
+Revision RevisarLinea(const Estructura& e, const QString& linea, bool conCeldas)
 {
     Revision r;
-    QString resto = LimpiarLinea(linea);
+    const Regional::Perfil& perfil = Regional::Actual();
+    const QString limpia = LimpiarLinea(linea);
+    Campos campos(limpia);
     double base = 0, tasa = 0, monto = 0;
     int celdaMonto = -1;
     for (const Columna& c : e.columnas) {
-        const QString campo = TomarCampo(resto);
+        const QStringView vista = campos.Siguiente();
         QString celda;
         if (c.marca) {
-            r.celdas << QString();
+            if (conCeldas) r.celdas << QString();
             continue;
         }
         if (c.cuit || c.ingBrutos) {
+            const QString campo = vista.toString();
             const bool valido = c.cuit ? CuitValido(campo) : IngBrutosValido(campo);
             if (valido) {
                 r.valores << campo;
@@ -158,23 +269,28 @@ Revision RevisarLinea(const Estructura& e, const QString& linea)
                 r.mensaje += c.cuit ? QStringLiteral("CUIT no Válido - ") : QStringLiteral("N°IB no Válido - ");
             }
         } else if (c.tipo == Tipo::Fecha) {
-            const QDate d = VB::CDate(campo);
+            const QDate d = LeerFecha(vista, perfil);
             if (d.isValid()) {
                 r.valores << d;
-                celda = VB::CStr(d);
+                if (conCeldas) celda = VB::CStr(d);
             } else {
                 r.valores << QVariant();
                 celda = QStringLiteral("Error");
                 r.mensaje += Sufijo(c.nombre) + QStringLiteral(" Fecha no Válida - ");
             }
         } else if (c.tipo == Tipo::Numero) {
-            bool ok = false;
-            const double v = VB::CDbl(campo, &ok);
+            // Stored cut, not rounded: a rate keeps the four decimals the window shows.
+            const int decimales = c.importe == Importe::Alicuota ? 4 : 2;
+            double v = 0, cortado = 0;
+            bool ok = LeerNumeroSimple(vista, perfil, decimales, v, cortado);
+            if (!ok) {
+                const QString campo = vista.toString();
+                v = VB::CDbl(campo, &ok);
+                if (ok) cortado = MiModulo::FormatoNumero(campo, decimales, QString()).toDouble();
+            }
             if (ok) {
-                // Stored cut, not rounded: a rate keeps the four decimals the window shows.
-                const int decimales = c.importe == Importe::Alicuota ? 4 : 2;
-                r.valores << MiModulo::FormatoNumero(campo, decimales, QString()).toDouble();
-                celda = c.importe == Importe::Alicuota ? FormatoAlicuota(v) : FormatoImporte(v);
+                r.valores << cortado;
+                if (conCeldas) celda = c.importe == Importe::Alicuota ? FormatoAlicuota(v) : FormatoImporte(v);
                 if (c.importe == Importe::Base) base = v;
                 if (c.importe == Importe::Alicuota) tasa = v;
                 if (c.importe == Importe::Monto) {
@@ -187,18 +303,18 @@ Revision RevisarLinea(const Estructura& e, const QString& linea)
                 r.mensaje += Sufijo(c.nombre) + QStringLiteral(" Número no Válido - ");
             }
         } else if (c.tipo == Tipo::Texto) {
-            celda = c.tamano > 0 ? campo.left(c.tamano) : campo;
+            celda = (c.tamano > 0 ? vista.left(std::min<qsizetype>(c.tamano, vista.size())) : vista).toString();
             r.valores << celda;
         } else {
             r.valores << QVariant();
         }
         if (c.requerido && celda.compare(QLatin1String("Error"), Qt::CaseInsensitive) == 0)
             celda = QStringLiteral("Requerido");
-        r.celdas << celda;
+        if (conCeldas) r.celdas << celda;
         if (c.clave && !r.mensaje.isEmpty()) r.rechazado = true;
     }
-    r.difiere = FormatoImporte(monto).compare(FormatoImporte(base * tasa / 100), Qt::CaseInsensitive) != 0;
-    if (r.difiere && celdaMonto >= 0) r.celdas[celdaMonto] = QStringLiteral("Error Cálculo");
+    r.difiere = Centesimos(monto) != Centesimos(base * tasa / 100);
+    if (conCeldas && r.difiere && celdaMonto >= 0) r.celdas[celdaMonto] = QStringLiteral("Error Cálculo");
     return r;
 }
 
@@ -231,14 +347,14 @@ bool LectorLineas::Siguiente(QString& linea)
     if (Fallo() || dev_.atEnd()) return false;
     // Room for the longest line, its line end and one byte more, which tells
     // a line that is too long without ever holding it whole.
-    QByteArray buf(int(kLineaMaxima + 3), Qt::Uninitialized);
-    const qint64 n = dev_.readLine(buf.data(), buf.size());
+    if (buf_.size() != int(kLineaMaxima + 3)) buf_.resize(int(kLineaMaxima + 3));
+    const qint64 n = dev_.readLine(buf_.data(), buf_.size());
     ++lineas_;
     if (n < 0) {
         error_ = QStringLiteral("Error al leer el archivo en la línea %1...").arg(lineas_);
         return false;
     }
-    buf.truncate(int(n));
+    QByteArray buf(buf_.constData(), int(n));
     const bool conFin = buf.endsWith('\n');
     if (conFin) buf.chop(1);
     if (buf.endsWith('\r')) buf.chop(1);
@@ -297,17 +413,13 @@ QString MensajeEstadisticas(const Estadisticas& e)
         QStringLiteral("Long. Archivo = %1 bytes ").arg(e.tamano);
 }
 
-QString TextoTiempo(qint64 segundos)
-{
-    return QStringLiteral("%1 seg.").arg(segundos, 2, 10, QLatin1Char('0'));
-}
+QString TextoTiempo(qint64 segundos) { return QStringLiteral("%1 seg.").arg(segundos, 2, 10, QLatin1Char('0')); }
 
 // ---- The import -----------------------------------------------------------------
 
 Importador::Importador(AccesoDatos& datos, const Estructura& e, qlonglong cp01Id)
     : datos_(datos), e_(e), cp01Id_(cp01Id)
-{
-}
+{}
 
 int Importador::preguntar(const QString& texto, int estilo, const QString& titulo)
 {
@@ -368,7 +480,7 @@ Resultado Importador::Importar(QIODevice& dev, qint64 tamano)
             caracteres += linea.size();
             if (LineaEnBlanco(linea)) continue;
 
-            const Revision r = RevisarLinea(e_, linea);
+            const Revision r = RevisarLinea(e_, linea, false);
             if (!r.difiere && !r.rechazado) {
                 QVariantList valores;
                 valores.reserve(r.valores.size() + 1);

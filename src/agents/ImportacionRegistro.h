@@ -65,6 +65,9 @@ bool IngBrutosValido(const QString& campo);
 // (four for a rate), half away from zero.
 QString FormatoImporte(double v);
 QString FormatoAlicuota(double v);
+// The same two-decimal rounding as a whole number of hundredths (FormatoImporte
+// of two values agree exactly when these do).
+qint64 Centesimos(double v);
 
 // One line checked against the table: what the import binds, what the
 // preview shows, and the verdict.
@@ -75,7 +78,8 @@ struct Revision {
     bool rechazado = false; // a test failed before or at a key column
     bool difiere = false; // the amount is not base x rate / 100 (two decimals)
 };
-Revision RevisarLinea(const Estructura& e, const QString& linea);
+// Without cells (the import) the preview's texts are not made.
+Revision RevisarLinea(const Estructura& e, const QString& linea, bool conCeldas = true);
 
 // "INSERT INTO <tabla> (CP01_ID, <data columns>) VALUES (?, ?, ...)".
 QString SentenciaInsercion(const Estructura& e);
@@ -101,6 +105,7 @@ public:
 
 private:
     QIODevice& dev_;
+    QByteArray buf_;
     bool primera_ = true, utf8_ = false;
     qint64 lineas_ = 0;
     QString error_;

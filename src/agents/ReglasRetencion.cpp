@@ -41,8 +41,8 @@ Marcas LeerMarcas(AccesoDatos& datos, qlonglong agRetId)
         const QString periodo = rs.Texto(QStringLiteral("AgRet_Periodo_DDJJOutDate"));
         if (!fecha.isNull() && fecha.isValid()) {
             m.estado = Marcas::Declarada;
-            m.fecha = fecha.typeId() == QMetaType::QDateTime ? VB::CStr(fecha.toDateTime().date())
-                                                             : VB::CStr(fecha.toDate());
+            m.fecha =
+                fecha.typeId() == QMetaType::QDateTime ? VB::CStr(fecha.toDateTime().date()) : VB::CStr(fecha.toDate());
         } else if (!periodo.isEmpty()) {
             m.estado = Marcas::Tardia;
             m.periodo = periodo;

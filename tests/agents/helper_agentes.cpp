@@ -17,25 +17,24 @@ Agente NuevoAgente(AccesoDatos& datos, const QString& nombre, const QString& num
                                   "CP01_DomFisc_Localidad, CP01_DomFisc_Provincia, CP01_DomFisc_Te_Caract, "
                                   "CP01_DomFisc_Telefono) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                    QStringLiteral("OK"),
-                   {a.cmd, QDate(2003, 1, 10), nombre, QStringLiteral("30-12345678/1"),
-                    QStringLiteral("901-111111/09"), QStringLiteral("BELGRANO"), QStringLiteral("1500"),
-                    QStringLiteral("CAPITAL"), QStringLiteral("VALDORA"), QStringLiteral("0381"),
-                    QStringLiteral("4223344")});
+                   {a.cmd, QDate(2003, 1, 10), nombre, QStringLiteral("30-12345678/1"), QStringLiteral("901-111111/09"),
+                    QStringLiteral("BELGRANO"), QStringLiteral("1500"), QStringLiteral("CAPITAL"),
+                    QStringLiteral("VALDORA"), QStringLiteral("0381"), QStringLiteral("4223344")});
     a.cp01 = datos.UltimaClave();
     return a;
 }
 
 qlonglong NuevaRetencion(AccesoDatos& datos, qlonglong cp01, const Retencion& r)
 {
-    datos.Ejecutar(QStringLiteral("INSERT INTO Form_AgentRetencion (CP01_ID, AgRet_NumAgReten, AgRet_Contribuyente, "
-                                  "AgRet_CUIT, AgRet_IBrutos, AgRet_Domicilio, AgRet_DomNumero, AgRet_CodPostal, "
-                                  "AgRet_Localidad, AgRet_Provincia, AgRet_Fecha_Retencion, AgRet_NumRecibo, "
-                                  "AgRet_Lugar, AgRet_Lugar_Fecha, AgRet_BaseImp, AgRet_Alicuota, AgRet_Imp_Retenido) "
-                                  "VALUES (?, '1234/5', ?, ?, ?, ?, '100', '4000', ?, 'VALDORA', ?, '0001234', "
-                                  "'CAPITAL', ?, ?, ?, ?)"),
-                   QStringLiteral("OK"),
-                   {cp01, r.nombre, r.cuit, r.ingBrutos, r.calle, r.localidad, r.fecha, r.fecha, r.base, r.alicuota,
-                    r.importe});
+    datos.Ejecutar(
+        QStringLiteral("INSERT INTO Form_AgentRetencion (CP01_ID, AgRet_NumAgReten, AgRet_Contribuyente, "
+                       "AgRet_CUIT, AgRet_IBrutos, AgRet_Domicilio, AgRet_DomNumero, AgRet_CodPostal, "
+                       "AgRet_Localidad, AgRet_Provincia, AgRet_Fecha_Retencion, AgRet_NumRecibo, "
+                       "AgRet_Lugar, AgRet_Lugar_Fecha, AgRet_BaseImp, AgRet_Alicuota, AgRet_Imp_Retenido) "
+                       "VALUES (?, '1234/5', ?, ?, ?, ?, '100', '4000', ?, 'VALDORA', ?, '0001234', "
+                       "'CAPITAL', ?, ?, ?, ?)"),
+        QStringLiteral("OK"),
+        {cp01, r.nombre, r.cuit, r.ingBrutos, r.calle, r.localidad, r.fecha, r.fecha, r.base, r.alicuota, r.importe});
     return datos.UltimaClave();
 }
 
@@ -57,24 +56,55 @@ QString Linea(QStringList campos, const QList<QPair<int, QString>>& cambios)
 
 QString LineaRetencion(const QList<QPair<int, QString>>& cambios)
 {
-    return Linea({QStringLiteral("1234/5"), QStringLiteral("PEREZ JUAN"), QStringLiteral("20-11111111/2"),
-                  QStringLiteral("902-222222/07"), QStringLiteral("SAN MARTIN"), QStringLiteral("100"),
-                  QString(), QString(), QString(), QString(), QString(), QStringLiteral("0381"),
-                  QStringLiteral("4556677"), QStringLiteral("4000"), QStringLiteral("CAPITAL"),
-                  QStringLiteral("VALDORA"), QStringLiteral("10/06/2004"), QStringLiteral("0001234"),
-                  QStringLiteral("CAPITAL"), QStringLiteral("10/06/2004"), QStringLiteral("2.500,00"),
-                  QStringLiteral("1,5"), QStringLiteral("37,50")},
+    return Linea({QStringLiteral("1234/5"),
+                  QStringLiteral("PEREZ JUAN"),
+                  QStringLiteral("20-11111111/2"),
+                  QStringLiteral("902-222222/07"),
+                  QStringLiteral("SAN MARTIN"),
+                  QStringLiteral("100"),
+                  QString(),
+                  QString(),
+                  QString(),
+                  QString(),
+                  QString(),
+                  QStringLiteral("0381"),
+                  QStringLiteral("4556677"),
+                  QStringLiteral("4000"),
+                  QStringLiteral("CAPITAL"),
+                  QStringLiteral("VALDORA"),
+                  QStringLiteral("10/06/2004"),
+                  QStringLiteral("0001234"),
+                  QStringLiteral("CAPITAL"),
+                  QStringLiteral("10/06/2004"),
+                  QStringLiteral("2.500,00"),
+                  QStringLiteral("1,5"),
+                  QStringLiteral("37,50")},
                  cambios);
 }
 
 QString LineaPercepcion(const QList<QPair<int, QString>>& cambios)
 {
-    return Linea({QStringLiteral("4321/0"), QStringLiteral("GOMEZ ANA"), QStringLiteral("20-11111111/2"),
-                  QStringLiteral("902-222222/07"), QStringLiteral("RIVADAVIA"), QStringLiteral("200"), QString(),
-                  QString(), QString(), QString(), QString(), QStringLiteral("0381"), QStringLiteral("4556677"),
-                  QStringLiteral("4000"), QStringLiteral("CAPITAL"), QStringLiteral("VALDORA"),
-                  QStringLiteral("15/06/2004"), QStringLiteral("0004321"), QStringLiteral("2.500,00"),
-                  QStringLiteral("1,5"), QStringLiteral("37,50")},
+    return Linea({QStringLiteral("4321/0"),
+                  QStringLiteral("GOMEZ ANA"),
+                  QStringLiteral("20-11111111/2"),
+                  QStringLiteral("902-222222/07"),
+                  QStringLiteral("RIVADAVIA"),
+                  QStringLiteral("200"),
+                  QString(),
+                  QString(),
+                  QString(),
+                  QString(),
+                  QString(),
+                  QStringLiteral("0381"),
+                  QStringLiteral("4556677"),
+                  QStringLiteral("4000"),
+                  QStringLiteral("CAPITAL"),
+                  QStringLiteral("VALDORA"),
+                  QStringLiteral("15/06/2004"),
+                  QStringLiteral("0004321"),
+                  QStringLiteral("2.500,00"),
+                  QStringLiteral("1,5"),
+                  QStringLiteral("37,50")},
                  cambios);
 }
 

@@ -28,7 +28,8 @@ struct Retencion {
 qlonglong NuevaRetencion(AccesoDatos& datos, qlonglong cp01, const Retencion& r = Retencion());
 
 // A payment of the agent for the month of `desde`.
-void NuevoPago(AccesoDatos& datos, qlonglong cp01, const QDate& desde, const QString& operacion = QStringLiteral("Retención"));
+void NuevoPago(AccesoDatos& datos, qlonglong cp01, const QDate& desde,
+               const QString& operacion = QStringLiteral("Retención"));
 
 // One line of a withholding file: 23 fields, the given ones replacing the
 // defaults by their 1-based field number.

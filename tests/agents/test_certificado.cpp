@@ -131,7 +131,8 @@ TEST_F(Certificado, PrintsWhatTheWindowShowsAtItsPlaces)
     ASSERT_TRUE(f->VSPrinter1()->ExportarPdf(pdf));
     const QImage img = RenderizarPdf(pdf, 100);
     ASSERT_FALSE(img.isNull());
-    if (!qEnvironmentVariableIsEmpty("ORMELA_CAPTURAS")) img.save(qEnvironmentVariable("ORMELA_CAPTURAS") + "/certificado.png");
+    if (!qEnvironmentVariableIsEmpty("ORMELA_CAPTURAS"))
+        img.save(qEnvironmentVariable("ORMELA_CAPTURAS") + "/certificado.png");
 }
 
 TEST_F(Certificado, ALongAgentNamePrintsSmallAndNotBold)

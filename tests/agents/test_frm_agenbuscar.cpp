@@ -51,8 +51,8 @@ TEST_F(Buscar, TheListMatchesNamesFromTheStartAndNumbersAnywhere)
     Frm_AgenBuscar f;
     f.BaseDatos = QStringLiteral("retencion");
     f.Form_Activate();
-    EXPECT_EQ(Lista(f), QStringList({QStringLiteral("ALVAREZ ANA"), QStringLiteral("PEREZ JUAN"),
-                                     QStringLiteral("ZETA SA")}));
+    EXPECT_EQ(Lista(f),
+              QStringList({QStringLiteral("ALVAREZ ANA"), QStringLiteral("PEREZ JUAN"), QStringLiteral("ZETA SA")}));
     struct Caso {
         QString texto;
         QStringList nombres;
@@ -186,7 +186,8 @@ TEST_F(Ventanilla, ACancelledDialogOrAnUnknownTableClosesTheWindow)
 
 TEST_F(Ventanilla, TheButtonsImportShowStatisticsAndHelp)
 {
-    const QString ruta = EscribirArchivo(base->Carpeta(), QStringLiteral("i.txt"), {LineaRetencion(), LineaRetencion()});
+    const QString ruta =
+        EscribirArchivo(base->Carpeta(), QStringLiteral("i.txt"), {LineaRetencion(), LineaRetencion()});
     Dlg::Guion guion;
     guion.Archivo(ruta);
     f->show();
@@ -209,8 +210,9 @@ TEST_F(Ventanilla, TheButtonsImportShowStatisticsAndHelp)
     EXPECT_TRUE(f->Com_IngresarDatos->isEnabled());
     EXPECT_FALSE(f->CancelImport->isVisibleTo(f.get()));
     EXPECT_EQ(f->UltimoResultado().insertados, 2);
-    EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_AgentRetencion"), QStringLiteral("CP01_ID = %1").arg(agente.cp01)),
-              2);
+    EXPECT_EQ(
+        base->Crudo().Contar(QStringLiteral("Form_AgentRetencion"), QStringLiteral("CP01_ID = %1").arg(agente.cp01)),
+        2);
     guion.alPreguntar = nullptr;
     guion.Olvidar();
     f->Command1_Click();

@@ -125,8 +125,9 @@ TEST_F(Registro, DeclaredRowsCannotBeSavedOrDeleted)
     };
     const Caso casos[] = {
         {propia,
-         QStringLiteral("El pago que desea almacenar ya está incorporado en la DDJJ mensual presentada el 14/07/2004\r\n"
-                        "Por tal motivo no puede almacenar las modificaciones..."),
+         QStringLiteral(
+             "El pago que desea almacenar ya está incorporado en la DDJJ mensual presentada el 14/07/2004\r\n"
+             "Por tal motivo no puede almacenar las modificaciones..."),
          QStringLiteral("El pago que desea borrar está incorporado en la DDJJ mensual presentada el 14/07/2004\r\n"
                         "Por tal motivo no puede borrarlo...")},
         {tardia,
@@ -148,7 +149,9 @@ TEST_F(Registro, DeclaredRowsCannotBeSavedOrDeleted)
         EXPECT_EQ(guion.Preguntas()[1].estilo, Dlg::vbCritical);
     }
     EXPECT_EQ(Filas(), 2);
-    EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_AgentRetencion"), QStringLiteral("AgRet_Contribuyente = 'OTRO NOMBRE'")), 0);
+    EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_AgentRetencion"),
+                                   QStringLiteral("AgRet_Contribuyente = 'OTRO NOMBRE'")),
+              0);
 }
 
 TEST_F(Registro, UnreadableMarksRefuseTheSaveAndTheDelete)
@@ -163,9 +166,11 @@ TEST_F(Registro, UnreadableMarksRefuseTheSaveAndTheDelete)
     base->Datos().RefrescarEsquema();
     EXPECT_EQ(f->Cmd_Guardar_Click(), Frm_AgenRet::Guardado::Fallido);
     f->Cmd_Borrar_Click();
-    EXPECT_EQ(guion.Mensajes(), QStringList({QStringLiteral("Error al acceder a la base de datos..."),
-                                             QStringLiteral("Error al acceder a la base de datos...")}));
-    EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Guardada"), QStringLiteral("AgRet_Contribuyente = 'PEREZ JUAN'")), 1);
+    EXPECT_EQ(guion.Mensajes(),
+              QStringList({QStringLiteral("Error al acceder a la base de datos..."),
+                           QStringLiteral("Error al acceder a la base de datos...")}));
+    EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Guardada"), QStringLiteral("AgRet_Contribuyente = 'PEREZ JUAN'")),
+              1);
 }
 
 TEST_F(Registro, DeleteAsksAndANoKeepsTheRow)
@@ -208,8 +213,9 @@ TEST_F(Registro, AnEmptySearchListsEveryRowByNameLatestDateFirst)
     ASSERT_EQ(f->Cbox_Buscar->count(), 4);
     QStringList nombres;
     for (int i = 0; i < 4; ++i) nombres << f->Cbox_Buscar->itemText(i).section(QLatin1Char(','), 1);
-    EXPECT_EQ(nombres, QStringList({QStringLiteral("ALVAREZ"), QStringLiteral("O'BRIEN SA"),
-                                    QStringLiteral("PEREZ JUAN"), QStringLiteral("PEREZ JUAN")}));
+    EXPECT_EQ(nombres,
+              QStringList({QStringLiteral("ALVAREZ"), QStringLiteral("O'BRIEN SA"), QStringLiteral("PEREZ JUAN"),
+                           QStringLiteral("PEREZ JUAN")}));
     EXPECT_EQ(f->Cbox_Buscar->itemData(2).toLongLong(), ultima);
     EXPECT_FALSE(f->AgRet_ID->text().isEmpty()); // the first entry is loaded
 
@@ -329,10 +335,12 @@ TEST_F(Registro, ADateInAPaidMonthWarns)
         QString fecha, aviso;
     };
     const Caso casos[] = {
-        {QStringLiteral("15/06/2004"), QStringLiteral("Ud. ya tiene presentado 3 pagos de éste período. Ud. tiene que "
-                                                      "incluir ésta retención en el próximo págo.")},
-        {QStringLiteral("31/07/2004"), QStringLiteral("Ud. ya tiene presentado 1 pago de éste período. Ud. tiene que "
-                                                      "incluir ésta retención en el próximo pago.")},
+        {QStringLiteral("15/06/2004"),
+         QStringLiteral("Ud. ya tiene presentado 3 pagos de éste período. Ud. tiene que "
+                        "incluir ésta retención en el próximo págo.")},
+        {QStringLiteral("31/07/2004"),
+         QStringLiteral("Ud. ya tiene presentado 1 pago de éste período. Ud. tiene que "
+                        "incluir ésta retención en el próximo pago.")},
         {QStringLiteral("15/08/2004"), QString()},
     };
     for (const Caso& c : casos) {

@@ -21,8 +21,8 @@ protected:
     {
         ConBaseTemporal::SetUp();
         agente = NuevoAgente(base->Datos());
-        ASSERT_TRUE(LeerEstructura(base->Datos(), QStringLiteral("Form_AgentRetencion"), QStringLiteral("AgRet_ID"),
-                                   ret));
+        ASSERT_TRUE(
+            LeerEstructura(base->Datos(), QStringLiteral("Form_AgentRetencion"), QStringLiteral("AgRet_ID"), ret));
     }
     Resultado Correr(const QStringList& lineas, const Estructura& e)
     {
@@ -86,7 +86,8 @@ TEST_F(Importar, PreviewCellsMarkWhatIsWrong)
         EXPECT_EQ(r.celdas.value(Columna(c.columna)), c.celda) << c.campo << " " << c.valor.toStdString();
     }
     // A rate keeps four decimals, cut; the amount test uses the values as written.
-    const Revision r = RevisarLinea(ret, LineaRetencion({{22, QStringLiteral("2,62599")}, {23, QStringLiteral("65,65")}}));
+    const Revision r =
+        RevisarLinea(ret, LineaRetencion({{22, QStringLiteral("2,62599")}, {23, QStringLiteral("65,65")}}));
     EXPECT_FALSE(r.difiere);
     EXPECT_EQ(r.celdas.value(Columna(QStringLiteral("AgRet_Alicuota"))), QStringLiteral("2,6260"));
     EXPECT_DOUBLE_EQ(r.valores.value(21).toDouble(), 2.6259);
@@ -98,9 +99,10 @@ TEST_F(Importar, ALineOfTabsOnlyNamesEveryFailedTestInColumnOrder)
     const Revision r = RevisarLinea(ret, QString(22, QLatin1Char('\t')));
     EXPECT_TRUE(r.rechazado);
     EXPECT_FALSE(r.difiere);
-    EXPECT_EQ(r.mensaje, QStringLiteral("N°IB no Válido - Fecha_Retencion Fecha no Válida - Lugar_Fecha Fecha no "
-                                        "Válida - BaseImp Número no Válido - Alicuota Número no Válido - "
-                                        "Imp_Retenido Número no Válido - "));
+    EXPECT_EQ(r.mensaje,
+              QStringLiteral("N°IB no Válido - Fecha_Retencion Fecha no Válida - Lugar_Fecha Fecha no "
+                             "Válida - BaseImp Número no Válido - Alicuota Número no Válido - "
+                             "Imp_Retenido Número no Válido - "));
     EXPECT_FALSE(MensajeRechazo(4, r).contains(QStringLiteral("Cálculo de Importe")));
     EXPECT_TRUE(MensajeRechazo(4, r).startsWith(QStringLiteral("Registro=4 no válido...\r\n\r\nN°IB")));
 }
@@ -109,9 +111,7 @@ TEST_F(Importar, AcceptedLinesAreStoredAndBadOnesReportedWithTheirLineNumber)
 {
     Dlg::Guion guion;
     guion.Boton(Dlg::vbOK).Boton(Dlg::vbOK).Boton(Dlg::vbYes).Boton(Dlg::vbOK);
-    const Resultado r = Correr({LineaRetencion(),
-                                QString(),
-                                LineaRetencion({{23, QStringLiteral("37,49")}}),
+    const Resultado r = Correr({LineaRetencion(), QString(), LineaRetencion({{23, QStringLiteral("37,49")}}),
                                 LineaRetencion({{2, QStringLiteral("CASA D'ARTE SRL")}}),
                                 LineaRetencion({{5, QString(60, QLatin1Char('B'))}}),
                                 LineaRetencion({{22, QStringLiteral("2,625")}, {23, QStringLiteral("65,63")}}),
@@ -123,8 +123,9 @@ TEST_F(Importar, AcceptedLinesAreStoredAndBadOnesReportedWithTheirLineNumber)
     EXPECT_TRUE(r.guardado);
     const QStringList m = guion.Mensajes();
     ASSERT_EQ(m.size(), 4);
-    EXPECT_EQ(m[0], QStringLiteral("Registro=3 no válido...\r\n\r\n...\r\nCálculo de Importe difiere de (Alicuota * "
-                                   "BaseImp) / 100 "));
+    EXPECT_EQ(m[0],
+              QStringLiteral("Registro=3 no válido...\r\n\r\n...\r\nCálculo de Importe difiere de (Alicuota * "
+                             "BaseImp) / 100 "));
     EXPECT_EQ(m[1], QStringLiteral("Se rechazaron 1 registros de 7..."));
     EXPECT_EQ(m[2], QStringLiteral("Desea Incorporar Definitivamente los 5 Registros Leídos a la Base...?"));
     EXPECT_EQ(guion.Preguntas()[2].titulo, QStringLiteral("Confirmar Transferencia..."));
@@ -134,14 +135,15 @@ TEST_F(Importar, AcceptedLinesAreStoredAndBadOnesReportedWithTheirLineNumber)
     SqliteCrudo& c = base->Crudo();
     EXPECT_EQ(c.Contar(QStringLiteral("Form_AgentRetencion"), QStringLiteral("CP01_ID = %1").arg(agente.cp01)), 5);
     EXPECT_EQ(c.Contar(QStringLiteral("Form_AgentRetencion"), QStringLiteral("AgRet_Imp_Retenido = 37.5")), 4);
-    EXPECT_EQ(c.Contar(QStringLiteral("Form_AgentRetencion"), QStringLiteral("AgRet_Contribuyente = 'CASA D´ARTE SRL'")),
-              1);
+    EXPECT_EQ(
+        c.Contar(QStringLiteral("Form_AgentRetencion"), QStringLiteral("AgRet_Contribuyente = 'CASA D´ARTE SRL'")), 1);
     EXPECT_EQ(c.Valor(QStringLiteral("SELECT max(length(AgRet_Domicilio)) FROM Form_AgentRetencion")).toInt(), 50);
     EXPECT_EQ(c.Contar(QStringLiteral("Form_AgentRetencion"), QStringLiteral("AgRet_Alicuota = 2.625")), 1);
     // An empty CUIT is stored as an empty text, not NULL.
     EXPECT_EQ(c.Contar(QStringLiteral("Form_AgentRetencion"), QStringLiteral("AgRet_CUIT = ''")), 1);
     // Dates as day numbers, marks untouched.
-    EXPECT_EQ(c.Valor(QStringLiteral("SELECT min(AgRet_Fecha_Retencion) FROM Form_AgentRetencion")).toDouble(), 38148.0);
+    EXPECT_EQ(c.Valor(QStringLiteral("SELECT min(AgRet_Fecha_Retencion) FROM Form_AgentRetencion")).toDouble(),
+              38148.0);
     EXPECT_EQ(c.Contar(QStringLiteral("Form_AgentRetencion"), QStringLiteral("AgRet_FechaDDJJ IS NOT NULL")), 0);
 }
 
@@ -161,10 +163,10 @@ TEST_F(Importar, NoToTheConfirmationStoresNothing)
 TEST_F(Importar, AFailedCommitStoresNothingAndSaysSo)
 {
     // A deferred foreign key broken by every insert: only the COMMIT fails.
-    ASSERT_TRUE(base->Crudo().Ejecutar(
-        QStringLiteral("CREATE TABLE Padre (id INTEGER PRIMARY KEY);"
-                       "CREATE TABLE Hijo (p INTEGER REFERENCES Padre(id) DEFERRABLE INITIALLY DEFERRED);"
-                       "CREATE TRIGGER Romper AFTER INSERT ON Form_AgentRetencion BEGIN INSERT INTO Hijo VALUES (9); END;")))
+    ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral(
+        "CREATE TABLE Padre (id INTEGER PRIMARY KEY);"
+        "CREATE TABLE Hijo (p INTEGER REFERENCES Padre(id) DEFERRABLE INITIALLY DEFERRED);"
+        "CREATE TRIGGER Romper AFTER INSERT ON Form_AgentRetencion BEGIN INSERT INTO Hijo VALUES (9); END;")))
         << base->Crudo().Error().toStdString();
     base->Datos().RefrescarEsquema();
     Dlg::Guion guion;
@@ -203,7 +205,8 @@ private:
 
 TEST_F(Importar, AReadFailureNamesTheLineAndIsNeverReportedAsFinished)
 {
-    DispositivoRoto roto((LineaRetencion() + QStringLiteral("\r\n") + LineaRetencion() + QStringLiteral("\r\n")).toUtf8());
+    DispositivoRoto roto(
+        (LineaRetencion() + QStringLiteral("\r\n") + LineaRetencion() + QStringLiteral("\r\n")).toUtf8());
     Dlg::Guion guion;
     guion.Boton(Dlg::vbOK).Boton(Dlg::vbOK).Boton(Dlg::vbNo).Boton(Dlg::vbOK);
     Importador imp(base->Datos(), ret, agente.cp01);
@@ -248,7 +251,8 @@ TEST_F(Importar, AnEmptyFileOffersZeroRecords)
     Correr({}, ret);
     EXPECT_EQ(guion.Mensajes().value(0),
               QStringLiteral("0 registros leídos...\r\nLectura de datos finalizada satisfactoriamente..."));
-    EXPECT_EQ(guion.Mensajes().value(1), QStringLiteral("Desea Incorporar Definitivamente los 0 Registros Leídos a la Base...?"));
+    EXPECT_EQ(guion.Mensajes().value(1),
+              QStringLiteral("Desea Incorporar Definitivamente los 0 Registros Leídos a la Base...?"));
 }
 
 TEST_F(Importar, TheCollectionRegisterImportsTheSameWay)
@@ -265,8 +269,8 @@ TEST_F(Importar, TheCollectionRegisterImportsTheSameWay)
     EXPECT_EQ(r.insertados, 2);
     EXPECT_TRUE(guion.Mensajes().value(0).contains(QStringLiteral("Cálculo de Importe difiere")));
     SqliteCrudo& c = base->Crudo();
-    EXPECT_EQ(c.Contar(QStringLiteral("Form_AgentPercepcion"), QStringLiteral("AgPer_Contribuyente = 'CASA D´ARTE SRL'")),
-              1);
+    EXPECT_EQ(
+        c.Contar(QStringLiteral("Form_AgentPercepcion"), QStringLiteral("AgPer_Contribuyente = 'CASA D´ARTE SRL'")), 1);
     EXPECT_EQ(c.Contar(QStringLiteral("Form_AgentPercepcion"), QStringLiteral("AgPer_Alicuota = 2.625")), 1);
 }
 
@@ -306,12 +310,42 @@ TEST_F(Importar, StatisticsCountRecordsAndRoundTheAverageToEven)
         EXPECT_EQ(e.promedio, c.promedio);
         EXPECT_EQ(e.tamano, QFile(ruta).size());
     }
-    EXPECT_EQ(MensajeEstadisticas(CalcularEstadisticas(EscribirArchivo(base->Carpeta(), QStringLiteral("f.txt"),
-                                                                      {QStringLiteral("1234567"), QStringLiteral("123456789")}))),
-              QStringLiteral("Total de registros = 2\r\nLong. Promedio Reg. = 8 caracteres\r\nLong. Archivo = 18 bytes "));
+    EXPECT_EQ(
+        MensajeEstadisticas(CalcularEstadisticas(EscribirArchivo(
+            base->Carpeta(), QStringLiteral("f.txt"), {QStringLiteral("1234567"), QStringLiteral("123456789")}))),
+        QStringLiteral("Total de registros = 2\r\nLong. Promedio Reg. = 8 caracteres\r\nLong. Archivo = 18 bytes "));
     EXPECT_FALSE(CalcularEstadisticas(base->Carpeta() + QStringLiteral("/no-existe.txt")).ok);
     EXPECT_EQ(TextoTiempo(7), QStringLiteral("07 seg."));
     EXPECT_EQ(TextoTiempo(125), QStringLiteral("125 seg."));
 }
 
+} // namespace
+
+namespace {
+TEST(ImporteRedondeado, HundredthsAgreeWithTheRegionalFormat)
+{
+    // Halves, binary near-halves, negatives, big and tiny values.
+    std::vector<double> valores = {0,
+                                   0.005,
+                                   0.015,
+                                   1.005,
+                                   2.675,
+                                   37.5,
+                                   37.495,
+                                   -0.005,
+                                   -1.125,
+                                   1234567.895,
+                                   0.0049999,
+                                   99999999.995,
+                                   1e-9,
+                                   2500 * 1.5 / 100,
+                                   2345.67 * 2.5 / 100};
+    for (int i = 0; i < 20000; ++i) valores.push_back((i * 7919 % 1000003) / 1000.0 * (i % 2 ? 1 : -1));
+    for (double v : valores) {
+        const QString texto = FormatoImporte(v);
+        QString digitos = texto;
+        digitos.remove(QLatin1Char('.')).remove(QLatin1Char(','));
+        EXPECT_EQ(Centesimos(v), digitos.toLongLong()) << v << " " << texto.toStdString();
+    }
+}
 } // namespace
