@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -70,6 +71,13 @@ TEST_F(Buscar, TheListMatchesNamesFromTheStartAndNumbersAnywhere)
         EXPECT_EQ(Lista(f), c.nombres) << c.texto.toStdString();
     }
     EXPECT_EQ(f.TDBGrid1->Columna(2).Caption, QStringLiteral("Ing. Brutos"));
+    if (!qEnvironmentVariableIsEmpty("ORMELA_CAPTURAS")) {
+        f.Text1->clear();
+        f.Command1_Click();
+        f.show();
+        QApplication::processEvents();
+        f.grab().save(qEnvironmentVariable("ORMELA_CAPTURAS") + "/buscar.png");
+    }
 }
 
 TEST_F(Buscar, AcceptAnswersTheTripleAndCancelNothing)
@@ -156,6 +164,10 @@ TEST_F(Ventanilla, ThePreviewShowsTheFirstRecordsChecked)
         f->show();
         QApplication::processEvents();
         f->grab().save(qEnvironmentVariable("ORMELA_CAPTURAS") + "/importar.png");
+        f->TDBGridMuestra->clearSelection();
+        f->TDBGridMuestra->horizontalScrollBar()->setValue(f->TDBGridMuestra->horizontalScrollBar()->maximum());
+        QApplication::processEvents();
+        f->grab().save(qEnvironmentVariable("ORMELA_CAPTURAS") + "/importar_derecha.png");
     }
 }
 

@@ -386,3 +386,18 @@ TEST_F(Registro, ThePickersAnswerFillsTheCounterparty)
 }
 
 } // namespace
+
+namespace {
+// A picture of the window for a person to look at (ORMELA_CAPTURAS names the folder).
+TEST_F(Registro, Captura)
+{
+    if (qEnvironmentVariableIsEmpty("ORMELA_CAPTURAS")) GTEST_SKIP();
+    NuevaRetencion(base->Datos(), agente.cp01);
+    Dlg::Guion guion;
+    auto f = Abrir(QString(), true);
+    f->Cmb_Buscar_Click();
+    f->Numero(100)->setText(QStringLiteral("-2345,67"));
+    QApplication::processEvents();
+    f->grab().save(qEnvironmentVariable("ORMELA_CAPTURAS") + "/registro.png");
+}
+} // namespace
