@@ -54,58 +54,46 @@ QString Linea(QStringList campos, const QList<QPair<int, QString>>& cambios)
 }
 } // namespace
 
-QString LineaRetencion(const QList<QPair<int, QString>>& cambios)
+namespace {
+QStringList CamposRetencion()
 {
-    return Linea({QStringLiteral("1234/5"),
-                  QStringLiteral("PEREZ JUAN"),
-                  QStringLiteral("20-11111111/2"),
-                  QStringLiteral("902-222222/07"),
-                  QStringLiteral("SAN MARTIN"),
-                  QStringLiteral("100"),
-                  QString(),
-                  QString(),
-                  QString(),
-                  QString(),
-                  QString(),
-                  QStringLiteral("0381"),
-                  QStringLiteral("4556677"),
-                  QStringLiteral("4000"),
-                  QStringLiteral("CAPITAL"),
-                  QStringLiteral("VALDORA"),
-                  QStringLiteral("10/06/2004"),
-                  QStringLiteral("0001234"),
-                  QStringLiteral("CAPITAL"),
-                  QStringLiteral("10/06/2004"),
-                  QStringLiteral("2.500,00"),
-                  QStringLiteral("1,5"),
-                  QStringLiteral("37,50")},
-                 cambios);
+    return {QStringLiteral("1234/5"),
+            QStringLiteral("PEREZ JUAN"),
+            QStringLiteral("20-11111111/2"),
+            QStringLiteral("902-222222/07"),
+            QStringLiteral("SAN MARTIN"),
+            QStringLiteral("100"),
+            QString(),
+            QString(),
+            QString(),
+            QString(),
+            QString(),
+            QStringLiteral("0381"),
+            QStringLiteral("4556677"),
+            QStringLiteral("4000"),
+            QStringLiteral("CAPITAL"),
+            QStringLiteral("VALDORA"),
+            QStringLiteral("10/06/2004"),
+            QStringLiteral("0001234"),
+            QStringLiteral("CAPITAL"),
+            QStringLiteral("10/06/2004"),
+            QStringLiteral("2.500,00"),
+            QStringLiteral("1,5"),
+            QStringLiteral("37,50")};
 }
+} // namespace
+
+QString LineaRetencion(const QList<QPair<int, QString>>& cambios) { return Linea(CamposRetencion(), cambios); }
 
 QString LineaPercepcion(const QList<QPair<int, QString>>& cambios)
 {
-    return Linea({QStringLiteral("4321/0"),
-                  QStringLiteral("GOMEZ ANA"),
-                  QStringLiteral("20-11111111/2"),
-                  QStringLiteral("902-222222/07"),
-                  QStringLiteral("RIVADAVIA"),
-                  QStringLiteral("200"),
-                  QString(),
-                  QString(),
-                  QString(),
-                  QString(),
-                  QString(),
-                  QStringLiteral("0381"),
-                  QStringLiteral("4556677"),
-                  QStringLiteral("4000"),
-                  QStringLiteral("CAPITAL"),
-                  QStringLiteral("VALDORA"),
-                  QStringLiteral("15/06/2004"),
-                  QStringLiteral("0004321"),
-                  QStringLiteral("2.500,00"),
-                  QStringLiteral("1,5"),
-                  QStringLiteral("37,50")},
-                 cambios);
+    // The same counterparty and amounts; no place nor date of issue.
+    QStringList c = CamposRetencion();
+    c.remove(18, 2);
+    c[0] = QStringLiteral("4321/0");
+    c[1] = QStringLiteral("GOMEZ ANA");
+    c[16] = QStringLiteral("15/06/2004");
+    return Linea(c, cambios);
 }
 
 QString EscribirArchivo(const QString& carpeta, const QString& nombre, const QStringList& lineas)
