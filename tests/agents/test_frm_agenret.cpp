@@ -6,7 +6,11 @@
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
 #include "platform/MaskEdBox.h"
+#include "agents/Frm_AgenBuscar.h"
+#include "agents/Frm_AgenImportar.h"
+#include "platform/GrillaEnlazada.h"
 #include "support/BaseTemporal.h"
+#include "support/Modal.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -185,6 +189,9 @@ TEST_F(Registro, DeleteAsksAndANoKeepsTheRow)
     EXPECT_EQ(guion.Ultima().texto, QStringLiteral("Está seguro que desea borrar PEREZ JUAN..."));
     EXPECT_EQ(guion.Ultima().estilo, Dlg::vbYesNo | Dlg::vbInformation);
     EXPECT_EQ(Filas(), 1);
+    auto* mensaje = qobject_cast<QLabel*>(f->Mensaje());
+    ASSERT_NE(mensaje, nullptr);
+    EXPECT_EQ(mensaje->text(), QStringLiteral("Operación cancelada por el usuario..."));
     f->Cmd_Borrar_Click();
     EXPECT_EQ(Filas(), 0);
     EXPECT_TRUE(f->AgRet_ID->text().isEmpty());
@@ -388,6 +395,38 @@ TEST_F(Registro, ThePickersAnswerFillsTheCounterparty)
 } // namespace
 
 namespace {
+TEST_F(Registro, BuscarBaseAndImportOpenTheirWindows)
+{
+    Retencion r;
+    r.nombre = QStringLiteral("ALVAREZ ANA");
+    r.calle = QStringLiteral("MITRE");
+    NuevaRetencion(base->Datos(), agente.cp01, r);
+    Dlg::Guion guion;
+    auto f = Abrir(QString(), true);
+    bool elegido = false;
+    AlAbrirseModal(QStringLiteral("Frm_AgenBuscar"), [&](QWidget* w) {
+        auto* b = static_cast<Frm_AgenBuscar*>(w);
+        b->Form_Activate();
+        elegido = b->TDBGrid1->model()->rowCount() == 1;
+        b->Command2_Click();
+    });
+    f->Command1_Click();
+    EXPECT_TRUE(elegido);
+    EXPECT_EQ(f->Contribuyente0->text(), QStringLiteral("ALVAREZ ANA"));
+    EXPECT_EQ(f->Text1(10)->text(), QStringLiteral("MITRE"));
+
+    guion.Olvidar();
+    guion.Archivo(QString()); // the import window's file dialog: cancelled, the window closes
+    f->Cmd_Importar_Click();
+    ASSERT_EQ(guion.Preguntas().size(), 2u);
+    EXPECT_EQ(guion.Preguntas()[1].tipo, QStringLiteral("AbrirArchivo"));
+    EXPECT_EQ(guion.Preguntas()[1].titulo, QStringLiteral("Agentes de Retención [Importar datos]"));
+    ASSERT_FALSE(guion.Preguntas().empty());
+    EXPECT_TRUE(guion.Preguntas()[0].texto.startsWith(
+        QStringLiteral("No olvide de hacer la copia de seguridad del archivo \"Ruduvuz.MDB\" antes")));
+    EXPECT_EQ(guion.Preguntas()[0].estilo, Dlg::vbInformation);
+}
+
 // A picture of the window for a person to look at (ORMELA_CAPTURAS names the folder).
 TEST_F(Registro, Captura)
 {
