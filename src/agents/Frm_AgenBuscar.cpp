@@ -6,6 +6,7 @@
 #include "shell/MiModulo.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -94,6 +95,16 @@ void Frm_AgenBuscar::showEvent(QShowEvent* ev)
     QTimer::singleShot(0, this, [this] {
         if (isVisible()) Form_Activate();
     });
+}
+
+void Frm_AgenBuscar::changeEvent(QEvent* ev)
+{
+    Ventana::changeEvent(ev);
+    // Coming back to the picker (from another program) lists again with the text as it stands.
+    if (ev->type() == QEvent::ActivationChange && mostrada_ && isActiveWindow())
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible()) Form_Activate();
+        });
 }
 
 void Frm_AgenBuscar::Form_Activate()
