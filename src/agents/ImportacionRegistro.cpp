@@ -245,6 +245,8 @@ QString FormatoAlicuota(double v) { return VB::Format(v, QStringLiteral("#,##0.0
 Revision RevisarLinea(const Estructura& e, const QString& linea, bool conCeldas)
 {
     Revision r;
+    r.valores.reserve(qsizetype(e.columnas.size()) + 1);
+    if (conCeldas) r.celdas.reserve(qsizetype(e.columnas.size()));
     const Regional::Perfil& perfil = Regional::Actual();
     const QString limpia = LimpiarLinea(linea);
     Campos campos(limpia);
@@ -480,13 +482,10 @@ Resultado Importador::Importar(QIODevice& dev, qint64 tamano)
             caracteres += linea.size();
             if (LineaEnBlanco(linea)) continue;
 
-            const Revision r = RevisarLinea(e_, linea, false);
+            Revision r = RevisarLinea(e_, linea, false);
             if (!r.difiere && !r.rechazado) {
-                QVariantList valores;
-                valores.reserve(r.valores.size() + 1);
-                valores << cp01Id_;
-                valores << r.valores;
-                if (insercion.Ejecutar(valores)) {
+                r.valores.prepend(cp01Id_);
+                if (insercion.Ejecutar(r.valores)) {
                     ++res.insertados;
                 } else if (preguntar(QStringLiteral("Registro=%1 Desea continuar...").arg(res.lineas),
                                      Dlg::vbYesNo | Dlg::vbInformation) == Dlg::vbYes) {
