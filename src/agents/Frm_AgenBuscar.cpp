@@ -6,13 +6,11 @@
 #include "shell/MiModulo.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 const RegistroContrapartes* BuscarRegistroContrapartes(const QString& baseDatos)
 {
@@ -67,6 +65,8 @@ Frm_AgenBuscar::Frm_AgenBuscar(QWidget* padre) : Ventana(padre), rs_(std::make_u
     connect(Command1, &QPushButton::clicked, this, &Frm_AgenBuscar::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Frm_AgenBuscar::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &Frm_AgenBuscar::Command3_Click);
+    // Every activation lists again with the text as it stands.
+    AlActivar([this] { Form_Activate(); });
 }
 
 Frm_AgenBuscar::~Frm_AgenBuscar()
@@ -91,20 +91,7 @@ void Frm_AgenBuscar::showEvent(QShowEvent* ev)
     Ventana::showEvent(ev);
     if (mostrada_) return;
     mostrada_ = true;
-    MiModulo::ValorAuxiliar = QString();
-    QTimer::singleShot(0, this, [this] {
-        if (isVisible()) Form_Activate();
-    });
-}
-
-void Frm_AgenBuscar::changeEvent(QEvent* ev)
-{
-    Ventana::changeEvent(ev);
-    // Coming back to the picker (from another program) lists again with the text as it stands.
-    if (ev->type() == QEvent::ActivationChange && mostrada_ && isActiveWindow())
-        QTimer::singleShot(0, this, [this] {
-            if (isVisible()) Form_Activate();
-        });
+    MiModulo::ValorAuxiliar = QString(); // closed in any way but "&Aceptar": nothing picked
 }
 
 void Frm_AgenBuscar::Form_Activate()

@@ -52,7 +52,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* ev) override;
-    void changeEvent(QEvent* ev) override;
     void Control_KeyPress(QWidget* control, int& tecla) override;
 
 private:

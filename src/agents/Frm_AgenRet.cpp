@@ -326,6 +326,7 @@ Frm_AgenRet::Frm_AgenRet(const EntradaAgenRet& entrada, QWidget* padre) : Ventan
     MiModulo::Datos().CargarControles(this, QStringLiteral("Select * from Form_AgentRetencion Where AgRet_ID = -1 "),
                                       QStringLiteral("AgRet"));
     resize(820, 640);
+    AlActivar([this] { Form_Activate(); });
 }
 
 Frm_AgenRet::~Frm_AgenRet() = default;
@@ -341,17 +342,6 @@ bool Frm_AgenRet::Activada() const { return !Cmd_ID->text().isEmpty(); }
 qlonglong Frm_AgenRet::clave() const { return AbrirModulos::ValorNumerico(AgRet_ID->text()); }
 
 // ---- Life cycle ---------------------------------------------------------------------
-
-void Frm_AgenRet::showEvent(QShowEvent* ev)
-{
-    Ventana::showEvent(ev);
-    if (mostrada_) return;
-    mostrada_ = true;
-    // Without a window manager no activation may come: the first showing stands for it.
-    QTimer::singleShot(0, this, [this] {
-        if (isVisible()) Form_Activate();
-    });
-}
 
 void Frm_AgenRet::resizeEvent(QResizeEvent* ev)
 {

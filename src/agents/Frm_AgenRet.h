@@ -106,7 +106,6 @@ public:
     QString SentenciaAgente() const;
 
 protected:
-    void showEvent(QShowEvent* ev) override;
     void resizeEvent(QResizeEvent* ev) override;
     void Control_GotFocus(QWidget* control) override;
     void Control_LostFocus(QWidget* control) override;
@@ -126,7 +125,6 @@ private:
 
     EntradaAgenRet entrada_;
     QString numeroFormulario_;
-    bool mostrada_ = false;
     bool ocupado_ = false;
 };
 
