@@ -281,7 +281,10 @@ Frm_AgenRet::Frm_AgenRet(const EntradaAgenRet& entrada, QWidget* padre) : Ventan
     lay->addSpacing(24); // room for the status strip
 
     Vista = new VistaImpresion(this);
+    Vista->setAutoFillBackground(true);
     Vista->hide();
+    // The preview covers the window: dismissed, it must not keep the clicks from the fields.
+    connect(Vista->Cmd_PreviewCancel(), &QPushButton::clicked, Vista, &QWidget::hide);
 
     // ---- Field checks on leaving.
     for (int i : {100, 101, 102})

@@ -9,13 +9,16 @@
 #include "platform/Entorno.h"
 #include "platform/MaskEdBox.h"
 #include "platform/VSPrinter.h"
+#include "platform/VistaImpresion.h"
 #include "support/BaseTemporal.h"
 #include "support/LectorBarras.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSize>
+#include <QPushButton>
 #include <QPrinter>
 #include <gtest/gtest.h>
 
@@ -124,6 +127,15 @@ TEST_F(Certificado, PrintsWhatTheWindowShowsAtItsPlaces)
     for (const OperacionPagina& op : Pagina().ops)
         if (op.tipo == OperacionPagina::Rectangulo && op.relleno && op.radioX > 80) ++cajas;
     EXPECT_EQ(cajas, 16);
+    EXPECT_TRUE(f->Vista->isVisibleTo(f.get()));
+    if (!qEnvironmentVariableIsEmpty("ORMELA_CAPTURAS")) {
+        f->show();
+        f->resize(900, 760);
+        QApplication::processEvents();
+        f->grab().save(qEnvironmentVariable("ORMELA_CAPTURAS") + "/vista_certificado.png");
+    }
+    f->Vista->Cmd_PreviewCancel()->click();
+    EXPECT_FALSE(f->Vista->isVisibleTo(f.get()));
     // The row was saved first.
     EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_AgentRetencion")), 1);
 
