@@ -240,6 +240,25 @@ TEST_F(Registro, AnEmptySearchListsEveryRowByNameLatestDateFirst)
     EXPECT_TRUE(guion.Mensajes().isEmpty());
 }
 
+TEST_F(Registro, EnterInTheSearchBoxSearchesAndLoads)
+{
+    Retencion r;
+    r.nombre = QStringLiteral("PEREZ JUAN");
+    const qlonglong fila = NuevaRetencion(base->Datos(), agente.cp01, r);
+    Dlg::Guion guion;
+    auto f = Abrir(QString(), true);
+    Enfocar(f->Cbox_Buscar);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("pe"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(f->Cbox_Buscar->count(), 1);
+    EXPECT_EQ(f->AgRet_ID->text(), QString::number(fila));
+    EXPECT_EQ(f->Contribuyente0->text(), QStringLiteral("PEREZ JUAN"));
+    // With an entry selected, Enter goes on to the fields.
+    Enfocar(f->Cbox_Buscar);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(f->Cbox_Buscar->count(), 1);
+}
+
 TEST_F(Registro, WithoutAnAgentNumberNewClosesTheWindow)
 {
     base->Datos().Ejecutar(QStringLiteral("UPDATE CMD SET CMD_NumAgenteRetencion = Null"), QStringLiteral("OK"));
