@@ -435,8 +435,8 @@ Resultado Importador::Importar(const QString& archivo)
 {
     QFile f(archivo);
     if (!f.open(QIODevice::ReadOnly)) {
-        // Read as any read failure: nothing is begun.
-        preguntar(QStringLiteral("Error al leer el archivo en la línea 1..."), Dlg::vbOKOnly);
+        // Nothing is begun.
+        preguntar(QStringLiteral("No se pudo abrir el archivo ") + archivo + QStringLiteral("..."), Dlg::vbOKOnly);
         Resultado r;
         r.falloLectura = true;
         return r;

@@ -219,6 +219,16 @@ TEST_F(Importar, AReadFailureNamesTheLineAndIsNeverReportedAsFinished)
     EXPECT_FALSE(m.join(QString()).contains(QStringLiteral("finalizada satisfactoriamente")));
 }
 
+TEST_F(Importar, AMissingFileBeginsNothing)
+{
+    Dlg::Guion guion;
+    Importador imp(base->Datos(), ret, agente.cp01);
+    const Resultado r = imp.Importar(base->Carpeta() + QStringLiteral("/no-esta.txt"));
+    EXPECT_FALSE(r.iniciada);
+    ASSERT_EQ(guion.Mensajes().size(), 1);
+    EXPECT_TRUE(guion.Mensajes()[0].startsWith(QStringLiteral("No se pudo abrir el archivo ")));
+}
+
 TEST_F(Importar, ALineOverTheLimitStopsTheReadingAtThatLine)
 {
     Dlg::Guion guion;
