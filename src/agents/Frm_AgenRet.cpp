@@ -19,6 +19,7 @@
 #include "shell/Frm_Principal.h"
 #include "shell/Impresion.h"
 #include "shell/MiModulo.h"
+#include "shell/SecuenciaImpresion.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -752,15 +753,7 @@ void Frm_AgenRet::Cmd_Imprimir_Click()
         return;
     }
     numeroFormulario_ = Formularios::NumeroFormulario(9999999, QStringLiteral("0000000"));
-    VSPrinter& vp = *VSPrinter1();
-    vp.DocName(QStringLiteral("Form Agente Retencion"));
-    vp.NavBarMenuText(QStringLiteral("Página &Entera|&Ancho Página|&Dos Páginas|&Multiples Páginas"));
-    vp.MarginLeft(0.0);
-    vp.MarginTop(0.0);
-    vp.MarginRight(0.0);
-    vp.MarginBottom(0.0);
-    vp.TableSep(QStringLiteral("|;"));
-    vp.PaperSize(9);
+    SecuenciaImpresion::PrepararDocumento(*VSPrinter1(), QStringLiteral("Form Agente Retencion"));
     if (!DialogoImpresora(this)) return;
     Vista->setGeometry(rect());
     Vista->Mostrar();
