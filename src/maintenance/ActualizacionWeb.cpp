@@ -176,7 +176,9 @@ Bajada bajar(QNetworkAccessManager& red, const QUrl& url, QIODevice& destino, qi
         b.detalle = b.respondio ? QStringLiteral("sin datos del servidor") : QStringLiteral("el servidor no respondió");
         cortar();
     });
-    QObject::connect(r, &QNetworkReply::metaDataChanged, r, [&] {
+    // The answer's status, the first time it can be read (headers, body or
+    // progress may come first).
+    const auto alResponder = [&] {
         const QVariant estado = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!estado.isValid() || b.respondio) return;
         b.respondio = true;
@@ -184,14 +186,14 @@ Bajada bajar(QNetworkAccessManager& red, const QUrl& url, QIODevice& destino, qi
         reloj.start(esperas().inactividadMs);
         if (ev.conectado) ev.conectado();
         const QVariant largo = r->header(QNetworkRequest::ContentLengthHeader);
-        if (b.estado != 200) {
-            cortar();
-        } else if (largo.isValid() && largo.toLongLong() > maximo) {
+        if (b.estado == 200 && largo.isValid() && largo.toLongLong() > maximo) {
             excedido = true;
             cortar();
         }
-    });
+    };
+    QObject::connect(r, &QNetworkReply::metaDataChanged, r, alResponder);
     QObject::connect(r, &QIODevice::readyRead, r, [&] {
+        alResponder();
         const QByteArray parte = r->readAll();
         if (b.estado != 200 || excedido) return;
         reloj.start(esperas().inactividadMs);
@@ -207,9 +209,11 @@ Bajada bajar(QNetworkAccessManager& red, const QUrl& url, QIODevice& destino, qi
             return;
         }
         recibidos += parte.size();
-    });
-    QObject::connect(r, &QNetworkReply::downloadProgress, r, [&](qint64 rec, qint64 tot) {
-        if (ev.progreso && b.estado == 200 && !excedido) ev.progreso(rec, tot);
+        // Every piece counts: the reply's own progress signal skips some.
+        if (ev.progreso) {
+            const QVariant largo = r->header(QNetworkRequest::ContentLengthHeader);
+            ev.progreso(recibidos, largo.isValid() ? largo.toLongLong() : 0);
+        }
     });
     QObject::connect(r, &QNetworkReply::errorOccurred, r, [&](QNetworkReply::NetworkError codigo) {
         if (ev.error) ev.error(static_cast<int>(codigo), r->errorString());

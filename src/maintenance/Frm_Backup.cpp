@@ -202,6 +202,9 @@ void Frm_Backup::changeEvent(QEvent* e)
 void Frm_Backup::Form_Activate()
 {
     update();
+    // Activated again while an operation waits on the network: the buttons
+    // stay as the operation set them.
+    if (ocupado_) return;
     // The connection state cannot be asked here: only a line dialled from the
     // dial-up window is known. Without one both ways stay open.
     const bool modem = MiModulo::ConexionModem() || (discador_ && discador_->Dialer1->Conectado());
