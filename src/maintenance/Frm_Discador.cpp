@@ -89,7 +89,7 @@ Frm_Discador::Frm_Discador(Frm_Backup* backup) : QWidget(backup, Qt::Window), ba
 void Frm_Discador::changeEvent(QEvent* e)
 {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) Form_Activate();
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && isVisible()) Form_Activate();
 }
 
 void Frm_Discador::Form_Activate()
