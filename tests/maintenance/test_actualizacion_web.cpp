@@ -226,6 +226,20 @@ TEST_F(ActualizacionWeb, ARefusedPackageChangesNothing)
              t.servidor.rutas[Ruta].largoAnunciado = Actualizacion::MaxPaquete + 1;
          },
          {ErrorRecepcion}},
+        {"firmado pero no es un zip",
+         [](ActualizacionWeb& t) {
+             const QByteArray datos = "esto no es un zip";
+             t.servidor.rutas[Ruta] = {200, datos};
+             t.servidor.rutas[RutaFirma] = {200, Firma::Firmar(datos, t.par.privadaPem)};
+         },
+         {"Archivo dañado..."}},
+        {"más de 200 miembros",
+         [](ActualizacionWeb& t) {
+             std::vector<Entrada> muchos;
+             for (int i = 0; i <= Actualizacion::MaxMiembros; ++i) muchos.push_back({QString("f%1").arg(i), "x", 32});
+             t.Publicar(muchos);
+         },
+         {Incompleta}},
         {"bomba",
          [](ActualizacionWeb& t) {
              t.Publicar({{"bomba", QByteArray(Actualizacion::MaxArchivo + 1, '\0'), 32}});
@@ -340,6 +354,38 @@ TEST_F(ActualizacionWeb, AProxyWithoutHostIsAskedForAndItsAbsenceEndsTheUpdate)
     ASSERT_EQ(g.Preguntas().size(), 2u);
     EXPECT_EQ(g.Preguntas().at(1).texto, QString("Ingrese la dirección IP del Proxy"));
     EXPECT_EQ(servidor.conexiones, 0);
+}
+
+TEST(ReglasActualizacion, CapsCountTheInflatedBytesOfTheMembersTaken)
+{
+    QTemporaryDir dir;
+    const QString zip = dir.filePath("p.zip");
+    CrearZip(zip,
+             {{"a", QByteArray(10, 'a'), 32},
+              {"b", QByteArray(10, 'b'), 33},
+              {"c", QByteArray(10, 'c'), 65568},
+              {"d", QByteArray(10, 'd'), 32}});
+    Respaldo::Criterio c = Actualizacion::CriterioActualizacion();
+    c.maxTotal = 25; // "b" is not taken, so "d" is the one past the cap
+    QList<Respaldo::Revision> r;
+    ASSERT_TRUE(Respaldo::RevisarMiembros(zip, c, r));
+    ASSERT_EQ(r.size(), 4);
+    EXPECT_EQ(r[0].veredicto, Respaldo::Veredicto::Toma);
+    EXPECT_EQ(r[1].veredicto, Respaldo::Veredicto::Omite);
+    EXPECT_EQ(r[2].veredicto, Respaldo::Veredicto::Toma);
+    EXPECT_EQ(r[3].veredicto, Respaldo::Veredicto::Rechaza);
+    EXPECT_FALSE(r[3].porNombre);
+    c.maxTotal = 0;
+    c.maxArchivo = 9;
+    ASSERT_TRUE(Respaldo::RevisarMiembros(zip, c, r));
+    EXPECT_EQ(r[0].veredicto, Respaldo::Veredicto::Rechaza);
+    c.maxMiembros = 3;
+    EXPECT_FALSE(Respaldo::RevisarMiembros(zip, c, r));
+
+    for (const char* n : {"tarvex", "lib.so", "LEEME"}) EXPECT_TRUE(Actualizacion::NombreActualizable(n)) << n;
+    for (const char* n : {"", ".", "..", ".oculto", "a/b", "a\\b", "c:x", "x.MDB", "x.mdb-journal",
+                          "tarvexactualizacion.zip", "TarvexActualizacion.zip.descarga"})
+        EXPECT_FALSE(Actualizacion::NombreActualizable(n)) << n;
 }
 
 TEST(ReglasActualizacion, ProgressLine)
