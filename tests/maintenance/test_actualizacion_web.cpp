@@ -15,6 +15,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLabel>
+#include <QNetworkReply>
 #include <QPushButton>
 #include <QSslSocket>
 #include <QTimer>
@@ -289,6 +290,23 @@ TEST_F(ActualizacionWeb, ConnectionFailuresSayWhichAndGiveTheButtonBack)
         EXPECT_EQ(Actualizar(servidor.Direccion(), g), QStringList{ErrorRecepcion});
     }
     EsperarIntacto(antes, datosAntes);
+}
+
+TEST_F(ActualizacionWeb, TheClientsEventsGiveTheStatusLineItsTexts)
+{
+    QStringList textos;
+    Actualizacion::EventosDescarga ev;
+    ev.conectado = [&] { textos << "conectado"; };
+    ev.desconectado = [&] { textos << "desconectado"; };
+    ev.error = [&](int codigo, const QString& texto) { textos << QString("Error: %1 %2").arg(codigo).arg(texto); };
+    const QUrl url = Actualizacion::UrlPaquete(QString("127.0.0.1:%1").arg(PuertoLibre()));
+    const auto inf = Actualizacion::Descargar(url, QNetworkProxy(QNetworkProxy::NoProxy), programa, ev);
+    EXPECT_EQ(inf.resultado, Actualizacion::ResultadoDescarga::ErrorConexion);
+    ASSERT_EQ(textos.size(), 2) << textos.join(" | ").toStdString();
+    EXPECT_TRUE(textos.at(0).startsWith(QString("Error: %1 ").arg(int(QNetworkReply::ConnectionRefusedError))))
+        << textos.at(0).toStdString();
+    EXPECT_EQ(textos.at(1), QString("desconectado"));
+    EXPECT_FALSE(QFileInfo::exists(EnPrograma("TarvexActualizacion.zip.descarga")));
 }
 
 TEST_F(ActualizacionWeb, ABlankAddressCancelsWithoutARequest)
