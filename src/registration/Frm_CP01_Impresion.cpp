@@ -60,10 +60,10 @@ QSet<QString> CamposRequeridos()
     for (int k = 1; k <= 5; ++k)
         for (int campo : {1, 2, 7, 3, 4, 13, 14, 5, 15})
             r << PaginasCP01::NombreControl(PaginasCP01::ControlResponsable(k, campo));
-    // Each business and the store opening: number, start date, trade name, street and number, locality, postcode.
+    // Each business and the store opening: number, trade name, street and number, locality, postcode (the
+    // start date is asked for by the activity-date checks).
     for (int n = 1; n <= 4; ++n)
-        for (int campo : {1, 2, 3, 5, 6, 12, 14})
-            r << PaginasCP01::NombreControl(PaginasCP01::ControlComercio(n, campo));
+        for (int campo : {1, 3, 5, 6, 12, 14}) r << PaginasCP01::NombreControl(PaginasCP01::ControlComercio(n, campo));
     return r;
 }
 } // namespace

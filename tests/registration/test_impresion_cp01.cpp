@@ -9,6 +9,7 @@
 #include "platform/Entorno.h"
 #include "platform/MaskEdBox.h"
 #include "platform/VSPrinter.h"
+#include "registration/ArrayActividades.h"
 #include "registration/Frm_CP01.h"
 #include "registration/ReglasCP01.h"
 #include "shell/Mancha.h"
@@ -18,6 +19,7 @@
 #include "support/LectorBarras.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -107,6 +109,8 @@ protected:
         e.personas = personas;
         e.tramiteElegido = tramite;
         e.menuCP01Id = cp01Id;
+        // The notices of the opening (a store-opening filing's) take their default answers.
+        Dlg::Guion apertura;
         auto f = std::make_unique<Frm_CP01>(e);
         f->show();
         f->Form_Activate();
@@ -359,4 +363,238 @@ TEST_F(ImpresionCP01, PersonaJuridicaConSoloElComercio3ImprimeDosPaginas)
         vp.ImagenPagina(0, 100).save(png + QStringLiteral("/gui_juridica1.png"));
         vp.ImagenPagina(1, 100).save(png + QStringLiteral("/gui_juridica2.png"));
     }
+}
+
+TEST_F(ImpresionCP01, AperturaImprimeElComercioMostradoEnUnArchivoPropio)
+{
+    const qlonglong previo =
+        NuevoTramite(D(), NuevoContribuyente(D()), QStringLiteral("1 - Inscripción"), QStringLiteral("11/01/2004"));
+    // Businesses 2 and 3 named in the filing: the store page still counts one page.
+    D().Ejecutar(QStringLiteral("UPDATE Form_Cp01 SET CP01_Activ_Nombre2 = 'SEGUNDO', CP01_Activ_Nombre3 = "
+                                "'TERCERO', CP01_CUIT = '%1' WHERE CP01_ID = %2")
+                     .arg(cuit)
+                     .arg(previo),
+                 QStringLiteral("OK"));
+    auto f = Ventana(QStringLiteral("4 - Apertura Comercio"), -1, QString::number(previo));
+    ASSERT_EQ(f->vsIndexTab3->currentIndex(), 3);
+    f->Fantasia(3)->setText(QStringLiteral("SUCURSAL NORTE"));
+    f->Entero(13)->setText(QStringLiteral("7"));
+    f->Fecha(8)->setText(QStringLiteral("01/11/2004"));
+    f->Txt_Only(1)->setText(QStringLiteral("MENDOZA"));
+    f->Entero(8)->setText(QStringLiteral("900"));
+    f->Txt_Only(2)->setText(QStringLiteral("TAFI VIEJO"));
+    f->Entero(9)->setText(QStringLiteral("4103"));
+    Actividad(f->ArrayAperturas, 0, QStringLiteral("523110"), QStringLiteral("02/11/2004"));
+    f->TDBGrid4->ReBind();
+
+    Dlg::Guion g;
+    Aceptar(g);
+    f->Cmd_ImpAperCom_Click();
+    const VSPrinter& vp = *f->VSPrinter1;
+    ASSERT_EQ(vp.PageCount(), 1) << g.Mensajes().join(" | ").toStdString();
+    EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01_Comercios")), 1);
+    EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01_Com_Act")), 1);
+    EXPECT_EQ(f->Fantasia(3)->text(), QStringLiteral("SUCURSAL NORTE")); // the store stored is the one shown
+    const QStringList lineas = Lineas(Archivo(QStringLiteral("2500000000")), QStringLiteral("2500000000"));
+    ASSERT_EQ(lineas.size(), 1);
+    const QStringList c = lineas[0].split(QLatin1Char('|'));
+    // The person type of the copied filing is "FISICAS": blocks A, B, D, F, then the store's G and H.
+    ASSERT_EQ(c.size(), 1 + 85 + 2);
+    EXPECT_EQ(c.mid(1 + 31, 7), (QStringList{"7", "1-11-2004", "SUCURSAL NORTE", "", "MENDOZA", "900", ""}));
+    EXPECT_EQ(c.mid(1 + 45, 4), (QStringList{"FABRICA DE PASTAS", "523110", "2-11-2004", ""}));
+    EXPECT_EQ(vp.Pagina(0).ops.back().texto, QStringLiteral("1"));
+    EXPECT_EQ(Sello(vp, 0), PlegarMancha(lineas[0]));
+}
+
+TEST_F(ImpresionCP01, FechasDelComercioSeRevisanAntesDeGuardar)
+{
+    const qlonglong previo =
+        NuevoTramite(D(), NuevoContribuyente(D()), QStringLiteral("1 - Inscripción"), QStringLiteral("11/01/2004"));
+    auto f = Ventana(QStringLiteral("4 - Apertura Comercio"), -1, QString::number(previo));
+    const int comercios = C().Contar(QStringLiteral("Form_Cp01_Comercios"));
+    f->Fantasia(3)->setText(QStringLiteral("SUCURSAL"));
+    f->Entero(13)->setText(QStringLiteral("7"));
+    f->Txt_Only(1)->setText(QStringLiteral("MENDOZA"));
+    f->Entero(8)->setText(QStringLiteral("900"));
+    f->Txt_Only(2)->setText(QStringLiteral("TAFI"));
+    f->Entero(9)->setText(QStringLiteral("4103"));
+    const QString fin = QStringLiteral("\r\nLos datos no serán almacenados...");
+    const struct {
+        const char* inicio;
+        const char* desde;
+        const char* cese;
+        QString mensaje;
+    } casos[] = {
+        {"", "02/11/2004", "", "Error: Debe ingresar la fecha de inicio del Comercio " + fin},
+        {"01/11/2004", "", "", "Error: La actividad 523110 no tiene fecha de inicio " + fin},
+        {"01/11/2004", "31/10/2004", "",
+         "Error: la fecha de inicio de la actividad 523110 es anterior a la fecha de inicio del Comercio " + fin},
+        {"01/11/2004", "01/11/2004", "31/10/2004",
+         "Error: La fecha de cese de la actividad 523110 es anterior a la fecha de inicio del Comercio " + fin},
+        {"01/11/2004", "05/11/2004", "03/11/2004",
+         "Error: la fecha de inicio de la actividad 523110 es posterior a la de cese " + fin},
+    };
+    for (const auto& k : casos) {
+        f->Fecha(8)->setText(QString::fromLatin1(k.inicio));
+        Actividades::Dimensionar(f->ArrayAperturas);
+        Actividad(f->ArrayAperturas, 9, QStringLiteral("523110"), QString::fromLatin1(k.desde)); // the tenth row counts
+        f->ArrayAperturas.SetValue(9, 6, QString::fromLatin1(k.cese));
+        Dlg::Guion g;
+        f->Cmd_ImpAperCom_Click();
+        EXPECT_EQ(g.Mensajes(), QStringList{k.mensaje});
+        EXPECT_EQ(f->VSPrinter1->PageCount(), 0);
+    }
+    EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01_Comercios")), comercios);
+    EXPECT_FALSE(QDir(base->Carpeta() + QStringLiteral("/Archivos")).exists() &&
+                 !QDir(base->Carpeta() + QStringLiteral("/Archivos")).isEmpty());
+}
+
+TEST_F(ImpresionCP01, RevisionesQueDetienenLaImpresionSinGuardarNada)
+{
+    auto f = Ventana(QStringLiteral("1 - Inscripción"), 0);
+    PersonaFisica(*f);
+    {
+        // No activity in business 1.
+        Actividades::Dimensionar(f->ArrayComercio1);
+        Dlg::Guion g;
+        f->Cmd_Imprimir_Click();
+        EXPECT_EQ(g.Mensajes(),
+                  QStringList{QStringLiteral("Para poder imprimir los datos es necesario tener "
+                                             "ingresada al menos una actividad...")});
+        EXPECT_EQ(f->vsIndexTab1->currentIndex(), 3);
+        Actividad(f->ArrayComercio1, 0, QStringLiteral("353019"), QStringLiteral("09/11/2004"));
+    }
+    {
+        // A required field left empty: the check names it and shows its page.
+        f->Entero(36)->clear();
+        Dlg::Guion g;
+        f->Cmd_Imprimir_Click();
+        ASSERT_EQ(g.Mensajes().size(), 1);
+        EXPECT_EQ(g.Mensajes()[0], QStringLiteral("Falta completar el dato: Número..."));
+        EXPECT_EQ(f->vsIndexTab1->currentIndex(), 2);
+        f->Entero(36)->setText(QStringLiteral("1234"));
+    }
+    {
+        // A date in the past is refused before anything is stored.
+        Dlg::Guion g;
+        g.Texto(QStringLiteral("08/11/2004"));
+        f->Cmd_Imprimir_Click();
+        EXPECT_EQ(g.Mensajes().last(),
+                  QStringLiteral("La fecha de presentación no puede ser anterior a la de su sistema..."));
+    }
+    {
+        // A save the database refuses prints nothing.
+        f->Fecha(1)->setText(QStringLiteral("31/02/2004"));
+        Dlg::Guion g;
+        Aceptar(g);
+        f->Cmd_Imprimir_Click();
+        EXPECT_TRUE(g.Mensajes().last().startsWith(QStringLiteral("Error al guardar los datos del formulario CP01")));
+        f->Fecha(1)->clear();
+    }
+    {
+        // Without a name nothing is checked further.
+        f->Contribuyente(1)->clear();
+        Dlg::Guion g;
+        f->Cmd_Imprimir_Click();
+        EXPECT_EQ(g.Mensajes(),
+                  QStringList{QStringLiteral("Para poder imprimir los datos es necesario tener completo "
+                                             "el Apellido y Nombre o Razón Social del Contribuyente...")});
+        EXPECT_TRUE(f->Mensaje()->isHidden());
+    }
+    EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01")), 0);
+    EXPECT_EQ(f->VSPrinter1->PageCount(), 0);
+    EXPECT_FALSE(QDir(base->Carpeta() + QStringLiteral("/Archivos")).exists() &&
+                 !QDir(base->Carpeta() + QStringLiteral("/Archivos")).isEmpty());
+}
+
+TEST_F(ImpresionCP01, ComercioSinNombreConDatosSeVaciaYLaImpresionSigue)
+{
+    auto f = Ventana(QStringLiteral("1 - Inscripción"), 0);
+    PersonaFisica(*f);
+    f->Txt_Only(72)->setText(QStringLiteral("CALLE DEL COMERCIO 2"));
+    Actividad(f->ArrayComercio2, 0, QStringLiteral("523110"), QStringLiteral("09/11/2004"));
+    Dlg::Guion g;
+    g.Boton(Dlg::vbOK); // the notice that the business's data go
+    Aceptar(g);
+    f->Cmd_Imprimir_Click();
+    EXPECT_TRUE(g.Mensajes().contains(
+        QStringLiteral("Los datos del Comercio 2 serán eliminados por estar incompleto el nombre de fantasía...")));
+    EXPECT_TRUE(f->Txt_Only(72)->text().isEmpty());
+    EXPECT_TRUE(Actividades::Celda(f->ArrayComercio2, 0, 0).isEmpty());
+    EXPECT_EQ(f->VSPrinter1->PageCount(), 1) << g.Mensajes().join(" | ").toStdString();
+    EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01_Act2")), 0);
+}
+
+TEST_F(ImpresionCP01, ImpresoraCanceladaGuardaSinImprimirYElNumeroCambia)
+{
+    auto f = Ventana(QStringLiteral("1 - Inscripción"), 0);
+    PersonaFisica(*f);
+    Dlg::Guion g;
+    g.Texto(QStringLiteral("09/11/2004")).Boton(Dlg::vbYes).Impresora([](QPrinter&) { return false; });
+    f->Cmd_Imprimir_Click();
+    EXPECT_EQ(g.Mensajes().last(), QStringLiteral("Operación cancelada por el usuario..."));
+    EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01")), 1);
+    EXPECT_EQ(f->NumeroFormulario, QStringLiteral("2500000000"));
+    EXPECT_EQ(f->VSPrinter1->PageCount(), 0);
+    EXPECT_FALSE(QFile::exists(Archivo(QStringLiteral("2500000000"))));
+    EXPECT_FALSE(MiModulo::Procesando);
+}
+
+TEST_F(ImpresionCP01, ArchivosQueNoSePuedeEscribirAvisaYLaVentanaSigueRespondiendo)
+{
+    // A file stands where the folder "Archivos" should be.
+    QFile tapon(base->Carpeta() + QStringLiteral("/Archivos"));
+    ASSERT_TRUE(tapon.open(QIODevice::WriteOnly));
+    tapon.close();
+    auto f = Ventana(QStringLiteral("1 - Inscripción"), 0);
+    PersonaFisica(*f);
+    Dlg::Guion g;
+    Aceptar(g);
+    f->Cmd_Imprimir_Click();
+    ASSERT_FALSE(g.Mensajes().isEmpty());
+    const QString m = g.Mensajes().last();
+    EXPECT_TRUE(m.startsWith(QStringLiteral("No se pudo imprimir el formulario CP01..."))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("CP01_2500000000.txt"))) << m.toStdString();
+    for (const QString& t : g.Mensajes()) EXPECT_FALSE(t.contains(QStringLiteral("disquette")));
+    EXPECT_EQ(f->VSPrinter1->PageCount(), 0);
+    EXPECT_FALSE(f->VSPrinter1->isVisible());
+    EXPECT_FALSE(MiModulo::Procesando);
+    EXPECT_NE(f->cursor().shape(), Qt::WaitCursor);
+    // The window still answers: once the folder can be written, the same print goes through.
+    QFile::remove(base->Carpeta() + QStringLiteral("/Archivos"));
+    Dlg::Guion g2;
+    Aceptar(g2);
+    f->Cmd_Imprimir_Click();
+    EXPECT_EQ(f->VSPrinter1->PageCount(), 1);
+    EXPECT_TRUE(QFile::exists(Archivo(QStringLiteral("2500000000"))));
+}
+
+TEST_F(ImpresionCP01, LineaDemasiadoLargaParaUnSelloDejaLaPaginaSinSelloYElArchivoEntero)
+{
+    auto f = Ventana(QStringLiteral("1 - Inscripción"), 0);
+    PersonaFisica(*f);
+    for (int r = 0; r < 10; ++r)
+        Actividad(f->ArrayComercio1, r, QString::number(353010 + r), QStringLiteral("09/11/2004"),
+                  QString(240, QChar(u'A' + r)));
+    Dlg::Guion g;
+    Aceptar(g);
+    f->Cmd_Imprimir_Click();
+    ASSERT_EQ(f->VSPrinter1->PageCount(), 1);
+    EXPECT_TRUE(f->VSPrinter1->Pagina(0).CodigosBarras().empty());
+    const QStringList lineas = Lineas(Archivo(QStringLiteral("2500000000")), QStringLiteral("2500000000"));
+    ASSERT_EQ(lineas.size(), 1);
+    EXPECT_TRUE(lineas[0].endsWith(QStringLiteral("|FDat")));
+    EXPECT_EQ(lineas[0].size(), 5 + 2700 + 5);
+}
+
+TEST_F(ImpresionCP01, OcupadoNoHaceNada)
+{
+    auto f = Ventana(QStringLiteral("1 - Inscripción"), 0);
+    PersonaFisica(*f);
+    MiModulo::Procesando = true;
+    Dlg::Guion g;
+    f->Cmd_Imprimir_Click();
+    f->Cmd_ImpAperCom_Click();
+    EXPECT_TRUE(g.Preguntas().empty());
+    MiModulo::Procesando = false;
 }
