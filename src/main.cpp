@@ -6,6 +6,8 @@
 // ---- Module windows -----------------------------------------------------------
 // Each module folder registers its windows in the shell's registry
 // (shell/Modulos.h) before the start; the calls go below.
+#include "agents/ModuloAgentes.h"
+#include "annual/ModuloCP02.h"
 #include "maintenance/Mantenimiento.h"
 #include "registration/ModuloCP01.h"
 
@@ -13,6 +15,8 @@ static void RegistrarModulos()
 {
     RegistrarMantenimiento();
     RegistrarRegistro();
+    RegistrarAnual();
+    RegistrarAgentes();
 }
 
 int main(int argc, char** argv)

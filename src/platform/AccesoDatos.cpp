@@ -1,8 +1,11 @@
 #include "platform/AccesoDatos.h"
 
+#include "platform/ConsultaTablas.h"
+#include "platform/Dialogos.h"
 #include "platform/Entorno.h"
 #include "platform/FechaJet.h"
 #include "platform/JetSql.h"
+#include "platform/Transaccion.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -18,7 +21,9 @@
 #include <QRegularExpression>
 #include <QTextEdit>
 #include <QWidget>
+#include <QMap>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -28,6 +33,10 @@ struct Columna {
     QString nombre;
     Recordset::Tipo tipo = Recordset::adEmpty;
     int tamano = 0;
+    // Editable recordsets: the table (index among the hidden row ids) and the
+    // column a result column is read from; -1 when it is computed and cannot be written.
+    int origen = -1;
+    QString columnaOrigen;
 };
 
 struct TablaInfo {
@@ -316,19 +325,6 @@ QString citar(const QString& nombre)
     return QLatin1Char('"') + r + QLatin1Char('"');
 }
 
-// The one table of "Select ... From Tabla [Where ...] [Order by ...]"; "" for joins.
-QString tablaDeConsulta(const QString& sql)
-{
-    static const QRegularExpression re(QStringLiteral(R"(\bfrom\s+\[?([\w]+)\]?\s*(?:$|where\b|order\b|;))"),
-                                       QRegularExpression::CaseInsensitiveOption |
-                                           QRegularExpression::UseUnicodePropertiesOption);
-    static const QRegularExpression union_(QStringLiteral(R"(\b(join|union)\b)"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    if (union_.match(sql).hasMatch()) return {};
-    const auto m = re.match(sql);
-    return m.hasMatch() ? m.captured(1) : QString();
-}
-
 // ---- Bound controls ----
 
 QList<QWidget*> controlesLigados(QWidget* ventana, const QString& prefijo)
@@ -508,6 +504,24 @@ struct AccesoDatos::Datos {
         return true;
     }
 
+    CatalogoTablas catalogo() const
+    {
+        CatalogoTablas c;
+        c.nombre = [this](const QString& t) {
+            const TablaInfo* i = tabla(t);
+            return i ? i->nombre : QString();
+        };
+        c.tieneColumna = [this](const QString& t, const QString& col) {
+            const TablaInfo* i = tabla(t);
+            return i && i->Indice(col) >= 0;
+        };
+        c.clave = [this](const QString& t) {
+            const TablaInfo* i = tabla(t);
+            return i ? i->clave : QString();
+        };
+        return c;
+    }
+
     void refrescar();
     int abrir(const QString& sql, Recordset& rs, bool editable, AccesoDatos* ad, const QVariantList* valores = nullptr);
 };
@@ -519,13 +533,16 @@ struct Recordset::Datos {
     bool abierto = false;
     bool editable = false;
     std::vector<Columna> cols; // visible columns
-    int base = 0; // 1 when column 0 of each row is the hidden rowid
+    int base = 0; // editable: the hidden row ids that lead each row, one per table of the query
+    QStringList tablasFila; // the table of each hidden row id
     QList<QVariant> v; // row-major, (base + cols) values per row
     int filas = 0;
     int pos = 0;
-    QString tabla; // editable: the query's table
+    QString tabla; // editable: the query's table when it has only one
+    QString noEditable; // editable: why no row of the query can be written ("" when it can)
     int nueva = -1; // row being added
     QHash<int, QVariant> cambios; // column -> value set by Poner
+    QStringList rechazadas; // names given to Poner that the query cannot write
 
     int ancho() const { return base + int(cols.size()); }
     const QVariant& crudo(int fila, int col) const { return v[qsizetype(fila) * ancho() + base + col]; }
@@ -609,71 +626,136 @@ void Recordset::AddNew()
 
 void Recordset::Poner(int i, const QVariant& valor)
 {
-    if (!d->abierto || !d->editable || i < 0 || i >= int(d->cols.size()) || d->pos < 0 || d->pos >= d->filas) return;
+    if (!d->abierto || !d->editable || d->pos < 0 || d->pos >= d->filas) return;
+    if (i < 0 || i >= int(d->cols.size())) {
+        // Never dropped in silence: the next Update refuses and says which.
+        d->rechazadas << QStringLiteral("#%1").arg(i);
+        return;
+    }
     d->cambios.insert(i, valor);
 }
 
-void Recordset::Poner(const QString& nombre, const QVariant& valor) { Poner(IndiceCampo(nombre), valor); }
+void Recordset::Poner(const QString& nombre, const QVariant& valor)
+{
+    const int i = IndiceCampo(nombre);
+    if (i < 0 && d->abierto && d->editable && d->pos >= 0 && d->pos < d->filas) {
+        d->rechazadas << nombre;
+        return;
+    }
+    Poner(i, valor);
+}
 
 bool Recordset::Update()
 {
     if (!d->abierto || !d->editable || !d->ad) return false;
     AccesoDatos::Datos& a = *d->ad->d;
     auto fallo = [&](const QString& e) {
-        a.hubo = true;
-        a.error = e;
+        a.fallo(e);
         d->cambios.clear();
+        d->rechazadas.clear();
         return false;
     };
+    // A value that cannot reach its table is a fault of the caller's query: it is
+    // shown, and nothing of the row is written, rather than written in part.
+    auto rechazo = [&](const QString& e) {
+        fallo(e);
+        Dlg::MsgBox(QStringLiteral("No se pudieron guardar los datos...") + QStringLiteral("\r\n") + e,
+                    Dlg::vbCritical);
+        return false;
+    };
+    if (!d->rechazadas.isEmpty())
+        return rechazo(
+            QStringLiteral("La consulta no tiene la columna %1").arg(d->rechazadas.join(QStringLiteral(", "))));
     if (d->cambios.isEmpty() && d->nueva < 0) return true;
-    const TablaInfo* t = a.tabla(d->tabla);
-    if (!t) return fallo(QStringLiteral("El recordset no se puede actualizar: la consulta no es de una sola tabla"));
-    QStringList nombres;
-    std::vector<QVariant> valores;
-    std::vector<int> indices;
+    if (!d->noEditable.isEmpty()) return rechazo(d->noEditable);
+    if (!a.db) return fallo(QStringLiteral("La base de datos no está abierta"));
+
+    // The changes, table by table (a query over joins writes each column to the
+    // table it is read from, by that table's row id).
+    struct Escritura {
+        QStringList nombres;
+        std::vector<QVariant> valores;
+        std::vector<int> indices;
+    };
+    QMap<int, Escritura> porTabla;
     for (auto it = d->cambios.cbegin(); it != d->cambios.cend(); ++it) {
-        const int ci = t->Indice(d->cols[size_t(it.key())].nombre);
+        const Columna& col = d->cols[size_t(it.key())];
+        const TablaInfo* t = col.origen >= 0 ? a.tabla(d->tablasFila[col.origen]) : nullptr;
+        const int ci = t ? t->Indice(col.columnaOrigen) : -1;
         if (ci < 0)
-            return fallo(
-                QStringLiteral("La columna %1 no es de la tabla %2").arg(d->cols[size_t(it.key())].nombre, t->nombre));
+            return rechazo(
+                QStringLiteral("La columna %1 de la consulta no es una columna de una tabla: no se puede modificar")
+                    .arg(col.nombre));
         QVariant conv;
         if (!paraColumna(it.value(), t->columnas[size_t(ci)].tipo, conv))
             return fallo(QStringLiteral("Valor no válido para la columna %1").arg(t->columnas[size_t(ci)].nombre));
-        nombres << citar(t->columnas[size_t(ci)].nombre);
-        valores.push_back(conv);
-        indices.push_back(it.key());
+        Escritura& e = porTabla[col.origen];
+        if (e.nombres.contains(citar(t->columnas[size_t(ci)].nombre), Qt::CaseInsensitive))
+            return rechazo(QStringLiteral("La columna %1 recibió dos valores").arg(t->columnas[size_t(ci)].nombre));
+        e.nombres << citar(t->columnas[size_t(ci)].nombre);
+        e.valores.push_back(conv);
+        e.indices.push_back(it.key());
     }
-    QString sql;
     const bool alta = d->nueva == d->pos && d->pos >= 0;
-    if (alta) {
-        if (nombres.isEmpty())
-            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(citar(t->nombre));
-        else {
-            QStringList marcas;
-            for (int k = 0; k < nombres.size(); ++k) marcas << QStringLiteral("?");
-            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(citar(t->nombre), nombres.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+    if (alta && porTabla.isEmpty() && d->base == 1) porTabla.insert(0, Escritura());
+    if (alta && porTabla.size() != 1)
+        return rechazo(QStringLiteral("Una fila nueva de una consulta de varias tablas debe ser de una sola de ellas"));
+
+    // Several tables change together or not at all.
+    std::optional<Transaccion> tx;
+    if (porTabla.size() > 1) {
+        tx.emplace(*d->ad);
+        if (!tx->Iniciada()) return fallo(tx->Error());
+    }
+    for (auto it = porTabla.begin(); it != porTabla.end(); ++it) {
+        const QString tabla = citar(a.tabla(d->tablasFila[it.key()])->nombre);
+        Escritura& e = it.value();
+        QString sql;
+        std::vector<QVariant> valores = e.valores;
+        if (alta) {
+            if (e.nombres.isEmpty())
+                sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(tabla);
+            else {
+                QStringList marcas;
+                for (int k = 0; k < e.nombres.size(); ++k) marcas << QStringLiteral("?");
+                sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(tabla, e.nombres.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+            }
+        } else {
+            const QVariant fila = d->v[qsizetype(d->pos) * d->ancho() + it.key()];
+            if (fila.isNull() || !fila.isValid())
+                return rechazo(QStringLiteral("La fila no tiene datos de la tabla %1: no se puede modificar")
+                                   .arg(d->tablasFila[it.key()]));
+            QStringList asignaciones;
+            for (const QString& n : e.nombres) asignaciones << n + QStringLiteral(" = ?");
+            sql =
+                QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(tabla, asignaciones.join(QStringLiteral(", ")));
+            valores.push_back(fila);
         }
-    } else {
-        QStringList asignaciones;
-        for (const QString& n : nombres) asignaciones << n + QStringLiteral(" = ?");
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                  .arg(citar(t->nombre), asignaciones.join(QStringLiteral(", ")));
-        valores.push_back(d->v[qsizetype(d->pos) * d->ancho()]);
+        if (!a.ejecutarLigado(sql, valores)) {
+            d->cambios.clear();
+            return false;
+        }
+        if (alta) e.valores.push_back(QVariant(qlonglong(sqlite3_last_insert_rowid(a.db))));
     }
-    if (!a.ejecutarLigado(sql, valores)) {
-        d->cambios.clear();
-        return false;
+    if (tx && !tx->Confirmar()) return fallo(tx->Error());
+
+    for (auto it = porTabla.cbegin(); it != porTabla.cend(); ++it) {
+        const Escritura& e = it.value();
+        for (size_t k = 0; k < e.indices.size(); ++k) d->crudo(d->pos, e.indices[k]) = e.valores[k];
+        if (!alta) continue;
+        const QVariant fila = e.valores.back();
+        d->v[qsizetype(d->pos) * d->ancho() + it.key()] = fila;
+        // The key the database gave shows in every column that reads it.
+        const TablaInfo* t = a.tabla(d->tablasFila[it.key()]);
+        for (size_t c = 0; c < d->cols.size(); ++c)
+            if (d->cols[c].origen == it.key() && !t->clave.isEmpty() &&
+                d->cols[c].columnaOrigen.compare(t->clave, Qt::CaseInsensitive) == 0)
+                d->crudo(d->pos, int(c)) = fila;
     }
-    for (size_t k = 0; k < indices.size(); ++k) d->crudo(d->pos, indices[k]) = valores[k];
-    if (alta) {
-        const qlonglong fila = sqlite3_last_insert_rowid(a.db);
-        d->v[qsizetype(d->pos) * d->ancho()] = fila;
-        const int ki = t->clave.isEmpty() ? -1 : IndiceCampo(t->clave);
-        if (ki >= 0) d->crudo(d->pos, ki) = fila;
-        d->nueva = -1;
-    }
+    if (alta) d->nueva = -1;
     d->cambios.clear();
+    a.hubo = false;
     return true;
 }
 
@@ -686,6 +768,10 @@ void Recordset::Close()
     d->pos = 0;
     d->nueva = -1;
     d->cambios.clear();
+    d->rechazadas.clear();
+    d->tablasFila.clear();
+    d->noEditable.clear();
+    d->base = 0;
 }
 
 // ============================== AccesoDatos ==============================
@@ -755,19 +841,38 @@ int AccesoDatos::Datos::abrir(const QString& sqlJet, Recordset& rs, bool editabl
         fallo(QStringLiteral("La base de datos no está abierta"));
         return 0;
     }
-    QString sql = sqlJet;
+    const CatalogoTablas cat = catalogo();
+    QString sql = CalificarColumnas(sqlJet, cat);
     if (editable) {
-        rs.d->tabla = tablaDeConsulta(sqlJet);
-        if (tabla(rs.d->tabla)) {
-            // The rowid travels hidden with each row, so that a row can be updated
-            // even when the query leaves its key column out.
-            static const QRegularExpression inicio(QStringLiteral(R"(^\s*select\s+)"),
-                                                   QRegularExpression::CaseInsensitiveOption);
-            const auto m = inicio.match(sql);
-            if (m.hasMatch()) {
-                sql.insert(m.capturedEnd(), QStringLiteral("rowid AS \"%1\", ").arg(QLatin1String(kColumnaFila)));
-                rs.d->base = 1;
+        // Each row carries, hidden, the row id of every table of the query, so that
+        // a value is written to the row it was read from even when the query leaves
+        // the key out, renames the column or joins other tables.
+        const LecturaConsulta lc = LeerConsulta(sql, cat);
+        QStringList vistas;
+        for (const TablaDeConsulta& t : lc.tablas) {
+            if (vistas.contains(t.tabla, Qt::CaseInsensitive)) {
+                rs.d->noEditable =
+                    QStringLiteral("La consulta toma dos veces la tabla %1: no se puede modificar").arg(t.tabla);
+                break;
             }
+            vistas << t.tabla;
+        }
+        if (lc.compuesta)
+            rs.d->noEditable =
+                QStringLiteral("Las filas de la consulta no son filas de una tabla: no se puede modificar");
+        else if (lc.tablas.empty() || lc.inicioLista < 0)
+            rs.d->noEditable = QStringLiteral("La consulta no es de una tabla de la base: no se puede modificar");
+        if (rs.d->noEditable.isEmpty()) {
+            QString ocultas;
+            for (size_t k = 0; k < lc.tablas.size(); ++k) {
+                const TablaDeConsulta& t = lc.tablas[k];
+                ocultas +=
+                    QStringLiteral("%1.rowid AS %2%3, ").arg(t.Calificador(), QLatin1String(kColumnaFila)).arg(k);
+                rs.d->tablasFila << t.tabla;
+            }
+            sql.insert(lc.inicioLista, ocultas);
+            rs.d->base = int(lc.tablas.size());
+            if (lc.tablas.size() == 1) rs.d->tabla = lc.tablas[0].tabla;
         }
     }
     const TraduccionJet tr = TraducirJet(sql, esquema);
@@ -792,6 +897,16 @@ int AccesoDatos::Datos::abrir(const QString& sqlJet, Recordset& rs, bool editabl
         const char* decl = sqlite3_column_decltype(st, c);
         col.tipo = tipoDeclarado(decl ? QString::fromUtf8(decl) : QString(), &col.tamano);
         if (!decl && tr.aliasFecha.contains(col.nombre.toLower())) col.tipo = Recordset::adDate;
+        if (rs.d->base > 0) {
+            const char* tabla = sqlite3_column_table_name(st, c);
+            const char* origen = sqlite3_column_origin_name(st, c);
+            if (tabla && origen) {
+                const QString nombreTabla = QString::fromUtf8(tabla);
+                for (int k = 0; k < rs.d->tablasFila.size(); ++k)
+                    if (rs.d->tablasFila[k].compare(nombreTabla, Qt::CaseInsensitive) == 0) col.origen = k;
+                col.columnaOrigen = QString::fromUtf8(origen);
+            }
+        }
         rs.d->cols.push_back(col);
     }
     int rc;
@@ -1026,20 +1141,28 @@ QString AccesoDatos::ListaCampos(QWidget* ventana, const QString& prefijo)
     return r.join(QStringLiteral(", "));
 }
 
-void AccesoDatos::CargarControles(QWidget* ventana, const QString& sql, const QString& prefijo)
+bool AccesoDatos::CargarControles(QWidget* ventana, const QString& sql, const QString& prefijo)
 {
     Recordset rs;
-    if (AbrirConsulta(sql, rs) != 1) return;
+    if (AbrirConsulta(sql, rs) != 1) {
+        // Said, not hidden: boxes left as they were would pass for the stored data.
+        const QString error = d->error;
+        Dlg::MsgBox(QStringLiteral("No se pudieron leer los datos...") + QStringLiteral("\r\n") + error,
+                    Dlg::vbCritical, QString(), ventana);
+        d->fallo(error);
+        return false;
+    }
     if (rs.Eof()) {
         // A query without rows leaves the bound controls empty.
         LimpiarControles(ventana, prefijo);
-        return;
+        return true;
     }
     for (QWidget* w : controlesLigados(ventana, prefijo)) {
         const int i = rs.IndiceCampo(campoDe(w));
         if (i < 0) continue;
         ponerTexto(w, rs.Campo(i), textoDe(rs.d->crudo(rs.d->pos, i), rs.TipoCampo(i)));
     }
+    return true;
 }
 
 void AccesoDatos::LimpiarControles(QWidget* ventana, const QString& prefijo)
@@ -1053,7 +1176,7 @@ qlonglong AccesoDatos::GuardarControles(QWidget* ventana, const QString& sql, co
     Recordset rs;
     if (AbrirConsultaEditable(sql, rs) != 1) return 0;
     const TablaInfo* t = d->tabla(rs.d->tabla);
-    if (!t || rs.d->base != 1) {
+    if (!t || rs.d->base != 1 || !rs.d->noEditable.isEmpty()) {
         d->fallo(QStringLiteral("La consulta del guardado no es de una sola tabla"));
         return 0;
     }

@@ -19,8 +19,12 @@ class AccesoDatos;
 
 // A recordset held in memory: the rows of one query, with a current position.
 // Fields are found by name without regard to case. An editable recordset
-// (from AbrirConsultaEditable) can add and update rows of the query's table;
-// it writes through the component that opened it, which must outlive it.
+// (from AbrirConsultaEditable) can add and update rows; each value goes to the
+// column and row of the table it was read from, also through a column alias or
+// a join (a new row belongs to one table). A value that cannot be written (a
+// computed column, a name the query lacks) makes Update refuse the whole row
+// with a message box; nothing is dropped in silence. It writes through the
+// component that opened it, which must outlive it.
 class Recordset {
 public:
     enum { adStateClosed = 0, adStateOpen = 1 };
@@ -121,7 +125,9 @@ public:
 
     // Bound controls: widgets carry their column in the "DataField" property.
     QString ListaCampos(QWidget* ventana, const QString& prefijo);
-    void CargarControles(QWidget* ventana, const QString& sql, const QString& prefijo);
+    // False (after a message box naming the failure, and HuboError) when the
+    // statement failed; the boxes are then left as they were.
+    bool CargarControles(QWidget* ventana, const QString& sql, const QString& prefijo);
     void LimpiarControles(QWidget* ventana, const QString& prefijo);
     qlonglong GuardarControles(QWidget* ventana, const QString& sql, const QString& columnaClave,
                                const QString& columnaPadre, qlonglong valorPadre, const QString& prefijo);
