@@ -158,7 +158,7 @@ protected:
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("cp01.pdf"));
         if (!vp.ExportarPdf(pdf)) return QStringLiteral("<sin pdf>");
-        const int dpi = 400;
+        const int dpi = 300;
         const QImage img = RenderizarPdf(pdf, dpi, pagina + 1);
         const double px = dpi / 1440.0;
         const QRect zona(int(3700 * px), int(13700 * px), int(4500 * px), int(2400 * px));
@@ -597,4 +597,28 @@ TEST_F(ImpresionCP01, OcupadoNoHaceNada)
     f->Cmd_ImpAperCom_Click();
     EXPECT_TRUE(g.Preguntas().empty());
     MiModulo::Procesando = false;
+}
+
+TEST_F(ImpresionCP01, AperturaQueNoSePuedeGuardarNoSeImprime)
+{
+    // A new store opening may only be stored by a store-opening filing.
+    auto f = Ventana(QStringLiteral("2 - Reinscripción"), 0);
+    PersonaFisica(*f);
+    f->Fantasia(3)->setText(QStringLiteral("SUCURSAL"));
+    f->Entero(13)->setText(QStringLiteral("7"));
+    f->Fecha(8)->setText(QStringLiteral("01/11/2004"));
+    f->Txt_Only(1)->setText(QStringLiteral("MENDOZA"));
+    f->Entero(8)->setText(QStringLiteral("900"));
+    f->Txt_Only(2)->setText(QStringLiteral("TAFI"));
+    f->Entero(9)->setText(QStringLiteral("4103"));
+    Actividad(f->ArrayAperturas, 0, QStringLiteral("523110"), QStringLiteral("02/11/2004"));
+    Dlg::Guion g;
+    Aceptar(g);
+    f->Cmd_ImpAperCom_Click();
+    EXPECT_EQ(g.Mensajes(), QStringList{QStringLiteral("Para poder ingresar un nuevo comercio debe seleccionar el "
+                                                       "trámite apertura de comercio...")});
+    EXPECT_EQ(f->VSPrinter1->PageCount(), 0);
+    EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01")), 0);
+    EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01_Comercios")), 0);
+    EXPECT_TRUE(f->NumeroFormulario.isEmpty());
 }
