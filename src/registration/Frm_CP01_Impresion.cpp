@@ -74,6 +74,7 @@ void Frm_CP01::prepararImpresion()
 {
     VSPrinter1 = new VSPrinter(this);
     VSPrinter1->setObjectName(QStringLiteral("VSPrinter1"));
+    VSPrinter1->setAutoFillBackground(true); // it lies over the pages and their tabs
     VSPrinter1->hide();
     Cmd_Imprimir->setToolTip(QStringLiteral("Guardar e imprimir formulario CP01"));
     Cmd_ImpAperCom->setText(QStringLiteral("&Imprimir"));

@@ -273,8 +273,10 @@ TEST_F(ImpresionCP01, PersonaFisicaConUnComercioImprimeUnaPaginaYUnaLinea)
     int ofertas = 0;
     for (const QString& m : g.Mensajes()) ofertas += m.startsWith(QStringLiteral("Por favor ingrese el disquette"));
     EXPECT_EQ(ofertas, 1);
-    if (const QString png = qEnvironmentVariable("ORMELA_PNG_DIR"); !png.isEmpty())
+    if (const QString png = qEnvironmentVariable("ORMELA_PNG_DIR"); !png.isEmpty()) {
         vp.ImagenPagina(0, 100).save(png + QStringLiteral("/gui_fisica.png"));
+        f->grab().save(png + QStringLiteral("/ventana_vista.png"));
+    }
 }
 
 TEST_F(ImpresionCP01, PersonaJuridicaConSoloElComercio3ImprimeDosPaginas)
@@ -615,8 +617,9 @@ TEST_F(ImpresionCP01, AperturaQueNoSePuedeGuardarNoSeImprime)
     Dlg::Guion g;
     Aceptar(g);
     f->Cmd_ImpAperCom_Click();
-    EXPECT_EQ(g.Mensajes(), QStringList{QStringLiteral("Para poder ingresar un nuevo comercio debe seleccionar el "
-                                                       "trámite apertura de comercio...")});
+    EXPECT_EQ(g.Mensajes(),
+              QStringList{QStringLiteral("Para poder ingresar un nuevo comercio debe seleccionar el "
+                                         "trámite apertura de comercio...")});
     EXPECT_EQ(f->VSPrinter1->PageCount(), 0);
     EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01")), 0);
     EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01_Comercios")), 0);
