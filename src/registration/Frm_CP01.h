@@ -189,7 +189,7 @@ private:
     bool camposValidate(QWidget* control);
     void agregarActividad(int grilla);
     void borrarActividad(int grilla);
-    void comercios(int boton); // 0 Nuevo, 1 Guardar, 2 Borrar, 3 list click
+    bool comercios(int boton); // 0 Nuevo, 1 Guardar, 2 Borrar, 3 list click; true when stored or deleted
     void vsIndexTab3_Cambio();
     // Printing (Frm_CP01_Impresion.cpp).
     void prepararImpresion();

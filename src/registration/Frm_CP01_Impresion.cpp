@@ -8,7 +8,6 @@
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
 #include "platform/VSPrinter.h"
-#include "registration/AperturasCP01.h"
 #include "registration/ArrayActividades.h"
 #include "registration/ImpresionCP01.h"
 #include "registration/ReglasCP01.h"
@@ -316,25 +315,15 @@ void Frm_CP01::Cmd_ImpAperCom_Click()
 
 bool Frm_CP01::guardarComercioMostrado()
 {
-    AperturasCP01::Estado e{CamposComercio, SQLComercios};
-    AperturasCP01::Enlaces en;
-    en.guardarCP01 = [this] { GuardarCP01(false); };
-    en.cargarTabla4 = [this] { Cargar_Tabla4(); };
-    en.guardarTabla4 = [this] { Guardar_Tabla4(); };
-    en.mostrarMensaje = [this](const QString& t, int ms) { MostrarMensaje(t, ms); };
-    en.ocultarMensaje = [this] { OcultarMensaje(); };
-    const bool guardado = AperturasCP01::Cmd_Com_Guardar_Click(this, e, en);
-    CamposComercio = e.camposComercio;
-    SQLComercios = e.sqlComercios;
-    if (!guardado) return false;
+    if (!comercios(1)) return false;
     // The list was refilled: the store just stored is shown again, as stored.
     const qlonglong clave = Com_ID->text().toLongLong();
     for (int i = 0; i < Lst_Com->count(); ++i)
         if (Lst_Com->item(i)->data(Qt::UserRole).toLongLong() == clave) {
             if (Lst_Com->currentRow() != i) Lst_Com->setCurrentRow(i);
-            break;
+            return Com_ID->text().toLongLong() == clave;
         }
-    return Com_ID->text().toLongLong() == clave;
+    return false;
 }
 
 void Frm_CP01::imprimirDocumento(bool apertura)
