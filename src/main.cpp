@@ -9,11 +9,13 @@
 #include "agents/ModuloAgentes.h"
 #include "annual/ModuloCP02.h"
 #include "maintenance/Mantenimiento.h"
+#include "plans/ModuloPlanes.h"
 #include "registration/ModuloCP01.h"
 
 static void RegistrarModulos()
 {
     RegistrarMantenimiento();
+    RegistrarPlanes();
     RegistrarRegistro();
     RegistrarAnual();
     RegistrarAgentes();

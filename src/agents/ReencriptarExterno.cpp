@@ -74,7 +74,7 @@ QString NumeroLibre(const QString& prefijo)
 bool Encriptar(Tipo tipo, QString& numeroFormulario, QWidget* padre)
 {
     QString carpeta = MiModulo::MiPath.isEmpty() ? QDir::currentPath() : MiModulo::MiPath;
-    const QString elegido = Dlg::AbrirArchivo(Titulo(tipo), QString(), carpeta, padre);
+    const QString elegido = Dlg::AbrirArchivo(Titulo(tipo), QString(), carpeta, padre, kAyudaEncriptar);
     if (elegido.isEmpty()) return false;
 
     const QString prefijo = Prefijo(tipo);

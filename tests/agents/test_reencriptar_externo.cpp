@@ -86,6 +86,7 @@ TEST_F(Reencriptar, PlainIB16ComesBackWithItsBlanks)
     ASSERT_GE(guion.Preguntas().size(), 1u);
     EXPECT_EQ(guion.Preguntas()[0].tipo, "AbrirArchivo");
     EXPECT_EQ(guion.Preguntas()[0].titulo, "Encriptar IB16");
+    EXPECT_EQ(guion.Preguntas()[0].contextoAyuda, 1180);
     EXPECT_TRUE(guion.Mensajes().first().startsWith("Por favor ingrese el disquette")); // the copy is offered
 }
 
