@@ -17,6 +17,7 @@
 #include "shell/Presentacion.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -65,6 +66,24 @@ QSet<QString> CamposRequeridos()
         for (int campo : {1, 3, 5, 6, 12, 14}) r << PaginasCP01::NombreControl(PaginasCP01::ControlComercio(n, campo));
     return r;
 }
+// Keeps the preview over the window's pages when the window is resized.
+class SobreLasPaginas : public QObject {
+public:
+    SobreLasPaginas(QWidget* paginas, QWidget* vista) : QObject(vista), paginas_(paginas), vista_(vista)
+    {
+        paginas->installEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == paginas_ && (e->type() == QEvent::Resize || e->type() == QEvent::Move))
+            vista_->setGeometry(paginas_->geometry());
+        return false;
+    }
+
+private:
+    QWidget* paginas_;
+    QWidget* vista_;
+};
 } // namespace
 
 // ---- Set-up ------------------------------------------------------------------------
@@ -75,6 +94,7 @@ void Frm_CP01::prepararImpresion()
     VSPrinter1->setObjectName(QStringLiteral("VSPrinter1"));
     VSPrinter1->setAutoFillBackground(true); // it lies over the pages and their tabs
     VSPrinter1->hide();
+    new SobreLasPaginas(vsIndexTab1, VSPrinter1);
     Cmd_Imprimir->setToolTip(QStringLiteral("Guardar e imprimir formulario CP01"));
     Cmd_ImpAperCom->setText(QStringLiteral("&Imprimir"));
     Cmd_ImpAperCom->setToolTip(QStringLiteral("Guardar e imprimir datos del comercio seleccionado"));

@@ -19,6 +19,7 @@
 #include "support/LectorBarras.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -188,6 +189,12 @@ TEST_F(ImpresionCP01, PersonaFisicaConUnComercioImprimeUnaPaginaYUnaLinea)
     ASSERT_EQ(vp.PageCount(), 1) << g.Mensajes().join(" | ").toStdString();
     EXPECT_TRUE(f->VSPrinter1->isVisible());
     EXPECT_TRUE(f->Cmd_PreviewPrint->isVisible());
+    // The preview stays over the pages when the window is resized.
+    const QRect antes = f->vsIndexTab1->geometry();
+    f->resize(f->width() + 100, f->height() + 60);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_NE(f->vsIndexTab1->geometry(), antes);
+    EXPECT_EQ(f->VSPrinter1->geometry(), f->vsIndexTab1->geometry());
     EXPECT_EQ(vp.DocName(), QStringLiteral("Formulario CP01"));
     EXPECT_EQ(vp.PaperSize(), 9);
     EXPECT_EQ(f->NumeroFormulario, QStringLiteral("2500000000"));
