@@ -11,6 +11,7 @@
 #include "platform/VSPrinter.h"
 #include "registration/ArrayActividades.h"
 #include "registration/Frm_CP01.h"
+#include "registration/PaginasCP01.h"
 #include "registration/ReglasCP01.h"
 #include "shell/Mancha.h"
 #include "shell/MiModulo.h"
@@ -135,15 +136,18 @@ protected:
         f.Txt_Only(42)->setText(QStringLiteral("CAPITAL"));
         f.Entero(67)->setText(QStringLiteral("4000"));
         f.Combo1(306)->setCurrentIndex(0);
-        f.Fantasia(0)->setText(QStringLiteral("LA ESQUINA"));
-        f.Entero(68)->setText(QStringLiteral("1"));
-        f.Fecha(5)->setText(QStringLiteral("09/11/2004"));
-        f.Txt_Only(51)->setText(QStringLiteral("BELGRANO"));
-        f.Entero(50)->setText(QStringLiteral("500"));
-        f.Txt_Only(52)->setText(QStringLiteral("CAPITAL"));
-        f.Entero(70)->setText(QStringLiteral("4000"));
+        Comercio(f, 1, {"LA ESQUINA", "1", "09/11/2004", "BELGRANO", "500", "CAPITAL", "4000"});
         Actividad(f.ArrayComercio1, 0, QStringLiteral("353019"), QStringLiteral("09/11/2004"));
         f.TDBGrid1->ReBind();
+    }
+
+    // Business n (1..3, or 4: the store opening shown): trade name, number,
+    // start date, street and number, locality, postcode.
+    static void Comercio(Frm_CP01& f, int n, const QStringList& v)
+    {
+        const int campos[7] = {3, 1, 2, 5, 6, 12, 14};
+        for (int i = 0; i < 7; ++i)
+            Ctl<QLineEdit>(&f, PaginasCP01::NombreControl(PaginasCP01::ControlComercio(n, campos[i])))->setText(v[i]);
     }
 
     static void Actividad(XArrayDB& a, int fila, const QString& codigo, const QString& desde,
@@ -326,13 +330,7 @@ TEST_F(ImpresionCP01, PersonaJuridicaConSoloElComercio3ImprimeDosPaginas)
     llenar(4, 26, 19, 104, 21, 3, 304, 14, 4, malo);
     f->PonerOptionResul(0, QStringLiteral("Conjunta"));
     // Only business 3 named.
-    f->Fantasia(2)->setText(QStringLiteral("EL TERCERO"));
-    f->Entero(79)->setText(QStringLiteral("3"));
-    f->Fecha(53)->setText(QStringLiteral("09/11/2004"));
-    f->Txt_Only(84)->setText(QStringLiteral("MAIPU"));
-    f->Entero(85)->setText(QStringLiteral("77"));
-    f->Txt_Only(83)->setText(QStringLiteral("TAFI"));
-    f->Entero(82)->setText(QStringLiteral("4103"));
+    Comercio(*f, 3, {"EL TERCERO", "3", "09/11/2004", "MAIPU", "77", "TAFI", "4103"});
     Actividad(f->ArrayComercio3, 0, QStringLiteral("523110"), QStringLiteral("09/11/2004"));
     f->TDBGrid3->ReBind();
 
@@ -386,13 +384,7 @@ TEST_F(ImpresionCP01, AperturaImprimeElComercioMostradoEnUnArchivoPropio)
                  QStringLiteral("OK"));
     auto f = Ventana(QStringLiteral("4 - Apertura Comercio"), -1, QString::number(previo));
     ASSERT_EQ(f->vsIndexTab3->currentIndex(), 3);
-    f->Fantasia(3)->setText(QStringLiteral("SUCURSAL NORTE"));
-    f->Entero(13)->setText(QStringLiteral("7"));
-    f->Fecha(8)->setText(QStringLiteral("01/11/2004"));
-    f->Txt_Only(1)->setText(QStringLiteral("MENDOZA"));
-    f->Entero(8)->setText(QStringLiteral("900"));
-    f->Txt_Only(2)->setText(QStringLiteral("TAFI VIEJO"));
-    f->Entero(9)->setText(QStringLiteral("4103"));
+    Comercio(*f, 4, {"SUCURSAL NORTE", "7", "01/11/2004", "MENDOZA", "900", "TAFI VIEJO", "4103"});
     Actividad(f->ArrayAperturas, 0, QStringLiteral("523110"), QStringLiteral("02/11/2004"));
     f->TDBGrid4->ReBind();
 
@@ -421,12 +413,7 @@ TEST_F(ImpresionCP01, FechasDelComercioSeRevisanAntesDeGuardar)
         NuevoTramite(D(), NuevoContribuyente(D()), QStringLiteral("1 - Inscripción"), QStringLiteral("11/01/2004"));
     auto f = Ventana(QStringLiteral("4 - Apertura Comercio"), -1, QString::number(previo));
     const int comercios = C().Contar(QStringLiteral("Form_Cp01_Comercios"));
-    f->Fantasia(3)->setText(QStringLiteral("SUCURSAL"));
-    f->Entero(13)->setText(QStringLiteral("7"));
-    f->Txt_Only(1)->setText(QStringLiteral("MENDOZA"));
-    f->Entero(8)->setText(QStringLiteral("900"));
-    f->Txt_Only(2)->setText(QStringLiteral("TAFI"));
-    f->Entero(9)->setText(QStringLiteral("4103"));
+    Comercio(*f, 4, {"SUCURSAL", "7", "", "MENDOZA", "900", "TAFI", "4103"});
     const QString fin = QStringLiteral("\r\nLos datos no serán almacenados...");
     const struct {
         const char* inicio;
@@ -613,13 +600,7 @@ TEST_F(ImpresionCP01, AperturaQueNoSePuedeGuardarNoSeImprime)
     // A new store opening may only be stored by a store-opening filing.
     auto f = Ventana(QStringLiteral("2 - Reinscripción"), 0);
     PersonaFisica(*f);
-    f->Fantasia(3)->setText(QStringLiteral("SUCURSAL"));
-    f->Entero(13)->setText(QStringLiteral("7"));
-    f->Fecha(8)->setText(QStringLiteral("01/11/2004"));
-    f->Txt_Only(1)->setText(QStringLiteral("MENDOZA"));
-    f->Entero(8)->setText(QStringLiteral("900"));
-    f->Txt_Only(2)->setText(QStringLiteral("TAFI"));
-    f->Entero(9)->setText(QStringLiteral("4103"));
+    Comercio(*f, 4, {"SUCURSAL", "7", "01/11/2004", "MENDOZA", "900", "TAFI", "4103"});
     Actividad(f->ArrayAperturas, 0, QStringLiteral("523110"), QStringLiteral("02/11/2004"));
     Dlg::Guion g;
     Aceptar(g);
