@@ -6,6 +6,20 @@
 
 namespace ReglasRetencion {
 
+const Registro kRetencion{"Form_AgentRetencion", "AgRet", "AgRet_Fecha_Retencion", "Retención", "retención"};
+const Registro kPercepcion{"Form_AgentPercepcion", "AgPer", "AgPer_Fecha_Percepcion", "Percepción", "percepción"};
+
+namespace {
+// The statement text with the register's names in place of "T", "P" and "F".
+QString Con(const Registro& r, QString sql)
+{
+    sql.replace(QStringLiteral("{T}"), QString::fromUtf8(r.tabla));
+    sql.replace(QStringLiteral("{F}"), QString::fromUtf8(r.columnaFecha));
+    sql.replace(QStringLiteral("{P}"), QString::fromUtf8(r.prefijo));
+    return sql;
+}
+} // namespace
+
 Importes CalcularImportes(const QString& base, const QString& alicuota)
 {
     const double b = VB::CDbl(base.isEmpty() ? QStringLiteral("0") : base);
@@ -27,18 +41,19 @@ QString OrdenarEntero(const QString& texto)
     }
 }
 
-Marcas LeerMarcas(AccesoDatos& datos, qlonglong agRetId)
+Marcas LeerMarcas(AccesoDatos& datos, qlonglong clave, const Registro& r)
 {
     Marcas m;
     Recordset rs;
-    const QString sql = QStringLiteral("Select AgRet_FechaDDJJ, AgRet_Periodo_DDJJOutDate From Form_AgentRetencion "
-                                       " Where AgRet_ID = %1")
-                            .arg(agRetId);
+    const QString sql = Con(r,
+                            QStringLiteral("Select {P}_FechaDDJJ, {P}_Periodo_DDJJOutDate From {T} "
+                                           " Where {P}_ID = %1"))
+                            .arg(clave);
     if (datos.AbrirConsulta(sql, rs) != 1 || rs.State() != Recordset::adStateOpen) return m;
     m.estado = Marcas::Libre;
     if (!rs.Eof()) {
-        const QVariant fecha = rs.Campo(QStringLiteral("AgRet_FechaDDJJ"));
-        const QString periodo = rs.Texto(QStringLiteral("AgRet_Periodo_DDJJOutDate"));
+        const QVariant fecha = rs.Campo(Con(r, QStringLiteral("{P}_FechaDDJJ")));
+        const QString periodo = rs.Texto(Con(r, QStringLiteral("{P}_Periodo_DDJJOutDate")));
         if (!fecha.isNull() && fecha.isValid()) {
             m.estado = Marcas::Declarada;
             m.fecha =
@@ -82,7 +97,7 @@ QString MensajeMarcasBorrar(const Marcas& m)
     return MensajeMarcas(m, QStringLiteral("borrar está"), QStringLiteral("Por tal motivo no puede borrarlo..."));
 }
 
-int ContarPagosDelMes(AccesoDatos& datos, qlonglong cmdId, const QDate& fecha)
+int ContarPagosDelMes(AccesoDatos& datos, qlonglong cmdId, const QDate& fecha, const Registro& r)
 {
     if (!fecha.isValid()) return 0;
     const QString sql = QStringLiteral("Select count(*) as Cantidad "
@@ -91,9 +106,10 @@ int ContarPagosDelMes(AccesoDatos& datos, qlonglong cmdId, const QDate& fecha)
                                        "           ON Form_Cp01.CP01_ID = Form_ARP.CP01_ID "
                                        " Where CMD.CMD_ID = %1"
                                        "   AND %2 BETWEEN datevalue(Arp_Desde) and datevalue(Arp_Hasta) "
-                                       "   AND Arp_Operacion = 'Retención' ")
+                                       "   AND Arp_Operacion = %3 ")
                             .arg(cmdId)
-                            .arg(VB::SerialFecha(fecha));
+                            .arg(VB::SerialFecha(fecha))
+                            .arg(SqlTexto(QString::fromUtf8(r.operacion)));
     Recordset rs;
     if (datos.AbrirConsulta(sql, rs) != 1 || rs.State() != Recordset::adStateOpen) return -1;
     const int n = rs.Eof() ? 0 : rs.Campo(QStringLiteral("Cantidad")).toInt();
@@ -101,15 +117,18 @@ int ContarPagosDelMes(AccesoDatos& datos, qlonglong cmdId, const QDate& fecha)
     return n;
 }
 
-QString AvisoPagos(int cantidad)
+QString AvisoPagos(int cantidad, const Registro& r)
 {
+    const QString palabra = QString::fromUtf8(r.palabra);
     if (cantidad == 1)
-        return QStringLiteral("Ud. ya tiene presentado 1 pago de éste período. Ud. tiene que incluir ésta retención en "
-                              "el próximo pago.");
+        return QStringLiteral("Ud. ya tiene presentado 1 pago de éste período. Ud. tiene que incluir ésta %1 en "
+                              "el próximo pago.")
+            .arg(palabra);
     if (cantidad > 1)
-        return QStringLiteral("Ud. ya tiene presentado %1 pagos de éste período. Ud. tiene que incluir ésta retención "
+        return QStringLiteral("Ud. ya tiene presentado %1 pagos de éste período. Ud. tiene que incluir ésta %2 "
                               "en el próximo págo.")
-            .arg(cantidad);
+            .arg(cantidad)
+            .arg(palabra);
     return QString();
 }
 
@@ -118,35 +137,36 @@ bool EsAutoretencion(const QString& tecleado, const QString& propio)
     return !tecleado.trimmed().isEmpty() && tecleado.compare(propio, Qt::CaseInsensitive) == 0;
 }
 
-QString SentenciaPorCuit(const QString& cuit)
+QString SentenciaPorCuit(const QString& cuit, const Registro& r)
 {
-    return QStringLiteral(" Select Top 1 *  From Form_AgentRetencion  Where AgRet_CUIT = %1  Order By AgRet_ID Desc ")
+    return Con(r, QStringLiteral(" Select Top 1 *  From {T}  Where {P}_CUIT = %1  Order By {P}_ID Desc "))
         .arg(SqlTexto(cuit));
 }
 
-QString SentenciaPorIngBrutos(const QString& ingBrutos)
+QString SentenciaPorIngBrutos(const QString& ingBrutos, const Registro& r)
 {
-    return QStringLiteral(
-               " Select Top 1 *  From Form_AgentRetencion  Where AgRet_IBrutos = %1  Order By AgRet_ID Desc ")
+    return Con(r, QStringLiteral(" Select Top 1 *  From {T}  Where {P}_IBrutos = %1  Order By {P}_ID Desc "))
         .arg(SqlTexto(ingBrutos));
 }
 
-QString SentenciaPorTerna(const QString& terna)
+QString SentenciaPorTerna(const QString& terna, const Registro& r)
 {
-    return QStringLiteral("Select * from Form_AgentRetencion "
-                          " Where iif(isnull(AgRet_Contribuyente), '', AgRet_Contribuyente) & '@' & "
-                          "iif(isnull(AgRet_CUIT), '', AgRet_CUIT) & '@' & iif(isnull(AgRet_IBrutos),'',AgRet_IBrutos)"
-                          " = %1  Order by AgRet_Fecha_Retencion Desc ")
+    return Con(r,
+               QStringLiteral("Select * from {T} "
+                              " Where iif(isnull({P}_Contribuyente), '', {P}_Contribuyente) & '@' & "
+                              "iif(isnull({P}_CUIT), '', {P}_CUIT) & '@' & iif(isnull({P}_IBrutos),'',{P}_IBrutos)"
+                              " = %1  Order by {F} Desc "))
         .arg(SqlTexto(terna));
 }
 
-QString SentenciaBusqueda(qlonglong cmdId, const QString& patron)
+QString SentenciaBusqueda(qlonglong cmdId, const QString& patron, const Registro& r)
 {
-    return QStringLiteral("Select AgRet_Contribuyente, AgRet_Fecha_Retencion, AgRet_ID "
-                          " FROM (CMD INNER JOIN Form_Cp01 ON CMD.CMD_ID = Form_Cp01.Cmd_ID) INNER JOIN "
-                          "Form_AgentRetencion ON Form_Cp01.CP01_ID = Form_AgentRetencion.CP01_ID "
-                          " WHERE CMD.Cmd_ID = %1 AND AgRet_Contribuyente like %2 Order by AgRet_Contribuyente, "
-                          "AgRet_Fecha_Retencion Desc ")
+    return Con(r,
+               QStringLiteral("Select {P}_Contribuyente, {F}, {P}_ID "
+                              " FROM (CMD INNER JOIN Form_Cp01 ON CMD.CMD_ID = Form_Cp01.Cmd_ID) INNER JOIN "
+                              "{T} ON Form_Cp01.CP01_ID = {T}.CP01_ID "
+                              " WHERE CMD.Cmd_ID = %1 AND {P}_Contribuyente like %2 Order by {P}_Contribuyente, "
+                              "{F} Desc "))
         .arg(cmdId)
         .arg(SqlTexto(patron + QStringLiteral("%")));
 }

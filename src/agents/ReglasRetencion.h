@@ -11,6 +11,18 @@ class AccesoDatos;
 
 namespace ReglasRetencion {
 
+// What tells the withholding register from the collection register in the
+// statements and texts they share.
+struct Registro {
+    const char* tabla; // "Form_AgentRetencion"
+    const char* prefijo; // "AgRet"
+    const char* columnaFecha; // "AgRet_Fecha_Retencion"
+    const char* operacion; // Form_ARP's Arp_Operacion: "Retención"
+    const char* palabra; // in the payment warning: "retención"
+};
+extern const Registro kRetencion;
+extern const Registro kPercepcion;
+
 // ---- Amounts ---------------------------------------------------------------
 
 struct Importes {
@@ -37,7 +49,7 @@ struct Marcas {
     } estado = ErrorLectura;
     QString fecha, periodo;
 };
-Marcas LeerMarcas(AccesoDatos& datos, qlonglong agRetId);
+Marcas LeerMarcas(AccesoDatos& datos, qlonglong clave, const Registro& r = kRetencion);
 // The critical box's text for a save or a delete of a locked row ("" when free).
 QString MensajeMarcasGuardar(const Marcas& m);
 QString MensajeMarcasBorrar(const Marcas& m);
@@ -46,9 +58,9 @@ QString MensajeMarcasBorrar(const Marcas& m);
 
 // The taxpayer's "Retención" payments, over all its registration rows, whose
 // month holds the date; -1 when the count cannot be read.
-int ContarPagosDelMes(AccesoDatos& datos, qlonglong cmdId, const QDate& fecha);
+int ContarPagosDelMes(AccesoDatos& datos, qlonglong cmdId, const QDate& fecha, const Registro& r = kRetencion);
 // "Ud. ya tiene presentado ..." for one payment or several; "" for none.
-QString AvisoPagos(int cantidad);
+QString AvisoPagos(int cantidad, const Registro& r = kRetencion);
 
 // ---- Counterparty ------------------------------------------------------------
 
@@ -56,14 +68,14 @@ QString AvisoPagos(int cantidad);
 bool EsAutoretencion(const QString& tecleado, const QString& propio);
 
 // The most recently inserted row of any taxpayer with this CUIT / gross-income number.
-QString SentenciaPorCuit(const QString& cuit);
-QString SentenciaPorIngBrutos(const QString& ingBrutos);
+QString SentenciaPorCuit(const QString& cuit, const Registro& r = kRetencion);
+QString SentenciaPorIngBrutos(const QString& ingBrutos, const Registro& r = kRetencion);
 // The latest row (by withholding date) whose name, CUIT and gross-income
 // number, "" for a missing value, joined by "@", equal the picker's answer.
-QString SentenciaPorTerna(const QString& terna);
+QString SentenciaPorTerna(const QString& terna, const Registro& r = kRetencion);
 
 // The search list: every row of the taxpayer whose name begins with the
 // typed text (blanks as "%"), by name and, within a name, latest date first.
-QString SentenciaBusqueda(qlonglong cmdId, const QString& patron);
+QString SentenciaBusqueda(qlonglong cmdId, const QString& patron, const Registro& r = kRetencion);
 
 } // namespace ReglasRetencion
