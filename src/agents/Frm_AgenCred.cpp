@@ -1,0 +1,599 @@
+#include "agents/Frm_AgenCred.h"
+
+#include "agents/Frm_AgenCredAdd.h"
+#include "agents/Ocupacion.h"
+#include "platform/Ayuda.h"
+#include "platform/Dialogos.h"
+#include "platform/Entorno.h"
+#include "platform/GrillaEnlazada.h"
+#include "platform/Utilidades.h"
+#include "platform/VB.h"
+#include "platform/VSPrinter.h"
+#include "platform/VistaImpresion.h"
+#include "shell/AbrirModulos.h"
+#include "shell/Formularios.h"
+#include "shell/Frm_Principal.h"
+#include "shell/Impresion.h"
+#include "shell/MiModulo.h"
+#include "shell/SecuenciaImpresion.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedLayout>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using Agentes::Espera;
+
+namespace {
+const char* const kGris = "QLineEdit { background: #E0E0E0; }";
+const QString kCancelado = QStringLiteral("Operación cancelada por el usuario...");
+const QString kErrorSistema = QStringLiteral("Error\r\nOperación cancelada por el sistema...");
+const QString kHabilitar = QStringLiteral("Seleccione \"Ver registros no impresos\" para habilitar éste botón...");
+// The list's columns: the mark, then the editable fields by their query names.
+const QStringList kCamposLista = {QString(),
+                                  QStringLiteral("NumFactura"),
+                                  QStringLiteral("Importe"),
+                                  QStringLiteral("Fecha"),
+                                  QStringLiteral("Contribuyente"),
+                                  QStringLiteral("Domicilio"),
+                                  QStringLiteral("Número"),
+                                  QStringLiteral("Teléfono")};
+QString SiNo(bool b) { return b ? QStringLiteral("Si") : QStringLiteral("No"); }
+} // namespace
+
+Frm_AgenCred::Frm_AgenCred(const EntradaAgenCred& entrada, QWidget* padre)
+    : Ventana(padre), entrada_(entrada), pendientes_(0, Credito::kFilas - 1, 0, Credito::kColumnas - 1)
+{
+    setObjectName(QStringLiteral("Frm_AgenCred"));
+    setWindowTitle(QStringLiteral("Registro de Notas de Créditos"));
+    setModal(true);
+    SetVentanaDeDatos(true);
+
+    CP01_ID = new QLabel(entrada_.cp01Id, this);
+    CP01_ID->setObjectName(QStringLiteral("CP01_ID"));
+    CP01_ID->hide();
+    Cmd_ID = new QLabel(this);
+    Cmd_ID->setObjectName(QStringLiteral("Cmd_ID"));
+    Cmd_ID->hide();
+
+    // ---- The agent's data, read-only.
+    Frame1 = new QGroupBox(QStringLiteral("Datos Referenciales del Agente de Percepción/Retención"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1_0"));
+    Frame1->setStyleSheet(QString::fromLatin1(kGris));
+    {
+        auto* g = new QGridLayout(Frame1);
+        auto caja = [&](const QString& nombre, const QString& columna, const QString& etiqueta, int fila, int col,
+                        int span = 1) {
+            auto* e = new QLineEdit(Frame1);
+            e->setObjectName(nombre);
+            if (!columna.isEmpty()) e->setProperty("DataField", columna);
+            e->setReadOnly(true);
+            e->setFocusPolicy(Qt::NoFocus);
+            g->addWidget(new QLabel(etiqueta, Frame1), fila, col);
+            g->addWidget(e, fila, col + 1, 1, span);
+            return e;
+        };
+        auto t = [&](int i, const char* columna, const char* etiqueta, int fila, int col, int span = 1) {
+            return caja(NombreControl(QStringLiteral("Text1"), i), QString::fromLatin1(columna),
+                        QString::fromUtf8(etiqueta), fila, col, span);
+        };
+        t(0, "CP01_Contribuyente", "Contribuyente", 0, 0, 3);
+        t(15, "CP01_CUIT", "CUIT", 0, 4);
+        t(14, "CP01_IngBrut", "Ingresos Brutos", 0, 6);
+        t(35, "CP01_DomFisc_Domicilio", "Domicilio - Calle", 1, 0, 3);
+        t(36, "CP01_DomFisc_DomNumero", "Número", 1, 4);
+        t(37, "CP01_DomFisc_Monoblock", "Monoblock", 1, 6);
+        t(38, "CP01_DomFisc_Planta", "PTA", 2, 0);
+        t(39, "CP01_DomFisc_Depto", "Dpto", 2, 2);
+        t(40, "CP01_DomFisc_Piso", "Piso", 2, 4);
+        t(41, "CP01_DomFisc_Oficina", "Oficina", 2, 6);
+        t(16, "CP01_DomFisc_Te_Caract", "Carac. Te.", 3, 0);
+        t(17, "CP01_DomFisc_Telefono", "Número Te", 3, 2);
+        t(18, "CP01_DomFisc_CodPostal", "C. Postal", 3, 4);
+        t(9, "CP01_DomFisc_Email", "E-Mail", 3, 6);
+        t(42, "CP01_DomFisc_Localidad", "Localidad", 4, 0, 3);
+        t(1, "CP01_DomFisc_Provincia", "Provincia", 4, 4);
+        Txt_NumAgenteRet = caja(QStringLiteral("Txt_NumAgenteRet"), QString(), QStringLiteral("N° Retención"), 5, 0);
+        Txt_NumAgentePer = caja(QStringLiteral("Txt_NumAgentePer"), QString(), QStringLiteral("N° Percepción"), 5, 2);
+        Txt_NumAgenteRet->setMaxLength(13);
+        Txt_NumAgentePer->setMaxLength(13);
+        Txt_NumAgenteRet->setText(entrada_.numAgenteRet);
+        Txt_NumAgentePer->setText(entrada_.numAgentePer);
+    }
+
+    // ---- Picking: the declared lists and the pending list.
+    vsIndexTab1 = new QTabWidget(this);
+    vsIndexTab1->setObjectName(QStringLiteral("vsIndexTab1"));
+    TDB_Per = new GrillaEnlazada(this);
+    TDB_Per->setObjectName(QStringLiteral("TDB_Per"));
+    TDB_Ret = new GrillaEnlazada(this);
+    TDB_Ret->setObjectName(QStringLiteral("TDB_Ret"));
+    vsIndexTab1->addTab(TDB_Per, QStringLiteral("&Percepción"));
+    vsIndexTab1->addTab(TDB_Ret, QStringLiteral("&Retención"));
+    for (GrillaEnlazada* g : {TDB_Per, TDB_Ret}) g->setToolTip(QStringLiteral("Doble Click para Nota de Crédito"));
+    TDBGrid1 = new Grilla(this);
+    TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
+    TDBGrid1->SetArray(&pendientes_);
+    TDBGrid1->SetReadOnly(true);
+    TDBGrid1->SetColumnFooters(true);
+    {
+        const char* titulos[] = {"Modo",      "Imp. Crédito", "Contribuyente", "Factura", "Fecha",
+                                 "Base_Imp",  "Alicuota",     "Importe",       "Domicilio", "Número",
+                                 "Teléfono",  "",             "",              ""};
+        for (int c = 0; c < Credito::kColumnas; ++c) {
+            TDBGrid1->Columna(c).Caption = QString::fromUtf8(titulos[c]);
+            TDBGrid1->Columna(c).Visible = c <= 10;
+        }
+        TDBGrid1->Columna(1).Alignment = Qt::AlignRight | Qt::AlignVCenter;
+        TDBGrid1->AplicarColumnas();
+    }
+    auto* marcoPendientes = new QGroupBox(QStringLiteral("Nota de Crédito"), this);
+    (new QVBoxLayout(marcoPendientes))->addWidget(TDBGrid1);
+
+    auto boton = [this](QWidget* padre, const char* nombre, const char* texto, const char* pista) {
+        auto* b = new QPushButton(QString::fromUtf8(texto), padre);
+        b->setObjectName(QString::fromLatin1(nombre));
+        b->setAutoDefault(false);
+        if (pista) {
+            b->setToolTip(QString::fromUtf8(pista));
+            FijarTextoEstado(b, QString::fromUtf8(pista));
+        }
+        return b;
+    };
+    Cmd_Guardar = boton(this, "Cmd_Guardar", "&Guardar", "Guardar las notas de crédito");
+    Cmb_Buscar = boton(this, "Cmb_Buscar", "&Buscar Imprimir", "Ver e Imprimir Notas de Crédito");
+    Cmd_Aceptar = boton(this, "Cmd_Aceptar", "&Salir", "Salir de Notas de Crédito");
+    Com_Help = boton(this, "Com_Help", "&Ayuda", "Ingresar a la Ayuda");
+    auto* label2 =
+        new QLabel(QStringLiteral("El mínimo no sujeto a percepción podrá consultarlo mensualmente a la Tesca"), this);
+    label2->setObjectName(QStringLiteral("Label2"));
+
+    auto* area = new QWidget(this); // the pick area the list panel lies over
+    auto* pila = new QStackedLayout(area);
+    pila->setStackingMode(QStackedLayout::StackAll);
+    auto* eleccion = new QWidget(area);
+    auto* le = new QVBoxLayout(eleccion);
+    le->setContentsMargins(0, 0, 0, 0);
+    le->addWidget(vsIndexTab1, 3);
+    le->addWidget(marcoPendientes, 2);
+
+    // ---- The list panel.
+    vsVerImprimir = new QWidget(area);
+    vsVerImprimir->setObjectName(QStringLiteral("vsVerImprimir"));
+    vsVerImprimir->setAutoFillBackground(true);
+    {
+        TDB_Credito = new Grilla(vsVerImprimir);
+        TDB_Credito->setObjectName(QStringLiteral("TDB_Credito"));
+        TDB_Credito->SetArray(&vistaCreditos_);
+        Opt_TipoSelec[0] = new QRadioButton(QStringLiteral("Ver registros no impresos"), vsVerImprimir);
+        Opt_TipoSelec[1] = new QRadioButton(QStringLiteral("Ver todos los registros"), vsVerImprimir);
+        Opt_TipoSelec[0]->setObjectName(QStringLiteral("Opt_TipoSelec_0"));
+        Opt_TipoSelec[1]->setObjectName(QStringLiteral("Opt_TipoSelec_1"));
+        Opt_TipoSelec[0]->setChecked(true);
+        Txt_Busc_x_Factura = new QLineEdit(vsVerImprimir);
+        Txt_Busc_x_Factura->setObjectName(QStringLiteral("Txt_Busc_x_Factura"));
+        Cmd_BuscarReg = boton(vsVerImprimir, "Cmd_BuscarReg", "Buscar", nullptr);
+        Cmd_Imprimir = boton(vsVerImprimir, "Cmd_Imprimir", "&Imprimir", "Guardar e Imprimir Notas de Crédito");
+        Cmd_Borrar = boton(vsVerImprimir, "Cmd_Borrar", "&Borrar", "Borrar la Nota de Crédito Seleccionada");
+        Cmd_VerCred = boton(vsVerImprimir, "Cmd_VerCred", "&Crédito", "Ingresar Notas de Créditos");
+        Cmd_Help1 = boton(vsVerImprimir, "Cmd_Help1", "&Ayuda", "Ingresar a la Ayuda");
+        // The disabled print button's place answers a click with a hint.
+        auto* sitio = new QWidget(vsVerImprimir);
+        auto* sobre = new QStackedLayout(sitio);
+        sobre->setStackingMode(QStackedLayout::StackAll);
+        Pic_MsgImprimir = new QLabel(sitio);
+        Pic_MsgImprimir->setObjectName(QStringLiteral("Pic_MsgImprimir"));
+        Pic_MsgImprimir->setToolTip(kHabilitar);
+        Pic_MsgImprimir->installEventFilter(this);
+        sobre->addWidget(Cmd_Imprimir);
+        sobre->addWidget(Pic_MsgImprimir);
+        auto* lv = new QVBoxLayout(vsVerImprimir);
+        auto* opciones = new QHBoxLayout;
+        opciones->addWidget(Opt_TipoSelec[0]);
+        opciones->addWidget(Opt_TipoSelec[1]);
+        opciones->addStretch();
+        opciones->addWidget(new QLabel(QStringLiteral("Buscar x N° Factura"), vsVerImprimir));
+        opciones->addWidget(Txt_Busc_x_Factura);
+        opciones->addWidget(Cmd_BuscarReg);
+        lv->addLayout(opciones);
+        lv->addWidget(TDB_Credito, 1);
+        auto* bs = new QHBoxLayout;
+        bs->addStretch();
+        for (QWidget* w : {sitio, static_cast<QWidget*>(Cmd_Borrar), static_cast<QWidget*>(Cmd_VerCred),
+                           static_cast<QWidget*>(Cmd_Help1)})
+            bs->addWidget(w);
+        lv->addLayout(bs);
+    }
+    pila->addWidget(eleccion);
+    pila->addWidget(vsVerImprimir);
+    vsVerImprimir->hide();
+
+    auto* lay = new QVBoxLayout(this);
+    lay->addWidget(Frame1);
+    lay->addWidget(area, 1);
+    lay->addWidget(label2);
+    auto* botones = new QHBoxLayout;
+    for (QPushButton* b : {Cmd_Guardar, Cmb_Buscar, Com_Help, Cmd_Aceptar}) botones->addWidget(b);
+    lay->addLayout(botones);
+    lay->addSpacing(24); // room for the status strip
+
+    Vista = new VistaImpresion(this);
+    Vista->setAutoFillBackground(true);
+    Vista->hide();
+    connect(Vista->Cmd_PreviewCancel(), &QPushButton::clicked, Vista, &QWidget::hide);
+    // A page counts as printed only when the preview's "Imprimir" printed it.
+    connect(Vista, &VistaImpresion::Impreso, this, [this](bool ok) { marcarImpresos(ok); });
+
+    // ---- Events.
+    connect(TDB_Per, &GrillaEnlazada::DoubleClick, this, [this] { Elegir(true); });
+    connect(TDB_Ret, &GrillaEnlazada::DoubleClick, this, [this] { Elegir(false); });
+    for (GrillaEnlazada* g : {TDB_Per, TDB_Ret})
+        connect(g, &GrillaEnlazada::FormatText, this, [](int col, QString& valor, int) {
+            if (col >= 3 && col <= 5 && VB::IsNumeric(valor)) valor = Credito::Mostrar(valor);
+        });
+    connect(Cmd_Guardar, &QPushButton::clicked, this, [this] { Cmd_Guardar_Click(); });
+    connect(Cmb_Buscar, &QPushButton::clicked, this, &Frm_AgenCred::Cmb_Buscar_Click);
+    connect(Cmd_Aceptar, &QPushButton::clicked, this, &QDialog::accept);
+    // The register has no topic of its own: both help buttons open the contents.
+    for (QPushButton* b : {Com_Help, Cmd_Help1}) connect(b, &QPushButton::clicked, this, [] { Ayuda::Contenido(); });
+    for (QRadioButton* o : Opt_TipoSelec)
+        connect(o, &QRadioButton::toggled, this, [this](bool activo) {
+            if (activo) QueryVerImprimir();
+        });
+    connect(Cmd_BuscarReg, &QPushButton::clicked, this, &Frm_AgenCred::QueryVerImprimir);
+    connect(Cmd_Imprimir, &QPushButton::clicked, this, &Frm_AgenCred::Cmd_Imprimir_Click);
+    connect(Cmd_Borrar, &QPushButton::clicked, this, &Frm_AgenCred::Cmd_Borrar_Click);
+    connect(Cmd_VerCred, &QPushButton::clicked, this, &Frm_AgenCred::Cmd_VerCred_Click);
+    connect(TDB_Credito, &Grilla::Click, this, [this] {
+        const int f = TDB_Credito->Bookmark();
+        if (TDB_Credito->Col() == 0 && Opt_TipoSelec[0]->isChecked() && f >= 0) FijarMarca(f, !Marca(f));
+    });
+    connect(TDB_Credito, &Grilla::CellValidate, this, [this](bool& cancelar) {
+        const QString campo = kCamposLista.value(TDB_Credito->Col());
+        const QString t = TDB_Credito->Text();
+        if (campo == QLatin1String("Importe") && !t.trimmed().isEmpty() && !VB::IsNumeric(t)) cancelar = true;
+        if (campo == QLatin1String("Fecha") && !t.trimmed().isEmpty() && !VB::IsDate(t)) cancelar = true;
+    });
+    connect(TDB_Credito, &Grilla::CellEdited, this, [this](int col) {
+        const int f = TDB_Credito->Bookmark();
+        if (f < 0 || f >= int(creditos_.size())) return;
+        const Credito::Edicion e = Credito::Escribir(MiModulo::Datos(), creditos_[size_t(f)].id,
+                                                     kCamposLista.value(col), vistaCreditos_.Value(f, col).toString());
+        if (e != Credito::Edicion::Hecha) {
+            MostrarMensaje(kErrorSistema, 2000);
+            QueryVerImprimir(); // the list shows what is stored
+        }
+    });
+
+    // Form_Load.
+    Mensaje()->raise();
+    abrirListas();
+    mostrarPendientes();
+    resize(900, 680);
+    AlActivar([this] { Form_Activate(); });
+}
+
+Frm_AgenCred::~Frm_AgenCred() = default;
+
+QLineEdit* Frm_AgenCred::Text1(int i) const { return Ctl<QLineEdit>(this, QStringLiteral("Text1"), i); }
+VSPrinter* Frm_AgenCred::VSPrinter1() const { return Vista->VSPrinter1(); }
+
+void Frm_AgenCred::abrirListas()
+{
+    MiModulo::Datos().AbrirConsulta(Credito::SentenciaDeclaradas(true, entrada_.cmdId), rsPer_);
+    MiModulo::Datos().AbrirConsulta(Credito::SentenciaDeclaradas(false, entrada_.cmdId), rsRet_);
+    for (GrillaEnlazada* g : {TDB_Per, TDB_Ret}) {
+        g->SetDataSource(g == TDB_Per ? &rsPer_ : &rsRet_);
+        for (int c = 0; c < g->Columnas(); ++c) {
+            g->Columna(c).Width = c == 0 ? 100 : 67; // 1500 and 1000 twips
+            if (c >= 3 && c <= 5) {
+                g->Columna(c).NumberFormat = QStringLiteral("FormatText Event");
+                g->Columna(c).Alignment = Qt::AlignRight | Qt::AlignVCenter;
+            }
+        }
+        if (g->Columnas() > 0) g->Columna(g->Columnas() - 1).Visible = false;
+        g->AplicarColumnas();
+    }
+}
+
+void Frm_AgenCred::Form_Activate()
+{
+    MiModulo::Util().PrepararFormulario(this);
+    setWindowTitle(QStringLiteral("Registro de Notas de Crédito ") + entrada_.contribuyente);
+    MostrarMensaje(QStringLiteral("Cargando Datos..."), 0);
+    {
+        Espera espera(this);
+        Cmd_ID->setText(QString::number(entrada_.cmdId));
+        MiModulo::Datos().CargarControles(this,
+                                          QStringLiteral("Select ") +
+                                              MiModulo::Datos().ListaCampos(this, QStringLiteral("Cp01")) +
+                                              QStringLiteral(" FROM Form_Cp01 Where CMD_ID = %1 AND Cp01_ID = %2")
+                                                  .arg(entrada_.cmdId)
+                                                  .arg(AbrirModulos::ValorNumerico(CP01_ID->text())),
+                                          QStringLiteral("CP01"));
+    }
+    OcultarMensaje();
+}
+
+// ---- Picking and the pending list ---------------------------------------------------------
+
+void Frm_AgenCred::Elegir(bool percepcion)
+{
+    Recordset& rs = percepcion ? rsPer_ : rsRet_;
+    GrillaEnlazada* g = percepcion ? TDB_Per : TDB_Ret;
+    if (rs.State() != Recordset::adStateOpen) return;
+    if (rs.RecordCount() == 0 || g->Bookmark() < 0) {
+        Dlg::MsgBox(QStringLiteral("Seleccione un registro..."), Dlg::vbInformation, QString(), this);
+        return;
+    }
+    // Refused before the dialog: a 33rd credit would overwrite the first.
+    if (Credito::FilaLibre(pendientes_) < 0) {
+        Dlg::MsgBox(Credito::kListaLlena, Dlg::vbInformation, QString(), this);
+        return;
+    }
+    rs.Move(g->Bookmark());
+    if (!dialogo_) dialogo_ = std::make_unique<Frm_AgenCredAdd>(this);
+    dialogo_->Fecha(0)->setText(rs.Texto(percepcion ? QStringLiteral("Percepción") : QStringLiteral("Retención")));
+    dialogo_->Numero(100)->setText(rs.Texto(QStringLiteral("Base_Imp")));
+    dialogo_->Numero(101)->setText(rs.Texto(QStringLiteral("Alicuota")));
+    dialogo_->Numero(102)->setText(rs.Texto(QStringLiteral("Importe")));
+    dialogo_->Text1(0)->setText(rs.Texto(QStringLiteral("Factura")));
+    dialogo_->Numero(0)->clear();
+    MiModulo::ValorAuxiliar = QString();
+    dialogo_->MostrarModal(this);
+    if (MiModulo::ValorAuxiliar.toString().compare(QLatin1String("OK"), Qt::CaseInsensitive) == 0)
+        AddCredito(percepcion ? QStringLiteral("Per") : QStringLiteral("Ret"));
+    else
+        Dlg::MsgBox(QStringLiteral("Operación Cancelada..."), Dlg::vbInformation, QString(), this);
+}
+
+bool Frm_AgenCred::AddCredito(const QString& modo)
+{
+    const int fila = Credito::FilaLibre(pendientes_);
+    if (fila < 0) {
+        Dlg::MsgBox(Credito::kListaLlena, Dlg::vbInformation, QString(), this);
+        return false;
+    }
+    Recordset& rs = modo == QLatin1String("Per") ? rsPer_ : rsRet_;
+    QStringList valores;
+    for (int c = 0; c < 12 && c < rs.CantidadCampos(); ++c) valores << rs.Texto(rs.NombreCampo(c));
+    Credito::Poner(pendientes_, fila, modo, dialogo_ ? dialogo_->Numero(0)->text() : QString(), valores);
+    mostrarPendientes();
+    return true;
+}
+
+void Frm_AgenCred::mostrarPendientes()
+{
+    bool alguna = false;
+    for (int f = 0; f < Credito::kFilas && !alguna; ++f)
+        alguna = !pendientes_.Value(f, Credito::Modo).toString().isEmpty();
+    TDBGrid1->SetFooterText(1, alguna ? Credito::Total(pendientes_) : QString());
+    TDBGrid1->ReBind();
+}
+
+Credito::Guardado Frm_AgenCred::Cmd_Guardar_Click()
+{
+    const Credito::Guardado g =
+        Credito::Guardar(MiModulo::Datos(), AbrirModulos::ValorNumerico(CP01_ID->text()), pendientes_);
+    if (g.estado != Credito::Guardado::Hecho) {
+        // The pending list stays as it was, to be corrected and stored again.
+        Dlg::MsgBox(Credito::MensajeFalla(g), Dlg::vbExclamation, QString(), this);
+        return g;
+    }
+    if (g.insertadas > 0) MostrarMensaje(QStringLiteral("Guardando datos..."), 2000);
+    pendientes_.Clear();
+    mostrarPendientes();
+    return g;
+}
+
+// ---- The list of stored credit notes -------------------------------------------------------
+
+void Frm_AgenCred::Cmb_Buscar_Click()
+{
+    if (Cmd_Guardar_Click().estado != Credito::Guardado::Hecho) return;
+    QueryVerImprimir();
+    vsVerImprimir->show();
+    vsVerImprimir->raise();
+}
+
+void Frm_AgenCred::Cmd_VerCred_Click() { vsVerImprimir->hide(); }
+
+void Frm_AgenCred::QueryVerImprimir()
+{
+    Espera espera(this);
+    const bool noImpresos = Opt_TipoSelec[0]->isChecked();
+    QString factura = Txt_Busc_x_Factura->text().trimmed();
+    if (!factura.isEmpty() &&
+        Dlg::MsgBox(QStringLiteral("Desea seleccionar solamente aquellas facturas que contengan el número ") +
+                        Txt_Busc_x_Factura->text() + QStringLiteral("..."),
+                    Dlg::vbYesNo | Dlg::vbQuestion, QString(), this) != Dlg::vbYes) {
+        Txt_Busc_x_Factura->clear();
+        factura.clear();
+    }
+    filtro_ = factura;
+    cargarLista();
+}
+
+void Frm_AgenCred::cargarLista()
+{
+    Espera espera(this);
+    const bool noImpresos = Opt_TipoSelec[0]->isChecked();
+    Recordset rs;
+    if (MiModulo::Datos().AbrirConsulta(Credito::SentenciaCreditos(entrada_.cmdId, noImpresos, filtro_), rs) != 1)
+        return; // the grid keeps what it showed
+    creditos_.clear();
+    while (!rs.Eof()) {
+        FilaCredito c;
+        c.id = rs.Campo(QStringLiteral("AgCre_ID")).toLongLong();
+        c.impreso = rs.Texto(QStringLiteral("Impreso")) == QLatin1String("-1");
+        c.numFactura = rs.Texto(QStringLiteral("NumFactura"));
+        c.base = rs.Texto(QStringLiteral("BaseImp"));
+        c.importe = rs.Texto(QStringLiteral("Importe"));
+        c.fecha = rs.Texto(QStringLiteral("Fecha"));
+        c.contribuyente = rs.Texto(QStringLiteral("Contribuyente"));
+        c.domicilio = rs.Texto(QStringLiteral("Domicilio"));
+        c.numero = rs.Texto(QStringLiteral("Número"));
+        c.telefono = rs.Texto(QStringLiteral("Teléfono"));
+        c.importeNC = rs.Texto(QStringLiteral("ImporteNC"));
+        c.ddjjNum = rs.Texto(QStringLiteral("DDJJ_Num"));
+        c.ddjjFecha = rs.Texto(QStringLiteral("DDJJ_Fecha"));
+        creditos_.push_back(c);
+        rs.MoveNext();
+    }
+    rs.Close();
+    listaAbierta_ = true;
+    marcas_ = QVector<bool>(int(creditos_.size()), true);
+    const int n = int(creditos_.size());
+    vistaCreditos_.ReDim(0, n - 1, 0, 7);
+    for (int f = 0; f < n; ++f) {
+        const FilaCredito& c = creditos_[size_t(f)];
+        const QString valores[] = {SiNo(noImpresos ? true : c.impreso),
+                                   c.numFactura,
+                                   VB::IsNumeric(c.importe) ? Credito::Mostrar(c.importe) : c.importe,
+                                   c.fecha,
+                                   c.contribuyente,
+                                   c.domicilio,
+                                   c.numero,
+                                   c.telefono};
+        for (int col = 0; col < 8; ++col) vistaCreditos_.SetValue(f, col, valores[col]);
+    }
+    for (int col = 0; col < 8; ++col) TDB_Credito->Columna(col).Caption = col == 0 ? QString() : kCamposLista[col];
+    TDB_Credito->Columna(0).Caption = noImpresos ? QStringLiteral("Imprimir") : QStringLiteral("Impreso");
+    TDB_Credito->Columna(0).Locked = true;
+    TDB_Credito->Columna(2).Alignment = Qt::AlignRight | Qt::AlignVCenter;
+    TDB_Credito->AplicarColumnas();
+    TDB_Credito->ReBind();
+    Cmd_Imprimir->setEnabled(noImpresos);
+    Pic_MsgImprimir->setVisible(!noImpresos);
+    if (!noImpresos) Pic_MsgImprimir->raise();
+}
+
+void Frm_AgenCred::FijarMarca(int fila, bool marca)
+{
+    if (fila < 0 || fila >= marcas_.size()) return;
+    marcas_[fila] = marca;
+    if (Opt_TipoSelec[0]->isChecked()) {
+        vistaCreditos_.SetValue(fila, 0, SiNo(marca));
+        TDB_Credito->Refresh();
+    }
+}
+
+void Frm_AgenCred::Cmd_Borrar_Click()
+{
+    const int f = TDB_Credito->Bookmark();
+    if (!listaAbierta_ || f < 0 || f >= int(creditos_.size())) return;
+    const FilaCredito c = creditos_[size_t(f)];
+    if (Dlg::MsgBox(QStringLiteral("Está seguro que desea borrar el crédito de la factura n°") + c.numFactura +
+                        QStringLiteral("..."),
+                    Dlg::vbYesNo | Dlg::vbInformation, QString(), this) != Dlg::vbYes) {
+        MostrarMensaje(kCancelado, 2000);
+        return;
+    }
+    Espera espera(this);
+    const QString r = MiModulo::Datos().Ejecutar(
+        QStringLiteral("Delete from Form_AgentCredito Where AgCre_ID = %1").arg(c.id), QStringLiteral("OK"));
+    const bool hecho = r.compare(QLatin1String("OK"), Qt::CaseInsensitive) == 0;
+    QVector<bool> marcas = marcas_;
+    if (hecho)
+        marcas.remove(f); // the marks below move up with their rows
+    else
+        MostrarMensaje(kErrorSistema, 2000);
+    // The same statement again, keeping the user's marks.
+    cargarLista();
+    for (int i = 0; i < marcas_.size() && i < marcas.size(); ++i) FijarMarca(i, marcas[i]);
+}
+
+// ---- Printing -------------------------------------------------------------------------------
+
+FormularioNCARP::Datos Frm_AgenCred::DatosNCARP() const
+{
+    FormularioNCARP::Datos d;
+    d.numero = numeroFormulario_;
+    d.agente = Text1(0)->text();
+    d.fecha = VB::CStr(Entorno::Hoy());
+    d.numRetencion = Txt_NumAgenteRet->text();
+    d.numPercepcion = Txt_NumAgentePer->text();
+    d.cuit = Text1(15)->text();
+    d.ingBrutos = Text1(14)->text();
+    for (int f = 0; f < int(creditos_.size()) && int(d.lineas.size()) < FormularioNCARP::kLineas; ++f) {
+        if (!Marca(f)) continue;
+        const FilaCredito& c = creditos_[size_t(f)];
+        d.lineas.push_back({c.ddjjFecha, c.ddjjNum, c.base, c.fecha, c.importe, c.importeNC});
+    }
+    return d;
+}
+
+void Frm_AgenCred::Cmd_Imprimir_Click()
+{
+    if (!listaAbierta_ || creditos_.empty()) return;
+    int marcadas = 0;
+    for (int f = 0; f < int(creditos_.size()); ++f) marcadas += Marca(f) ? 1 : 0;
+    if (marcadas > FormularioNCARP::kLineas)
+        Dlg::MsgBox(QStringLiteral("El formulario admite %1 notas de crédito: se imprimen las primeras %1 marcadas y "
+                                   "las demás quedan para otro formulario...")
+                        .arg(FormularioNCARP::kLineas),
+                    Dlg::vbInformation, QString(), this);
+    numeroFormulario_ = Formularios::NumeroFormulario(9999999, QStringLiteral("0000000"));
+    VSPrinter& vp = *VSPrinter1();
+    SecuenciaImpresion::PrepararDocumento(vp, QStringLiteral("Formulario NCARP"));
+    enPagina_.clear();
+    if (!DialogoImpresora(this)) {
+        QueryVerImprimir();
+        return;
+    }
+    const FormularioNCARP::Datos d = DatosNCARP();
+    for (int f = 0; f < int(creditos_.size()) && enPagina_.size() < int(d.lineas.size()); ++f)
+        if (Marca(f)) enPagina_ << creditos_[size_t(f)].id;
+    Vista->setGeometry(rect());
+    Vista->Mostrar();
+    Espera espera(this);
+    vp.Action(3);
+    FormularioNCARP::Imprimir_DDJJ(vp, d);
+    vp.Action(6);
+}
+
+void Frm_AgenCred::marcarImpresos(bool impreso)
+{
+    const QList<qlonglong> claves = enPagina_;
+    enPagina_.clear();
+    if (!impreso || claves.isEmpty()) return;
+    if (!Credito::MarcarImpresos(MiModulo::Datos(), claves))
+        Dlg::MsgBox(QStringLiteral("No se pudieron marcar como impresas las notas de crédito..."), Dlg::vbExclamation,
+                    QString(), this);
+    QueryVerImprimir();
+}
+
+void Frm_AgenCred::Pic_MsgImprimir_Click() { Dlg::MsgBox(kHabilitar, Dlg::vbOKOnly, QString(), this); }
+
+bool Frm_AgenCred::eventFilter(QObject* obj, QEvent* ev)
+{
+    if (obj == Pic_MsgImprimir && ev->type() == QEvent::MouseButtonRelease) {
+        Pic_MsgImprimir_Click();
+        return true;
+    }
+    return Ventana::eventFilter(obj, ev);
+}
+
+// ---- The way in ---------------------------------------------------------------------------
+
+void AbrirRegistroCreditos(QWidget* dueno, const QString& numAgenteRet, const QString& numAgentePer,
+                           const QString& cp01Id)
+{
+    EntradaAgenCred e;
+    e.numAgenteRet = numAgenteRet;
+    e.numAgentePer = numAgentePer;
+    e.cp01Id = QString::number(AbrirModulos::ValorNumerico(cp01Id));
+    if (Frm_Principal* p = VentanaPrincipal()) {
+        e.cmdId = Frm_Principal::ValorCmdID(p->Cmd_ID->text());
+        e.contribuyente = p->Lab_Contribuyente_Selecc->text();
+    }
+    Frm_AgenCred f(e, dueno);
+    f.MostrarModal(dueno);
+}

@@ -1,0 +1,127 @@
+#include "agents/Frm_AgenCredAdd.h"
+
+#include "agents/ReglasCredito.h"
+#include "platform/Dialogos.h"
+#include "platform/Utilidades.h"
+#include "platform/VB.h"
+#include "shell/MiModulo.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+Frm_AgenCredAdd::Frm_AgenCredAdd(QWidget* padre) : Ventana(padre)
+{
+    setObjectName(QStringLiteral("Frm_AgenCredAdd"));
+    setWindowTitle(QStringLiteral("Nota de Crédito"));
+    setModal(true);
+    SetVentanaDeDatos(true);
+    auto* marco = new QGroupBox(QStringLiteral("Datos de la Operación"), this);
+    auto* g = new QGridLayout(marco);
+    struct Def {
+        const char* nombre;
+        int indice;
+        const char* etiqueta;
+        int ancho, fila, col;
+    };
+    const Def defs[] = {
+        {"Fecha", 0, "Fecha de Per/Ret", 10, 0, 0},      {"Text1", 0, "N° Factura", 7, 0, 2},
+        {"Numero", 100, "Base Imponible", 12, 1, 0},     {"Numero", 101, "Alicuota (%)", 6, 1, 2},
+        {"Numero", 102, "Importe Per/Ret", 12, 2, 0},    {"Numero", 0, "Importe", 12, 2, 2},
+    };
+    for (const Def& d : defs) {
+        auto* e = new QLineEdit(marco);
+        e->setObjectName(NombreControl(QString::fromLatin1(d.nombre), d.indice));
+        e->setMaxLength(d.ancho);
+        const bool credito = d.indice == 0 && QLatin1String(d.nombre) == QLatin1String("Numero");
+        if (!credito) {
+            e->setReadOnly(true);
+            e->setFocusPolicy(Qt::NoFocus);
+        }
+        if (QLatin1String(d.nombre) == QLatin1String("Numero")) e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        g->addWidget(new QLabel(QString::fromUtf8(d.etiqueta), marco), d.fila, d.col);
+        g->addWidget(e, d.fila, d.col + 1);
+    }
+    Command2 = new QPushButton(QStringLiteral("&Aceptar"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command3 = new QPushButton(QStringLiteral("&Cancelar"), this);
+    Command3->setObjectName(QStringLiteral("Command3"));
+    for (QPushButton* b : {Command2, Command3}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    auto* lay = new QVBoxLayout(this);
+    lay->addWidget(marco);
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(Command2);
+    botones->addWidget(Command3);
+    lay->addLayout(botones);
+
+    for (int i : {0, 100, 101, 102})
+        AlValidar(Numero(i), [this, i] {
+            QLineEdit* e = Numero(i);
+            e->setText(VB::IsNumeric(e->text()) ? Credito::Mostrar(e->text()) : QString());
+            if (!Calc_ImpCredito()) return true;
+            if (i == 0) Numero(0)->selectAll();
+            return false;
+        });
+    connect(Command2, &QPushButton::clicked, this, &Frm_AgenCredAdd::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &Frm_AgenCredAdd::Command3_Click);
+    MiModulo::Util().PrepararFormulario(this);
+    AlActivar([this] { Form_Activate(); });
+}
+
+QLineEdit* Frm_AgenCredAdd::Fecha(int i) const { return Ctl<QLineEdit>(this, QStringLiteral("Fecha"), i); }
+QLineEdit* Frm_AgenCredAdd::Numero(int i) const { return Ctl<QLineEdit>(this, QStringLiteral("Numero"), i); }
+QLineEdit* Frm_AgenCredAdd::Text1(int i) const { return Ctl<QLineEdit>(this, QStringLiteral("Text1"), i); }
+
+bool Frm_AgenCredAdd::Calc_ImpCredito()
+{
+    for (int i : {100, 101, 102, 0})
+        if (Numero(i)->text().isEmpty()) Numero(i)->setText(QStringLiteral("0"));
+    const bool excede = Credito::Excede(Numero(102)->text(), Numero(0)->text());
+    if (excede)
+        Dlg::MsgBox(QStringLiteral("El crédito no puede ser mayor al importe Ret/Per..."), Dlg::vbInformation, QString(),
+                    this);
+    for (int i : {100, 101, 102, 0}) Numero(i)->setText(Credito::Mostrar(Numero(i)->text()));
+    return excede;
+}
+
+void Frm_AgenCredAdd::Form_Activate()
+{
+    Calc_ImpCredito();
+    Numero(0)->setFocus();
+    Numero(0)->selectAll();
+}
+
+void Frm_AgenCredAdd::Command2_Click()
+{
+    // A click reaches here only once the credit box let the focus go; a call
+    // from code asks the box too.
+    if (!ValidarControlActual() || Calc_ImpCredito()) return;
+    MiModulo::ValorAuxiliar = QStringLiteral("OK");
+    hide();
+}
+
+void Frm_AgenCredAdd::Command3_Click()
+{
+    MiModulo::ValorAuxiliar = QStringLiteral("Cancel");
+    hide();
+}
+
+void Frm_AgenCredAdd::Control_GotFocus(QWidget* control)
+{
+    Ventana::Control_GotFocus(control);
+    if (control == Numero(0)) Numero(0)->selectAll();
+}
+
+void Frm_AgenCredAdd::Control_KeyPress(QWidget* control, int& tecla)
+{
+    if (NombreBase(control) == QLatin1String("Numero")) tecla = MiModulo::Util().TeclaNumero(control, tecla);
+    if (tecla) Ventana::Control_KeyPress(control, tecla);
+}

@@ -1,0 +1,214 @@
+#include "agents/ReglasCredito.h"
+
+#include "agents/ImportacionRegistro.h"
+#include "platform/AccesoDatos.h"
+#include "platform/Transaccion.h"
+#include "platform/VB.h"
+#include "shell/MiModulo.h"
+
+namespace Credito {
+
+namespace {
+// A box's or cell's number in the regional form; nullopt when it is none.
+std::optional<double> Leer(const QString& texto)
+{
+    if (texto.trimmed().isEmpty() || !VB::IsNumeric(texto)) return std::nullopt;
+    return VB::CDbl(texto);
+}
+
+// An amount for the insert: NULL when empty or no number, else every decimal kept.
+QVariant Cantidad(const QString& texto)
+{
+    if (texto.isEmpty()) return QVariant();
+    const QString n = MiModulo::FormatoNumero(texto, -1, QStringLiteral("Null"));
+    if (n == QLatin1String("Null")) return QVariant();
+    bool ok = false;
+    const double v = n.toDouble(&ok);
+    return ok ? QVariant(v) : QVariant();
+}
+
+QVariant FechaDe(const QString& texto)
+{
+    return VB::IsDate(texto) ? QVariant(VB::CDate(texto)) : QVariant();
+}
+} // namespace
+
+bool Excede(const QString& importe, const QString& credito)
+{
+    return Importacion::Centesimos(Leer(credito).value_or(0)) > Importacion::Centesimos(Leer(importe).value_or(0));
+}
+
+QString Mostrar(const QString& texto)
+{
+    return Importacion::FormatoImporte(Leer(texto).value_or(0));
+}
+
+const QString kListaLlena = QStringLiteral(
+    "El sistema admite un máximo de 32 notas de crédito pendientes. Guárdelas antes de ingresar otra...");
+
+int FilaLibre(const XArrayDB& p)
+{
+    for (int f = 0; f < kFilas; ++f)
+        if (p.Value(f, Modo).toString().trimmed().isEmpty()) return f;
+    return -1;
+}
+
+void Poner(XArrayDB& p, int fila, const QString& modo, const QString& credito, const QStringList& valores)
+{
+    p.SetValue(fila, Modo, modo);
+    p.SetValue(fila, Importe, credito);
+    for (int c = 0; c < 12; ++c) p.SetValue(fila, Contribuyente + c, valores.value(c));
+}
+
+QString Total(const XArrayDB& p)
+{
+    qint64 centesimos = 0;
+    for (int f = 0; f < kFilas; ++f)
+        if (const auto v = Leer(p.Value(f, Importe).toString())) centesimos += Importacion::Centesimos(*v);
+    return Importacion::FormatoImporte(double(centesimos) / 100);
+}
+
+Guardado Guardar(AccesoDatos& datos, qlonglong cp01, const XArrayDB& p)
+{
+    Guardado g;
+    Transaccion t(datos);
+    if (!t.Iniciada()) {
+        g.estado = Guardado::SinTransaccion;
+        return g;
+    }
+    const QString sql = QStringLiteral(
+        "INSERT INTO Form_AgentCredito (CP01_ID, AgPer_ID, AgRet_ID, AgCre_BaseImp, AgCre_Alicuota, AgCre_Importe, "
+        "AgCre_Fecha, AgCre_Contribuyente, AgCre_Domicilio, AgCre_DomNumero, AgCre_Telefono, AgCre_NumFactura, "
+        "AgCre_DDJJNumForm, AgCre_DDJJFechaPres, AgCre_ImporteNC ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (int f = 0; f < kFilas; ++f) {
+        const QString modo = p.Value(f, Modo).toString().trimmed();
+        if (modo.isEmpty()) continue;
+        auto texto = [&](int c) { return p.Value(f, c).toString(); };
+        const bool per = modo.compare(QLatin1String("Per"), Qt::CaseInsensitive) == 0;
+        const QVariant clave = Cantidad(texto(Clave));
+        datos.Ejecutar(sql, QStringLiteral("OK"),
+                       {cp01, per ? clave : QVariant(), per ? QVariant() : clave, Cantidad(texto(Base)),
+                        Cantidad(texto(Alicuota)), Cantidad(texto(ImporteRP)), FechaDe(texto(Fecha)),
+                        texto(Contribuyente), texto(Domicilio), texto(Numero), texto(Telefono), texto(Factura),
+                        texto(NumForm), FechaDe(texto(FechaPres)), Cantidad(texto(Importe))});
+        if (datos.HuboError()) {
+            g.estado = Guardado::FilaFallida;
+            g.filaFallida = f;
+            g.insertadas = 0;
+            return g; // the transaction rolls back on leaving
+        }
+        ++g.insertadas;
+    }
+    if (!t.Confirmar()) {
+        g.estado = Guardado::SinTransaccion;
+        g.insertadas = 0;
+    }
+    return g;
+}
+
+QString MensajeFalla(const Guardado& g)
+{
+    QString m = QStringLiteral("No se pudieron almacenar los datos...");
+    if (g.estado == Guardado::FilaFallida) m += QStringLiteral("\r\nError al ingresar la fila %1").arg(g.filaFallida);
+    return m;
+}
+
+QString SentenciaDeclaradas(bool percepcion, qlonglong cmdId)
+{
+    if (percepcion)
+        return QStringLiteral(
+                   "Select AgPer_Contribuyente as Contribuyente,AgPer_NumFactura as Factura, AgPer_Fecha_Percepcion as "
+                   "Percepción,  AgPer_BaseImp as Base_Imp, AgPer_Alicuota as Alicuota,  AgPer_Imp_Percibido as "
+                   "Importe,AgPer_Domicilio as Domicilio,AgPer_DomNumero as Número,  AgPer_Telefono as Teléfono,  "
+                   "AgPer_DDJJNumForm as AP02, AgPer_DDJJFechaPres as Fecha_AP02, AgPer_ID as ID  From ((CMD Inner "
+                   "Join Form_Cp01 CP01    ON  CMD.CMD_ID = CP01.CMD_ID) Inner Join Form_AgentPercepcion as A       ON "
+                   "CP01.CP01_ID = A.CP01_ID)  Where CMD.CMD_ID = %1   AND (isdate(AgPer_FechaDDJJ) or "
+                   "AgPer_Periodo_DDJJOutDate is not null )  Order BY AgPer_Fecha_Percepcion ")
+            .arg(cmdId);
+    return QStringLiteral(
+               "Select AgRet_Contribuyente as Contribuyente, AgRet_NumRecibo as Factura, AgRet_Fecha_Retencion as "
+               "Retención,  AgRet_BaseImp as Base_Imp, AgRet_Alicuota as Alicuota,  AgRet_Imp_Retenido as "
+               "Importe,AgRet_Domicilio as Domicilio,AgRet_DomNumero as Número,  AgRet_Telefono as Teléfono,   "
+               "AgRet_DDJJNumForm as IB16, AgRet_DDJJFechaPres as Fecha_IB16, AgRet_ID as ID  From ((CMD Inner Join "
+               "Form_Cp01 CP01    ON  CMD.CMD_ID = CP01.CMD_ID) Inner Join Form_AgentRetencion as A       ON "
+               "CP01.CP01_ID = A.CP01_ID)  Where CMD.CMD_ID = %1   AND (isdate(AgRet_FechaDDJJ) OR "
+               "AgRet_Periodo_DDJJOutDate is not null)  Order BY AgRet_Fecha_Retencion ")
+        .arg(cmdId);
+}
+
+QString SentenciaCreditos(qlonglong cmdId, bool soloNoImpresos, const QString& factura)
+{
+    QString sql = QStringLiteral(
+                      "Select AgCre_ID, AgCre_Impreso as Impreso, AgCre_NumFactura as NumFactura, AgCre_BaseImp as "
+                      "BaseImp, AgCre_Importe as Importe,  AgCre_Fecha as Fecha, AgCre_Contribuyente as "
+                      "Contribuyente, AgCre_Domicilio as Domicilio, AgCre_DomNumero as Número, AgCre_Telefono as "
+                      "Teléfono,  AgCre_ImporteNC as ImporteNC, AgCre_DDJJNumForm as DDJJ_Num, AgCre_DDJJFechaPres as "
+                      "DDJJ_Fecha  From ((CMD Inner Join Form_Cp01 CP01    ON  CMD.CMD_ID = CP01.CMD_ID) Inner Join "
+                      "Form_AgentCredito as A       ON CP01.CP01_ID = A.CP01_ID)  Where CMD.CMD_ID = %1")
+                      .arg(cmdId);
+    if (soloNoImpresos) sql += QStringLiteral("   AND AgCre_Impreso = False ");
+    const QString f = factura.trimmed();
+    if (!f.isEmpty())
+        sql += QStringLiteral("   AND AgCre_NumFactura Like ") +
+            SqlTexto(QStringLiteral("%") + QString(f).replace(QLatin1Char(' '), QLatin1Char('%')) +
+                     QStringLiteral("%"));
+    return sql + QStringLiteral(" Order By AgCre_ID Desc ");
+}
+
+bool MarcarImpresos(AccesoDatos& datos, const QList<qlonglong>& claves)
+{
+    Transaccion t(datos);
+    if (!t.Iniciada()) return false;
+    for (qlonglong c : claves) {
+        datos.Ejecutar(QStringLiteral("UPDATE Form_AgentCredito SET AgCre_Impreso = ? WHERE AgCre_ID = ?"),
+                       QStringLiteral("OK"), {true, c});
+        if (datos.HuboError()) return false;
+    }
+    return t.Confirmar();
+}
+
+QString ColumnaTabla(const QString& campo)
+{
+    static const QList<QPair<QString, QString>> columnas = {
+        {QStringLiteral("NumFactura"), QStringLiteral("AgCre_NumFactura")},
+        {QStringLiteral("Importe"), QStringLiteral("AgCre_Importe")},
+        {QStringLiteral("Fecha"), QStringLiteral("AgCre_Fecha")},
+        {QStringLiteral("Contribuyente"), QStringLiteral("AgCre_Contribuyente")},
+        {QStringLiteral("Domicilio"), QStringLiteral("AgCre_Domicilio")},
+        {QStringLiteral("Número"), QStringLiteral("AgCre_DomNumero")},
+        {QStringLiteral("Teléfono"), QStringLiteral("AgCre_Telefono")},
+    };
+    for (const auto& [lista, tabla] : columnas)
+        if (lista == campo) return tabla;
+    return QString();
+}
+
+Edicion Escribir(AccesoDatos& datos, qlonglong agCreId, const QString& campoLista, const QString& texto)
+{
+    const QString columna = ColumnaTabla(campoLista);
+    if (columna.isEmpty()) return Edicion::Rechazada;
+    QVariant valor = texto;
+    if (columna == QLatin1String("AgCre_Importe")) {
+        if (texto.trimmed().isEmpty())
+            valor = QVariant();
+        else if (const auto v = Leer(texto))
+            valor = *v;
+        else
+            return Edicion::Rechazada;
+    } else if (columna == QLatin1String("AgCre_Fecha")) {
+        if (texto.trimmed().isEmpty())
+            valor = QVariant();
+        else if (VB::IsDate(texto))
+            valor = VB::CDate(texto);
+        else
+            return Edicion::Rechazada;
+    }
+    Transaccion t(datos);
+    if (!t.Iniciada()) return Edicion::Fallida;
+    datos.Ejecutar(QStringLiteral("UPDATE Form_AgentCredito SET %1 = ? WHERE AgCre_ID = ?").arg(columna),
+                   QStringLiteral("OK"), {valor, agCreId});
+    if (datos.HuboError()) return Edicion::Fallida;
+    return t.Confirmar() ? Edicion::Hecha : Edicion::Fallida;
+}
+
+} // namespace Credito

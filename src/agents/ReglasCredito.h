@@ -1,0 +1,76 @@
+#pragma once
+// The credit-note register's rules without its windows: the credit's ceiling,
+// the pending list of credit notes (32 rows by 14 columns), its store in one
+// transaction, the statements of the declared rows and of the stored credit
+// notes, the printed marks and the edits of a stored credit note. Every typed
+// or copied text enters a statement as a bound value or through SqlTexto.
+#include "platform/Grilla.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class AccesoDatos;
+
+namespace Credito {
+
+// ---- The amount dialog -----------------------------------------------------
+
+// Whether the credit is above the amount withheld or collected (compared in
+// hundredths, as both boxes show them); an empty or unreadable text counts 0.
+bool Excede(const QString& importe, const QString& credito);
+// A box's text as the dialog shows it: two decimals, grouped; "" when empty
+// and "0,00" for a text that is no number.
+QString Mostrar(const QString& texto);
+
+// ---- The pending list ---------------------------------------------------------
+
+constexpr int kFilas = 32, kColumnas = 14;
+// Array columns: 0 kind ("Per"/"Ret"), 1 credit, 2 name, 3 invoice, 4 date,
+// 5 base, 6 rate, 7 amount, 8 street, 9 number, 10 telephone, 11 return form
+// number, 12 its presentation date, 13 the credited row's key.
+enum Col { Modo = 0, Importe = 1, Contribuyente, Factura, Fecha, Base, Alicuota, ImporteRP, Domicilio,
+           Numero, Telefono, NumForm, FechaPres, Clave };
+
+// The first row whose kind is empty; -1 when all 32 are taken.
+int FilaLibre(const XArrayDB& pendientes);
+// Writes one accepted credit into `fila`: the kind, the credit as shown and
+// the twelve values of the picked declared row in their query order.
+void Poner(XArrayDB& pendientes, int fila, const QString& modo, const QString& credito, const QStringList& valores);
+// The sum of the numeric credits (column 1), two decimals, grouped.
+QString Total(const XArrayDB& pendientes);
+extern const QString kListaLlena;
+
+struct Guardado {
+    enum Estado { Hecho, SinTransaccion, FilaFallida } estado = Hecho;
+    int insertadas = 0;
+    int filaFallida = -1; // 0-based position in the pending list
+};
+// Inserts every filled row of the pending list under the registration row,
+// all or nothing.
+Guardado Guardar(AccesoDatos& datos, qlonglong cp01, const XArrayDB& pendientes);
+// The exclamation box's text of a failed store.
+QString MensajeFalla(const Guardado& g);
+
+// ---- Statements -----------------------------------------------------------------
+
+// The taxpayer's declared collections (percepcion) or withholdings, oldest first.
+QString SentenciaDeclaradas(bool percepcion, qlonglong cmdId);
+// The taxpayer's credit notes, newest first; only the unprinted ones when
+// asked; `factura` (already confirmed by the user) keeps the invoice numbers
+// that hold it, blanks standing for any run of characters.
+QString SentenciaCreditos(qlonglong cmdId, bool soloNoImpresos, const QString& factura);
+
+// ---- Stored credit notes ----------------------------------------------------------
+
+// Marks the credit notes printed, in one transaction; false (and nothing
+// marked) when any write failed.
+bool MarcarImpresos(AccesoDatos& datos, const QList<qlonglong>& claves);
+// The list's editable columns by their query names, and the table column each writes.
+QString ColumnaTabla(const QString& campoLista);
+enum class Edicion { Hecha, Rechazada, Fallida };
+// Writes one edited cell of a stored credit note at once. A value that cannot
+// be read in its column's kind (an amount, a date) is refused.
+Edicion Escribir(AccesoDatos& datos, qlonglong agCreId, const QString& campoLista, const QString& texto);
+
+} // namespace Credito
