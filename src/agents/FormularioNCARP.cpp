@@ -73,8 +73,7 @@ std::vector<Texto> TextosFijos()
         Base(6.9, 21.37, 8.7, QStringLiteral("Declaración Jurada")),
         Base(9.6, 21.37, 8.7, QStringLiteral("  se ha"), false),
         Base(2.0, 21.74, 8.7, QStringLiteral("confeccionado utilizando el software aplicativo aprobado y"), false),
-        Base(2.0, 22.11, 8.7, QStringLiteral("entregado por la Tesca  del Valdora, sin omitir ni falsear dato"),
-             false),
+        Base(2.0, 22.11, 8.7, QStringLiteral("entregado por la Tesca  del Valdora, sin omitir ni falsear dato"), false),
         Base(2.0, 22.48, 8.7, QStringLiteral("alguno que deba contener siendo fiel expresión de la verdad."), false),
         Base(16.4, 21.0, 7.6, QStringLiteral("En carácter de:")),
         Base(11.3, 22.7, 8.7, QStringLiteral("Firma y Aclaración")),
@@ -86,8 +85,8 @@ std::vector<Texto> TextosFijos()
 std::vector<Texto> Valores(const Datos& d)
 {
     std::vector<Texto> v = {
-        {15.71, 1.13, 8, d.numero},       {5.82, 4.85, 8, d.agente},         {17.56, 4.85, 8, d.fecha},
-        {6.73, 5.26, 8, d.numRetencion},  {15.02, 5.26, 8, d.numPercepcion}, {4.32, 5.72, 8, d.cuit},
+        {15.71, 1.13, 8, d.numero},      {5.82, 4.85, 8, d.agente},         {17.56, 4.85, 8, d.fecha},
+        {6.73, 5.26, 8, d.numRetencion}, {15.02, 5.26, 8, d.numPercepcion}, {4.32, 5.72, 8, d.cuit},
         {13.86, 5.72, 8, d.ingBrutos},
     };
     for (int k = 0; k < kLineas && k < int(d.lineas.size()); ++k) {

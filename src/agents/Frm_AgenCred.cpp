@@ -124,9 +124,9 @@ Frm_AgenCred::Frm_AgenCred(const EntradaAgenCred& entrada, QWidget* padre)
     TDBGrid1->SetReadOnly(true);
     TDBGrid1->SetColumnFooters(true);
     {
-        const char* titulos[] = {"Modo",      "Imp. Crédito", "Contribuyente", "Factura", "Fecha",
-                                 "Base_Imp",  "Alicuota",     "Importe",       "Domicilio", "Número",
-                                 "Teléfono",  "",             "",              ""};
+        const char* titulos[] = {
+            "Modo",    "Imp. Crédito", "Contribuyente", "Factura",  "Fecha", "Base_Imp", "Alicuota",
+            "Importe", "Domicilio",    "Número",        "Teléfono", "",      "",         ""};
         for (int c = 0; c < Credito::kColumnas; ++c) {
             TDBGrid1->Columna(c).Caption = QString::fromUtf8(titulos[c]);
             TDBGrid1->Columna(c).Visible = c <= 10;

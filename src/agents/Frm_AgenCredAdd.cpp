@@ -29,9 +29,9 @@ Frm_AgenCredAdd::Frm_AgenCredAdd(QWidget* padre) : Ventana(padre)
         int ancho, fila, col;
     };
     const Def defs[] = {
-        {"Fecha", 0, "Fecha de Per/Ret", 10, 0, 0},      {"Text1", 0, "N° Factura", 7, 0, 2},
-        {"Numero", 100, "Base Imponible", 12, 1, 0},     {"Numero", 101, "Alicuota (%)", 6, 1, 2},
-        {"Numero", 102, "Importe Per/Ret", 12, 2, 0},    {"Numero", 0, "Importe", 12, 2, 2},
+        {"Fecha", 0, "Fecha de Per/Ret", 10, 0, 0},   {"Text1", 0, "N° Factura", 7, 0, 2},
+        {"Numero", 100, "Base Imponible", 12, 1, 0},  {"Numero", 101, "Alicuota (%)", 6, 1, 2},
+        {"Numero", 102, "Importe Per/Ret", 12, 2, 0}, {"Numero", 0, "Importe", 12, 2, 2},
     };
     for (const Def& d : defs) {
         auto* e = new QLineEdit(marco);
@@ -86,8 +86,8 @@ bool Frm_AgenCredAdd::Calc_ImpCredito()
         if (Numero(i)->text().isEmpty()) Numero(i)->setText(QStringLiteral("0"));
     const bool excede = Credito::Excede(Numero(102)->text(), Numero(0)->text());
     if (excede)
-        Dlg::MsgBox(QStringLiteral("El crédito no puede ser mayor al importe Ret/Per..."), Dlg::vbInformation, QString(),
-                    this);
+        Dlg::MsgBox(QStringLiteral("El crédito no puede ser mayor al importe Ret/Per..."), Dlg::vbInformation,
+                    QString(), this);
     for (int i : {100, 101, 102, 0}) Numero(i)->setText(Credito::Mostrar(Numero(i)->text()));
     return excede;
 }

@@ -27,10 +27,7 @@ QVariant Cantidad(const QString& texto)
     return ok ? QVariant(v) : QVariant();
 }
 
-QVariant FechaDe(const QString& texto)
-{
-    return VB::IsDate(texto) ? QVariant(VB::CDate(texto)) : QVariant();
-}
+QVariant FechaDe(const QString& texto) { return VB::IsDate(texto) ? QVariant(VB::CDate(texto)) : QVariant(); }
 } // namespace
 
 bool Excede(const QString& importe, const QString& credito)
@@ -38,10 +35,7 @@ bool Excede(const QString& importe, const QString& credito)
     return Importacion::Centesimos(Leer(credito).value_or(0)) > Importacion::Centesimos(Leer(importe).value_or(0));
 }
 
-QString Mostrar(const QString& texto)
-{
-    return Importacion::FormatoImporte(Leer(texto).value_or(0));
-}
+QString Mostrar(const QString& texto) { return Importacion::FormatoImporte(Leer(texto).value_or(0)); }
 
 const QString kListaLlena = QStringLiteral(
     "El sistema admite un máximo de 32 notas de crédito pendientes. Guárdelas antes de ingresar otra...");
@@ -79,7 +73,8 @@ Guardado Guardar(AccesoDatos& datos, qlonglong cp01, const XArrayDB& p)
     const QString sql = QStringLiteral(
         "INSERT INTO Form_AgentCredito (CP01_ID, AgPer_ID, AgRet_ID, AgCre_BaseImp, AgCre_Alicuota, AgCre_Importe, "
         "AgCre_Fecha, AgCre_Contribuyente, AgCre_Domicilio, AgCre_DomNumero, AgCre_Telefono, AgCre_NumFactura, "
-        "AgCre_DDJJNumForm, AgCre_DDJJFechaPres, AgCre_ImporteNC ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        "AgCre_DDJJNumForm, AgCre_DDJJFechaPres, AgCre_ImporteNC ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "?)");
     for (int f = 0; f < kFilas; ++f) {
         const QString modo = p.Value(f, Modo).toString().trimmed();
         if (modo.isEmpty()) continue;
@@ -138,14 +133,14 @@ QString SentenciaDeclaradas(bool percepcion, qlonglong cmdId)
 
 QString SentenciaCreditos(qlonglong cmdId, bool soloNoImpresos, const QString& factura)
 {
-    QString sql = QStringLiteral(
-                      "Select AgCre_ID, AgCre_Impreso as Impreso, AgCre_NumFactura as NumFactura, AgCre_BaseImp as "
-                      "BaseImp, AgCre_Importe as Importe,  AgCre_Fecha as Fecha, AgCre_Contribuyente as "
-                      "Contribuyente, AgCre_Domicilio as Domicilio, AgCre_DomNumero as Número, AgCre_Telefono as "
-                      "Teléfono,  AgCre_ImporteNC as ImporteNC, AgCre_DDJJNumForm as DDJJ_Num, AgCre_DDJJFechaPres as "
-                      "DDJJ_Fecha  From ((CMD Inner Join Form_Cp01 CP01    ON  CMD.CMD_ID = CP01.CMD_ID) Inner Join "
-                      "Form_AgentCredito as A       ON CP01.CP01_ID = A.CP01_ID)  Where CMD.CMD_ID = %1")
-                      .arg(cmdId);
+    QString sql =
+        QStringLiteral("Select AgCre_ID, AgCre_Impreso as Impreso, AgCre_NumFactura as NumFactura, AgCre_BaseImp as "
+                       "BaseImp, AgCre_Importe as Importe,  AgCre_Fecha as Fecha, AgCre_Contribuyente as "
+                       "Contribuyente, AgCre_Domicilio as Domicilio, AgCre_DomNumero as Número, AgCre_Telefono as "
+                       "Teléfono,  AgCre_ImporteNC as ImporteNC, AgCre_DDJJNumForm as DDJJ_Num, AgCre_DDJJFechaPres as "
+                       "DDJJ_Fecha  From ((CMD Inner Join Form_Cp01 CP01    ON  CMD.CMD_ID = CP01.CMD_ID) Inner Join "
+                       "Form_AgentCredito as A       ON CP01.CP01_ID = A.CP01_ID)  Where CMD.CMD_ID = %1")
+            .arg(cmdId);
     if (soloNoImpresos) sql += QStringLiteral("   AND AgCre_Impreso = False ");
     const QString f = factura.trimmed();
     if (!f.isEmpty())

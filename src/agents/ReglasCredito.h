@@ -29,8 +29,22 @@ constexpr int kFilas = 32, kColumnas = 14;
 // Array columns: 0 kind ("Per"/"Ret"), 1 credit, 2 name, 3 invoice, 4 date,
 // 5 base, 6 rate, 7 amount, 8 street, 9 number, 10 telephone, 11 return form
 // number, 12 its presentation date, 13 the credited row's key.
-enum Col { Modo = 0, Importe = 1, Contribuyente, Factura, Fecha, Base, Alicuota, ImporteRP, Domicilio,
-           Numero, Telefono, NumForm, FechaPres, Clave };
+enum Col {
+    Modo = 0,
+    Importe = 1,
+    Contribuyente,
+    Factura,
+    Fecha,
+    Base,
+    Alicuota,
+    ImporteRP,
+    Domicilio,
+    Numero,
+    Telefono,
+    NumForm,
+    FechaPres,
+    Clave
+};
 
 // The first row whose kind is empty; -1 when all 32 are taken.
 int FilaLibre(const XArrayDB& pendientes);

@@ -1,0 +1,327 @@
+// The credit-note register under the offscreen platform: the amount dialog's
+// ceiling, the declared lists, the pending list and its store (all or
+// nothing, 32 rows), the list's marks across a delete, and the NCARP page,
+// marked printed only when the preview prints it.
+#include "agents/FormularioNCARP.h"
+#include "agents/Frm_AgenCred.h"
+#include "agents/Frm_AgenCredAdd.h"
+#include "helper_agentes.h"
+#include "helper_percepcion.h"
+#include "platform/AccesoDatos.h"
+#include "platform/Dialogos.h"
+#include "platform/Entorno.h"
+#include "platform/GrillaEnlazada.h"
+#include "platform/VB.h"
+#include "platform/VSPrinter.h"
+#include "platform/VistaImpresion.h"
+#include "support/BaseTemporal.h"
+#include "support/Modal.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPageSize>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString CarpetaPruebas()
+{
+    const QString bin = qEnvironmentVariable("ORMELA_BINARY_DIR");
+    const QString carpeta = (bin.isEmpty() ? QDir::tempPath() : bin) + QStringLiteral("/pruebas");
+    QDir().mkpath(carpeta);
+    return carpeta;
+}
+
+QString TextoPdf(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(20000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class Creditos : public ConBaseTemporal {
+protected:
+    void SetUp() override
+    {
+        ConBaseTemporal::SetUp();
+        Ventana::FijarLineaDeComandos(QString());
+        agente = NuevoAgente(base->Datos());
+    }
+    void TearDown() override
+    {
+        Entorno::FijarRnd({});
+        ConBaseTemporal::TearDown();
+    }
+    // A collection declared by the return numbered `form`.
+    qlonglong Declarada(Percepcion p, qlonglong cp01 = 0)
+    {
+        const qlonglong id = NuevaPercepcion(base->Datos(), cp01 ? cp01 : agente.cp01, p);
+        base->Datos().Ejecutar(
+            QStringLiteral("UPDATE Form_AgentPercepcion SET AgPer_FechaDDJJ = ?, "
+                           "AgPer_DDJJNumForm = '0012345', AgPer_DDJJFechaPres = ? WHERE AgPer_ID = ?"),
+            QStringLiteral("OK"), {QDate(2004, 7, 14), QDate(2004, 7, 14), id});
+        return id;
+    }
+    std::unique_ptr<Frm_AgenCred> Abrir()
+    {
+        EntradaAgenCred e;
+        e.cmdId = agente.cmd;
+        e.contribuyente = QStringLiteral("AGENTE DE PRUEBA SA");
+        e.numAgenteRet = QStringLiteral("1234/5");
+        e.numAgentePer = QStringLiteral("5678/9");
+        e.cp01Id = QString::number(agente.cp01);
+        auto f = std::make_unique<Frm_AgenCred>(e);
+        f->Form_Activate();
+        return f;
+    }
+    // Picks row `fila` of the collections list with the credit typed in the dialog.
+    static void Elegir(Frm_AgenCred& f, int fila, const QString& credito)
+    {
+        f.TDB_Per->SetBookmark(fila);
+        AlAbrirseModal(QStringLiteral("Frm_AgenCredAdd"), [credito](QWidget* w) {
+            auto* d = static_cast<Frm_AgenCredAdd*>(w);
+            d->Numero(0)->setText(credito);
+            d->Command2_Click();
+        });
+        f.Elegir(true);
+    }
+    qlonglong Creditos_() { return base->Crudo().Contar(QStringLiteral("Form_AgentCredito")); }
+    Agente agente;
+};
+
+TEST_F(Creditos, TheDialogAcceptsTheAmountAndRefusesOneCentMore)
+{
+    Percepcion p;
+    p.importe = 250;
+    Declarada(p);
+    Dlg::Guion guion;
+    auto f = Abrir();
+    f->show();
+    QString mostrado;
+    bool seguiaAbierto = false;
+    f->TDB_Per->SetBookmark(0);
+    AlAbrirseModal(QStringLiteral("Frm_AgenCredAdd"), [&](QWidget* w) {
+        auto* d = static_cast<Frm_AgenCredAdd*>(w);
+        QApplication::setActiveWindow(d);
+        QTest::qWaitForWindowActive(d);
+        EXPECT_EQ(d->Numero(0)->text(), QStringLiteral("0,00"));
+        EXPECT_EQ(d->Numero(102)->text(), QStringLiteral("250,00"));
+        d->Numero(0)->setFocus();
+        d->Numero(0)->setText(QStringLiteral("250,01"));
+        QTest::mouseClick(d->Command2, Qt::LeftButton);
+        seguiaAbierto = d->isVisible();
+        mostrado = d->Numero(0)->text();
+        d->Command3_Click();
+    });
+    f->Elegir(true);
+    EXPECT_TRUE(seguiaAbierto);
+    EXPECT_EQ(mostrado, QStringLiteral("250,01"));
+    EXPECT_EQ(guion.Mensajes(),
+              QStringList({QStringLiteral("El crédito no puede ser mayor al importe Ret/Per..."),
+                           QStringLiteral("Operación Cancelada...")}));
+    EXPECT_EQ(Credito::FilaLibre(f->Pendientes()), 0); // nothing reached the register
+    guion.Olvidar();
+    Elegir(*f, 0, QStringLiteral("250,00"));
+    EXPECT_TRUE(guion.Mensajes().isEmpty());
+    EXPECT_EQ(f->Pendientes().Value(0, Credito::Importe).toString(), QStringLiteral("250,00"));
+    EXPECT_EQ(f->TDBGrid1->FooterText(1), QStringLiteral("250,00"));
+}
+
+TEST_F(Creditos, OnlyDeclaredRowsAreListedAndACollectionCreditIsStored)
+{
+    Percepcion p;
+    p.nombre = QStringLiteral("O'HIGGINS");
+    p.fecha = QDate(2004, 6, 10);
+    const qlonglong nueva = Declarada(p);
+    p.nombre = QStringLiteral("ANTERIOR");
+    p.fecha = QDate(2004, 5, 2);
+    Declarada(p);
+    p.nombre = QStringLiteral("SIN DECLARAR");
+    NuevaPercepcion(base->Datos(), agente.cp01, p);
+    const Agente otro = NuevoAgente(base->Datos(), QStringLiteral("OTRO"));
+    p.nombre = QStringLiteral("AJENA");
+    Declarada(p, otro.cp01);
+    Dlg::Guion guion;
+    auto f = Abrir();
+    ASSERT_EQ(f->TDB_Per->model()->rowCount(), 2);
+    EXPECT_EQ(f->TDB_Per->TextoCelda(0, 0), QStringLiteral("ANTERIOR"));
+    EXPECT_EQ(f->TDB_Per->TextoCelda(1, 0), QStringLiteral("O'HIGGINS"));
+    Elegir(*f, 1, QStringLiteral("10"));
+    const Credito::Guardado g = f->Cmd_Guardar_Click();
+    EXPECT_EQ(g.estado, Credito::Guardado::Hecho);
+    EXPECT_EQ(g.insertadas, 1);
+    SqliteCrudo& c = base->Crudo();
+    EXPECT_EQ(c.Valor(QStringLiteral("SELECT AgPer_ID FROM Form_AgentCredito")).toLongLong(), nueva);
+    EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_AgentCredito"), QStringLiteral("AgRet_ID IS NULL")), 1);
+    EXPECT_EQ(c.Valor(QStringLiteral("SELECT AgCre_Fecha FROM Form_AgentCredito")).toLongLong(),
+              VB::SerialFecha(QDate(2004, 6, 10)));
+    EXPECT_EQ(c.Valor(QStringLiteral("SELECT AgCre_Impreso FROM Form_AgentCredito")).toInt(), 0);
+    EXPECT_EQ(c.Valor(QStringLiteral("SELECT AgCre_Contribuyente FROM Form_AgentCredito")).toString(),
+              QStringLiteral("O'HIGGINS"));
+    EXPECT_EQ(c.Valor(QStringLiteral("SELECT AgCre_DDJJNumForm FROM Form_AgentCredito")).toString(),
+              QStringLiteral("0012345"));
+    EXPECT_DOUBLE_EQ(c.Valor(QStringLiteral("SELECT AgCre_ImporteNC FROM Form_AgentCredito")).toDouble(), 10.0);
+    EXPECT_EQ(Credito::FilaLibre(f->Pendientes()), 0);
+    EXPECT_TRUE(f->TDBGrid1->FooterText(1).isEmpty());
+}
+
+TEST_F(Creditos, AFailedInsertStoresNothingAndNamesItsRow)
+{
+    Percepcion p;
+    p.nombre = QStringLiteral("BUENA");
+    Declarada(p);
+    p.nombre = QStringLiteral("FALLA");
+    p.fecha = QDate(2004, 6, 20);
+    Declarada(p);
+    ASSERT_TRUE(base->Crudo().Ejecutar(
+        QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON Form_AgentCredito WHEN NEW.AgCre_Contribuyente = "
+                       "'FALLA' BEGIN SELECT RAISE(ABORT, 'falla'); END")));
+    Dlg::Guion guion;
+    auto f = Abrir();
+    Elegir(*f, 0, QStringLiteral("1"));
+    Elegir(*f, 1, QStringLiteral("2"));
+    EXPECT_EQ(f->Cmd_Guardar_Click().estado, Credito::Guardado::FilaFallida);
+    EXPECT_EQ(guion.Ultima().texto,
+              QStringLiteral("No se pudieron almacenar los datos...\r\nError al ingresar la fila 1"));
+    EXPECT_EQ(guion.Ultima().estilo, Dlg::vbExclamation);
+    EXPECT_EQ(Creditos_(), 0);
+    EXPECT_EQ(Credito::FilaLibre(f->Pendientes()), 2); // kept for another try
+    EXPECT_EQ(f->TDBGrid1->FooterText(1), QStringLiteral("3,00"));
+}
+
+TEST_F(Creditos, ThirtyTwoPendingRowsStoreAndAThirtyThirdIsRefused)
+{
+    Declarada(Percepcion());
+    Dlg::Guion guion;
+    auto f = Abrir();
+    Elegir(*f, 0, QStringLiteral("1"));
+    for (int i = 1; i < Credito::kFilas; ++i) ASSERT_TRUE(f->AddCredito(QStringLiteral("Per")));
+    EXPECT_EQ(Credito::FilaLibre(f->Pendientes()), -1);
+    EXPECT_EQ(f->TDBGrid1->FooterText(1), QStringLiteral("32,00"));
+    f->TDB_Per->SetBookmark(0);
+    f->Elegir(true); // refused before the dialog opens
+    EXPECT_EQ(guion.Ultima().texto, Credito::kListaLlena);
+    EXPECT_EQ(f->Cmd_Guardar_Click().insertadas, 32);
+    EXPECT_EQ(Creditos_(), 32);
+}
+
+TEST_F(Creditos, ADeleteMovesTheMarksOnlyWhenItSucceeded)
+{
+    Declarada(Percepcion());
+    Dlg::Guion guion;
+    auto f = Abrir();
+    Elegir(*f, 0, QStringLiteral("1"));
+    Elegir(*f, 0, QStringLiteral("2"));
+    Elegir(*f, 0, QStringLiteral("3"));
+    f->Cmb_Buscar_Click();
+    ASSERT_EQ(f->Creditos().size(), 3u);
+    EXPECT_EQ(f->Creditos()[0].importeNC, QStringLiteral("3,00")); // newest first
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(f->Marca(i));
+    f->FijarMarca(2, false);
+    ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral(
+        "CREATE TRIGGER guarda BEFORE DELETE ON Form_AgentCredito BEGIN SELECT RAISE(ABORT, 'no'); END")));
+    guion.Boton(Dlg::vbYes).Boton(Dlg::vbYes);
+    f->TDB_Credito->SetBookmark(1);
+    f->Cmd_Borrar_Click();
+    EXPECT_EQ(f->Creditos().size(), 3u);
+    EXPECT_TRUE(f->Marca(1));
+    EXPECT_FALSE(f->Marca(2));
+    ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("DROP TRIGGER guarda")));
+    f->TDB_Credito->SetBookmark(1);
+    f->Cmd_Borrar_Click();
+    ASSERT_EQ(f->Creditos().size(), 2u);
+    EXPECT_TRUE(f->Marca(0));
+    EXPECT_FALSE(f->Marca(1)); // the third row's mark, moved up
+}
+
+TEST_F(Creditos, TheNcarpPageCarriesTheTickedRowsAndOnlyPrintingMarksThem)
+{
+    Percepcion p;
+    p.importe = 100;
+    Declarada(p);
+    Dlg::Guion guion;
+    auto f = Abrir();
+    for (const char* credito : {"10", "20", "30", "40", "50"}) Elegir(*f, 0, QString::fromLatin1(credito));
+    f->Cmb_Buscar_Click();
+    ASSERT_EQ(f->Creditos().size(), 5u);
+    f->FijarMarca(2, false); // "30"
+    const QString pdf = CarpetaPruebas() + QStringLiteral("/ncarp.pdf");
+    const QString impreso = CarpetaPruebas() + QStringLiteral("/ncarp_impreso.pdf");
+    auto impresora = [impreso](QPrinter& pr) {
+        pr.setPageSize(QPageSize(QPageSize::A4));
+        pr.setOutputFormat(QPrinter::PdfFormat);
+        pr.setOutputFileName(impreso);
+        return true;
+    };
+    Entorno::FijarRnd([] { return 0.0123; });
+    guion.Impresora(impresora).Impresora(impresora);
+    f->Cmd_Imprimir_Click();
+    EXPECT_EQ(f->NumeroFormulario(), QStringLiteral("0123000"));
+    ASSERT_TRUE(f->VSPrinter1()->ExportarPdf(pdf));
+    const QString texto = TextoPdf(pdf);
+    EXPECT_TRUE(texto.contains(QStringLiteral("FORMULARIO NCARP")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("0123000")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("5678/9")));
+    // Four lines, top down from the newest, and their total 120,00.
+    const qsizetype a = texto.indexOf(QStringLiteral("50,00")), b = texto.indexOf(QStringLiteral("40,00")),
+                    c = texto.indexOf(QStringLiteral("20,00")), d = texto.indexOf(QStringLiteral("10,00"));
+    EXPECT_TRUE(a >= 0 && a < b && b < c && c < d) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("30,00")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("120,00")));
+    EXPECT_EQ(texto.count(QStringLiteral("0012345")), 4);
+    // Cancelled: nothing marked.
+    f->Vista->Cmd_PreviewCancel()->click();
+    EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_AgentCredito"), QStringLiteral("AgCre_Impreso <> 0")), 0);
+    // Printed: the four ticked ones only.
+    f->Cmd_Imprimir_Click();
+    f->Vista->Cmd_PreviewPrint()->click();
+    EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_AgentCredito"), QStringLiteral("AgCre_Impreso <> 0")), 4);
+    EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_AgentCredito"),
+                                   QStringLiteral("AgCre_Impreso = 0 AND AgCre_ImporteNC = 30")),
+              1);
+    ASSERT_EQ(f->Creditos().size(), 1u); // the not-printed view, loaded again
+}
+
+TEST_F(Creditos, OverThirtyOneTickedRowsTheRestWaitForAnotherForm)
+{
+    FormularioNCARP::Datos d;
+    for (int i = 0; i < 31; ++i) d.lineas.push_back({{}, {}, {}, {}, {}, QStringLiteral("1")});
+    d.lineas.push_back({{}, {}, {}, {}, {}, QStringLiteral("100")});
+    EXPECT_EQ(FormularioNCARP::Total(d), QStringLiteral("31,00"));
+    EXPECT_EQ(FormularioNCARP::Importe(QStringLiteral("abc")), QStringLiteral("0,00"));
+    EXPECT_EQ(FormularioNCARP::Importe(QStringLiteral("1234,5")), QStringLiteral("1.234,50"));
+}
+
+// Pictures for a person to look at (ORMELA_CAPTURAS names the folder).
+TEST_F(Creditos, Captura)
+{
+    if (qEnvironmentVariableIsEmpty("ORMELA_CAPTURAS")) GTEST_SKIP();
+    Declarada(Percepcion());
+    Dlg::Guion guion;
+    auto f = Abrir();
+    f->show();
+    Elegir(*f, 0, QStringLiteral("12,5"));
+    QApplication::processEvents();
+    f->grab().save(qEnvironmentVariable("ORMELA_CAPTURAS") + "/credito.png");
+    Elegir(*f, 0, QStringLiteral("7"));
+    f->Cmb_Buscar_Click();
+    QApplication::processEvents();
+    f->grab().save(qEnvironmentVariable("ORMELA_CAPTURAS") + "/credito_lista.png");
+    f->TDB_Per->SetBookmark(0);
+    AlAbrirseModal(QStringLiteral("Frm_AgenCredAdd"), [](QWidget* w) {
+        QApplication::processEvents();
+        w->grab().save(qEnvironmentVariable("ORMELA_CAPTURAS") + "/credito_dialogo.png");
+        static_cast<Frm_AgenCredAdd*>(w)->Command3_Click();
+    });
+    f->Elegir(true);
+}
+
+} // namespace
