@@ -161,8 +161,8 @@ Frm_AgenCred::Frm_AgenCred(const EntradaAgenCred& entrada, QWidget* padre)
     auto* eleccion = new QWidget(area);
     auto* le = new QVBoxLayout(eleccion);
     le->setContentsMargins(0, 0, 0, 0);
-    le->addWidget(vsIndexTab1, 3);
-    le->addWidget(marcoPendientes, 2);
+    le->addWidget(vsIndexTab1, 1);
+    le->addWidget(marcoPendientes, 1);
 
     // ---- The list panel.
     vsVerImprimir = new QWidget(area);
@@ -194,6 +194,7 @@ Frm_AgenCred::Frm_AgenCred(const EntradaAgenCred& entrada, QWidget* padre)
         Pic_MsgImprimir->installEventFilter(this);
         sobre->addWidget(Cmd_Imprimir);
         sobre->addWidget(Pic_MsgImprimir);
+        sitio->setFixedWidth(Cmd_Imprimir->sizeHint().width() + 24);
         auto* lv = new QVBoxLayout(vsVerImprimir);
         auto* opciones = new QHBoxLayout;
         opciones->addWidget(Opt_TipoSelec[0]);
