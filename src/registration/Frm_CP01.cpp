@@ -5,6 +5,7 @@
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
 #include "platform/MaskEdBox.h"
+#include "platform/Transaccion.h"
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
 #include "registration/ReglasCP01.h"
@@ -1015,28 +1016,49 @@ void Frm_CP01::GuardarCP01(bool preguntarFecha)
     QApplication::processEvents();
 
     const qlonglong claveAnterior = CP01_ID->text().toLongLong();
-    const QString textoClaveAnterior = CP01_ID->text();
     Lab_FormCP01->setText(QStringLiteral("1")); // every registration filing reads 1
     AccesoDatos& datos = MiModulo::Datos();
-    MiModulo::MiSQL = QStringLiteral("Select * from Form_Cp01 Where CP01_ID = ") + QString::number(claveAnterior);
-    const qlonglong clave =
-        datos.GuardarControles(this, MiModulo::MiSQL, QStringLiteral("CP01_ID"), QStringLiteral("CMD_ID"),
-                               Cmd_ID->text().toLongLong(), QStringLiteral("CP01"));
-    if (clave == 0) {
-        // The former key stays, so the next save does not insert a second filing.
-        CP01_ID->setText(textoClaveAnterior);
+    // The filing row, its three activity tables and, on its first save, the
+    // stores it takes over are written as one: a refusal anywhere keeps nothing.
+    QString falla;
+    qlonglong clave = 0;
+    {
+        Transaccion t(datos);
+        if (!t.Iniciada()) {
+            falla = QStringLiteral("Error al guardar los datos del formulario CP01...") + CrLf + t.Error();
+        } else {
+            const QString sql =
+                QStringLiteral("Select * from Form_Cp01 Where CP01_ID = ") + QString::number(claveAnterior);
+            clave = datos.GuardarControles(this, sql, QStringLiteral("CP01_ID"), QStringLiteral("CMD_ID"),
+                                           Cmd_ID->text().toLongLong(), QStringLiteral("CP01"));
+            if (clave == 0)
+                falla =
+                    QStringLiteral("Error al guardar los datos del formulario CP01...") + CrLf + datos.UltimoError();
+            for (int n = 1; n <= 3 && falla.isEmpty(); ++n) falla = EscribirTabla(n, clave);
+            if (falla.isEmpty() && claveAnterior == 0) {
+                const CP01::ResultadoCopia r = CP01::CopiarComercios(datos, entrada_.menuCP01Id.toLongLong(), clave);
+                if (!r.ok)
+                    falla = QStringLiteral("Error al copiar las aperturas de comercio del trámite anterior...") + CrLf +
+                        r.error;
+            }
+            if (falla.isEmpty() && !t.Confirmar())
+                falla = QStringLiteral("Error al guardar los datos del formulario CP01...") + CrLf + t.Error();
+        }
+    }
+    if (!falla.isEmpty()) {
+        // The former key stays (the next save does not insert a second filing),
+        // and every field and grid row stays as typed.
         Fecha(100)->setText(fechaAnterior);
         unsetCursor();
-        Dlg::MsgBox(QStringLiteral("Error al guardar los datos del formulario CP01...") + CrLf + datos.UltimoError(),
-                    Dlg::vbCritical, QString(), this);
+        Dlg::MsgBox(falla + CrLf + CrLf + QStringLiteral("No se guardó ningún dato del formulario..."), Dlg::vbCritical,
+                    QString(), this);
         return;
     }
     CP01_ID->setText(QString::number(clave));
-    QApplication::processEvents();
-    Guardar_Tabla();
-    Guardar_Tabla2();
-    Guardar_Tabla3();
-    if (claveAnterior == 0) InsertComercios();
+    // The grids show the lines as stored, in their stored order.
+    Cargar_Tabla();
+    Cargar_Tabla2();
+    Cargar_Tabla3();
     unsetCursor();
 }
 
@@ -1063,22 +1085,32 @@ void Frm_CP01::PreguntaFechaPresent()
         FechaPresentacion = CP01::FechaCorta(fecha);
 }
 
+QString Frm_CP01::EscribirTabla(int n, qlonglong clave)
+{
+    const CP01::ResultadoLineas r =
+        CP01::GuardarLineas(MiModulo::Datos(), CP01::TablaDeGrilla(n), clave, ArrayNumero(n));
+    if (r.Ok()) return QString();
+    QString e = QStringLiteral("Error al actualizar las actividades...");
+    if (!r.fallidas.isEmpty())
+        e += CrLf + QStringLiteral("No se guardaron las actividades: ") + r.fallidas.join(QStringLiteral(", "));
+    return e + CrLf + r.error;
+}
+
 void Frm_CP01::guardarGrilla(int n)
 {
     const qlonglong clave = (n == 4 ? Com_ID : CP01_ID)->text().toLongLong();
     if (n == 4 && clave == 0) return;
-    const CP01::ResultadoLineas r =
-        CP01::GuardarLineas(MiModulo::Datos(), CP01::TablaDeGrilla(n), clave, ArrayNumero(n));
-    if (!r.borrado) {
-        // The former lines are still there: inserting now would double them, and
-        // reloading would throw away what the user typed.
-        Dlg::MsgBox(QStringLiteral("Error al actualizar las actividades..."), Dlg::vbOKOnly, QString(), this);
+    QString falla;
+    {
+        Transaccion t(MiModulo::Datos());
+        falla = t.Iniciada() ? EscribirTabla(n, clave) : t.Error();
+        if (falla.isEmpty() && !t.Confirmar()) falla = t.Error();
+    }
+    if (!falla.isEmpty()) {
+        // Nothing was written: the grid keeps what the user typed.
+        Dlg::MsgBox(falla, Dlg::vbOKOnly, QString(), this);
         return;
     }
-    if (!r.fallidas.isEmpty())
-        Dlg::MsgBox(QStringLiteral("Error al actualizar las actividades...") + CrLf +
-                        QStringLiteral("No se guardaron las actividades: ") + r.fallidas.join(QStringLiteral(", ")),
-                    Dlg::vbOKOnly, QString(), this);
     cargarGrilla(n);
 }
 
