@@ -3,8 +3,7 @@
 // the taxpayer buttons, the index-table button and the module buttons.
 #include <QString>
 
-class QWidget;
+class VistaPrincipal;
 
-// Runs the button's action; `principal` is the main window, whose named
-// children (Cmd_ID, CP01_FormCP01, Picture2, PicTapa, ...) the handlers read.
-void AccionBoton(QWidget* principal, const QString& nombreBoton);
+// Runs the button's action on the main window.
+void AccionBoton(VistaPrincipal& principal, const QString& nombreBoton);

@@ -349,7 +349,7 @@ void Frm_Principal::ArmarControles()
     connect(Cmd_BuscarGrilla, &QPushButton::clicked, this, &Frm_Principal::Cmd_BuscarGrilla_Click);
     for (QPushButton* b : {Cmd_Alta, Cmd_ModifContrib, Cmd_BajaContrib, Cmd_Cp01, Cmd_Sid3, Cmd_Cp02, Cmd_ARP, Cmd_PFP,
                            Cmd_IB08, Cmd_Indices})
-        connect(b, &QPushButton::clicked, this, [this, b] { AccionBoton(this, b->objectName()); });
+        connect(b, &QPushButton::clicked, this, [this, b] { AccionBoton(*this, b->objectName()); });
 
     connect(TDBGrid1, &GrillaEnlazada::RowChanged, this, [this] {
         if (!enlazando_) RowChanged();
@@ -512,6 +512,14 @@ void Frm_Principal::Cmd_ID_Change()
             b->setEnabled(seleccionado);
     }
 }
+
+QString Frm_Principal::CmdID() const { return Cmd_ID->text(); }
+QString Frm_Principal::Mensaje() const { return MiMsg->text(); }
+void Frm_Principal::PonerMensaje(const QString& texto) { MiMsg->setText(texto); }
+void Frm_Principal::PonerContribuyente(const QString& caption) { Lab_Contribuyente_Selecc->setText(caption); }
+void Frm_Principal::PonerFormCP01(const QString& caption) { CP01_FormCP01->setText(caption); }
+QWidget* Frm_Principal::Panel() { return Picture2; }
+QWidget* Frm_Principal::BotonPorNombre(const QString& nombre) { return findChild<QPushButton*>(nombre); }
 
 void Frm_Principal::PonerCmdID(const QString& caption)
 {
