@@ -10,6 +10,7 @@
 #include "platform/Ventana.h"
 #include "registration/ArrayActividades.h"
 #include "registration/ControlesCP01.h"
+#include "registration/IndicesCP01.h"
 #include "shell/MiModulo.h"
 
 #include <QApplication>
@@ -109,7 +110,7 @@ void Cmd_Com_Nuevo_Click(QWidget* v, const Enlaces& enlaces)
     poner(v, "Com_ID", QString());
     MiModulo::Datos().LimpiarControles(v, QStringLiteral("Com"));
     if (enlaces.cargarTabla4) enlaces.cargarTabla4();
-    if (auto* f = Ctl<QLineEdit>(v, QStringLiteral("Fantasia"), 3)) f->setFocus();
+    if (auto* f = Ctl<QLineEdit>(v, QStringLiteral("Fantasia"), IndicesCP01::kComercios[3].fantasia)) f->setFocus();
 }
 
 bool Cmd_Com_Guardar_Click(QWidget* v, Estado& estado, const Enlaces& enlaces)
@@ -186,7 +187,7 @@ bool Cmd_Com_Borrar_Click(QWidget* v, Estado& estado, const Enlaces& enlaces)
         poner(v, "Com_ID", QString());
         return false;
     }
-    auto* nombre = Ctl<QLineEdit>(v, QStringLiteral("Fantasia"), 3);
+    auto* nombre = Ctl<QLineEdit>(v, QStringLiteral("Fantasia"), IndicesCP01::kComercios[3].fantasia);
     if (Dlg::MsgBox(QStringLiteral("Está seguro que desea borrar el comercio ") +
                         (nombre ? nombre->text() : QString()) + QStringLiteral("..."),
                     Dlg::vbYesNo | Dlg::vbQuestion | Dlg::vbDefaultButton2, QString(), v) != Dlg::vbYes) {

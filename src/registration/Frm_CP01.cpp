@@ -8,6 +8,7 @@
 #include "platform/Transaccion.h"
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
+#include "registration/IndicesCP01.h"
 #include "registration/ReglasCP01.h"
 #include "shell/MiModulo.h"
 
@@ -29,32 +30,11 @@
 namespace {
 const QString CrLf = QStringLiteral("\r\n");
 
-// Indices of the fields of one business (or of the store opening), in the
-// order Nombre, ComerNum, FhInicio, Domicilio, DomicNumero, Monoblock, Planta,
-// Depto, Piso, Oficina, Te_Caract, Telefono, CodPostal, Localidad.
-struct IndicesComercio {
-    int fantasia, comerNum, fhInicio, domicilio, domicNumero, monoblock, planta, depto, piso, oficina, teCaract,
-        telefono, codPostal, localidad;
-};
-const IndicesComercio kComercios[4] = {
-    {0, 68, 5, 51, 50, 49, 48, 47, 46, 45, 69, 4, 70, 52},
-    {1, 34, 52, 72, 73, 74, 75, 76, 77, 78, 43, 44, 62, 65},
-    {2, 79, 53, 84, 85, 86, 87, 88, 89, 90, 80, 81, 82, 83},
-    {3, 13, 8, 1, 8, 8, 6, 5, 7, 4, 12, 11, 9, 2},
-};
-
-// Indices of the fields of responsables 1 to 5.
-struct IndicesResponsable {
-    int apellido, tipoDoc, numDoc, fhNacim, domicilio, domNumero, monobloc, planta, depto, piso, oficina, localidad,
-        provincia, cargo, cuit;
-};
-const IndicesResponsable kResponsables[5] = {
-    {8, 101, 5, 3, 9, 10, 11, 12, 13, 14, 15, 16, 301, 17, 1},
-    {0, 102, 56, 2, 1, 6, 7, 18, 19, 20, 21, 22, 302, 23, 2},
-    {24, 103, 60, 4, 25, 26, 27, 28, 29, 30, 31, 32, 303, 33, 3},
-    {4, 104, 21, 6, 26, 19, 24, 22, 20, 18, 16, 3, 304, 14, 4},
-    {6, 105, 28, 10, 42, 27, 40, 36, 34, 25, 32, 5, 305, 30, 5},
-};
+using IndicesCP01::kComercios;
+using IndicesCP01::kFiscal;
+using IndicesCP01::kResponsables;
+using IndicesComercio = IndicesCP01::Comercio;
+using IndicesResponsable = IndicesCP01::Responsable;
 
 // A grid of labelled fields: each add() puts a caption and its field in the
 // next pair of cells; fin() closes the row.
@@ -193,7 +173,8 @@ void Frm_CP01::construir()
         f.fin();
         f.add(QStringLiteral("Tipo Doc"), combo(m, 100, QStringLiteral("CP01_PerFis_TipoDoc")));
         f.add(QStringLiteral("Número Doc."),
-              linea(m, QStringLiteral("Entero"), 71, QStringLiteral("CP01_PerFis_NumDoc"), 10));
+              linea(m, QStringLiteral("Entero"), IndicesCP01::kDocumentoPersona, QStringLiteral("CP01_PerFis_NumDoc"),
+                    10));
         f.add(QStringLiteral("Fecha Nacimiento"),
               linea(m, QStringLiteral("Fecha"), 0, QStringLiteral("CP01_PerFis_FhNacim"), 10));
         f.fin();
@@ -354,17 +335,18 @@ void Frm_CP01::construir()
         Filas f(new QGridLayout(dom));
         f.add(QStringLiteral("Domicilio Fiscal - Calle"), linea(dom, QStringLiteral("Text1"), 35, p + "Domicilio", 50),
               5);
-        f.add(QStringLiteral("Número"), linea(dom, QStringLiteral("Entero"), 36, p + "DomNumero", 6));
+        f.add(QStringLiteral("Número"), linea(dom, QStringLiteral("Entero"), kFiscal.domNumero, p + "DomNumero", 6));
         f.fin();
         f.add(QStringLiteral("Monoblock"), linea(dom, QStringLiteral("Text1"), 37, p + "Monoblock", 6));
         f.add(QStringLiteral("PTA"), linea(dom, QStringLiteral("Text1"), 38, p + "Planta", 2));
         f.add(QStringLiteral("Dpto"), linea(dom, QStringLiteral("Text1"), 39, p + "Depto", 4));
-        f.add(QStringLiteral("Piso"), linea(dom, QStringLiteral("Entero"), 40, p + "Piso", 2));
+        f.add(QStringLiteral("Piso"), linea(dom, QStringLiteral("Entero"), kFiscal.piso, p + "Piso", 2));
         f.add(QStringLiteral("Oficina"), linea(dom, QStringLiteral("Text1"), 41, p + "Oficina", 4));
         f.fin();
-        f.add(QStringLiteral("Carac. Te."), linea(dom, QStringLiteral("Entero"), 0, p + "Te_Caract", 6));
-        f.add(QStringLiteral("Teléfono"), linea(dom, QStringLiteral("Entero"), 66, p + "Telefono", 14), 3);
-        f.add(QStringLiteral("C. Postal"), linea(dom, QStringLiteral("Entero"), 67, p + "CodPostal", 5));
+        f.add(QStringLiteral("Carac. Te."), linea(dom, QStringLiteral("Entero"), kFiscal.teCaract, p + "Te_Caract", 6));
+        f.add(QStringLiteral("Teléfono"), linea(dom, QStringLiteral("Entero"), kFiscal.telefono, p + "Telefono", 14),
+              3);
+        f.add(QStringLiteral("C. Postal"), linea(dom, QStringLiteral("Entero"), kFiscal.codPostal, p + "CodPostal", 5));
         f.fin();
         f.add(QStringLiteral("Localidad"), linea(dom, QStringLiteral("Txt_Only"), 42, p + "Localidad", 25), 3);
         f.add(QStringLiteral("Provincia"), combo(dom, 306, p + "Provincia"), 3);
