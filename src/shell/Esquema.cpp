@@ -745,6 +745,8 @@ QStringList Tablas()
     return n;
 }
 
+bool TablaPermitida(const QString& nombre) { return Tablas().contains(nombre.trimmed(), Qt::CaseInsensitive); }
+
 QDate PrimerDiaIndices()
 {
     // Far enough back for every period a user may still have to settle;

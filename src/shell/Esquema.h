@@ -17,6 +17,9 @@ bool CrearBase(const QString& archivo, const QString& clave, QString* error = nu
 
 // The names of the thirty tables, in the order they are created.
 QStringList Tablas();
+// Whether a table name taken from a variable is one of those tables (capitals
+// ignored); anything else must never reach a statement.
+bool TablaPermitida(const QString& nombre);
 
 // One month of update indices: the daily rate is tasa / dias in single
 // precision; each day adds it to the running index, rounds the sum to four

@@ -131,13 +131,16 @@ TEST_F(GuardadoCP01, ANewFilingRefusedAtAnyStepKeepsNothingAndTheScreenAsTyped)
         ASSERT_EQ(guion.Mensajes().size(), 1);
         const QString m = guion.Mensajes()[0];
         EXPECT_TRUE(m.endsWith(QStringLiteral("No se guardó ningún dato del formulario..."))) << m.toStdString();
-        if (QLatin1String(paso) != QLatin1String("COMMIT"))
+        if (QLatin1String(paso) != QLatin1String("COMMIT")) {
             EXPECT_TRUE(m.contains(QStringLiteral("rechazado por la base"))) << m.toStdString();
+        }
         if (QString::fromLatin1(paso).contains(QStringLiteral("_Act")) &&
-            !QString::fromLatin1(paso).contains(QStringLiteral("Com_Act")))
+            !QString::fromLatin1(paso).contains(QStringLiteral("Com_Act"))) {
             EXPECT_TRUE(m.startsWith(QStringLiteral("Error al actualizar las actividades..."))) << m.toStdString();
-        if (QString::fromLatin1(paso).contains(QStringLiteral("Com")))
+        }
+        if (QString::fromLatin1(paso).contains(QStringLiteral("Com"))) {
             EXPECT_TRUE(m.startsWith(QStringLiteral("Error al copiar las aperturas de comercio"))) << m.toStdString();
+        }
         EXPECT_EQ(guion.Ultima().estilo, Dlg::vbCritical);
 
         EXPECT_EQ(Contenido(), antes);
@@ -195,8 +198,9 @@ TEST_F(GuardadoCP01, AStoredFilingRefusedKeepsItsFormerRowsAndKey)
         Dlg::Guion guion;
         f.GuardarCP01(false);
         ASSERT_EQ(guion.Mensajes().size(), 1);
-        if (QString::fromLatin1(paso).endsWith(QStringLiteral("_Act")))
+        if (QString::fromLatin1(paso).endsWith(QStringLiteral("_Act"))) {
             EXPECT_TRUE(guion.Mensajes()[0].startsWith(QStringLiteral("Error al actualizar las actividades...")));
+        }
         EXPECT_EQ(Contenido(), antes) << "the name change and the delete of the lines went back too";
         EXPECT_EQ(f.CP01_ID->text(), QString::number(viejo));
         EXPECT_EQ(f.Fecha(100)->text(), fecha);

@@ -3,6 +3,7 @@
 // column aliases, as the monthly, agents' and credit-note windows send them.
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
+#include "shell/Esquema.h"
 #include "support/BaseTemporal.h"
 
 #include <QDate>
@@ -300,6 +301,14 @@ TEST_F(Consultas, ANewRowOfAJoinBelongsToOneTable)
     EXPECT_FALSE(rs.Update());
     EXPECT_EQ(guion.Preguntas().size(), 1u);
     EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_ARP")), 1);
+}
+
+TEST(TablaPermitida, OnlyTheProgramsTables)
+{
+    EXPECT_TRUE(Esquema::TablaPermitida(QStringLiteral("Retenciones")));
+    EXPECT_TRUE(Esquema::TablaPermitida(QStringLiteral("form_agentretencion")));
+    EXPECT_FALSE(Esquema::TablaPermitida(QStringLiteral("sqlite_master")));
+    EXPECT_FALSE(Esquema::TablaPermitida(QStringLiteral("CMD; DROP TABLE CMD")));
 }
 
 } // namespace
