@@ -230,9 +230,9 @@ void Lst_Com_Click(QWidget* v, Estado& estado, const Enlaces& enlaces)
         const qlonglong clave = lista->currentItem()->data(Qt::UserRole).toLongLong();
         poner(v, "Com_ID", QString::number(clave));
         camposComercio(v, estado);
-        MiModulo::MiSQL = QStringLiteral("Select ") + estado.camposComercio +
+        const QString sql = QStringLiteral("Select ") + estado.camposComercio +
             QStringLiteral(" From Form_Cp01_Comercios ") + QStringLiteral(" Where Com_ID = ") + QString::number(clave);
-        MiModulo::Datos().CargarControles(v, MiModulo::MiSQL, QStringLiteral("Com"));
+        MiModulo::Datos().CargarControles(v, sql, QStringLiteral("Com"));
         if (enlaces.cargarTabla4) enlaces.cargarTabla4();
         ocultar(enlaces);
     }
@@ -278,9 +278,9 @@ void vsIndexTab3_TabSwitched(QWidget* v, Estado& estado, const Enlaces& enlaces)
     mostrar(enlaces, QStringLiteral("Cargando datos..."), 0);
     if (estado.camposComercio.isEmpty()) {
         camposComercio(v, estado);
-        MiModulo::MiSQL = QStringLiteral("Select ") + estado.camposComercio +
+        const QString sql = QStringLiteral("Select ") + estado.camposComercio +
             QStringLiteral(" From Form_Cp01_Comercios ") + QStringLiteral(" Where Com_ID = -1 ");
-        MiModulo::Datos().CargarControles(v, MiModulo::MiSQL, QStringLiteral("Com"));
+        MiModulo::Datos().CargarControles(v, sql, QStringLiteral("Com"));
     }
     auto* lista = Ctl<QListWidget>(v, QStringLiteral("Lst_Com"));
     if (lista && lista->count() == 0) {

@@ -199,7 +199,8 @@ bool NumeroComercioTomado(AccesoDatos& datos, const QString& numero, qlonglong c
                 QStringLiteral(") ");
         }
     }
-    MiModulo::MiSQL = QStringLiteral("Select count(*) as Cant ") + QStringLiteral(" FROM (CMD INNER JOIN Form_Cp01 ") +
+    const QString sql = QStringLiteral("Select count(*) as Cant ") +
+        QStringLiteral(" FROM (CMD INNER JOIN Form_Cp01 ") +
         QStringLiteral("   ON CMD.CMD_ID = Form_Cp01.Cmd_ID) INNER JOIN Form_Cp01_Comercios ") +
         QStringLiteral("      ON Form_Cp01.CP01_ID = Form_Cp01_Comercios.Cp01_ID ") +
         QStringLiteral(" Where Com_Activ_ComerNum = ") + SqlTexto(numero) + QStringLiteral("   AND CMD.CMD_ID = ") +
@@ -207,8 +208,7 @@ bool NumeroComercioTomado(AccesoDatos& datos, const QString& numero, qlonglong c
     Recordset rs;
     bool tomado = false;
     // A count that cannot be made accepts the number.
-    if (datos.AbrirConsulta(MiModulo::MiSQL, rs) == 1 && !rs.Eof())
-        tomado = VB::Val(rs.Texto(QStringLiteral("Cant"))) != 0;
+    if (datos.AbrirConsulta(sql, rs) == 1 && !rs.Eof()) tomado = VB::Val(rs.Texto(QStringLiteral("Cant"))) != 0;
     rs.Close();
     return tomado;
 }

@@ -654,8 +654,8 @@ void Frm_CP01::cargarListas()
             if (!Procesando() && !Combo1(i)->currentText().isEmpty()) PonerPersonas(Combo1(i)->currentText());
         });
     }
-    MiModulo::MiSQL = QStringLiteral("Select TipoDoc from TipoDoc");
-    const int largoDoc = datos.LlenarCombo(Combo1(100), MiModulo::MiSQL);
+    const QString sql = QStringLiteral("Select TipoDoc from TipoDoc");
+    const int largoDoc = datos.LlenarCombo(Combo1(100), sql);
     for (int i = 100; i <= 105; ++i) {
         FijarTag(Combo1(i), QString::number(largoDoc));
         FijarAyudaControl(Combo1(i), 1010);
@@ -666,8 +666,8 @@ void Frm_CP01::cargarListas()
     for (int k = 0; k <= Combo1(100)->count(); ++k) DescripcionesTipoDoc << QString();
     {
         Recordset rs;
-        MiModulo::MiSQL = QStringLiteral("Select Descripcion from TipoDoc");
-        if (datos.AbrirConsulta(MiModulo::MiSQL, rs) == 1)
+        const QString sql = QStringLiteral("Select Descripcion from TipoDoc");
+        if (datos.AbrirConsulta(sql, rs) == 1)
             for (int k = 0; !rs.Eof() && k < DescripcionesTipoDoc.size(); rs.MoveNext(), ++k)
                 DescripcionesTipoDoc[k] = rs.Texto(QStringLiteral("Descripcion"));
     }
@@ -680,10 +680,8 @@ void Frm_CP01::cargarListas()
         {5, "Select CondIva from Cond_Iva "},
         {301, "Select Provincia FROM Provincias "},
     };
-    for (const auto& [i, sql] : listas) {
-        MiModulo::MiSQL = QString::fromUtf8(sql);
-        FijarTag(Combo1(i), QString::number(datos.LlenarCombo(Combo1(i), MiModulo::MiSQL)));
-    }
+    for (const auto& [i, sql] : listas)
+        FijarTag(Combo1(i), QString::number(datos.LlenarCombo(Combo1(i), QString::fromUtf8(sql))));
     for (int i = 302; i <= 306; ++i) {
         FijarTag(Combo1(i), Tag(Combo1(301)));
         for (int k = 0; k < Combo1(301)->count(); ++k) Combo1(i)->addItem(Combo1(301)->itemText(k));
@@ -723,13 +721,13 @@ void Frm_CP01::Form_Activate()
         setCursor(Qt::WaitCursor);
         QApplication::processEvents();
         const qlonglong clave = CP01_ID->text().toLongLong();
-        MiModulo::MiSQL = QStringLiteral("Select * from Form_Cp01 where CP01_ID = ") + QString::number(clave);
+        const QString sql = QStringLiteral("Select * from Form_Cp01 where CP01_ID = ") + QString::number(clave);
         // A key that names no row changes nothing (the data layer would empty
         // the fields, and with them the person kind the menu gave).
         Recordset hay;
-        if (clave > 0 && MiModulo::Datos().AbrirConsulta(MiModulo::MiSQL, hay) == 1 && !hay.Eof()) {
+        if (clave > 0 && MiModulo::Datos().AbrirConsulta(sql, hay) == 1 && !hay.Eof()) {
             hay.Close();
-            MiModulo::Datos().CargarControles(this, MiModulo::MiSQL, QStringLiteral("CP01"));
+            MiModulo::Datos().CargarControles(this, sql, QStringLiteral("CP01"));
             Lab_Personas_Change();
             OptionResul_Change(0);
             OptionResul_Change(1);

@@ -34,8 +34,6 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 
-using MiModulo::MiSQL;
-
 namespace {
 
 QPointer<Frm_Principal> instancia;
@@ -479,11 +477,11 @@ void Frm_Principal::resizeEvent(QResizeEvent* e)
 
 void Frm_Principal::Estado_CP01()
 {
-    MiSQL = QStringLiteral("Select IIF(ISNULL(P.CP01_FormCP01), 2, P.CP01_FormCP01) as FormCP01 ") +
+    const QString sql = QStringLiteral("Select IIF(ISNULL(P.CP01_FormCP01), 2, P.CP01_FormCP01) as FormCP01 ") +
         QStringLiteral(" From CMD C Left Join Form_CP01 P  ") + QStringLiteral("   on C.CMD_ID = P.CMD_ID ") +
         QStringLiteral(" WHERE C.CMD_ID = ") + QString::number(ValorCmdID(Cmd_ID->text()));
     Recordset rs;
-    if (MiModulo::Datos().AbrirConsulta(MiSQL, rs) != 1) {
+    if (MiModulo::Datos().AbrirConsulta(sql, rs) != 1) {
         CP01_FormCP01->setText(QString());
         return;
     }
@@ -534,18 +532,18 @@ void Frm_Principal::CargarGrilla()
 {
     QString patron = MiModulo::Util().PrepararBusqueda(Txt_Buscar->text(), QStringLiteral("%"));
     patron.replace(QLatin1Char(' '), QLatin1Char('%'));
-    MiSQL = QStringLiteral("Select Cmd_Contribuyente, Cmd_Domicilio, Cmd_Te, CMD_NumRef, Cmd_Id ") +
+    QString sql = QStringLiteral("Select Cmd_Contribuyente, Cmd_Domicilio, Cmd_Te, CMD_NumRef, Cmd_Id ") +
         QStringLiteral(" From CMD ");
     if (!Txt_Buscar->text().trimmed().isEmpty()) {
         const QString literal = SqlTexto(QStringLiteral("%") + patron + QStringLiteral("%"));
-        MiSQL += QStringLiteral(" WHERE CMD_Contribuyente Like ") + literal + QStringLiteral(" ") +
+        sql += QStringLiteral(" WHERE CMD_Contribuyente Like ") + literal + QStringLiteral(" ") +
             QStringLiteral("    or CMD_NumRef like ") + literal + QStringLiteral(" ");
     }
-    MiSQL += QStringLiteral(" Order by Cmd_Contribuyente ");
+    sql += QStringLiteral(" Order by Cmd_Contribuyente ");
 
     Recordset& rs = *lista_;
     if (rs.State() == Recordset::adStateOpen) rs.Close();
-    MiModulo::Datos().AbrirConsulta(MiSQL, rs);
+    MiModulo::Datos().AbrirConsulta(sql, rs);
     EnlazarGrilla();
 
     if (rs.State() != Recordset::adStateOpen) {
