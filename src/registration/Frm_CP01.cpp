@@ -719,7 +719,8 @@ void Frm_CP01::Form_Activate()
         DatosCargados = true;
         MostrarMensaje(QStringLiteral("Cargando Datos..."), 0);
         setCursor(Qt::WaitCursor);
-        QApplication::processEvents();
+        // Painted now, without running other events: a click meanwhile would re-enter half-loaded handlers.
+        repaint();
         const qlonglong clave = CP01_ID->text().toLongLong();
         const QString sql = QStringLiteral("Select * from Form_Cp01 where CP01_ID = ") + QString::number(clave);
         // A key that names no row changes nothing (the data layer would empty
@@ -824,6 +825,8 @@ void Frm_CP01::CambiaPersonaJuridica()
     vsIndexTab1->setTabText(1, QStringLiteral("Inf. Complementaria"));
     vsIndexTab1->setTabText(2, QStringLiteral("Domicilio Fiscal"));
     vsIndexTab1->setTabText(3, QStringLiteral("Actividades"));
+    // Kept: the focus changes of the page just shown must be settled before the
+    // name takes the focus, or a combo box keeps the shared busy flag set.
     QApplication::processEvents();
     if (QLineEdit* nombre = Contribuyente(juridica ? 0 : 1)) nombre->setFocus();
 }
@@ -935,7 +938,7 @@ void Frm_CP01::Guardar_Click()
     TapaPict->setGeometry(2, 4, qMax(0, width() - 12), qMax(0, height() - 34));
     TapaPict->raise();
     TapaPict->show();
-    QApplication::processEvents();
+    TapaPict->repaint();
     const int p1 = vsIndexTab1->currentIndex(), p2 = vsIndexTab2->currentIndex(), p3 = vsIndexTab3->currentIndex();
     if (Control_Campos_Excluyente()) {
         vsIndexTab1->setCurrentIndex(p1);
@@ -955,7 +958,6 @@ void Frm_CP01::Cmd_Aceptar_Click()
     if (Dlg::MsgBox(QStringLiteral("Está seguro que desea salir..."), Dlg::vbYesNo | Dlg::vbQuestion, QString(),
                     this) != Dlg::vbYes)
         return;
-    QApplication::processEvents();
     reject();
 }
 
@@ -993,7 +995,6 @@ void Frm_CP01::GuardarCP01(bool preguntarFecha)
     const QString fechaAnterior = Fecha(100)->text();
     Fecha(100)->setText(FechaPresentacion);
     setCursor(Qt::WaitCursor);
-    QApplication::processEvents();
 
     const qlonglong claveAnterior = CP01_ID->text().toLongLong();
     Lab_FormCP01->setText(QStringLiteral("1")); // every registration filing reads 1

@@ -342,7 +342,6 @@ void Frm_CP01Menu::Com_Help_Click() { Ayuda::Mostrar(690); }
 void Frm_CP01Menu::abrirRegistro()
 {
     setCursor(Qt::WaitCursor);
-    QApplication::processEvents();
     EntradaCP01 e;
     e.cmdId = cmdId_;
     e.contribuyente = contribuyente_;

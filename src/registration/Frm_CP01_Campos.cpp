@@ -136,7 +136,6 @@ void Frm_CP01::agregarActividad(int grilla)
     Actividades::AgregarActividad(ArrayNumero(grilla), grilla == 1, [this] {
         ModifAct picker(this);
         picker.MostrarModal(this);
-        QApplication::processEvents();
     });
     GrillaNumero(grilla)->Refresh();
     GrillaNumero(grilla)->ReBind();

@@ -269,7 +269,6 @@ void Cmd_Sid3_Click(VistaPrincipal& v)
         QWidget* tapa = v.Tapa();
         if (boton) boton->setCursor(Qt::WaitCursor);
         if (tapa) tapa->setCursor(Qt::WaitCursor);
-        QApplication::processEvents();
         AbrirModulos::EntregarCP01(QString::number(ins.cp01Id));
         a.Cubrir();
         Modulos::Abrir(QStringLiteral("Frm_SID3"), p);

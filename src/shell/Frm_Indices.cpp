@@ -158,7 +158,6 @@ bool Frm_Indices::Activar()
 {
     MiModulo::Util().QuitarResaltado(this, false);
     Espera espera(this);
-    QApplication::processEvents();
     MiModulo::Util().PrepararFormulario(this);
     error_ = false;
     CargaTasa();
@@ -318,7 +317,6 @@ void Frm_Indices::ActualizaIdx_Click()
     }
     ActualizaIdx->setEnabled(true);
     CargarGrilla();
-    QApplication::processEvents();
 
     if (!Tasa[1]->text().isEmpty() && !Tasa[2]->text().isEmpty() && MesVencido()) {
         Dlg::MsgBox(AvisoActualizar(), Dlg::vbOKOnly, QString(), this);

@@ -70,7 +70,6 @@ QString PedirClave(QWidget* dueno)
         prompt.exec();
         clave = prompt.PwdIngresada();
     }
-    QCoreApplication::processEvents();
     return clave;
 }
 
