@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -81,6 +82,28 @@ protected:
         D().RefrescarEsquema();
     }
 
+    // The database accepts again.
+    void Aceptar()
+    {
+        for (const char* t : {"rechazo", "rechazo2", "rechazo3"})
+            C().Ejecutar(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QLatin1String(t)));
+        C().Ejecutar(QStringLiteral("DROP TABLE IF EXISTS Falla; DROP TABLE IF EXISTS Nada;"));
+        D().RefrescarEsquema();
+    }
+
+    // The window of a new kind-3 filing started from the Inscripción, with a name typed.
+    std::unique_ptr<Frm_CP01> NuevoTipo3()
+    {
+        EntradaCP01 e;
+        e.cmdId = cmd;
+        e.menuCP01Id = QString::number(viejo);
+        e.tramiteElegido = CP01::CaptionTramite(2);
+        auto f = std::make_unique<Frm_CP01>(e);
+        f->Form_Activate();
+        f->Contribuyente(1)->setText(QStringLiteral("PEREZ JUANA"));
+        return f;
+    }
+
     static void PonerFila(XArrayDB& a, int fila, const QStringList& valores)
     {
         for (int c = 0; c < 8; ++c) a.SetValue(fila, c, valores.value(c));
@@ -110,14 +133,9 @@ TEST_F(GuardadoCP01, ANewFilingRefusedAtAnyStepKeepsNothingAndTheScreenAsTyped)
     const QString antes = Contenido();
     for (const char* paso : pasos) {
         SCOPED_TRACE(paso);
-        EntradaCP01 e;
-        e.cmdId = cmd;
-        e.menuCP01Id = QString::number(viejo);
-        e.tramiteElegido = CP01::CaptionTramite(2);
-        Frm_CP01 f(e);
-        f.Form_Activate();
+        auto ventana = NuevoTipo3();
+        Frm_CP01& f = *ventana;
         ASSERT_TRUE(f.CP01_ID->text().isEmpty());
-        f.Contribuyente(1)->setText(QStringLiteral("PEREZ JUANA"));
         // A stored row, one that would not be stored (no code) and one in each other business.
         PonerFila(f.ArrayComercio1, 1, {"", "", "", "", "", "02/01/2003"});
         PonerFila(f.ArrayComercio2, 0, {"620200", "OTRA", "1,5", "", "", "03/01/2003"});
@@ -151,20 +169,12 @@ TEST_F(GuardadoCP01, ANewFilingRefusedAtAnyStepKeepsNothingAndTheScreenAsTyped)
         EXPECT_EQ(Filas(f.ArrayComercio2), tecleado[1]);
         EXPECT_EQ(Filas(f.ArrayComercio3), tecleado[2]);
 
-        for (const char* t : {"rechazo", "rechazo2", "rechazo3"})
-            C().Ejecutar(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QLatin1String(t)));
-        C().Ejecutar(QStringLiteral("DROP TABLE IF EXISTS Falla; DROP TABLE IF EXISTS Nada;"));
-        D().RefrescarEsquema();
+        Aceptar();
     }
 
     // Once the database accepts, the same window saves everything at once.
-    EntradaCP01 e;
-    e.cmdId = cmd;
-    e.menuCP01Id = QString::number(viejo);
-    e.tramiteElegido = CP01::CaptionTramite(2);
-    Frm_CP01 f(e);
-    f.Form_Activate();
-    f.Contribuyente(1)->setText(QStringLiteral("PEREZ JUANA"));
+    auto ventana = NuevoTipo3();
+    Frm_CP01& f = *ventana;
     PonerFila(f.ArrayComercio2, 0, {"620200", "OTRA", "1,5", "", "", "03/01/2003"});
     Dlg::Guion guion;
     f.GuardarCP01(false);
@@ -206,10 +216,7 @@ TEST_F(GuardadoCP01, AStoredFilingRefusedKeepsItsFormerRowsAndKey)
         EXPECT_EQ(f.Fecha(100)->text(), fecha);
         EXPECT_EQ(f.Contribuyente(1)->text(), QStringLiteral("OTRO NOMBRE"));
         EXPECT_EQ(Filas(f.ArrayComercio1), tecleado);
-        for (const char* t : {"rechazo", "rechazo2", "rechazo3"})
-            C().Ejecutar(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QLatin1String(t)));
-        C().Ejecutar(QStringLiteral("DROP TABLE IF EXISTS Falla; DROP TABLE IF EXISTS Nada;"));
-        D().RefrescarEsquema();
+        Aceptar();
     }
 }
 
@@ -273,8 +280,7 @@ TEST_F(GuardadoCP01, ARefusedStoreSaveKeepsItsKeyAndScreenAndSaysWhy)
         EXPECT_EQ(f.Com_ID->text(), clave);
         EXPECT_EQ(f.Fantasia(3)->text(), QStringLiteral("C TERCERO"));
         EXPECT_EQ(Filas(f.ArrayAperturas), tecleado);
-        C().Ejecutar(QStringLiteral("DROP TRIGGER rechazo"));
-        D().RefrescarEsquema();
+        Aceptar();
     }
 }
 
