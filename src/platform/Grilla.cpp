@@ -1,5 +1,6 @@
 #include "platform/Grilla.h"
 
+#include "platform/GrillaPie.h"
 #include "platform/VB.h"
 
 #include <QAbstractTableModel>
@@ -7,6 +8,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -169,32 +171,6 @@ private:
     Grilla* g_;
 };
 
-// ---- Footers --------------------------------------------------------------------------------
-
-class GrillaPie : public QWidget {
-public:
-    explicit GrillaPie(Grilla* g) : QWidget(g), g_(g) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), palette().button());
-        const int x0 = g_->verticalHeader()->isVisible() ? g_->verticalHeader()->width() : 0;
-        for (int c = 0; c < g_->Columnas(); ++c) {
-            if (g_->isColumnHidden(c)) continue;
-            QRect r(x0 + g_->columnViewportPosition(c) + g_->frameWidth(), 0, g_->columnWidth(c), height());
-            p.drawRect(r.adjusted(0, 0, -1, -1));
-            p.drawText(r.adjusted(3, 0, -3, 0),
-                       Qt::AlignVCenter | (g_->Columna(c).Alignment & Qt::AlignHorizontal_Mask),
-                       g_->Columna(c).FooterText);
-        }
-    }
-
-private:
-    Grilla* g_;
-};
-
 // ---- The grid ----------------------------------------------------------------------------------
 
 Grilla::Grilla(QWidget* padre) : QTableView(padre)
@@ -205,11 +181,19 @@ Grilla::Grilla(QWidget* padre) : QTableView(padre)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed |
                     QAbstractItemView::EditKeyPressed);
-    pie_ = new GrillaPie(this);
-    pie_->hide();
+    pie_ = new GrillaPie(
+        this, [this] { return Columnas(); }, [this](int c) -> const ColumnaGrilla& { return Columna(c); });
 }
 
-Grilla::~Grilla() = default;
+Grilla::~Grilla()
+{
+    // The editor outlives this part of the grid by a moment: it must not
+    // call back into it meanwhile.
+    if (editor_) {
+        editor_->removeEventFilter(this);
+        disconnect(editor_, nullptr, this, nullptr);
+    }
+}
 
 void Grilla::SetArray(XArrayDB* array)
 {
@@ -287,16 +271,13 @@ void Grilla::SetReadOnly(bool s)
 
 void Grilla::updateGeometries()
 {
-    const int alto = pies_ ? fontMetrics().height() + 6 : 0;
+    const int alto = pies_ ? pie_->Alto() : 0;
     QTableView::updateGeometries();
     // The table view's own margins make room for the headers; the footer row
     // only adds the bottom one.
     const QMargins m = viewportMargins();
     if (m.bottom() != alto) setViewportMargins(m.left(), m.top(), m.right(), alto);
-    if (pies_) {
-        const QRect v = viewport()->geometry();
-        pie_->setGeometry(frameWidth(), v.bottom() + 1, width() - 2 * frameWidth(), alto);
-    }
+    if (pies_) pie_->Ubicar();
 }
 
 QString Grilla::TextoCelda(int fila, int col) const
@@ -335,7 +316,7 @@ void Grilla::SetCol(int col) { setCurrentIndex(modelo_->index(qMax(0, currentInd
 
 QWidget* Grilla::editorActual() const
 {
-    return editor_ && state() == QAbstractItemView::EditingState ? editor_ : nullptr;
+    return editor_ && state() == QAbstractItemView::EditingState ? editor_.data() : nullptr;
 }
 
 bool Grilla::Editando() const { return editorActual() != nullptr; }
@@ -367,20 +348,44 @@ void Grilla::editorCreado(QWidget* editor)
     if (auto* e = qobject_cast<QLineEdit*>(editor))
         connect(e, &QLineEdit::textChanged, this, [this, e] {
             if (editor_ != e) return;
+            recienRechazado_ = false;
             emit CellChanging(Col());
             emit CellTextChanged();
         });
-    connect(editor, &QObject::destroyed, this, [this, editor] {
-        if (editor_ == editor) editor_ = nullptr;
-    });
+}
+
+// Checks and writes the cell being edited before the current cell may change
+// (an arrow key, a page key, a click elsewhere): false keeps it, still editing.
+bool Grilla::confirmarEdicion()
+{
+    QWidget* e = editorActual();
+    if (!e || confirmado_ == e) return true;
+    bool cancelar = false;
+    emit CellValidate(cancelar);
+    if (cancelar) {
+        e->setFocus();
+        return false;
+    }
+    const int col = Col();
+    QTableView::commitData(e);
+    confirmado_ = e; // the editor's own commit as it closes is already done
+    emit CellCommitted(col);
+    emit CellValueChanged(col);
+    emit CellEdited(col);
+    return true;
 }
 
 void Grilla::commitData(QWidget* editor)
 {
+    if (confirmado_ == editor) return;
     bool cancelar = false;
     emit CellValidate(cancelar);
     if (cancelar) {
         rechazado_ = true; // the cell stays in editing; the array keeps its value
+        // A click elsewhere takes the focus first, which runs this check (and
+        // its message); the press that follows belongs to the same refused
+        // move and is swallowed.
+        recienRechazado_ = true;
         return;
     }
     const int col = Col();
@@ -404,6 +409,8 @@ void Grilla::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hin
         editor->setFocus();
         return;
     }
+    if (confirmado_ == editor) confirmado_ = nullptr;
+    recienRechazado_ = false;
     QTableView::closeEditor(editor, hint);
 }
 
@@ -415,6 +422,18 @@ void Grilla::currentChanged(const QModelIndex& actual, const QModelIndex& anteri
         emit CellMoved();
         if (actual.row() != anterior.row()) emit RowChanged();
     }
+}
+
+void Grilla::mousePressEvent(QMouseEvent* ev)
+{
+    // A click on another cell leaves the one being edited: its check goes first.
+    if (Editando() && indexAt(ev->position().toPoint()) != currentIndex() &&
+        (recienRechazado_ || !confirmarEdicion())) {
+        recienRechazado_ = false;
+        ev->accept();
+        return;
+    }
+    QTableView::mousePressEvent(ev);
 }
 
 void Grilla::mouseReleaseEvent(QMouseEvent* ev)
@@ -470,8 +489,30 @@ bool Grilla::tecla(QObject* receptor, QKeyEvent* ev, bool enEditor)
     return true;
 }
 
+static bool mueveLaCelda(const QKeyEvent* ev)
+{
+    switch (ev->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return ev->modifiers() & Qt::ControlModifier;
+    default:
+        return false;
+    }
+}
+
 void Grilla::keyPressEvent(QKeyEvent* ev)
 {
+    // A key that moves off the cell being edited (the editor lets it through
+    // to the grid) runs the cell's check first; a refusal swallows it.
+    if (mueveLaCelda(ev) && Editando() && !confirmarEdicion()) {
+        ev->accept();
+        return;
+    }
     if (reenviando_) {
         QTableView::keyPressEvent(ev);
         return;

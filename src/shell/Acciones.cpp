@@ -10,6 +10,7 @@
 #include "shell/Frm_Indices.h"
 #include "shell/MiModulo.h"
 #include "shell/Modulos.h"
+#include "shell/VistaPorNombres.h"
 #include "shell/VistaPrincipal.h"
 
 #include <QAbstractButton>
@@ -398,4 +399,10 @@ void AccionBoton(VistaPrincipal& principal, const QString& nombreBoton)
             f(principal);
             return;
         }
+}
+
+void AccionBoton(QWidget* principal, const QString& nombreBoton)
+{
+    VistaPorNombres vista(principal);
+    AccionBoton(vista, nombreBoton);
 }

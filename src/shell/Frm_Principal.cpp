@@ -1,6 +1,7 @@
 #include "shell/Frm_Principal.h"
 
 #include "platform/AccesoDatos.h"
+#include "platform/Activacion.h"
 #include "platform/Ayuda.h"
 #include "platform/Dialogos.h"
 #include "platform/GrillaEnlazada.h"
@@ -94,20 +95,7 @@ QPixmap DibujarOjos(bool abiertos)
 // Activation comes back to the main window from a message box, the help or
 // another program as well; only a window of the program counts, as a module
 // window or the taxpayer dialog closing.
-bool EsFormulario(QWindow* w)
-{
-    if (!w) return false;
-    for (QWidget* t : QApplication::topLevelWidgets()) {
-        if (t->windowHandle() != w) continue;
-        if (qobject_cast<QMessageBox*>(t) || qobject_cast<QInputDialog*>(t) || qobject_cast<QFileDialog*>(t) ||
-            qobject_cast<QProgressDialog*>(t) || qobject_cast<QColorDialog*>(t) || t->inherits("QPrintDialog") ||
-            t->inherits("QPageSetupDialog") || t->property("CajaDeDialogo").toBool() ||
-            t->objectName() == QLatin1String("Frm_Ayuda"))
-            return false;
-        return true;
-    }
-    return false;
-}
+bool EsFormulario(QWindow* w) { return Activacion::EsVentanaDelPrograma(w); }
 
 } // namespace
 
@@ -498,6 +486,8 @@ void Frm_Principal::Cmd_ID_Change()
     Estado_CP01();
     const bool agente = CP01_FormCP01->text() == QLatin1String("0");
     const bool seleccionado = ValorCmdID(Cmd_ID->text()) > 0;
+    // With no taxpayer the header names none: it never shows one the buttons do not act on.
+    if (!seleccionado) Lab_Contribuyente_Selecc->clear();
     for (QPushButton* b : findChildren<QPushButton*>()) {
         const QString n = b->objectName();
         if (n == QLatin1String("Salir") || n == QLatin1String("Com_Help") || n == QLatin1String("Cmd_Alta") ||

@@ -1,0 +1,125 @@
+#include "annual/AlmacenCP02.h"
+
+#include "annual/ReglasCP02.h"
+#include "platform/AccesoDatos.h"
+#include "platform/Grilla.h"
+#include "platform/Utilidades.h"
+#include "platform/VB.h"
+#include "shell/MiModulo.h"
+
+namespace CP02 {
+
+namespace {
+QString texto(const XArrayDB& t, int f, int c) { return VB::CStr(t.Value(f, c)); }
+
+// An amount: its number with "." as decimal point, or null for an empty cell.
+QString importe(const QString& celda)
+{
+    return celda.isEmpty() ? QStringLiteral("null") : MiModulo::FormatoNumero(celda, -1, QStringLiteral("Null"));
+}
+
+// The exemption mark as the cell holds it; an empty cell is "not exempt".
+QString marcaExento(const QString& celda)
+{
+    if (celda.isEmpty()) return QStringLiteral("0");
+    if (VB::IsNumeric(celda)) return MiModulo::FormatoNumero(celda, -1, QStringLiteral("0"));
+    return SqlTexto(celda);
+}
+} // namespace
+
+Carga CargarLineasImpAnual(AccesoDatos& datos, qlonglong cp02Id, XArrayDB& tabla)
+{
+    ImpAnualConCeros(tabla);
+    Recordset rs;
+    const QString sql = QStringLiteral("Select CPIA_Codigo, CPIA_Actividad,CPIA_Exento,CPIA_BaseImponible, "
+                                       "CPIA_Alicuota, CPIA_Zirodozo, CPIA_NumEmp ") +
+        QStringLiteral(" FROM Cp02_ImpAnual Where CP02_ID = ") + QString::number(cp02Id) +
+        QStringLiteral(" ORDER BY CPIA_ID ");
+    if (datos.AbrirConsulta(sql, rs) != 1) return Carga::Error;
+    if (rs.Eof()) return Carga::SinLineas;
+    for (int f = 0; !rs.Eof() && f < kFilasImpAnual; rs.MoveNext(), ++f) {
+        tabla.SetValue(f, ColCodigo, VB::CStr(rs.Campo(0)).trimmed());
+        for (int c = ColActividad; c <= ColNumEmp; ++c) tabla.SetValue(f, c, VB::CStr(rs.Campo(c)));
+    }
+    rs.Close();
+    return Carga::Cargada;
+}
+
+Carga CargarLineasAnticipo(AccesoDatos& datos, qlonglong cp02Id, XArrayDB& tabla)
+{
+    PrepararAnticipo(tabla);
+    Recordset rs;
+    const QString sql = QStringLiteral("Select CPAM_Mes, CPAM_FechaPago, CPAM_BaseImponible, CPAM_AnticipDeter, "
+                                       "CPAM_ZirodozoMin, CPAM_TotalComp, CPAM_Retenciones, CPAM_Saldo, CPAM_Depos ") +
+        QStringLiteral(" FROM Cp02_AnticMin Where CP02_ID = ") + QString::number(cp02Id) +
+        QStringLiteral(" ORDER BY CPAM_ID ");
+    if (datos.AbrirConsulta(sql, rs) != 1) return Carga::Error;
+    const Carga r = rs.Eof() ? Carga::SinLineas : Carga::Cargada;
+    int f = 0;
+    for (; !rs.Eof() && f < kFilasAnticipo; rs.MoveNext(), ++f) {
+        const QString mes = VB::CStr(rs.Campo(ColMes)).trimmed();
+        tabla.SetValue(f, ColMes, mes.isEmpty() ? NombreMes(f) : mes);
+        const QVariant fecha = rs.Campo(ColFechaPago);
+        const QDate d = fecha.typeId() == QMetaType::QDateTime ? fecha.toDateTime().date() : fecha.toDate();
+        tabla.SetValue(f, ColFechaPago, d.isValid() ? VB::CStr(d) : QString());
+        for (int c = ColBaseMes; c <= ColDepositos; ++c) tabla.SetValue(f, c, VB::CStr(rs.Campo(c)));
+    }
+    for (; f < kFilasAnticipo; ++f) tabla.SetValue(f, ColMes, NombreMes(f));
+    rs.Close();
+    return r;
+}
+
+QStringList SentenciasImpAnual(qlonglong cp02Id, const XArrayDB& tabla)
+{
+    const QString n = QString::number(cp02Id);
+    QStringList s{QStringLiteral("Delete FROM Cp02_ImpAnual Where Cp02_ID = ") + n};
+    for (int f = 0; f < kFilasImpAnual; ++f) {
+        if (texto(tabla, f, ColCodigo).trimmed().isEmpty()) continue;
+        const QString empleados = texto(tabla, f, ColNumEmp);
+        s << QStringLiteral("INSERT INTO Cp02_ImpAnual (CP02_ID, CPIA_Codigo, CPIA_Actividad, CPIA_Exento, "
+                            "CPIA_BaseImponible, CPIA_Alicuota, CPIA_Zirodozo, CPIA_NumEmp ) ") +
+                QStringLiteral(" VALUES ") + QStringLiteral(" (") + n + QStringLiteral(", ") +
+                SqlTexto(texto(tabla, f, ColCodigo)) + QStringLiteral(", ") + SqlTexto(texto(tabla, f, ColActividad)) +
+                QStringLiteral(", ") + marcaExento(texto(tabla, f, ColExento)) + QStringLiteral(", ") +
+                importe(texto(tabla, f, ColBase)) + QStringLiteral(", ") + importe(texto(tabla, f, ColAlicuota)) +
+                QStringLiteral(", ") + importe(texto(tabla, f, ColZirodozo)) + QStringLiteral(", ") +
+                (empleados.isEmpty() ? QStringLiteral("null")
+                                     : QString::number(VB::Val(Utilidades().SoloDigitos(empleados)), 'f', 0)) +
+                QStringLiteral(" ) ");
+    }
+    return s;
+}
+
+QStringList SentenciasAnticipo(qlonglong cp02Id, const XArrayDB& tabla)
+{
+    const QString n = QString::number(cp02Id);
+    QStringList s{QStringLiteral("Delete FROM Cp02_AnticMin Where Cp02_ID = ") + n};
+    for (int f = 0; f < kFilasAnticipo; ++f) {
+        const QString fecha = texto(tabla, f, ColFechaPago);
+        QString sql = QStringLiteral("INSERT INTO Cp02_AnticMin (CP02_ID, CpAM_Mes, CpAM_FechaPago, "
+                                     "CPAM_BaseImponible, CPAM_AnticipDeter, CPAM_ZirodozoMin, CPAM_TotalComp, "
+                                     "CPAM_Retenciones, CPAM_Saldo, CPAM_Depos ) ") +
+            QStringLiteral(" VALUES ") + QStringLiteral(" (") + n + QStringLiteral(", ") +
+            SqlTexto(texto(tabla, f, ColMes)) + QStringLiteral(", ") +
+            (VB::IsDate(fecha) ? QString::number(VB::SerialFecha(VB::CDate(fecha))) : QStringLiteral("NULL"));
+        for (int c = ColBaseMes; c <= ColDepositos; ++c) {
+            const QString celda = texto(tabla, f, c);
+            sql += QStringLiteral(", ") +
+                (VB::IsNumeric(celda) ? MiModulo::FormatoNumero(celda, -1, QString()) : QStringLiteral("null"));
+        }
+        s << sql + QStringLiteral(" ) ");
+    }
+    return s;
+}
+
+bool GuardarLineasImpAnual(qlonglong cp02Id, const XArrayDB& tabla)
+{
+    return MiModulo::EjecutarEnTransaccion(SentenciasImpAnual(cp02Id, tabla));
+}
+
+bool GuardarLineasAnticipo(qlonglong cp02Id, const XArrayDB& tabla)
+{
+    return MiModulo::EjecutarEnTransaccion(SentenciasAnticipo(cp02Id, tabla));
+}
+
+} // namespace CP02

@@ -1,0 +1,175 @@
+#pragma once
+// The annual-return window "Formulario CP02": one taxpayer's annual return of
+// one year and kind ("Original" or "Rectificativa"), started, reopened from
+// the list of stored returns, filled in and deleted. The rules it applies live
+// beside it without a window (ReglasCP02, ActividadesCP02, AlmacenCP02).
+//
+// Controls carry their names as objectName; arrays are Name_Index (Entero_0,
+// Numero_4, Text1_35, Text2_10, Fecha_11, Option1_2, Option3D1_1,
+// OptionResul_0). Pages of vsIndexTab1: "Período", "Zirodozo Anual",
+// "Anticip. e Imp. Min.", "Deter. Saldo", "Act. Exentas"; until a period is
+// accepted only the first one shows.
+//
+// Saving and printing are added beside this file: Cmd_Guardar and
+// Cmd_Imprimir exist (disabled), with the preview buttons hidden in the
+// button row `Botonera`, and every control a printed page reads is a typed
+// member or accessor below.
+#include "platform/Grilla.h"
+#include "platform/Ventana.h"
+
+#include <QString>
+
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QVBoxLayout;
+
+// What the main window hands over when it opens the window.
+struct EntradaCP02 {
+    QString cmdId; // caption of the main window's Cmd_ID
+    QString contribuyente; // caption of its Lab_Contribuyente_Selecc
+    QString cp01Id; // the latest registration filing's key (AbrirModulos::CP01_ID())
+};
+
+class Frm_CP02 : public Ventana {
+    Q_OBJECT
+public:
+    explicit Frm_CP02(const EntradaCP02& entrada, QWidget* padre = nullptr);
+    ~Frm_CP02() override;
+
+    // ---- Hidden labels
+    QLabel* Cmd_ID = nullptr;
+    QLabel* CP01_ID = nullptr; // bound to CP01_ID
+    QLabel* CP02_ID = nullptr; // bound to CP02_ID; empty while the return is not stored
+    QLabel* OptionResul0 = nullptr; // "OptionResul_0", bound to CP02_Tramite
+
+    // ---- Pages
+    QTabWidget* vsIndexTab1 = nullptr;
+    QString TitulosSolapas; // "Período|Zirodozo Anual|..."
+    bool Activado = false;
+
+    // ---- Grids and their arrays
+    Grilla* TDBGrid1 = nullptr; // activities, over TablaImpAnual (30 x 7)
+    Grilla* TDBGrid2 = nullptr; // months, over TablaAnticipo (12 x 9)
+    XArrayDB TablaImpAnual;
+    XArrayDB TablaAnticipo;
+
+    // ---- Fields outside the control arrays
+    QLineEdit* NumEmpleados = nullptr;
+    QLineEdit* Exento = nullptr;
+    QLineEdit* NoGravado = nullptr;
+    QLineEdit* Gravado = nullptr;
+    QLineEdit* TasaCero = nullptr;
+    QLineEdit* TotalZirodozos = nullptr;
+    QRadioButton* Option1[3] = {}; // "Mínimo Mensuales", "Mínimo Anuales", "Mínimo Mensuales y Anuales"
+    QRadioButton* Option3D1[2] = {}; // "Original", "Rectificativa"
+    QGroupBox* FrameDatos = nullptr; // "Datos Referenciales del Agente"
+
+    // ---- Control arrays by index (nullptr when the index does not exist)
+    // Text1: registration data (0 name, 1 province, 2 gross-income number, 3 CUIT,
+    // 4 VAT condition, 5 year closing, 16/17 telephone, 18 postal code, 35-42 address).
+    QLineEdit* Text1(int i) const;
+    QLineEdit* Text2(int i) const; // 10k legal norm, 10k+1 number (exemption rows k = 1..5)
+    QLineEdit* Entero(int i) const; // 0 period, 10k exemption year
+    QLineEdit* Numero(int i) const; // 0, 1, 4, 5, 7 balance; 10k percentage, 10k+2 income covered
+    QLineEdit* Fecha(int i) const; // 10k start, 10k+1 end of exemption k
+
+    // ---- List and buttons
+    QListWidget* Cbox_Buscar = nullptr;
+    QPushButton* Cmb_Buscar = nullptr;
+    QPushButton* Cmd_Alta = nullptr;
+    QPushButton* Cmd_Borrar = nullptr;
+    QPushButton* Cmd_Guardar = nullptr;
+    QPushButton* Cmd_Imprimir = nullptr;
+    QPushButton* Cmd_Aceptar = nullptr;
+    QPushButton* Com_Help = nullptr;
+    QPushButton* Cmd_CallAccesorios = nullptr;
+    QPushButton* Cmd_AcepPeriodo = nullptr;
+    QPushButton* Cmd_PreviewPrint = nullptr;
+    QPushButton* Cmd_PreviewCancel = nullptr;
+    QHBoxLayout* Botonera = nullptr; // the row of the preview buttons
+    QVBoxLayout* Cuerpo = nullptr; // the window's main column (a preview goes here)
+
+    // ---- Values of the save-and-print command
+    bool ImprimirAlGuardar = false;
+    QString NumeroFormulario;
+
+    // ---- Life cycle and commands
+    void Form_Activate(); // the first activation; later calls do nothing
+    void Cbox_Buscar_Click();
+    void CP02_ID_Change();
+    void Cmd_Alta_Click();
+    void Cmb_Buscar_Click();
+    void Cmd_Borrar_Click();
+    void Cmd_AcepPeriodo_Click();
+    void Cmd_Aceptar_Click();
+    void Com_Help_Click();
+    void Cmd_CallAccesorios_Click();
+
+    // ---- Lines
+    void Cargar_TablaImpAnual();
+    void Cargar_TablaAnticipo();
+    void Cargar_New_Actividades();
+    // false when the database refused: the grid keeps what was typed.
+    bool Guardar_TablaImpAnual();
+    bool Guardar_TablaAnticipo();
+
+    // ---- Computations
+    void CalculaZirodozo();
+    void SumTotal();
+    void CalculaTotalGrid2();
+
+    // ---- Kind of return
+    void Option3D1_Click(int indice);
+    // Selects the option whose caption the mirror holds (after a bound load).
+    void OptionResul_Change();
+    // Shows all five pages, or the period page alone.
+    void PonerSolapas(bool todas);
+
+    // The calculator the button starts: the first desktop calculator found on the
+    // program path, "" when none is installed.
+    static QString BuscarCalculadora();
+
+    // The list query of the taxpayer's stored returns.
+    QString ConsultaLista() const;
+
+protected:
+    void showEvent(QShowEvent* ev) override;
+    void Form_KeyPress(int& tecla) override;
+    void Control_GotFocus(QWidget* control) override;
+    void Control_LostFocus(QWidget* control) override;
+    bool Control_Validate(QWidget* control) override;
+    void Control_KeyPress(QWidget* control, int& tecla) override;
+
+private:
+    void construir();
+    void construirGrillas();
+    void conectar();
+    void Form_Load();
+    void llenarLista(const QString& sql);
+    void seleccionarPrimero();
+    void aplicarTipoPorDefecto();
+    void vsIndexTab1_Cambio(int pagina);
+    void TDBGrid1_KeyDown(int& tecla);
+    void TDBGrid1_KeyPress(int& tecla);
+    void TDBGrid1_FormatText(int col, QString& valor, int bookmark);
+    void TDBGrid2_KeyDown(int& tecla);
+    void TDBGrid2_KeyPress(int& tecla);
+    void TDBGrid2_CellEdited();
+    void mostrarMensajes(const QStringList& mensajes);
+    qlonglong clave(const QLabel* etiqueta) const;
+
+    EntradaCP02 entrada_;
+    bool activando_ = false;
+    bool Calculando = false;
+    bool EnterGrid2 = false;
+    bool cambioPeriodo_ = false; // the changed mark of Entero(0)
+    bool cambioTramite_ = false; // the changed mark of OptionResul(0)
+    int pagina_ = 0;
+    bool volviendoPagina_ = false;
+};

@@ -1,0 +1,385 @@
+#include "annual/ReglasCP02.h"
+
+#include "platform/Grilla.h"
+#include "platform/Utilidades.h"
+#include "platform/VB.h"
+
+#include <QStringList>
+#include <cmath>
+#include <limits>
+
+namespace CP02 {
+
+namespace {
+QString textoCelda(const QVariant& v) { return VB::CStr(v); }
+
+bool vacia(const QVariant& v) { return !v.isValid() || v.isNull(); }
+
+int primero(const QString& s, int porDefecto) { return s.isEmpty() ? porDefecto : s.at(0).unicode(); }
+
+bool esDigito(int tecla) { return tecla >= '0' && tecla <= '9'; }
+} // namespace
+
+// ---- Arrays -----------------------------------------------------------------
+
+void PrepararImpAnual(XArrayDB& tabla)
+{
+    tabla.ReDim(0, kFilasImpAnual - 1, 0, kColumnasImpAnual - 1);
+    tabla.Clear();
+}
+
+void PrepararAnticipo(XArrayDB& tabla)
+{
+    tabla.ReDim(0, kFilasAnticipo - 1, 0, kColumnasAnticipo - 1);
+    tabla.Clear();
+}
+
+void ImpAnualConCeros(XArrayDB& tabla)
+{
+    PrepararImpAnual(tabla);
+    for (int f = 0; f < kFilasImpAnual; ++f) tabla.SetValue(f, ColExento, 0);
+}
+
+void AnticipoConMeses(XArrayDB& tabla)
+{
+    PrepararAnticipo(tabla);
+    for (int f = 0; f < kFilasAnticipo; ++f) tabla.SetValue(f, ColMes, NombreMes(f));
+}
+
+QString NombreMes(int fila) { return VB::NombreMes(fila + 1, true); }
+
+// ---- Values -----------------------------------------------------------------
+
+std::optional<double> NumeroTexto(const QString& texto)
+{
+    bool ok = false;
+    const double v = VB::CDbl(texto, &ok);
+    if (!ok) return std::nullopt;
+    return v;
+}
+
+std::optional<double> NumeroCelda(const QVariant& celda)
+{
+    if (vacia(celda)) return 0.0;
+    if (celda.typeId() == QMetaType::QString) return NumeroTexto(celda.toString());
+    bool ok = false;
+    const double v = celda.toDouble(&ok);
+    if (!ok) return NumeroTexto(textoCelda(celda));
+    return v;
+}
+
+bool EsNumero(const QVariant& celda) { return !vacia(celda) && NumeroCelda(celda).has_value(); }
+
+QString DosDecimales(double valor)
+{
+    // Rounded on the decimal digits the value shows (15 significant), so that
+    // 2.675 gives 2,68 as typed rather than the binary neighbour's 2,67.
+    const double centesimos = QString::number(valor * 100.0, 'g', 15).toDouble();
+    const double redondo = std::copysign(std::floor(std::fabs(centesimos) + 0.5), centesimos) / 100.0;
+    return VB::Format(QVariant(redondo == 0 ? 0.0 : redondo), QStringLiteral("Standard"));
+}
+
+void ImporteCelda(XArrayDB& tabla, int fila, int col, QString& texto)
+{
+    if (const std::optional<double> n = NumeroTexto(texto)) {
+        texto = DosDecimales(*n);
+        // The rounded value, as the text shows it.
+        tabla.SetValue(fila, col, NumeroTexto(texto).value_or(0));
+    } else {
+        texto.clear();
+        tabla.SetValue(fila, col, QString());
+    }
+}
+
+// ---- Activities ---------------------------------------------------------------
+
+void ZirodozoFila(XArrayDB& tabla, int fila)
+{
+    const std::optional<double> exento = NumeroCelda(tabla.Value(fila, ColExento));
+    // A mark that cannot be read counts as exempt.
+    if (!exento || *exento != 0) {
+        tabla.SetValue(fila, ColZirodozo, 0.0);
+        return;
+    }
+    const std::optional<double> base = NumeroCelda(tabla.Value(fila, ColBase));
+    const std::optional<double> alicuota = NumeroCelda(tabla.Value(fila, ColAlicuota));
+    if (base && alicuota) tabla.SetValue(fila, ColZirodozo, *base * *alicuota / 100.0);
+}
+
+bool PasoCeldaImpAnual(XArrayDB& tabla, int fila, int col, QString& texto)
+{
+    switch (col) {
+    case ColBase:
+    case ColAlicuota:
+        ImporteCelda(tabla, fila, col, texto);
+        ZirodozoFila(tabla, fila);
+        return true;
+    case ColExento:
+        if (textoCelda(tabla.Value(fila, ColCodigo)).isEmpty() || textoCelda(tabla.Value(fila, ColActividad)).isEmpty())
+            return false;
+        ZirodozoFila(tabla, fila);
+        return true;
+    case ColNumEmp:
+        if (NumeroTexto(texto)) {
+            texto = Utilidades().SoloDigitos(texto);
+            tabla.SetValue(fila, col, texto);
+        } else {
+            texto.clear();
+            tabla.SetValue(fila, col, QString());
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+TotalesImpAnual TotalesActividades(const XArrayDB& tabla)
+{
+    TotalesImpAnual t;
+    for (int f = 0; f < kFilasImpAnual; ++f) {
+        const QVariant base = tabla.Value(f, ColBase);
+        if (EsNumero(base)) t.base += *NumeroCelda(base);
+        const QVariant zirodozo = tabla.Value(f, ColZirodozo);
+        if (EsNumero(zirodozo)) t.zirodozo += *NumeroCelda(zirodozo);
+        const std::optional<double> b = NumeroCelda(base);
+        if (!b) continue; // a base that is not a number goes nowhere
+        const std::optional<double> exento = NumeroCelda(tabla.Value(f, ColExento));
+        const std::optional<double> alicuota = NumeroCelda(tabla.Value(f, ColAlicuota));
+        if (!exento || *exento != 0)
+            t.exento += *b;
+        else if (!alicuota || *alicuota == 0)
+            t.tasaCero += *b;
+        else
+            t.gravado += *b;
+    }
+    return t;
+}
+
+Distribucion SumTotal(const QString& noGravado, const QString& gravado, const QString& exento, const QString& tasaCero)
+{
+    auto valor = [](const QString& t) { return NumeroTexto(t).value_or(0); };
+    Distribucion d;
+    const double total = valor(noGravado) + valor(gravado) + valor(exento) + valor(tasaCero);
+    d.noGravado = DosDecimales(valor(noGravado));
+    d.gravado = DosDecimales(valor(gravado));
+    d.exento = DosDecimales(valor(exento));
+    d.tasaCero = DosDecimales(valor(tasaCero));
+    d.total = DosDecimales(total);
+    return d;
+}
+
+// ---- Monthly lines --------------------------------------------------------------
+
+bool FechaPagoEnRango(const QDate& fecha)
+{
+    const int serial = VB::SerialFecha(fecha);
+    return serial >= 2 && serial <= 72686; // 1/1/1900 to 1/1/2099
+}
+
+QString CompletarFechaPago(const QString& texto, const QDate& hoy, QString* mensaje)
+{
+    QString t = texto;
+    if (VB::IsDate(t)) {
+        t = VB::CStr(VB::CDate(t));
+    } else if (!t.isEmpty()) {
+        QString compuesto;
+        if (t.size() >= 6 && VB::IsNumeric(t)) {
+            const QString sep = Utilidades().SeparadorFecha().left(1);
+            compuesto = t.left(2) + sep + t.mid(2, 2) + sep + t.mid(4);
+        }
+        if (!compuesto.isEmpty() && VB::IsDate(compuesto)) {
+            t = VB::CStr(VB::CDate(compuesto));
+        } else {
+            if (mensaje) *mensaje = QStringLiteral("El formato para la fecha es: ") + VB::CStr(hoy);
+            t.clear();
+        }
+    }
+    if (!t.isEmpty() && VB::IsDate(t) && !FechaPagoEnRango(VB::CDate(t))) {
+        if (mensaje) *mensaje = QStringLiteral("La fecha ingresada no es válida...");
+        t.clear();
+    }
+    return t;
+}
+
+void PasoCeldaAnticipo(XArrayDB& tabla, int fila, int col, QString& texto, const QDate& hoy, QStringList* mensajes)
+{
+    switch (col) {
+    case ColMes:
+        texto = NombreMes(fila);
+        tabla.SetValue(fila, col, texto);
+        return;
+    case ColFechaPago: {
+        QString mensaje;
+        texto = CompletarFechaPago(texto, hoy, &mensaje);
+        if (!mensaje.isEmpty() && mensajes) *mensajes << mensaje;
+        tabla.SetValue(fila, col, texto);
+        return;
+    }
+    case ColBaseMes:
+    case ColAnticipo:
+    case ColMinimo:
+    case ColRetenciones:
+    case ColDepositos:
+        ImporteCelda(tabla, fila, col, texto);
+        return;
+    default:
+        return;
+    }
+}
+
+TotalesAnticipo CalcularMeses(XArrayDB& tabla, int opcionMinimo)
+{
+    TotalesAnticipo t;
+    for (int f = 0; f < kFilasAnticipo; ++f) {
+        const QVariant anticipo = tabla.Value(f, ColAnticipo), minimo = tabla.Value(f, ColMinimo);
+        if (EsNumero(anticipo) && EsNumero(minimo)) {
+            const double a = *NumeroCelda(anticipo), m = *NumeroCelda(minimo);
+            const double computado = a > m ? a : m;
+            tabla.SetValue(f, ColTotalComp, computado);
+            const QVariant retenciones = tabla.Value(f, ColRetenciones);
+            if (EsNumero(retenciones))
+                tabla.SetValue(f, ColSaldo, computado - *NumeroCelda(retenciones));
+            else
+                tabla.SetValue(f, ColSaldo, QString());
+        } else {
+            tabla.SetValue(f, ColTotalComp, QString());
+            tabla.SetValue(f, ColSaldo, QString());
+        }
+        for (int c = ColBaseMes; c <= ColDepositos; ++c) {
+            const QVariant v = tabla.Value(f, c);
+            if (EsNumero(v)) t.columna[c] += *NumeroCelda(v);
+        }
+        const QVariant saldo = tabla.Value(f, ColSaldo);
+        if (EsNumero(saldo) && *NumeroCelda(saldo) < 0) t.creditos += *NumeroCelda(saldo);
+    }
+    // The last month with a balance carries nothing into a later one.
+    for (int f = kFilasAnticipo - 1; f >= 0; --f) {
+        const QVariant saldo = tabla.Value(f, ColSaldo);
+        if (!EsNumero(saldo)) continue;
+        if (*NumeroCelda(saldo) < 0) t.creditos -= *NumeroCelda(saldo);
+        break;
+    }
+    const double c3 = t.columna[ColAnticipo], c4 = t.columna[ColMinimo], c5 = t.columna[ColTotalComp];
+    switch (opcionMinimo) {
+    case 0:
+        t.zirodozo = c5;
+        break;
+    case 1:
+        t.zirodozo = c3 > c4 ? c3 : c4;
+        break;
+    case 2:
+        if (c3 >= c4 && c3 >= c5)
+            t.zirodozo = c3;
+        else if (c4 >= c3 && c4 >= c5)
+            t.zirodozo = c4;
+        else
+            t.zirodozo = c5;
+        break;
+    default:
+        break;
+    }
+    t.retenciones = t.columna[ColRetenciones] + t.creditos;
+    t.depositos = t.columna[ColDepositos];
+    return t;
+}
+
+Saldo SaldoFinal(const QString& zirodozo, const QString& retenciones, const QString& depositos)
+{
+    auto valor = [](const QString& t) { return NumeroTexto(t).value_or(0); };
+    // Compared in cents: the boxes hold two-decimal texts.
+    const double d = std::round((valor(zirodozo) - valor(retenciones) - valor(depositos)) * 100.0) / 100.0;
+    Saldo s;
+    if (d == 0) {
+        s.favorTesca = s.favorContribuyente = DosDecimales(0);
+    } else if (d < 0) {
+        s.favorContribuyente = DosDecimales(-d);
+    } else {
+        s.favorTesca = DosDecimales(d);
+    }
+    return s;
+}
+
+// ---- Field leave checks -------------------------------------------------------------
+
+Salida SalidaPeriodo(const QString& texto, int anioActual)
+{
+    const std::optional<double> n = NumeroTexto(texto);
+    if (!n) return {QString(), false};
+    // The field is read as a 32-bit whole number: anything beyond is out of range.
+    if (*n > std::numeric_limits<qint32>::max() || *n < std::numeric_limits<qint32>::min()) return {QString(), true};
+    const qint64 v = VB::CLng(*n);
+    if (v > anioActual + 99 || v < 1950) return {QString(), true};
+    return {texto, false};
+}
+
+Salida SalidaAnioExencion(const QString& texto)
+{
+    const std::optional<double> n = NumeroTexto(texto);
+    if (!n) return {QString(), false};
+    if (*n > std::numeric_limits<qint32>::max() || *n < std::numeric_limits<qint32>::min()) return {QString(), true};
+    const qint64 v = VB::CLng(*n);
+    if (v < 100) return {QString::number(v + 1900), false};
+    if (v < 1900 || v > 2100) return {QString(), true};
+    return {texto, false};
+}
+
+QString SalidaNumero(const QString& texto, bool topeCien)
+{
+    const std::optional<double> n = NumeroTexto(texto);
+    if (!n) return QString();
+    const QString t = DosDecimales(*n);
+    if (topeCien && NumeroTexto(t).value_or(0) > 100) return QString();
+    return t;
+}
+
+QString SalidaNumEmpleados(const QString& texto)
+{
+    const std::optional<double> n = NumeroTexto(texto);
+    return n ? VB::CStr(*n) : QString();
+}
+
+// ---- Key filters ----------------------------------------------------------------------
+
+Separadores Separadores::Actuales()
+{
+    const Utilidades u;
+    Separadores s;
+    s.miles = primero(u.SeparadorMiles(), '.');
+    s.decimal = primero(u.SeparadorDecimal(), ',');
+    s.fecha = primero(u.SeparadorFecha(), '/');
+    return s;
+}
+
+namespace {
+// Rules 4 to 8 of the amount cells: a separator never first, the decimal one once.
+int teclaImporte(const QString& texto, int tecla, const Separadores& s, bool separadores)
+{
+    if (separadores) {
+        if (texto.isEmpty() && (tecla == s.miles || tecla == s.decimal)) return 0;
+        if (tecla == s.miles) return tecla;
+        if (tecla == s.decimal && !texto.contains(QChar(char16_t(s.decimal)))) return tecla;
+    }
+    return esDigito(tecla) ? tecla : 0;
+}
+} // namespace
+
+int TeclaGrillaImpAnual(bool codigoVacio, int col, const QString& texto, int tecla, const Separadores& s)
+{
+    if (codigoVacio) return 0;
+    if (tecla == 8 || tecla == 13) return tecla;
+    return teclaImporte(texto, tecla, s, col != ColNumEmp);
+}
+
+int TeclaGrillaAnticipo(int col, const QString& texto, int tecla, const Separadores& s)
+{
+    if (col == ColTotalComp || col == ColSaldo) return tecla;
+    if (col == ColFechaPago) {
+        if (tecla == 13) return 0;
+        if (tecla == 8 || esDigito(tecla)) return tecla;
+        return s.fecha;
+    }
+    if (tecla == 8 || tecla == 13) return tecla;
+    return teclaImporte(texto, tecla, s, true);
+}
+
+} // namespace CP02

@@ -1,0 +1,390 @@
+// The annual-return window opened by the main window's CP 02 button under the
+// offscreen platform: the list of stored returns, the acceptance of a year
+// and kind, the page rules, the delete, and the window's key rules.
+#include "annual/Frm_CP02.h"
+#include "annual/ReglasCP02.h"
+#include "helper_cp02.h"
+#include "platform/AccesoDatos.h"
+#include "platform/Dialogos.h"
+#include "platform/Entorno.h"
+#include "platform/VB.h"
+#include "shell/Modulos.h"
+#include "support/BaseTemporal.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace CP02;
+
+namespace {
+
+class VentanaCP02 : public ConBaseTemporal {
+protected:
+    void SetUp() override
+    {
+        ConBaseTemporal::SetUp();
+        Entorno::FijarHoy(QDate(2005, 3, 10));
+        cmd = NuevoContribuyente(D());
+        cp01 = NuevaInscripcion(D(), cmd, QDate(2004, 1, 10));
+        NuevaActividad(D(), 1, cp01, QStringLiteral("11"), QStringLiteral("KIOSCO"), QDate(2001, 2, 1));
+        NuevaActividad(D(), 3, cp01, QStringLiteral("33"), QStringLiteral("ALQUILER"), QDate(2001, 2, 1));
+        principal.Cmd_ID->setText(QString::number(cmd));
+        principal.Lab_Contribuyente_Selecc->setText(QStringLiteral("PEREZ JUAN"));
+    }
+    void TearDown() override
+    {
+        Entorno::FijarHoy(QDate());
+        Modulos::Olvidar();
+        ConBaseTemporal::TearDown();
+    }
+    AccesoDatos& D() { return base->Datos(); }
+    SqliteCrudo& C() { return base->Crudo(); }
+
+    // Two stored returns: 2001 without lines, 2002 with one activity line.
+    void DosDeclaraciones()
+    {
+        d2001 = NuevaDeclaracion(D(), cp01, 2001, QStringLiteral("Original"));
+        d2002 = NuevaDeclaracion(D(), cp01, 2002, QStringLiteral("Original"));
+        D().Ejecutar(QStringLiteral("INSERT INTO Cp02_ImpAnual (CP02_ID, CPIA_Codigo, CPIA_Actividad, CPIA_Exento, "
+                                    "CPIA_BaseImponible, CPIA_Alicuota) VALUES (%1, '99', 'Com1:GUARDADA', 0, 1000, 3)")
+                         .arg(d2002),
+                     QStringLiteral("OK"));
+    }
+
+    static void Escribir(QWidget* w, const QString& texto)
+    {
+        w->setFocus();
+        Teclear(texto);
+    }
+    // Keys typed into whatever has the focus (a grid's cell editor once it opens).
+    static void Teclear(const QString& texto)
+    {
+        for (QChar c : texto) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    }
+    static void Tecla(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
+
+    PrincipalCP02 principal;
+    qlonglong cmd = 0, cp01 = 0, d2001 = 0, d2002 = 0;
+};
+
+TEST_F(VentanaCP02, WithoutStoredReturnsOnlyThePeriodPageShows)
+{
+    Dlg::Guion guion;
+    ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Formulario CP02 PEREZ JUAN"));
+        EXPECT_EQ(f.vsIndexTab1->currentIndex(), 0);
+        for (int i = 1; i < 5; ++i) EXPECT_FALSE(f.vsIndexTab1->isTabVisible(i));
+        EXPECT_EQ(f.TablaAnticipo.Value(0, ColMes).toString(), VB::NombreMes(1, true));
+        EXPECT_EQ(f.Text1(42)->text(), QStringLiteral("SAN PEDRO")); // registration data for reference
+        EXPECT_FALSE(f.Cmd_Guardar->isEnabled());
+        EXPECT_FALSE(f.Cmd_Imprimir->isEnabled());
+        EXPECT_EQ(f.Cmd_Alta->toolTip(), QStringLiteral("Ingresar nuevo perído"));
+        // A new return: the year's activities from the registration.
+        f.Cmd_Alta_Click();
+        EXPECT_TRUE(f.Option3D1[0]->isChecked());
+        f.Entero(0)->setText(QStringLiteral("2003"));
+        f.Cmd_AcepPeriodo_Click();
+        EXPECT_TRUE(f.vsIndexTab1->isTabVisible(4));
+        EXPECT_EQ(f.vsIndexTab1->currentIndex(), 1);
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Formulario CP02 Ingresando Nuevo Período 2003 Original"));
+        EXPECT_EQ(f.TablaImpAnual.Value(0, ColActividad).toString(), QStringLiteral("Com3:ALQUILER"));
+        EXPECT_EQ(f.TablaImpAnual.Value(1, ColActividad).toString(), QStringLiteral("Com1:KIOSCO"));
+        // Switching back to the period page of a return not stored collapses the pages.
+        f.vsIndexTab1->setCurrentIndex(0);
+        EXPECT_FALSE(f.vsIndexTab1->isTabVisible(1));
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Formulario CP02 Período 2003"));
+    }));
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(C().Contar(QStringLiteral("CP02")), 0);
+}
+
+TEST_F(VentanaCP02, StoredReturnsListNewestFirstAndAcceptingOneLoadsIt)
+{
+    DosDeclaraciones();
+    D().Ejecutar(QStringLiteral("UPDATE CP02 SET CP02_ActEx_Año_1 = 1999, CP02_ActEx_NormaLegal_1 = 'LEY 1', "
+                                "Cp02_NumEmpleados = 7, CP02_ActEx_FechaIni_1 = '05/03/2003' Where CP02_ID = %1")
+                     .arg(d2002),
+                 QStringLiteral("OK"));
+    Dlg::Guion guion;
+    ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
+        ASSERT_EQ(f.Cbox_Buscar->count(), 2);
+        EXPECT_EQ(f.Entero(10)->text(), QStringLiteral("1999"));
+        EXPECT_EQ(f.Text2(10)->text(), QStringLiteral("LEY 1"));
+        EXPECT_EQ(f.Fecha(10)->text(), QStringLiteral("05/03/2003"));
+        EXPECT_EQ(f.NumEmpleados->text(), QStringLiteral("7"));
+        EXPECT_TRUE(f.Option3D1[0]->isChecked());
+        EXPECT_EQ(f.Cbox_Buscar->item(0)->text(), QStringLiteral("Período 2002 Original"));
+        EXPECT_EQ(f.Cbox_Buscar->item(0)->data(Qt::UserRole).toLongLong(), d2002);
+        EXPECT_EQ(f.CP02_ID->text(), QString::number(d2002));
+        EXPECT_EQ(f.vsIndexTab1->currentIndex(), 1);
+        EXPECT_EQ(f.vsIndexTab1->tabText(1), QStringLiteral("Zirodozo Anual"));
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Formulario CP02 Período 2002"));
+        EXPECT_EQ(f.TablaImpAnual.Value(0, ColActividad).toString(), QStringLiteral("Com1:GUARDADA"));
+        EXPECT_EQ(f.TDBGrid1->FooterText(ColBase), QStringLiteral("1.000,00"));
+
+        // The period page of a stored return is refused.
+        f.vsIndexTab1->setCurrentIndex(0);
+        EXPECT_EQ(f.vsIndexTab1->currentIndex(), 1);
+        EXPECT_EQ(guion.Ultima().texto,
+                  QStringLiteral("No se puede modificar el período ni el tipo de trámite una vez almacenado..."));
+
+        // "&Nuevo", then the stored 2001 Original accepted: loaded, no second return.
+        f.Cmd_Alta_Click();
+        EXPECT_EQ(f.Cbox_Buscar->count(), 0);
+        f.Entero(0)->setText(QStringLiteral("2001"));
+        f.Cmd_AcepPeriodo_Click();
+        EXPECT_EQ(f.CP02_ID->text(), QString::number(d2001));
+        EXPECT_EQ(f.Cbox_Buscar->count(), 1);
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Formulario CP02 Período 2001"));
+        // Its lines come from the registration (it has none of its own).
+        EXPECT_EQ(f.TablaImpAnual.Value(0, ColActividad).toString(), QStringLiteral("Com3:ALQUILER"));
+
+        // "&Buscar" lists both again without loading one.
+        f.Cmb_Buscar_Click();
+        EXPECT_EQ(f.Cbox_Buscar->count(), 2);
+        EXPECT_TRUE(f.CP02_ID->text().isEmpty());
+    }));
+    EXPECT_EQ(C().Contar(QStringLiteral("CP02")), 2);
+}
+
+TEST_F(VentanaCP02, RectificativaNeedsTheOriginalAndAnEmptyPeriodIsRefused)
+{
+    Dlg::Guion guion;
+    ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
+        f.Cmd_Alta_Click();
+        f.Option3D1[1]->click();
+        EXPECT_EQ(f.OptionResul0->text(), QStringLiteral("Rectificativa"));
+        EXPECT_FALSE(f.Option3D1[0]->isChecked());
+        f.Entero(0)->setText(QStringLiteral("2005"));
+        f.Cmd_AcepPeriodo_Click();
+        EXPECT_EQ(guion.Ultima().texto,
+                  QStringLiteral("No existe trámite original del período para hacer una rectificativa..."));
+        EXPECT_FALSE(f.vsIndexTab1->isTabVisible(1));
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Formulario CP02 Ingresando Nuevo Período 2005 Rectificativa"));
+
+        // A kind loaded in small letters selects its option.
+        f.OptionResul0->setText(QStringLiteral("original"));
+        f.OptionResul_Change();
+        EXPECT_TRUE(f.Option3D1[0]->isChecked());
+        f.Option3D1[1]->click();
+        // Pressing the selected option deselects it and empties the kind.
+        f.Option3D1[1]->click();
+        EXPECT_FALSE(f.Option3D1[1]->isChecked());
+        EXPECT_TRUE(f.OptionResul0->text().isEmpty());
+
+        f.Entero(0)->setText(QString());
+        f.Cmd_AcepPeriodo_Click();
+        EXPECT_EQ(guion.Ultima().texto, QStringLiteral("Complete el período..."));
+        EXPECT_EQ(QApplication::focusWidget(), f.Entero(0));
+
+        // With the year's Original stored, the Rectificativa starts on the activities.
+        NuevaDeclaracion(D(), cp01, 2004, QStringLiteral("Original"));
+        guion.Olvidar();
+        f.Entero(0)->setText(QStringLiteral("2004"));
+        f.Option3D1[1]->click();
+        f.Cmd_AcepPeriodo_Click();
+        EXPECT_TRUE(guion.Mensajes().isEmpty());
+        EXPECT_TRUE(f.vsIndexTab1->isTabVisible(1));
+        EXPECT_EQ(f.vsIndexTab1->currentIndex(), 1);
+        EXPECT_EQ(f.TablaImpAnual.Value(1, ColActividad).toString(), QStringLiteral("Com1:KIOSCO"));
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Formulario CP02 Ingresando Nuevo Período 2004 Rectificativa"));
+    }));
+}
+
+TEST_F(VentanaCP02, ChangingTheYearOfAStoredReturnAsksTwiceAndReloadsItsActivities)
+{
+    DosDeclaraciones();
+    Dlg::Guion guion;
+    guion.Boton(Dlg::vbNo);
+    ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
+        ASSERT_EQ(f.CP02_ID->text(), QString::number(d2002));
+        f.Entero(0)->setFocus();
+        f.Entero(0)->selectAll();
+        QTest::keyClicks(f.Entero(0), QStringLiteral("2003"));
+        f.Cmd_AcepPeriodo_Click(); // No: the former year comes back
+        EXPECT_EQ(f.Entero(0)->text(), QStringLiteral("2002"));
+        EXPECT_EQ(C().Contar(QStringLiteral("Cp02_ImpAnual")), 1);
+
+        f.Entero(0)->selectAll();
+        QTest::keyClicks(f.Entero(0), QStringLiteral("2003"));
+        guion.Boton(Dlg::vbYes).Boton(Dlg::vbYes);
+        f.Cmd_AcepPeriodo_Click();
+        EXPECT_EQ(C().Contar(QStringLiteral("Cp02_ImpAnual")), 0);
+        EXPECT_EQ(f.TablaImpAnual.Value(0, ColActividad).toString(), QStringLiteral("Com3:ALQUILER"));
+    }));
+}
+
+TEST_F(VentanaCP02, DeleteAnsweredYesRemovesTheReturnWithItsLines)
+{
+    DosDeclaraciones();
+    D().Ejecutar(QStringLiteral("INSERT INTO Cp02_AnticMin (CP02_ID, CPAM_Mes) VALUES (%1, 'Ene')").arg(d2002),
+                 QStringLiteral("OK"));
+    Dlg::Guion guion;
+    ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
+        guion.Boton(Dlg::vbNo);
+        f.Cmd_Borrar_Click();
+        EXPECT_EQ(guion.Ultima().texto, QStringLiteral("Está seguro que desea borrar el Período 2002 Original..."));
+        EXPECT_EQ(guion.Ultima().estilo, Dlg::vbYesNo | Dlg::vbExclamation | Dlg::vbDefaultButton2);
+        EXPECT_EQ(C().Contar(QStringLiteral("CP02")), 2);
+        guion.Boton(Dlg::vbYes);
+        f.Cmd_Borrar_Click();
+        EXPECT_EQ(C().Contar(QStringLiteral("CP02")), 1);
+        EXPECT_EQ(f.Cbox_Buscar->count(), 1);
+        EXPECT_TRUE(f.CP02_ID->text().isEmpty());
+        EXPECT_EQ(f.vsIndexTab1->currentIndex(), 0);
+        // Nothing selected now.
+        f.Cmd_Borrar_Click();
+        EXPECT_EQ(guion.Ultima().texto, QStringLiteral("Seleccione el período que desea borrar..."));
+    }));
+    EXPECT_EQ(C().Contar(QStringLiteral("Cp02_ImpAnual")), 0);
+    EXPECT_EQ(C().Contar(QStringLiteral("Cp02_AnticMin")), 0);
+}
+
+TEST_F(VentanaCP02, KeysCapitalsEnterAndThePeriodCheck)
+{
+    Dlg::Guion guion;
+    ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
+        f.Entero(0)->setText(QStringLiteral("2003"));
+        f.Cmd_AcepPeriodo_Click();
+        ASSERT_EQ(f.vsIndexTab1->currentIndex(), 1);
+
+        // A typed small letter is a capital in a text box and for the grids' filters.
+        f.vsIndexTab1->setCurrentIndex(4);
+        Escribir(f.Text2(10), QStringLiteral("ley a"));
+        EXPECT_EQ(f.Text2(10)->text(), QStringLiteral("LEY A"));
+        f.vsIndexTab1->setCurrentIndex(2);
+        int recibida = -1;
+        auto c = QObject::connect(f.TDBGrid2, &Grilla::KeyPress, [&](int& t) {
+            if (recibida < 0) recibida = t;
+        });
+        f.TDBGrid2->setFocus();
+        f.TDBGrid2->SetBookmark(0);
+        f.TDBGrid2->SetCol(ColTotalComp); // this column's filter passes every key
+        QTest::keyClick(f.TDBGrid2, Qt::Key_A, Qt::NoModifier);
+        QObject::disconnect(c);
+        EXPECT_EQ(recibida, 'A');
+
+        // Enter: right in the monthly grid, down in the activities grid.
+        f.TDBGrid2->SetCol(ColBaseMes);
+        QTest::keyClick(f.TDBGrid2, Qt::Key_Return);
+        EXPECT_EQ(f.TDBGrid2->Col(), ColAnticipo);
+        EXPECT_EQ(f.TDBGrid2->Bookmark(), 0);
+        f.vsIndexTab1->setCurrentIndex(1);
+        f.TDBGrid1->setFocus();
+        f.TDBGrid1->SetBookmark(0);
+        f.TDBGrid1->SetCol(ColBase);
+        QTest::keyClick(f.TDBGrid1, Qt::Key_Return);
+        EXPECT_EQ(f.TDBGrid1->Bookmark(), 1);
+        EXPECT_EQ(f.TDBGrid1->Col(), ColBase);
+
+        // A period of 1949 is emptied and keeps the focus; Enter in an option moves on.
+        f.vsIndexTab1->setCurrentIndex(0);
+        f.Entero(0)->setFocus();
+        f.Entero(0)->selectAll();
+        QTest::keyClicks(f.Entero(0), QStringLiteral("1949"));
+        QTest::keyClick(f.Entero(0), Qt::Key_Tab);
+        EXPECT_TRUE(f.Entero(0)->text().isEmpty());
+        EXPECT_EQ(QApplication::focusWidget(), f.Entero(0));
+        f.Option3D1[0]->setFocus();
+        QTest::keyClick(f.Option3D1[0], Qt::Key_Return);
+        EXPECT_NE(QApplication::focusWidget(), f.Option3D1[0]);
+        EXPECT_TRUE(f.Option3D1[0]->isChecked());
+    }));
+}
+
+TEST_F(VentanaCP02, TypedFiguresComputeTaxesAndTheBalance)
+{
+    Dlg::Guion guion;
+    ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
+        f.Entero(0)->setText(QStringLiteral("2003"));
+        f.Cmd_AcepPeriodo_Click();
+        // KIOSCO (row 1): base 2.000 and rate 4,127, typed in the grid.
+        f.TDBGrid1->setFocus();
+        f.TDBGrid1->SetBookmark(1);
+        f.TDBGrid1->SetCol(ColBase);
+        Teclear(QStringLiteral("2.000"));
+        Tecla(Qt::Key_Tab);
+        ASSERT_EQ(f.TDBGrid1->Col(), ColAlicuota);
+        Teclear(QStringLiteral("4,127"));
+        Tecla(Qt::Key_Return);
+        EXPECT_EQ(f.TDBGrid1->Bookmark(), 2);
+        EXPECT_DOUBLE_EQ(f.TablaImpAnual.Value(1, ColAlicuota).toDouble(), 4.13);
+        EXPECT_NEAR(f.TablaImpAnual.Value(1, ColZirodozo).toDouble(), 82.6, 1e-9);
+        EXPECT_EQ(f.TDBGrid1->TextoCelda(1, ColBase), QStringLiteral("2.000,00"));
+        EXPECT_EQ(f.Gravado->text(), QStringLiteral("2.000,00"));
+        EXPECT_EQ(f.TotalZirodozos->text(), QStringLiteral("2.000,00"));
+        EXPECT_EQ(f.TDBGrid1->FooterText(ColZirodozo), QStringLiteral("82,60"));
+
+        // Months: deposits typed with Enter in the last column stay in the cell.
+        f.vsIndexTab1->setCurrentIndex(2);
+        f.TDBGrid2->setFocus();
+        f.TDBGrid2->SetBookmark(0);
+        f.TDBGrid2->SetCol(ColDepositos);
+        Teclear(QStringLiteral("1500"));
+        Tecla(Qt::Key_Return);
+        EXPECT_EQ(f.TDBGrid2->Col(), ColDepositos);
+        EXPECT_DOUBLE_EQ(f.TablaAnticipo.Value(0, ColDepositos).toDouble(), 1500);
+        f.TablaAnticipo.SetValue(0, ColAnticipo, 2400.0);
+        f.TablaAnticipo.SetValue(0, ColMinimo, 100.0);
+        f.TablaAnticipo.SetValue(0, ColRetenciones, 1000.0);
+        f.Option1[0]->click();
+        EXPECT_EQ(f.Numero(4)->text(), QStringLiteral("2.400,00"));
+        EXPECT_EQ(f.Numero(5)->text(), QStringLiteral("1.000,00"));
+        EXPECT_EQ(f.Numero(7)->text(), QStringLiteral("1.500,00"));
+        EXPECT_EQ(f.Numero(1)->text(), QStringLiteral("100,00"));
+        EXPECT_TRUE(f.Numero(0)->text().isEmpty());
+        // "Fecha Pago": six digits completed, fewer refused with the format message.
+        f.TDBGrid2->SetBookmark(1);
+        f.TDBGrid2->SetCol(ColFechaPago);
+        Teclear(QStringLiteral("150604"));
+        Tecla(Qt::Key_Return);
+        EXPECT_EQ(f.TDBGrid2->Col(), ColBaseMes);
+        EXPECT_EQ(f.TablaAnticipo.Value(1, ColFechaPago).toString(), QStringLiteral("15/06/2004"));
+        EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+        const struct {
+            int fila;
+            const char *tecleado, *mensaje;
+        } malas[] = {{2, "1506", "El formato para la fecha es: 10/03/2005"},
+                     {3, "31/12/2099", "La fecha ingresada no es válida..."},
+                     {4, "31/12/1899", "La fecha ingresada no es válida..."}};
+        for (const auto& m : malas) {
+            guion.Olvidar();
+            f.TDBGrid2->SetBookmark(m.fila);
+            f.TDBGrid2->SetCol(ColFechaPago);
+            Teclear(QString::fromLatin1(m.tecleado));
+            Tecla(Qt::Key_Return);
+            EXPECT_EQ(guion.Mensajes(), QStringList{QString::fromUtf8(m.mensaje)}) << m.tecleado;
+            EXPECT_TRUE(VB::CStr(f.TablaAnticipo.Value(m.fila, ColFechaPago)).isEmpty()) << m.tecleado;
+        }
+    }));
+}
+
+TEST_F(VentanaCP02, TheCalculatorIsLookedForOnThePathOnly)
+{
+    // A "calculator" in the current folder is never started.
+    base->UsarComoDirectorioActual();
+    QFile falsa(base->Carpeta() + QStringLiteral("/xcalc"));
+    ASSERT_TRUE(falsa.open(QIODevice::WriteOnly));
+    falsa.write("#!/bin/sh\ntouch started\n");
+    falsa.close();
+    falsa.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QByteArray camino = qgetenv("PATH");
+    qputenv("PATH", QByteArray("/nonexistent"));
+    EXPECT_TRUE(Frm_CP02::BuscarCalculadora().isEmpty());
+    Dlg::Guion guion;
+    Frm_CP02 f(EntradaCP02{QString::number(cmd), QString(), QString::number(cp01)});
+    f.Cmd_CallAccesorios->click();
+    qputenv("PATH", camino);
+    EXPECT_EQ(guion.Mensajes(),
+              QStringList{QStringLiteral("No se encontró una calculadora instalada en el sistema...")});
+    EXPECT_FALSE(QFile::exists(base->Carpeta() + QStringLiteral("/started")));
+}
+
+} // namespace

@@ -1,0 +1,258 @@
+// The annual return's computations without the window: two-decimal text, the
+// tax of each activity and the income distribution, the monthly computed tax,
+// balances and carried credits, the annual tax by minimum option, the final
+// balance, the payment-date completion and the field leave checks.
+#include "annual/ReglasCP02.h"
+#include "platform/Entorno.h"
+#include "platform/Grilla.h"
+#include "platform/Regional.h"
+#include "platform/VB.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+using namespace CP02;
+
+namespace {
+
+XArrayDB ActividadesVacias()
+{
+    XArrayDB t;
+    ImpAnualConCeros(t);
+    return t;
+}
+
+void Actividad(XArrayDB& t, int f, const QString& exento)
+{
+    t.SetValue(f, ColCodigo, QStringLiteral("11"));
+    t.SetValue(f, ColActividad, QStringLiteral("Com1:KIOSCO"));
+    t.SetValue(f, ColExento, exento);
+}
+
+} // namespace
+
+TEST(ReglasCP02, TwoDecimalTextRoundsHalvesAwayFromZero)
+{
+    const struct {
+        double v;
+        const char* t;
+    } casos[] = {{2000, "2.000,00"},   {4.127, "4,13"}, {2.675, "2,68"},  {-2.675, "-2,68"},
+                 {1234.5, "1.234,50"}, {0.005, "0,01"}, {-0.004, "0,00"}, {82.6, "82,60"}};
+    for (const auto& c : casos) EXPECT_EQ(DosDecimales(c.v), QString::fromUtf8(c.t)) << c.v;
+}
+
+TEST(ReglasCP02, BaseAndRateAreRewrittenAndGiveTheRowTax)
+{
+    XArrayDB t = ActividadesVacias();
+    Actividad(t, 0, QStringLiteral("0"));
+    QString base = QStringLiteral("2.000");
+    ASSERT_TRUE(PasoCeldaImpAnual(t, 0, ColBase, base));
+    EXPECT_EQ(base, QStringLiteral("2.000,00"));
+    QString tasa = QStringLiteral("4,127");
+    PasoCeldaImpAnual(t, 0, ColAlicuota, tasa);
+    EXPECT_EQ(tasa, QStringLiteral("4,13"));
+    // The stored rate is the rounded one; the tax is not rounded.
+    EXPECT_DOUBLE_EQ(t.Value(0, ColAlicuota).toDouble(), 4.13);
+    EXPECT_NEAR(t.Value(0, ColZirodozo).toDouble(), 82.6, 1e-9);
+
+    // An exempt row and a rate-0 row.
+    Actividad(t, 1, QStringLiteral("1"));
+    t.SetValue(1, ColBase, 500.0);
+    t.SetValue(1, ColAlicuota, 3.0);
+    QString marca;
+    PasoCeldaImpAnual(t, 1, ColExento, marca);
+    EXPECT_EQ(t.Value(1, ColZirodozo).toDouble(), 0.0);
+    Actividad(t, 2, QStringLiteral("0"));
+    t.SetValue(2, ColBase, 300.0);
+    t.SetValue(2, ColAlicuota, 0.0);
+
+    const TotalesImpAnual tot = TotalesActividades(t);
+    EXPECT_DOUBLE_EQ(tot.base, 2800);
+    EXPECT_DOUBLE_EQ(tot.gravado, 2000);
+    EXPECT_DOUBLE_EQ(tot.exento, 500);
+    EXPECT_DOUBLE_EQ(tot.tasaCero, 300);
+    EXPECT_NEAR(tot.zirodozo, 82.6, 1e-9);
+}
+
+TEST(ReglasCP02, TextsThatAreNoNumbersFollowTheFailureRules)
+{
+    XArrayDB t = ActividadesVacias();
+    Actividad(t, 0, QStringLiteral("0"));
+    t.SetValue(0, ColBase, 800.0);
+    t.SetValue(0, ColAlicuota, 3.5);
+    ZirodozoFila(t, 0);
+    EXPECT_DOUBLE_EQ(t.Value(0, ColZirodozo).toDouble(), 28);
+    // A base that is no number empties the cell, keeps the former tax, counts nowhere.
+    QString base = QStringLiteral("ABC");
+    PasoCeldaImpAnual(t, 0, ColBase, base);
+    EXPECT_TRUE(base.isEmpty());
+    EXPECT_DOUBLE_EQ(t.Value(0, ColZirodozo).toDouble(), 28);
+    TotalesImpAnual tot = TotalesActividades(t);
+    EXPECT_EQ(tot.base + tot.gravado + tot.exento + tot.tasaCero, 0);
+    EXPECT_DOUBLE_EQ(tot.zirodozo, 28);
+    // An exemption mark that is no number counts as exempt.
+    t.SetValue(0, ColBase, 100.0);
+    t.SetValue(0, ColExento, QStringLiteral("X"));
+    ZirodozoFila(t, 0);
+    EXPECT_EQ(t.Value(0, ColZirodozo).toDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(TotalesActividades(t).exento, 100);
+    // Marking a row without code or activity does not recompute it.
+    XArrayDB u = ActividadesVacias();
+    u.SetValue(3, ColExento, QStringLiteral("1"));
+    QString nada;
+    EXPECT_FALSE(PasoCeldaImpAnual(u, 3, ColExento, nada));
+    // Employees: the digits only.
+    QString emp = QStringLiteral("1.234");
+    PasoCeldaImpAnual(t, 0, ColNumEmp, emp);
+    EXPECT_EQ(emp, QStringLiteral("1234"));
+}
+
+TEST(ReglasCP02, SumTotalTurnsBoxesIntoTwoDecimalTexts)
+{
+    const Distribucion d =
+        SumTotal(QString(), QStringLiteral("2.000,00"), QStringLiteral("500"), QStringLiteral("nada"));
+    EXPECT_EQ(d.noGravado, QStringLiteral("0,00"));
+    EXPECT_EQ(d.exento, QStringLiteral("500,00"));
+    EXPECT_EQ(d.tasaCero, QStringLiteral("0,00"));
+    EXPECT_EQ(d.total, QStringLiteral("2.500,00"));
+}
+
+TEST(ReglasCP02, MonthsComputeTaxBalanceAndCarriedCredits)
+{
+    XArrayDB t;
+    AnticipoConMeses(t);
+    EXPECT_EQ(t.Value(0, ColMes).toString(), VB::NombreMes(1, true));
+    // January: advance 300, minimum 250, withholdings 100.
+    t.SetValue(0, ColAnticipo, 300.0);
+    t.SetValue(0, ColMinimo, 250.0);
+    t.SetValue(0, ColRetenciones, 100.0);
+    // March -30, June -40, October -10 (advance 0, minimum 0).
+    for (auto [f, r] : {std::pair{2, 30.0}, {5, 40.0}, {9, 10.0}}) {
+        t.SetValue(f, ColAnticipo, 0.0);
+        t.SetValue(f, ColMinimo, 0.0);
+        t.SetValue(f, ColRetenciones, r);
+    }
+    // A month without minimum gets neither tax nor balance.
+    t.SetValue(11, ColAnticipo, 50.0);
+    TotalesAnticipo tot = CalcularMeses(t, -1);
+    EXPECT_DOUBLE_EQ(t.Value(0, ColTotalComp).toDouble(), 300);
+    EXPECT_DOUBLE_EQ(t.Value(0, ColSaldo).toDouble(), 200);
+    EXPECT_EQ(t.Value(11, ColTotalComp).toString(), QString());
+    EXPECT_DOUBLE_EQ(tot.creditos, -70); // October is the last month with a balance
+    EXPECT_DOUBLE_EQ(tot.retenciones, 180 - 70);
+    EXPECT_FALSE(tot.zirodozo.has_value()); // no option: the box keeps its text
+    // Equal advance and minimum: the minimum's value.
+    t.SetValue(1, ColAnticipo, 150.0);
+    t.SetValue(1, ColMinimo, 150.0);
+    CalcularMeses(t, 0);
+    EXPECT_DOUBLE_EQ(t.Value(1, ColTotalComp).toDouble(), 150);
+}
+
+TEST(ReglasCP02, AnnualTaxFollowsTheMinimumOption)
+{
+    // Column totals: advance 2000, minimum 1800, computed 2400.
+    XArrayDB t;
+    AnticipoConMeses(t);
+    t.SetValue(0, ColAnticipo, 1200.0);
+    t.SetValue(0, ColMinimo, 600.0);
+    t.SetValue(1, ColAnticipo, 800.0);
+    t.SetValue(1, ColMinimo, 1200.0); // computed: 1200 + 1200
+    const char* esperado[] = {"2.400,00", "2.000,00", "2.400,00"};
+    for (int o = 0; o < 3; ++o) {
+        const TotalesAnticipo tot = CalcularMeses(t, o);
+        ASSERT_TRUE(tot.zirodozo.has_value());
+        EXPECT_EQ(DosDecimales(*tot.zirodozo), QString::fromLatin1(esperado[o])) << o;
+    }
+}
+
+TEST(ReglasCP02, FinalBalance)
+{
+    Saldo s = SaldoFinal(QStringLiteral("2.400,00"), QStringLiteral("1.500,00"), QStringLiteral("1.000,00"));
+    EXPECT_EQ(s.favorContribuyente, QStringLiteral("100,00"));
+    EXPECT_TRUE(s.favorTesca.isEmpty());
+    s = SaldoFinal(QStringLiteral("1.300,00"), QStringLiteral("1.000,00"), QStringLiteral("300,00"));
+    EXPECT_EQ(s.favorTesca, QStringLiteral("0,00"));
+    EXPECT_EQ(s.favorContribuyente, QStringLiteral("0,00"));
+    s = SaldoFinal(QStringLiteral("1.300,00"), QStringLiteral("x"), QString());
+    EXPECT_EQ(s.favorTesca, QStringLiteral("1.300,00"));
+    EXPECT_TRUE(s.favorContribuyente.isEmpty());
+}
+
+TEST(ReglasCP02, PaymentDateIsCompletedOrRefused)
+{
+    const QDate hoy(2005, 3, 10);
+    const struct {
+        const char *entrada, *salida, *mensaje;
+    } casos[] = {
+        {"150604", "15/06/2004", ""},
+        {"150645", "15/06/1945", ""},
+        {"15062004", "15/06/2004", ""},
+        {"5/3/2003", "05/03/2003", ""},
+        {"1506", "", "El formato para la fecha es: 10/03/2005"},
+        {"15065", "", "El formato para la fecha es: 10/03/2005"},
+        {"31/12/2099", "", "La fecha ingresada no es válida..."},
+        {"02/01/2099", "", "La fecha ingresada no es válida..."},
+        {"01/01/2099", "01/01/2099", ""},
+        {"31/12/1899", "", "La fecha ingresada no es válida..."},
+        {"", "", ""},
+    };
+    for (const auto& c : casos) {
+        QString mensaje;
+        EXPECT_EQ(CompletarFechaPago(QString::fromUtf8(c.entrada), hoy, &mensaje), QString::fromUtf8(c.salida))
+            << c.entrada;
+        EXPECT_EQ(mensaje, QString::fromUtf8(c.mensaje)) << c.entrada;
+    }
+}
+
+TEST(ReglasCP02, LeaveChecksOfTheFields)
+{
+    const struct {
+        const char *entrada, *salida;
+        bool rechazo;
+    } periodos[] = {{"2003", "2003", false}, {"1949", "", true}, {"1950", "1950", false},  {"2105", "", true},
+                    {"2104", "2104", false}, {"", "", false},    {"99999999999", "", true}};
+    for (const auto& c : periodos) {
+        const Salida s = SalidaPeriodo(QString::fromLatin1(c.entrada), 2005);
+        EXPECT_EQ(s.texto, QString::fromLatin1(c.salida)) << c.entrada;
+        EXPECT_EQ(s.rechazar, c.rechazo) << c.entrada;
+    }
+    const struct {
+        const char *entrada, *salida;
+        bool rechazo;
+    } anios[] = {{"5", "1905", false}, {"99", "1999", false},   {"150", "", true},
+                 {"2101", "", true},   {"1900", "1900", false}, {"2100", "2100", false}};
+    for (const auto& c : anios) {
+        const Salida s = SalidaAnioExencion(QString::fromLatin1(c.entrada));
+        EXPECT_EQ(s.texto, QString::fromLatin1(c.salida)) << c.entrada;
+        EXPECT_EQ(s.rechazar, c.rechazo) << c.entrada;
+    }
+    EXPECT_EQ(SalidaNumero(QStringLiteral("100"), true), QStringLiteral("100,00"));
+    EXPECT_EQ(SalidaNumero(QStringLiteral("100,01"), true), QString());
+    EXPECT_EQ(SalidaNumero(QStringLiteral("100,01"), false), QStringLiteral("100,01"));
+    EXPECT_EQ(SalidaNumero(QStringLiteral("x"), false), QString());
+    EXPECT_EQ(SalidaNumEmpleados(QStringLiteral("007")), QStringLiteral("7"));
+    EXPECT_EQ(SalidaNumEmpleados(QString()), QString());
+}
+
+TEST(ReglasCP02, GridKeyFilters)
+{
+    const Separadores s;
+    // Activities grid.
+    EXPECT_EQ(TeclaGrillaImpAnual(true, ColBase, QString(), '5', s), 0);
+    EXPECT_EQ(TeclaGrillaImpAnual(false, ColBase, QString(), ',', s), 0);
+    EXPECT_EQ(TeclaGrillaImpAnual(false, ColBase, QString(), '.', s), 0);
+    EXPECT_EQ(TeclaGrillaImpAnual(false, ColBase, QStringLiteral("1"), '.', s), '.');
+    EXPECT_EQ(TeclaGrillaImpAnual(false, ColBase, QStringLiteral("1.234"), ',', s), ',');
+    EXPECT_EQ(TeclaGrillaImpAnual(false, ColBase, QStringLiteral("1,2"), ',', s), 0);
+    EXPECT_EQ(TeclaGrillaImpAnual(false, ColBase, QStringLiteral("1"), '-', s), 0);
+    EXPECT_EQ(TeclaGrillaImpAnual(false, ColNumEmp, QStringLiteral("1"), '.', s), 0);
+    EXPECT_EQ(TeclaGrillaImpAnual(false, ColNumEmp, QString(), '7', s), '7');
+    EXPECT_EQ(TeclaGrillaImpAnual(false, ColNumEmp, QString(), 8, s), 8);
+    // Monthly grid.
+    EXPECT_EQ(TeclaGrillaAnticipo(ColFechaPago, QStringLiteral("1"), 'X', s), '/');
+    EXPECT_EQ(TeclaGrillaAnticipo(ColFechaPago, QStringLiteral("1"), '3', s), '3');
+    EXPECT_EQ(TeclaGrillaAnticipo(ColTotalComp, QString(), 'X', s), 'X');
+    EXPECT_EQ(TeclaGrillaAnticipo(ColDepositos, QString(), ',', s), 0);
+    EXPECT_EQ(TeclaGrillaAnticipo(ColDepositos, QStringLiteral("15"), ',', s), ',');
+    EXPECT_EQ(TeclaGrillaAnticipo(ColDepositos, QString(), 13, s), 13);
+}
