@@ -102,6 +102,13 @@ TEST_F(Consultas, TheFilingOfADocumentLoadsOverAJoinThatSharesItsKey)
         << d.UltimoError().toStdString();
     ASSERT_EQ(rs.RecordCount(), 1);
     EXPECT_EQ(rs.Campo(QStringLiteral("CP01_ID")).toLongLong(), primera);
+    // A join that names its shared column itself is left as written.
+    ASSERT_EQ(d.AbrirConsulta(QStringLiteral("Select CP01_ID, Sid_Mes FROM Form_Cp01 INNER JOIN Form_Sid3 USING "
+                                             "(CP01_ID) WHERE CP01_ID = ?"),
+                              rs, {primera}),
+              1)
+        << d.UltimoError().toStdString();
+    EXPECT_EQ(rs.RecordCount(), 1);
 }
 
 TEST_F(Consultas, AFailedLoadIsSaidAndLeavesTheBoxesAsTheyWere)
