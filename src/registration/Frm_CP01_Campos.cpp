@@ -27,7 +27,7 @@ AperturasCP01::Enlaces enlaces(Frm_CP01* v)
     AperturasCP01::Enlaces e;
     e.guardarCP01 = [v] { v->GuardarCP01(false); };
     e.cargarTabla4 = [v] { v->Cargar_Tabla4(); };
-    e.guardarTabla4 = [v] { v->Guardar_Tabla4(); };
+    e.escribirTabla4 = [v](qlonglong comId) { return v->EscribirTabla(4, comId); };
     e.mostrarMensaje = [v](const QString& t, int ms) { v->MostrarMensaje(t, ms); };
     e.ocultarMensaje = [v] { v->OcultarMensaje(); };
     return e;
@@ -108,19 +108,20 @@ void Frm_CP01::vsIndexTab3_Cambio()
     SQLComercios = e.sqlComercios;
 }
 
-void Frm_CP01::comercios(int boton)
+bool Frm_CP01::comercios(int boton)
 {
     AperturasCP01::Estado e{CamposComercio, SQLComercios};
     const AperturasCP01::Enlaces en = enlaces(this);
+    bool hecho = false;
     switch (boton) {
     case 0:
         AperturasCP01::Cmd_Com_Nuevo_Click(this, en);
         break;
     case 1:
-        AperturasCP01::Cmd_Com_Guardar_Click(this, e, en);
+        hecho = AperturasCP01::Cmd_Com_Guardar_Click(this, e, en);
         break;
     case 2:
-        AperturasCP01::Cmd_Com_Borrar_Click(this, e, en);
+        hecho = AperturasCP01::Cmd_Com_Borrar_Click(this, e, en);
         break;
     default:
         AperturasCP01::Lst_Com_Click(this, e, en);
@@ -128,6 +129,7 @@ void Frm_CP01::comercios(int boton)
     }
     CamposComercio = e.camposComercio;
     SQLComercios = e.sqlComercios;
+    return hecho;
 }
 
 void Frm_CP01::agregarActividad(int grilla)
@@ -136,7 +138,6 @@ void Frm_CP01::agregarActividad(int grilla)
     Actividades::AgregarActividad(ArrayNumero(grilla), grilla == 1, [this] {
         ModifAct picker(this);
         picker.MostrarModal(this);
-        QApplication::processEvents();
     });
     GrillaNumero(grilla)->Refresh();
     GrillaNumero(grilla)->ReBind();
