@@ -1,0 +1,137 @@
+#include "shell/HojaFormulario.h"
+
+#include "platform/VSPrinter.h"
+#include "shell/Formularios.h"
+#include "shell/TextoImpreso.h"
+
+namespace HojaFormulario {
+
+namespace {
+double Tw(double cm) { return cm * TwipsPorCm; }
+} // namespace
+
+void Armado::Marco(double x1, double y1, double x2, double y2, const QString& titulo, double tamano)
+{
+    Elemento m;
+    m.tipo = Elemento::Marco;
+    m.x1 = x1;
+    m.y1 = y1;
+    m.x2 = x2;
+    m.y2 = y2;
+    e << m;
+    if (!titulo.isEmpty()) Texto(x1 + 0.15, y1 + 0.07, titulo, tamano, true);
+}
+
+Elemento& Armado::Caja(const QString& item, double x1, double y1, double x2, double y2, Elemento::Trazo trazo)
+{
+    Elemento c;
+    c.tipo = Elemento::Caja;
+    c.x1 = x1;
+    c.y1 = y1;
+    c.x2 = x2;
+    c.y2 = y2;
+    c.item = item;
+    c.trazo = trazo;
+    c.yTexto = y1 + 0.05;
+    e << c;
+    return e.last();
+}
+
+void Armado::Linea(double x1, double y1, double x2, double y2)
+{
+    Elemento l;
+    l.tipo = Elemento::Linea;
+    l.x1 = x1;
+    l.y1 = y1;
+    l.x2 = x2;
+    l.y2 = y2;
+    e << l;
+}
+
+void Armado::Texto(double x, double y, const QString& t, double tamano, bool negrita)
+{
+    Elemento c;
+    c.tipo = Elemento::Texto;
+    c.x1 = x;
+    c.y1 = y;
+    c.texto = t;
+    c.tamano = tamano;
+    c.negrita = negrita;
+    e << c;
+}
+
+const Elemento* CajaDe(const QVector<Elemento>& hoja, const QString& item)
+{
+    for (const Elemento& e : hoja)
+        if (e.tipo == Elemento::Caja && e.item == item) return &e;
+    return nullptr;
+}
+
+void Dibujar(VSPrinter& vp, const QVector<Elemento>& hoja, double izquierda, double arriba)
+{
+    const QString fuente = vp.FontName();
+    const double tamano = vp.FontSize();
+    const bool negrita = vp.FontBold();
+    const double grosor = vp.PenWidth();
+    const int relleno = vp.BrushStyle();
+    const int alineacion = vp.TextAlign();
+
+    Formularios::DibujarEncabezado(vp, Tw(izquierda), Tw(arriba), 8);
+    vp.BrushStyle(1); // frames and boxes are outlines only
+    vp.TextAlign(0);
+    vp.FontName(QStringLiteral("Arial"));
+    for (const Elemento& e : hoja) {
+        switch (e.tipo) {
+        case Elemento::Marco:
+            vp.PenWidth(15.0);
+            vp.DrawRectangle(Tw(e.x1), Tw(e.y1), Tw(e.x2), Tw(e.y2), Tw(0.25), Tw(0.25));
+            break;
+        case Elemento::Caja:
+            vp.PenWidth(5.0);
+            if (e.trazo == Elemento::Recuadro) {
+                vp.DrawRectangle(Tw(e.x1), Tw(e.y1), Tw(e.x2), Tw(e.y2));
+            } else if (e.trazo == Elemento::Renglon) {
+                vp.DrawLine(Tw(e.x1), Tw(e.y2), Tw(e.x2), Tw(e.y2));
+                vp.DrawLine(Tw(e.x1), Tw(e.y2 - 0.15), Tw(e.x1), Tw(e.y2));
+            }
+            break;
+        case Elemento::Linea:
+            vp.PenWidth(5.0);
+            vp.DrawLine(Tw(e.x1), Tw(e.y1), Tw(e.x2), Tw(e.y2));
+            break;
+        case Elemento::Texto:
+            break;
+        }
+        if (e.texto.isEmpty()) continue;
+        vp.FontSize(e.tamano);
+        vp.FontBold(e.negrita);
+        if (e.tipo == Elemento::Caja) {
+            vp.CurrentX(Tw(e.xTexto >= 0 ? e.xTexto : e.x1 + 0.08));
+            vp.CurrentY(Tw(e.yTexto));
+        } else {
+            vp.CurrentX(Tw(e.x1));
+            vp.CurrentY(Tw(e.y1));
+        }
+        vp.Text(e.texto);
+    }
+
+    vp.FontName(fuente);
+    vp.FontSize(tamano);
+    vp.FontBold(negrita);
+    vp.PenWidth(grosor);
+    vp.BrushStyle(relleno);
+    vp.TextAlign(alineacion);
+}
+
+void Poner(VSPrinter& vp, const ValorImpreso& v)
+{
+    if (v.texto.isEmpty()) return;
+    vp.FontName(QStringLiteral("Arial"));
+    vp.FontSize(v.tamano);
+    vp.FontBold(v.negrita);
+    vp.CurrentX(Tw(v.x));
+    vp.CurrentY(Tw(v.y));
+    vp.Text(v.caja > 0 ? AlineaStringCopia(vp, v.texto, v.caja, v.modo) : v.texto);
+}
+
+} // namespace HojaFormulario
