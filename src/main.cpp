@@ -6,15 +6,19 @@
 // ---- Module windows -----------------------------------------------------------
 // Each module folder registers its windows in the shell's registry
 // (shell/Modulos.h) before the start; the calls go below.
+#include "agents/ModuloAgentes.h"
 #include "annual/ModuloCP02.h"
 #include "maintenance/Mantenimiento.h"
+#include "plans/ModuloPlanes.h"
 #include "registration/ModuloCP01.h"
 
 static void RegistrarModulos()
 {
     RegistrarMantenimiento();
+    RegistrarPlanes();
     RegistrarRegistro();
     RegistrarAnual();
+    RegistrarAgentes();
 }
 
 int main(int argc, char** argv)

@@ -3,6 +3,7 @@
 #include "platform/Ayuda.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -205,21 +206,33 @@ QString InputBoxClave(const QString& pregunta, const QString& titulo, QWidget* p
 }
 
 static QString archivo(const char* tipo, const QString& titulo, const QString& filtro, const QString& carpeta,
-                       QWidget* padre, bool guardar)
+                       QWidget* padre, bool guardar, int contextoAyuda = 0)
 {
     if (Guion* g = Acceso::actual()) {
-        Acceso::anotar(g, {QString::fromLatin1(tipo), filtro, tituloDe(titulo), 0, carpeta});
+        Acceso::anotar(g, {QString::fromLatin1(tipo), filtro, tituloDe(titulo), 0, carpeta, contextoAyuda});
         QVariant v = Acceso::siguiente(g);
         return v.isValid() ? v.toString() : QString();
     }
     QWidget* p = padre ? padre : QApplication::activeWindow();
-    return guardar ? QFileDialog::getSaveFileName(p, tituloDe(titulo), carpeta, filtro)
-                   : QFileDialog::getOpenFileName(p, tituloDe(titulo), carpeta, filtro);
+    if (contextoAyuda == 0)
+        return guardar ? QFileDialog::getSaveFileName(p, tituloDe(titulo), carpeta, filtro)
+                       : QFileDialog::getOpenFileName(p, tituloDe(titulo), carpeta, filtro);
+    // The platform's own dialog has no room for a help button: Qt's has.
+    QFileDialog d(p, tituloDe(titulo), carpeta, filtro);
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    d.setAcceptMode(guardar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    d.setFileMode(guardar ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (auto* botones = d.findChild<QDialogButtonBox*>()) {
+        QPushButton* ayuda = botones->addButton(QStringLiteral("Ay&uda"), QDialogButtonBox::HelpRole);
+        QObject::connect(ayuda, &QPushButton::clicked, &d, [contextoAyuda] { Ayuda::Mostrar(contextoAyuda); });
+    }
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return QString();
+    return d.selectedFiles().constFirst();
 }
 
-QString AbrirArchivo(const QString& t, const QString& f, const QString& c, QWidget* p)
+QString AbrirArchivo(const QString& t, const QString& f, const QString& c, QWidget* p, int ayuda)
 {
-    return archivo("AbrirArchivo", t, f, c, p, false);
+    return archivo("AbrirArchivo", t, f, c, p, false, ayuda);
 }
 
 QString GuardarArchivo(const QString& t, const QString& f, const QString& c, QWidget* p)

@@ -49,9 +49,10 @@ QString InputBox(const QString& pregunta, const QString& titulo = QString(), con
 // input box (Guion::Texto) and it is recorded as "InputBox".
 QString InputBoxClave(const QString& pregunta, const QString& titulo = QString(), QWidget* padre = nullptr);
 
-// Open-file dialog; returns the chosen path or "" when cancelled.
+// Open-file dialog; returns the chosen path or "" when cancelled. With a help
+// topic the dialog has an "Ayuda" button that opens it and leaves the dialog open.
 QString AbrirArchivo(const QString& titulo, const QString& filtro, const QString& carpeta = QString(),
-                     QWidget* padre = nullptr);
+                     QWidget* padre = nullptr, int contextoAyuda = 0);
 // Save-file dialog; returns the chosen path or "" when cancelled.
 QString GuardarArchivo(const QString& titulo, const QString& filtro, const QString& carpeta = QString(),
                        QWidget* padre = nullptr);
@@ -67,7 +68,7 @@ struct Pregunta {
     QString titulo; // the title shown (program title when none was given)
     int estilo = 0; // MsgBox flags
     QString porDefecto;
-    int contextoAyuda = 0; // MsgBox help topic
+    int contextoAyuda = 0; // help topic (MsgBox, AbrirArchivo)
 };
 
 // A test's script: answers in order, and the record of every box asked.

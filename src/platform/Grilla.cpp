@@ -1,5 +1,6 @@
 #include "platform/Grilla.h"
 
+#include "platform/GrillaPie.h"
 #include "platform/VB.h"
 
 #include <QAbstractTableModel>
@@ -169,32 +170,6 @@ private:
     Grilla* g_;
 };
 
-// ---- Footers --------------------------------------------------------------------------------
-
-class GrillaPie : public QWidget {
-public:
-    explicit GrillaPie(Grilla* g) : QWidget(g), g_(g) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), palette().button());
-        const int x0 = g_->verticalHeader()->isVisible() ? g_->verticalHeader()->width() : 0;
-        for (int c = 0; c < g_->Columnas(); ++c) {
-            if (g_->isColumnHidden(c)) continue;
-            QRect r(x0 + g_->columnViewportPosition(c) + g_->frameWidth(), 0, g_->columnWidth(c), height());
-            p.drawRect(r.adjusted(0, 0, -1, -1));
-            p.drawText(r.adjusted(3, 0, -3, 0),
-                       Qt::AlignVCenter | (g_->Columna(c).Alignment & Qt::AlignHorizontal_Mask),
-                       g_->Columna(c).FooterText);
-        }
-    }
-
-private:
-    Grilla* g_;
-};
-
 // ---- The grid ----------------------------------------------------------------------------------
 
 Grilla::Grilla(QWidget* padre) : QTableView(padre)
@@ -205,8 +180,8 @@ Grilla::Grilla(QWidget* padre) : QTableView(padre)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed |
                     QAbstractItemView::EditKeyPressed);
-    pie_ = new GrillaPie(this);
-    pie_->hide();
+    pie_ = new GrillaPie(
+        this, [this] { return Columnas(); }, [this](int c) -> const ColumnaGrilla& { return Columna(c); });
 }
 
 Grilla::~Grilla() = default;
@@ -287,16 +262,13 @@ void Grilla::SetReadOnly(bool s)
 
 void Grilla::updateGeometries()
 {
-    const int alto = pies_ ? fontMetrics().height() + 6 : 0;
+    const int alto = pies_ ? pie_->Alto() : 0;
     QTableView::updateGeometries();
     // The table view's own margins make room for the headers; the footer row
     // only adds the bottom one.
     const QMargins m = viewportMargins();
     if (m.bottom() != alto) setViewportMargins(m.left(), m.top(), m.right(), alto);
-    if (pies_) {
-        const QRect v = viewport()->geometry();
-        pie_->setGeometry(frameWidth(), v.bottom() + 1, width() - 2 * frameWidth(), alto);
-    }
+    if (pies_) pie_->Ubicar();
 }
 
 QString Grilla::TextoCelda(int fila, int col) const

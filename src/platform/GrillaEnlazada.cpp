@@ -1,6 +1,7 @@
 #include "platform/GrillaEnlazada.h"
 
 #include "platform/AccesoDatos.h"
+#include "platform/GrillaPie.h"
 #include "platform/VB.h"
 
 #include <QAbstractTableModel>
@@ -41,6 +42,8 @@ private:
 
 GrillaEnlazada::GrillaEnlazada(QWidget* padre) : QTableView(padre)
 {
+    pie_ = new GrillaPie(
+        this, [this] { return Columnas(); }, [this](int c) -> const ColumnaGrilla& { return Columna(c); });
     modelo_ = new GrillaEnlazadaModelo(this);
     setModel(modelo_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -128,6 +131,7 @@ void GrillaEnlazada::AplicarColumnas()
         if (k.Width >= 0) setColumnWidth(c, k.Width);
     }
     if (Columnas() > 0) emit modelo_->headerDataChanged(Qt::Horizontal, 0, Columnas() - 1);
+    pie_->update();
 }
 
 void GrillaEnlazada::currentChanged(const QModelIndex& actual, const QModelIndex& anterior)
@@ -162,4 +166,32 @@ void GrillaEnlazada::keyPressEvent(QKeyEvent* ev)
         return;
     }
     QTableView::keyPressEvent(ev);
+}
+
+void GrillaEnlazada::SetColumnFooters(bool mostrar)
+{
+    pies_ = mostrar;
+    pie_->setVisible(mostrar);
+    updateGeometries();
+}
+
+void GrillaEnlazada::SetFooterText(int col, const QString& texto)
+{
+    Columna(col).FooterText = texto;
+    pie_->update();
+}
+
+QString GrillaEnlazada::FooterText(int col) const
+{
+    return col >= 0 && size_t(col) < columnas_.size() ? columnas_[size_t(col)].FooterText : QString();
+}
+
+void GrillaEnlazada::updateGeometries()
+{
+    const int alto = pies_ ? pie_->Alto() : 0;
+    QTableView::updateGeometries();
+    // The view's own margins make room for the headers; the footer row adds the bottom one.
+    const QMargins m = viewportMargins();
+    if (m.bottom() != alto) setViewportMargins(m.left(), m.top(), m.right(), alto);
+    if (pies_) pie_->Ubicar();
 }

@@ -9,6 +9,7 @@
 
 class Recordset;
 class GrillaEnlazadaModelo;
+class GrillaPie;
 
 class GrillaEnlazada : public QTableView {
     Q_OBJECT
@@ -34,6 +35,12 @@ public:
     int Columnas() const;
     void AplicarColumnas();
 
+    // Column footers: one row under the cells showing each column's FooterText.
+    bool ColumnFooters() const { return pies_; }
+    void SetColumnFooters(bool mostrar);
+    void SetFooterText(int col, const QString& texto);
+    QString FooterText(int col) const;
+
 signals:
     void Click();
     void DoubleClick();
@@ -46,9 +53,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent* ev) override;
     void mouseDoubleClickEvent(QMouseEvent* ev) override;
     void keyPressEvent(QKeyEvent* ev) override;
+    void updateGeometries() override;
 
 private:
     friend class GrillaEnlazadaModelo;
+    GrillaPie* pie_ = nullptr;
+    bool pies_ = false;
     Recordset* rs_ = nullptr;
     GrillaEnlazadaModelo* modelo_ = nullptr;
     std::vector<QString> campos_;

@@ -140,6 +140,10 @@ public:
     // Moves the focus to the next field, as Tab does (asking the current one first).
     void EnviarTab();
 
+    // Form_Activate: `alActivar` runs at the first showing and whenever the window
+    // becomes active again after another window of the program (platform/Activacion.h).
+    void AlActivar(std::function<void()> alActivar);
+
 protected:
     // Window events the windows may take over; call the base to keep the convention.
     virtual void Form_Resize();

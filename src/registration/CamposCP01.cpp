@@ -8,6 +8,7 @@
 #include "platform/VB.h"
 #include "platform/Ventana.h"
 #include "shell/MiModulo.h"
+#include "shell/TextoTelefono.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -118,19 +119,7 @@ int FiltrarTecla(QWidget* caja, int i, int tecla)
     }
 }
 
-QString OrdenarTelefono(const QString& texto)
-{
-    QString t = texto, antes;
-    do {
-        antes = t;
-        t.replace(QStringLiteral("  "), QStringLiteral(" "));
-        t.replace(QStringLiteral("--"), QStringLiteral("-"));
-        t.replace(QStringLiteral("- "), QStringLiteral("-"));
-        t.replace(QStringLiteral(" -"), QStringLiteral("-"));
-        t = t.trimmed();
-    } while (t != antes);
-    return t;
-}
+QString OrdenarTelefono(const QString& texto) { return MiModulo::OrdenarTelefono(texto); }
 
 QString TextoAlSalir(int i, const QString& texto, const QDate& hoy)
 {

@@ -1,6 +1,7 @@
 #include "shell/Frm_Principal.h"
 
 #include "platform/AccesoDatos.h"
+#include "platform/Activacion.h"
 #include "platform/Ayuda.h"
 #include "platform/Dialogos.h"
 #include "platform/GrillaEnlazada.h"
@@ -96,20 +97,7 @@ QPixmap DibujarOjos(bool abiertos)
 // Activation comes back to the main window from a message box, the help or
 // another program as well; only a window of the program counts, as a module
 // window or the taxpayer dialog closing.
-bool EsFormulario(QWindow* w)
-{
-    if (!w) return false;
-    for (QWidget* t : QApplication::topLevelWidgets()) {
-        if (t->windowHandle() != w) continue;
-        if (qobject_cast<QMessageBox*>(t) || qobject_cast<QInputDialog*>(t) || qobject_cast<QFileDialog*>(t) ||
-            qobject_cast<QProgressDialog*>(t) || qobject_cast<QColorDialog*>(t) || t->inherits("QPrintDialog") ||
-            t->inherits("QPageSetupDialog") || t->property("CajaDeDialogo").toBool() ||
-            t->objectName() == QLatin1String("Frm_Ayuda"))
-            return false;
-        return true;
-    }
-    return false;
-}
+bool EsFormulario(QWindow* w) { return Activacion::EsVentanaDelPrograma(w); }
 
 } // namespace
 

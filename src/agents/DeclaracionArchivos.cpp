@@ -1,0 +1,299 @@
+#include "agents/DeclaracionArchivos.h"
+
+#include "platform/AccesoDatos.h"
+#include "platform/Dialogos.h"
+#include "platform/VB.h"
+#include "platform/Ventana.h"
+#include "shell/ArchivoPresentacion.h"
+#include "shell/MiModulo.h"
+#include "shell/Presentacion.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDateTime>
+#include <QFile>
+#include <functional>
+
+namespace DeclaracionArchivos {
+
+namespace {
+const QString CrLf = QStringLiteral("\r\n");
+
+// The value as a number, when it is one (a text under the regional profile).
+bool ComoNumero(const QVariant& v, double& n)
+{
+    if (v.isNull() || !v.isValid()) return false;
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        n = v.toDouble();
+        return true;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return false;
+    default: {
+        bool ok = false;
+        n = VB::CDbl(v.toString(), &ok);
+        return ok;
+    }
+    }
+}
+
+QDate ComoFecha(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid()) return {};
+    if (v.typeId() == QMetaType::QDate) return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+    if (v.typeId() == QMetaType::QString) return VB::CDate(v.toString());
+    return {};
+}
+
+QString Ceros(int ancho) { return QString(ancho, QLatin1Char('0')); }
+
+QString TextoDe(const QVariant& v) { return v.isNull() ? QString() : VB::CStr(v); }
+
+// The message of a value too wide for its field, naming the row and the field.
+QString NoCabe(const FilaDeclaracion& f, const QString& campo, int ancho)
+{
+    const QDate d = ComoFecha(f.fecha);
+    return campo + QStringLiteral(" de la fila de ") +
+        (f.contribuyente.trimmed().isEmpty() ? QStringLiteral("(sin nombre)") : f.contribuyente.trimmed()) +
+        QStringLiteral(" del ") + (d.isValid() ? VB::CStr(d) : QStringLiteral("(sin fecha)")) +
+        QStringLiteral(" no cabe en los %1 dígitos del campo...").arg(ancho);
+}
+
+QString Agente(const QString& numAgente) { return CampoDigitos(numAgente, 5); }
+QString Numero(const QString& numero) { return CampoDigitos(numero, 7); }
+} // namespace
+
+QString CampoDigitos(const QString& texto, int ancho)
+{
+    QString digitos;
+    for (QChar c : texto)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digitos += c;
+    return (Ceros(ancho) + digitos).right(ancho);
+}
+
+Campo CampoImporte(const QVariant& valor, int ancho, int decimales)
+{
+    double n = 0;
+    if (!ComoNumero(valor, n)) return {Ceros(ancho), true};
+    const QString picture = decimales > 0 ? QStringLiteral("0.") + QString(decimales, QLatin1Char('0')) : "0";
+    QString digitos;
+    for (QChar c : VB::Format(QVariant(n), picture))
+        if (c.isDigit()) digitos += c;
+    return {CampoDigitos(digitos, ancho), digitos.size() <= ancho};
+}
+
+QString CampoFecha(const QVariant& valor, bool anioCompleto)
+{
+    const QDate d = ComoFecha(valor);
+    const int ancho = anioCompleto ? 8 : 6;
+    if (!d.isValid()) return Ceros(ancho);
+    const QString anio = QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
+    return CampoDigitos(
+        QStringLiteral("%1%2").arg(d.day(), 2, 10, QLatin1Char('0')).arg(d.month(), 2, 10, QLatin1Char('0')) +
+            (anioCompleto ? anio : anio.right(2)),
+        ancho);
+}
+
+QString CampoSigno(const QVariant& valor)
+{
+    double n = 0;
+    return ComoNumero(valor, n) && n < 0 ? QStringLiteral("-") : QStringLiteral(" ");
+}
+
+Registro CabeceraIB16(const QString& numAgente, const QString& numero, const QString& total)
+{
+    double n = 0;
+    if (!ComoNumero(total, n)) return {{}, QStringLiteral("El importe total de la declaración no es un número...")};
+    const Campo importe = CampoImporte(total, 15);
+    if (!importe.cabe)
+        return {{}, QStringLiteral("El importe total de la declaración no cabe en los 15 dígitos del campo...")};
+    return {Agente(numAgente) + Numero(numero) + QStringLiteral("1") + importe.texto + QString(42, QLatin1Char(' ')),
+            {}};
+}
+
+Registro DetalleIB16(const QString& numAgente, const QString& numero, const FilaDeclaracion& f)
+{
+    const Campo alicuota = CampoImporte(f.alicuota, 6, 4);
+    if (!alicuota.cabe) return {{}, NoCabe(f, QStringLiteral("La alícuota"), 6)};
+    const Campo importe = CampoImporte(f.importe, 15);
+    if (!importe.cabe) return {{}, NoCabe(f, QStringLiteral("El importe retenido"), 15)};
+    return {Agente(numAgente) + Numero(numero) + QStringLiteral("2") + CampoDigitos(TextoDe(f.ibrutos), 11) +
+                CampoDigitos(TextoDe(f.cuit), 11) + CampoDigitos(TextoDe(f.comprobante), 7) +
+                CampoFecha(f.fecha, false) + alicuota.texto + importe.texto + CampoSigno(f.importe),
+            {}};
+}
+
+Registro RegistroAP02(const QString& numAgente, const QString& numero, const FilaDeclaracion& f)
+{
+    const Campo base = CampoImporte(f.baseImponible, 9);
+    if (!base.cabe) return {{}, NoCabe(f, QStringLiteral("La base imponible"), 9)};
+    const Campo importe = CampoImporte(f.importe, 9);
+    if (!importe.cabe) return {{}, NoCabe(f, QStringLiteral("El importe percibido"), 9)};
+    return {Agente(numAgente) + Numero(numero) + Numero(numero) + CampoDigitos(TextoDe(f.ibrutos), 11) +
+                CampoDigitos(TextoDe(f.cuit), 11) + CampoFecha(f.fecha, true) +
+                CampoDigitos(TextoDe(f.comprobante), 13) + base.texto + CampoSigno(f.baseImponible) + importe.texto +
+                CampoSigno(f.importe),
+            {}};
+}
+
+// ---- Files ----------------------------------------------------------------------
+
+namespace {
+// The register rows carrying the declaration number, of every filing of the taxpayer.
+// The columns of one register: withholdings (IB16) or collections (AP02).
+struct Columnas {
+    QString tabla, p, comprobante, fecha, importe;
+};
+Columnas ColumnasDe(bool retencion)
+{
+    if (retencion)
+        return {QStringLiteral("Form_AgentRetencion"), QStringLiteral("AgRet_"), QStringLiteral("AgRet_NumRecibo"),
+                QStringLiteral("AgRet_Fecha_Retencion"), QStringLiteral("AgRet_Imp_Retenido")};
+    return {QStringLiteral("Form_AgentPercepcion"), QStringLiteral("AgPer_"), QStringLiteral("AgPer_NumFactura"),
+            QStringLiteral("AgPer_Fecha_Percepcion"), QStringLiteral("AgPer_Imp_Percibido")};
+}
+
+bool Filas(const EntradaDeclaracion& e, bool retencion, std::vector<FilaDeclaracion>& filas, QString* error)
+{
+    const Columnas k = ColumnasDe(retencion);
+    const QString sql = QStringLiteral("SELECT ") + k.p + QStringLiteral("IBrutos, ") + k.p + QStringLiteral("CUIT, ") +
+        k.comprobante + QStringLiteral(", ") + k.fecha + QStringLiteral(", ") + k.importe + QStringLiteral(", ") + k.p +
+        QStringLiteral("Alicuota, ") + k.p + QStringLiteral("BaseImp, ") + k.p + QStringLiteral("Contribuyente ") +
+        QStringLiteral(" FROM (CMD INNER JOIN Form_Cp01 ON CMD.CMD_ID = Form_Cp01.Cmd_ID) INNER JOIN ") + k.tabla +
+        QStringLiteral(" as A ON Form_Cp01.CP01_ID = A.CP01_ID ") + QStringLiteral(" Where CMD.CMD_ID = ") +
+        QString::number(e.cmdId) + QStringLiteral(" ") + QStringLiteral(" AND ") + k.p +
+        QStringLiteral("DDJJNumForm = ? ") + QStringLiteral(" ORDER BY ") + k.fecha + QStringLiteral(", ") + k.p +
+        QStringLiteral("ID ");
+    filas.clear();
+    Recordset rs;
+    if (MiModulo::Datos().AbrirConsulta(sql, rs, {e.numeroFormulario}) != 1) {
+        if (error) *error = MiModulo::Datos().UltimoError();
+        return false;
+    }
+    for (; !rs.Eof(); rs.MoveNext()) {
+        FilaDeclaracion f;
+        f.contribuyente = rs.Texto(k.p + QStringLiteral("Contribuyente"));
+        f.ibrutos = rs.Campo(k.p + QStringLiteral("IBrutos"));
+        f.cuit = rs.Campo(k.p + QStringLiteral("CUIT"));
+        f.comprobante = rs.Campo(k.comprobante);
+        f.fecha = rs.Campo(k.fecha);
+        f.alicuota = rs.Campo(k.p + QStringLiteral("Alicuota"));
+        f.baseImponible = rs.Campo(k.p + QStringLiteral("BaseImp"));
+        f.importe = rs.Campo(k.importe);
+        filas.push_back(f);
+    }
+    return true;
+}
+
+Contenido Armar(const std::vector<FilaDeclaracion>& filas, const std::function<Registro(const FilaDeclaracion&)>& f,
+                const Registro& cabecera, bool conCabecera)
+{
+    Contenido c;
+    if (conCabecera) {
+        if (!cabecera.Bien()) return {{}, cabecera.error};
+        c.lineas << cabecera.linea;
+    }
+    for (const FilaDeclaracion& fila : filas) {
+        const Registro r = f(fila);
+        if (!r.Bien()) return {{}, r.error};
+        c.lineas << r.linea;
+    }
+    return c;
+}
+} // namespace
+
+bool FilasIB16(const EntradaDeclaracion& e, std::vector<FilaDeclaracion>& filas, QString* error)
+{
+    return Filas(e, true, filas, error);
+}
+
+bool FilasAP02(const EntradaDeclaracion& e, std::vector<FilaDeclaracion>& filas, QString* error)
+{
+    return Filas(e, false, filas, error);
+}
+
+Contenido ContenidoIB16(const EntradaDeclaracion& e, const std::vector<FilaDeclaracion>& filas)
+{
+    return Armar(
+        filas, [&e](const FilaDeclaracion& f) { return DetalleIB16(e.numAgente, e.numeroFormulario, f); },
+        CabeceraIB16(e.numAgente, e.numeroFormulario, e.importeTotal), true);
+}
+
+Contenido ContenidoAP02(const EntradaDeclaracion& e, const std::vector<FilaDeclaracion>& filas)
+{
+    return Armar(
+        filas, [&e](const FilaDeclaracion& f) { return RegistroAP02(e.numAgente, e.numeroFormulario, f); }, {}, false);
+}
+
+QString NombreIB16(const QString& numero) { return Presentacion::NombreArchivo(QStringLiteral("IB16_"), numero); }
+QString NombreAP02(const QString& numero) { return Presentacion::NombreArchivo(QStringLiteral("AP02_"), numero); }
+
+namespace {
+// Status strip and hourglass while a writer runs; both go on every way out.
+class Aviso {
+public:
+    explicit Aviso(QWidget* w) : v_(qobject_cast<Ventana*>(w))
+    {
+        if (v_) {
+            v_->MostrarMensaje(QStringLiteral("Generando Disquette..."), 0);
+            v_->repaint();
+        }
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~Aviso()
+    {
+        QApplication::restoreOverrideCursor();
+        if (v_) v_->OcultarMensaje();
+    }
+
+private:
+    Ventana* v_;
+};
+
+bool Generar(const EntradaDeclaracion& e, QWidget* ventana, bool ib16)
+{
+    const QString nombre = ib16 ? NombreIB16(e.numeroFormulario) : NombreAP02(e.numeroFormulario);
+    auto fallo = [&](const QString& razon) {
+        // Whatever an earlier print left under this number is no longer this declaration.
+        QFile::remove(MiModulo::CarpetaArchivos() + nombre);
+        Dlg::MsgBox(QStringLiteral("No se generó el archivo ") + nombre + QStringLiteral("...") + CrLf + CrLf + razon,
+                    Dlg::vbOKOnly | Dlg::vbCritical, QString(), ventana);
+        return false;
+    };
+    bool escrito = false;
+    {
+        Aviso aviso(ventana);
+        std::vector<FilaDeclaracion> filas;
+        QString error;
+        if (!(ib16 ? FilasIB16(e, filas, &error) : FilasAP02(e, filas, &error)))
+            return fallo(QStringLiteral("Error al acceder a la base de datos...") + CrLf + error);
+        const Contenido c = ib16 ? ContenidoIB16(e, filas) : ContenidoAP02(e, filas);
+        if (!c.error.isEmpty()) return fallo(c.error);
+        escrito = MiModulo::EscribeArchivoPresentacion(nombre, c.lineas, e.numeroFormulario, &error);
+        if (!escrito) return fallo(error);
+    }
+    MiModulo::CopiaDisquete(nombre);
+    return escrito;
+}
+} // namespace
+
+bool GeneraDisqueteIB16(const EntradaDeclaracion& e, QWidget* ventana) { return Generar(e, ventana, true); }
+
+bool GeneraDisqueteAP02(const EntradaDeclaracion& e, QWidget* ventana)
+{
+    if (e.periodoDesde.isEmpty() || e.periodoHasta.isEmpty()) {
+        Dlg::MsgBox(QStringLiteral("Debe tener ingresado el período que desea informar..."), Dlg::vbOKOnly, QString(),
+                    ventana);
+        return false;
+    }
+    return Generar(e, ventana, false);
+}
+
+} // namespace DeclaracionArchivos

@@ -1,0 +1,272 @@
+// The control viewer of declared certificates: the period's list with its
+// sums, the printed "Constancias", and the withdrawal of a declaration.
+#include "agents/Control_ARP.h"
+#include "helper_semilla_declaracion.h"
+#include "platform/Dialogos.h"
+#include "platform/GrillaEnlazada.h"
+#include "platform/VSPrinter.h"
+#include "support/BaseTemporal.h"
+#include "support/Modal.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace ControlARP;
+namespace S = SemillaDeclaracion;
+
+namespace {
+
+TEST(ControlARPDatos, OperationFilterAndPlace)
+{
+    EXPECT_EQ(OperacionDe("Retención", true), Operacion::Retencion);
+    EXPECT_EQ(OperacionDe("RETENCIÓN", true), Operacion::Ninguna);
+    EXPECT_EQ(OperacionDe("percepción", false), Operacion::Percepcion);
+    EXPECT_EQ(FiltroPeriodo(Operacion::Percepcion, QDate(2003, 3, 1), QDate(2003, 3, 31)),
+              " AND Form_AgentPercepcion.AgPer_Fecha_Percepcion >= 37681 AND "
+              "Form_AgentPercepcion.AgPer_Fecha_Percepcion <= 37711 ");
+    EXPECT_EQ(Ubicacion(QRect(10, 20, 800, 600), 200), QRect(10, 420, 800, 200));
+    EXPECT_EQ(TextoImporte(1234.5), "1.234,50");
+    EXPECT_EQ(TextoImporte(1.2345, 4), "1,2345");
+    EXPECT_EQ(TextoImporte(QVariant()), "");
+}
+
+class Visor : public ConBaseTemporal {
+protected:
+    void SetUp() override
+    {
+        ConBaseTemporal::SetUp();
+        AccesoDatos& d = base->Datos();
+        cmd = S::Contribuyente(d);
+        const qlonglong cp01a = S::Inscripcion(d, cmd, QDate(2002, 1, 10));
+        const qlonglong cp01b = S::Inscripcion(d, cmd, QDate(2003, 2, 1));
+        const qlonglong otro = S::Inscripcion(d, S::Contribuyente(d, "OTRO"), QDate(2003, 2, 1));
+        S::Retencion(d, cp01b, Fila("ALFA SA", QDate(2003, 3, 5), 1250, 3.5, 43.75, true));
+        S::Retencion(d, cp01a, Fila("BETA", QDate(2003, 3, 10), 100, 1.2345, 1.23, false));
+        S::Retencion(d, cp01b, Fila("GAMA", QDate(2003, 3, 20), 1000.5, 2, 20.01, true));
+        S::FilaRegistro tarde = Fila("TARDIA", QDate(2003, 2, 20), 10, 1, 0.1, true);
+        tarde.fechaDDJJ = QVariant();
+        tarde.periodoOut = QStringLiteral("03/2003");
+        S::Retencion(d, cp01a, tarde);
+        S::Retencion(d, otro, Fila("AJENO", QDate(2003, 3, 6), 5, 1, 0.05, true));
+        S::Pago(d, cp01b, "Retención", QDate(2003, 3, 1), "0012345", QDate(2003, 4, 2));
+        S::Pago(d, otro, "Retención", QDate(2003, 3, 1), "0012345", QDate(2003, 4, 2));
+        entrada.operacion = QStringLiteral("Retención");
+        entrada.desdeTexto = entrada.hastaTexto = QStringLiteral("03/2003");
+        entrada.desde = QDate(2003, 3, 1);
+        entrada.hasta = QDate(2003, 3, 31);
+        entrada.cmdId = cmd;
+    }
+    void TearDown() override
+    {
+        v.reset();
+        ConBaseTemporal::TearDown();
+    }
+    S::FilaRegistro Fila(const QString& nombre, const QDate& fecha, double base, double alic, double imp, bool marcada)
+    {
+        return S::Fila(nombre, fecha, base, alic, imp, marcada ? QVariant(QStringLiteral("0012345")) : QVariant());
+    }
+    void Abrir()
+    {
+        v = std::make_unique<Control_ARP>(entrada, FiltroPeriodo(Operacion::Retencion, entrada.desde, entrada.hasta));
+        v->show();
+        QApplication::processEvents();
+    }
+    // Every mark of both tables, to see what a withdrawal changed.
+    std::vector<QVariantList> Marcas()
+    {
+        auto r = base->Crudo().Filas("SELECT AgRet_ID, AgRet_FechaDDJJ, AgRet_Periodo_DDJJOutDate, AgRet_DDJJNumForm, "
+                                     "AgRet_DDJJFechaPres FROM Form_AgentRetencion ORDER BY AgRet_ID");
+        const auto p = base->Crudo().Filas("SELECT ARP_ID, Arp_FechaDDJJ, Arp_Periodo_DDJJOutDate, Arp_DDJJNumForm, "
+                                           "Arp_DDJJFechaPres FROM Form_ARP ORDER BY ARP_ID");
+        r.insert(r.end(), p.begin(), p.end());
+        return r;
+    }
+    QStringList Numeros(const QString& tabla, const QString& col)
+    {
+        QStringList r;
+        for (const auto& f :
+             base->Crudo().Filas(QStringLiteral("SELECT IFNULL(%1, '') FROM %2 ORDER BY 1").arg(col, tabla)))
+            r << f[0].toString();
+        return r;
+    }
+    qlonglong cmd = 0;
+    EntradaControlARP entrada;
+    std::unique_ptr<Control_ARP> v;
+};
+
+TEST_F(Visor, ListOfThePeriodWithSums)
+{
+    Abrir();
+    EXPECT_EQ(v->windowTitle(), "Registro de liquidaciones de Retenciones del período 03/2003 hasta 03/2003");
+    GrillaEnlazada* g = v->TDBGrid1;
+    ASSERT_EQ(g->model()->rowCount(), 3);
+    const QStringList esperadas[3] = {
+        {"ALFA SA", "05/03/2003", "1.250,00", "3,50", "43,75", "02/04/2003", ""},
+        {"BETA", "10/03/2003", "100,00", "1,23", "1,23", "", ""},
+        {"GAMA", "20/03/2003", "1.000,50", "2,00", "20,01", "02/04/2003", ""},
+    };
+    for (int f = 0; f < 3; ++f)
+        for (int c = 0; c < 7; ++c) EXPECT_EQ(g->TextoCelda(f, c), esperadas[f][c]) << f << "," << c;
+    EXPECT_EQ(g->model()->headerData(3, Qt::Horizontal).toString(), "Alicuota");
+    EXPECT_TRUE(g->isColumnHidden(7));
+    EXPECT_EQ(g->FooterText(2), "2.350,50");
+    EXPECT_EQ(g->FooterText(4), "64,99");
+
+    // An empty period: zero sums with two decimals.
+    entrada.desde = QDate(2003, 5, 1);
+    entrada.hasta = QDate(2003, 5, 31);
+    v = std::make_unique<Control_ARP>(entrada, FiltroPeriodo(Operacion::Retencion, entrada.desde, entrada.hasta));
+    v->show();
+    QApplication::processEvents();
+    EXPECT_EQ(v->TDBGrid1->model()->rowCount(), 0);
+    EXPECT_EQ(v->TDBGrid1->FooterText(2), "0,00");
+}
+
+TEST_F(Visor, PrintedConstancias)
+{
+    Abrir();
+    QTemporaryDir dir;
+    Dlg::Guion guion;
+    guion.Impresora([&](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(dir.filePath("constancias.pdf"));
+        return true;
+    });
+    v->Cmd_Imprimir_Click();
+    VSPrinter* vp = v->VSPrinter1;
+    ASSERT_EQ(vp->PageCount(), 1);
+    const QStringList t = vp->Pagina(0).Textos();
+    const int titulo = t.indexOf(v->windowTitle());
+    ASSERT_GE(titulo, 0) << t.join("|").toStdString();
+    EXPECT_EQ(t.count("Contribuyente"), 1); // the heading, once
+    const int alfa = t.indexOf("ALFA SA"), beta = t.indexOf("BETA"), gama = t.indexOf("GAMA"),
+              tot = t.indexOf("Totales");
+    EXPECT_TRUE(titulo < t.indexOf("Contribuyente") && t.indexOf("Contribuyente") < alfa && alfa < beta &&
+                beta < gama && gama < tot)
+        << t.join("|").toStdString();
+    EXPECT_GE(t.indexOf("1,2345"), 0); // four decimals on paper
+    // An empty paragraph between the caption and the table.
+    const OperacionPagina* cap = vp->Pagina(0).BuscarTexto(v->windowTitle());
+    const OperacionPagina* cab = vp->Pagina(0).BuscarTexto("Contribuyente");
+    ASSERT_TRUE(cap && cab);
+    EXPECT_GE(cab->rect.top() - cap->rect.top(), 1.9 * cap->rect.height());
+    EXPECT_GT(t.lastIndexOf("2.350,50"), tot);
+    EXPECT_GT(t.lastIndexOf("64,99"), tot);
+    // The totals row is grey like the heading.
+    const OperacionPagina* totales = vp->Pagina(0).BuscarTexto("Totales");
+    ASSERT_NE(totales, nullptr);
+    bool gris = false;
+    for (const OperacionPagina& op : vp->Pagina(0).ops)
+        if (op.tipo == OperacionPagina::Rectangulo && op.relleno && op.colorRelleno == QColor(210, 210, 210) &&
+            op.rect.contains(totales->rect.center()))
+            gris = true;
+    EXPECT_TRUE(gris);
+    EXPECT_GT(QFileInfo(dir.filePath("constancias.pdf")).size(), 0);
+}
+
+TEST_F(Visor, NoAtAnyQuestionChangesNothing)
+{
+    Abrir();
+    const auto antes = Marcas();
+    for (int preguntas = 1; preguntas <= 3; ++preguntas) {
+        Dlg::Guion guion;
+        for (int k = 1; k < preguntas; ++k) guion.Boton(Dlg::vbYes);
+        guion.Boton(Dlg::vbNo);
+        v->Cmd_Borrar_Click();
+        EXPECT_EQ(guion.Mensajes().size(), size_t(preguntas));
+        EXPECT_EQ(Marcas(), antes);
+    }
+}
+
+TEST_F(Visor, YesToAllClearsThatNumberForThisTaxpayer)
+{
+    Abrir();
+    Dlg::Guion guion;
+    guion.Boton(Dlg::vbYes).Boton(Dlg::vbYes).Boton(Dlg::vbYes);
+    v->Cmd_Borrar_Click();
+    const QStringList m = guion.Mensajes();
+    ASSERT_EQ(m.size(), 4) << m.join("|").toStdString();
+    EXPECT_EQ(m[2],
+              "La DDJJ que está borrar es el N° 0012345 presentada el día 02/04/2003\r\n\r\nEstá seguro que "
+              "desea continuar...");
+    EXPECT_EQ(guion.Preguntas()[2].estilo, Dlg::vbYesNo | Dlg::vbCritical | Dlg::vbDefaultButton2);
+    EXPECT_EQ(m[3], "DDJJ borradas...");
+    // Only the other taxpayer's row and payment keep the number.
+    EXPECT_EQ(Numeros("Form_AgentRetencion", "AgRet_DDJJNumForm"), (QStringList{"", "", "", "", "0012345"}));
+    EXPECT_EQ(Numeros("Form_ARP", "Arp_DDJJNumForm"), (QStringList{"", "0012345"}));
+    EXPECT_EQ(base->Crudo().Contar("Form_AgentRetencion", "AgRet_Periodo_DDJJOutDate IS NOT NULL"), 0);
+    // Reloaded: no row shows a mark.
+    EXPECT_EQ(v->TDBGrid1->TextoCelda(0, 5), "");
+}
+
+TEST_F(Visor, UnmarkedRowTakesThePeriodsDeclaration)
+{
+    Abrir();
+    v->TDBGrid1->SetBookmark(1); // BETA carries no number
+    Dlg::Guion guion;
+    guion.Boton(Dlg::vbYes).Boton(Dlg::vbYes).Boton(Dlg::vbYes);
+    v->Cmd_Borrar_Click();
+    EXPECT_EQ(guion.Mensajes().last(), "DDJJ borradas...");
+    EXPECT_EQ(Numeros("Form_ARP", "Arp_DDJJNumForm"), (QStringList{"", "0012345"}));
+
+    // Nothing declared any more in the period.
+    v->TDBGrid1->SetBookmark(1);
+    guion.Olvidar();
+    v->Cmd_Borrar_Click();
+    EXPECT_EQ(guion.Mensajes().last(), "No tiene DDJJ para borrar...");
+}
+
+TEST_F(Visor, FaultMidwayChangesNoMark)
+{
+    // The register is cleared first; the payments' update then fails.
+    ASSERT_TRUE(base->Crudo().Ejecutar("CREATE TRIGGER falla BEFORE UPDATE ON Form_ARP BEGIN SELECT RAISE(ABORT, "
+                                       "'falla'); END;"));
+    base->Datos().RefrescarEsquema();
+    Abrir();
+    const auto antes = Marcas();
+    Dlg::Guion guion;
+    guion.Boton(Dlg::vbYes).Boton(Dlg::vbYes).Boton(Dlg::vbYes);
+    v->Cmd_Borrar_Click();
+    EXPECT_TRUE(guion.Mensajes().last().startsWith("No se pudo borrar las DDJJ..."))
+        << guion.Mensajes().last().toStdString();
+    EXPECT_EQ(Marcas(), antes);
+}
+
+TEST_F(Visor, OpeningFromThePaymentWindow)
+{
+    Ventana dueno;
+    dueno.setGeometry(40, 50, 900, 600);
+    // A period the wrong way round: the owner's status strip says so, nothing opens.
+    EntradaControlARP e = entrada;
+    e.desde = QDate(2003, 4, 1);
+    EXPECT_FALSE(AbrirControl_ARP(e, &dueno));
+    auto* m = qobject_cast<QLabel*>(dueno.Mensaje());
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->text(), "El valor inicial del período es mayor al final...");
+    EXPECT_EQ(dueno.Timer1()->interval(), 2500);
+    e = entrada;
+    e.operacion = QStringLiteral("Otra");
+    EXPECT_FALSE(AbrirControl_ARP(e, &dueno));
+
+    e = entrada;
+    e.dueno = QRect(40, 50, 900, 600);
+    QRect visto;
+    QString titulo;
+    AlAbrirseModal("Control_ARP", [&](QWidget* w) {
+        visto = w->frameGeometry();
+        titulo = w->windowTitle();
+        static_cast<QDialog*>(w)->reject();
+    });
+    EXPECT_TRUE(AbrirControl_ARP(e, &dueno));
+    EXPECT_EQ(titulo, "Registro de liquidaciones de Retenciones del período 03/2003 hasta 03/2003");
+    EXPECT_EQ(visto.left(), 40);
+    EXPECT_EQ(visto.bottom(), 50 + 600 - 1);
+}
+
+} // namespace

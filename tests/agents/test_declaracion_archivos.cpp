@@ -1,0 +1,277 @@
+// The declaration files IB16 and AP02: the field rules, and whole files read
+// back, unscrambled and compared with lines written by hand from the layouts.
+#include "agents/DeclaracionArchivos.h"
+#include "helper_semilla_declaracion.h"
+#include "platform/Cp1252.h"
+#include "platform/Dialogos.h"
+#include "shell/MiModulo.h"
+#include "support/BaseTemporal.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace DeclaracionArchivos;
+namespace S = SemillaDeclaracion;
+
+namespace {
+
+TEST(CamposDeclaracion, FieldRules)
+{
+    EXPECT_EQ(CampoDigitos("20-12345678/6", 11), "20123456786");
+    EXPECT_EQ(CampoDigitos("", 11), "00000000000");
+    EXPECT_EQ(CampoDigitos("123456789", 7), "3456789");
+    EXPECT_EQ(CampoImporte(3.5, 6, 4).texto, "035000");
+    EXPECT_EQ(CampoImporte(-12.5, 15).texto, "000000000001250");
+    EXPECT_EQ(CampoImporte(QVariant(), 9).texto, "000000000");
+    EXPECT_EQ(CampoImporte(QStringLiteral("1.234,50"), 15).texto, "000000000123450");
+    EXPECT_EQ(CampoImporte(QStringLiteral("abc"), 9).texto, "000000000");
+    // Rounded to the field's decimals, as the regional two-decimal format does.
+    EXPECT_EQ(CampoImporte(10.006, 9).texto, "000001001");
+
+    // Values wider than the field are refused, never cut.
+    EXPECT_FALSE(CampoImporte(100.0, 6, 4).cabe);
+    EXPECT_TRUE(CampoImporte(99.9999, 6, 4).cabe);
+    EXPECT_FALSE(CampoImporte(10000000.0, 9).cabe);
+    EXPECT_TRUE(CampoImporte(9999999.99, 9).cabe);
+    EXPECT_TRUE(CampoImporte(9999999999999.99, 15).cabe);
+    EXPECT_FALSE(CampoImporte(10000000000000.0, 15).cabe);
+
+    EXPECT_EQ(CampoFecha(QDate(2003, 3, 5), false), "050303");
+    EXPECT_EQ(CampoFecha(QDate(2003, 3, 5), true), "05032003");
+    EXPECT_EQ(CampoFecha(QVariant(), true), "00000000");
+    EXPECT_EQ(CampoFecha(QStringLiteral("05/03/2003"), false), "050303");
+
+    EXPECT_EQ(CampoSigno(-0.01), "-");
+    EXPECT_EQ(CampoSigno(0.0), " ");
+    EXPECT_EQ(CampoSigno(QVariant()), " ");
+}
+
+TEST(CamposDeclaracion, TooWideNamesRowAndField)
+{
+    S::FilaRegistro f;
+    f.contribuyente = QStringLiteral("ALFA SA");
+    f.fecha = QDate(2003, 3, 5);
+    f.alicuota = 100.0;
+    f.importe = 1.0;
+    const Registro r =
+        DetalleIB16("1234/1", "0012345", {f.contribuyente, {}, {}, {}, f.fecha, f.alicuota, {}, f.importe});
+    EXPECT_FALSE(r.Bien());
+    EXPECT_TRUE(r.error.contains("La alícuota")) << r.error.toStdString();
+    EXPECT_TRUE(r.error.contains("ALFA SA"));
+    EXPECT_TRUE(r.error.contains("05/03/2003"));
+}
+
+class ArchivosDeclaracion : public ConBaseTemporal {
+protected:
+    void SetUp() override
+    {
+        ConBaseTemporal::SetUp();
+        MiModulo::MiPath = base->Carpeta() + QStringLiteral("/");
+        cmd = S::Contribuyente(base->Datos());
+        cp01a = S::Inscripcion(base->Datos(), cmd, QDate(2002, 1, 10));
+        cp01b = S::Inscripcion(base->Datos(), cmd, QDate(2003, 2, 1));
+        otro = S::Inscripcion(base->Datos(), S::Contribuyente(base->Datos(), "OTRO"), QDate(2003, 2, 1));
+        entrada.numeroFormulario = QStringLiteral("0012345");
+        entrada.cmdId = cmd;
+        entrada.importeTotal = QStringLiteral("1.234,50");
+        entrada.periodoDesde = QStringLiteral("03/2003");
+        entrada.periodoHasta = QStringLiteral("03/2003");
+    }
+    void TearDown() override
+    {
+        MiModulo::MiPath.clear();
+        ConBaseTemporal::TearDown();
+    }
+
+    // The file's lines, unscrambled; each line must end in CR LF.
+    QStringList Lineas(const QString& nombre)
+    {
+        QFile f(MiModulo::CarpetaArchivos() + nombre);
+        if (!f.open(QIODevice::ReadOnly)) return {QStringLiteral("<no file>")};
+        const QByteArray bytes = f.readAll();
+        QStringList r;
+        qsizetype desde = 0;
+        while (desde < bytes.size()) {
+            const qsizetype fin = bytes.indexOf("\r\n", desde);
+            if (fin < 0) return {QStringLiteral("<line without CR LF>")};
+            r << MiModulo::Desenmascara(Cp1252::Decodificar(bytes.mid(desde, fin - desde)), entrada.numeroFormulario);
+            desde = fin + 2;
+        }
+        return r;
+    }
+
+    S::FilaRegistro Fila(const QString& nombre, const QString& ib, const QString& cuit, const QString& comp,
+                         const QVariant& fecha, double base, double alic, double imp)
+    {
+        S::FilaRegistro f = S::Fila(nombre, fecha, base, alic, imp);
+        f.ibrutos = ib;
+        f.cuit = cuit;
+        f.comprobante = comp;
+        return f;
+    }
+
+    qlonglong cmd = 0, cp01a = 0, cp01b = 0, otro = 0;
+    EntradaDeclaracion entrada;
+};
+
+TEST_F(ArchivosDeclaracion, IB16ByteForByte)
+{
+    AccesoDatos& d = base->Datos();
+    S::Retencion(d, cp01b,
+                 Fila("ALFA SA", "901-234567/01", "20-12345678/6", "123", QDate(2003, 3, 5), 1250, 3.5, 43.75));
+    S::Retencion(d, cp01b, Fila("BETA", "", "", "77", QVariant(), 100, 1.2345, -12.5));
+    S::FilaRegistro tarde = Fila("GAMA", "012-000001/05", "30-70000000/1", "9999999", QDate(2003, 1, 15), 500, 2, 10);
+    tarde.fechaDDJJ = QVariant();
+    tarde.periodoOut = QStringLiteral("03/2003");
+    S::Retencion(d, cp01a, tarde); // an earlier month, under the older filing
+    S::Retencion(d, otro, Fila("AJENO", "", "", "1", QDate(2003, 3, 6), 1, 1, 1)); // another taxpayer, same number
+    S::FilaRegistro otraDDJJ = Fila("OTRA", "", "", "2", QDate(2003, 3, 7), 1, 1, 1);
+    otraDDJJ.numForm = QStringLiteral("7654321");
+    S::Retencion(d, cp01b, otraDDJJ);
+
+    entrada.numAgente = QStringLiteral("1234/1");
+    Dlg::Guion guion;
+    EXPECT_TRUE(GeneraDisqueteIB16(entrada));
+
+    const QStringList esperadas = {
+        // agent  number  1 total (15)           42 blanks
+        "12341"
+        "0012345"
+        "1"
+        "000000000123450" +
+            QString(42, ' '),
+        // agent  number  2 IB (11)      CUIT (11)     receipt  date    rate    amount (15)       sign
+        "12341"
+        "0012345"
+        "2"
+        "00000000000"
+        "00000000000"
+        "0000077"
+        "000000"
+        "012345"
+        "000000000001250"
+        "-",
+        "12341"
+        "0012345"
+        "2"
+        "01200000105"
+        "30700000001"
+        "9999999"
+        "150103"
+        "020000"
+        "000000000001000"
+        " ",
+        "12341"
+        "0012345"
+        "2"
+        "90123456701"
+        "20123456786"
+        "0000123"
+        "050303"
+        "035000"
+        "000000000004375"
+        " ",
+    };
+    const QStringList lineas = Lineas("IB16_0012345.txt");
+    EXPECT_EQ(lineas, esperadas);
+    for (const QString& l : lineas) EXPECT_EQ(l.size(), 70);
+    // The copy to diskette is offered (no drive here: the notice and the closing note).
+    ASSERT_EQ(guion.Mensajes().size(), 2);
+    EXPECT_TRUE(guion.Mensajes()[0].startsWith("Por favor ingrese el disquette"));
+    EXPECT_TRUE(guion.Mensajes()[1].contains("IB16_0012345.txt"));
+}
+
+TEST_F(ArchivosDeclaracion, AP02ByteForByteAndEmpty)
+{
+    entrada.numAgente = QStringLiteral("0015/1");
+    {
+        // No rows: an empty file, still offered for the copy.
+        Dlg::Guion guion;
+        EXPECT_TRUE(GeneraDisqueteAP02(entrada));
+        QFile f(MiModulo::CarpetaArchivos() + "AP02_0012345.txt");
+        ASSERT_TRUE(f.exists());
+        EXPECT_EQ(f.size(), 0);
+        EXPECT_EQ(guion.Mensajes().size(), 2);
+    }
+    AccesoDatos& d = base->Datos();
+    S::Percepcion(d, cp01b,
+                  Fila("ALFA SA", "901-234567/01", "20-12345678/6", "1234567", QDate(2003, 3, 5), 1250, 3.5, 43.75));
+    S::Percepcion(d, cp01b, Fila("BETA", "", "", "", QVariant(), -100, 3.5, -3.5));
+    S::Percepcion(d, otro, Fila("AJENO", "", "", "1", QDate(2003, 3, 6), 1, 1, 1));
+    Dlg::Guion guion;
+    EXPECT_TRUE(GeneraDisqueteAP02(entrada));
+    const QStringList esperadas = {
+        // agent  number    number    IB (11)       CUIT (11)     date       invoice (13)    base  s  amount  s
+        "00151"
+        "0012345"
+        "0012345"
+        "00000000000"
+        "00000000000"
+        "00000000"
+        "0000000000000"
+        "000010000"
+        "-"
+        "000000350"
+        "-",
+        "00151"
+        "0012345"
+        "0012345"
+        "90123456701"
+        "20123456786"
+        "05032003"
+        "0000001234567"
+        "000125000"
+        " "
+        "000004375"
+        " ",
+    };
+    const QStringList lineas = Lineas("AP02_0012345.txt");
+    EXPECT_EQ(lineas, esperadas);
+    for (const QString& l : lineas) EXPECT_EQ(l.size(), 82);
+}
+
+TEST_F(ArchivosDeclaracion, RefusalsWriteNoFile)
+{
+    entrada.numAgente = QStringLiteral("0015/1");
+    // An older file of this number must not pass for the new declaration.
+    QDir().mkpath(MiModulo::CarpetaArchivos());
+    QFile viejo(MiModulo::CarpetaArchivos() + "AP02_0012345.txt");
+    ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+    viejo.write("viejo\r\n");
+    viejo.close();
+
+    S::Percepcion(base->Datos(), cp01b, Fila("GRANDE SRL", "", "", "1", QDate(2003, 3, 9), 10000000.0, 3, 300000));
+    {
+        Dlg::Guion guion;
+        EXPECT_FALSE(GeneraDisqueteAP02(entrada));
+        ASSERT_EQ(guion.Mensajes().size(), 1); // no copy offered
+        EXPECT_TRUE(guion.Mensajes()[0].contains("La base imponible")) << guion.Mensajes()[0].toStdString();
+        EXPECT_TRUE(guion.Mensajes()[0].contains("GRANDE SRL"));
+        EXPECT_TRUE(guion.Mensajes()[0].contains("09/03/2003"));
+        EXPECT_FALSE(QFile::exists(MiModulo::CarpetaArchivos() + "AP02_0012345.txt"));
+    }
+    {
+        // The period must be there before anything happens.
+        Dlg::Guion guion;
+        entrada.periodoHasta.clear();
+        EXPECT_FALSE(GeneraDisqueteAP02(entrada));
+        EXPECT_EQ(guion.Mensajes(), QStringList{"Debe tener ingresado el período que desea informar..."});
+    }
+}
+
+TEST_F(ArchivosDeclaracion, UnwritableFolderIsReported)
+{
+    // "Archivos" is a plain file here, so no folder can hold the declaration.
+    QFile tapon(MiModulo::CarpetaArchivos().chopped(1));
+    ASSERT_TRUE(tapon.open(QIODevice::WriteOnly));
+    tapon.close();
+    entrada.numAgente = QStringLiteral("1234/1");
+    Dlg::Guion guion;
+    EXPECT_FALSE(GeneraDisqueteIB16(entrada));
+    ASSERT_EQ(guion.Mensajes().size(), 1);
+    EXPECT_TRUE(guion.Mensajes()[0].startsWith("No se generó el archivo IB16_0012345.txt"));
+    EXPECT_EQ(guion.Preguntas()[0].estilo & Dlg::vbCritical, Dlg::vbCritical);
+}
+
+} // namespace

@@ -1,0 +1,243 @@
+// The payment plans window over a fresh database.
+#include "helper_planes.h"
+#include "plans/Frm_IB09.h"
+#include "plans/Frm_PFP.h"
+#include "plans/ModuloPlanes.h"
+#include "platform/AccesoDatos.h"
+#include "platform/Ayuda.h"
+#include "platform/Dialogos.h"
+#include "platform/GrillaEnlazada.h"
+#include "platform/Regional.h"
+#include "shell/AbrirModulos.h"
+#include "shell/Modulos.h"
+#include "support/BaseTemporal.h"
+#include "support/Modal.h"
+#include "support/SqliteCrudo.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+void eventos()
+{
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+class PlanesVentana : public ConBaseTemporal {
+protected:
+    void SetUp() override
+    {
+        ConBaseTemporal::SetUp();
+        AccesoDatos& datos = base->Datos();
+        cmd = Contribuyente(datos);
+        viejo =
+            Registro(datos, cmd, QDate(2003, 1, 10), QStringLiteral("27-30456789/4"), QStringLiteral("902-654321/05"));
+        nuevo =
+            Registro(datos, cmd, QDate(2004, 2, 10), QStringLiteral("27-30456789/4"), QStringLiteral("902-654321/05"));
+        otro = Contribuyente(datos, QStringLiteral("OTRO"));
+        principal = Principal(cmd);
+        AbrirModulos::EntregarCP01(QString::number(nuevo));
+    }
+    std::unique_ptr<Frm_PFP> Abrir()
+    {
+        auto w = std::make_unique<Frm_PFP>(principal.get());
+        w->show();
+        eventos();
+        return w;
+    }
+    Regional::Alcance perfil{Regional::Perfil{}};
+    qlonglong cmd = 0, viejo = 0, nuevo = 0, otro = 0;
+    std::unique_ptr<QWidget> principal;
+};
+} // namespace
+
+TEST_F(PlanesVentana, WithoutPlansItOpensInEntryModeAtEveryActivation)
+{
+    Dlg::Guion guion;
+    auto w = Abrir();
+    EXPECT_TRUE(w->EnIngreso());
+    EXPECT_TRUE(w->Command2->isHidden());
+    EXPECT_TRUE(w->Command3->isHidden());
+    EXPECT_EQ(w->windowTitle(), "Plan Facilidades de Pago   GOMEZ ANA");
+    EXPECT_EQ(w->Text1.at(4)->text(), "27-30456789/4");
+    w->ComCancelar_Click();
+    EXPECT_FALSE(w->EnIngreso());
+    w->Form_Activate(); // back from another window: still no plan
+    EXPECT_TRUE(w->EnIngreso());
+}
+
+TEST_F(PlanesVentana, ListsThePlansOfEveryRegistrationRowNewestFirst)
+{
+    Dlg::Guion guion;
+    Plan(base->Datos(), viejo, 6, QDate(2003, 3, 10), 100, 2, QStringLiteral("VIEJO"));
+    Plan(base->Datos(), nuevo, 12, QDate(2004, 3, 10), 250.5, 2.4, QStringLiteral("NUEVO"));
+    Plan(base->Datos(),
+         Registro(base->Datos(), otro, QDate(2004, 1, 1), QStringLiteral("20-12345678/6"),
+                  QStringLiteral("901-111111/01")),
+         3, QDate(2004, 3, 10), 10, 1, QStringLiteral("AJENO"));
+    auto w = Abrir();
+    EXPECT_FALSE(w->EnIngreso());
+    ASSERT_EQ(w->Lista().RecordCount(), 2);
+    EXPECT_EQ(w->TDBGrid1->TextoCelda(0, 5), "NUEVO");
+    EXPECT_EQ(w->TDBGrid1->TextoCelda(1, 5), "VIEJO");
+    EXPECT_EQ(w->TDBGrid1->TextoCelda(0, 2), "10/01/2004"); // approval date as a date
+    EXPECT_EQ(w->TDBGrid1->TextoCelda(0, 4), "250,50");
+    EXPECT_EQ(w->TDBGrid1->Columna(2).Caption, "Fecha Aprob.");
+    EXPECT_TRUE(w->TDBGrid1->editTriggers() == QAbstractItemView::NoEditTriggers);
+}
+
+TEST_F(PlanesVentana, SaveAlwaysInsertsUnderTheHandedRegistrationRow)
+{
+    Dlg::Guion guion;
+    auto w = Abrir();
+    ASSERT_TRUE(w->EnIngreso());
+    w->Text2->setText(QStringLiteral("PFP01"));
+    w->Numero[0]->setText(QStringLiteral("10.000,00"));
+    w->Numero[1]->setText(QStringLiteral("2,40"));
+    w->Numero[2]->setText(QStringLiteral("1.000,00"));
+    w->Numero[3]->setText(QStringLiteral("0,00"));
+    w->Fecha[0]->setText(QStringLiteral("01/12/2003"));
+    w->Fecha[1]->setText(QStringLiteral("15/01/2004"));
+    w->Entero0->setText(QStringLiteral("10"));
+    w->Text1.at(1)->setText(QStringLiteral("A-1"));
+    w->Salir_Click();
+    EXPECT_FALSE(w->EnIngreso());
+    EXPECT_TRUE(guion.Mensajes().isEmpty());
+    EXPECT_EQ(base->Crudo().Contar("Form_PFP"), 1);
+    EXPECT_EQ(base->Crudo().Valor("SELECT CP01_ID FROM Form_PFP").toLongLong(), nuevo);
+    EXPECT_DOUBLE_EQ(base->Crudo().Valor("SELECT PFP_ImporteCuota FROM Form_PFP").toDouble(), 1000.0);
+    EXPECT_EQ(w->Lista().RecordCount(), 1);
+    // A second plan is a second row.
+    w->Command2_Click();
+    EXPECT_TRUE(w->PFP_ID->text().isEmpty());
+    w->Text2->setText(QStringLiteral("PFP02"));
+    w->Salir_Click();
+    EXPECT_EQ(base->Crudo().Contar("Form_PFP"), 2);
+}
+
+TEST_F(PlanesVentana, AFailedInsertSaysSoAndKeepsWhatWasTyped)
+{
+    Dlg::Guion guion;
+    auto w = Abrir();
+    w->Text2->setText(QStringLiteral("PFP01"));
+    w->Fecha[0]->setText(QStringLiteral("99/99/zz")); // cannot be stored as a date
+    w->Salir_Click();
+    EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("Error al acceder a la base de datos...")});
+    EXPECT_TRUE(w->EnIngreso());
+    EXPECT_EQ(w->Text2->text(), "PFP01");
+    EXPECT_EQ(base->Crudo().Contar("Form_PFP"), 0);
+}
+
+TEST_F(PlanesVentana, FieldsAreFormattedOnLeaving)
+{
+    Dlg::Guion guion;
+    auto w = Abrir();
+    w->Numero[0]->setFocus();
+    w->Numero[0]->setText(QStringLiteral("1234,5"));
+    w->Numero[1]->setFocus();
+    EXPECT_EQ(w->Numero[0]->text(), "1.234,50");
+    w->Numero[1]->setText(QStringLiteral("x"));
+    w->Entero0->setFocus();
+    EXPECT_EQ(w->Numero[1]->text(), "0,00");
+    w->Entero0->setText(QStringLiteral("x"));
+    w->Text1.at(1)->setFocus();
+    EXPECT_EQ(w->Entero0->text(), "0");
+}
+
+TEST_F(PlanesVentana, DeleteAsksWithTheApprovalDateAndReopensEntryWhenTheLastGoes)
+{
+    Plan(base->Datos(), nuevo, 6, QDate(2004, 3, 10), 100, 2);
+    Dlg::Guion guion;
+    auto w = Abrir();
+    guion.Boton(Dlg::vbNo);
+    w->Command4_Click();
+    EXPECT_EQ(guion.Ultima().texto, "Está seguro que desea borrar el plan de fecha 10/01/2004...");
+    EXPECT_EQ(guion.Ultima().estilo, Dlg::vbYesNo | Dlg::vbQuestion | Dlg::vbDefaultButton2);
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("Mensaje"))->text(), "Operación cancelada por el operador...");
+    guion.Boton(Dlg::vbYes);
+    w->Command4_Click();
+    EXPECT_EQ(base->Crudo().Contar("Form_PFP"), 0);
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("Mensaje"))->text(), "Registro borrado...");
+    EXPECT_TRUE(w->EnIngreso());
+    guion.Olvidar();
+    w->ComCancelar_Click();
+    w->Command4_Click();
+    EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("No se encontraron planes para borrar...")});
+}
+
+TEST_F(PlanesVentana, FormPagoWithoutPlanOffersToRegisterOneAndWithAPlanOpensTheInstalments)
+{
+    Dlg::Guion guion;
+    auto w = Abrir();
+    w->ComCancelar_Click();
+    guion.Boton(Dlg::vbNo);
+    w->Command6_Click();
+    EXPECT_EQ(guion.Ultima().texto, "Ud. necesita registrar el Plan de Pagos...\r\nDesea registrarlo ahora...");
+    EXPECT_FALSE(w->EnIngreso());
+
+    Plan(base->Datos(), nuevo, 6, QDate(2004, 3, 10), 100, 2);
+    w->Cargar_Grilla();
+    QString entregado;
+    int abiertas = 0;
+    Frm_PFP::FijarAbridorCuotas([&](Frm_PFP& plan, const QString& cp01) {
+        entregado = cp01;
+        // The real instalment window, opened modally and closed at once.
+        Frm_IB09 cuotas(principal.get());
+        cuotas.CP01_ID->setText(cp01);
+        QTimer::singleShot(100, &cuotas, [&] {
+            EXPECT_EQ(cuotas.Lst_Planes->count(), 1);
+            ++abiertas;
+            cuotas.accept();
+        });
+        cuotas.MostrarModal(&plan);
+    });
+    w->Text1.at(4)->setText(QStringLiteral("cambiado"));
+    w->Command6_Click();
+    Frm_PFP::FijarAbridorCuotas({});
+    eventos();
+    EXPECT_EQ(entregado, QString::number(nuevo));
+    EXPECT_EQ(abiertas, 1);
+    // Coming back from the instalment window reloads the registration data.
+    EXPECT_EQ(w->Text1.at(4)->text(), "27-30456789/4");
+}
+
+TEST_F(PlanesVentana, HelpIdsAndNoticeLength)
+{
+    Plan(base->Datos(), nuevo, 6, QDate(2004, 3, 10), 100, 2);
+    Dlg::Guion guion;
+    Ayuda::Registro ayuda;
+    auto w = Abrir();
+    w->Com_Help_Click();
+    EXPECT_EQ(AyudaControl(w->Command2), 960);
+    EXPECT_EQ(AyudaControl(w->Command4), 460);
+    EXPECT_EQ(AyudaControl(w->Command6), 1130);
+    ASSERT_EQ(ayuda.pedidos.size(), 1u);
+    EXPECT_EQ(ayuda.pedidos[0].contextId, 970);
+    guion.Boton(Dlg::vbNo);
+    w->Command4_Click();
+    EXPECT_EQ(w->Timer1()->interval(), 1200);
+}
+
+TEST_F(PlanesVentana, TheRegistryOpensItWithTheHandedRegistrationRow)
+{
+    Dlg::Guion guion;
+    Modulos::Olvidar();
+    RegistrarPlanes();
+    QString cuit, cp01;
+    AlAbrirseModal(QStringLiteral("Frm_PFP"), [&](QWidget* v) {
+        QTimer::singleShot(100, v, [&, v] {
+            cuit = Ctl<QLineEdit>(v, QStringLiteral("Text1"), 4)->text();
+            cp01 = Ctl<QLabel>(v, QStringLiteral("CP01_ID"))->text();
+            static_cast<QDialog*>(v)->accept();
+        });
+    });
+    EXPECT_TRUE(Modulos::Abrir(QStringLiteral("Frm_PFP"), principal.get()));
+    Modulos::Olvidar();
+    EXPECT_EQ(cp01, QString::number(nuevo));
+    EXPECT_EQ(cuit, "27-30456789/4");
+}
