@@ -66,7 +66,8 @@ QVector<Elemento> ArmarHoja1()
 
     // ---- Rubric 2: thirty ruled lines under the column heads, and the totals.
     h.Marco(kIzq, 8.85, kDer, 19.75, QStringLiteral("2 - DETERMINACION DEL ZIRODOZO ANUAL POR ACTIVIDAD"));
-    const double arriba2 = PaginasCP02::kActividadY - 0.08;
+    // Each row's rule lies just under its values' baseline (8 points).
+    const double arriba2 = PaginasCP02::kActividadY - 0.02;
     const double abajo2 = arriba2 + CP02::kFilasImpAnual * PaginasCP02::kActividadPaso;
     h.Texto(1.76, 9.55, QStringLiteral("Código"), 6.5, true);
     h.Texto(3.16, 9.55, QStringLiteral("Actividad"), 6.5, true);
@@ -76,15 +77,15 @@ QVector<Elemento> ArmarHoja1()
     h.Texto(14.95, 9.62, QStringLiteral("Anual"), 6.5, true);
     h.Texto(16.71, 9.55, QStringLiteral("Alícuota"), 6.5, true);
     h.Texto(17.91, 9.55, QStringLiteral("Zirodozo"), 6.5, true);
-    h.Linea(1.0, arriba2, 20.0, arriba2);
+    h.Linea(1.0, arriba2, 19.5, arriba2);
     const double columnas2[] = {1.0, 3.08, 13.12, 14.87, 16.63, 17.83, 19.5};
     for (double x : columnas2) h.Linea(x, arriba2, x, abajo2);
     for (int r = 0; r < CP02::kFilasImpAnual; ++r) {
         const double y = PaginasCP02::kActividadY + r * PaginasCP02::kActividadPaso;
         const QString fila = QStringLiteral("A%1.").arg(r);
-        h.Linea(1.0, y - 0.08 + PaginasCP02::kActividadPaso, 19.5, y - 0.08 + PaginasCP02::kActividadPaso);
         // Cells ruled by the lines and columns around them.
-        const double bajo = y - 0.08, alto = y - 0.08 + PaginasCP02::kActividadPaso;
+        const double bajo = y - 0.02, alto = y - 0.02 + PaginasCP02::kActividadPaso;
+        h.Linea(1.0, alto, 19.5, alto);
         h.Caja(fila + QString::number(CP02::ColCodigo), 1.0, bajo, 3.08, alto, Elemento::SinTrazo);
         h.Caja(fila + QString::number(CP02::ColActividad), 3.08, bajo, 13.12, alto, Elemento::SinTrazo);
         h.Caja(fila + QString::number(CP02::ColNumEmp), 13.12, bajo, 14.87, alto, Elemento::SinTrazo);
@@ -114,10 +115,10 @@ QVector<Elemento> ArmarHoja1()
         h.Texto(c.x, 20.55, QString::fromUtf8(c.l1), 6, true);
         if (*c.l2) h.Texto(c.x, 20.85, QString::fromUtf8(c.l2), 6, true);
     }
-    const double arriba3 = PaginasCP02::kMesY - 0.07;
+    const double arriba3 = PaginasCP02::kMesY - 0.045;
     const double abajo3 = arriba3 + CP02::kFilasAnticipo * PaginasCP02::kMesPaso;
-    h.Linea(1.0, arriba3, 20.0, arriba3);
-    const double columnas3[] = {2.65, 4.55, 6.55, 8.8, 10.97, 13.15, 15.3, 17.5, 19.6};
+    h.Linea(1.0, arriba3, 19.6, arriba3);
+    const double columnas3[] = {1.0, 2.65, 4.55, 6.55, 8.8, 10.97, 13.15, 15.3, 17.5, 19.6};
     for (double x : columnas3) h.Linea(x, arriba3, x, abajo3);
     const char* meses[] = {"ENE", "FEB", "MAR", "ABR", "MAY", "JUN", "JUL", "AGO", "SEP", "OCT", "NOV", "DIC"};
     const struct {
@@ -129,7 +130,7 @@ QVector<Elemento> ArmarHoja1()
                    {CP02::ColSaldo, 15.3, 17.5},       {CP02::ColDepositos, 17.5, 19.6}};
     for (int m = 0; m < CP02::kFilasAnticipo; ++m) {
         const double y = PaginasCP02::kMesY + m * PaginasCP02::kMesPaso;
-        const double bajo = y - 0.07, alto = y - 0.07 + PaginasCP02::kMesPaso;
+        const double bajo = y - 0.045, alto = y - 0.045 + PaginasCP02::kMesPaso;
         h.Texto(1.1, y, QString::fromLatin1(meses[m]), 7, true);
         h.Linea(1.0, alto, 19.6, alto);
         for (const auto& c : celdas3)
@@ -179,7 +180,7 @@ QVector<Elemento> ArmarHoja2()
                 {11.50, "FECHA INICIO", 13.88},
                 {13.96, "FECHA FIN", 16.31},
                 {16.39, "INGRESOS ALCANZADOS", 19.7}};
-    const double arriba5 = PaginasCP02::kExencionY - 0.08;
+    const double arriba5 = PaginasCP02::kExencionY - 0.02;
     const double abajo5 = arriba5 + 5 * PaginasCP02::kExencionPaso;
     for (const auto& c : col5) {
         h.Texto(c.x, 10.75, QString::fromUtf8(c.cabeza), 6, true);
@@ -189,10 +190,10 @@ QVector<Elemento> ArmarHoja2()
     h.Linea(1.64, arriba5, 19.7, arriba5);
     for (int k = 1; k <= 5; ++k) {
         const double y = PaginasCP02::kExencionY + (k - 1) * PaginasCP02::kExencionPaso;
-        h.Linea(1.64, y - 0.08 + PaginasCP02::kExencionPaso, 19.7, y - 0.08 + PaginasCP02::kExencionPaso);
+        h.Linea(1.64, y - 0.02 + PaginasCP02::kExencionPaso, 19.7, y - 0.02 + PaginasCP02::kExencionPaso);
         for (int n = 0; n < 7; ++n)
-            h.Caja(QStringLiteral("E%1.%2").arg(k).arg(n + 1), col5[n].x - 0.08, y - 0.08, col5[n].x2,
-                   y - 0.08 + PaginasCP02::kExencionPaso, Elemento::SinTrazo);
+            h.Caja(QStringLiteral("E%1.%2").arg(k).arg(n + 1), col5[n].x - 0.08, y - 0.02, col5[n].x2,
+                   y - 0.02 + PaginasCP02::kExencionPaso, Elemento::SinTrazo);
     }
 
     // ---- Rubrics 6 and 7.

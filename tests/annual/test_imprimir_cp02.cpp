@@ -250,6 +250,10 @@ TEST_F(ImprimirCP02, PrintingSavesDrawsTheNumberAndWritesTwoStampedLines)
         f.Text2(10)->setText(QStringLiteral("RESOLUCIÓN Ñ"));
         f.Fecha(10)->setText(QStringLiteral("01/07/2004"));
         f.Text1(5)->setText(QStringLiteral("30/06"));
+        f.TablaImpAnual.SetValue(0, ColBase, 2345.678);
+        f.TablaImpAnual.SetValue(0, ColZirodozo, 70.37034);
+        f.TablaAnticipo.SetValue(6, ColFechaPago, QStringLiteral("20/07/2004"));
+        f.TablaAnticipo.SetValue(6, ColBaseMes, 1500.0);
         f.Cmd_Imprimir->click();
         EXPECT_FALSE(f.ImprimirAlGuardar);
         EXPECT_EQ(C().Contar(QStringLiteral("CP02")), 1);
@@ -274,11 +278,15 @@ TEST_F(ImprimirCP02, PrintingSavesDrawsTheNumberAndWritesTwoStampedLines)
         // The fields as the pages' field lists give them, from what the window shows.
         QStringList uno = {"123456789", "2004", "PEREZ JUAN", cuit, ib,          "", "", "",
                            "",          "",     "",           "",   "SAN PEDRO", "", "", ""};
-        uno << QStringList{"33", "4", "", "3.00", ""} << QStringList{"11", "9", "", "3.00", ""};
+        uno << QStringList{"33", "4", "2345.67", "3.00", "70.37"} << QStringList{"11", "9", "", "3.00", ""};
         const QStringList campos1 = lineas[0].split(QLatin1Char('|'));
         ASSERT_EQ(campos1.size(), 1 + 271 + 2);
         EXPECT_EQ(campos1.mid(1, uno.size()), uno);
         EXPECT_TRUE(lineas[0].endsWith(QLatin1String("||OK")));
+        EXPECT_EQ(campos1.mid(1 + 168, 3), (QStringList{"", "", ""})); // January: no date, no base
+        EXPECT_EQ(campos1.mid(1 + 168 + 6 * 8, 2), (QStringList{"20-7-2004", "1500.00"}));
+        EXPECT_NE(vp.Pagina(0).BuscarTexto(QStringLiteral("2.345,68")), nullptr);
+        EXPECT_NE(vp.Pagina(0).BuscarTexto(QStringLiteral("20/07/2004")), nullptr);
         QStringList dos = {"123456789", "2004", "", "0.00", "0.00", "0.00", "0.00"};
         dos << QStringList{"RESOLUCIÓN Ñ", "", "", "", "1-7-2004", "", ""};
         for (int k = 2; k <= 5; ++k) dos << QStringList(7);
