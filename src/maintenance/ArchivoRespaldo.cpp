@@ -1,5 +1,6 @@
 #include "maintenance/ArchivoRespaldo.h"
 
+#include "platform/ArchivoSeguro.h"
 #include "platform/Entorno.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <unistd.h>
 #include <filesystem>
 #include <system_error>
 
@@ -133,8 +135,12 @@ InformeRespaldo CrearRespaldo(const QString& carpetaOrigen, const QString& patro
     InformeRespaldo inf;
     // Only the folder itself: a safety copy under "Archivos" would otherwise be
     // stored under the same bare name as the database it copies.
-    const QFileInfoList archivos =
-        QDir(carpetaOrigen).entryInfoList({patron}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    // Regular files only: a FIFO or a device named like a database would hold
+    // the backup forever, or fill the archive with whatever it yields.
+    QFileInfoList archivos;
+    for (const QFileInfo& fi :
+         QDir(carpetaOrigen).entryInfoList({patron}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+        if (ArchivoSeguro::EsRegular(fi.absoluteFilePath())) archivos << fi;
     for (const QFileInfo& fi : archivos) inf.archivos << fi.fileName();
     if (inf.archivos.isEmpty()) {
         inf.resultado = ResultadoRespaldo::SinArchivos;
@@ -157,10 +163,20 @@ InformeRespaldo CrearRespaldo(const QString& carpetaOrigen, const QString& patro
             return inf;
         }
         for (const QFileInfo& fi : archivos) {
+            // Opened here, checked as a regular file on the open descriptor:
+            // swapped for a FIFO meanwhile, it is refused instead of waited on.
+            const int fd = ArchivoSeguro::AbrirRegularDescriptor(fi.absoluteFilePath(), &inf.detalle);
+            std::FILE* fp = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
+            if (!fp) {
+                if (fd >= 0) ::close(fd);
+                if (inf.detalle.isEmpty()) inf.detalle = QStringLiteral("No se puede leer ") + fi.fileName();
+                return inf;
+            }
             zip_error_t ze;
             zip_error_init(&ze);
-            zip_source_t* src = zip_source_file_create(local(fi.absoluteFilePath()).constData(), 0, -1, &ze);
+            zip_source_t* src = zip_source_filep_create(fp, 0, -1, &ze);
             if (!src) {
+                std::fclose(fp);
                 inf.detalle = textoError(&ze);
                 zip_error_fini(&ze);
                 return inf;
@@ -191,7 +207,6 @@ InformeRespaldo CrearRespaldo(const QString& carpetaOrigen, const QString& patro
 
     const QFileInfo destino(archivoZip);
     const QString carpeta = destino.absolutePath();
-    const QString temporal = destino.absoluteFilePath() + QStringLiteral(".tmp");
     inf.necesario = QFileInfo(armado).size();
     inf.libre = EspacioLibre(carpeta);
     const qint64 anterior = destino.exists() ? destino.size() : 0;
@@ -204,18 +219,7 @@ InformeRespaldo CrearRespaldo(const QString& carpetaOrigen, const QString& patro
         QFile::remove(destino.absoluteFilePath());
     }
 
-    quitar(temporal);
-    QFile origen(armado);
-    if (!origen.copy(temporal) || QFileInfo(temporal).size() != inf.necesario) {
-        inf.detalle = origen.errorString();
-        quitar(temporal);
-        return inf;
-    }
-    if (!renombrarSistema(temporal, destino.absoluteFilePath())) {
-        inf.detalle = QStringLiteral("No se pudo renombrar el archivo temporal");
-        quitar(temporal);
-        return inf;
-    }
+    if (!ArchivoSeguro::CopiarReemplazando(armado, destino.absoluteFilePath(), &inf.detalle)) return inf;
     inf.resultado = ResultadoRespaldo::Ok;
     return inf;
 }
@@ -266,6 +270,31 @@ bool NombreRecuperable(const QString& nombre)
 
 // ---- Restore ------------------------------------------------------------
 
+namespace {
+
+// The files SQLite keeps beside a database: left beside a restored file, an
+// old journal would be replayed over it at the next open.
+const char* const SufijosDiario[] = {"-journal", "-wal", "-shm"};
+
+// The name a member takes in the folder: an existing file whose name differs
+// only in case is the one it replaces, under that file's own name.
+QString nombreEnCarpeta(const QDir& dir, const QString& nombre)
+{
+    if (QFileInfo::exists(dir.absoluteFilePath(nombre)) || QFileInfo(dir.absoluteFilePath(nombre)).isSymLink())
+        return nombre;
+    for (const QString& n : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        if (n.compare(nombre, Qt::CaseInsensitive) == 0) return n;
+    return nombre;
+}
+
+bool existeNombre(const QString& ruta)
+{
+    const QFileInfo fi(ruta);
+    return fi.exists() || fi.isSymLink();
+}
+
+} // namespace
+
 InformeRecuperacion Recuperar(const QString& archivoZip, const QString& destino, const AvisosRecuperacion& avisos)
 {
     InformeRecuperacion inf;
@@ -284,11 +313,18 @@ InformeRecuperacion Recuperar(const QString& archivoZip, const QString& destino,
         return inf;
     }
 
+    // A file moved out of the way, put back when the restore does not finish.
+    struct Apartado {
+        QString de, a;
+        bool hecho = false;
+    };
     // The members to take back: archive attribute alone, a safe bare name, once.
     struct Elegido {
         zip_uint64_t indice;
-        QString nombre, final, temporal, apartado;
-        bool existia = false, apartadoHecho = false, colocado = false;
+        qint64 tamano = 0;
+        QString nombre, final, temporal;
+        bool colocado = false;
+        std::vector<Apartado> apartados; // the file it replaces first, then its journals
     };
     std::vector<Elegido> elegidos;
     QStringList vistos;
@@ -304,16 +340,25 @@ InformeRecuperacion Recuperar(const QString& archivoZip, const QString& destino,
         vistos << m.nombre;
         Elegido e;
         e.indice = static_cast<zip_uint64_t>(i);
-        e.nombre = m.nombre;
-        e.final = dir.absoluteFilePath(m.nombre);
+        e.tamano = m.tamano;
+        e.nombre = nombreEnCarpeta(dir, m.nombre);
+        e.final = dir.absoluteFilePath(e.nombre);
         e.temporal = e.final + QStringLiteral(".recuperando");
-        e.apartado = e.final + QStringLiteral(".anterior");
-        e.existia = QFileInfo::exists(e.final);
-        if (e.existia && avisos.confirmarReemplazo && !avisos.confirmarReemplazo(m.nombre)) continue;
+        const bool existia = existeNombre(e.final);
+        if (existia && avisos.confirmarReemplazo && !avisos.confirmarReemplazo(e.nombre)) continue;
+        if (existia) e.apartados.push_back({e.final, e.final + QStringLiteral(".anterior")});
+        for (const char* sufijo : SufijosDiario) {
+            const QString diario = e.final + QLatin1String(sufijo);
+            if (existeNombre(diario)) e.apartados.push_back({diario, diario + QStringLiteral(".anterior")});
+        }
         elegidos.push_back(e);
     }
     if (!algunoCalifica) {
         inf.resultado = ResultadoRecuperacion::NadaQueRecuperar;
+        return inf;
+    }
+    if (elegidos.empty()) {
+        inf.resultado = ResultadoRecuperacion::Rechazada;
         return inf;
     }
 
@@ -321,20 +366,41 @@ InformeRecuperacion Recuperar(const QString& archivoZip, const QString& destino,
         for (auto it = elegidos.rbegin(); it != elegidos.rend(); ++it) {
             quitar(it->temporal);
             if (it->colocado) QFile::remove(it->final);
-            if (it->apartadoHecho && renombrar(it->apartado, it->final)) it->apartadoHecho = false;
+            for (Apartado& a : it->apartados)
+                if (a.hecho && renombrar(a.a, a.de)) a.hecho = false;
         }
     };
+    auto incompleta = [&](const QString& detalle) {
+        if (inf.detalle.isEmpty()) inf.detalle = detalle;
+        deshacer();
+        inf.resultado = ResultadoRecuperacion::Incompleta;
+        return inf;
+    };
+
+    // The new files sit beside the ones they replace until all are in place.
+    qint64 necesario = 0;
+    for (const Elegido& e : elegidos) necesario += e.tamano;
+    const qint64 libre = EspacioLibre(dir.absolutePath());
+    if (libre >= 0 && necesario > libre)
+        return incompleta(QStringLiteral("Se necesitan %1 bytes y hay %2 libres").arg(necesario).arg(libre));
 
     // 1. Extract every chosen member aside; libzip checks the CRC at the end.
+    // A member never yields more than the size it declares.
     const int n = static_cast<int>(elegidos.size());
     for (int k = 0; k < n; ++k) {
         Elegido& e = elegidos[static_cast<size_t>(k)];
         if (avisos.progreso.mayor) avisos.progreso.mayor(e.nombre, k * 100 / n);
         zip_file_t* zf = zip_fopen_index(z.za, e.indice, 0);
-        QFile sal(e.temporal);
-        bool bien = zf && sal.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        const qint64 total = miembros.at(static_cast<int>(e.indice)).tamano;
+        if (!zf) return incompleta(QString::fromLocal8Bit(zip_strerror(z.za)));
+        QFile sal;
+        QString error;
+        if (!ArchivoSeguro::CrearNuevo(sal, e.temporal, &error)) {
+            zip_fclose(zf);
+            return incompleta(error);
+        }
+        const qint64 total = e.tamano;
         qint64 hecho = 0;
+        bool bien = true;
         char buf[64 * 1024];
         while (bien) {
             zip_int64_t leidos = zip_fread(zf, buf, sizeof buf);
@@ -344,6 +410,11 @@ InformeRecuperacion Recuperar(const QString& archivoZip, const QString& destino,
                 break;
             }
             if (leidos == 0) break;
+            if (hecho + leidos > total) {
+                inf.detalle = QStringLiteral("%1 descomprime más de lo que declara").arg(e.nombre);
+                bien = false;
+                break;
+            }
             if (sal.write(buf, leidos) != leidos) {
                 inf.detalle = sal.errorString();
                 bien = false;
@@ -352,48 +423,32 @@ InformeRecuperacion Recuperar(const QString& archivoZip, const QString& destino,
             hecho += leidos;
             if (avisos.progreso.menor && total > 0) avisos.progreso.menor(static_cast<int>(hecho * 100 / total));
         }
-        if (zf) {
-            if (zip_fclose(zf) != 0 && bien) {
-                inf.detalle = QStringLiteral("CRC");
-                bien = false;
-            }
-        } else if (inf.detalle.isEmpty()) {
-            inf.detalle = QString::fromLocal8Bit(zip_strerror(z.za));
+        if (zip_fclose(zf) != 0 && bien) {
+            inf.detalle = QStringLiteral("CRC");
+            bien = false;
         }
         if (bien && (hecho != total || !sal.flush())) {
             bien = false;
             if (inf.detalle.isEmpty()) inf.detalle = sal.errorString();
         }
         sal.close();
-        if (!bien) {
-            deshacer();
-            inf.resultado = ResultadoRecuperacion::Incompleta;
-            return inf;
-        }
+        if (!bien) return incompleta(QString());
     }
 
-    // 2. Swap them in, keeping each file it replaces until all are in place.
+    // 2. Swap them in, keeping what they replace (journals included) until all
+    // are in place.
     for (Elegido& e : elegidos) {
-        if (e.existia) {
-            quitar(e.apartado);
-            if (!renombrar(e.final, e.apartado)) {
-                inf.detalle = QStringLiteral("No se pudo apartar ") + e.nombre;
-                deshacer();
-                inf.resultado = ResultadoRecuperacion::Incompleta;
-                return inf;
-            }
-            e.apartadoHecho = true;
+        for (Apartado& a : e.apartados) {
+            quitar(a.a);
+            if (!renombrar(a.de, a.a)) return incompleta(QStringLiteral("No se pudo apartar ") + a.de);
+            a.hecho = true;
         }
-        if (!renombrar(e.temporal, e.final)) {
-            inf.detalle = QStringLiteral("No se pudo colocar ") + e.nombre;
-            deshacer();
-            inf.resultado = ResultadoRecuperacion::Incompleta;
-            return inf;
-        }
+        if (!renombrar(e.temporal, e.final)) return incompleta(QStringLiteral("No se pudo colocar ") + e.nombre);
         e.colocado = true;
     }
     for (const Elegido& e : elegidos) {
-        if (e.apartadoHecho) quitar(e.apartado);
+        for (const Apartado& a : e.apartados)
+            if (a.hecho) quitar(a.a);
         inf.recuperados << e.nombre;
     }
     if (avisos.progreso.mayor) avisos.progreso.mayor(QString(), 100);

@@ -86,8 +86,10 @@ bool NombreRecuperable(const QString& nombre);
 enum class ResultadoRecuperacion {
     Ok, // every chosen member was written (the user may have declined some)
     NadaQueRecuperar, // no member qualified: nothing was extracted
+    Rechazada, // the user declined every replacement: nothing was written
     Danado, // the archive cannot be read: nothing changed
-    Incompleta, // a member could not be extracted or put in place: nothing changed
+    Incompleta, // a member could not be extracted (larger than it declares, no room)
+                // or put in place: nothing changed
 };
 
 struct AvisosRecuperacion {
@@ -107,7 +109,9 @@ struct InformeRecuperacion {
 };
 
 // Takes back from `archivoZip` the members whose attribute is exactly
-// AtributoArchivo and whose name is recuperable, into `destino`. Every chosen
+// AtributoArchivo and whose name is recuperable, into `destino`. A member
+// replaces an existing file whose name differs only in case, under that
+// file's name; the journals beside a replaced database go with it. Every chosen
 // member is extracted and checked (CRC) under a temporary name first; only
 // then are the files swapped in, each existing one kept aside until all are in
 // place, and put back when any swap fails. So a restore either replaces every

@@ -2,6 +2,7 @@
 
 #include "maintenance/ArchivoRespaldo.h"
 #include "platform/AccesoDatos.h"
+#include "platform/ArchivoSeguro.h"
 #include "platform/Dialogos.h"
 #include "platform/Utilidades.h"
 #include "shell/MiModulo.h"
@@ -17,9 +18,6 @@
 #include <QScreen>
 #include <QStorageInfo>
 #include <QVBoxLayout>
-
-#include <filesystem>
-#include <system_error>
 
 using Dlg::MsgBox;
 
@@ -307,6 +305,9 @@ void Frm_Backup::RecupDeDiskette_Click()
     case Respaldo::ResultadoRecuperacion::NadaQueRecuperar:
         MsgBox(QStringLiteral("El backup no contiene archivos de datos para recuperar; no se modificó nada..."));
         break;
+    case Respaldo::ResultadoRecuperacion::Rechazada:
+        MsgBox(QStringLiteral("No se reemplazó ningún archivo: no se recuperó nada..."));
+        break;
     case Respaldo::ResultadoRecuperacion::Danado:
         MsgBox(QStringLiteral("Archivo dañado..."));
         break;
@@ -336,22 +337,18 @@ void Frm_Backup::Cmd_DiscoRigido_Click()
         }
     }
 
-    // Copied under a temporary name and renamed, so a failed copy leaves the
-    // earlier safety copy as it was.
-    namespace fs = std::filesystem;
-    const fs::path origen(QFile::encodeName(actual.absoluteFilePath(QStringLiteral("Ruduvuz.mdb"))).toStdString());
-    const fs::path final(QFile::encodeName(destino).toStdString());
-    fs::path temporal = final;
-    temporal += ".tmp";
-    std::error_code ec;
-    if (!fs::is_regular_file(origen, ec)) ec = std::make_error_code(std::errc::no_such_file_or_directory);
-    if (!ec) fs::copy_file(origen, temporal, fs::copy_options::overwrite_existing, ec);
-    if (!ec) fs::rename(temporal, final, ec);
-    if (ec) {
-        std::error_code ignorar;
-        fs::remove(temporal, ignorar);
-        MsgBox(QStringLiteral("Se produjo el siguiente error: ") + CRLF + QString::fromLocal8Bit(ec.message().c_str()) +
-                   CRLF + CRLF + QStringLiteral("El archivo no pudo copiarse..."),
+    // Copied under a temporary name created afresh beside the copy, checked and
+    // renamed: a failed copy leaves the earlier safety copy as it was, and a
+    // name planted there never redirects the write.
+    QString error;
+    if (!QFileInfo(actual.absoluteFilePath(QStringLiteral("Archivos"))).isDir())
+        error = QStringLiteral("No existe la carpeta ") +
+            QDir::toNativeSeparators(actual.absoluteFilePath(QStringLiteral("Archivos")));
+    else
+        ArchivoSeguro::CopiarReemplazando(actual.absoluteFilePath(QStringLiteral("Ruduvuz.mdb")), destino, &error);
+    if (!error.isEmpty()) {
+        MsgBox(QStringLiteral("Se produjo el siguiente error: ") + CRLF + error + CRLF + CRLF +
+                   QStringLiteral("El archivo no pudo copiarse..."),
                Dlg::vbExclamation);
         return;
     }

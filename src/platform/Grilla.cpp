@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -184,7 +185,15 @@ Grilla::Grilla(QWidget* padre) : QTableView(padre)
         this, [this] { return Columnas(); }, [this](int c) -> const ColumnaGrilla& { return Columna(c); });
 }
 
-Grilla::~Grilla() = default;
+Grilla::~Grilla()
+{
+    // The editor outlives this part of the grid by a moment: it must not
+    // call back into it meanwhile.
+    if (editor_) {
+        editor_->removeEventFilter(this);
+        disconnect(editor_, nullptr, this, nullptr);
+    }
+}
 
 void Grilla::SetArray(XArrayDB* array)
 {
@@ -307,7 +316,7 @@ void Grilla::SetCol(int col) { setCurrentIndex(modelo_->index(qMax(0, currentInd
 
 QWidget* Grilla::editorActual() const
 {
-    return editor_ && state() == QAbstractItemView::EditingState ? editor_ : nullptr;
+    return editor_ && state() == QAbstractItemView::EditingState ? editor_.data() : nullptr;
 }
 
 bool Grilla::Editando() const { return editorActual() != nullptr; }
@@ -339,20 +348,44 @@ void Grilla::editorCreado(QWidget* editor)
     if (auto* e = qobject_cast<QLineEdit*>(editor))
         connect(e, &QLineEdit::textChanged, this, [this, e] {
             if (editor_ != e) return;
+            recienRechazado_ = false;
             emit CellChanging(Col());
             emit CellTextChanged();
         });
-    connect(editor, &QObject::destroyed, this, [this, editor] {
-        if (editor_ == editor) editor_ = nullptr;
-    });
+}
+
+// Checks and writes the cell being edited before the current cell may change
+// (an arrow key, a page key, a click elsewhere): false keeps it, still editing.
+bool Grilla::confirmarEdicion()
+{
+    QWidget* e = editorActual();
+    if (!e || confirmado_ == e) return true;
+    bool cancelar = false;
+    emit CellValidate(cancelar);
+    if (cancelar) {
+        e->setFocus();
+        return false;
+    }
+    const int col = Col();
+    QTableView::commitData(e);
+    confirmado_ = e; // the editor's own commit as it closes is already done
+    emit CellCommitted(col);
+    emit CellValueChanged(col);
+    emit CellEdited(col);
+    return true;
 }
 
 void Grilla::commitData(QWidget* editor)
 {
+    if (confirmado_ == editor) return;
     bool cancelar = false;
     emit CellValidate(cancelar);
     if (cancelar) {
         rechazado_ = true; // the cell stays in editing; the array keeps its value
+        // A click elsewhere takes the focus first, which runs this check (and
+        // its message); the press that follows belongs to the same refused
+        // move and is swallowed.
+        recienRechazado_ = true;
         return;
     }
     const int col = Col();
@@ -376,6 +409,8 @@ void Grilla::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hin
         editor->setFocus();
         return;
     }
+    if (confirmado_ == editor) confirmado_ = nullptr;
+    recienRechazado_ = false;
     QTableView::closeEditor(editor, hint);
 }
 
@@ -387,6 +422,18 @@ void Grilla::currentChanged(const QModelIndex& actual, const QModelIndex& anteri
         emit CellMoved();
         if (actual.row() != anterior.row()) emit RowChanged();
     }
+}
+
+void Grilla::mousePressEvent(QMouseEvent* ev)
+{
+    // A click on another cell leaves the one being edited: its check goes first.
+    if (Editando() && indexAt(ev->position().toPoint()) != currentIndex() &&
+        (recienRechazado_ || !confirmarEdicion())) {
+        recienRechazado_ = false;
+        ev->accept();
+        return;
+    }
+    QTableView::mousePressEvent(ev);
 }
 
 void Grilla::mouseReleaseEvent(QMouseEvent* ev)
@@ -442,8 +489,30 @@ bool Grilla::tecla(QObject* receptor, QKeyEvent* ev, bool enEditor)
     return true;
 }
 
+static bool mueveLaCelda(const QKeyEvent* ev)
+{
+    switch (ev->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return ev->modifiers() & Qt::ControlModifier;
+    default:
+        return false;
+    }
+}
+
 void Grilla::keyPressEvent(QKeyEvent* ev)
 {
+    // A key that moves off the cell being edited (the editor lets it through
+    // to the grid) runs the cell's check first; a refusal swallows it.
+    if (mueveLaCelda(ev) && Editando() && !confirmarEdicion()) {
+        ev->accept();
+        return;
+    }
     if (reenviando_) {
         QTableView::keyPressEvent(ev);
         return;

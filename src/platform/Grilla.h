@@ -12,6 +12,7 @@
 // value is in the array. Moving the current cell raises CellMoved, and
 // RowChanged when the row changed.
 #include <QColor>
+#include <QPointer>
 #include <QString>
 #include <QTableView>
 #include <QVariant>
@@ -128,6 +129,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* ev) override;
+    void mousePressEvent(QMouseEvent* ev) override;
     void mouseReleaseEvent(QMouseEvent* ev) override;
     void mouseDoubleClickEvent(QMouseEvent* ev) override;
     void currentChanged(const QModelIndex& actual, const QModelIndex& anterior) override;
@@ -143,6 +145,7 @@ private:
     void editorCreado(QWidget* editor);
     bool tecla(QObject* receptor, QKeyEvent* ev, bool enEditor);
     QWidget* editorActual() const;
+    bool confirmarEdicion();
 
     XArrayDB* array_ = nullptr;
     GrillaModelo* modelo_ = nullptr;
@@ -154,5 +157,9 @@ private:
     bool avisado_ = false;
     bool reenviando_ = false;
     bool volviendo_ = false;
-    QWidget* editor_ = nullptr;
+    bool recienRechazado_ = false;
+    // Guarded: the editor may go (with the grid, or closed) before any signal says so.
+    QPointer<QWidget> editor_;
+    // An editor whose cell was checked and written before the move that closes it.
+    QPointer<QWidget> confirmado_;
 };

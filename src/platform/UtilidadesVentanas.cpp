@@ -124,7 +124,9 @@ void Utilidades::AjustarFormulario(QWidget* ventana)
     if (!s) return;
     // The window fits the screen it is on.
     const QRect area = s->availableGeometry();
-    QSize t = ventana->size().boundedTo(area.size());
+    // The frame (title bar, borders) is known once the window has been shown.
+    const QSize marco = (ventana->frameGeometry().size() - ventana->size()).expandedTo(QSize(0, 0));
+    QSize t = ventana->size().boundedTo(area.size() - marco);
     if (t != ventana->size()) ventana->resize(t);
     QRect g = ventana->frameGeometry();
     if (!area.contains(g)) {

@@ -170,6 +170,9 @@ int Ventana::MostrarModal(QWidget* duenio)
 void Ventana::showEvent(QShowEvent* ev)
 {
     if (!diseno_.isValid()) Form_Initialize();
+    // A window larger than the screen's free area, or placed across its edge,
+    // opens inside it: no button may be out of reach.
+    if (isWindow() && !ev->spontaneous()) Utilidades().AjustarFormulario(this);
     QDialog::showEvent(ev);
 }
 

@@ -10,9 +10,13 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -194,10 +198,34 @@ void ModifAct::llenar(GrillaEnlazada* grilla, const QString& sql)
     // A statement that fails leaves the list without rows and says nothing.
     MiModulo::Datos().AbrirConsulta(MiModulo::MiSQL, rs_);
     grilla->SetDataSource(&rs_);
+    anchoNombres(grilla);
     if (rs_.State() == Recordset::adStateOpen && rs_.RecordCount() > 0) {
         grilla->SetBookmark(0);
         grilla->setCurrentIndex(grilla->model()->index(0, 1));
     }
+}
+
+void ModifAct::anchoNombres(GrillaEnlazada* grilla)
+{
+    // Whole activity names: the code column as wide as its codes, the name
+    // column takes the rest of the list, and the list asks for the room of the
+    // widest name seen so far (the window grows, up to the screen's free
+    // width); a name that still does not fit wraps onto more lines.
+    if (grilla->model()->columnCount() < 2) return;
+    grilla->resizeColumnToContents(0);
+    grilla->horizontalHeader()->setStretchLastSection(true);
+    grilla->setWordWrap(true);
+    const QFontMetrics fm = grilla->fontMetrics();
+    const int margen = 2 * (grilla->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grilla) + 1) + 8;
+    int nombre = 0;
+    for (int f = 0; f < grilla->model()->rowCount(); ++f)
+        nombre = qMax(nombre, fm.horizontalAdvance(grilla->TextoCelda(f, 1)) + margen);
+    const int resto = 2 * grilla->frameWidth() + grilla->verticalHeader()->width() + grilla->columnWidth(0) +
+        grilla->verticalScrollBar()->sizeHint().width();
+    int ancho = qMax(grilla->minimumWidth(), nombre + resto);
+    if (QScreen* s = screen()) ancho = qMin(ancho, s->availableGeometry().width() * 9 / 10);
+    grilla->setMinimumWidth(ancho);
+    grilla->resizeRowsToContents();
 }
 
 void ModifAct::irAPagina(int pagina)
@@ -348,6 +376,15 @@ bool ModifAct::txtNumEmpValidate()
 void ModifAct::Control_KeyPress(QWidget* control, int& tecla)
 {
     Ventana::Control_KeyPress(control, tecla);
+    // Enter in a search box lists by the text it shows; it presses no button.
+    if (tecla == 13 && (control == MiActividad || control == MiFabricante)) {
+        tecla = 0;
+        if (control == MiActividad)
+            MiActividad_Change();
+        else
+            MiFabricante_Change();
+        return;
+    }
     if (control != Txt_NumEmp) return;
     if (tecla == 13) {
         tecla = 0;

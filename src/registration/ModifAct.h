@@ -84,6 +84,7 @@ protected:
 private:
     void construir();
     void llenar(GrillaEnlazada* grilla, const QString& sql);
+    void anchoNombres(GrillaEnlazada* grilla);
     void irAPagina(int pagina);
     bool txtNumEmpValidate();
 

@@ -198,9 +198,11 @@ bool CargarLineas(AccesoDatos& datos, const TablaLineas& t, qlonglong clave, XAr
 {
     PrepararArray(array);
     Recordset rs;
+    // Act_Exento is a number; files made before it was declared one keep a
+    // yes/no column, whose stored number is read as it is, not as yes/no.
     const QString sql =
         QStringLiteral("Select Act_Codigo, Act_Denominacion, Act_Alicuota, Act_NumEmp, Act_BaseMinimo, Act_Fecha, "
-                       "Act_FhCese, Act_Exento  FROM ") +
+                       "Act_FhCese, Act_Exento * 1 AS Act_Exento  FROM ") +
         t.tabla + QStringLiteral(" Where ") + t.columnaClave + QStringLiteral(" = ") + QString::number(clave) +
         QStringLiteral(" ORDER BY Act_ID ");
     if (datos.AbrirConsulta(sql, rs) != 1) return false;

@@ -131,7 +131,7 @@ Columnas columnasActividad(const QString& padre)
             {"Act_BaseMinimo", D},
             {"Act_Fecha", F},
             {"Act_FhCese", F},
-            {"Act_Exento", B + " DEFAULT 0"}};
+            {"Act_Exento", I + " DEFAULT 0"}}; // a number: 0 is not exempt
 }
 
 Columnas columnasComercios()
@@ -743,6 +743,25 @@ QStringList Tablas()
     QStringList n;
     for (const Tabla& t : Definicion()) n << t.nombre;
     return n;
+}
+
+QStringList TablasFaltantes(sqlite3* db)
+{
+    QStringList hay;
+    sqlite3_stmt* st = nullptr;
+    bool leido = db &&
+        sqlite3_prepare_v2(db, "SELECT name FROM main.sqlite_master WHERE type = 'table'", -1, &st, nullptr) ==
+            SQLITE_OK;
+    int r = SQLITE_DONE;
+    while (leido && (r = sqlite3_step(st)) == SQLITE_ROW)
+        hay << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    leido = leido && r == SQLITE_DONE;
+    sqlite3_finalize(st);
+    if (!leido) return Tablas();
+    QStringList faltan;
+    for (const QString& t : Tablas())
+        if (!hay.contains(t, Qt::CaseInsensitive)) faltan << t;
+    return faltan;
 }
 
 QDate PrimerDiaIndices()

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <vector>
 
+struct sqlite3;
+
 namespace Esquema {
 
 // Creates a fresh password-protected database at `archivo`, all in one
@@ -17,6 +19,12 @@ bool CrearBase(const QString& archivo, const QString& clave, QString* error = nu
 
 // The names of the thirty tables, in the order they are created.
 QStringList Tablas();
+
+// The tables of Tablas() that the open database `db` lacks (names compared
+// without regard to case); every table when it cannot be read. A file that
+// opens but lacks them (an empty file is a valid empty database) is not the
+// program's database.
+QStringList TablasFaltantes(sqlite3* db);
 
 // One month of update indices: the daily rate is tasa / dias in single
 // precision; each day adds it to the running index, rounds the sum to four

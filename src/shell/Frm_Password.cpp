@@ -4,6 +4,7 @@
 #include "shell/MiModulo.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -31,7 +32,13 @@ Frm_Password::Frm_Password(QWidget* dueno) : Ventana(dueno)
     Command1->setAutoDefault(false);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
 
+    // The box alone would leave the user guessing what is asked.
+    Label1 = new QLabel(QStringLiteral("&Ingrese la clave de acceso del contribuyente:"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setBuddy(TxtPwd);
+
     auto* lay = new QVBoxLayout(this);
+    lay->addWidget(Label1);
     lay->addWidget(TxtPwd);
     lay->addWidget(Command1);
 }
@@ -48,8 +55,9 @@ void Frm_Password::showEvent(QShowEvent* e)
 
 void Frm_Password::Form_KeyPress(int& tecla)
 {
-    // Enter moves on to the button, as Tab would.
-    if (tecla == 13) {
+    // Enter in the box moves on to the button, as Tab would; on the button it
+    // presses it.
+    if (tecla == 13 && TxtPwd->hasFocus()) {
         tecla = 0;
         EnviarTab();
     }

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -18,6 +19,7 @@ public:
     // the prompt, which is discarded after each request.
     QString PwdIngresada() const { return pwd_; }
 
+    QLabel* Label1 = nullptr;
     QLineEdit* TxtPwd = nullptr;
     QPushButton* Command1 = nullptr;
 

@@ -488,6 +488,8 @@ void Frm_Principal::Cmd_ID_Change()
     Estado_CP01();
     const bool agente = CP01_FormCP01->text() == QLatin1String("0");
     const bool seleccionado = ValorCmdID(Cmd_ID->text()) > 0;
+    // With no taxpayer the header names none: it never shows one the buttons do not act on.
+    if (!seleccionado) Lab_Contribuyente_Selecc->clear();
     for (QPushButton* b : findChildren<QPushButton*>()) {
         const QString n = b->objectName();
         if (n == QLatin1String("Salir") || n == QLatin1String("Com_Help") || n == QLatin1String("Cmd_Alta") ||

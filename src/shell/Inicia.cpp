@@ -9,6 +9,7 @@
 #include "platform/Ayuda.h"
 #include "shell/BackupMinimo.h"
 #include "shell/Contrasenas.h"
+#include "shell/Esquema.h"
 #include "shell/Frm_Principal.h"
 #include "shell/Main.h"
 #include "shell/MiModulo.h"
@@ -298,7 +299,11 @@ void Inicia::Form_Activate()
         // 7.
         datos.Conexion = AccesoDatos::ConexionPara(base);
         datos.Abrir(QString(), 20);
-        if (datos.Estado() == QLatin1String("Error")) {
+        // A file that opens but lacks the program's tables (an empty file is a
+        // valid empty database) is refused like a wrong password, untouched.
+        const bool abierta = datos.Estado() != QLatin1String("Error");
+        if (abierta && !Esquema::TablasFaltantes(datos.Manejador()).isEmpty()) datos.Cerrar();
+        if (!abierta || !datos.EstaAbierta()) {
             Dlg::MsgBox(QStringLiteral("Nombre de Usuario y/o Password no válido..."), Dlg::vbOKOnly, QString(), this);
             siguiente_ = QStringLiteral("Frm_Backup");
         } else {

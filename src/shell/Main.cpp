@@ -18,11 +18,19 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <unistd.h>
+
 namespace Arranque {
 
 namespace {
 
 std::unique_ptr<CopiaUnica> copiaUnica;
+
+std::function<uint(const QString&)>& propietarioFijado()
+{
+    static std::function<uint(const QString&)> f;
+    return f;
+}
 
 QString CarpetaBloqueos()
 {
@@ -86,10 +94,15 @@ Traspaso DecidirTraspaso(const QString& rutaPrograma, const QString& carpetaActu
     return t;
 }
 
+void FijarPropietario(std::function<uint(const QString&)> propietario) { propietarioFijado() = std::move(propietario); }
+
 bool EjecutableSeguro(const QString& ruta)
 {
     const QFileInfo fi(ruta);
     if (fi.isSymLink() || !fi.isFile() || !fi.isExecutable()) return false;
+    // A file another user left in the directory is never run in this user's name.
+    const uint propietario = propietarioFijado() ? propietarioFijado()(ruta) : fi.ownerId();
+    if (propietario != 0 && propietario != static_cast<uint>(::getuid())) return false;
     const QFile::Permissions p = fi.permissions();
     return !(p & (QFile::WriteGroup | QFile::WriteOther));
 }

@@ -45,9 +45,13 @@ struct Traspaso {
 // program file, `carpetaActual` the directory that is searched.
 Traspaso DecidirTraspaso(const QString& rutaPrograma, const QString& carpetaActual);
 
-// Only a regular file (not a link), executable, that nobody but its owner may
-// write is ever started.
+// Only a regular file (not a link), executable, owned by the user running the
+// program (or by root), that nobody but its owner may write is ever started.
 bool EjecutableSeguro(const QString& ruta);
+
+// Who owns a file, as the hand-over sees it; tests replace it to stand for a
+// file of another user. An empty function goes back to the file system's word.
+void FijarPropietario(std::function<uint(const QString& ruta)> propietario);
 
 // Starts a program without waiting for it; true when it started.
 using Lanzador = std::function<bool(const QString& programa, const QStringList& argumentos, const QString& carpeta)>;

@@ -2,6 +2,7 @@
 
 #include "platform/Transaccion.h"
 
+#include "platform/ArchivoSeguro.h"
 #include "platform/AccesoDatos.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogos.h"
@@ -316,43 +317,6 @@ bool EscribeLineaPresentacion(const QString& nombreArchivo, const QString& linea
     return bien;
 }
 
-namespace {
-// Copies and checks the copy byte for byte; the reason of a failure in *error.
-bool CopiarVerificando(const QString& origen, const QString& destino, QString* error)
-{
-    QFile fuente(origen);
-    if (!fuente.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("No se puede leer el archivo ") + QDir::toNativeSeparators(origen) +
-            QStringLiteral(": ") + fuente.errorString();
-        return false;
-    }
-    const QByteArray datos = fuente.readAll();
-    fuente.close();
-    if (QFile::exists(destino) && !QFile::remove(destino)) {
-        *error = QStringLiteral("No se puede reemplazar el archivo ") + QDir::toNativeSeparators(destino);
-        return false;
-    }
-    QFile copia(destino);
-    if (!copia.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        *error = QStringLiteral("No se puede escribir en el disco: ") + copia.errorString();
-        return false;
-    }
-    const bool escrito = copia.write(datos) == datos.size() && copia.flush();
-    const QString razon = copia.errorString();
-    copia.close();
-    if (!escrito) {
-        *error = QStringLiteral("No se pudo escribir el archivo completo: ") + razon;
-        return false;
-    }
-    QFile control(destino);
-    if (!control.open(QIODevice::ReadOnly) || control.readAll() != datos) {
-        *error = QStringLiteral("La copia no coincide con el archivo original.");
-        return false;
-    }
-    return true;
-}
-} // namespace
-
 bool CopiaDisquete(const QString& nombreArchivo)
 {
     const QString origen = CarpetaArchivos() + nombreArchivo;
@@ -378,7 +342,9 @@ bool CopiaDisquete(const QString& nombreArchivo)
                                   Dlg::vbYesNo | Dlg::vbQuestion);
         if (r == Dlg::vbYes) {
             QString error;
-            if (CopiarVerificando(origen, QDir(carpeta).filePath(nombreArchivo), &error)) {
+            // Written under a temporary name, checked and renamed: the copy
+            // already on the diskette stays until the new one is complete.
+            if (ArchivoSeguro::CopiarReemplazando(origen, QDir(carpeta).filePath(nombreArchivo), &error)) {
                 Dlg::MsgBox(QStringLiteral("Copia finalizada..."), Dlg::vbOKOnly);
                 return true;
             }

@@ -5,6 +5,7 @@
 #include "platform/Dialogos.h"
 #include "registration/Frm_CP01.h"
 #include "support/BaseTemporal.h"
+#include "support/Captura.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -15,13 +16,7 @@ namespace {
 
 class CapturasCP01 : public ConBaseTemporal {};
 
-void Guardar(QWidget& w, const QString& nombre)
-{
-    const QString carpeta = qEnvironmentVariable("ORMELA_CAPTURAS");
-    if (carpeta.isEmpty()) return;
-    QDir().mkpath(carpeta);
-    EXPECT_TRUE(w.grab().save(carpeta + QStringLiteral("/") + nombre + QStringLiteral(".png")));
-}
+void Guardar(QWidget& w, const QString& nombre) { GuardarCaptura(&w, nombre); }
 
 // A field squeezed below its smallest readable size is a layout fault.
 void SinCamposAplastados(QWidget& w, const QString& pagina)

@@ -101,6 +101,7 @@ TEST_F(VentanaCP01, NewInscripcionOfANaturalPersonIsSavedWithItsActivity)
         EXPECT_GT(clave.toLongLong(), 0);
         EXPECT_EQ(f.Fecha(100)->text(), QStringLiteral("15/04/2003"));
         EXPECT_EQ(f.ArrayComercio1.Value(0, 0).toString(), QStringLiteral("353019")); // reloaded as stored
+        EXPECT_EQ(f.TDBGrid1->TextoCelda(0, 7), QStringLiteral("0")); // "Exenta" is a number, never "False"
     });
     EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(" | ").toStdString();
 

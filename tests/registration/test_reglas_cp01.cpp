@@ -125,6 +125,43 @@ TEST_F(LineasEnBase, SaveAndReloadKeepOrderAndDropEmptyRows)
     EXPECT_EQ(c.Contar(QStringLiteral("Form_Cp01_Act")), 2);
 }
 
+// "Exenta" is a number: 0 reads back as "0" (never "False") and other values
+// survive, also from a file whose column was made yes/no.
+TEST_F(LineasEnBase, ExemptIsReadBackAsTheNumberStored)
+{
+    AccesoDatos& d = base->Datos();
+    SqliteCrudo& c = base->Crudo();
+    const qlonglong cmd = NuevoContribuyente(d);
+    const qlonglong cp = NuevoTramite(d, cmd, QStringLiteral("1 - Inscripción"), QStringLiteral("04/15/2003"));
+    for (bool antiguo : {false, true}) {
+        SCOPED_TRACE(antiguo ? "yes/no column" : "number column");
+        if (antiguo) {
+            ASSERT_TRUE(c.Ejecutar(QStringLiteral(
+                "DROP TABLE Form_Cp01_Act; CREATE TABLE Form_Cp01_Act (CP01_ID INTEGER, Act_ID INTEGER PRIMARY KEY "
+                "AUTOINCREMENT, Act_Codigo TEXT(10) COLLATE NOCASE, Act_Denominacion TEXT(255) COLLATE NOCASE, "
+                "Act_Alicuota DOUBLE, Act_NumEmp INTEGER, Act_BaseMinimo DOUBLE, Act_Fecha DATETIME, Act_FhCese "
+                "DATETIME, Act_Exento BIT DEFAULT 0)")))
+                << c.Error().toStdString();
+            d.RefrescarEsquema();
+        }
+        XArrayDB a;
+        PrepararArray(a);
+        const QStringList exentos = {"", "0", "5", "-1"};
+        for (int f = 0; f < exentos.size(); ++f)
+            for (int col = 0; col < 8; ++col)
+                a.SetValue(
+                    f, col,
+                    QStringList{QString::number(111111 + f), "X", "", "", "", "15/04/2003", "", exentos[f]}.value(col));
+        ASSERT_EQ(GuardarLineas(d, TablaDeGrilla(1), cp, a).guardadas, 4);
+        XArrayDB b;
+        ASSERT_TRUE(CargarLineas(d, TablaDeGrilla(1), cp, b));
+        EXPECT_EQ(b.Value(0, ColExento).toString(), QStringLiteral("0"));
+        EXPECT_EQ(b.Value(1, ColExento).toString(), QStringLiteral("0"));
+        EXPECT_EQ(b.Value(2, ColExento).toString(), QStringLiteral("5"));
+        EXPECT_EQ(b.Value(3, ColExento).toString(), QStringLiteral("-1"));
+    }
+}
+
 TEST_F(LineasEnBase, AFailedDeleteInsertsNothing)
 {
     AccesoDatos& d = base->Datos();

@@ -7,6 +7,7 @@
 #include "platform/Regional.h"
 #include "shell/BackupMinimo.h"
 #include "shell/Contrasenas.h"
+#include "shell/Esquema.h"
 #include "shell/Frm_Principal.h"
 #include "shell/MiModulo.h"
 #include "shell/Modulos.h"
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QTest>
+#include <functional>
+#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -270,6 +273,66 @@ TEST_F(Inicio, WrongProfileShowsItsMessageAndEndsTheProgram)
         EXPECT_FALSE(Frm_Principal::Cargada() && Frm_Principal::Instancia()->isVisible());
         EXPECT_EQ(backups, 0);
         MiModulo::Datos().Cerrar();
+    }
+}
+
+// A file that opens but is not the program's database: refused like a wrong
+// password, the maintenance window offered, and the file left as it was.
+TEST_F(Inicio, AFileWithoutTheProgramsTablesIsRefusedAndLeftAlone)
+{
+    struct Caso {
+        const char* nombre;
+        std::function<void(const QString& archivo)> preparar;
+    };
+    auto conClave = [](const QString& archivo, const char* sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(archivo).constData(), &db,
+                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+                  SQLITE_OK);
+        const QByteArray k = ClaveBase().toUtf8();
+        sqlite3_key(db, k.constData(), int(k.size()));
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    };
+    const std::vector<Caso> casos = {
+        {"zero-length",
+         [](const QString& a) {
+             QFile f(a);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         }},
+        {"other tables", [&](const QString& a) { conClave(a, "CREATE TABLE Otra (x INTEGER)"); }},
+        {"one table missing",
+         [&](const QString& a) {
+             QFile::remove(a);
+             ASSERT_TRUE(Esquema::CrearBase(a, ClaveBase()));
+             conClave(a, "DROP TABLE Nomencla");
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QTemporaryDir tmp;
+        QDir::setCurrent(tmp.path());
+        const QString archivo = QDir(tmp.path()).filePath("Ruduvuz.mdb");
+        c.preparar(archivo);
+        const QByteArray antes = [&] {
+            QFile f(archivo);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
+        backups = 0;
+        Dlg::Guion guion;
+        Arrancar();
+        EXPECT_EQ(guion.Mensajes(), QStringList{"Nombre de Usuario y/o Password no válido..."});
+        EXPECT_EQ(backups, 1);
+        EXPECT_FALSE(MiModulo::Datos().EstaAbierta());
+        EXPECT_FALSE(Frm_Principal::Cargada());
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), antes);
+        EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{"Ruduvuz.mdb"});
+        Inicia::Descargar();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

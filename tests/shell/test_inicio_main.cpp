@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <unistd.h>
 
 using namespace Arranque;
 
@@ -129,6 +130,29 @@ TEST(Traspaso, OnlySafeExecutablesAreStarted)
     EXPECT_TRUE(Traspasar(bueno, {"/x", "dos palabras"}, dir.path(), registrar));
     EXPECT_EQ(lanzados, QStringList{bueno});
     EXPECT_EQ(argumentos, (QStringList{"/x", "dos palabras"}));
+}
+
+TEST(Traspaso, OnlyAFileOfThisUserOrOfRootIsStarted)
+{
+    QTemporaryDir tmp;
+    QDir dir(tmp.path());
+    const QString archivo = Crear(dir, "Tarvex1", Despues);
+    uint propietario = 0;
+    FijarPropietario([&](const QString&) { return propietario; });
+    int lanzados = 0;
+    const Lanzador registrar = [&](const QString&, const QStringList&, const QString&) { return ++lanzados, true; };
+
+    const uint yo = static_cast<uint>(::getuid());
+    EXPECT_TRUE(Traspasar(archivo, {}, dir.path(), registrar)); // root's
+    propietario = yo;
+    EXPECT_TRUE(Traspasar(archivo, {}, dir.path(), registrar));
+    propietario = yo + 1000;
+    EXPECT_FALSE(EjecutableSeguro(archivo));
+    EXPECT_FALSE(Traspasar(archivo, {}, dir.path(), registrar));
+    EXPECT_EQ(lanzados, 2);
+    FijarPropietario({});
+    // The file system's own word: the test made the file, so it is this user's.
+    EXPECT_TRUE(EjecutableSeguro(archivo));
 }
 
 TEST(Main, HandOverEndsTheCopyWhetherOrNotTheStartWorks)

@@ -403,6 +403,39 @@ TEST_F(Presentacion, ReemplazaElArchivoDelDisquete)
               Leer(CarpetaArchivos() + QStringLiteral("AP02_1.txt")));
 }
 
+TEST_F(Presentacion, LaCopiaVaPorUnNombreTemporalYNuncaBorraLaAnteriorAntes)
+{
+    qputenv("ORMELA_DRIVE_A", disqueteA.path().toUtf8());
+    const QString enDisco = disqueteA.filePath(QStringLiteral("CP01_9.txt"));
+    {
+        QFile viejo(enDisco);
+        ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+        viejo.write("copia anterior");
+    }
+    { // the file to copy is missing: the copy on the diskette stays
+        Dlg::Guion guion;
+        guion.Boton(Dlg::vbOK).Boton(Dlg::vbYes);
+        EXPECT_FALSE(CopiaDisquete(QStringLiteral("CP01_9.txt")));
+        EXPECT_EQ(Leer(enDisco), QByteArray("copia anterior"));
+    }
+    // A link planted at the temporary name is replaced, never written through.
+    const QString afuera = QDir(dir.path()).filePath(QStringLiteral("afuera.txt"));
+    {
+        QFile f(afuera);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("no se toca");
+    }
+    ASSERT_TRUE(QFile::link(afuera, enDisco + QStringLiteral(".tmp")));
+    Escribir(QStringLiteral("CP01_9.txt"));
+    Dlg::Guion guion;
+    guion.Boton(Dlg::vbOK).Boton(Dlg::vbYes);
+    EXPECT_TRUE(CopiaDisquete(QStringLiteral("CP01_9.txt")));
+    EXPECT_EQ(Leer(enDisco), Leer(CarpetaArchivos() + QStringLiteral("CP01_9.txt")));
+    EXPECT_EQ(Leer(afuera), QByteArray("no se toca"));
+    EXPECT_EQ(QDir(disqueteA.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("CP01_9.txt")});
+}
+
 // ---- Agent number ------------------------------------------------------------
 
 TEST(NumAgente, DigitoVerificadorYCajaQueSeVacia)

@@ -210,6 +210,8 @@ TEST_F(Principal, SearchWithoutResultsLeavesNoTaxpayer)
     EXPECT_EQ(p->Txt_Buscar->text(), "");
     EXPECT_EQ(p->Cmd_ID->text(), "");
     EXPECT_EQ(Habilitados(p), (QStringList{"Salir", "Com_Help", "Cmd_Alta", "Cmd_Indices"}));
+    // The header strip no longer names a taxpayer the buttons do not act on.
+    EXPECT_EQ(p->Lab_Contribuyente_Selecc->text(), "");
     EXPECT_TRUE(guion.Mensajes().isEmpty());
 
     // The emptied box lists everybody again, and the first becomes current.

@@ -1,0 +1,163 @@
+#include "platform/ArchivoSeguro.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ArchivoSeguro {
+
+namespace {
+
+QByteArray local(const QString& ruta) { return QFile::encodeName(QDir::toNativeSeparators(ruta)); }
+
+bool falla(QString* error, const QString& texto)
+{
+    if (error) *error = texto;
+    return false;
+}
+
+QString sistema() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+// Fills `buf` unless the file ends first; -1 on a read error.
+qint64 leerBloque(QFile& f, char* buf, qint64 n)
+{
+    qint64 hecho = 0;
+    while (hecho < n) {
+        const qint64 r = f.read(buf + hecho, n - hecho);
+        if (r < 0) return -1;
+        if (r == 0) break;
+        hecho += r;
+    }
+    return hecho;
+}
+
+} // namespace
+
+bool CrearNuevo(QFile& f, const QString& ruta, QString* error)
+{
+    const QByteArray p = local(ruta);
+    struct stat st;
+    if (::lstat(p.constData(), &st) == 0) {
+        // A name already there may be a link planted to redirect the write:
+        // it goes, and the file is created afresh.
+        if (S_ISDIR(st.st_mode) || ::unlink(p.constData()) != 0)
+            return falla(
+                error, QStringLiteral("No se puede reemplazar %1: %2").arg(QDir::toNativeSeparators(ruta), sistema()));
+    }
+    const int fd = ::open(p.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return falla(error, QStringLiteral("No se puede crear %1: %2").arg(QDir::toNativeSeparators(ruta), sistema()));
+    f.setFileName(ruta);
+    if (!f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        ::unlink(p.constData());
+        return falla(error, f.errorString());
+    }
+    return true;
+}
+
+int AbrirRegularDescriptor(const QString& ruta, QString* error)
+{
+    const QByteArray p = local(ruta);
+    struct stat st;
+    if (::stat(p.constData(), &st) != 0) {
+        falla(error, QStringLiteral("No se puede leer %1: %2").arg(QDir::toNativeSeparators(ruta), sistema()));
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        falla(error, QStringLiteral("%1 no es un archivo común").arg(QDir::toNativeSeparators(ruta)));
+        return -1;
+    }
+    // Non-blocking until it is known to be a regular file: a FIFO put in its
+    // place meanwhile would otherwise hold the program.
+    const int fd = ::open(p.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        falla(error, QStringLiteral("No se puede leer %1: %2").arg(QDir::toNativeSeparators(ruta), sistema()));
+        return -1;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        falla(error, QStringLiteral("%1 no es un archivo común").arg(QDir::toNativeSeparators(ruta)));
+        return -1;
+    }
+    const int banderas = ::fcntl(fd, F_GETFL);
+    if (banderas >= 0) ::fcntl(fd, F_SETFL, banderas & ~O_NONBLOCK);
+    return fd;
+}
+
+bool AbrirRegular(QFile& f, const QString& ruta, QString* error)
+{
+    const int fd = AbrirRegularDescriptor(ruta, error);
+    if (fd < 0) return false;
+    f.setFileName(ruta);
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return falla(error, f.errorString());
+    }
+    return true;
+}
+
+bool EsRegular(const QString& ruta)
+{
+    struct stat st;
+    return ::stat(local(ruta).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool Renombrar(const QString& de, const QString& a)
+{
+    return std::rename(local(de).constData(), local(a).constData()) == 0;
+}
+
+bool CopiarReemplazando(const QString& origen, const QString& destino, QString* error)
+{
+    QFile fuente;
+    if (!AbrirRegular(fuente, origen, error)) return false;
+    const QString temporal = destino + QStringLiteral(".tmp");
+    QFile copia;
+    if (!CrearNuevo(copia, temporal, error)) return false;
+
+    auto abandonar = [&](const QString& texto) {
+        copia.close();
+        QFile::remove(temporal);
+        return falla(error, texto);
+    };
+    char buf[64 * 1024];
+    for (;;) {
+        const qint64 n = fuente.read(buf, sizeof buf);
+        if (n < 0) return abandonar(fuente.errorString());
+        if (n == 0) break;
+        if (copia.write(buf, n) != n) return abandonar(copia.errorString());
+    }
+    if (!copia.flush() || ::fsync(copia.handle()) != 0) return abandonar(copia.errorString());
+    copia.close();
+
+    // Checked against the source before it may replace anything.
+    QFile control;
+    if (!AbrirRegular(control, temporal, error) || !fuente.seek(0))
+        return abandonar(QStringLiteral("No se pudo verificar la copia."));
+    char otro[64 * 1024];
+    bool igual = true;
+    for (;;) {
+        const qint64 a = leerBloque(fuente, buf, sizeof buf);
+        const qint64 b = leerBloque(control, otro, sizeof otro);
+        if (a != b || a < 0 || std::memcmp(buf, otro, static_cast<size_t>(a)) != 0) {
+            igual = false;
+            break;
+        }
+        if (a == 0) break;
+    }
+    control.close();
+    if (!igual) return abandonar(QStringLiteral("La copia no coincide con el archivo original."));
+    if (!Renombrar(temporal, destino))
+        return abandonar(
+            QStringLiteral("No se puede reemplazar %1: %2").arg(QDir::toNativeSeparators(destino), sistema()));
+    return true;
+}
+
+} // namespace ArchivoSeguro

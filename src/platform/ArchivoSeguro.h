@@ -1,0 +1,36 @@
+#pragma once
+// Files written where a user (or a hostile archive) may have planted names:
+// temporary files are created new and exclusively, never through an existing
+// name or a link; sources are read only when they are regular files, never
+// blocking on a FIFO or a device; a replaced file gives way only to a copy
+// that is complete and checked.
+#include <QString>
+
+class QFile;
+
+namespace ArchivoSeguro {
+
+// Creates `ruta` as a new file and opens it for writing. Whatever holds the
+// name (a file, a link, a FIFO) is removed first, never followed; when it
+// cannot be removed, or the name is taken again meanwhile, it fails.
+bool CrearNuevo(QFile& f, const QString& ruta, QString* error = nullptr);
+
+// Opens `ruta` for reading only when it is a regular file (a link to one
+// counts); a FIFO, a device or a folder is refused without waiting on it.
+bool AbrirRegular(QFile& f, const QString& ruta, QString* error = nullptr);
+// The same for a caller that hands the descriptor on (-1 when refused).
+int AbrirRegularDescriptor(const QString& ruta, QString* error = nullptr);
+
+// Whether `ruta` names a regular file, or a link to one.
+bool EsRegular(const QString& ruta);
+
+// Copies `origen` to `destino`: written under `destino` + ".tmp" (created
+// exclusively, in the destination folder), read back and compared with the
+// source, then renamed over `destino`. The earlier `destino` stays until the
+// new copy is complete; a failure leaves no temporary file behind.
+bool CopiarReemplazando(const QString& origen, const QString& destino, QString* error = nullptr);
+
+// Renames without following links; replaces `a` when it exists.
+bool Renombrar(const QString& de, const QString& a);
+
+} // namespace ArchivoSeguro

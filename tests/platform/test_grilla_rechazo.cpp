@@ -1,0 +1,112 @@
+// A cell whose check refuses stays current and in editing whichever way the
+// user tries to leave it, and the grid may go while a cell is being edited.
+#include "platform/Grilla.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class GrillaRechazo : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        arr.ReDim(0, 9, 0, 7);
+        arr.SetValue(0, 5, "01/02/2003");
+        arr.SetValue(1, 5, "02/02/2003");
+        g.SetArray(&arr);
+        g.resize(700, 300);
+        g.show();
+        QApplication::setActiveWindow(&g);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&g));
+        g.setFocus();
+        // The check refuses "99" and empties the cell, as the windows' checks do.
+        QObject::connect(&g, &Grilla::CellValidate, [this](bool& cancelar) {
+            ++validaciones;
+            if (g.Text() == "99") {
+                g.SetText("");
+                cancelar = true;
+            }
+        });
+    }
+    QLineEdit* escribirEn(int fila, int col, const QString& texto)
+    {
+        g.SetBookmark(fila);
+        g.SetCol(col);
+        g.edit(g.currentIndex());
+        auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (!e) return nullptr;
+        e->selectAll();
+        QTest::keyClicks(e, texto);
+        return e;
+    }
+    XArrayDB arr;
+    Grilla g;
+    int validaciones = 0;
+};
+
+TEST_F(GrillaRechazo, ARefusedCellStaysCurrentAndEditingHoweverItIsLeft)
+{
+    struct Salida {
+        const char* nombre;
+        std::function<void(Grilla&)> salir;
+    };
+    const auto tecla = [](Qt::Key k) { return [k](Grilla&) { QTest::keyClick(QApplication::focusWidget(), k); }; };
+    const std::vector<Salida> salidas = {
+        {"Tab", tecla(Qt::Key_Tab)},
+        {"Enter", tecla(Qt::Key_Return)},
+        {"Down", tecla(Qt::Key_Down)},
+        {"Up", tecla(Qt::Key_Up)},
+        {"PageDown", tecla(Qt::Key_PageDown)},
+        {"click",
+         [](Grilla& g) {
+             const QRect r = g.visualRect(g.model()->index(3, 2));
+             QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, r.center());
+         }},
+    };
+    for (const Salida& s : salidas) {
+        SCOPED_TRACE(s.nombre);
+        validaciones = 0;
+        ASSERT_TRUE(escribirEn(1, 5, "99"));
+        s.salir(g);
+        QApplication::processEvents();
+        EXPECT_EQ(validaciones, 1);
+        EXPECT_TRUE(g.Editando());
+        EXPECT_EQ(g.Bookmark(), 1);
+        EXPECT_EQ(g.Col(), 5);
+        EXPECT_EQ(arr.Value(1, 5).toString(), "02/02/2003");
+        EXPECT_EQ(g.Text(), "");
+        // Leaving it again with something it accepts moves on.
+        QTest::keyClicks(QApplication::focusWidget(), "03/03/2003");
+        s.salir(g);
+        QApplication::processEvents();
+        EXPECT_EQ(validaciones, 2);
+        EXPECT_EQ(arr.Value(1, 5).toString(), "03/03/2003");
+        arr.SetValue(1, 5, "02/02/2003");
+        if (g.Editando()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        g.Refresh();
+    }
+}
+
+TEST(GrillaVida, TheGridMayGoWhileACellIsEdited)
+{
+    XArrayDB arr(0, 3, 0, 3);
+    auto g = std::make_unique<Grilla>();
+    g->SetArray(&arr);
+    g->show();
+    QApplication::setActiveWindow(g.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(g.get()));
+    g->SetBookmark(1);
+    g->SetCol(1);
+    g->edit(g->currentIndex());
+    ASSERT_TRUE(g->Editando());
+    g.reset(); // the editor goes with it; nothing of the grid is touched afterwards
+    QApplication::processEvents();
+    SUCCEED();
+}
+
+} // namespace
