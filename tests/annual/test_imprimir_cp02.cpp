@@ -17,6 +17,7 @@
 #include "shell/MiModulo.h"
 #include "shell/Modulos.h"
 #include "support/BaseTemporal.h"
+#include "support/Captura.h"
 
 #include <QDir>
 #include <QFile>
@@ -300,6 +301,7 @@ TEST_F(ImprimirCP02, PrintingSavesDrawsTheNumberAndWritesTwoStampedLines)
         EXPECT_EQ(SelloPagina(vp, 2), PlegarMancha(lineas[1]));
         EXPECT_TRUE(PlegarMancha(lineas[1]).contains(QLatin1String("RESOLUCION #")));
         CapturarPaginas(vp, QStringLiteral("cp02"));
+        GuardarCaptura(&f, QStringLiteral("cp02_vista_previa"));
 
         f.Cmd_PreviewCancel->click();
         EXPECT_FALSE(f.VSPrinter1->isVisible());
