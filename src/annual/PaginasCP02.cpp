@@ -92,6 +92,14 @@ Pagina Hoja1(const Fuente& f)
     dato(15, 3.86, 8.15, t("Text1", 1));
     dato(16, 13.98, 8.15, t("Text1", 18));
 
+    // A cell printed as an amount (rounded, fitted right-aligned) and recorded cut to two decimals;
+    // a footer printed as the grid shows it.
+    auto importe = [&](const QString& item, double x, double y, const QString& texto, double tamano, double caja,
+                       bool comoSeMuestra = false) {
+        p.valores << Valor(item, x, y, comoSeMuestra ? texto : ImporteImpreso(texto), tamano, caja, 2);
+        p.registro.Agregar(ImporteRegistrado(texto));
+    };
+
     // Rubric 2: every one of the thirty rows, filled or not.
     Utilidades u;
     for (int r = 0; r < CP02::kFilasImpAnual; ++r) {
@@ -106,21 +114,15 @@ Pagina Hoja1(const Fuente& f)
         const QString empleados = Celda(f.actividades, r, CP02::ColNumEmp);
         p.valores << Valor(fila + QString::number(CP02::ColNumEmp), 13.22, y, empleados, 8, 1.2, 2);
         p.registro.Agregar(empleados);
-        for (const ColumnaImporte& c : kActividades) {
-            const QString celda = Celda(f.actividades, r, c.col);
-            p.valores << Valor(fila + QString::number(c.col), c.x, y, ImporteImpreso(celda), 8, c.caja, 2);
-            p.registro.Agregar(ImporteRegistrado(celda));
-        }
+        for (const ColumnaImporte& c : kActividades)
+            importe(fila + QString::number(c.col), c.x, y, Celda(f.actividades, r, c.col), 8, c.caja);
     }
     const double xTotalesAct[] = {15.04, 17.93};
     const double cajaTotalesAct[] = {1.6, 1.5};
     const int colTotalesAct[] = {CP02::ColBase, CP02::ColZirodozo};
-    for (int i = 0; i < 2; ++i) {
-        const QString pie = f.pie(1, colTotalesAct[i]);
-        p.valores << Valor(QStringLiteral("TA.%1").arg(colTotalesAct[i]), xTotalesAct[i], 19.11, pie, 10,
-                           cajaTotalesAct[i], 2);
-        p.registro.Agregar(ImporteRegistrado(pie));
-    }
+    for (int i = 0; i < 2; ++i)
+        importe(QStringLiteral("TA.%1").arg(colTotalesAct[i]), xTotalesAct[i], 19.11, f.pie(1, colTotalesAct[i]), 10,
+                cajaTotalesAct[i], true);
 
     // Rubric 3: the twelve months; the month names belong to the sheet.
     for (int m = 0; m < CP02::kFilasAnticipo; ++m) {
@@ -130,18 +132,13 @@ Pagina Hoja1(const Fuente& f)
         p.valores << Valor(fila + QString::number(CP02::ColFechaPago), 2.75, y, fecha, 7);
         p.registro.AgregarFecha(fecha);
         for (const ColumnaImporte& c : kMeses) {
-            const QString celda = Celda(f.meses, m, c.col);
             // The first base sits a little higher than the rest of its row.
             const double yc = (m == 0 && c.col == CP02::ColBaseMes) ? 21.61 : y;
-            p.valores << Valor(fila + QString::number(c.col), c.x, yc, ImporteImpreso(celda), 7, c.caja, 2);
-            p.registro.Agregar(ImporteRegistrado(celda));
+            importe(fila + QString::number(c.col), c.x, yc, Celda(f.meses, m, c.col), 7, c.caja);
         }
     }
-    for (const ColumnaImporte& c : kMeses) {
-        const QString pie = f.pie(2, c.col);
-        p.valores << Valor(QStringLiteral("TM.%1").arg(c.col), c.x, 25.20, pie, 10, c.caja, 2);
-        p.registro.Agregar(ImporteRegistrado(pie));
-    }
+    for (const ColumnaImporte& c : kMeses)
+        importe(QStringLiteral("TM.%1").arg(c.col), c.x, 25.20, f.pie(2, c.col), 10, c.caja, true);
     return p;
 }
 

@@ -8,28 +8,28 @@ namespace HojaFormulario {
 
 namespace {
 double Tw(double cm) { return cm * TwipsPorCm; }
+
+Elemento Nuevo(Elemento::Tipo tipo, double x1, double y1, double x2 = 0, double y2 = 0)
+{
+    Elemento r;
+    r.tipo = tipo;
+    r.x1 = x1;
+    r.y1 = y1;
+    r.x2 = x2;
+    r.y2 = y2;
+    return r;
+}
 } // namespace
 
 void Armado::Marco(double x1, double y1, double x2, double y2, const QString& titulo, double tamano)
 {
-    Elemento m;
-    m.tipo = Elemento::Marco;
-    m.x1 = x1;
-    m.y1 = y1;
-    m.x2 = x2;
-    m.y2 = y2;
-    e << m;
+    e << Nuevo(Elemento::Marco, x1, y1, x2, y2);
     if (!titulo.isEmpty()) Texto(x1 + 0.15, y1 + 0.07, titulo, tamano, true);
 }
 
 Elemento& Armado::Caja(const QString& item, double x1, double y1, double x2, double y2, Elemento::Trazo trazo)
 {
-    Elemento c;
-    c.tipo = Elemento::Caja;
-    c.x1 = x1;
-    c.y1 = y1;
-    c.x2 = x2;
-    c.y2 = y2;
+    Elemento c = Nuevo(Elemento::Caja, x1, y1, x2, y2);
     c.item = item;
     c.trazo = trazo;
     c.yTexto = y1 + 0.05;
@@ -37,23 +37,11 @@ Elemento& Armado::Caja(const QString& item, double x1, double y1, double x2, dou
     return e.last();
 }
 
-void Armado::Linea(double x1, double y1, double x2, double y2)
-{
-    Elemento l;
-    l.tipo = Elemento::Linea;
-    l.x1 = x1;
-    l.y1 = y1;
-    l.x2 = x2;
-    l.y2 = y2;
-    e << l;
-}
+void Armado::Linea(double x1, double y1, double x2, double y2) { e << Nuevo(Elemento::Linea, x1, y1, x2, y2); }
 
 void Armado::Texto(double x, double y, const QString& t, double tamano, bool negrita)
 {
-    Elemento c;
-    c.tipo = Elemento::Texto;
-    c.x1 = x;
-    c.y1 = y;
+    Elemento c = Nuevo(Elemento::Texto, x, y);
     c.texto = t;
     c.tamano = tamano;
     c.negrita = negrita;
