@@ -9,6 +9,7 @@
 #include "agents/ModuloAgentes.h"
 #include "annual/ModuloCP02.h"
 #include "maintenance/Mantenimiento.h"
+#include "monthly/ModuloMensual.h"
 #include "plans/ModuloPlanes.h"
 #include "registration/ModuloCP01.h"
 
@@ -17,6 +18,7 @@ static void RegistrarModulos()
     RegistrarMantenimiento();
     RegistrarPlanes();
     RegistrarRegistro();
+    RegistrarMensual();
     RegistrarAnual();
     RegistrarAgentes();
 }

@@ -1,0 +1,451 @@
+#include "monthly/Frm_Registraciones.h"
+
+#include "monthly/CalculoSid3.h"
+#include "monthly/RegistrosSid3.h"
+#include "platform/AccesoDatos.h"
+#include "platform/Ayuda.h"
+#include "platform/Dialogos.h"
+#include "platform/GrillaEnlazada.h"
+#include "platform/MaskEdBox.h"
+#include "platform/Utilidades.h"
+#include "platform/VB.h"
+#include "shell/AbrirModulos.h"
+#include "shell/MiModulo.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+using namespace CalculoSid3;
+
+namespace {
+const QString kErrorBase = QStringLiteral("Error al acceder a la base de datos...");
+// A field the entry panel does not require (the completeness check skips it).
+void opcional(QWidget* w) { w->setProperty("MousePointer", 3); }
+} // namespace
+
+Frm_Registraciones::Frm_Registraciones(const EntradaRegistros& entrada, QWidget* padre)
+    : Ventana(padre), entrada_(entrada), lista_(std::make_unique<Recordset>())
+{
+    setObjectName(QStringLiteral("Frm_Registraciones"));
+    setWindowTitle(QStringLiteral("Registraciones"));
+    SetHelpContextID(510);
+    construir();
+    crearImportacion();
+}
+
+Frm_Registraciones::~Frm_Registraciones() = default;
+
+void Frm_Registraciones::construir()
+{
+    resize(900, 560);
+    auto* raiz = new QVBoxLayout(this);
+
+    Sid_ID = new QLabel(this);
+    Sid_ID->setObjectName(QStringLiteral("Sid_ID"));
+    Sid_ID->setProperty("DataField", QStringLiteral("Sid_ID"));
+    Sid_ID->hide();
+    Per_ID = new QLabel(this);
+    Per_ID->setObjectName(QStringLiteral("Per_ID"));
+    Per_ID->setProperty("DataField", QStringLiteral("Per_ID"));
+    Per_ID->hide();
+
+    Picture1 = new QWidget(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    auto* g = new QGridLayout(Picture1);
+    g->setContentsMargins(0, 0, 0, 0);
+    auto caja = [this](const QString& nombre, const QString& columna, int largo, const QString& titulo) {
+        auto* e = new QLineEdit(Picture1);
+        e->setObjectName(nombre);
+        e->setProperty("DataField", columna);
+        e->setMaxLength(largo);
+        e->setAccessibleName(titulo);
+        return e;
+    };
+    auto mascara = [this](const QString& nombre, const QString& columna, const QString& titulo) {
+        auto* m = new MaskEdBox(Picture1);
+        m->setObjectName(nombre);
+        m->setProperty("DataField", columna);
+        m->setAccessibleName(titulo);
+        m->setMinimumWidth(m->fontMetrics().horizontalAdvance(QStringLiteral("00-00000000/0")) + 20);
+        return m;
+    };
+    Fecha = caja(QStringLiteral("Fecha_0"), QStringLiteral("Per_Fecha"), 10, QStringLiteral("Fecha"));
+    FijarTag(Fecha, QStringLiteral("Fecha"));
+    Concepto = caja(QStringLiteral("Text1_1"), QStringLiteral("Per_Concepto"), 50, QStringLiteral("Concepto"));
+    Monto = caja(QStringLiteral("Monto_0"), QStringLiteral("Per_Monto"), 12, QStringLiteral("Monto"));
+    Monto->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    IngBrut = mascara(QStringLiteral("IngBrut"), QStringLiteral("Per_NumAgenteRet"), QStringLiteral("N° Ag."));
+    opcional(IngBrut);
+    Agente = caja(QStringLiteral("Text1_5"), QStringLiteral("Per_Responsable"), 50, QStringLiteral("Agente"));
+    opcional(Agente);
+    CUIT = mascara(QStringLiteral("CUIT"), QStringLiteral("Per_CUIT"), QStringLiteral("CUIT"));
+    Txt_Mes = caja(QStringLiteral("Txt_Mes"), QStringLiteral("Per_Mes"), 2, QStringLiteral("Mes"));
+    Txt_Anio = caja(QStringLiteral("Txt_Año"), QStringLiteral("Per_Año"), 4, QStringLiteral("Año"));
+    for (QLineEdit* e : {Txt_Mes, Txt_Anio}) {
+        e->setReadOnly(true);
+        QPalette p = e->palette();
+        p.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
+        e->setPalette(p);
+        e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
+    }
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{Fecha, Monto, IngBrut, CUIT})
+        e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("000.000.000,00")) + 20);
+    int col = 0;
+    auto par = [&](const QString& titulo, QWidget* w, int fila, int ancho = 1) {
+        g->addWidget(new QLabel(titulo, Picture1), fila, col, Qt::AlignRight);
+        g->addWidget(w, fila, col + 1, 1, ancho);
+        col += 1 + ancho;
+    };
+    par(QStringLiteral("Fecha"), Fecha, 0);
+    par(QStringLiteral("Concepto"), Concepto, 0, 3);
+    par(QStringLiteral("Monto"), Monto, 0);
+    col = 0;
+    par(QStringLiteral("N° Ag."), IngBrut, 1);
+    par(QStringLiteral("Agente"), Agente, 1, 3);
+    par(QStringLiteral("CUIT"), CUIT, 1);
+    col = 0;
+    par(QStringLiteral("Mes"), Txt_Mes, 2);
+    par(QStringLiteral("Año"), Txt_Anio, 2);
+    g->setColumnStretch(3, 1);
+    raiz->addWidget(Picture1);
+
+    auto* centro = new QHBoxLayout;
+    TDBGrid1 = new GrillaEnlazada(this);
+    TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
+    centro->addWidget(TDBGrid1, 1);
+    auto* derecha = new QVBoxLayout;
+    Frame1 = new QGroupBox(QStringLiteral("Ordenado por"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    auto* vo = new QVBoxLayout(Frame1);
+    const char* const kOrden[4] = {"Fecha", "Concepto", "Monto", "Agente"};
+    for (int i = 0; i < 4; ++i) {
+        Option1[i] = new QRadioButton(QString::fromLatin1(kOrden[i]), Frame1);
+        Option1[i]->setObjectName(NombreControl(QStringLiteral("Option1"), i));
+        vo->addWidget(Option1[i]);
+        connect(Option1[i], &QRadioButton::clicked, this, [this] { VerTabla(); });
+    }
+    Option1[0]->setChecked(true);
+    derecha->addWidget(Frame1);
+    auto boton = [&](const char* nombre, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(nombre));
+        derecha->addWidget(b);
+        return b;
+    };
+    Nuevo = boton("Nuevo", QStringLiteral("&Agregar"));
+    Guardar = boton("Guardar", QStringLiteral("&Guardar"));
+    Borrar = boton("Borrar", QStringLiteral("&Borrar"));
+    BorrarTodos = boton("BorrarTodos", QStringLiteral("&Borrar todos los registros"));
+    Importar = boton("Importar", QStringLiteral("&Importar datos"));
+    Com_Help = boton("Com_Help", QStringLiteral("&Ayuda"));
+    Cmd_Aceptar = boton("Cmd_Aceptar", QStringLiteral("&Salir"));
+    FijarCausaValidacion(Nuevo, false);
+    FijarCausaValidacion(Cmd_Aceptar, false);
+    derecha->addStretch(1);
+    centro->addLayout(derecha);
+    raiz->addLayout(centro, 1);
+
+    auto* pie = new QHBoxLayout;
+    pie->addWidget(new QLabel(QStringLiteral("Registros ="), this));
+    Lab_TotalRegistros = new QLabel(this);
+    Lab_TotalRegistros->setObjectName(QStringLiteral("Lab_TotalRegistros"));
+    Lab_TotalRegistros->setMinimumWidth(50);
+    pie->addWidget(Lab_TotalRegistros);
+    pie->addWidget(new QLabel(QStringLiteral("Monto Total $"), this));
+    Lab_MontoTotal = new QLabel(this);
+    Lab_MontoTotal->setObjectName(QStringLiteral("Lab_MontoTotal"));
+    Lab_MontoTotal->setMinimumWidth(110);
+    pie->addWidget(Lab_MontoTotal);
+    pie->addStretch(1);
+    raiz->addLayout(pie);
+    Lab_Mensaje = new QLabel(
+        QStringLiteral("El mínimo no sujeto a retención/percepción podrá consultarlo mensualmente a la Tesca"), this);
+    Lab_Mensaje->setObjectName(QStringLiteral("Lab_Mensaje"));
+    raiz->addWidget(Lab_Mensaje);
+
+    connect(Nuevo, &QPushButton::clicked, this, &Frm_Registraciones::Nuevo_Click);
+    connect(Guardar, &QPushButton::clicked, this, &Frm_Registraciones::Guardar_Click);
+    connect(Borrar, &QPushButton::clicked, this, &Frm_Registraciones::Borrar_Click);
+    connect(BorrarTodos, &QPushButton::clicked, this, &Frm_Registraciones::BorrarTodos_Click);
+    connect(Importar, &QPushButton::clicked, this, &Frm_Registraciones::Importar_Click);
+    connect(Cmd_Aceptar, &QPushButton::clicked, this, &Frm_Registraciones::Cmd_Aceptar_Click);
+    connect(Com_Help, &QPushButton::clicked, this, [this] { Ayuda::Mostrar(HelpContextID()); });
+    connect(TDBGrid1, &GrillaEnlazada::RowChanged, this, &Frm_Registraciones::TDBGrid1_RowChanged);
+    connect(TDBGrid1, &GrillaEnlazada::FormatText, this, [](int col, QString& valor, int) {
+        if (col != 2 || valor.isEmpty()) return;
+        QString t = valor;
+        t.replace(QLatin1Char('.'), MiModulo::Util().SeparadorDecimal());
+        if (EsNumero(t)) valor = Importe(Numero(t));
+    });
+
+    AlValidar(Fecha, [this] { return !MiModulo::Util().ValidarFecha(Fecha); });
+    AlValidar(Monto, [this] {
+        Monto->setText(EsNumero(Monto->text()) ? Importe(Numero(Monto->text())) : QString());
+        return true;
+    });
+    AlValidar(IngBrut, [this] { return MiModulo::NumAgente_Check(IngBrut); });
+    AlValidar(CUIT, [this] { return MiModulo::ValidaCUIT(CUIT); });
+}
+
+qlonglong Frm_Registraciones::clavePer() const { return AbrirModulos::ValorNumerico(Per_ID->text()); }
+qlonglong Frm_Registraciones::claveSid() const { return AbrirModulos::ValorNumerico(Sid_ID->text()); }
+
+// ---- Life cycle ------------------------------------------------------------------
+
+void Frm_Registraciones::showEvent(QShowEvent* ev)
+{
+    Ventana::showEvent(ev);
+    if (!activada_) {
+        activada_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { Form_Activate(); }, Qt::QueuedConnection);
+    }
+}
+
+void Frm_Registraciones::resizeEvent(QResizeEvent* ev)
+{
+    Ventana::resizeEvent(ev);
+    ajustarImportacion();
+}
+
+void Frm_Registraciones::Form_Activate()
+{
+    Lab_Mensaje->setVisible(entrada_.tabla != QLatin1String("PagoACuenta") &&
+                            entrada_.tabla != QLatin1String("Compensaciones"));
+    Txt_Mes->setText(entrada_.mes);
+    Txt_Anio->setText(entrada_.anio);
+    Sid_ID->setText(entrada_.sidId);
+    ListaActiva = false;
+    // Without a stored return (or with a table that is none of the four) there is nothing to keep.
+    if (claveSid() == 0 || !RegistrosSid3::TablaValida(entrada_.tabla)) {
+        QMetaObject::invokeMethod(
+            this, [this] { reject(); }, Qt::QueuedConnection);
+        return;
+    }
+    VerTabla();
+    Nuevo_Click();
+    ListaActiva = true;
+}
+
+void Frm_Registraciones::done(int resultado)
+{
+    // A run still going on stops and is rolled back; it touches the dialog no more.
+    importando_ = false;
+    if (!devuelto_) {
+        devuelto_ = true;
+        lista_->Close();
+        TDBGrid1->SetDataSource(nullptr);
+        if (Lab_MontoTotal->text().isEmpty()) Lab_MontoTotal->setText(QStringLiteral("0"));
+        if (entrada_.monto) entrada_.monto->setText(Importe(Numero(Lab_MontoTotal->text())));
+        if (entrada_.cantidad)
+            entrada_.cantidad->setText(QString::number(qlonglong(VB::Val(Lab_TotalRegistros->text()))));
+    }
+    Ventana::done(resultado);
+}
+
+void Frm_Registraciones::Cmd_Aceptar_Click() { reject(); }
+
+// ---- The list ------------------------------------------------------------------------
+
+void Frm_Registraciones::VerTabla()
+{
+    if (!RegistrosSid3::TablaValida(entrada_.tabla)) return;
+    AccesoDatos& datos = MiModulo::Datos();
+    const bool activa = ListaActiva;
+    ListaActiva = false;
+    TDBGrid1->SetDataSource(nullptr);
+    lista_->Close();
+    const RegistrosSid3::Totales t = RegistrosSid3::LeerTotales(datos, entrada_.tabla, claveSid());
+    if (t.leido) {
+        Lab_TotalRegistros->clear();
+        Lab_MontoTotal->clear();
+        if (t.hay) {
+            Lab_MontoTotal->setText(Importe(t.total));
+            Lab_TotalRegistros->setText(QString::number(t.cantidad));
+        }
+    } else {
+        Dlg::MsgBox(kErrorBase, Dlg::vbOKOnly, QString(), this);
+    }
+    int orden = -1;
+    for (int i = 0; i < 4; ++i)
+        if (Option1[i]->isChecked()) {
+            orden = i;
+            break;
+        }
+    datos.AbrirConsulta(RegistrosSid3::SentenciaLista(entrada_.tabla, orden), *lista_, {claveSid()});
+    TDBGrid1->SetDataSource(lista_.get());
+    static const char* const kCaptions[9] = {"Fecha",     "Concepto", "Monto", "Mes",   "Año",
+                                             "N° Agente", "Agente",   "CUIT",  "Per_ID"};
+    static const int kAnchos[9] = {78, 190, 90, 36, 46, 72, 170, 104, 0};
+    for (int c = 0; c < TDBGrid1->Columnas() && c < 9; ++c) {
+        ColumnaGrilla& k = TDBGrid1->Columna(c);
+        k.Caption = QString::fromUtf8(kCaptions[c]);
+        k.Width = kAnchos[c];
+        k.Visible = c < 8;
+        if (c == 2) {
+            k.NumberFormat = QStringLiteral("FormatText Event");
+            k.Alignment = Qt::AlignRight | Qt::AlignVCenter;
+        }
+    }
+    TDBGrid1->AplicarColumnas();
+    TDBGrid1->ReBind();
+    ListaActiva = activa;
+}
+
+void Frm_Registraciones::TDBGrid1_RowChanged()
+{
+    if (!ListaActiva || lista_->State() != Recordset::adStateOpen || lista_->Eof()) return;
+    const qlonglong id = lista_->Campo(QStringLiteral("Per_ID")).toLongLong();
+    Per_ID->setText(QString::number(id));
+    MiModulo::Datos().CargarControles(this,
+                                      QStringLiteral("Select * FROM ") + entrada_.tabla +
+                                          QStringLiteral(" WHERE Per_Id = ") + QString::number(id),
+                                      QStringLiteral("Per"));
+}
+
+// ---- Buttons ------------------------------------------------------------------------
+
+void Frm_Registraciones::Nuevo_Click()
+{
+    MiModulo::Datos().LimpiarControles(this, QStringLiteral("Per"));
+    Per_ID->setText(QString());
+    Txt_Mes->setText(entrada_.mes);
+    Txt_Anio->setText(entrada_.anio);
+    Sid_ID->setText(entrada_.sidId);
+    Fecha->setFocus();
+}
+
+void Frm_Registraciones::Guardar_Click()
+{
+    if (!MiModulo::Util().CamposCompletos(this, QStringLiteral("Picture1"))) return;
+    if (!MiModulo::ValidaCUIT(CUIT) || CUIT->text().trimmed().isEmpty()) {
+        Dlg::MsgBox(QStringLiteral("Ingrese el número de CUIT..."), Dlg::vbCritical, QString(), this);
+        return;
+    }
+    const qlonglong id = MiModulo::Datos().GuardarControles(
+        this,
+        QStringLiteral("Select * from ") + entrada_.tabla + QStringLiteral(" Where Per_Id = ") +
+            QString::number(clavePer()),
+        QStringLiteral("Per_ID"), QStringLiteral("Sid_ID"), claveSid(), QStringLiteral("Per"));
+    if (id == 0) {
+        // The fields and the key stay, so a second try updates or inserts as the first would have.
+        Dlg::MsgBox(kErrorBase, Dlg::vbOKOnly, QString(), this);
+        return;
+    }
+    Per_ID->setText(QString::number(id));
+    VerTabla();
+    Nuevo->setFocus();
+}
+
+void Frm_Registraciones::Borrar_Click()
+{
+    const qlonglong id = clavePer();
+    if (id == 0) return;
+    if (Dlg::MsgBox(QStringLiteral("Está seguro que desea borrar el concepto ") + Concepto->text() +
+                        QStringLiteral(" de fecha ") + Fecha->text() + QStringLiteral("..."),
+                    Dlg::vbYesNo + Dlg::vbDefaultButton2, QString(), this) != Dlg::vbYes) {
+        Dlg::MsgBox(QStringLiteral("Operación cancelada..."), Dlg::vbOKOnly, QString(), this);
+        return;
+    }
+    const QString r = MiModulo::Datos().Ejecutar(QStringLiteral("Delete FROM ") + entrada_.tabla +
+                                                     QStringLiteral("  Where Per_Id = ?"),
+                                                 QStringLiteral("Registro borrado..."), {id});
+    Dlg::MsgBox(r, Dlg::vbOKOnly, QString(), this);
+    Nuevo_Click();
+    VerTabla();
+}
+
+void Frm_Registraciones::BorrarTodos_Click()
+{
+    if (Dlg::MsgBox(QStringLiteral("Está seguro que desea borrar todos los registros ..."),
+                    Dlg::vbYesNo + Dlg::vbQuestion + Dlg::vbDefaultButton2, QString(), this) != Dlg::vbYes)
+        return;
+    const QString r = MiModulo::Datos().Ejecutar(QStringLiteral("Delete FROM ") + entrada_.tabla +
+                                                     QStringLiteral(" WHERE Sid_ID = ?"),
+                                                 QStringLiteral("O.K."), {claveSid()});
+    VerTabla();
+    Dlg::MsgBox(r == QLatin1String("O.K.") ? QStringLiteral("Se borraron todos los registros...")
+                                           : QStringLiteral("Error al intentar borrar los registros..."),
+                Dlg::vbOKOnly, QString(), this);
+}
+
+void Frm_Registraciones::botones(bool habilitados)
+{
+    for (QPushButton* b : {Importar, Nuevo, Borrar, Guardar, BorrarTodos, Cmd_Aceptar, Com_Help})
+        b->setEnabled(habilitados);
+}
+
+// ---- Fields ------------------------------------------------------------------------
+
+void Frm_Registraciones::Form_KeyPress(int& tecla)
+{
+    Ventana::Form_KeyPress(tecla);
+    // Enter moves on in the text boxes; nothing is turned to capitals.
+    if (tecla == 13 && qobject_cast<QLineEdit*>(ControlActivo())) {
+        tecla = 0;
+        EnviarTab();
+    }
+}
+
+void Frm_Registraciones::Control_GotFocus(QWidget* control)
+{
+    Ventana::Control_GotFocus(control);
+    if (control == Fecha)
+        QMetaObject::invokeMethod(
+            Fecha, [this] { Fecha->selectAll(); }, Qt::QueuedConnection);
+    else if (control == IngBrut)
+        IngBrut->SetMask(MiModulo::kMascaraNumAgente);
+    else if (control == CUIT)
+        CUIT->SetMask(MiModulo::kMascaraCUIT);
+    else if (control == Txt_Mes || control == Txt_Anio)
+        EnviarTab();
+}
+
+void Frm_Registraciones::Control_LostFocus(QWidget* control)
+{
+    Ventana::Control_LostFocus(control);
+    if (control == Fecha)
+        Fecha_LostFocus();
+    else if (control == IngBrut)
+        IngBrut_LostFocus();
+    else if (control == CUIT)
+        CUIT->SetMask(QString());
+}
+
+void Frm_Registraciones::Control_KeyPress(QWidget* control, int& tecla)
+{
+    Ventana::Control_KeyPress(control, tecla);
+    if (control == Fecha)
+        tecla = MiModulo::Util().TeclaFecha(control, tecla);
+    else if (control == Monto)
+        tecla = MiModulo::Util().TeclaImporte(control, tecla);
+}
+
+void Frm_Registraciones::Fecha_LostFocus()
+{
+    const QDate limite =
+        RegistrosSid3::LimiteFecha(entrada_.tabla, int(VB::Val(Txt_Mes->text())), int(VB::Val(Txt_Anio->text())));
+    const QDate d = VB::CDate(Fecha->text());
+    if (!d.isValid() || !limite.isValid() || d <= limite) return;
+    Dlg::MsgBox(QStringLiteral("Error la fecha debe ser anterior a ") + VB::CStr(limite) + QStringLiteral("..."),
+                Dlg::vbOKOnly, QString(), this);
+    Fecha->setText(QString());
+}
+
+void Frm_Registraciones::IngBrut_LostFocus()
+{
+    IngBrut->SetMask(QString());
+    const QString numero = IngBrut->text().trimmed();
+    if (numero.isEmpty() || !Agente->text().trimmed().isEmpty() || !CUIT->text().trimmed().isEmpty()) return;
+    const RegistrosSid3::Agente a = RegistrosSid3::BuscarAgente(MiModulo::Datos(), entrada_.tabla, numero);
+    if (!a.hay) return;
+    Agente->setText(a.nombre);
+    CUIT->SetText(a.cuit);
+}

@@ -1,0 +1,192 @@
+#pragma once
+// The monthly advance return CP03 (SID3) of the taxpayer selected in the main
+// window: its stored returns of every registration filing, one return loaded
+// with its activity lines and everything recomputed, saving and deleting.
+//
+// Every field carries its column in "DataField" and its name as objectName;
+// arrays are named Name_Index (Text1_0..Text1_12, Contrib_0..3, Contrib_Reg_0..3,
+// Label_0..3, Alias_0..2). The computing rules live in CalculoSid3, the
+// statements in DatosSid3 and ActividadesSid3; the window only shows and asks.
+#include "platform/Grilla.h"
+#include "platform/Ventana.h"
+
+#include <QDate>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTabWidget;
+
+// What the main window hands to the window when it opens it.
+struct EntradaSid3 {
+    qlonglong cmdId = 0; // the main window's Cmd_ID
+    QString contribuyente; // its Lab_Contribuyente_Selecc, for the caption
+};
+
+class Frm_SID3 : public Ventana {
+    Q_OBJECT
+public:
+    explicit Frm_SID3(const EntradaSid3& entrada, QWidget* padre = nullptr);
+    ~Frm_SID3() override;
+
+    // ---- Header: the registration's data (bound "CP01") and hidden keys
+    QLineEdit* Text1(int i) const { return i >= 0 && i < 13 ? text1_[i] : nullptr; }
+    QLabel* Forma_de_Pago = nullptr;
+    QLabel* Cmd_ID = nullptr;
+    QLabel* CP01_ID = nullptr;
+    QLabel* Sid_ID = nullptr;
+    QPushButton* Cmd_CallAccesorios = nullptr;
+
+    // ---- Buttons
+    QPushButton* Salir = nullptr;
+    QPushButton* Cmb_NuevoPer = nullptr;
+    QPushButton* Cmb_Borrar = nullptr;
+    QPushButton* Cmd_Guardar = nullptr;
+    QPushButton* Com_Help = nullptr;
+    QLabel* Pic_IngNuevoPer = nullptr;
+
+    // ---- Pages
+    QTabWidget* vsIndexTab1 = nullptr;
+    // Page 0: activities and income
+    Grilla* TDBGrid1 = nullptr;
+    XArrayDB ArrayActividades;
+    QLineEdit* Gravado = nullptr;
+    QLineEdit* NoGravado = nullptr;
+    QLineEdit* Exento = nullptr;
+    QLineEdit* TasaCero = nullptr;
+    QLineEdit* TotalZirodozos = nullptr;
+    QLineEdit* TotalExentos = nullptr; // hidden
+    QLineEdit* TotalIngresoPeriodo = nullptr; // hidden
+    QLabel* NumEmpleados = nullptr;
+    QListWidget* Lst_Periodos = nullptr;
+    // Page 1: balance
+    QLineEdit* Max_ImpMin = nullptr;
+    QLineEdit* Alias(int i) const { return i >= 0 && i < 3 ? alias_[i] : nullptr; }
+    QLineEdit* Contrib(int i) const { return i >= 0 && i < 4 ? contrib_[i] : nullptr; }
+    QLabel* Contrib_Reg(int i) const { return i >= 0 && i < 4 ? contribReg_[i] : nullptr; }
+    QLabel* Label(int i) const { return i >= 0 && i < 4 ? label_[i] : nullptr; }
+    QLabel* Lab_FavContrib = nullptr;
+    // Page 2: amount to deposit
+    QPushButton* Cmd_Imprimir = nullptr;
+    QLineEdit* Txt_IB = nullptr;
+    QLineEdit* Txt_Cuit = nullptr;
+    QLineEdit* Txt_Tramite_Num = nullptr;
+    QLineEdit* Txt_Tramite_Desc = nullptr;
+    QLineEdit* Txt_Tasa = nullptr;
+    QLineEdit* Txt_Mes = nullptr;
+    QLineEdit* Txt_Anio = nullptr; // objectName "Txt_Año"
+    QLineEdit* FechaVto = nullptr;
+    QLineEdit* Saldo_Tesca = nullptr;
+    QLineEdit* Interes = nullptr;
+    QLineEdit* TotalContrib = nullptr;
+    QLineEdit* FechaPago = nullptr;
+    QLineEdit* ImporteDepositado = nullptr;
+
+    // ---- Window state
+    bool TasasIncompatibles = false;
+    bool NuevoPeriodoOfrecido = false;
+    bool CerrarVentana = false;
+    bool Recalculando = false;
+    QDate FechaIndiceMinima, FechaIndiceMaxima;
+    QDate VtoPropuesto;
+    QString NumeroFormulario;
+    bool ImprimiendoAnexo = false;
+
+    // ---- Stored returns
+    void Cargar_List_FormSid3();
+    void Lst_Periodos_Click();
+    void CargarTabla();
+    void BorrarTabla();
+    // Saves the row and its lines as one; false when nothing was written (the
+    // reason was shown and Sid_ID keeps its former key).
+    bool Guardar_Sid3();
+    bool Guardar_Actividades(qlonglong sidId);
+
+    // ---- Activities of a period
+    void CargarTablaNew();
+    void CargarTablaNewNumEmp();
+
+    // ---- Computation
+    void CalculaZirodozo();
+    void SumTotal();
+    void Calc_FavorContrib();
+
+    // ---- Due date, payment date and interest (Frm_SID3_Fechas.cpp)
+    // Proposes the due and payment dates where they are empty, then CalculaInteres.
+    void CalculaDefault();
+    // The late interest of the balance in favour of the authority, and the total to deposit.
+    void CalculaInteres();
+
+    // ---- New period, registers, pages (Frm_SID3_Periodo.cpp)
+    void CallRegistraciones(int indice);
+    // Interest typed (white, open) on a Rectificativa (trámite "5"), computed (locked) otherwise.
+    void ModoInteres();
+
+    void Form_Activate();
+
+    // The register table of deduction box `indice` (0 to 3).
+    static QString TablaDeRegistro(int indice);
+    // The calculator the tools button starts: ORMELA_CALCULADORA, else the
+    // first usual one on the search path; "" when there is none.
+    static QString BuscarCalculadora();
+    static QString MensajeTasasIncompatibles();
+
+public slots:
+    void Cmd_Guardar_Click();
+    void Cmb_Borrar_Click();
+    void Cmb_NuevoPer_Click();
+    void Pic_IngNuevoPer_Click();
+    void Salir_Click();
+    void Com_Help_Click();
+    void Cmd_CallAccesorios_Click();
+
+protected:
+    bool event(QEvent* ev) override;
+    void showEvent(QShowEvent* ev) override;
+    void resizeEvent(QResizeEvent* ev) override;
+    bool eventFilter(QObject* obj, QEvent* ev) override;
+    void Control_GotFocus(QWidget* control) override;
+    void Control_LostFocus(QWidget* control) override;
+    void Control_KeyDown(QWidget* control, int& tecla, Qt::KeyboardModifiers shift) override;
+    void Control_KeyPress(QWidget* control, int& tecla) override;
+
+private:
+    void construir();
+    void conectar();
+    void Form_Load();
+    void Form_Deactivate();
+    void conectarFechas();
+    bool fechasKeyPress(QWidget* control, int& tecla);
+    void fechasGotFocus(QWidget* control);
+    void fechasLostFocus(QWidget* control);
+    void FechaVto_LostFocus();
+    void FechaPago_LostFocus();
+    void Interes_LostFocus();
+    void activarDespues();
+    // Closes the window once the running handler has returned.
+    void CerrarDespues();
+    void centrarMensaje();
+    void cargarEncabezadoInscripcion();
+    void ponerImpuestoFila(int fila);
+    void Contrib_Reg_Change(int i);
+    void refrescarEtiquetas();
+    void Alias_Change(int i);
+    void Contrib_GotFocus(int i);
+    void vsIndexTab1_Cambio(int pagina);
+    void grillaFormatText(int col, QString& valor, int bookmark);
+    void grillaKeyPress(int& tecla);
+    void grillaClick();
+    int indiceDe(QWidget* control, QLineEdit* const* familia, int n) const;
+
+    EntradaSid3 entrada_;
+    QLineEdit* text1_[13] = {};
+    QLineEdit* alias_[3] = {};
+    QLineEdit* contrib_[4] = {};
+    QLabel* contribReg_[4] = {};
+    QLabel* label_[4] = {};
+    bool activacionPendiente_ = false;
+    bool enBalance_ = false;
+    bool cerrando_ = false;
+    bool focoRecibido_ = false;
+};

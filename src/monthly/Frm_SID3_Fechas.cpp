@@ -1,0 +1,216 @@
+// The monthly-return window's due date, payment date and late interest: the
+// handlers of the date, interest and deposited-amount boxes. The rules are
+// FechasSid3's; the window reads and writes its boxes.
+#include "monthly/CalculoSid3.h"
+#include "monthly/FechasSid3.h"
+#include "monthly/Frm_SID3.h"
+#include "platform/AccesoDatos.h"
+#include "platform/Dialogos.h"
+#include "platform/Entorno.h"
+#include "platform/Utilidades.h"
+#include "platform/VB.h"
+#include "shell/AbrirModulos.h"
+#include "shell/MiModulo.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace CalculoSid3;
+
+namespace {
+const QString CrLf = QStringLiteral("\r\n");
+QString textoFecha(const QDate& d) { return d.isValid() ? VB::CStr(d) : QString(); }
+QString formatoFecha() { return QStringLiteral("El formato para la fecha es: ") + textoFecha(Entorno::Hoy()); }
+} // namespace
+
+void Frm_SID3::CalculaDefault()
+{
+    if (Txt_Anio->text().isEmpty() || Txt_Mes->text().isEmpty()) return;
+    if (FechaVto->text().isEmpty()) {
+        VtoPropuesto = FechasSid3::VencimientoPropuesto(int(VB::Val(Txt_Mes->text())), int(VB::Val(Txt_Anio->text())));
+        FechaVto->setText(textoFecha(VtoPropuesto));
+    }
+    if (FechaPago->text().isEmpty()) {
+        const QDate vto = VB::CDate(FechaVto->text());
+        if (vto.isValid()) FechaPago->setText(textoFecha(FechasSid3::PagoPropuesto(vto, Entorno::Hoy())));
+    }
+    CalculaInteres();
+}
+
+void Frm_SID3::CalculaInteres()
+{
+    double indiceVto = 0, indicePago = 0;
+    if (FechasSid3::TramiteConIndice(int(VB::Val(Txt_Tramite_Num->text())))) {
+        const QDate vto = VB::CDate(FechaVto->text());
+        if (!vto.isValid()) return;
+        const QDate pago = VB::CDate(FechaPago->text());
+        if (!pago.isValid()) {
+            MostrarMensaje(QStringLiteral("Ingrese fecha de pago..."), 1500);
+            FechaPago->setFocus();
+            return;
+        }
+        AccesoDatos& datos = MiModulo::Datos();
+        struct Paso {
+            QDate dia;
+            QLineEdit* caja;
+            const char* que;
+            double* indice;
+        };
+        for (const Paso& p :
+             {Paso{vto, FechaVto, "vencimiento", &indiceVto}, Paso{pago, FechaPago, "pago", &indicePago}}) {
+            const FechasSid3::Indice i = FechasSid3::LeerIndice(datos, p.dia);
+            if (i.estado == FechasSid3::Indice::Error) {
+                // Going on would use an index that was never read: both boxes stay.
+                Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos..."), Dlg::vbOKOnly, QString(), this);
+                return;
+            }
+            if (i.estado == FechasSid3::Indice::Falta) {
+                Dlg::MsgBox(QStringLiteral("Ud. está tratando de ingresar una fecha de %1 para la cual no existe el "
+                                           "índice de actualiazación en el sistema...")
+                                    .arg(QString::fromLatin1(p.que)) +
+                                CrLf +
+                                QStringLiteral("Ud. debe tener cargado el índice correspondiente al mes de pago..."),
+                            Dlg::vbOKOnly, QString(), this);
+                p.caja->setText(QString());
+                CerrarDespues();
+                return;
+            }
+            *p.indice = i.valor;
+        }
+    }
+    const double saldo = Saldo_Tesca->text().isEmpty() ? 0 : Numero(Saldo_Tesca->text());
+    const bool bloqueado = Interes->isReadOnly();
+    const FechasSid3::Resultado r = FechasSid3::Calcular(saldo, indiceVto, indicePago, bloqueado, Interes->text());
+    if (bloqueado) Interes->setText(r.interes);
+    TotalContrib->setText(r.total);
+}
+
+void Frm_SID3::conectarFechas()
+{
+    Interes->setReadOnly(true); // computed until the dates page says it is a Rectificativa
+    AlValidar(FechaVto, [this] {
+        const QString t = FechaVto->text();
+        if (VB::IsDate(t)) {
+            FechaVto->setText(textoFecha(VB::CDate(t)));
+            return true;
+        }
+        Dlg::MsgBox(t.isEmpty() ? QStringLiteral("Ingrese una fecha de vencimiento válida...") : formatoFecha(),
+                    Dlg::vbOKOnly, QString(), this);
+        CalculaDefault();
+        return false;
+    });
+    AlValidar(FechaPago, [this] {
+        const QString t = FechaPago->text();
+        if (t.isEmpty()) return true;
+        if (VB::IsDate(t)) {
+            FechaPago->setText(textoFecha(VB::CDate(t)));
+            return true;
+        }
+        Dlg::MsgBox(formatoFecha(), Dlg::vbOKOnly, QString(), this);
+        return false;
+    });
+    AlValidar(ImporteDepositado, [this] {
+        const QString t = ImporteDepositado->text();
+        ImporteDepositado->setText(Importe(EsNumero(t) ? Numero(t) : 0));
+        return true;
+    });
+    AlValidar(Interes, [this] {
+        // A computed interest can always be left, even while it is empty.
+        return Interes->isReadOnly() || EsNumero(Interes->text());
+    });
+}
+
+bool Frm_SID3::fechasKeyPress(QWidget* control, int& tecla)
+{
+    if (control == FechaVto || control == FechaPago) {
+        tecla = MiModulo::Util().TeclaFecha(control, tecla);
+        return true;
+    }
+    if (control == ImporteDepositado || control == Interes) {
+        tecla = MiModulo::Util().TeclaNumero(control, tecla);
+        return true;
+    }
+    return false;
+}
+
+void Frm_SID3::fechasGotFocus(QWidget* control)
+{
+    if (control == FechaVto) MiModulo::ValorAuxiliar = FechaVto->text();
+}
+
+void Frm_SID3::fechasLostFocus(QWidget* control)
+{
+    if (control == FechaVto)
+        FechaVto_LostFocus();
+    else if (control == FechaPago)
+        FechaPago_LostFocus();
+    else if (control == ImporteDepositado)
+        CalculaInteres();
+    else if (control == Interes)
+        Interes_LostFocus();
+}
+
+void Frm_SID3::FechaVto_LostFocus()
+{
+    const QDate d = VB::CDate(FechaVto->text());
+    if (d.isValid() && VtoPropuesto.isValid() && d.month() == VtoPropuesto.month() && d.year() == VtoPropuesto.year()) {
+        if (FechaVto->text() != MiModulo::ValorAuxiliar.toString()) {
+            Dlg::MsgBox(QStringLiteral("Recuerde que ud. está completando una declaración jurada y la fecha de "
+                                       "vencimiento debe coincidir con la que publica la Tesca, que se fijó para el "
+                                       "día 15 de cada mes salvo los días Sábados, Domingos y Feriados..."),
+                        Dlg::vbOKOnly, QString(), this);
+            CalculaInteres();
+        }
+        return;
+    }
+    Dlg::MsgBox(QStringLiteral("Ud. solo puede modificar el día de vencimiento.") + CrLf +
+                    QStringLiteral("La modificación de la fecha es aceptada si el día propuesto por el sistema es "
+                                   "feriado..."),
+                Dlg::vbOKOnly, QString(), this);
+    FechaVto->setText(QString());
+    CalculaDefault();
+    CalculaInteres();
+}
+
+void Frm_SID3::FechaPago_LostFocus()
+{
+    if (!VB::IsDate(FechaPago->text())) {
+        CalculaDefault();
+        if (!VB::IsDate(FechaPago->text())) {
+            Dlg::MsgBox(QStringLiteral("Error calculo de fechas..."), Dlg::vbOKOnly, QString(), this);
+            CerrarDespues();
+        }
+        return;
+    }
+    AccesoDatos& datos = MiModulo::Datos();
+    const FechasSid3::Indice i = FechasSid3::LeerIndice(datos, VB::CDate(FechaPago->text()));
+    if (i.estado == FechasSid3::Indice::Error) {
+        Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos..."), Dlg::vbOKOnly, QString(), this);
+    } else if (i.estado == FechasSid3::Indice::Falta) {
+        const QDate ultimo = FechasSid3::UltimoDiaIndice(datos);
+        if (ultimo.isValid()) {
+            Dlg::MsgBox(QStringLiteral("La fecha de Pago debe ser menor al ") + textoFecha(ultimo) +
+                            QStringLiteral(" según las tasas ingresadas..."),
+                        Dlg::vbOKOnly, QString(), this);
+            FechaPago->setText(textoFecha(ultimo));
+        } else {
+            Dlg::MsgBox(QStringLiteral("Error en la apertura de la tabla de tasas..."), Dlg::vbOKOnly, QString(), this);
+        }
+    }
+    CalculaInteres();
+}
+
+void Frm_SID3::Interes_LostFocus()
+{
+    const QString t = Interes->text();
+    Interes->setText(Importe(EsNumero(t) ? Numero(t) : 0));
+    if (!Interes->isReadOnly()) CalculaInteres();
+    const qlonglong sid = AbrirModulos::ValorNumerico(Sid_ID->text());
+    if (sid > 0) {
+        // The typed interest is stored at once, apart from the save button.
+        const QVariant valor = EsNumero(Interes->text()) ? QVariant(Numero(Interes->text())) : QVariant();
+        if (MiModulo::Datos().Ejecutar(QStringLiteral("Update Form_Sid3 Set Sid_Interes = ? Where Sid_ID = ?"),
+                                       QStringLiteral("OK"), {valor, sid}) != QLatin1String("OK"))
+            Dlg::MsgBox(QStringLiteral("Error al actualizar los intereses..."), Dlg::vbOKOnly, QString(), this);
+    }
+}

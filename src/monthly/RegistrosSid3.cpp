@@ -1,0 +1,70 @@
+#include "monthly/RegistrosSid3.h"
+
+#include "platform/AccesoDatos.h"
+
+namespace RegistrosSid3 {
+
+bool TablaValida(const QString& tabla)
+{
+    return tabla == QLatin1String("Retenciones") || tabla == QLatin1String("Percepciones") ||
+        tabla == QLatin1String("PagoACuenta") || tabla == QLatin1String("Compensaciones");
+}
+
+QDate LimiteFecha(const QString& tabla, int mes, int anio)
+{
+    const QDate primero(anio, mes, 1);
+    if (!primero.isValid()) return QDate();
+    const QDate ultimo(anio, mes, primero.daysInMonth());
+    return tabla == QLatin1String("Retenciones") ? ultimo.addDays(15) : ultimo;
+}
+
+QString SentenciaLista(const QString& tabla, int orden)
+{
+    static const char* const kOrden[4] = {" ORDER BY Per_Fecha ", " ORDER BY Per_Concepto ", " ORDER BY Per_Monto ",
+                                          " ORDER BY Per_Responsable "};
+    // The grid's columns in their order; the key last, hidden.
+    return QStringLiteral("Select Format(Per_Fecha, 'dd/mm/yyyy')  as MiFecha, Per_Concepto, Per_Monto, Per_Mes, "
+                          "Per_Año, Per_NumAgenteRet, Per_Responsable, Per_CUIT, Per_ID from ") +
+        tabla + QStringLiteral("  Where Sid_ID = ?") +
+        (orden >= 0 && orden < 4 ? QString::fromLatin1(kOrden[orden]) : QString());
+}
+
+QString SentenciaTotales(const QString& tabla)
+{
+    return QStringLiteral("Select Sum(Per_Monto) as Total, Count(*) as Cantidad FROM ") + tabla +
+        QStringLiteral("  Where Sid_ID = ?");
+}
+
+Totales LeerTotales(AccesoDatos& datos, const QString& tabla, qlonglong sidId)
+{
+    Totales t;
+    if (!TablaValida(tabla)) return t;
+    Recordset rs;
+    if (datos.AbrirConsulta(SentenciaTotales(tabla), rs, {sidId}) != 1) return t;
+    t.leido = true;
+    if (rs.Eof()) return t;
+    const QVariant total = rs.Campo(QStringLiteral("Total"));
+    if (!total.isValid() || total.isNull()) return t;
+    t.hay = true;
+    t.total = total.toDouble();
+    t.cantidad = rs.Campo(QStringLiteral("Cantidad")).toLongLong();
+    return t;
+}
+
+Agente BuscarAgente(AccesoDatos& datos, const QString& tabla, const QString& numeroAgente)
+{
+    Agente a;
+    if (!TablaValida(tabla)) return a;
+    Recordset rs;
+    if (datos.AbrirConsulta(QStringLiteral("Select Top 1 Per_Responsable, Per_CUIT  From ") + tabla +
+                                QStringLiteral(" Where Per_NumAgenteRet = ? Order by Per_ID Desc "),
+                            rs, {numeroAgente}) != 1 ||
+        rs.Eof())
+        return a;
+    a.hay = true;
+    a.nombre = rs.Texto(QStringLiteral("Per_Responsable"));
+    a.cuit = rs.Texto(QStringLiteral("Per_CUIT"));
+    return a;
+}
+
+} // namespace RegistrosSid3

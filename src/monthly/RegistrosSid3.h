@@ -1,0 +1,40 @@
+#pragma once
+// The four registers of deductions of a monthly return (Retenciones,
+// Percepciones, PagoACuenta, Compensaciones), without the dialog: which
+// tables they are, the date limit of a period, the statements of the list,
+// the totals and the agent prefill.
+#include <QDate>
+#include <QString>
+
+class AccesoDatos;
+
+namespace RegistrosSid3 {
+
+// Exactly one of the four register tables (letter case included).
+bool TablaValida(const QString& tabla);
+// The latest date a register row of the period may carry: the period's last
+// day, 15 days later for Retenciones.
+QDate LimiteFecha(const QString& tabla, int mes, int anio);
+
+// Orders of the list: 0 date, 1 concept, 2 amount, 3 agent's name; -1 none.
+QString SentenciaLista(const QString& tabla, int orden);
+QString SentenciaTotales(const QString& tabla);
+
+// The total and count of a return's rows; `leido` false when the query failed.
+struct Totales {
+    bool leido = false;
+    bool hay = false; // a total (rows exist)
+    double total = 0;
+    qlonglong cantidad = 0;
+};
+Totales LeerTotales(AccesoDatos& datos, const QString& tabla, qlonglong sidId);
+
+// The agent's name and CUIT of the latest row of the register (any return)
+// with that agent number.
+struct Agente {
+    bool hay = false;
+    QString nombre, cuit;
+};
+Agente BuscarAgente(AccesoDatos& datos, const QString& tabla, const QString& numeroAgente);
+
+} // namespace RegistrosSid3

@@ -1,0 +1,226 @@
+// Due date, payment date and late interest of the monthly return: the rules
+// without the window, then the window's date and interest boxes.
+#include "helper_mensual.h"
+#include "monthly/FechasSid3.h"
+#include "monthly/Frm_SID3.h"
+#include "platform/AccesoDatos.h"
+#include "platform/Dialogos.h"
+#include "platform/Entorno.h"
+#include "platform/FechaJet.h"
+#include "support/BaseTemporal.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FechasSid3, DueDateOfAPeriod)
+{
+    struct Caso {
+        int mes, anio;
+        QDate vto;
+    };
+    for (const Caso& c : {Caso{8, 2003, {2003, 9, 15}}, Caso{10, 2003, {2003, 11, 17}}, Caso{1, 2004, {2004, 2, 16}},
+                          Caso{12, 2005, {2006, 1, 16}}, Caso{3, 2003, {2003, 4, 15}}, Caso{12, 2004, {2005, 1, 17}}})
+        EXPECT_EQ(FechasSid3::VencimientoPropuesto(c.mes, c.anio), c.vto) << c.mes << "/" << c.anio;
+    EXPECT_FALSE(FechasSid3::VencimientoPropuesto(13, 2003).isValid());
+}
+
+TEST(FechasSid3, DefaultPaymentDate)
+{
+    const QDate vto(2003, 11, 17);
+    EXPECT_EQ(FechasSid3::PagoPropuesto(vto, QDate(2003, 10, 20)), QDate(2003, 11, 1));
+    EXPECT_EQ(FechasSid3::PagoPropuesto(vto, QDate(2003, 11, 3)), QDate(2003, 11, 3));
+    EXPECT_EQ(FechasSid3::PagoPropuesto(vto, QDate(2004, 2, 3)), QDate(2004, 2, 3));
+}
+
+TEST(FechasSid3, InterestAndTotal)
+{
+    auto r = FechasSid3::Calcular(2000, 130.0, 131.3, true, QString());
+    EXPECT_EQ(r.interes, QStringLiteral("26,00"));
+    EXPECT_EQ(r.total, QStringLiteral("2.026,00"));
+    r = FechasSid3::Calcular(1000, 120.5, 121.75, true, QString());
+    EXPECT_EQ(r.interes, QStringLiteral("12,50"));
+    EXPECT_EQ(r.total, QStringLiteral("1.012,50"));
+    r = FechasSid3::Calcular(1000, 121.75, 120.5, true, QString()); // paid before: no interest
+    EXPECT_EQ(r.interes, QStringLiteral("0,00"));
+    EXPECT_EQ(r.total, QStringLiteral("1.000,00"));
+    r = FechasSid3::Calcular(2000, 0, 0, false, QStringLiteral("7,5")); // typed
+    EXPECT_EQ(r.total, QStringLiteral("2.007,50"));
+    EXPECT_TRUE(r.interes.isEmpty());
+    EXPECT_EQ(FechasSid3::Calcular(2000, 0, 0, false, QStringLiteral("x")).total, QStringLiteral("2.000,00"));
+    for (int t : {1, 2, 4, 12, 25}) EXPECT_TRUE(FechasSid3::TramiteConIndice(t)) << t;
+    for (int t : {0, 3, 5, 13}) EXPECT_FALSE(FechasSid3::TramiteConIndice(t)) << t;
+}
+
+class VentanaFechas : public ConBaseTemporal {
+protected:
+    void SetUp() override
+    {
+        ConBaseTemporal::SetUp();
+        Entorno::FijarHoy(QDate(2003, 11, 20));
+        AccesoDatos& d = base->Datos();
+        cmd = Mensual::Contribuyente(d);
+        cp01 = Mensual::Inscripcion(d, cmd, QDate(2002, 1, 10));
+        sid = Mensual::Retorno(d, cp01, 10, 2003, QDate(2003, 11, 17), QDate(2003, 11, 17));
+        indice(QDate(2003, 11, 17), 130.0);
+        indice(QDate(2003, 11, 28), 131.3);
+        indice(QDate(2003, 11, 10), 129.0);
+    }
+    void TearDown() override
+    {
+        Entorno::FijarHoy(QDate());
+        ConBaseTemporal::TearDown();
+    }
+    void indice(const QDate& dia, double valor)
+    {
+        ASSERT_TRUE(base->Crudo().Ejecutar(
+            QStringLiteral("Update Indices Set Indice = %1 Where Fecha = %2").arg(valor).arg(FechaJet::Numero(dia))));
+    }
+    // The window on the stored return, with a balance of 2.000,00 in favour of the authority.
+    std::unique_ptr<Frm_SID3> ventana()
+    {
+        auto f = std::make_unique<Frm_SID3>(EntradaSid3{cmd, QStringLiteral("  PEREZ JUAN")});
+        f->CP01_ID->setText(QString::number(cp01));
+        f->show();
+        QTest::qWait(20);
+        f->Saldo_Tesca->setText(QStringLiteral("2.000,00"));
+        return f;
+    }
+    // Types into a box and leaves it for another.
+    static void escribir(QLineEdit* caja, const QString& texto, QWidget* siguiente)
+    {
+        caja->setFocus();
+        caja->setText(texto);
+        siguiente->setFocus();
+        QTest::qWait(5);
+    }
+    qlonglong cmd = 0, cp01 = 0, sid = 0;
+};
+
+TEST_F(VentanaFechas, IndexInterestAndTypedInterest)
+{
+    Dlg::Guion guion;
+    auto f = ventana();
+    f->FechaPago->setText(QStringLiteral("28/11/2003"));
+    f->CalculaInteres();
+    EXPECT_EQ(f->Interes->text(), QStringLiteral("26,00"));
+    EXPECT_EQ(f->TotalContrib->text(), QStringLiteral("2.026,00"));
+    f->FechaPago->setText(QStringLiteral("10/11/2003")); // paid before the due date
+    f->CalculaInteres();
+    EXPECT_EQ(f->Interes->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(f->TotalContrib->text(), QStringLiteral("2.000,00"));
+    f->Txt_Tramite_Num->setText(QStringLiteral("3")); // outside the list
+    f->FechaPago->setText(QStringLiteral("28/11/2003"));
+    f->CalculaInteres();
+    EXPECT_EQ(f->Interes->text(), QStringLiteral("0,00"));
+
+    // A Rectificativa: the interest is typed, and stored at once.
+    f->Txt_Tramite_Num->setText(QStringLiteral("5"));
+    f->vsIndexTab1->setCurrentIndex(2);
+    QTest::qWait(5);
+    ASSERT_FALSE(f->Interes->isReadOnly());
+    escribir(f->Interes, QStringLiteral("7,5"), f->ImporteDepositado);
+    EXPECT_EQ(f->Interes->text(), QStringLiteral("7,50"));
+    EXPECT_EQ(f->TotalContrib->text(), QStringLiteral("2.007,50"));
+    EXPECT_DOUBLE_EQ(
+        base->Crudo().Valor(QStringLiteral("Select Sid_Interes from Form_Sid3 where Sid_ID = %1").arg(sid)).toDouble(),
+        7.5);
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral("|")).toStdString();
+}
+
+TEST_F(VentanaFechas, OnlyTheDayOfTheProposedDueDateMayChange)
+{
+    Dlg::Guion guion;
+    auto f = ventana();
+    f->FechaVto->setText(QString());
+    f->FechaPago->setText(QString());
+    f->CalculaDefault();
+    EXPECT_EQ(f->FechaVto->text(), QStringLiteral("17/11/2003"));
+    EXPECT_EQ(f->FechaPago->text(), QStringLiteral("20/11/2003"));
+    escribir(f->FechaVto, QStringLiteral("18/11/2003"), f->ImporteDepositado);
+    EXPECT_EQ(f->FechaVto->text(), QStringLiteral("18/11/2003"));
+    escribir(f->FechaVto, QStringLiteral("17/12/2003"), f->ImporteDepositado);
+    EXPECT_EQ(f->FechaVto->text(), QStringLiteral("17/11/2003"));
+    f->FechaVto->setFocus(); // left unchanged: nothing said
+    f->ImporteDepositado->setFocus();
+    ASSERT_EQ(guion.Mensajes().size(), 2);
+    EXPECT_TRUE(guion.Mensajes()[0].startsWith(QStringLiteral("Recuerde que ud. está completando una declaración")));
+    EXPECT_EQ(guion.Mensajes()[1],
+              QStringLiteral("Ud. solo puede modificar el día de vencimiento.\r\nLa modificación "
+                             "de la fecha es aceptada si el día propuesto por el sistema es "
+                             "feriado..."));
+}
+
+TEST_F(VentanaFechas, PaymentDatePastTheLastIndex)
+{
+    Dlg::Guion guion;
+    auto f = ventana();
+    const QDate ultimo =
+        FechaJet::Fecha(base->Crudo().Valor(QStringLiteral("Select Max(Fecha) from Indices")).toDouble());
+    escribir(f->FechaPago, ultimo.addDays(1).toString(QStringLiteral("dd/MM/yyyy")), f->ImporteDepositado);
+    EXPECT_EQ(guion.Mensajes(),
+              QStringList{QStringLiteral("La fecha de Pago debe ser menor al ") +
+                          ultimo.toString(QStringLiteral("dd/MM/yyyy")) +
+                          QStringLiteral(" según las tasas ingresadas...")});
+    EXPECT_EQ(f->FechaPago->text(), ultimo.toString(QStringLiteral("dd/MM/yyyy")));
+    guion.Olvidar();
+    escribir(f->FechaPago, QStringLiteral("31/31/2003"), f->ImporteDepositado);
+    EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("El formato para la fecha es: 20/11/2003")});
+    EXPECT_EQ(QApplication::focusWidget(), f->FechaPago);
+}
+
+TEST_F(VentanaFechas, AFailedIndexQueryLeavesInterestAndTotal)
+{
+    Dlg::Guion guion;
+    auto f = ventana();
+    f->Interes->setText(QStringLiteral("1,00"));
+    f->TotalContrib->setText(QStringLiteral("2,00"));
+    ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("ALTER TABLE Indices RENAME TO IndicesAparte")));
+    f->CalculaInteres();
+    EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("Error al acceder a la base de datos...")});
+    EXPECT_EQ(f->Interes->text(), QStringLiteral("1,00"));
+    EXPECT_EQ(f->TotalContrib->text(), QStringLiteral("2,00"));
+    ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("ALTER TABLE IndicesAparte RENAME TO Indices")));
+}
+
+TEST_F(VentanaFechas, AMissingIndexClosesTheWindowAfterItsHandler)
+{
+    Dlg::Guion guion;
+    auto f = ventana();
+    ASSERT_TRUE(base->Crudo().Ejecutar(
+        QStringLiteral("Delete from Indices Where Fecha = %1").arg(FechaJet::Numero(QDate(2003, 11, 17)))));
+    f->CalculaInteres();
+    EXPECT_TRUE(f->isVisible()); // still inside the handler
+    EXPECT_EQ(f->FechaVto->text(), QString());
+    QTest::qWait(10);
+    EXPECT_FALSE(f->isVisible());
+    ASSERT_EQ(guion.Mensajes().size(), 1);
+    EXPECT_TRUE(
+        guion.Mensajes()[0].startsWith(QStringLiteral("Ud. está tratando de ingresar una fecha de vencimiento")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(VentanaFechas, ARectificativaKeepsItsTypedInterestWhenLoaded)
+{
+    ASSERT_TRUE(base->Crudo().Ejecutar(
+        QStringLiteral("Update Form_Sid3 Set Sid_Tramite = 5, Sid_Tramite_Descrip = 'Rectificativa', "
+                       "Sid_Interes = 7.5, Sid_Saldo_Tesca = 2000 Where Sid_ID = %1")
+            .arg(sid)));
+    Dlg::Guion guion;
+    auto f = ventana();
+    EXPECT_FALSE(f->Interes->isReadOnly());
+    EXPECT_EQ(f->Interes->text(), QStringLiteral("7,50"));
+    f->CalculaInteres();
+    EXPECT_EQ(f->TotalContrib->text(), QStringLiteral("2.007,50"));
+}
+
+} // namespace

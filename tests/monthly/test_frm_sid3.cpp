@@ -1,0 +1,417 @@
+// The monthly-return window as a user reaches it: through the main window's
+// CP03 button, over returns, filings and lines written in the test.
+#include "helper_mensual.h"
+#include "monthly/CalculoSid3.h"
+#include "monthly/Frm_SID3.h"
+#include "monthly/ModuloMensual.h"
+#include "platform/AccesoDatos.h"
+#include "platform/Dialogos.h"
+#include "platform/Entorno.h"
+#include "platform/FechaJet.h"
+#include "shell/Frm_Principal.h"
+#include "shell/Modulos.h"
+#include "support/BaseTemporal.h"
+#include "support/Modal.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace CalculoSid3;
+
+namespace {
+
+const QString kIncompatibles =
+    QStringLiteral("Tabla de tasas incompatible con las liquidaciones del contribuyente seleccionado...\r\n"
+                   "Verifique que tenga todas las tasas ingresadas...");
+
+class VentanaSid3 : public ConBaseTemporal {
+protected:
+    void SetUp() override
+    {
+        ConBaseTemporal::SetUp();
+        Entorno::FijarHoy(QDate(2003, 11, 20));
+        RegistrarMensual();
+        cmd = Mensual::Contribuyente(base->Datos());
+    }
+    void TearDown() override
+    {
+        Modulos::Olvidar();
+        Entorno::FijarHoy(QDate());
+        ConBaseTemporal::TearDown();
+    }
+    // Presses CP03 in the main window for the taxpayer and runs `accion` on
+    // the window once it is open and activated; false when it never opened.
+    bool Abrir(const std::function<void(Frm_SID3*)>& accion)
+    {
+        Frm_Principal* principal = Frm_Principal::Instancia();
+        principal->CargarGrilla();
+        principal->PonerCmdID(QString());
+        principal->PonerCmdID(QString::number(cmd));
+        EXPECT_TRUE(principal->Cmd_Sid3->isEnabled());
+        bool abierta = false;
+        AlAbrirseModal(QStringLiteral("Frm_SID3"), [&](QWidget* w) {
+            abierta = true;
+            QTest::qWait(20); // the first activation runs from the event loop
+            auto* f = qobject_cast<Frm_SID3*>(w);
+            ASSERT_NE(f, nullptr);
+            accion(f);
+            if (f->isVisible()) f->reject();
+        });
+        principal->Cmd_Sid3->click();
+        return abierta;
+    }
+    QDate dia(const char* sql) { return FechaJet::Fecha(base->Crudo().Valor(QString::fromLatin1(sql)).toDouble()); }
+    QStringList codigos(const Frm_SID3* f)
+    {
+        QStringList l;
+        for (int r = 0; r < kFilas; ++r)
+            if (!Texto(f->ArrayActividades.Value(r, ColCodigo)).isEmpty())
+                l << Texto(f->ArrayActividades.Value(r, ColCodigo));
+        return l;
+    }
+    qlonglong cmd = 0;
+};
+
+TEST_F(VentanaSid3, ReturnsOfEveryFilingNewestFirstAndSavingShowsTheNewest)
+{
+    AccesoDatos& d = base->Datos();
+    const qlonglong viejo = Mensual::Inscripcion(d, cmd, QDate(2002, 1, 10), QStringLiteral("PEREZ VIEJO"));
+    const qlonglong nuevo = Mensual::Inscripcion(d, cmd, QDate(2003, 6, 10), QStringLiteral("PEREZ NUEVO"));
+    const QDate vto(2003, 9, 15);
+    const qlonglong s1 = Mensual::Retorno(d, viejo, 8, 2003, vto, vto);
+    const qlonglong s2 = Mensual::Retorno(d, nuevo, 9, 2003, QDate(2003, 10, 15), QDate(2003, 10, 15));
+    const qlonglong s3 = Mensual::Retorno(d, viejo, 7, 2003, QDate(2003, 8, 15), QDate(2003, 8, 15));
+    Mensual::LineaRetorno(d, s3, QStringLiteral("100001"), QStringLiteral("Com1:ALMACEN"), 4000);
+    Mensual::LineaRetorno(d, s2, QStringLiteral("100002"), QStringLiteral("Com1:BAZAR"), 1000);
+
+    Dlg::Guion guion;
+    const bool abierta = Abrir([&](Frm_SID3* f) {
+        ASSERT_EQ(f->Lst_Periodos->count(), 3);
+        EXPECT_EQ(f->Lst_Periodos->item(0)->data(Qt::UserRole).toLongLong(), s3);
+        EXPECT_EQ(f->Lst_Periodos->item(2)->data(Qt::UserRole).toLongLong(), s1);
+        EXPECT_TRUE(f->Lst_Periodos->item(0)->text().startsWith(QStringLiteral("7 / 2003 Anticipo")));
+        // The newest return, with its own filing's data in the header...
+        EXPECT_EQ(f->Sid_ID->text().toLongLong(), s3);
+        EXPECT_EQ(f->Text1(0)->text(), QStringLiteral("PEREZ VIEJO"));
+        EXPECT_EQ(f->Txt_Mes->text(), QStringLiteral("7"));
+        EXPECT_EQ(codigos(f), QStringList{QStringLiteral("100001")});
+        EXPECT_EQ(f->TDBGrid1->FooterText(ColZirodozo), QStringLiteral("120,00"));
+        EXPECT_EQ(f->Gravado->text(), QStringLiteral("4.000,00"));
+        // ...and CP01_ID then holds the latest filing.
+        EXPECT_EQ(f->CP01_ID->text().toLongLong(), nuevo);
+        EXPECT_TRUE(f->vsIndexTab1->isEnabled());
+
+        // Another entry loads its return and its filing.
+        f->Lst_Periodos->setCurrentRow(1);
+        EXPECT_EQ(f->Sid_ID->text().toLongLong(), s2);
+        EXPECT_EQ(f->Text1(0)->text(), QStringLiteral("PEREZ NUEVO"));
+        EXPECT_EQ(f->CP01_ID->text().toLongLong(), nuevo);
+        EXPECT_EQ(codigos(f), QStringList{QStringLiteral("100002")});
+        // Saving it shows the entry made last again.
+        f->Cmd_Guardar->click();
+        EXPECT_EQ(f->Lst_Periodos->currentRow(), 0);
+        EXPECT_EQ(f->Sid_ID->text().toLongLong(), s3);
+    });
+    EXPECT_TRUE(abierta);
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(
+        base->Crudo().Valor(QStringLiteral("Select CP01_ID from Form_Sid3 where Sid_ID = %1").arg(s2)).toLongLong(),
+        nuevo);
+    EXPECT_EQ(base->Crudo().Valor(QStringLiteral("Select Sid_IB from Form_Sid3 where Sid_ID = %1").arg(s2)).toString(),
+              QStringLiteral("901-123456-07"));
+}
+
+TEST_F(VentanaSid3, DatesOutsideTheIndexTableKeepTheWindowClosed)
+{
+    AccesoDatos& d = base->Datos();
+    const qlonglong f1 = Mensual::Inscripcion(d, cmd, QDate(2002, 1, 10));
+    const QDate primero = dia("Select Min(Fecha) from Indices");
+    const QDate ultimo = dia("Select Max(Fecha) from Indices");
+    const qlonglong s = Mensual::Retorno(d, f1, 8, 2003, primero, QDate(2003, 9, 15));
+    {
+        Dlg::Guion guion;
+        EXPECT_FALSE(Abrir([](Frm_SID3*) {}));
+        EXPECT_EQ(guion.Mensajes(), QStringList{kIncompatibles});
+    }
+    base->Crudo().Ejecutar(
+        QStringLiteral("Update Form_Sid3 Set Sid_Fh_Vto = %1 Where Sid_ID = %2").arg(FechaJet::Numero(ultimo)).arg(s));
+    Dlg::Guion guion;
+    EXPECT_TRUE(Abrir([&](Frm_SID3* f) {
+        EXPECT_FALSE(f->TasasIncompatibles);
+        EXPECT_EQ(f->Sid_ID->text().toLongLong(), s);
+    }));
+    EXPECT_TRUE(guion.Mensajes().isEmpty());
+}
+
+TEST_F(VentanaSid3, ThirtyLinesAreSavedInOrderAndARefusedLineKeepsTheFormerOnes)
+{
+    AccesoDatos& d = base->Datos();
+    const qlonglong f1 = Mensual::Inscripcion(d, cmd, QDate(2002, 1, 10));
+    const qlonglong s = Mensual::Retorno(d, f1, 8, 2003, QDate(2003, 9, 15), QDate(2003, 9, 15));
+    Mensual::LineaRetorno(d, s, QStringLiteral("100099"), QStringLiteral("Com1:VIEJA"), 10);
+    QStringList esperados;
+    Dlg::Guion guion;
+    EXPECT_TRUE(Abrir([&](Frm_SID3* f) {
+        XArrayDB& a = f->ArrayActividades;
+        for (int r = 0; r < kFilas; ++r) {
+            // Codes out of order, so only the row order can put them back.
+            const QString codigo = QString::number(100100 + (r * 7) % 30);
+            esperados << codigo;
+            a.SetValue(r, ColCodigo, codigo);
+            a.SetValue(r, ColDenominacion, QStringLiteral("Com1:LÍNEA D'ARCO %1").arg(r));
+            a.SetValue(r, ColExento, r == 0 ? QVariant(QString()) : QVariant(0));
+            for (int c = ColNumEmp; c <= ColZirodozo; ++c)
+                a.SetValue(r, c, r == 1 ? QString() : QStringLiteral("1.234,5"));
+        }
+        f->Cmd_Guardar->click();
+        EXPECT_EQ(codigos(f), esperados); // read back after the save
+        EXPECT_EQ(f->Sid_ID->text().toLongLong(), s);
+
+        // A line the database refuses: the former lines stay, and the return.
+        base->Crudo().Ejecutar(
+            QStringLiteral("CREATE TRIGGER NoLinea BEFORE INSERT ON Form_Sid3_Act "
+                           "WHEN NEW.SidAct_Codigo = '999999' BEGIN SELECT RAISE(ABORT, 'no'); END"));
+        a.SetValue(0, ColCodigo, QStringLiteral("100001"));
+        a.SetValue(5, ColCodigo, QStringLiteral("999999"));
+        f->Txt_Tasa->setText(QStringLiteral("1,5"));
+        f->Cmd_Guardar->click();
+        EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("Error al actualizar las actividades...")});
+        EXPECT_EQ(f->Sid_ID->text().toLongLong(), s);
+        EXPECT_EQ(Texto(a.Value(5, ColCodigo)), QStringLiteral("999999")); // what was typed stays on screen
+
+        // A new return refused the same way leaves no row behind.
+        guion.Olvidar();
+        f->Sid_ID->setText(QString());
+        f->Cmd_Guardar->click();
+        EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("Error al actualizar las actividades...")});
+        EXPECT_EQ(f->Sid_ID->text(), QString());
+
+        // Without a registration key nothing is written at all.
+        guion.Olvidar();
+        base->Crudo().Ejecutar(QStringLiteral("DROP TRIGGER NoLinea"));
+        f->CP01_ID->setText(QString());
+        f->Cmd_Guardar->click();
+        EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("Error al guardar los datos...")});
+    }));
+    SqliteCrudo& c = base->Crudo();
+    EXPECT_EQ(c.Contar(QStringLiteral("Form_Sid3")), 1);
+    EXPECT_TRUE(c.Valor(QStringLiteral("Select Sid_Tasa_Mes from Form_Sid3")).toString().isEmpty());
+    const auto filas = c.Filas(QStringLiteral("Select SidAct_Codigo, SidAct_Exento, SidAct_NumEmp, SidAct_BaseImp, "
+                                              "SidAct_Denominacion from Form_Sid3_Act Where Sid_ID = %1 "
+                                              "Order by SidAct_ID")
+                                   .arg(s));
+    ASSERT_EQ(filas.size(), 30u);
+    for (int r = 0; r < 30; ++r) EXPECT_EQ(filas[size_t(r)][0].toString(), esperados[r]) << r;
+    EXPECT_EQ(filas[0][1].toDouble(), 0); // an empty exemption is stored as 0
+    EXPECT_TRUE(filas[1][2].toString().isEmpty()); // empty amounts as NULL
+    EXPECT_TRUE(filas[1][3].toString().isEmpty());
+    EXPECT_DOUBLE_EQ(filas[2][3].toDouble(), 1234.5);
+    EXPECT_EQ(filas[3][4].toString(), QStringLiteral("Com1:LÍNEA D'ARCO 3"));
+}
+
+TEST_F(VentanaSid3, DeletingAskedAndTakesLinesAndRegisters)
+{
+    AccesoDatos& d = base->Datos();
+    const qlonglong f1 = Mensual::Inscripcion(d, cmd, QDate(2002, 1, 10));
+    const qlonglong viejo = Mensual::Retorno(d, f1, 7, 2003, QDate(2003, 8, 15), QDate(2003, 8, 15));
+    const qlonglong s = Mensual::Retorno(d, f1, 8, 2003, QDate(2003, 9, 15), QDate(2003, 9, 15));
+    Mensual::LineaRetorno(d, s, QStringLiteral("100001"), QStringLiteral("Com1:ALMACEN"), 100);
+    ASSERT_EQ(d.Ejecutar(QStringLiteral("INSERT INTO Retenciones (Sid_ID, Per_Monto) VALUES (?, 10)"),
+                         QStringLiteral("OK"), {s}),
+              QStringLiteral("OK"));
+    Dlg::Guion guion;
+    guion.Boton(Dlg::vbNo).Boton(Dlg::vbYes);
+    EXPECT_TRUE(Abrir([&](Frm_SID3* f) {
+        f->Cmb_Borrar->click(); // No
+        EXPECT_EQ(f->Sid_ID->text().toLongLong(), s);
+        f->Cmb_Borrar->click(); // Yes
+        EXPECT_EQ(f->Lst_Periodos->count(), 1);
+        EXPECT_EQ(f->Sid_ID->text().toLongLong(), viejo);
+        // A period not stored yet deletes nothing and asks nothing.
+        f->Sid_ID->setText(QString());
+        f->Cmb_Borrar->click();
+        EXPECT_EQ(f->Lst_Periodos->count(), 1);
+    }));
+    ASSERT_EQ(guion.Preguntas().size(), 2u);
+    const QString pregunta = QStringLiteral("Está seguro que desea borrar los datos del contribuyente PEREZ JUAN\r\n"
+                                            "del período 8 del año 2003 del trámite Anticipo");
+    EXPECT_EQ(guion.Preguntas()[0].texto, pregunta);
+    EXPECT_EQ(guion.Preguntas()[0].estilo, Dlg::vbYesNo + Dlg::vbInformation + Dlg::vbDefaultButton2);
+    SqliteCrudo& c = base->Crudo();
+    EXPECT_EQ(c.Contar(QStringLiteral("Form_Sid3")), 1);
+    EXPECT_EQ(c.Contar(QStringLiteral("Form_Sid3_Act")), 0);
+    EXPECT_EQ(c.Contar(QStringLiteral("Retenciones")), 0);
+}
+
+TEST_F(VentanaSid3, WithoutReturnsActivationShowsTheActivitiesAndOffersANewPeriodOnce)
+{
+    AccesoDatos& d = base->Datos();
+    const qlonglong f1 = Mensual::Inscripcion(d, cmd, QDate(2002, 1, 10), QStringLiteral("PEREZ NUEVO"));
+    Mensual::Linea l;
+    l.codigo = QStringLiteral("100001");
+    l.denominacion = QStringLiteral("ALMACEN");
+    Mensual::Actividad(d, f1, l);
+    l.codigo = QStringLiteral("100002");
+    l.denominacion = QStringLiteral("BAZAR");
+    l.cese = QDate(2002, 5, 1); // without a period ceased ones are listed too
+    Mensual::Actividad(d, f1, l, 2);
+    Dlg::Guion guion;
+    guion.Boton(Dlg::vbNo);
+    EXPECT_TRUE(Abrir([&](Frm_SID3* f) {
+        EXPECT_EQ(codigos(f), (QStringList{"100001", "100002"}));
+        EXPECT_EQ(f->Text1(0)->text(), QStringLiteral("PEREZ NUEVO"));
+        EXPECT_FALSE(f->vsIndexTab1->isEnabled());
+        f->Form_Activate();
+        EXPECT_EQ(codigos(f).size(), 2);
+    }));
+    EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("Desea liquidar un nuevo período...")});
+    EXPECT_EQ(guion.Preguntas()[0].estilo, Dlg::vbYesNo + Dlg::vbInformation);
+}
+
+TEST_F(VentanaSid3, NoActivityClosesTheWindowAtItsFirstActivation)
+{
+    Mensual::Inscripcion(base->Datos(), cmd, QDate(2002, 1, 10));
+    Dlg::Guion guion;
+    bool cerrada = false;
+    Abrir([&](Frm_SID3* f) {
+        QTest::qWait(20);
+        cerrada = !f->isVisible();
+    });
+    EXPECT_TRUE(cerrada);
+    EXPECT_EQ(guion.Mensajes(),
+              QStringList{QStringLiteral(
+                  "Ud. no tiene actividades declaradas \r\no están informadas como cesadas en el CP01 ...")});
+}
+
+TEST_F(VentanaSid3, EmptyIndexTable)
+{
+    base->Crudo().Ejecutar(QStringLiteral("DELETE FROM Indices"));
+    Dlg::Guion guion;
+    Frm_SID3 f(EntradaSid3{cmd, QStringLiteral("  PEREZ JUAN")});
+    EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("No se encuentran tasas cargadas...")});
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Formulario CP03   PEREZ JUAN"));
+}
+
+TEST_F(VentanaSid3, EmployeesOfAPeriodAskForThePreviousAnnualReturn)
+{
+    AccesoDatos& d = base->Datos();
+    const qlonglong f1 = Mensual::Inscripcion(d, cmd, QDate(2002, 1, 10));
+    Mensual::Linea l;
+    l.codigo = QStringLiteral("100001");
+    l.denominacion = QStringLiteral("ALMACEN");
+    l.numEmp = 2;
+    Mensual::Actividad(d, f1, l);
+    Mensual::Retorno(d, f1, 4, 2003, QDate(2003, 5, 15), QDate(2003, 5, 15));
+    auto periodo = [](Frm_SID3* f) {
+        f->Txt_Mes->setText(QStringLiteral("5"));
+        f->Txt_Anio->setText(QStringLiteral("2003"));
+        f->NumEmpleados->setText(QStringLiteral("9"));
+        f->CargarTablaNew();
+    };
+    const QString pregunta =
+        QStringLiteral("No se encontraron declaraciones juradas \"CP02\" del período 2002\r\n\r\n\r\n"
+                       "Le corresponde a Ud. tener ingresada la DDJJ Anual \"CP02\" del período 2002...?");
+    {
+        // No: the registration's employees stay.
+        Dlg::Guion guion;
+        guion.Boton(Dlg::vbNo);
+        EXPECT_TRUE(Abrir([&](Frm_SID3* f) {
+            periodo(f);
+            QTest::qWait(20);
+            EXPECT_TRUE(f->isVisible());
+            EXPECT_EQ(Texto(f->ArrayActividades.Value(0, ColNumEmp)), QStringLiteral("2"));
+            EXPECT_EQ(f->NumEmpleados->text(), QStringLiteral("9"));
+        }));
+        EXPECT_EQ(guion.Mensajes(), QStringList{pregunta});
+        EXPECT_EQ(guion.Preguntas()[0].estilo, Dlg::vbYesNo + Dlg::vbCritical);
+    }
+    {
+        // Yes: the window closes with its notice.
+        Dlg::Guion guion;
+        guion.Boton(Dlg::vbYes);
+        bool cerrada = false;
+        EXPECT_TRUE(Abrir([&](Frm_SID3* f) {
+            periodo(f);
+            QTest::qWait(20);
+            cerrada = !f->isVisible();
+        }));
+        EXPECT_TRUE(cerrada);
+        EXPECT_EQ(guion.Mensajes(),
+                  (QStringList{pregunta, QStringLiteral("Complete el período 2002 en el formulario \"CP02\"...")}));
+    }
+    // With annual returns of 2002 the one entered last gives the employees.
+    const qlonglong a1 = Mensual::AnualCP02(d, f1, 2002, 3);
+    Mensual::LineaCP02(d, a1, QStringLiteral("100001"), QStringLiteral("Com1:ALMACEN"), 3);
+    const qlonglong a2 = Mensual::AnualCP02(d, f1, 2002, 4);
+    Mensual::LineaCP02(d, a2, QStringLiteral("100001"), QStringLiteral("Com1:ALMACEN"), 4);
+    Dlg::Guion guion;
+    EXPECT_TRUE(Abrir([&](Frm_SID3* f) {
+        periodo(f);
+        EXPECT_EQ(Texto(f->ArrayActividades.Value(0, ColNumEmp)), QStringLiteral("4"));
+        EXPECT_EQ(f->NumEmpleados->text(), QStringLiteral("4"));
+    }));
+    EXPECT_TRUE(guion.Mensajes().isEmpty());
+}
+
+TEST_F(VentanaSid3, TypingTheBaseRecomputesTaxMinimumAndBalances)
+{
+    AccesoDatos& d = base->Datos();
+    ASSERT_EQ(d.Ejecutar(QStringLiteral("INSERT INTO Nomencla (Codigo, Actividad, Alicuota, Minimo1, Minimo2, Minimo3) "
+                                        "VALUES (990001, 'A', 3, 200, 250, 300)"),
+                         QStringLiteral("OK")),
+              QStringLiteral("OK"));
+    const qlonglong f1 = Mensual::Inscripcion(d, cmd, QDate(2002, 1, 10));
+    const qlonglong s = Mensual::Retorno(d, f1, 8, 2003, QDate(2003, 9, 15), QDate(2003, 9, 15));
+    Mensual::LineaRetorno(d, s, QStringLiteral("990001"), QStringLiteral("Com1:A"), 0);
+    Mensual::LineaRetorno(d, s, QStringLiteral("990001"), QStringLiteral("Com1:B"), 0);
+    Dlg::Guion guion;
+    EXPECT_TRUE(Abrir([&](Frm_SID3* f) {
+        // The nomenclature's minimum (employees empty: Minimo1) is the period's tax.
+        EXPECT_EQ(f->Max_ImpMin->text(), QStringLiteral("200,00"));
+        EXPECT_EQ(f->Saldo_Tesca->text(), QStringLiteral("200,00"));
+        EXPECT_EQ(f->Label(0)->text(), QStringLiteral("Retenciones: cantidad = 0"));
+
+        f->vsIndexTab1->setCurrentIndex(0);
+        f->TDBGrid1->setFocus();
+        f->TDBGrid1->SetBookmark(0);
+        f->TDBGrid1->SetCol(ColBaseImp);
+        for (QChar ch : QStringLiteral("10.000")) QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+        EXPECT_EQ(f->TDBGrid1->Text(), QStringLiteral("10.000"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(f->TDBGrid1->Bookmark(), 1); // Enter moves down
+        EXPECT_DOUBLE_EQ(Numero(f->ArrayActividades.Value(0, ColZirodozo)), 300);
+        EXPECT_EQ(f->TDBGrid1->FooterText(ColZirodozo), QStringLiteral("300,00"));
+        EXPECT_EQ(f->Max_ImpMin->text(), QStringLiteral("300,00"));
+        EXPECT_EQ(f->Alias(0)->text(), QStringLiteral("300,00"));
+        EXPECT_EQ(f->Saldo_Tesca->text(), QStringLiteral("300,00"));
+
+        f->Contrib(0)->setText(QStringLiteral("500,00"));
+        f->Calc_FavorContrib();
+        EXPECT_EQ(f->Alias(1)->text(), QStringLiteral("500,00"));
+        EXPECT_EQ(f->Lab_FavContrib->text(), QStringLiteral("200,00"));
+        EXPECT_EQ(f->Saldo_Tesca->text(), QStringLiteral("0,00"));
+
+        // A row without a code takes no typing.
+        f->TDBGrid1->SetBookmark(5);
+        f->TDBGrid1->SetCol(ColBaseImp);
+        QTest::keyClick(QApplication::focusWidget(), '7');
+        EXPECT_TRUE(Texto(f->ArrayActividades.Value(5, ColBaseImp)).isEmpty());
+        EXPECT_TRUE(guion.Mensajes().isEmpty());
+
+        // The registration's boxes refuse the key and say why.
+        f->Text1(2)->setFocus();
+        const QString cuit = f->Text1(2)->text();
+        QTest::keyClick(f->Text1(2), Qt::Key_A);
+        QTest::keyClick(f->Text1(2), Qt::Key_Backspace);
+        EXPECT_EQ(f->Text1(2)->text(), cuit);
+        EXPECT_EQ(guion.Mensajes(),
+                  QStringList(2, QStringLiteral("Estos datos solo pueden modificarse a través del CP01 ...")));
+    }));
+}
+
+} // namespace

@@ -1,0 +1,311 @@
+// The registers of deductions of a return of 11/2003: the date limits, the
+// agent number, the prefill, saving, the missing CUIT, and the totals handed
+// back to the monthly-return window.
+#include "helper_mensual.h"
+#include "monthly/Frm_Registraciones.h"
+#include "monthly/Frm_SID3.h"
+#include "monthly/RegistrosSid3.h"
+#include "platform/AccesoDatos.h"
+#include "platform/Dialogos.h"
+#include "platform/Entorno.h"
+#include "platform/GrillaEnlazada.h"
+#include "platform/MaskEdBox.h"
+#include "support/BaseTemporal.h"
+#include "support/Modal.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(RegistrosSid3, DateLimitOfAPeriod)
+{
+    EXPECT_EQ(RegistrosSid3::LimiteFecha(QStringLiteral("Retenciones"), 11, 2003), QDate(2003, 12, 15));
+    EXPECT_EQ(RegistrosSid3::LimiteFecha(QStringLiteral("Compensaciones"), 11, 2003), QDate(2003, 11, 30));
+    EXPECT_EQ(RegistrosSid3::LimiteFecha(QStringLiteral("Percepciones"), 2, 2004), QDate(2004, 2, 29));
+    EXPECT_TRUE(RegistrosSid3::TablaValida(QStringLiteral("PagoACuenta")));
+    EXPECT_FALSE(RegistrosSid3::TablaValida(QStringLiteral("pagoacuenta")));
+    EXPECT_FALSE(RegistrosSid3::TablaValida(QStringLiteral("CMD")));
+}
+
+class Registros : public ConBaseTemporal {
+protected:
+    void SetUp() override
+    {
+        ConBaseTemporal::SetUp();
+        Entorno::FijarHoy(QDate(2003, 12, 10));
+        AccesoDatos& d = base->Datos();
+        cmd = Mensual::Contribuyente(d);
+        cp01 = Mensual::Inscripcion(d, cmd, QDate(2002, 1, 10));
+        sid = Mensual::Retorno(d, cp01, 11, 2003, QDate(2003, 12, 15), QDate(2003, 12, 15));
+    }
+    void TearDown() override
+    {
+        Entorno::FijarHoy(QDate());
+        ConBaseTemporal::TearDown();
+    }
+    std::unique_ptr<Frm_Registraciones> dialogo(const QString& tabla)
+    {
+        EntradaRegistros e{
+            tabla, &monto, &cantidad, QString::number(sid), QStringLiteral("11"), QStringLiteral("2003")};
+        auto f = std::make_unique<Frm_Registraciones>(e);
+        f->show();
+        f->activateWindow();
+        QTest::qWait(20);
+        return f;
+    }
+    static void escribir(QWidget* caja, const QString& texto, QWidget* siguiente)
+    {
+        caja->setFocus();
+        if (auto* m = qobject_cast<MaskEdBox*>(caja))
+            m->SetText(texto);
+        else
+            static_cast<QLineEdit*>(caja)->setText(texto);
+        siguiente->setFocus();
+    }
+    void fila(Frm_Registraciones& f, const char* fecha, const char* concepto, const char* importe, const char* cuit)
+    {
+        escribir(f.Fecha, QString::fromLatin1(fecha), f.Concepto);
+        escribir(f.Concepto, QString::fromUtf8(concepto), f.Monto);
+        escribir(f.Monto, QString::fromLatin1(importe), f.Agente);
+        escribir(f.CUIT, QString::fromLatin1(cuit), f.Concepto);
+    }
+    qlonglong cmd = 0, cp01 = 0, sid = 0;
+    QLineEdit monto;
+    QLabel cantidad;
+};
+
+TEST_F(Registros, DatesOfThePeriod)
+{
+    Dlg::Guion guion;
+    auto f = dialogo(QStringLiteral("Retenciones"));
+    escribir(f->Fecha, QStringLiteral("15/12/2003"), f->Concepto);
+    EXPECT_EQ(f->Fecha->text(), QStringLiteral("15/12/2003"));
+    escribir(f->Fecha, QStringLiteral("16/12/2003"), f->Concepto);
+    EXPECT_EQ(f->Fecha->text(), QString());
+    escribir(f->Fecha, QStringLiteral("01/01/2002"), f->Concepto); // no lower limit
+    EXPECT_EQ(f->Fecha->text(), QStringLiteral("01/01/2002"));
+    EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("Error la fecha debe ser anterior a 15/12/2003...")});
+    f->reject();
+    guion.Olvidar();
+    auto c = dialogo(QStringLiteral("Compensaciones"));
+    EXPECT_TRUE(c->Lab_Mensaje->isHidden());
+    escribir(c->Fecha, QStringLiteral("01/12/2003"), c->Concepto);
+    EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("Error la fecha debe ser anterior a 30/11/2003...")});
+}
+
+TEST_F(Registros, AgentNumbersAndPrefill)
+{
+    AccesoDatos& d = base->Datos();
+    for (const char* nombre : {"AGENTE VIEJO", "AGENTE NUEVO"})
+        d.Ejecutar(QStringLiteral("INSERT INTO Retenciones (Sid_ID, Per_NumAgenteRet, Per_Responsable, Per_CUIT) "
+                                  "VALUES (999, '4321/5', ?, '30-71234567/1')"),
+                   QStringLiteral("OK"), {QString::fromLatin1(nombre)});
+    Dlg::Guion guion;
+    auto f = dialogo(QStringLiteral("Retenciones"));
+    for (const char* bueno : {"43215", "10011", "11110"}) {
+        escribir(f->IngBrut, QString::fromLatin1(bueno), f->Agente);
+        EXPECT_EQ(QApplication::focusWidget(), f->Agente) << bueno;
+        f->Agente->clear();
+        f->CUIT->SetText(QString());
+    }
+    for (const char* malo : {"43214", "00005"}) {
+        escribir(f->IngBrut, QString::fromLatin1(malo), f->Agente);
+        EXPECT_EQ(QApplication::focusWidget(), f->IngBrut) << malo;
+        EXPECT_TRUE(f->IngBrut->ClipText().isEmpty()) << malo;
+    }
+    // The latest row with that agent number fills name and CUIT.
+    escribir(f->IngBrut, QStringLiteral("43215"), f->Agente);
+    EXPECT_EQ(f->Agente->text(), QStringLiteral("AGENTE NUEVO"));
+    EXPECT_EQ(f->CUIT->text(), QStringLiteral("30-71234567/1"));
+    EXPECT_TRUE(guion.Mensajes().isEmpty());
+}
+
+TEST_F(Registros, SavingTwiceUpdatesOneRowAndClosingHandsTheTotalsBack)
+{
+    Dlg::Guion guion;
+    auto f = dialogo(QStringLiteral("Percepciones"));
+    EXPECT_TRUE(f->Lab_TotalRegistros->text().isEmpty());
+    fila(*f, "10/11/2003", "PERCEPCIÓN D'ARCO", "1234,5", "");
+    f->Guardar_Click();
+    EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("Ingrese el número de CUIT...")});
+    EXPECT_EQ(guion.Preguntas()[0].estilo, int(Dlg::vbCritical));
+    EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Percepciones")), 0);
+
+    escribir(f->CUIT, QStringLiteral("30712345671"), f->Concepto);
+    f->Guardar_Click();
+    const qlonglong id = f->Per_ID->text().toLongLong();
+    EXPECT_GT(id, 0);
+    escribir(f->Monto, QStringLiteral("100"), f->Concepto);
+    f->Guardar_Click();
+    EXPECT_EQ(f->Per_ID->text().toLongLong(), id);
+    SqliteCrudo& c = base->Crudo();
+    EXPECT_EQ(c.Contar(QStringLiteral("Percepciones")), 1);
+    EXPECT_DOUBLE_EQ(c.Valor(QStringLiteral("Select Per_Monto from Percepciones")).toDouble(), 100);
+    EXPECT_EQ(c.Valor(QStringLiteral("Select Per_Concepto from Percepciones")).toString(),
+              QStringLiteral("PERCEPCIÓN D'ARCO"));
+    EXPECT_EQ(c.Valor(QStringLiteral("Select Per_Mes from Percepciones")).toInt(), 11);
+    EXPECT_EQ(c.Valor(QStringLiteral("Select Sid_ID from Percepciones")).toLongLong(), sid);
+    // After "Agregar" the next save inserts.
+    f->Nuevo_Click();
+    fila(*f, "11/11/2003", "OTRA", "50", "30712345671");
+    f->Guardar_Click();
+    EXPECT_EQ(c.Contar(QStringLiteral("Percepciones")), 2);
+    EXPECT_EQ(f->Lab_TotalRegistros->text(), QStringLiteral("2"));
+    EXPECT_EQ(f->Lab_MontoTotal->text(), QStringLiteral("150,00"));
+    f->Cmd_Aceptar_Click();
+    EXPECT_EQ(monto.text(), QStringLiteral("150,00"));
+    EXPECT_EQ(cantidad.text(), QStringLiteral("2"));
+}
+
+TEST_F(Registros, DeletingOneAndAll)
+{
+    AccesoDatos& d = base->Datos();
+    for (int k = 0; k < 3; ++k)
+        d.Ejecutar(QStringLiteral("INSERT INTO PagoACuenta (Sid_ID, Per_Monto, Per_Concepto) VALUES (?, 10, 'X')"),
+                   QStringLiteral("OK"), {sid});
+    Dlg::Guion guion;
+    guion.Boton(Dlg::vbNo).Boton(Dlg::vbOK).Boton(Dlg::vbYes).Boton(Dlg::vbOK).Boton(Dlg::vbYes);
+    auto f = dialogo(QStringLiteral("PagoACuenta"));
+    EXPECT_EQ(f->Lab_TotalRegistros->text(), QStringLiteral("3"));
+    f->Borrar_Click(); // nothing loaded: nothing asked
+    EXPECT_TRUE(guion.Preguntas().empty());
+    f->TDBGrid1->SetBookmark(1);
+    ASSERT_GT(f->Per_ID->text().toLongLong(), 0);
+    f->Borrar_Click(); // No
+    f->Borrar_Click(); // Yes
+    EXPECT_EQ(f->Lab_TotalRegistros->text(), QStringLiteral("2"));
+    f->BorrarTodos_Click();
+    EXPECT_EQ(base->Crudo().Contar(QStringLiteral("PagoACuenta")), 0);
+    EXPECT_EQ(guion.Mensajes(),
+              (QStringList{QStringLiteral("Está seguro que desea borrar el concepto X de fecha ..."),
+                           QStringLiteral("Operación cancelada..."),
+                           QStringLiteral("Está seguro que desea borrar el concepto X de fecha ..."),
+                           QStringLiteral("Registro borrado..."),
+                           QStringLiteral("Está seguro que desea borrar todos los registros ..."),
+                           QStringLiteral("Se borraron todos los registros...")}));
+    f->reject();
+    EXPECT_EQ(monto.text(), QStringLiteral("0,00"));
+    EXPECT_EQ(cantidad.text(), QStringLiteral("0"));
+}
+
+TEST_F(Registros, TheWindowStoresTheReturnWithTheNewTotals)
+{
+    Dlg::Guion guion;
+    Frm_SID3 w(EntradaSid3{cmd, QStringLiteral("  PEREZ JUAN")});
+    w.CP01_ID->setText(QString::number(cp01));
+    w.show();
+    QTest::qWait(20);
+    bool visto = false;
+    AlAbrirseModal(QStringLiteral("Frm_Registraciones"), [&](QWidget* v) {
+        auto* f = qobject_cast<Frm_Registraciones*>(v);
+        visto = true;
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("Retenciones..."));
+        f->activateWindow();
+        QTest::qWait(10);
+        fila(*f, "10/11/2003", "RETENCION", "200", "30712345671");
+        f->Guardar_Click();
+        f->Cmd_Aceptar_Click();
+    });
+    w.CallRegistraciones(0);
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(w.Contrib(0)->text(), QStringLiteral("200,00"));
+    EXPECT_EQ(w.Label(0)->text(), QStringLiteral("Retenciones: cantidad = 1"));
+    EXPECT_EQ(w.Alias(1)->text(), QStringLiteral("200,00"));
+    SqliteCrudo& c = base->Crudo();
+    EXPECT_DOUBLE_EQ(c.Valor(QStringLiteral("Select Sid_Retenciones from Form_Sid3")).toDouble(), 200);
+    EXPECT_EQ(c.Valor(QStringLiteral("Select Sid_Retencion_NumReg from Form_Sid3")).toInt(), 1);
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral("|")).toStdString();
+
+    // Not stored yet: nothing; with an empty list: the message.
+    w.Sid_ID->setText(QString());
+    w.CallRegistraciones(1);
+    w.Sid_ID->setText(QString::number(sid));
+    w.Lst_Periodos->clear();
+    w.CallRegistraciones(1);
+    EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("Debe ingresar un nuevo período para poder continuar...")});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Registros, ARefusedSaveKeepsTheFieldsAndTheKey)
+{
+    ASSERT_TRUE(base->Crudo().Ejecutar(
+        QStringLiteral("CREATE TRIGGER NoGuardar BEFORE INSERT ON Percepciones BEGIN SELECT RAISE(ABORT, 'no'); END")));
+    Dlg::Guion guion;
+    auto f = dialogo(QStringLiteral("Percepciones"));
+    fila(*f, "10/11/2003", "PERCEPCION", "10", "30712345671");
+    f->Guardar_Click();
+    EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("Error al acceder a la base de datos...")});
+    EXPECT_EQ(f->Concepto->text(), QStringLiteral("PERCEPCION"));
+    EXPECT_TRUE(f->Per_ID->text().isEmpty());
+    // Enter moves on in the entry panel, and nothing becomes capitals.
+    f->Concepto->setFocus();
+    QTest::keyClick(f->Concepto, Qt::Key_A);
+    EXPECT_EQ(f->Concepto->text(), QStringLiteral("PERCEPCIONa"));
+    QTest::keyClick(f->Concepto, Qt::Key_Return);
+    QTest::qWait(5);
+    EXPECT_EQ(QApplication::focusWidget(), f->Monto);
+}
+
+TEST_F(Registros, TheFocusOnADeductionBoxOfANewPeriodStoresItFirst)
+{
+    Mensual::Linea l;
+    l.codigo = QStringLiteral("100001");
+    l.denominacion = QStringLiteral("ALMACEN");
+    Mensual::Actividad(base->Datos(), cp01, l);
+    const qlonglong cp02 = Mensual::AnualCP02(base->Datos(), cp01, 2002, 1);
+    Mensual::LineaCP02(base->Datos(), cp02, QStringLiteral("100001"), QStringLiteral("Com1:ALMACEN"), 1);
+    Dlg::Guion guion;
+    Frm_SID3 w(EntradaSid3{cmd, QStringLiteral("  PEREZ JUAN")});
+    w.CP01_ID->setText(QString::number(cp01));
+    w.show();
+    w.activateWindow();
+    QTest::qWait(20);
+    AlAbrirseModal(QStringLiteral("NuevoTramite"), [&](QWidget* v) {
+        auto* d = static_cast<QDialog*>(v);
+        auto* lista = d->findChild<QListWidget*>(QStringLiteral("List1"));
+        lista->setCurrentRow(1); // a Rectificativa: the Anticipo of 11/2003 is stored
+        QMetaObject::invokeMethod(d, "Salir_Click");
+        if (d->isVisible()) QMetaObject::invokeMethod(d, "Command1_Click");
+    });
+    w.Cmb_NuevoPer->click(); // the month before today's: 11/2003
+    ASSERT_EQ(w.Lst_Periodos->count(), 2);
+    bool abierto = false;
+    AlAbrirseModal(QStringLiteral("Frm_Registraciones"), [&](QWidget* v) {
+        abierto = true;
+        auto* f = qobject_cast<Frm_Registraciones*>(v);
+        EXPECT_GT(f->Sid_ID->text().toLongLong(), 0);
+        f->Cmd_Aceptar_Click();
+    });
+    w.vsIndexTab1->setCurrentIndex(1);
+    QApplication::setActiveWindow(&w); // the platform gives no activation back after a dialog
+    QTest::qWait(10);
+    w.Contrib(2)->setFocus();
+    QTest::qWait(20);
+    EXPECT_TRUE(abierto);
+    EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_Sid3"), QStringLiteral("Sid_Mes = 11 AND Sid_Año = 2003")), 2);
+    EXPECT_GT(w.Sid_ID->text().toLongLong(), 0);
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral("|")).toStdString();
+}
+
+TEST(CalculadoraSid3, TheSettingNamesIt)
+{
+    qputenv("ORMELA_CALCULADORA", "/bin/true");
+    EXPECT_EQ(Frm_SID3::BuscarCalculadora(), QStringLiteral("/bin/true"));
+    qputenv("ORMELA_CALCULADORA", "./calculadora"); // never from the current folder
+    EXPECT_EQ(Frm_SID3::BuscarCalculadora(), QString());
+    qputenv("ORMELA_CALCULADORA", "no-hay-tal-calculadora");
+    EXPECT_EQ(Frm_SID3::BuscarCalculadora(), QString());
+    qunsetenv("ORMELA_CALCULADORA");
+}
+
+} // namespace
