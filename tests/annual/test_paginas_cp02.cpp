@@ -328,3 +328,26 @@ TEST(PaginasCP02, TheStampHasItsPlaceOnPagesOneAndTwoOnly)
               (QStringList{"V1.0|1|OK", "V1.0|AÑO|OK"}));
     MiModulo::MiPath = anterior;
 }
+
+TEST(PaginasCP02, ALineNoSymbolHoldsLeavesThePageWithoutStampAndTheFileWhole)
+{
+    QTemporaryDir dir;
+    const QString anterior = MiModulo::MiPath;
+    MiModulo::MiPath = dir.path() + QStringLiteral("/");
+    PaginasCP02::Pagina p;
+    // A record of 2700 characters and more that no compaction shortens.
+    for (int i = 0; p.registro.Texto().size() < 2800; ++i)
+        p.registro.Agregar(QStringLiteral("%1aZ%2qW").arg(i * 7919 % 1000).arg(i));
+    VSPrinter vp;
+    vp.StartDoc();
+    QString error;
+    ASSERT_TRUE(ImpresionCP02::ImprimirPagina(vp, 1, p, QStringLiteral("000000001"), &error)) << error.toStdString();
+    EXPECT_TRUE(vp.Pagina(0).CodigosBarras().empty());
+    const QStringList lineas =
+        LineasArchivo(dir.path() + QStringLiteral("/Archivos/CP02_000000001.txt"), QStringLiteral("000000001"));
+    ASSERT_EQ(lineas.size(), 1);
+    EXPECT_TRUE(lineas[0].endsWith(QLatin1String("|FDat")));
+    const int version = int(Presentacion::LineaPresentacion(QString()).size()) - 3; // "V1.0|" of "V1.0||OK"
+    EXPECT_EQ(lineas[0].size(), version + 2700 + 5);
+    MiModulo::MiPath = anterior;
+}
