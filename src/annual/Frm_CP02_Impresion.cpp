@@ -17,6 +17,7 @@
 #include "shell/Impresion.h"
 #include "shell/MiModulo.h"
 #include "shell/Presentacion.h"
+#include "shell/SecuenciaImpresion.h"
 
 #include <QApplication>
 #include <QFile>
@@ -184,15 +185,8 @@ void Frm_CP02::Cmd_Imprimir_Click()
 void Frm_CP02::imprimir()
 {
     VSPrinter& vp = *VSPrinter1;
-    vp.DocName(QStringLiteral("Formulario CP02"));
+    SecuenciaImpresion::PrepararDocumento(vp, QStringLiteral("Formulario CP02"));
     VSPrinter1->raise();
-    vp.NavBarMenuText(QStringLiteral("Página &Entera|&Ancho Página|&Dos Páginas|&Multiples Páginas"));
-    vp.MarginLeft(0.0);
-    vp.MarginTop(0.0);
-    vp.MarginRight(0.0);
-    vp.MarginBottom(0.0);
-    vp.TableSep(QStringLiteral("|;"));
-    vp.PaperSize(9);
     NumeroFormulario = Formularios::NumeroFormulario(ImpresionCP02::kMultiplicador, ImpresionCP02::kMascara);
     // The return stays stored when the printer dialog is cancelled.
     if (!DialogoImpresora(this)) return;
