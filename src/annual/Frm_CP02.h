@@ -160,6 +160,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* ev) override;
+    void resizeEvent(QResizeEvent* ev) override; // the preview stays over the pages
     void Form_KeyPress(int& tecla) override;
     void Control_GotFocus(QWidget* control) override;
     void Control_LostFocus(QWidget* control) override;

@@ -53,6 +53,12 @@ void Frm_CP02::prepararImpresion()
     connect(Cmd_PreviewCancel, &QPushButton::clicked, this, &Frm_CP02::Cmd_PreviewCancel_Click);
 }
 
+void Frm_CP02::resizeEvent(QResizeEvent* ev)
+{
+    Ventana::resizeEvent(ev);
+    if (VSPrinter1 && VSPrinter1->isVisible()) VSPrinter1->setGeometry(vsIndexTab1->geometry());
+}
+
 PaginasCP02::Fuente Frm_CP02::FuentePaginas() const
 {
     PaginasCP02::Fuente f;

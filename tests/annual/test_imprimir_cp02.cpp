@@ -303,6 +303,8 @@ TEST_F(ImprimirCP02, PrintingSavesDrawsTheNumberAndWritesTwoStampedLines)
         CapturarPaginas(vp, QStringLiteral("cp02"));
         GuardarCaptura(&f, QStringLiteral("cp02_vista_previa"));
 
+        f.resize(f.width() + 120, f.height() + 60);
+        EXPECT_EQ(f.VSPrinter1->geometry(), f.vsIndexTab1->geometry());
         f.Cmd_PreviewCancel->click();
         EXPECT_FALSE(f.VSPrinter1->isVisible());
         EXPECT_EQ(vp.PageCount(), 2);
