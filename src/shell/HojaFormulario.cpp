@@ -79,8 +79,9 @@ void Dibujar(VSPrinter& vp, const QVector<Elemento>& hoja, double izquierda, dou
             if (e.trazo == Elemento::Recuadro) {
                 vp.DrawRectangle(Tw(e.x1), Tw(e.y1), Tw(e.x2), Tw(e.y2));
             } else if (e.trazo == Elemento::Renglon) {
-                vp.DrawLine(Tw(e.x1), Tw(e.y2), Tw(e.x2), Tw(e.y2));
-                vp.DrawLine(Tw(e.x1), Tw(e.y2 - 0.15), Tw(e.x1), Tw(e.y2));
+                const double y = e.yRenglon >= 0 ? e.yRenglon : e.y2;
+                vp.DrawLine(Tw(e.x1), Tw(y), Tw(e.x2), Tw(y));
+                vp.DrawLine(Tw(e.x1), Tw(y - 0.2), Tw(e.x1), Tw(y));
             }
             break;
         case Elemento::Linea:

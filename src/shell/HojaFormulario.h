@@ -31,6 +31,7 @@ struct Elemento {
     // left; or no outline (cells ruled by their columns).
     enum Trazo { Recuadro, Renglon, SinTrazo };
     Trazo trazo = Recuadro;
+    double yRenglon = -1; // Renglon: the rule's y, cm (below 0: the box's bottom)
 };
 
 // Builds a sheet's table.
