@@ -20,7 +20,6 @@
 #include "shell/SecuenciaImpresion.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -206,28 +205,20 @@ void Frm_CP02::imprimir()
     VSPrinter1->show();
     VSPrinter1->raise();
     vp.Preview(true);
-    vp.StartDoc();
     QString error;
-    bool bien = Imp_Pag1(&error);
-    if (bien) {
-        vp.NewPage();
-        bien = Imp_Pag2(&error);
-    }
+    const bool bien = SecuenciaImpresion::ProducirPresentacion(
+        vp, this, ImpresionCP02::kPrefijo, NumeroFormulario,
+        [this, &vp](QString* e) {
+            if (!Imp_Pag1(e)) return false;
+            vp.NewPage();
+            return Imp_Pag2(e);
+        },
+        &error);
     if (!bien) {
-        // Neither a document nor a file of part of the pages is left to be handed in.
-        vp.KillDoc();
-        QFile::remove(MiModulo::CarpetaArchivos() +
-                      Presentacion::NombreArchivo(ImpresionCP02::kPrefijo, NumeroFormulario));
         Cmd_PreviewCancel_Click();
-        unsetCursor();
         Dlg::MsgBox(QStringLiteral("No se pudo imprimir el formulario CP02...") + CrLf + error, Dlg::vbCritical,
                     QString(), this);
-        return;
     }
-    vp.EndDoc();
-    // Offered once, when the file holds both lines.
-    unsetCursor();
-    Presentacion::OfrecerCopia(ImpresionCP02::kPrefijo, NumeroFormulario);
 }
 
 void Frm_CP02::Cmd_PreviewPrint_Click() { VSPrinter1->PrintDoc(); }
