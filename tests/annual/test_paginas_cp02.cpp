@@ -275,6 +275,7 @@ TEST(PaginasCP02, EveryValueInsideItsBoxAndClearOfTheCaptions)
     for (int hoja = 1; hoja <= 2; ++hoja) {
         const PaginasCP02::Pagina p = hoja == 1 ? PaginasCP02::Hoja1(v.Fuente()) : PaginasCP02::Hoja2(v.Fuente());
         const Dibujada d(hoja, p);
+        CapturarPaginas(d.vp, QStringLiteral("cp02_llena_hoja%1").arg(hoja));
         const auto& hojaTabla = HojasCP02::Hoja(hoja);
         ASSERT_EQ(int(d.vp.Pagina(0).ops.size()) - d.desde, d.valores.size());
         for (int i = 0; i < d.valores.size(); ++i) {
