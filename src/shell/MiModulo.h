@@ -11,7 +11,6 @@ class MaskEdBox;
 
 namespace MiModulo {
 
-extern QString MiSQL; // the text in which statements are composed
 extern QString MiPath; // the program folder, with a trailing separator
 extern bool Procesando; // busy flag: change and click handlers return at once
 extern QVariant ValorAuxiliar; // a field's value from focus to leaving; small dialogs' answers
