@@ -7,6 +7,7 @@
 #include "platform/Dialogos.h"
 #include "platform/Transaccion.h"
 #include "platform/Utilidades.h"
+#include "platform/VistaImpresion.h"
 #include "platform/VB.h"
 #include "shell/AbrirModulos.h"
 #include "shell/MiModulo.h"
@@ -516,6 +517,7 @@ void Frm_SID3::activarDespues()
 void Frm_SID3::resizeEvent(QResizeEvent* ev)
 {
     Ventana::resizeEvent(ev);
+    if (Vista) Vista->setGeometry(rect());
     centrarMensaje();
 }
 

@@ -94,6 +94,7 @@ QPushButton* Frm_SID3::Cmd_PreviewCancel() const { return Vista->Cmd_PreviewCanc
 void Frm_SID3::construirVista()
 {
     Vista = new VistaImpresion(this);
+    Vista->setAutoFillBackground(true); // the window's boxes must not show through the buttons' row
     Vista->hide();
     Cmd_PreviewPrint()->hide();
     Cmd_PreviewCancel()->hide();
