@@ -4,6 +4,7 @@
 #include "platform/VSPrinter.h"
 #include "platform/Ventana.h"
 #include "shell/MiModulo.h"
+#include "shell/SecuenciaImpresion.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -110,17 +111,7 @@ bool FiltrarTecla(QWidget* control, int& tecla)
     return true;
 }
 
-void PrepararDocumento(VSPrinter& vp)
-{
-    vp.DocName(QStringLiteral("Formulario IB08"));
-    vp.NavBarMenuText(QStringLiteral("Página &Entera|&Ancho Página|&Dos Páginas|&Multiples Páginas"));
-    vp.TableSep(QStringLiteral("|;"));
-    vp.MarginLeft(0);
-    vp.MarginTop(0);
-    vp.MarginRight(0);
-    vp.MarginBottom(0);
-    vp.PaperSize(9);
-}
+void PrepararDocumento(VSPrinter& vp) { SecuenciaImpresion::PrepararDocumento(vp, QStringLiteral("Formulario IB08")); }
 
 QString TextoPrincipal(const QWidget* principal, const char* etiqueta)
 {
