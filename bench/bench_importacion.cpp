@@ -1,16 +1,16 @@
-// Times the register import of 100,000 lines: (a) the routine the import
-// panel runs, progress reporting on, into a fresh database copy holding one
-// return, until its commit; (b) the sqlcipher shell keying a second copy and
-// running .import of the same records, written beforehand as a TAB file in
-// the column order of Retenciones with the values the import stores. Prints
-// both times, both row counts and the ratio (a)/(b). Not a test.
-#include "monthly/ImportacionRegistros.h"
+// Times the register import engine against the sqlcipher shell loading the
+// same 100,000 withholding lines into the same table of a fresh database
+// (one taxpayer each), and prints both times and their ratio. The shell runs
+// as a child process keyed through its standard input; its time is its wall
+// time less that of a run on an empty file.
+#include "agents/ImportacionRegistro.h"
 #include "platform/AccesoDatos.h"
-#include "platform/FechaJet.h"
+#include "platform/Cp1252.h"
+#include "platform/Dialogos.h"
 #include "shell/Esquema.h"
+#include "shell/MiModulo.h"
 
 #include <QCoreApplication>
-#include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -21,36 +21,73 @@
 namespace {
 
 const int kLineas = 100000;
-const QString kClave = QStringLiteral("clave-de-medicion");
 
-AccesoDatos* abrir(const QString& archivo)
+QString Clave()
 {
-    auto* ad = new AccesoDatos;
-    ad->Conexion = QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Jet OLEDB:Database Password=%1;Data Source=%2;")
-                       .arg(kClave, archivo);
-    ad->Abrir(QString(), 20);
-    return ad;
+    // The program's own password, as the connection text carries it.
+    const QString c = AccesoDatos::ConexionPara(QStringLiteral("x"));
+    const QString marca = QStringLiteral("Password=");
+    const int i = c.indexOf(marca) + marca.size();
+    return c.mid(i, c.indexOf(QLatin1Char(';'), i) - i);
 }
 
-// A valid CUIT for a number: the check digit of the ten digits (weights 5 4 3 2 7 6 5 4 3 2).
-QString cuit(int n)
+QString Linea(int i)
 {
-    for (int k = 0;; ++k) {
-        const QString diez = QStringLiteral("30%1").arg(70000000 + n * 7 + k, 8, 10, QLatin1Char('0'));
-        static const int pesos[10] = {5, 4, 3, 2, 7, 6, 5, 4, 3, 2};
-        int s = 0;
-        for (int i = 0; i < 10; ++i) s += pesos[i] * (diez[i].unicode() - '0');
-        const int dv = (11 - s % 11) % 11;
-        if (dv == 10) continue;
-        return diez.left(2) + QLatin1Char(' ') + diez.mid(2) + QLatin1Char(' ') + QString::number(dv);
+    return QStringLiteral(
+               "1234/5\tPEÑA JOSÉ MARÍA %1\t20-11111111/2\t902-222222/07\tAVDA. SÁENZ PEÑA\t%2\t\t\t\t\t\t0381\t"
+               "4556677\t4000\tSAN MIGUEL DE TUCUMÁN\tVALDORA\t%3/06/2004\t%4\tCÓRDOBA\t%3/06/2004\t2.500,00\t"
+               "1,5\t37,50")
+        .arg(i)
+        .arg(i % 9999)
+        .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
+        .arg(i % 9999999, 7, 10, QLatin1Char('0'));
+}
+
+qlonglong Contribuyente(AccesoDatos& d)
+{
+    d.Ejecutar(
+        QStringLiteral("INSERT INTO CMD (CMD_Contribuyente, CMD_NumAgenteRetencion) VALUES ('AGENTE', '1234/5')"),
+        QStringLiteral("OK"));
+    const qlonglong cmd = d.UltimaClave();
+    d.Ejecutar(QStringLiteral("INSERT INTO Form_Cp01 (CMD_ID, CP01_Contribuyente) VALUES (%1, 'AGENTE')").arg(cmd),
+               QStringLiteral("OK"));
+    return d.UltimaClave();
+}
+
+qlonglong Filas(AccesoDatos& d)
+{
+    Recordset rs;
+    if (d.AbrirConsulta(QStringLiteral("Select count(*) as n from Form_AgentRetencion"), rs) != 1 || rs.Eof())
+        return -1;
+    return rs.Campo(QStringLiteral("n")).toLongLong();
+}
+
+bool Abrir(AccesoDatos& d, const QString& archivo)
+{
+    d.Conexion = AccesoDatos::ConexionPara(archivo);
+    d.Abrir(QString(), 20);
+    return d.Estado() != QLatin1String("Error");
+}
+
+double Shell(const QString& base, const QString& archivo, QString* error)
+{
+    QProcess p;
+    QElapsedTimer t;
+    t.start();
+    p.start(QStringLiteral("sqlcipher"), {base});
+    if (!p.waitForStarted()) {
+        *error = QStringLiteral("sqlcipher no arrancó");
+        return -1;
     }
-}
-
-QString grupos(qlonglong centavos)
-{
-    QString entero = QString::number(centavos / 100);
-    for (int i = int(entero.size()) - 3; i > 0; i -= 3) entero.insert(i, QLatin1Char('.'));
-    return entero + QLatin1Char(',') + QStringLiteral("%1").arg(centavos % 100, 2, 10, QLatin1Char('0'));
+    QString guion = QStringLiteral("PRAGMA key = '%1';\n.separator \"\\t\"\n.import '%2' Form_AgentRetencion\n")
+                        .arg(Clave().replace(QLatin1Char('\''), QStringLiteral("''")), archivo);
+    p.write(guion.toUtf8());
+    p.closeWriteChannel();
+    p.waitForFinished(-1);
+    const double s = t.elapsed() / 1000.0;
+    const QByteArray err = p.readAllStandardError();
+    if (!err.isEmpty()) *error = QString::fromUtf8(err).left(300);
+    return s;
 }
 
 } // namespace
@@ -59,112 +96,88 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    const QString base = dir.filePath(QStringLiteral("base.mdb"));
+    const QString baseMotor = dir.filePath(QStringLiteral("motor.mdb"));
+    const QString baseShell = dir.filePath(QStringLiteral("shell.mdb"));
     QString error;
-    if (!Esquema::CrearBase(base, kClave, &error)) {
-        std::printf("no database: %s\n", qPrintable(error));
+    if (!Esquema::CrearBase(baseMotor, Clave(), &error) || !Esquema::CrearBase(baseShell, Clave(), &error)) {
+        std::printf("No se pudo crear la base: %s\n", qPrintable(error));
         return 1;
     }
-    qlonglong sid = 0;
-    {
-        std::unique_ptr<AccesoDatos> ad(abrir(base));
-        ad->Ejecutar(QStringLiteral("INSERT INTO CMD (CMD_Contribuyente) VALUES ('MEDICION')"), QStringLiteral("OK"));
-        ad->Ejecutar(QStringLiteral("INSERT INTO Form_Cp01 (CMD_ID) VALUES (?)"), QStringLiteral("OK"),
-                     {ad->UltimaClave()});
-        ad->Ejecutar(QStringLiteral("INSERT INTO Form_Sid3 (CP01_ID, Sid_Mes, Sid_Año) VALUES (?, 11, 2003)"),
-                     QStringLiteral("OK"), {ad->UltimaClave()});
-        sid = ad->UltimaClave();
-    }
-    const QString copiaA = dir.filePath(QStringLiteral("a.mdb")), copiaB = dir.filePath(QStringLiteral("b.mdb"));
-    QFile::copy(base, copiaA);
-    QFile::copy(base, copiaB);
 
-    // The input file and, with the values the import stores, the TAB file of the shell.
-    const QString entrada = dir.filePath(QStringLiteral("entrada.txt"));
-    const QString tabulado = dir.filePath(QStringLiteral("retenciones.tsv"));
-    {
-        QFile e(entrada), t(tabulado);
-        e.open(QIODevice::WriteOnly);
-        t.open(QIODevice::WriteOnly);
-        const QString relleno = QStringLiteral("ÁÉÍÓÚ ñandú O'Higgins acción pingüino ");
-        for (int i = 0; i < kLineas; ++i) {
-            const QDate fecha = QDate(2003, 11, 1).addDays(i % 30);
-            const QString concepto = (QStringLiteral("Retención %1 ").arg(i) + relleno + relleno).left(50);
-            const QString nombre = (QStringLiteral("D'Agostino y Cía. %1 ").arg(i % 977) + relleno).left(50);
-            const qlonglong centavos = 100 + qlonglong(i) * 7919 % 99999900;
-            const QString c = cuit(i % 5000);
-            e.write((fecha.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char('\t') + concepto + QLatin1Char('\t') +
-                     grupos(centavos) + QLatin1Char('\t') + nombre + QLatin1Char('\t') + c + QStringLiteral("\r\n"))
-                        .toUtf8());
-            const QString guardado = ImportacionRegistros::CUITGuardado(c);
-            QString conceptoGuardado = concepto, nombreGuardado = nombre;
-            conceptoGuardado.replace(QLatin1Char('\''), QChar(0x00B4));
-            nombreGuardado.replace(QLatin1Char('\''), QChar(0x00B4));
-            // Per_ID, Sid_ID, Per_Fecha, Per_Concepto, Per_Monto, Per_Mes, Per_Año, Per_Responsable, Per_CUIT,
-            // Per_NumAgenteRet
-            t.write((QStringList{QString::number(i + 1), QString::number(sid),
-                                 QString::number(qlonglong(FechaJet::Numero(fecha))), conceptoGuardado,
-                                 QString::number(centavos / 100.0, 'f', 2), QStringLiteral("11"),
-                                 QStringLiteral("2003"), nombreGuardado, guardado, QString()}
-                         .join(QLatin1Char('\t')) +
-                     QLatin1Char('\n'))
-                        .toUtf8());
+    // The same lines: Windows-1252 for the import, and for the shell led by
+    // the key and CP01_ID the file never carries, with the four marks empty.
+    AccesoDatos& motor = MiModulo::Datos();
+    AccesoDatos shell;
+    if (!Abrir(motor, baseMotor) || !Abrir(shell, baseShell)) {
+        std::printf("No se pudo abrir la base\n");
+        return 1;
+    }
+    const qlonglong cp01Motor = Contribuyente(motor);
+    const qlonglong cp01Shell = Contribuyente(shell);
+    shell.Cerrar();
+    QByteArray paraMotor, paraShell;
+    for (int i = 1; i <= kLineas; ++i) {
+        const QString l = Linea(i);
+        paraMotor += Cp1252::Codificar(l) + "\r\n";
+        paraShell += QStringLiteral("%1\t%2\t%3\t\t\t\t\n").arg(i).arg(cp01Shell).arg(l).toUtf8();
+    }
+    const QString archivoMotor = dir.filePath(QStringLiteral("motor.txt"));
+    const QString archivoShell = dir.filePath(QStringLiteral("shell.txt"));
+    const QString archivoVacio = dir.filePath(QStringLiteral("vacio.txt"));
+    QFile(archivoVacio).open(QIODevice::WriteOnly);
+    for (const auto& [ruta, datos] : {std::pair{archivoMotor, paraMotor}, std::pair{archivoShell, paraShell}}) {
+        QFile f(ruta);
+        f.open(QIODevice::WriteOnly);
+        f.write(datos);
+    }
+
+    Importacion::Estructura e;
+    if (!Importacion::LeerEstructura(motor, QStringLiteral("Form_AgentRetencion"), QStringLiteral("AgRet_ID"), e)) {
+        std::printf("No se leyeron las columnas\n");
+        return 1;
+    }
+    Importacion::Importador imp(motor, e, cp01Motor);
+    imp.Preguntar = [](const QString&, int estilo, const QString&) {
+        return (estilo & 7) == Dlg::vbYesNo ? int(Dlg::vbYes) : int(Dlg::vbOK);
+    };
+
+    // Five rounds on a shared machine; each side keeps its best. Every round
+    // starts from an empty table on both sides.
+    double sMotor = 1e9, sShell = 1e9, vacio = 0;
+    qlonglong filasMotor = -1, filasShell = -1, rechazados = 0;
+    QString errorShell;
+    for (int ronda = 0; ronda < 5; ++ronda) {
+        motor.Ejecutar(QStringLiteral("DELETE FROM Form_AgentRetencion"), QStringLiteral("OK"));
+        QElapsedTimer t;
+        t.start();
+        const Importacion::Resultado r = imp.Importar(archivoMotor);
+        sMotor = std::min(sMotor, t.elapsed() / 1000.0);
+        filasMotor = r.guardado ? Filas(motor) : -1;
+        rechazados = r.rechazados;
+
+        if (Abrir(shell, baseShell)) {
+            shell.Ejecutar(QStringLiteral("DELETE FROM Form_AgentRetencion"), QStringLiteral("OK"));
+            shell.Cerrar();
         }
+        errorShell.clear();
+        vacio = Shell(baseShell, archivoVacio, &errorShell);
+        const double lleno = Shell(baseShell, archivoShell, &errorShell);
+        sShell = std::min(sShell, lleno - vacio);
+        if (Abrir(shell, baseShell)) {
+            filasShell = Filas(shell);
+            shell.Cerrar();
+        }
+        if (filasMotor != kLineas || filasShell != kLineas) break;
     }
+    motor.Cerrar();
 
-    // (a) The import routine, progress on, until its commit.
-    double msA = 0;
-    qlonglong filasA = 0;
-    {
-        std::unique_ptr<AccesoDatos> ad(abrir(copiaA));
-        ad->Ejecutar(QStringLiteral("SELECT count(*) FROM sqlite_master"), QString()); // key derivation first
-        ImportacionRegistros::Avance avance;
-        QElapsedTimer ultimo;
-        ultimo.start();
-        qint64 ultimoValor = 0;
-        avance.progreso = [&](qint64 leidos, qint64) {
-            if (ultimo.elapsed() >= 2000) {
-                ultimo.restart();
-                ultimoValor = leidos;
-            }
-            return true;
-        };
-        QElapsedTimer t;
-        t.start();
-        const auto r = ImportacionRegistros::Importar(*ad, QStringLiteral("Retenciones"), sid, QStringLiteral("11"),
-                                                      QStringLiteral("2003"), entrada, avance);
-        msA = t.nsecsElapsed() / 1e6;
-        (void)ultimoValor;
-        if (!r.confirmado) std::printf("the import did not commit\n");
-        Recordset rs;
-        ad->AbrirConsulta(QStringLiteral("Select count(*) as n from Retenciones"), rs);
-        filasA = rs.Campo(QStringLiteral("n")).toLongLong();
-    }
-
-    // (b) The sqlcipher shell keying the second copy and importing the TAB file.
-    double msB = 0;
-    qlonglong filasB = 0;
-    {
-        QProcess p;
-        const QString guion = QStringLiteral("PRAGMA key = '%1';\n.mode tabs\n.import %2 Retenciones\n"
-                                             "SELECT count(*) FROM Retenciones;\n")
-                                  .arg(kClave, tabulado);
-        QElapsedTimer t;
-        t.start();
-        p.start(QStringLiteral("sqlcipher"), {copiaB});
-        p.write(guion.toUtf8());
-        p.closeWriteChannel();
-        p.waitForFinished(-1);
-        msB = t.nsecsElapsed() / 1e6;
-        const QByteArray salida = p.readAllStandardOutput().trimmed();
-        filasB = salida.split('\n').last().trimmed().toLongLong();
-        const QByteArray errores = p.readAllStandardError().trimmed();
-        if (!errores.isEmpty()) std::printf("sqlcipher said: %s\n", errores.left(300).constData());
-    }
-
-    std::printf("(a) import routine: %.1f ms, %lld rows\n", msA, filasA);
-    std::printf("(b) sqlcipher .import: %.1f ms, %lld rows\n", msB, filasB);
-    std::printf("ratio (a)/(b): %.2f (target at most 2.0: %s)\n", msB > 0 ? msA / msB : 0.0,
-                msB > 0 && msA / msB <= 2.0 ? "met" : "NOT met");
-    return 0;
+    std::printf("Importación de %d líneas en Form_AgentRetencion\n", kLineas);
+    std::printf("  motor de importación : %8.3f s  (%lld filas, %lld rechazadas)\n", sMotor, filasMotor, rechazados);
+    std::printf("  shell sqlcipher      : %8.3f s  (%lld filas; %.3f s de arranque descontados)\n", sShell, filasShell,
+                vacio);
+    if (!errorShell.isEmpty()) std::printf("  shell dijo: %s\n", qPrintable(errorShell));
+    std::printf("  razón motor / shell  : %8.2fx (meta: a lo sumo 2x)\n", sShell > 0 ? sMotor / sShell : 0.0);
+    const bool ok = filasMotor == kLineas && filasShell == kLineas;
+    if (!ok) std::printf("  ERROR: se esperaban %d filas de cada lado\n", kLineas);
+    return ok ? 0 : 1;
 }

@@ -295,7 +295,68 @@ bool existeNombre(const QString& ruta)
 
 } // namespace
 
-InformeRecuperacion Recuperar(const QString& archivoZip, const QString& destino, const AvisosRecuperacion& avisos)
+namespace {
+
+QList<Revision> clasificar(const QList<Miembro>& miembros, const Criterio& criterio)
+{
+    const auto atributoOk = [&](quint32 a) {
+        return criterio.atributoAceptado ? criterio.atributoAceptado(a) : a == AtributoArchivo;
+    };
+    const auto nombreOk = [&](const QString& n) {
+        return criterio.nombreAceptado ? criterio.nombreAceptado(n) : NombreRecuperable(n);
+    };
+    QList<Revision> r;
+    QStringList vistos;
+    qint64 total = 0;
+    for (const Miembro& m : miembros) {
+        Revision v;
+        v.miembro = m;
+        if (!atributoOk(m.atributo)) {
+            v.motivo = QStringLiteral("atributo %1").arg(m.atributo);
+        } else if (!nombreOk(m.nombre)) {
+            v.veredicto = Veredicto::Rechaza;
+            v.porNombre = true;
+            v.motivo = QStringLiteral("nombre no admitido");
+        } else if (vistos.contains(m.nombre, Qt::CaseInsensitive)) {
+            v.veredicto = Veredicto::Rechaza;
+            v.porNombre = true;
+            v.motivo = QStringLiteral("nombre repetido");
+        } else if (criterio.maxArchivo > 0 && m.tamano > criterio.maxArchivo) {
+            v.veredicto = Veredicto::Rechaza;
+            v.motivo = QStringLiteral("%1 bytes descomprimido, más de %2").arg(m.tamano).arg(criterio.maxArchivo);
+        } else if (criterio.maxTotal > 0 && total + m.tamano > criterio.maxTotal) {
+            v.veredicto = Veredicto::Rechaza;
+            v.motivo = QStringLiteral("el total descomprimido pasa de %1 bytes").arg(criterio.maxTotal);
+        } else {
+            v.veredicto = Veredicto::Toma;
+            vistos << m.nombre;
+            total += m.tamano;
+        }
+        r << v;
+    }
+    return r;
+}
+
+} // namespace
+
+bool RevisarMiembros(const QString& archivoZip, const Criterio& criterio, QList<Revision>& revision, QString* motivo)
+{
+    revision.clear();
+    QList<Miembro> miembros;
+    if (!ListarMiembros(archivoZip, miembros)) {
+        if (motivo) *motivo = QStringLiteral("el archivo no es un zip legible");
+        return false;
+    }
+    if (criterio.maxMiembros > 0 && miembros.size() > criterio.maxMiembros) {
+        if (motivo) *motivo = QStringLiteral("%1 miembros, más de %2").arg(miembros.size()).arg(criterio.maxMiembros);
+        return false;
+    }
+    revision = clasificar(miembros, criterio);
+    return true;
+}
+
+InformeRecuperacion Recuperar(const QString& archivoZip, const QString& destino, const AvisosRecuperacion& avisos,
+                              const Criterio& criterio)
 {
     InformeRecuperacion inf;
     const auto renombrar = avisos.renombrar ? avisos.renombrar : renombrarSistema;
@@ -312,13 +373,19 @@ InformeRecuperacion Recuperar(const QString& archivoZip, const QString& destino,
         inf.resultado = ResultadoRecuperacion::Danado;
         return inf;
     }
+    if (criterio.maxMiembros > 0 && miembros.size() > criterio.maxMiembros) {
+        inf.detalle = QStringLiteral("%1 miembros, más de %2").arg(miembros.size()).arg(criterio.maxMiembros);
+        inf.resultado = ResultadoRecuperacion::Incompleta;
+        return inf;
+    }
+    const QList<Revision> revision = clasificar(miembros, criterio);
 
     // A file moved out of the way, put back when the restore does not finish.
     struct Apartado {
         QString de, a;
         bool hecho = false;
     };
-    // The members to take back: archive attribute alone, a safe bare name, once.
+    // The members to take back.
     struct Elegido {
         zip_uint64_t indice;
         qint64 tamano = 0;
@@ -327,23 +394,33 @@ InformeRecuperacion Recuperar(const QString& archivoZip, const QString& destino,
         std::vector<Apartado> apartados; // the file it replaces first, then its journals
     };
     std::vector<Elegido> elegidos;
-    QStringList vistos;
     bool algunoCalifica = false;
-    for (int i = 0; i < miembros.size(); ++i) {
-        const Miembro& m = miembros.at(i);
-        if (m.atributo != AtributoArchivo) continue;
-        if (!NombreRecuperable(m.nombre) || vistos.contains(m.nombre, Qt::CaseInsensitive)) {
-            if (avisos.noRecuperado) avisos.noRecuperado(m.nombre);
-            continue;
+    bool excedido = false;
+    for (const Revision& v : revision) {
+        if (v.veredicto == Veredicto::Rechaza) {
+            if (v.porNombre && avisos.noRecuperado) avisos.noRecuperado(v.miembro.nombre);
+            if (!v.porNombre || criterio.rechazoAnulaTodo) {
+                excedido = true;
+                if (inf.detalle.isEmpty()) inf.detalle = v.miembro.nombre + QStringLiteral(": ") + v.motivo;
+            }
         }
+    }
+    // A refused member, or one past a cap, stops it before anything is asked.
+    if (excedido) {
+        inf.resultado = ResultadoRecuperacion::Incompleta;
+        return inf;
+    }
+    for (int i = 0; i < revision.size(); ++i) {
+        const Revision& v = revision.at(i);
+        if (v.veredicto != Veredicto::Toma) continue;
+        const Miembro& m = v.miembro;
         algunoCalifica = true;
-        vistos << m.nombre;
         Elegido e;
         e.indice = static_cast<zip_uint64_t>(i);
         e.tamano = m.tamano;
         e.nombre = nombreEnCarpeta(dir, m.nombre);
         e.final = dir.absoluteFilePath(e.nombre);
-        e.temporal = e.final + QStringLiteral(".recuperando");
+        e.temporal = e.final + criterio.sufijoTemporal;
         const bool existia = existeNombre(e.final);
         if (existia && avisos.confirmarReemplazo && !avisos.confirmarReemplazo(e.nombre)) continue;
         if (existia) e.apartados.push_back({e.final, e.final + QStringLiteral(".anterior")});
@@ -433,6 +510,13 @@ InformeRecuperacion Recuperar(const QString& archivoZip, const QString& destino,
         }
         sal.close();
         if (!bien) return incompleta(QString());
+        // A replaced file keeps its permissions; a new one is never executable.
+        const QFileInfo anterior(e.final);
+        const QFileDevice::Permissions permisos = anterior.exists()
+            ? anterior.permissions()
+            : (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser |
+               QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        if (!QFile::setPermissions(e.temporal, permisos)) return incompleta(QStringLiteral("Permisos de ") + e.nombre);
     }
 
     // 2. Swap them in, keeping what they replace (journals included) until all

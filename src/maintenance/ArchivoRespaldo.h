@@ -81,6 +81,46 @@ bool ListarMiembros(const QString& archivoZip, QList<Miembro>& miembros);
 // file name (no folder, no drive, not "." or "..") ending in ".mdb".
 bool NombreRecuperable(const QString& nombre);
 
+// ---- Which members an extraction takes ------------------------------------
+
+// The restore takes the database files; the web update widens it to the
+// program's files. Both go through the same extraction below.
+struct Criterio {
+    // Which stored attributes are taken; others are skipped without a word.
+    // Empty: exactly AtributoArchivo.
+    std::function<bool(quint32 atributo)> atributoAceptado;
+    // Which names may be written; empty: NombreRecuperable.
+    std::function<bool(const QString& nombre)> nombreAceptado;
+    // One refused member stops the whole extraction before anything is written.
+    bool rechazoAnulaTodo = false;
+    // The name a member is extracted under before it is swapped in.
+    QString sufijoTemporal = QStringLiteral(".recuperando");
+    // Caps on the archive (0: none): members in all, bytes of one member and
+    // of all taken members, as inflated.
+    int maxMiembros = 0;
+    qint64 maxArchivo = 0;
+    qint64 maxTotal = 0;
+};
+
+enum class Veredicto {
+    Toma, // would be written
+    Omite, // another attribute: skipped silently
+    Rechaza, // taken by attribute, refused (name, duplicate, size)
+};
+
+struct Revision {
+    Miembro miembro;
+    Veredicto veredicto = Veredicto::Omite;
+    bool porNombre = false; // refused for its name (reported one by one)
+    QString motivo;
+};
+
+// What an extraction under `criterio` would do with each member, in archive
+// order; false (with `motivo`) when the archive cannot be read or holds more
+// members than the cap.
+bool RevisarMiembros(const QString& archivoZip, const Criterio& criterio, QList<Revision>& revision,
+                     QString* motivo = nullptr);
+
 // ---- Restore ------------------------------------------------------------
 
 enum class ResultadoRecuperacion {
@@ -116,6 +156,9 @@ struct InformeRecuperacion {
 // then are the files swapped in, each existing one kept aside until all are in
 // place, and put back when any swap fails. So a restore either replaces every
 // chosen file or leaves the folder as it was.
-InformeRecuperacion Recuperar(const QString& archivoZip, const QString& destino, const AvisosRecuperacion& avisos);
+// A replaced file keeps its permissions; a new one is written readable and
+// writable, never executable. `criterio` widens what is taken (web update).
+InformeRecuperacion Recuperar(const QString& archivoZip, const QString& destino, const AvisosRecuperacion& avisos,
+                              const Criterio& criterio = Criterio());
 
 } // namespace Respaldo

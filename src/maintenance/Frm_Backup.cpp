@@ -1,15 +1,21 @@
 #include "maintenance/Frm_Backup.h"
 
+#include "maintenance/ActualizacionWeb.h"
 #include "maintenance/ArchivoRespaldo.h"
+#include "maintenance/Discador.h"
+#include "maintenance/Frm_Discador.h"
 #include "platform/AccesoDatos.h"
 #include "platform/ArchivoSeguro.h"
 #include "platform/Dialogos.h"
+#include "platform/Entorno.h"
 #include "platform/Utilidades.h"
 #include "shell/MiModulo.h"
+#include "shell/Registro.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -114,7 +120,7 @@ Frm_Backup::Frm_Backup(QWidget* padre) : QWidget(padre, Qt::Window)
     Cmd_ActualizarWeb = boton("Cmd_ActualizarWeb", QStringLiteral("Actualizar Web"), QString());
     Cmd_Discar = boton("Cmd_Discar", QStringLiteral("Discar"), QString());
     Command1 = boton("Command1", QStringLiteral("&Salir"), QStringLiteral("Salir del programa..."));
-    // The web update and the dial-up connection are not part of this window yet.
+    // Until the first activation says which connection there is.
     Cmd_ActualizarWeb->setEnabled(false);
     Cmd_Discar->setEnabled(false);
 
@@ -147,6 +153,8 @@ Frm_Backup::Frm_Backup(QWidget* padre) : QWidget(padre, Qt::Window)
     connect(CopiarDiskette, &QPushButton::clicked, this, &Frm_Backup::CopiarDiskette_Click);
     connect(RecupDeDiskette, &QPushButton::clicked, this, &Frm_Backup::RecupDeDiskette_Click);
     connect(Cmd_DiscoRigido, &QPushButton::clicked, this, &Frm_Backup::Cmd_DiscoRigido_Click);
+    connect(Cmd_ActualizarWeb, &QPushButton::clicked, this, &Frm_Backup::Cmd_ActualizarWeb_Click);
+    connect(Cmd_Discar, &QPushButton::clicked, this, &Frm_Backup::Cmd_Discar_Click);
     connect(Command1, &QPushButton::clicked, this, &Frm_Backup::Command1_Click);
 
     // The window works on the database file itself: no connection may hold it.
@@ -191,7 +199,18 @@ void Frm_Backup::changeEvent(QEvent* e)
     if (e->type() == QEvent::ActivationChange && isActiveWindow()) Form_Activate();
 }
 
-void Frm_Backup::Form_Activate() { update(); }
+void Frm_Backup::Form_Activate()
+{
+    update();
+    // Activated again while an operation waits on the network: the buttons
+    // stay as the operation set them.
+    if (ocupado_) return;
+    // The connection state cannot be asked here: only a line dialled from the
+    // dial-up window is known. Without one both ways stay open.
+    const bool modem = MiModulo::ConexionModem() || (discador_ && discador_->Dialer1->Conectado());
+    Cmd_Discar->setEnabled(!modem);
+    Cmd_ActualizarWeb->setEnabled(true);
+}
 
 void Frm_Backup::keyPressEvent(QKeyEvent* e)
 {
@@ -259,6 +278,45 @@ void Frm_Backup::CopiarDiskette_Click()
 
 bool Frm_Backup::validZIPFile(const QString& archivo) { return Respaldo::ArchivoValido(archivo); }
 
+// The questions of an extraction into `carpeta`, the restore's and the update's.
+Respaldo::AvisosRecuperacion Frm_Backup::avisosExtraccion(const QString& carpeta)
+{
+    Respaldo::AvisosRecuperacion avisos;
+    avisos.confirmarReemplazo = [carpeta](const QString& nombre) {
+        const QString ruta = QDir::toNativeSeparators(QDir(carpeta).absoluteFilePath(nombre));
+        return MsgBox(QStringLiteral("Se está por sobreescribir el archivo ") + ruta + QLatin1Char(' ') + CRLF +
+                          QStringLiteral("Quiere reemplazarlo..."),
+                      Dlg::vbYesNo + Dlg::vbQuestion,
+                      QStringLiteral("El sistema necesita confimación del usuario")) == Dlg::vbYes;
+    };
+    avisos.noRecuperado = [](const QString& nombre) {
+        MsgBox(QStringLiteral("Archivo ") + nombre + QStringLiteral(" no recuperado..."), Dlg::vbExclamation,
+               QStringLiteral("Advertencia del sistema"));
+    };
+    return avisos;
+}
+
+void Frm_Backup::mensajeExtraccion(const Respaldo::InformeRecuperacion& inf, const QString& nadaQueExtraer)
+{
+    switch (inf.resultado) {
+    case Respaldo::ResultadoRecuperacion::Ok:
+        MsgBox(QStringLiteral("Descompresión finalizada..."));
+        break;
+    case Respaldo::ResultadoRecuperacion::NadaQueRecuperar:
+        MsgBox(nadaQueExtraer);
+        break;
+    case Respaldo::ResultadoRecuperacion::Rechazada:
+        MsgBox(QStringLiteral("No se reemplazó ningún archivo: no se recuperó nada..."));
+        break;
+    case Respaldo::ResultadoRecuperacion::Danado:
+        MsgBox(QStringLiteral("Archivo dañado..."));
+        break;
+    case Respaldo::ResultadoRecuperacion::Incompleta:
+        MsgBox(QStringLiteral("Descompresión incompleta..."));
+        break;
+    }
+}
+
 void Frm_Backup::RecupDeDiskette_Click()
 {
     if (ocupado_) return;
@@ -284,37 +342,10 @@ void Frm_Backup::RecupDeDiskette_Click()
     }
 
     barras(QString(), 100);
-    Respaldo::AvisosRecuperacion avisos;
-    avisos.confirmarReemplazo = [](const QString& nombre) {
-        const QString ruta = QDir::toNativeSeparators(QDir::current().absoluteFilePath(nombre));
-        return MsgBox(QStringLiteral("Se está por sobreescribir el archivo ") + ruta + QLatin1Char(' ') + CRLF +
-                          QStringLiteral("Quiere reemplazarlo..."),
-                      Dlg::vbYesNo + Dlg::vbQuestion,
-                      QStringLiteral("El sistema necesita confimación del usuario")) == Dlg::vbYes;
-    };
-    avisos.noRecuperado = [](const QString& nombre) {
-        MsgBox(QStringLiteral("Archivo ") + nombre + QStringLiteral(" no recuperado..."), Dlg::vbExclamation,
-               QStringLiteral("Advertencia del sistema"));
-    };
-    const Respaldo::InformeRecuperacion inf = Respaldo::Recuperar(archivo, QDir::currentPath(), avisos);
-
-    switch (inf.resultado) {
-    case Respaldo::ResultadoRecuperacion::Ok:
-        MsgBox(QStringLiteral("Descompresión finalizada..."));
-        break;
-    case Respaldo::ResultadoRecuperacion::NadaQueRecuperar:
-        MsgBox(QStringLiteral("El backup no contiene archivos de datos para recuperar; no se modificó nada..."));
-        break;
-    case Respaldo::ResultadoRecuperacion::Rechazada:
-        MsgBox(QStringLiteral("No se reemplazó ningún archivo: no se recuperó nada..."));
-        break;
-    case Respaldo::ResultadoRecuperacion::Danado:
-        MsgBox(QStringLiteral("Archivo dañado..."));
-        break;
-    case Respaldo::ResultadoRecuperacion::Incompleta:
-        MsgBox(QStringLiteral("Descompresión incompleta..."));
-        break;
-    }
+    const Respaldo::InformeRecuperacion inf =
+        Respaldo::Recuperar(archivo, QDir::currentPath(), avisosExtraccion(QDir::currentPath()));
+    mensajeExtraccion(inf,
+                      QStringLiteral("El backup no contiene archivos de datos para recuperar; no se modificó nada..."));
     barras(QString(), 0);
 }
 
@@ -355,6 +386,101 @@ void Frm_Backup::Cmd_DiscoRigido_Click()
     MsgBox(QStringLiteral("Archivo copiado..."), Dlg::vbInformation);
 }
 
+// ---- Web update -----------------------------------------------------------
+
+void Frm_Backup::Cmd_ActualizarWeb_Click()
+{
+    if (ocupado_) return;
+    Ocupado ocupado(ocupado_);
+
+    // Nothing stays open between updates: each one has a client of its own.
+    QNetworkProxy proxy(QNetworkProxy::NoProxy);
+    if (MiModulo::ConexionProxy()) {
+        Actualizacion::Proxy p = Actualizacion::PartirProxy(MiModulo::LeerProxy());
+        MsgBox(QStringLiteral("Ud. está accediendo a internet a través de un servidor PROXY ") + p.Texto(),
+               Dlg::vbCritical);
+        if (p.host.trimmed().isEmpty()) p.host = Dlg::InputBox(QStringLiteral("Ingrese la dirección IP del Proxy"));
+        if (p.host.isEmpty()) return;
+        proxy = Actualizacion::ProxyDeRed(p);
+    }
+
+    const QString respuesta =
+        Dlg::InputBox(QStringLiteral("Dirección del servidor WEB"), QString(), Entorno::Ajuste("ORMELA_SERVIDOR_WEB"));
+    if (respuesta.trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("Conexión cancelada..."), Dlg::vbInformation);
+        return;
+    }
+
+    Lab_Web->setText(QStringLiteral("Conectando..."));
+    Cmd_ActualizarWeb->setEnabled(false);
+    auto terminarDescarga = [this](const QString& mensaje) {
+        MsgBox(mensaje);
+        Cmd_ActualizarWeb->setEnabled(true);
+        Lab_Web->clear();
+    };
+    const QUrl url = Actualizacion::UrlPaquete(respuesta);
+    if (!url.isValid()) {
+        terminarDescarga(QStringLiteral("Error al conectar con el servidor WEB..."));
+        return;
+    }
+
+    InicioDescarga = Entorno::Ahora();
+    Actualizacion::EventosDescarga eventos;
+    eventos.conectado = [this, respuesta] { Lab_Web->setText(QStringLiteral("Conectado con ") + respuesta); };
+    eventos.desconectado = [this] { Lab_Web->setText(QStringLiteral("Desconectado del Servidor WEB...")); };
+    eventos.error = [this](int codigo, const QString& texto) {
+        Lab_Web->setText(QStringLiteral("Error: ") + QString::number(codigo) + QLatin1Char(' ') + texto);
+    };
+    eventos.progreso = [this](qint64 recibidos, qint64 total) {
+        Lab_Web->setText(Actualizacion::TextoProgreso(
+            recibidos, total, Actualizacion::SegundosCruzados(InicioDescarga, Entorno::Ahora())));
+        Lab_Web->repaint();
+    };
+    const QString carpeta = Entorno::CarpetaPrograma();
+    const Actualizacion::InformeDescarga bajada = Actualizacion::Descargar(url, proxy, carpeta, eventos);
+    switch (bajada.resultado) {
+    case Actualizacion::ResultadoDescarga::Ok:
+        break;
+    case Actualizacion::ResultadoDescarga::ErrorConexion:
+        terminarDescarga(QStringLiteral("Error al conectar con el servidor WEB..."));
+        return;
+    case Actualizacion::ResultadoDescarga::ErrorRecepcion:
+        terminarDescarga(QStringLiteral("Error al recibir archivo..."));
+        return;
+    case Actualizacion::ResultadoDescarga::FirmaInvalida:
+        terminarDescarga(QStringLiteral("La actualización recibida no tiene una firma válida.") + CRLF +
+                         QStringLiteral("No se modificó ningún archivo..."));
+        return;
+    }
+
+    Cmd_ActualizarWeb->setEnabled(true);
+    Lab_Web->clear();
+    RelojDeArena reloj;
+    if (!validZIPFile(bajada.descarga)) {
+        QFile::remove(bajada.descarga);
+        MsgBox(QStringLiteral("Archivo dañado..."));
+        return;
+    }
+    barras(QString(), 100);
+    const Respaldo::InformeRecuperacion inf =
+        Actualizacion::Instalar(bajada.descarga, carpeta, avisosExtraccion(carpeta));
+    mensajeExtraccion(inf,
+                      QStringLiteral("La actualización no contiene archivos para actualizar; no se modificó "
+                                     "ningún archivo..."));
+    barras(QString(), 0);
+}
+
+// ---- Dial-up --------------------------------------------------------------
+
+void Frm_Backup::Cmd_Discar_Click()
+{
+    DiscadorAbierto = true;
+    if (!discador_) discador_ = new Frm_Discador(this);
+    discador_->show();
+    discador_->raise();
+    discador_->activateWindow();
+}
+
 // ---- Closing: the end of the program ------------------------------------
 
 void Frm_Backup::Command1_Click() { close(); }
@@ -374,6 +500,10 @@ void Frm_Backup::Form_Unload()
 {
     if (terminado_) return;
     terminado_ = true;
+    if (DiscadorAbierto && discador_ && discador_->Dialer1->Conectado() &&
+        MsgBox(QStringLiteral("Desea desconectarse de internet?"),
+               Dlg::vbYesNo + Dlg::vbQuestion + Dlg::vbDefaultButton2) == Dlg::vbYes)
+        discador_->Dialer1->Colgar();
     QCoreApplication::processEvents();
     MiModulo::LiberarComponentes();
     if (finPrograma())

@@ -2,7 +2,11 @@
 // The maintenance window: backup of the database files to a diskette, restore
 // from it, the safety copy into "Archivos". It is the last window of every run:
 // closing it releases the shared components and ends the program.
+#include "maintenance/ArchivoRespaldo.h"
+#include "maintenance/Frm_Discador.h"
+
 #include <QDateTime>
+#include <QPointer>
 #include <QProgressBar>
 #include <QWidget>
 #include <functional>
@@ -50,7 +54,13 @@ public:
     void CopiarDiskette_Click();
     void RecupDeDiskette_Click();
     void Cmd_DiscoRigido_Click();
+    void Cmd_ActualizarWeb_Click();
+    void Cmd_Discar_Click();
     void Command1_Click();
+    // Runs at every activation: which of the connection buttons is on.
+    void Form_Activate();
+    // The dial-up window, once "Discar" has created it.
+    Frm_Discador* VentanaDiscador() const { return discador_; }
 
     // True when the archive can be read (shows nothing).
     bool validZIPFile(const QString& archivo);
@@ -69,12 +79,14 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void Form_Activate();
     void Form_Unload();
+    Respaldo::AvisosRecuperacion avisosExtraccion(const QString& carpeta);
+    void mensajeExtraccion(const Respaldo::InformeRecuperacion& inf, const QString& nadaQueExtraer);
     void barras(const QString& texto, int porcentaje);
     QString nombreArchivo() const; // "Ruduvuz.zip", from ArchZip
     QString patron() const; // "*.mdb", from OrigenInclude
 
+    QPointer<Frm_Discador> discador_;
     bool ocupado_ = false; // two archive operations never run at once
     bool terminado_ = false;
 };

@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <QTextEdit>
 #include <QWidget>
 #include <QMap>
@@ -310,6 +311,17 @@ int ligar(sqlite3_stmt* st, int k, const QVariant& v)
     case QMetaType::QByteArray: {
         const QByteArray b = v.toByteArray();
         return sqlite3_bind_blob(st, k, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::QString: {
+        // Encoded straight into a buffer that SQLite takes over: no copy on
+        // either side (an import binds some twenty texts per row).
+        const QString& t = *static_cast<const QString*>(v.constData());
+        if (t.isEmpty()) return sqlite3_bind_text(st, k, "", 0, SQLITE_STATIC);
+        QStringEncoder utf8(QStringEncoder::Utf8);
+        char* buf = static_cast<char*>(sqlite3_malloc64(sqlite3_uint64(utf8.requiredSpace(t.size()))));
+        if (!buf) return SQLITE_NOMEM;
+        const char* fin = utf8.appendToBuffer(buf, t);
+        return sqlite3_bind_text(st, k, buf, int(fin - buf), sqlite3_free);
     }
     default: {
         const QByteArray b = v.toString().toUtf8();

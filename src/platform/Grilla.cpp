@@ -100,6 +100,11 @@ public:
     {
         if (!i.isValid() || !g_->array_) return {};
         const int f = g_->array_->LowerBound(1) + i.row(), c = g_->array_->LowerBound(2) + i.column();
+        if (rol == Qt::ForegroundRole || rol == Qt::BackgroundRole) {
+            QColor texto, fondo;
+            if (g_->EstiloPatron(g_->TextoCelda(f, i.column()), texto, fondo))
+                return rol == Qt::ForegroundRole ? texto : fondo;
+        }
         switch (rol) {
         case Qt::DisplayRole:
             return g_->TextoCelda(f, i.column());

@@ -109,6 +109,12 @@ public:
     // The text a cell shows (after its number format or FormatText).
     QString TextoCelda(int fila, int col) const;
 
+    // A style for every cell whose shown text contains the pattern (capitals
+    // ignored): its text and background colours. The first pattern found wins.
+    void AgregarEstiloPatron(const QString& patron, const QColor& texto, const QColor& fondo);
+    // The colours of the first pattern the text contains; false when none.
+    bool EstiloPatron(const QString& texto, QColor& colorTexto, QColor& fondo) const;
+
 signals:
     void Click();
     void DoubleClick();
@@ -162,4 +168,10 @@ private:
     QPointer<QWidget> editor_;
     // An editor whose cell was checked and written before the move that closes it.
     QPointer<QWidget> confirmado_;
+
+    struct EstiloCeldas {
+        QString patron;
+        QColor texto, fondo;
+    };
+    std::vector<EstiloCeldas> estilosPatron_;
 };

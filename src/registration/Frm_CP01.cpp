@@ -553,6 +553,7 @@ void Frm_CP01::construir()
     }
     enlazarNombres();
     conectarCampos();
+    prepararImpresion();
 }
 
 // The natural-person name box is not bound: it shows and edits the bound one.
@@ -986,7 +987,7 @@ void Frm_CP01::Com_Help_Click()
 
 // ---- Save ---------------------------------------------------------------------------
 
-void Frm_CP01::GuardarCP01(bool preguntarFecha)
+bool Frm_CP01::GuardarCP01(bool preguntarFecha)
 {
     if (Contribuyente(0)->text().trimmed().isEmpty()) {
         Dlg::MsgBox(
@@ -994,11 +995,11 @@ void Frm_CP01::GuardarCP01(bool preguntarFecha)
                 "Para poder almacenar los datos es necesario tener completo el Apellido y Nombre o Razón Social "
                 "del Contribuyente..."),
             Dlg::vbOKOnly, QString(), this);
-        return;
+        return false;
     }
     if (!Control_Campos()) {
         MostrarMensaje(QStringLiteral("Operación Cancelada por el Sistema..."), 1400);
-        return;
+        return false;
     }
     FechaPresentacion.clear();
     if (!preguntarFecha)
@@ -1007,7 +1008,7 @@ void Frm_CP01::GuardarCP01(bool preguntarFecha)
         PreguntaFechaPresent();
     if (!VB::IsDate(FechaPresentacion)) {
         MostrarMensaje(QStringLiteral("Operación cancelada por el sistema..."), 2000);
-        return;
+        return false;
     }
     const QString fechaAnterior = Fecha(100)->text();
     Fecha(100)->setText(FechaPresentacion);
@@ -1029,7 +1030,7 @@ void Frm_CP01::GuardarCP01(bool preguntarFecha)
         unsetCursor();
         Dlg::MsgBox(QStringLiteral("Error al guardar los datos del formulario CP01...") + CrLf + datos.UltimoError(),
                     Dlg::vbCritical, QString(), this);
-        return;
+        return false;
     }
     CP01_ID->setText(QString::number(clave));
     QApplication::processEvents();
@@ -1038,6 +1039,7 @@ void Frm_CP01::GuardarCP01(bool preguntarFecha)
     Guardar_Tabla3();
     if (claveAnterior == 0) InsertComercios();
     unsetCursor();
+    return true;
 }
 
 void Frm_CP01::PreguntaFechaPresent()
@@ -1055,6 +1057,13 @@ void Frm_CP01::PreguntaFechaPresent()
     const QString rechazo = CP01::RechazoDiaHabil(fecha);
     if (!rechazo.isEmpty()) {
         Dlg::MsgBox(rechazo, Dlg::vbOKOnly, QString(), this);
+        return;
+    }
+    // A filing dated in the past could change which filing is current: it is
+    // refused before anything is stored.
+    if (fecha < Entorno::Hoy()) {
+        Dlg::MsgBox(QStringLiteral("La fecha de presentación no puede ser anterior a la de su sistema..."),
+                    Dlg::vbOKOnly, QString(), this);
         return;
     }
     if (Dlg::MsgBox(QStringLiteral("Ud. presentará el formulario el ") +

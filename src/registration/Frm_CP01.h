@@ -13,6 +13,7 @@
 // TDBGrid1..TDBGrid4 show ArrayComercio1..3 and ArrayAperturas.
 #include "platform/Grilla.h"
 #include "platform/Ventana.h"
+#include "registration/PaginasCP01.h"
 
 class QComboBox;
 class QGroupBox;
@@ -23,6 +24,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class MaskEdBox;
+class VSPrinter;
 
 // What the menu hands to the window when it opens it.
 struct EntradaCP01 {
@@ -128,8 +130,9 @@ public:
     void PonerOptionResul(int grupo, const QString& caption);
 
     // ---- Saving
-    // The one save of a filing; preguntarFecha asks for the presentation date (printing).
-    void GuardarCP01(bool preguntarFecha);
+    // The one save of a filing; preguntarFecha asks for the presentation date
+    // (printing). True only when the filing was stored.
+    bool GuardarCP01(bool preguntarFecha);
     // Asks for the presentation date; sets FechaPresentacion when confirmed.
     void PreguntaFechaPresent();
     void Guardar_Tabla();
@@ -142,7 +145,22 @@ public:
     bool Control_Campos();
     bool Control_Campos_Excluyente();
 
+    // ---- Printing (Frm_CP01_Impresion.cpp)
+    QString NumeroFormulario; // the form number of the latest print
+    VSPrinter* VSPrinter1 = nullptr; // the preview, behind Cmd_PreviewPrint and Cmd_PreviewCancel
+    // The pages: each draws one page on VSPrinter1, stamps it and writes its
+    // line; false, with the file and the reason in *error, when the line could not be written.
+    bool Imprimir_Cp01Hoja1(QString* error = nullptr);
+    bool Imprimir_Cp01Hoja2(QString* error = nullptr);
+    bool Imprimir_ApertComercio(QString* error = nullptr);
+    // The texts the pages read, as the window shows them.
+    PaginasCP01::Lector LectorPaginas() const;
+
 public slots:
+    void Cmd_Imprimir_Click();
+    void Cmd_ImpAperCom_Click();
+    void Cmd_PreviewPrint_Click();
+    void Cmd_PreviewCancel_Click();
     void Guardar_Click();
     void Cmd_Aceptar_Click();
     void Com_Help_Click();
@@ -171,8 +189,14 @@ private:
     bool camposValidate(QWidget* control);
     void agregarActividad(int grilla);
     void borrarActividad(int grilla);
-    void comercios(int boton); // 0 Nuevo, 1 Guardar, 2 Borrar, 3 list click
+    bool comercios(int boton); // 0 Nuevo, 1 Guardar, 2 Borrar, 3 list click; true when stored or deleted
     void vsIndexTab3_Cambio();
+    // Printing (Frm_CP01_Impresion.cpp).
+    void prepararImpresion();
+    bool revisarPersonas();
+    bool revisarComercio(int n);
+    bool guardarComercioMostrado();
+    void imprimirDocumento(bool apertura);
 
     EntradaCP01 entrada_;
     bool sincronizandoNombre_ = false;

@@ -108,19 +108,20 @@ void Frm_CP01::vsIndexTab3_Cambio()
     SQLComercios = e.sqlComercios;
 }
 
-void Frm_CP01::comercios(int boton)
+bool Frm_CP01::comercios(int boton)
 {
     AperturasCP01::Estado e{CamposComercio, SQLComercios};
     const AperturasCP01::Enlaces en = enlaces(this);
+    bool hecho = false;
     switch (boton) {
     case 0:
         AperturasCP01::Cmd_Com_Nuevo_Click(this, en);
         break;
     case 1:
-        AperturasCP01::Cmd_Com_Guardar_Click(this, e, en);
+        hecho = AperturasCP01::Cmd_Com_Guardar_Click(this, e, en);
         break;
     case 2:
-        AperturasCP01::Cmd_Com_Borrar_Click(this, e, en);
+        hecho = AperturasCP01::Cmd_Com_Borrar_Click(this, e, en);
         break;
     default:
         AperturasCP01::Lst_Com_Click(this, e, en);
@@ -128,6 +129,7 @@ void Frm_CP01::comercios(int boton)
     }
     CamposComercio = e.camposComercio;
     SQLComercios = e.sqlComercios;
+    return hecho;
 }
 
 void Frm_CP01::agregarActividad(int grilla)

@@ -1,0 +1,45 @@
+#include "registration/ImpresionCP01.h"
+
+#include "platform/VSPrinter.h"
+#include "registration/HojasCP01.h"
+#include "shell/Mancha.h"
+#include "shell/Presentacion.h"
+
+namespace ImpresionCP01 {
+
+namespace {
+void Poner(VSPrinter& vp, const PaginasCP01::ValorImpreso& v)
+{
+    vp.CurrentX(v.x * TwipsPorCm);
+    vp.CurrentY(v.y * TwipsPorCm);
+    vp.FontSize(8);
+    vp.FontBold(v.negrita);
+    vp.Text(v.texto);
+}
+} // namespace
+
+bool ImprimirPagina(VSPrinter& vp, int hoja, const PaginasCP01::Pagina& pagina, const QString& numero, int modo,
+                    QString* error)
+{
+    vp.FontName(QStringLiteral("Arial"));
+    vp.FontBold(false);
+    vp.FontSize(8.25);
+    vp.TextAlign(0);
+    HojasCP01::Dibujar(vp, hoja);
+    const PaginasCP01::ValorImpreso* pie = nullptr;
+    for (const PaginasCP01::ValorImpreso& v : pagina.valores) {
+        if (v.item == QLatin1String("Total")) {
+            pie = &v;
+            continue;
+        }
+        Poner(vp, v);
+    }
+    QString linea = Presentacion::LineaPresentacion(pagina.registro.Texto());
+    Imp_Mancha(vp, linea, Presentacion::ManchaRegistro(linea));
+    if (!Presentacion::Diskette_CP01(kPrefijo, numero, linea, modo, error)) return false;
+    // The count is not part of the record: it is printed once the line is written.
+    if (pie) Poner(vp, *pie);
+    return true;
+}
+
+} // namespace ImpresionCP01

@@ -1,0 +1,461 @@
+// The withholding register window under the offscreen platform: saving and
+// updating, the locks of declared rows, the search, the refusals, the entry
+// checks and the counterparty fills.
+#include "agents/Frm_AgenRet.h"
+#include "helper_agentes.h"
+#include "platform/AccesoDatos.h"
+#include "platform/Dialogos.h"
+#include "platform/MaskEdBox.h"
+#include "agents/Frm_AgenBuscar.h"
+#include "agents/Frm_AgenImportar.h"
+#include "platform/GrillaEnlazada.h"
+#include "support/BaseTemporal.h"
+#include "support/Modal.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Registro : public ConBaseTemporal {
+protected:
+    void SetUp() override
+    {
+        ConBaseTemporal::SetUp();
+        Ventana::FijarLineaDeComandos(QString());
+        agente = NuevoAgente(base->Datos());
+    }
+    std::unique_ptr<Frm_AgenRet> Abrir(const QString& cp01 = QString(), bool mostrar = false)
+    {
+        EntradaAgenRet e;
+        e.cmdId = agente.cmd;
+        e.contribuyente = QStringLiteral("AGENTE DE PRUEBA SA");
+        e.numAgente = QStringLiteral("1234/5");
+        e.cp01Id = cp01.isNull() ? QString::number(agente.cp01) : cp01;
+        auto f = std::make_unique<Frm_AgenRet>(e);
+        if (mostrar) {
+            f->show();
+            QApplication::setActiveWindow(f.get());
+            EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
+            QApplication::processEvents();
+        }
+        f->Form_Activate();
+        return f;
+    }
+    static void Llenar(Frm_AgenRet& f, const QString& nombre = QStringLiteral("PEREZ JUAN"))
+    {
+        f.Contribuyente0->setText(nombre);
+        f.Text1(10)->setText(QStringLiteral("SAN MARTIN"));
+        f.Entero(0)->setText(QStringLiteral("100"));
+        f.Text1(12)->setText(QStringLiteral("4000"));
+        f.Text1(3)->setText(QStringLiteral("CAPITAL"));
+        f.Combo10->setEditText(QStringLiteral("VALDORA"));
+        f.Fecha(0)->setText(QStringLiteral("10/06/2004"));
+        f.Numero(100)->setText(QStringLiteral("1000"));
+        f.Numero(101)->setText(QStringLiteral("3"));
+        f.Calc_ImpRetenido();
+    }
+    static void Enfocar(QWidget* w)
+    {
+        w->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+    }
+    qlonglong Filas() { return base->Crudo().Contar(QStringLiteral("Form_AgentRetencion")); }
+    Agente agente;
+};
+
+TEST_F(Registro, TheFirstActivationLoadsTheAgentAndASecondSaveUpdates)
+{
+    Dlg::Guion guion;
+    auto f = Abrir();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Constancia de Retención AGENTE DE PRUEBA SA"));
+    EXPECT_EQ(f->Text1(15)->text(), QStringLiteral("30-12345678/1"));
+    EXPECT_EQ(f->Text1(0)->text(), QStringLiteral("AGENTE DE PRUEBA SA"));
+    Llenar(*f);
+    EXPECT_EQ(f->Cmd_Guardar_Click(), Frm_AgenRet::Guardado::Hecho);
+    const QString clave = f->AgRet_ID->text();
+    ASSERT_FALSE(clave.isEmpty());
+    f->Contribuyente0->setText(QStringLiteral("PEREZ JUAN CARLOS"));
+    EXPECT_EQ(f->Cmd_Guardar_Click(), Frm_AgenRet::Guardado::Hecho);
+    EXPECT_EQ(f->AgRet_ID->text(), clave);
+    EXPECT_EQ(Filas(), 1);
+    SqliteCrudo& c = base->Crudo();
+    EXPECT_EQ(c.Valor(QStringLiteral("SELECT AgRet_Contribuyente FROM Form_AgentRetencion")).toString(),
+              QStringLiteral("PEREZ JUAN CARLOS"));
+    EXPECT_EQ(c.Valor(QStringLiteral("SELECT AgRet_NumAgReten FROM Form_AgentRetencion")).toString(),
+              QStringLiteral("1234/5"));
+    EXPECT_EQ(c.Valor(QStringLiteral("SELECT CP01_ID FROM Form_AgentRetencion")).toLongLong(), agente.cp01);
+    EXPECT_DOUBLE_EQ(c.Valor(QStringLiteral("SELECT AgRet_Imp_Retenido FROM Form_AgentRetencion")).toDouble(), 30.0);
+    // The agent number's box is bound to CMD again.
+    EXPECT_EQ(f->Txt_NumAgente->property("DataField").toString(), QStringLiteral("Cmd_NumAgenteRetencion"));
+    EXPECT_TRUE(guion.Mensajes().isEmpty());
+}
+
+TEST_F(Registro, IncompleteDataAndAMissingRegistrationRowWriteNothing)
+{
+    Dlg::Guion guion;
+    auto f = Abrir();
+    f->Contribuyente0->setText(QStringLiteral("PEREZ"));
+    EXPECT_EQ(f->Cmd_Guardar_Click(), Frm_AgenRet::Guardado::Incompleto);
+    EXPECT_TRUE(guion.Mensajes().value(0).startsWith(QStringLiteral("Para poder almacenar los datos es necesario")));
+    auto g = Abrir(QStringLiteral("0"));
+    Llenar(*g);
+    EXPECT_EQ(g->Cmd_Guardar_Click(), Frm_AgenRet::Guardado::Fallido);
+    EXPECT_EQ(guion.Mensajes().value(1), QStringLiteral("Error al guardar los datos..."));
+    EXPECT_TRUE(g->AgRet_ID->text().isEmpty());
+    EXPECT_EQ(Filas(), 0);
+}
+
+TEST_F(Registro, DeclaredRowsCannotBeSavedOrDeleted)
+{
+    const qlonglong propia = NuevaRetencion(base->Datos(), agente.cp01);
+    Retencion tarde;
+    tarde.nombre = QStringLiteral("TARDE SRL");
+    const qlonglong tardia = NuevaRetencion(base->Datos(), agente.cp01, tarde);
+    base->Datos().Ejecutar(QStringLiteral("UPDATE Form_AgentRetencion SET AgRet_FechaDDJJ = ? WHERE AgRet_ID = ?"),
+                           QStringLiteral("OK"), {QDate(2004, 7, 14), propia});
+    base->Datos().Ejecutar(
+        QStringLiteral("UPDATE Form_AgentRetencion SET AgRet_Periodo_DDJJOutDate = '07/2004' WHERE AgRet_ID = ?"),
+        QStringLiteral("OK"), {tardia});
+    Dlg::Guion guion;
+    auto f = Abrir();
+    struct Caso {
+        qlonglong clave;
+        QString guardar, borrar;
+    };
+    const Caso casos[] = {
+        {propia,
+         QStringLiteral(
+             "El pago que desea almacenar ya está incorporado en la DDJJ mensual presentada el 14/07/2004\r\n"
+             "Por tal motivo no puede almacenar las modificaciones..."),
+         QStringLiteral("El pago que desea borrar está incorporado en la DDJJ mensual presentada el 14/07/2004\r\n"
+                        "Por tal motivo no puede borrarlo...")},
+        {tardia,
+         QStringLiteral("El pago que desea almacenar ya está incorporado en la DDJJ mensual del período 07/2004\r\n"
+                        "Por tal motivo no puede almacenar las modificaciones..."),
+         QStringLiteral("El pago que desea borrar está incorporado en la DDJJ mensual del período 07/2004\r\n"
+                        "Por tal motivo no puede borrarlo...")},
+    };
+    for (const Caso& c : casos) {
+        guion.Olvidar();
+        f->AgRet_ID->setText(QString::number(c.clave));
+        f->Contribuyente0->setText(QStringLiteral("OTRO NOMBRE"));
+        EXPECT_EQ(f->Cmd_Guardar_Click(), Frm_AgenRet::Guardado::Declarado);
+        f->Cmd_Borrar_Click();
+        ASSERT_EQ(guion.Preguntas().size(), 2u);
+        EXPECT_EQ(guion.Preguntas()[0].texto, c.guardar);
+        EXPECT_EQ(guion.Preguntas()[0].estilo, Dlg::vbCritical);
+        EXPECT_EQ(guion.Preguntas()[1].texto, c.borrar);
+        EXPECT_EQ(guion.Preguntas()[1].estilo, Dlg::vbCritical);
+    }
+    EXPECT_EQ(Filas(), 2);
+    EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_AgentRetencion"),
+                                   QStringLiteral("AgRet_Contribuyente = 'OTRO NOMBRE'")),
+              0);
+}
+
+TEST_F(Registro, UnreadableMarksRefuseTheSaveAndTheDelete)
+{
+    const qlonglong fila = NuevaRetencion(base->Datos(), agente.cp01);
+    Dlg::Guion guion;
+    auto f = Abrir();
+    f->AgRet_ID->setText(QString::number(fila));
+    Llenar(*f, QStringLiteral("CAMBIADO"));
+    ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("ALTER TABLE Form_AgentRetencion RENAME TO Guardada")))
+        << base->Crudo().Error().toStdString();
+    base->Datos().RefrescarEsquema();
+    EXPECT_EQ(f->Cmd_Guardar_Click(), Frm_AgenRet::Guardado::Fallido);
+    f->Cmd_Borrar_Click();
+    EXPECT_EQ(guion.Mensajes(),
+              QStringList({QStringLiteral("Error al acceder a la base de datos..."),
+                           QStringLiteral("Error al acceder a la base de datos...")}));
+    EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Guardada"), QStringLiteral("AgRet_Contribuyente = 'PEREZ JUAN'")),
+              1);
+}
+
+TEST_F(Registro, DeleteAsksAndANoKeepsTheRow)
+{
+    const qlonglong fila = NuevaRetencion(base->Datos(), agente.cp01);
+    Dlg::Guion guion;
+    guion.Boton(Dlg::vbNo).Boton(Dlg::vbYes);
+    auto f = Abrir();
+    f->AgRet_ID->setText(QString::number(fila));
+    f->Contribuyente0->setText(QStringLiteral("PEREZ JUAN"));
+    f->Cmd_Borrar_Click();
+    EXPECT_EQ(guion.Ultima().texto, QStringLiteral("Está seguro que desea borrar PEREZ JUAN..."));
+    EXPECT_EQ(guion.Ultima().estilo, Dlg::vbYesNo | Dlg::vbInformation);
+    EXPECT_EQ(Filas(), 1);
+    auto* mensaje = qobject_cast<QLabel*>(f->Mensaje());
+    ASSERT_NE(mensaje, nullptr);
+    EXPECT_EQ(mensaje->text(), QStringLiteral("Operación cancelada por el usuario..."));
+    f->Cmd_Borrar_Click();
+    EXPECT_EQ(Filas(), 0);
+    EXPECT_TRUE(f->AgRet_ID->text().isEmpty());
+    EXPECT_TRUE(f->Contribuyente0->text().isEmpty());
+}
+
+TEST_F(Registro, AnEmptySearchListsEveryRowByNameLatestDateFirst)
+{
+    Retencion r;
+    r.nombre = QStringLiteral("PEREZ JUAN");
+    r.fecha = QDate(2004, 3, 1);
+    NuevaRetencion(base->Datos(), agente.cp01, r);
+    r.fecha = QDate(2004, 5, 1);
+    const qlonglong ultima = NuevaRetencion(base->Datos(), agente.cp01, r);
+    r.nombre = QStringLiteral("O'BRIEN SA");
+    NuevaRetencion(base->Datos(), agente.cp01, r);
+    r.nombre = QStringLiteral("ALVAREZ");
+    NuevaRetencion(base->Datos(), agente.cp01, r);
+    const Agente otro = NuevoAgente(base->Datos(), QStringLiteral("OTRO AGENTE"));
+    r.nombre = QStringLiteral("AJENO");
+    NuevaRetencion(base->Datos(), otro.cp01, r);
+
+    Dlg::Guion guion;
+    auto f = Abrir();
+    f->Cmb_Buscar_Click();
+    ASSERT_EQ(f->Cbox_Buscar->count(), 4);
+    QStringList nombres;
+    for (int i = 0; i < 4; ++i) nombres << f->Cbox_Buscar->itemText(i).section(QLatin1Char(','), 1);
+    EXPECT_EQ(nombres,
+              QStringList({QStringLiteral("ALVAREZ"), QStringLiteral("O'BRIEN SA"), QStringLiteral("PEREZ JUAN"),
+                           QStringLiteral("PEREZ JUAN")}));
+    EXPECT_EQ(f->Cbox_Buscar->itemData(2).toLongLong(), ultima);
+    EXPECT_FALSE(f->AgRet_ID->text().isEmpty()); // the first entry is loaded
+
+    f->Cbox_Buscar->setEditText(QStringLiteral("o'b"));
+    f->Cmb_Buscar_Click();
+    ASSERT_EQ(f->Cbox_Buscar->count(), 1);
+    EXPECT_EQ(f->Contribuyente0->text(), QStringLiteral("O'BRIEN SA"));
+    EXPECT_EQ(f->Numero(101)->text(), QStringLiteral("3,0000"));
+
+    f->Cbox_Buscar->setEditText(QStringLiteral("NADIE"));
+    f->Cmb_Buscar_Click();
+    EXPECT_EQ(f->Cbox_Buscar->count(), 0);
+    EXPECT_TRUE(f->AgRet_ID->text().isEmpty());
+    EXPECT_EQ(f->Contribuyente0->text(), QStringLiteral("O'BRIEN SA")); // kept: the next save inserts it
+    EXPECT_TRUE(guion.Mensajes().isEmpty());
+}
+
+TEST_F(Registro, EnterInTheSearchBoxSearchesAndLoads)
+{
+    Retencion r;
+    r.nombre = QStringLiteral("PEREZ JUAN");
+    const qlonglong fila = NuevaRetencion(base->Datos(), agente.cp01, r);
+    Dlg::Guion guion;
+    auto f = Abrir(QString(), true);
+    Enfocar(f->Cbox_Buscar);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("pe"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(f->Cbox_Buscar->count(), 1);
+    EXPECT_EQ(f->AgRet_ID->text(), QString::number(fila));
+    EXPECT_EQ(f->Contribuyente0->text(), QStringLiteral("PEREZ JUAN"));
+    // With an entry selected, Enter goes on to the fields.
+    Enfocar(f->Cbox_Buscar);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(f->Cbox_Buscar->count(), 1);
+}
+
+TEST_F(Registro, WithoutAnAgentNumberNewClosesTheWindow)
+{
+    base->Datos().Ejecutar(QStringLiteral("UPDATE CMD SET CMD_NumAgenteRetencion = Null"), QStringLiteral("OK"));
+    Dlg::Guion guion;
+    auto f = Abrir(QString(), true);
+    f->Contribuyente0->setText(QStringLiteral("ALGO"));
+    f->Cmd_Alta_Click();
+    EXPECT_EQ(guion.Mensajes(), QStringList(QStringLiteral("Error al buscar el Número de Agente de Retención...")));
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(f->result(), QDialog::Rejected);
+}
+
+TEST_F(Registro, TheAmountIsComputedFromTheTypedValues)
+{
+    auto f = Abrir();
+    struct Caso {
+        QString base, alicuota, b, a, importe;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("2345,67"), QStringLiteral("2,5"), QStringLiteral("2.345,67"), QStringLiteral("2,5000"),
+         QStringLiteral("58,64")},
+        {QStringLiteral("1000"), QStringLiteral("3"), QStringLiteral("1.000,00"), QStringLiteral("3,0000"),
+         QStringLiteral("30,00")},
+        {QStringLiteral("100"), QStringLiteral("1,5"), QStringLiteral("100,00"), QStringLiteral("1,5000"),
+         QStringLiteral("1,50")},
+        {QString(), QStringLiteral("2"), QStringLiteral("0,00"), QStringLiteral("2,0000"), QStringLiteral("0,00")},
+        {QStringLiteral("-200"), QStringLiteral("2"), QStringLiteral("-200,00"), QStringLiteral("2,0000"),
+         QStringLiteral("-4,00")},
+        {QStringLiteral("10,5"), QStringLiteral("1"), QStringLiteral("10,50"), QStringLiteral("1,0000"),
+         QStringLiteral("0,11")}, // 0,105 half away from zero
+    };
+    for (const Caso& c : casos) {
+        f->Numero(100)->setText(c.base);
+        f->Numero(101)->setText(c.alicuota);
+        f->Calc_ImpRetenido();
+        EXPECT_EQ(f->Numero(100)->text(), c.b);
+        EXPECT_EQ(f->Numero(101)->text(), c.a);
+        EXPECT_EQ(f->Numero(102)->text(), c.importe);
+    }
+    EXPECT_EQ(f->Numero(102)->palette().color(QPalette::Text), QColor(0, 0, 0));
+    f->Numero(100)->setText(QStringLiteral("-5"));
+    EXPECT_EQ(f->Numero(100)->palette().color(QPalette::Text), QColor(255, 0, 0));
+}
+
+TEST_F(Registro, TheAgentsOwnCuitIsRefused)
+{
+    Dlg::Guion guion;
+    auto f = Abrir(QString(), true);
+    Enfocar(f->CUIT0);
+    EXPECT_EQ(f->CUIT0->Mask(), QStringLiteral("##-########/#"));
+    f->CUIT0->SetText(QStringLiteral("30-12345678/1"));
+    EXPECT_FALSE(f->ValidarControlActual());
+    EXPECT_EQ(guion.Mensajes(), QStringList(QStringLiteral("No se puede realizar una autoretención...")));
+    f->CUIT0->SetText(QStringLiteral("20-11111111/2"));
+    EXPECT_TRUE(f->ValidarControlActual());
+    Enfocar(f->IngBrut0);
+    f->IngBrut0->SetText(QStringLiteral("901-111111/09"));
+    EXPECT_FALSE(f->ValidarControlActual());
+    EXPECT_EQ(guion.Mensajes().size(), 2);
+}
+
+TEST_F(Registro, AKnownCuitFillsTheCounterpartyOfANewRow)
+{
+    Retencion r;
+    r.nombre = QStringLiteral("VIEJO NOMBRE");
+    NuevaRetencion(base->Datos(), agente.cp01, r);
+    r.nombre = QStringLiteral("ULTIMO NOMBRE");
+    r.ingBrutos = QStringLiteral("904-246810/07");
+    r.calle = QStringLiteral("MITRE");
+    NuevaRetencion(base->Datos(), agente.cp01, r);
+    Dlg::Guion guion;
+    auto f = Abrir(QString(), true);
+    f->Fecha(0)->setText(QStringLiteral("01/01/2005"));
+    f->Numero(100)->setText(QStringLiteral("5"));
+    Enfocar(f->CUIT0);
+    f->CUIT0->SetText(QStringLiteral("20-11111111/2"));
+    Enfocar(f->Text1(10));
+    EXPECT_EQ(f->Contribuyente0->text(), QStringLiteral("ULTIMO NOMBRE"));
+    EXPECT_EQ(f->Text1(10)->text(), QStringLiteral("MITRE"));
+    EXPECT_EQ(f->IngBrut0->Text(), QStringLiteral("904-246810/07"));
+    EXPECT_TRUE(f->Fecha(0)->text().isEmpty());
+    EXPECT_TRUE(f->Numero(100)->text().isEmpty());
+    EXPECT_TRUE(f->Text1(13)->text().isEmpty());
+    // A gross-income number already there: nothing is filled.
+    f->Contribuyente0->setText(QStringLiteral("A MANO"));
+    Enfocar(f->CUIT0);
+    Enfocar(f->Text1(10));
+    EXPECT_EQ(f->Contribuyente0->text(), QStringLiteral("A MANO"));
+    EXPECT_TRUE(guion.Mensajes().isEmpty());
+}
+
+TEST_F(Registro, ADateInAPaidMonthWarns)
+{
+    for (int i = 0; i < 3; ++i) NuevoPago(base->Datos(), agente.cp01, QDate(2004, 6, 1));
+    NuevoPago(base->Datos(), agente.cp01, QDate(2004, 7, 1));
+    NuevoPago(base->Datos(), agente.cp01, QDate(2004, 8, 1), QStringLiteral("Percepción"));
+    Dlg::Guion guion;
+    auto f = Abrir(QString(), true);
+    struct Caso {
+        QString fecha, aviso;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("15/06/2004"),
+         QStringLiteral("Ud. ya tiene presentado 3 pagos de éste período. Ud. tiene que "
+                        "incluir ésta retención en el próximo págo.")},
+        {QStringLiteral("31/07/2004"),
+         QStringLiteral("Ud. ya tiene presentado 1 pago de éste período. Ud. tiene que "
+                        "incluir ésta retención en el próximo pago.")},
+        {QStringLiteral("15/08/2004"), QString()},
+    };
+    for (const Caso& c : casos) {
+        guion.Olvidar();
+        Enfocar(f->Fecha(0));
+        f->Fecha(0)->setText(c.fecha);
+        Enfocar(f->Numero(100));
+        EXPECT_EQ(guion.Mensajes().join(QString()), c.aviso) << c.fecha.toStdString();
+        EXPECT_EQ(f->Fecha(0)->text(), c.fecha);
+    }
+}
+
+TEST_F(Registro, PlaceAndDateOfIssueHaveDefaults)
+{
+    auto f = Abrir(QString(), true);
+    f->Text1(3)->setText(QStringLiteral("CAPITAL"));
+    Enfocar(f->Text1(13));
+    EXPECT_EQ(f->Text1(13)->text(), QStringLiteral("CAPITAL"));
+    Enfocar(f->Fecha(1));
+    EXPECT_FALSE(f->Fecha(1)->text().isEmpty());
+    f->Entero(101)->setText(QStringLiteral("42  - 33 4"));
+    Enfocar(f->Entero(101));
+    Enfocar(f->Entero(100));
+    EXPECT_EQ(f->Entero(101)->text(), QStringLiteral("42-33 4"));
+}
+
+TEST_F(Registro, ThePickersAnswerFillsTheCounterparty)
+{
+    Retencion r;
+    r.nombre = QStringLiteral("PEREZ JUAN");
+    r.fecha = QDate(2004, 1, 1);
+    r.calle = QStringLiteral("VIEJA");
+    NuevaRetencion(base->Datos(), agente.cp01, r);
+    r.fecha = QDate(2004, 2, 1);
+    r.calle = QStringLiteral("NUEVA");
+    NuevaRetencion(base->Datos(), agente.cp01, r);
+    auto f = Abrir();
+    f->Fecha(0)->setText(QStringLiteral("01/01/2005"));
+    f->LlenarDesdeTerna(QStringLiteral("PEREZ JUAN@20-11111111/2@902-222222/07"));
+    EXPECT_EQ(f->Text1(10)->text(), QStringLiteral("NUEVA"));
+    EXPECT_TRUE(f->Fecha(0)->text().isEmpty());
+    EXPECT_TRUE(f->AgRet_ID->text().isEmpty());
+}
+
+} // namespace
+
+namespace {
+TEST_F(Registro, BuscarBaseAndImportOpenTheirWindows)
+{
+    Retencion r;
+    r.nombre = QStringLiteral("ALVAREZ ANA");
+    r.calle = QStringLiteral("MITRE");
+    NuevaRetencion(base->Datos(), agente.cp01, r);
+    Dlg::Guion guion;
+    auto f = Abrir(QString(), true);
+    bool elegido = false;
+    AlAbrirseModal(QStringLiteral("Frm_AgenBuscar"), [&](QWidget* w) {
+        auto* b = static_cast<Frm_AgenBuscar*>(w);
+        b->Form_Activate();
+        elegido = b->TDBGrid1->model()->rowCount() == 1;
+        b->Command2_Click();
+    });
+    f->Command1_Click();
+    EXPECT_TRUE(elegido);
+    EXPECT_EQ(f->Contribuyente0->text(), QStringLiteral("ALVAREZ ANA"));
+    EXPECT_EQ(f->Text1(10)->text(), QStringLiteral("MITRE"));
+
+    guion.Olvidar();
+    guion.Archivo(QString()); // the import window's file dialog: cancelled, the window closes
+    f->Cmd_Importar_Click();
+    ASSERT_EQ(guion.Preguntas().size(), 2u);
+    EXPECT_EQ(guion.Preguntas()[1].tipo, QStringLiteral("AbrirArchivo"));
+    EXPECT_EQ(guion.Preguntas()[1].titulo, QStringLiteral("Agentes de Retención [Importar datos]"));
+    ASSERT_FALSE(guion.Preguntas().empty());
+    EXPECT_TRUE(guion.Preguntas()[0].texto.startsWith(
+        QStringLiteral("No olvide de hacer la copia de seguridad del archivo \"Ruduvuz.MDB\" antes")));
+    EXPECT_EQ(guion.Preguntas()[0].estilo, Dlg::vbInformation);
+}
+
+// A picture of the window for a person to look at (ORMELA_CAPTURAS names the folder).
+TEST_F(Registro, Captura)
+{
+    if (qEnvironmentVariableIsEmpty("ORMELA_CAPTURAS")) GTEST_SKIP();
+    NuevaRetencion(base->Datos(), agente.cp01);
+    Dlg::Guion guion;
+    auto f = Abrir(QString(), true);
+    f->Cmb_Buscar_Click();
+    f->Numero(100)->setText(QStringLiteral("-2345,67"));
+    QApplication::processEvents();
+    f->grab().save(qEnvironmentVariable("ORMELA_CAPTURAS") + "/registro.png");
+}
+} // namespace

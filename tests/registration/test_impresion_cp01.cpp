@@ -1,0 +1,615 @@
+// The registration window's print commands driven as a user drives them:
+// the checks and their messages, the save, the form number, the preview's
+// pages read back from PDF (values, stamps, footer), the submission file, and
+// the failures (printer dialog cancelled, a past date, "Archivos" not writable).
+#include "helper_registro.h"
+#include "platform/AccesoDatos.h"
+#include "platform/Cp1252.h"
+#include "platform/Dialogos.h"
+#include "platform/Entorno.h"
+#include "platform/MaskEdBox.h"
+#include "platform/VSPrinter.h"
+#include "registration/ArrayActividades.h"
+#include "registration/Frm_CP01.h"
+#include "registration/PaginasCP01.h"
+#include "registration/ReglasCP01.h"
+#include "shell/Mancha.h"
+#include "shell/MiModulo.h"
+#include "shell/Presentacion.h"
+#include "support/BaseTemporal.h"
+#include "support/LectorBarras.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPageSize>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kNombre40 = QStringLiteral("GONZALEZ FERNANDEZ MARIA DE LOS ANGELES.");
+
+// A CUIT of the prefix and number with its right check digit.
+QString CuitValido(const QString& base)
+{
+    for (int d = 0; d <= 9; ++d) {
+        const QString c = base + QString::number(d);
+        if (MiModulo::CUITCorrecto(c)) return c;
+    }
+    return {};
+}
+
+void PonerCuit(MaskEdBox* m, const QString& texto)
+{
+    m->SetMask(MiModulo::kMascaraCUIT);
+    m->SetText(texto);
+    m->SetMask(QString());
+}
+
+class ImpresionCP01 : public ConBaseTemporal {
+protected:
+    void SetUp() override
+    {
+        ConBaseTemporal::SetUp();
+        Entorno::FijarHoy(QDate(2004, 11, 9)); // a Tuesday
+        Entorno::FijarRnd([] { return 0.25; });
+        anterior = MiModulo::MiPath;
+        MiModulo::MiPath = base->Carpeta() + QStringLiteral("/");
+        qunsetenv("ORMELA_DRIVE_A");
+        qunsetenv("ORMELA_DRIVE_B");
+        cuit = CuitValido(QStringLiteral("27-12345678/"));
+    }
+    void TearDown() override
+    {
+        MiModulo::MiPath = anterior;
+        Entorno::FijarRnd({});
+        Entorno::FijarHoy(QDate());
+        MiModulo::Procesando = false;
+        ConBaseTemporal::TearDown();
+    }
+    AccesoDatos& D() { return base->Datos(); }
+    SqliteCrudo& C() { return base->Crudo(); }
+    QString Archivo(const QString& numero) const
+    {
+        return base->Carpeta() + QStringLiteral("/Archivos/CP01_") + numero + QStringLiteral(".txt");
+    }
+
+    // The file's lines, unscrambled.
+    static QStringList Lineas(const QString& ruta, const QString& numero)
+    {
+        QFile f(ruta);
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        const QByteArray datos = f.readAll();
+        EXPECT_TRUE(datos.endsWith("\r\n"));
+        QStringList r;
+        for (const QByteArray& l : datos.split('\n'))
+            if (!l.isEmpty()) r << MiModulo::Desenmascara(Cp1252::Decodificar(l.chopped(1)), numero);
+        return r;
+    }
+
+    // The answers of a print that goes through: the date and its confirmation,
+    // an A4 printer; the diskette's notices take their default answers.
+    static void Aceptar(Dlg::Guion& g, const QString& fecha = QStringLiteral("09/11/2004"))
+    {
+        g.Texto(fecha).Boton(Dlg::vbYes).Impresora([](QPrinter& p) {
+            p.setPageSize(QPageSize(QPageSize::A4));
+            return true;
+        });
+    }
+
+    std::unique_ptr<Frm_CP01> Ventana(const QString& tramite, int personas, const QString& cp01Id = QString())
+    {
+        EntradaCP01 e;
+        e.cmdId = cmd = NuevoContribuyente(D());
+        e.personas = personas;
+        e.tramiteElegido = tramite;
+        e.menuCP01Id = cp01Id;
+        // The notices of the opening (a store-opening filing's) take their default answers.
+        Dlg::Guion apertura;
+        auto f = std::make_unique<Frm_CP01>(e);
+        f->show();
+        f->Form_Activate();
+        return f;
+    }
+
+    // A natural person with every required field and one activity.
+    void PersonaFisica(Frm_CP01& f)
+    {
+        f.Contribuyente(1)->setText(kNombre40);
+        f.Combo1(100)->setCurrentIndex(0);
+        f.Entero(71)->setText(QStringLiteral("12345678"));
+        f.Combo1(1)->setEditText(QStringLiteral("ARGENTINA"));
+        f.Combo1(200)->setCurrentText(QStringLiteral("F"));
+        f.Fecha(0)->setText(QStringLiteral("09/11/1964"));
+        PonerCuit(f.CUIT(0), cuit);
+        f.Combo1(5)->setCurrentIndex(0);
+        f.DiaMes(0)->setText(QStringLiteral("31/12"));
+        f.Text1(35)->setText(QStringLiteral("SAN MARTIN"));
+        f.Entero(36)->setText(QStringLiteral("1234"));
+        f.Txt_Only(42)->setText(QStringLiteral("CAPITAL"));
+        f.Entero(67)->setText(QStringLiteral("4000"));
+        f.Combo1(306)->setCurrentIndex(0);
+        Comercio(f, 1, {"LA ESQUINA", "1", "09/11/2004", "BELGRANO", "500", "CAPITAL", "4000"});
+        Actividad(f.ArrayComercio1, 0, QStringLiteral("353019"), QStringLiteral("09/11/2004"));
+        f.TDBGrid1->ReBind();
+    }
+
+    // Business n (1..3, or 4: the store opening shown): trade name, number,
+    // start date, street and number, locality, postcode.
+    static void Comercio(Frm_CP01& f, int n, const QStringList& v)
+    {
+        const int campos[7] = {3, 1, 2, 5, 6, 12, 14};
+        for (int i = 0; i < 7; ++i)
+            Ctl<QLineEdit>(&f, PaginasCP01::NombreControl(PaginasCP01::ControlComercio(n, campos[i])))->setText(v[i]);
+    }
+
+    static void Actividad(XArrayDB& a, int fila, const QString& codigo, const QString& desde,
+                          const QString& descripcion = QStringLiteral("FABRICA DE PASTAS"))
+    {
+        const QStringList v = {codigo, descripcion, "1,5", "2", "25,5", desde, "", "0"};
+        for (int c = 0; c < 8; ++c) a.SetValue(fila, c, v[c]);
+    }
+
+    // Reads the stamp of page `pagina` (0-based) back from the preview's PDF.
+    static QString Sello(const VSPrinter& vp, int pagina)
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("cp01.pdf"));
+        if (!vp.ExportarPdf(pdf)) return QStringLiteral("<sin pdf>");
+        const int dpi = 300;
+        const QImage img = RenderizarPdf(pdf, dpi, pagina + 1);
+        const double px = dpi / 1440.0;
+        const QRect zona(int(3700 * px), int(13700 * px), int(4500 * px), int(2400 * px));
+        const LecturaBarras l = LeerBarras(img, "PDF417", zona);
+        return l.ok ? QString::fromStdString(l.texto) : QStringLiteral("<ilegible>");
+    }
+
+    static double Cm(double twips) { return twips / TwipsPorCm; }
+
+    QString anterior;
+    QString cuit;
+    qlonglong cmd = 0;
+};
+
+} // namespace
+
+TEST_F(ImpresionCP01, PersonaFisicaConUnComercioImprimeUnaPaginaYUnaLinea)
+{
+    auto f = Ventana(QStringLiteral("1 - Inscripción"), 0);
+    PersonaFisica(*f);
+    Dlg::Guion g;
+    Aceptar(g);
+    f->Cmd_Imprimir_Click();
+
+    EXPECT_FALSE(MiModulo::Procesando);
+    const VSPrinter& vp = *f->VSPrinter1;
+    ASSERT_EQ(vp.PageCount(), 1) << g.Mensajes().join(" | ").toStdString();
+    EXPECT_TRUE(f->VSPrinter1->isVisible());
+    EXPECT_TRUE(f->Cmd_PreviewPrint->isVisible());
+    // The preview stays over the pages when the window is resized.
+    const QRect antes = f->vsIndexTab1->geometry();
+    f->resize(f->width() + 100, f->height() + 60);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_NE(f->vsIndexTab1->geometry(), antes);
+    EXPECT_EQ(f->VSPrinter1->geometry(), f->vsIndexTab1->geometry());
+    EXPECT_EQ(vp.DocName(), QStringLiteral("Formulario CP01"));
+    EXPECT_EQ(vp.PaperSize(), 9);
+    EXPECT_EQ(f->NumeroFormulario, QStringLiteral("2500000000"));
+    EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01")), 1);
+
+    // The line, written out from the page's table with what was typed.
+    const QString tipoDoc = f->Combo1(100)->currentText();
+    const QString condIva = f->Combo1(5)->currentText();
+    const QString provincia = f->Combo1(306)->currentText();
+    QStringList campos = {"2500000000",
+                          "1 - Inscripción",
+                          cuit,
+                          "",
+                          "FISICAS",
+                          tipoDoc,
+                          "12345678",
+                          kNombre40,
+                          "ARGENTINA",
+                          "F",
+                          "9-11-1964",
+                          "",
+                          "",
+                          "",
+                          "",
+                          condIva,
+                          "",
+                          "",
+                          "31/12",
+                          "SAN MARTIN",
+                          "1234",
+                          "",
+                          "",
+                          "",
+                          "",
+                          "",
+                          "",
+                          "CAPITAL",
+                          "4000",
+                          provincia,
+                          "",
+                          "1",
+                          "9-11-2004",
+                          "LA ESQUINA",
+                          "",
+                          "BELGRANO",
+                          "500",
+                          "",
+                          "",
+                          "",
+                          "",
+                          "",
+                          "CAPITAL",
+                          "",
+                          "4000",
+                          "FABRICA DE PASTAS",
+                          "353019",
+                          "9-11-2004",
+                          ""};
+    campos << QStringList(36, QString());
+    ASSERT_EQ(campos.size(), 85);
+    const QString linea = QStringLiteral("V%1.%2|").arg(ORMELA_VERSION_MAJOR).arg(ORMELA_VERSION_MINOR) +
+        campos.join(QLatin1Char('|')) + QStringLiteral("||OK");
+    EXPECT_EQ(Lineas(Archivo(QStringLiteral("2500000000")), QStringLiteral("2500000000")), QStringList{linea});
+
+    // Values at their places, the name cut to 35, the footer "1" in bold after them.
+    const PaginaImpresa& p = vp.Pagina(0);
+    const OperacionPagina* nombre = p.BuscarTexto(kNombre40.left(35));
+    ASSERT_NE(nombre, nullptr);
+    EXPECT_NEAR(Cm(nombre->rect.x()), 5.29, 1e-9);
+    EXPECT_NEAR(Cm(nombre->rect.y()), 5.17, 1e-9);
+    EXPECT_EQ(p.BuscarTexto(kNombre40), nullptr);
+    const OperacionPagina* numero = p.BuscarTexto(QStringLiteral("2500000000"));
+    ASSERT_NE(numero, nullptr);
+    EXPECT_NEAR(Cm(numero->rect.x()), 15.69, 1e-9);
+    const OperacionPagina& pie = p.ops.back();
+    EXPECT_EQ(pie.texto, QStringLiteral("1"));
+    EXPECT_TRUE(pie.negrita);
+    EXPECT_NEAR(Cm(pie.rect.x()), 11.78, 1e-9);
+    EXPECT_NEAR(Cm(pie.rect.y()), 28.53, 1e-9);
+
+    EXPECT_EQ(Sello(vp, 0), PlegarMancha(linea));
+    // The diskette copy is offered once, for the whole file.
+    int ofertas = 0;
+    for (const QString& m : g.Mensajes()) ofertas += m.startsWith(QStringLiteral("Por favor ingrese el disquette"));
+    EXPECT_EQ(ofertas, 1);
+    if (const QString png = qEnvironmentVariable("ORMELA_PNG_DIR"); !png.isEmpty()) {
+        vp.ImagenPagina(0, 100).save(png + QStringLiteral("/gui_fisica.png"));
+        f->grab().save(png + QStringLiteral("/ventana_vista.png"));
+    }
+}
+
+TEST_F(ImpresionCP01, PersonaJuridicaConSoloElComercio3ImprimeDosPaginas)
+{
+    Entorno::FijarRnd([] { return 0.00001; });
+    auto f = Ventana(QStringLiteral("2 - Reinscripción"), 1);
+    PersonaFisica(*f); // the fields they share
+    f->Contribuyente(0)->setText(QStringLiteral("DISTRIBUIDORA DEL NORTE SA"));
+    f->Combo1(4)->setCurrentIndex(0);
+    QString ingBrut;
+    for (int d = 0; d < 100 && ingBrut.isEmpty(); ++d) {
+        const QString n = QStringLiteral("901-123456/%1").arg(d, 2, 10, QLatin1Char('0'));
+        if (MiModulo::IngBrutosCorrecto(n)) ingBrut = n;
+    }
+    ASSERT_FALSE(ingBrut.isEmpty());
+    f->IngBrut(0)->SetMask(MiModulo::kMascaraIngBrutos);
+    f->IngBrut(0)->SetText(ingBrut);
+    f->IngBrut(0)->SetMask(QString());
+    // Responsable 1 and responsable 4 (whose CUIT this command does not check).
+    QString bueno;
+    for (int n = 11222330; bueno.isEmpty(); ++n) bueno = CuitValido(QStringLiteral("20-%1/").arg(n));
+    const QString malo = bueno.left(12) + QString::number((bueno.right(1).toInt() + 1) % 10);
+    ASSERT_FALSE(MiModulo::CUITCorrecto(malo));
+    for (int k : {1, 4}) {
+        const int nombre[6] = {0, 8, 0, 0, 4, 0};
+        f->Txt_Only(nombre[k])->setText(QStringLiteral("RESPONSABLE %1").arg(k));
+    }
+    auto llenar = [&](int k, int dom, int num, int tipo, int doc, int loc, int prov, int cargo, int cuitBox,
+                      const QString& c) {
+        f->Text1(dom)->setText(QStringLiteral("CALLE"));
+        f->Entero(num)->setText(QStringLiteral("1"));
+        f->Combo1(tipo)->setCurrentIndex(0);
+        f->Entero(doc)->setText(QStringLiteral("1122233%1").arg(k));
+        f->Txt_Only(loc)->setText(QStringLiteral("CAPITAL"));
+        f->Combo1(prov)->setCurrentIndex(0);
+        f->Text1(cargo)->setText(QStringLiteral("VOCAL"));
+        PonerCuit(f->CUIT(cuitBox), c);
+    };
+    llenar(1, 9, 10, 101, 5, 16, 301, 17, 1, bueno);
+    llenar(4, 26, 19, 104, 21, 3, 304, 14, 4, malo);
+    f->PonerOptionResul(0, QStringLiteral("Conjunta"));
+    // Only business 3 named.
+    Comercio(*f, 3, {"EL TERCERO", "3", "09/11/2004", "MAIPU", "77", "TAFI", "4103"});
+    Actividad(f->ArrayComercio3, 0, QStringLiteral("523110"), QStringLiteral("09/11/2004"));
+    f->TDBGrid3->ReBind();
+
+    Dlg::Guion g;
+    Aceptar(g);
+    f->Cmd_Imprimir_Click();
+    const VSPrinter& vp = *f->VSPrinter1;
+    ASSERT_EQ(vp.PageCount(), 2) << g.Mensajes().join(" | ").toStdString();
+    EXPECT_EQ(f->NumeroFormulario, QStringLiteral("000100000"));
+    const QStringList lineas = Lineas(Archivo(QStringLiteral("000100000")), QStringLiteral("000100000"));
+    ASSERT_EQ(lineas.size(), 2);
+    const QStringList r1 = lineas[0].split(QLatin1Char('|'));
+    // V1.0, then 156 fields and "OK" after the record's last "|".
+    ASSERT_EQ(r1.size(), 1 + 156 + 2);
+    EXPECT_EQ(r1[4], ingBrut);
+    EXPECT_EQ(r1[1 + 5], QStringLiteral("DISTRIBUIDORA DEL NORTE SA"));
+    EXPECT_EQ(r1[1 + 22], QStringLiteral("RESPONSABLE 1"));
+    EXPECT_EQ(r1[1 + 22 + 5], QStringLiteral("Conjunta"));
+    EXPECT_EQ(r1[1 + 67], QStringLiteral("RESPONSABLE 4"));
+    EXPECT_EQ(r1[1 + 67 + 14], malo); // printed as typed: responsable 4's CUIT is not checked
+    EXPECT_EQ(r1[1 + 37 + 5], QString()); // no name, no signature
+    const QStringList r2 = lineas[1].split(QLatin1Char('|'));
+    ASSERT_EQ(r2.size(), 1 + 112 + 2);
+    EXPECT_EQ(r2.mid(1, 4), (QStringList{"000100000", "2 - Reinscripción", cuit, r1[4]}));
+    EXPECT_EQ(r2.mid(5, 54), QStringList(54, QString())); // business 2's block first, empty
+    EXPECT_EQ(r2.mid(59, 3), (QStringList{"3", "9-11-2004", "EL TERCERO"}));
+    EXPECT_EQ(r2[73], QStringLiteral("FABRICA DE PASTAS"));
+
+    const OperacionPagina& pie = vp.Pagina(0).ops.back();
+    EXPECT_EQ(pie.texto, QStringLiteral("2"));
+    const OperacionPagina* tercero = vp.Pagina(1).BuscarTexto(QStringLiteral("EL TERCERO"));
+    ASSERT_NE(tercero, nullptr);
+    EXPECT_NEAR(Cm(tercero->rect.y()), 5.54 + 7.70, 1e-9);
+    EXPECT_EQ(Sello(vp, 0), PlegarMancha(lineas[0]));
+    EXPECT_EQ(Sello(vp, 1), PlegarMancha(lineas[1]));
+    if (const QString png = qEnvironmentVariable("ORMELA_PNG_DIR"); !png.isEmpty()) {
+        vp.ImagenPagina(0, 100).save(png + QStringLiteral("/gui_juridica1.png"));
+        vp.ImagenPagina(1, 100).save(png + QStringLiteral("/gui_juridica2.png"));
+    }
+}
+
+TEST_F(ImpresionCP01, AperturaImprimeElComercioMostradoEnUnArchivoPropio)
+{
+    const qlonglong previo =
+        NuevoTramite(D(), NuevoContribuyente(D()), QStringLiteral("1 - Inscripción"), QStringLiteral("11/01/2004"));
+    // Businesses 2 and 3 named in the filing: the store page still counts one page.
+    D().Ejecutar(QStringLiteral("UPDATE Form_Cp01 SET CP01_Activ_Nombre2 = 'SEGUNDO', CP01_Activ_Nombre3 = "
+                                "'TERCERO', CP01_CUIT = '%1' WHERE CP01_ID = %2")
+                     .arg(cuit)
+                     .arg(previo),
+                 QStringLiteral("OK"));
+    auto f = Ventana(QStringLiteral("4 - Apertura Comercio"), -1, QString::number(previo));
+    ASSERT_EQ(f->vsIndexTab3->currentIndex(), 3);
+    Comercio(*f, 4, {"SUCURSAL NORTE", "7", "01/11/2004", "MENDOZA", "900", "TAFI VIEJO", "4103"});
+    Actividad(f->ArrayAperturas, 0, QStringLiteral("523110"), QStringLiteral("02/11/2004"));
+    f->TDBGrid4->ReBind();
+
+    Dlg::Guion g;
+    Aceptar(g);
+    f->Cmd_ImpAperCom_Click();
+    const VSPrinter& vp = *f->VSPrinter1;
+    ASSERT_EQ(vp.PageCount(), 1) << g.Mensajes().join(" | ").toStdString();
+    EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01_Comercios")), 1);
+    EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01_Com_Act")), 1);
+    EXPECT_EQ(f->Fantasia(3)->text(), QStringLiteral("SUCURSAL NORTE")); // the store stored is the one shown
+    const QStringList lineas = Lineas(Archivo(QStringLiteral("2500000000")), QStringLiteral("2500000000"));
+    ASSERT_EQ(lineas.size(), 1);
+    const QStringList c = lineas[0].split(QLatin1Char('|'));
+    // The person type of the copied filing is "FISICAS": blocks A, B, D, F, then the store's G and H.
+    ASSERT_EQ(c.size(), 1 + 85 + 2);
+    EXPECT_EQ(c.mid(1 + 31, 7), (QStringList{"7", "1-11-2004", "SUCURSAL NORTE", "", "MENDOZA", "900", ""}));
+    EXPECT_EQ(c.mid(1 + 45, 4), (QStringList{"FABRICA DE PASTAS", "523110", "2-11-2004", ""}));
+    EXPECT_EQ(vp.Pagina(0).ops.back().texto, QStringLiteral("1"));
+    EXPECT_EQ(Sello(vp, 0), PlegarMancha(lineas[0]));
+}
+
+TEST_F(ImpresionCP01, FechasDelComercioSeRevisanAntesDeGuardar)
+{
+    const qlonglong previo =
+        NuevoTramite(D(), NuevoContribuyente(D()), QStringLiteral("1 - Inscripción"), QStringLiteral("11/01/2004"));
+    auto f = Ventana(QStringLiteral("4 - Apertura Comercio"), -1, QString::number(previo));
+    const int comercios = C().Contar(QStringLiteral("Form_Cp01_Comercios"));
+    Comercio(*f, 4, {"SUCURSAL", "7", "", "MENDOZA", "900", "TAFI", "4103"});
+    const QString fin = QStringLiteral("\r\nLos datos no serán almacenados...");
+    const struct {
+        const char* inicio;
+        const char* desde;
+        const char* cese;
+        QString mensaje;
+    } casos[] = {
+        {"", "02/11/2004", "", "Error: Debe ingresar la fecha de inicio del Comercio " + fin},
+        {"01/11/2004", "", "", "Error: La actividad 523110 no tiene fecha de inicio " + fin},
+        {"01/11/2004", "31/10/2004", "",
+         "Error: la fecha de inicio de la actividad 523110 es anterior a la fecha de inicio del Comercio " + fin},
+        {"01/11/2004", "01/11/2004", "31/10/2004",
+         "Error: La fecha de cese de la actividad 523110 es anterior a la fecha de inicio del Comercio " + fin},
+        {"01/11/2004", "05/11/2004", "03/11/2004",
+         "Error: la fecha de inicio de la actividad 523110 es posterior a la de cese " + fin},
+    };
+    for (const auto& k : casos) {
+        f->Fecha(8)->setText(QString::fromLatin1(k.inicio));
+        Actividades::Dimensionar(f->ArrayAperturas);
+        Actividad(f->ArrayAperturas, 9, QStringLiteral("523110"), QString::fromLatin1(k.desde)); // the tenth row counts
+        f->ArrayAperturas.SetValue(9, 6, QString::fromLatin1(k.cese));
+        Dlg::Guion g;
+        f->Cmd_ImpAperCom_Click();
+        EXPECT_EQ(g.Mensajes(), QStringList{k.mensaje});
+        EXPECT_EQ(f->VSPrinter1->PageCount(), 0);
+    }
+    EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01_Comercios")), comercios);
+    EXPECT_FALSE(QDir(base->Carpeta() + QStringLiteral("/Archivos")).exists() &&
+                 !QDir(base->Carpeta() + QStringLiteral("/Archivos")).isEmpty());
+}
+
+TEST_F(ImpresionCP01, RevisionesQueDetienenLaImpresionSinGuardarNada)
+{
+    auto f = Ventana(QStringLiteral("1 - Inscripción"), 0);
+    PersonaFisica(*f);
+    {
+        // No activity in business 1.
+        Actividades::Dimensionar(f->ArrayComercio1);
+        Dlg::Guion g;
+        f->Cmd_Imprimir_Click();
+        EXPECT_EQ(g.Mensajes(),
+                  QStringList{QStringLiteral("Para poder imprimir los datos es necesario tener "
+                                             "ingresada al menos una actividad...")});
+        EXPECT_EQ(f->vsIndexTab1->currentIndex(), 3);
+        Actividad(f->ArrayComercio1, 0, QStringLiteral("353019"), QStringLiteral("09/11/2004"));
+    }
+    {
+        // A required field left empty: the check names it and shows its page.
+        f->Entero(36)->clear();
+        Dlg::Guion g;
+        f->Cmd_Imprimir_Click();
+        ASSERT_EQ(g.Mensajes().size(), 1);
+        EXPECT_EQ(g.Mensajes()[0], QStringLiteral("Falta completar el dato: Número..."));
+        EXPECT_EQ(f->vsIndexTab1->currentIndex(), 2);
+        f->Entero(36)->setText(QStringLiteral("1234"));
+    }
+    {
+        // A date in the past is refused before anything is stored.
+        Dlg::Guion g;
+        g.Texto(QStringLiteral("08/11/2004"));
+        f->Cmd_Imprimir_Click();
+        EXPECT_EQ(g.Mensajes().last(),
+                  QStringLiteral("La fecha de presentación no puede ser anterior a la de su sistema..."));
+    }
+    {
+        // A save the database refuses prints nothing.
+        f->Fecha(1)->setText(QStringLiteral("31/02/2004"));
+        Dlg::Guion g;
+        Aceptar(g);
+        f->Cmd_Imprimir_Click();
+        EXPECT_TRUE(g.Mensajes().last().startsWith(QStringLiteral("Error al guardar los datos del formulario CP01")));
+        f->Fecha(1)->clear();
+    }
+    {
+        // Without a name nothing is checked further.
+        f->Contribuyente(1)->clear();
+        Dlg::Guion g;
+        f->Cmd_Imprimir_Click();
+        EXPECT_EQ(g.Mensajes(),
+                  QStringList{QStringLiteral("Para poder imprimir los datos es necesario tener completo "
+                                             "el Apellido y Nombre o Razón Social del Contribuyente...")});
+        EXPECT_TRUE(f->Mensaje()->isHidden());
+    }
+    EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01")), 0);
+    EXPECT_EQ(f->VSPrinter1->PageCount(), 0);
+    EXPECT_FALSE(QDir(base->Carpeta() + QStringLiteral("/Archivos")).exists() &&
+                 !QDir(base->Carpeta() + QStringLiteral("/Archivos")).isEmpty());
+}
+
+TEST_F(ImpresionCP01, ComercioSinNombreConDatosSeVaciaYLaImpresionSigue)
+{
+    auto f = Ventana(QStringLiteral("1 - Inscripción"), 0);
+    PersonaFisica(*f);
+    f->Txt_Only(72)->setText(QStringLiteral("CALLE DEL COMERCIO 2"));
+    Actividad(f->ArrayComercio2, 0, QStringLiteral("523110"), QStringLiteral("09/11/2004"));
+    Dlg::Guion g;
+    g.Boton(Dlg::vbOK); // the notice that the business's data go
+    Aceptar(g);
+    f->Cmd_Imprimir_Click();
+    EXPECT_TRUE(g.Mensajes().contains(
+        QStringLiteral("Los datos del Comercio 2 serán eliminados por estar incompleto el nombre de fantasía...")));
+    EXPECT_TRUE(f->Txt_Only(72)->text().isEmpty());
+    EXPECT_TRUE(Actividades::Celda(f->ArrayComercio2, 0, 0).isEmpty());
+    EXPECT_EQ(f->VSPrinter1->PageCount(), 1) << g.Mensajes().join(" | ").toStdString();
+    EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01_Act2")), 0);
+}
+
+TEST_F(ImpresionCP01, ImpresoraCanceladaGuardaSinImprimirYElNumeroCambia)
+{
+    auto f = Ventana(QStringLiteral("1 - Inscripción"), 0);
+    PersonaFisica(*f);
+    Dlg::Guion g;
+    g.Texto(QStringLiteral("09/11/2004")).Boton(Dlg::vbYes).Impresora([](QPrinter&) { return false; });
+    f->Cmd_Imprimir_Click();
+    EXPECT_EQ(g.Mensajes().last(), QStringLiteral("Operación cancelada por el usuario..."));
+    EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01")), 1);
+    EXPECT_EQ(f->NumeroFormulario, QStringLiteral("2500000000"));
+    EXPECT_EQ(f->VSPrinter1->PageCount(), 0);
+    EXPECT_FALSE(QFile::exists(Archivo(QStringLiteral("2500000000"))));
+    EXPECT_FALSE(MiModulo::Procesando);
+}
+
+TEST_F(ImpresionCP01, ArchivosQueNoSePuedeEscribirAvisaYLaVentanaSigueRespondiendo)
+{
+    // A file stands where the folder "Archivos" should be.
+    QFile tapon(base->Carpeta() + QStringLiteral("/Archivos"));
+    ASSERT_TRUE(tapon.open(QIODevice::WriteOnly));
+    tapon.close();
+    auto f = Ventana(QStringLiteral("1 - Inscripción"), 0);
+    PersonaFisica(*f);
+    Dlg::Guion g;
+    Aceptar(g);
+    f->Cmd_Imprimir_Click();
+    ASSERT_FALSE(g.Mensajes().isEmpty());
+    const QString m = g.Mensajes().last();
+    EXPECT_TRUE(m.startsWith(QStringLiteral("No se pudo imprimir el formulario CP01..."))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("CP01_2500000000.txt"))) << m.toStdString();
+    for (const QString& t : g.Mensajes()) EXPECT_FALSE(t.contains(QStringLiteral("disquette")));
+    EXPECT_EQ(f->VSPrinter1->PageCount(), 0);
+    EXPECT_FALSE(f->VSPrinter1->isVisible());
+    EXPECT_FALSE(MiModulo::Procesando);
+    EXPECT_NE(f->cursor().shape(), Qt::WaitCursor);
+    // The window still answers: once the folder can be written, the same print goes through.
+    QFile::remove(base->Carpeta() + QStringLiteral("/Archivos"));
+    Dlg::Guion g2;
+    Aceptar(g2);
+    f->Cmd_Imprimir_Click();
+    EXPECT_EQ(f->VSPrinter1->PageCount(), 1);
+    EXPECT_TRUE(QFile::exists(Archivo(QStringLiteral("2500000000"))));
+}
+
+TEST_F(ImpresionCP01, LineaDemasiadoLargaParaUnSelloDejaLaPaginaSinSelloYElArchivoEntero)
+{
+    auto f = Ventana(QStringLiteral("1 - Inscripción"), 0);
+    PersonaFisica(*f);
+    for (int r = 0; r < 10; ++r)
+        Actividad(f->ArrayComercio1, r, QString::number(353010 + r), QStringLiteral("09/11/2004"),
+                  QString(240, QChar(u'A' + r)));
+    Dlg::Guion g;
+    Aceptar(g);
+    f->Cmd_Imprimir_Click();
+    ASSERT_EQ(f->VSPrinter1->PageCount(), 1);
+    EXPECT_TRUE(f->VSPrinter1->Pagina(0).CodigosBarras().empty());
+    const QStringList lineas = Lineas(Archivo(QStringLiteral("2500000000")), QStringLiteral("2500000000"));
+    ASSERT_EQ(lineas.size(), 1);
+    EXPECT_TRUE(lineas[0].endsWith(QStringLiteral("|FDat")));
+    EXPECT_EQ(lineas[0].size(), 5 + 2700 + 5);
+}
+
+TEST_F(ImpresionCP01, OcupadoNoHaceNada)
+{
+    auto f = Ventana(QStringLiteral("1 - Inscripción"), 0);
+    PersonaFisica(*f);
+    MiModulo::Procesando = true;
+    Dlg::Guion g;
+    f->Cmd_Imprimir_Click();
+    f->Cmd_ImpAperCom_Click();
+    EXPECT_TRUE(g.Preguntas().empty());
+    MiModulo::Procesando = false;
+}
+
+TEST_F(ImpresionCP01, AperturaQueNoSePuedeGuardarNoSeImprime)
+{
+    // A new store opening may only be stored by a store-opening filing.
+    auto f = Ventana(QStringLiteral("2 - Reinscripción"), 0);
+    PersonaFisica(*f);
+    Comercio(*f, 4, {"SUCURSAL", "7", "01/11/2004", "MENDOZA", "900", "TAFI", "4103"});
+    Actividad(f->ArrayAperturas, 0, QStringLiteral("523110"), QStringLiteral("02/11/2004"));
+    Dlg::Guion g;
+    Aceptar(g);
+    f->Cmd_ImpAperCom_Click();
+    EXPECT_EQ(g.Mensajes(),
+              QStringList{QStringLiteral("Para poder ingresar un nuevo comercio debe seleccionar el "
+                                         "trámite apertura de comercio...")});
+    EXPECT_EQ(f->VSPrinter1->PageCount(), 0);
+    EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01")), 0);
+    EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01_Comercios")), 0);
+    EXPECT_TRUE(f->NumeroFormulario.isEmpty());
+}
