@@ -14,6 +14,7 @@
 #include "shell/Formularios.h"
 #include "shell/Impresion.h"
 #include "shell/MiModulo.h"
+#include "shell/SecuenciaImpresion.h"
 #include "shell/Presentacion.h"
 
 #include <QComboBox>
@@ -349,15 +350,8 @@ bool Frm_CP01::guardarComercioMostrado()
 void Frm_CP01::imprimirDocumento(bool apertura)
 {
     VSPrinter& vp = *VSPrinter1;
-    vp.DocName(QStringLiteral("Formulario CP01"));
+    SecuenciaImpresion::PrepararDocumento(vp, QStringLiteral("Formulario CP01"));
     VSPrinter1->raise();
-    vp.NavBarMenuText(QStringLiteral("Página &Entera|&Ancho Página|&Dos Páginas|&Multiples Páginas"));
-    vp.MarginLeft(0.0);
-    vp.MarginTop(0.0);
-    vp.MarginRight(0.0);
-    vp.MarginBottom(0.0);
-    vp.TableSep(QStringLiteral("|;"));
-    vp.PaperSize(9);
     NumeroFormulario = Formularios::NumeroFormulario(ImpresionCP01::kMultiplicador, ImpresionCP01::kMascara);
     if (!DialogoImpresora(this)) return;
 
