@@ -214,6 +214,23 @@ TEST(RegistroSid3, StripBoxes)
     for (const char* s : {"CP03", "-", ""}) EXPECT_EQ(MarcaSistema(s), "CP03/00");
 }
 
+TEST(RegistroSid3, RegisterRowsInThePagesOrder)
+{
+    // The page lists withholdings, collections, compensations, other payments;
+    // the boxes are indexed withholdings, collections, other payments, compensations.
+    const QVector<ValorImpreso> v = ValoresPagina(Rectificativa());
+    auto en = [&](double x, double y) {
+        for (const ValorImpreso& p : v)
+            if (p.x == x && p.y == y) return p.valor;
+        return QStringLiteral("?");
+    };
+    EXPECT_EQ(en(108, 120), "2");
+    EXPECT_EQ(en(108, 123), "1");
+    EXPECT_EQ(en(134, 126), "7,50"); // compensations
+    EXPECT_EQ(en(108, 129), "3"); // other payments
+    EXPECT_EQ(en(134, 129), "5,00");
+}
+
 // ---------------------------------------------------------------- the window
 
 class ImpresionVentana : public ConBaseTemporal {
@@ -468,6 +485,57 @@ TEST_F(ImpresionVentana, ATooLargeIncomeStopsThePrinting)
     EXPECT_TRUE(dicho) << guion.Mensajes().join("|").toStdString();
     EXPECT_TRUE(archivos().isEmpty());
     EXPECT_EQ(vp().PageCount(), 0);
+}
+
+TEST_F(ImpresionVentana, SevenLinesAreGroupedByRate)
+{
+    const qlonglong otro = Mensual::Retorno(base->Datos(), cp01, 9, 2003, QDate(2003, 10, 15), QDate(2003, 11, 20));
+    const struct {
+        const char* codigo;
+        double base, tasa;
+    } lineas[] = {{"11111", 1000, 3}, {"22222", 400, 1.5}, {"33333", 2000, 3}, {"44444", 100, 2},
+                  {"55555", 300, 3},  {"66666", 600, 1.5}, {"77777", 50, 2}};
+    for (const auto& l : lineas)
+        Mensual::LineaRetorno(base->Datos(), otro, l.codigo, QStringLiteral("Com1:ACT ") + l.codigo, l.base, l.tasa);
+    Dlg::Guion guion;
+    abrir();
+    for (int i = 0; i < f->Lst_Periodos->count(); ++i)
+        if (f->Lst_Periodos->item(i)->text().contains("09")) f->Lst_Periodos->setCurrentRow(i);
+    ASSERT_EQ(f->Sid_ID->text(), QString::number(otro));
+    const Valores v = f->ValoresImpresion();
+    EXPECT_EQ(v.lineas[0].codigo, "11111");
+    EXPECT_EQ(v.lineas[0].base, "3.300,00");
+    EXPECT_EQ(v.lineas[0].impuesto, "99,00");
+    EXPECT_EQ(v.lineas[1].codigo, "22222");
+    EXPECT_EQ(v.lineas[1].base, "1.000,00");
+    EXPECT_EQ(v.lineas[2].codigo, "44444");
+    EXPECT_EQ(v.lineas[2].alicuota, "2,00");
+    EXPECT_EQ(v.lineas[2].base, "150,00");
+    EXPECT_TRUE(v.lineas[3].codigo.isEmpty());
+}
+
+TEST_F(ImpresionVentana, SubmissionFileAndItsFailure)
+{
+    Dlg::Guion guion;
+    abrir();
+    f->NumeroFormulario = "123456789";
+    QString linea = kRegistroAnticipo;
+    ASSERT_TRUE(f->Diskette_Sid3(linea));
+    EXPECT_TRUE(linea.isEmpty());
+    EXPECT_EQ(archivo("123456789"), Cp1252::Codificar(MiModulo::Enmascara(kRegistroAnticipo, "123456789")) + "\r\n");
+    EXPECT_EQ(archivo("123456789").size(), 377);
+    // "Archivos" cannot be written: said, and no diskette copy offered.
+    QDir(base->Carpeta() + "/Archivos").removeRecursively();
+    QFile bloqueo(base->Carpeta() + "/Archivos");
+    ASSERT_TRUE(bloqueo.open(QIODevice::WriteOnly));
+    bloqueo.close();
+    guion.Olvidar();
+    linea = kRegistroAnticipo;
+    EXPECT_FALSE(f->Diskette_Sid3(linea));
+    EXPECT_EQ(linea, kRegistroAnticipo);
+    const QStringList m = guion.Mensajes();
+    ASSERT_EQ(m.size(), 1) << m.join("|").toStdString();
+    EXPECT_TRUE(m[0].startsWith("No se pudo escribir el archivo de presentación CP03SID3_123456789.txt"));
 }
 
 TEST_F(ImpresionVentana, AnnexOfOneRegister)
