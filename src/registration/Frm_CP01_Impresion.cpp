@@ -14,6 +14,7 @@
 #include "shell/Formularios.h"
 #include "shell/Impresion.h"
 #include "shell/MiModulo.h"
+#include "shell/SecuenciaImpresion.h"
 #include "shell/Presentacion.h"
 #include "shell/SecuenciaImpresion.h"
 
