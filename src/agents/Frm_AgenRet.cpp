@@ -4,6 +4,7 @@
 #include "agents/Frm_AgenImportar.h"
 #include "agents/ImportacionRegistro.h"
 #include "agents/Ocupacion.h"
+#include "agents/RegistroComun.h"
 #include "agents/ReglasRetencion.h"
 #include "platform/AccesoDatos.h"
 #include "platform/Ayuda.h"
@@ -78,100 +79,20 @@ Frm_AgenRet::Frm_AgenRet(const EntradaAgenRet& entrada, QWidget* padre) : Ventan
     Frame1[0] = new QGroupBox(QStringLiteral("Datos Referenciales del Agente de Retención"), this);
     Frame1[0]->setObjectName(QStringLiteral("Frame1_0"));
     Frame1[0]->setStyleSheet(QString::fromLatin1(kGris));
-    {
-        auto* g = new QGridLayout(Frame1[0]);
-        QWidget* f = Frame1[0];
-        auto ro = [&](int indice, const QString& columna, const QString& texto, int fila, int col, int span = 1) {
-            QLineEdit* e = caja(QStringLiteral("Text1"), indice, columna, 0, f);
-            e->setReadOnly(true);
-            e->setFocusPolicy(Qt::NoFocus);
-            g->addWidget(etiqueta(texto, f), fila, col);
-            g->addWidget(e, fila, col + 1, 1, span);
-            return e;
-        };
-        ro(0, QStringLiteral("CP01_Contribuyente"), QStringLiteral("Contribuyente"), 0, 0, 5);
-        Txt_NumAgente = caja(QStringLiteral("Txt_NumAgente"), -1, QStringLiteral("Cmd_NumAgenteRetencion"), 13, f);
-        Txt_NumAgente->setReadOnly(true);
-        Txt_NumAgente->setFocusPolicy(Qt::NoFocus);
-        Txt_NumAgente->setText(entrada_.numAgente);
-        g->addWidget(etiqueta(QStringLiteral("N° Retención"), f), 0, 6);
-        g->addWidget(Txt_NumAgente, 0, 7);
-        ro(35, QStringLiteral("CP01_DomFisc_Domicilio"), QStringLiteral("Domicilio - Calle"), 1, 0, 3);
-        ro(36, QStringLiteral("CP01_DomFisc_DomNumero"), QStringLiteral("Número"), 1, 4);
-        ro(37, QStringLiteral("CP01_DomFisc_Monoblock"), QStringLiteral("Monoblock"), 1, 6);
-        ro(38, QStringLiteral("CP01_DomFisc_Planta"), QStringLiteral("PTA"), 2, 0);
-        ro(39, QStringLiteral("CP01_DomFisc_Depto"), QStringLiteral("Dpto"), 2, 2);
-        ro(40, QStringLiteral("CP01_DomFisc_Piso"), QStringLiteral("Piso"), 2, 4);
-        ro(41, QStringLiteral("CP01_DomFisc_Oficina"), QStringLiteral("Oficina"), 2, 6);
-        ro(16, QStringLiteral("CP01_DomFisc_Te_Caract"), QStringLiteral("Carac. Te."), 3, 0);
-        ro(17, QStringLiteral("CP01_DomFisc_Telefono"), QStringLiteral("Número Te"), 3, 2);
-        ro(18, QStringLiteral("CP01_DomFisc_CodPostal"), QStringLiteral("C. Postal"), 3, 4);
-        ro(42, QStringLiteral("CP01_DomFisc_Localidad"), QStringLiteral("Localidad"), 4, 0, 3);
-        ro(1, QStringLiteral("CP01_DomFisc_Provincia"), QStringLiteral("Provincia"), 4, 4, 3);
-        ro(14, QStringLiteral("CP01_IngBrut"), QStringLiteral("Ingresos Brutos"), 5, 0)->setMaxLength(13);
-        ro(15, QStringLiteral("CP01_CUIT"), QStringLiteral("CUIT"), 5, 2)->setMaxLength(13);
-        ro(9, QStringLiteral("CP01_DomFisc_Email"), QStringLiteral("E-Mail"), 5, 4, 3);
-    }
+    Txt_NumAgente = RegistroComun::MarcoAgente(Frame1[0], QStringLiteral("Cmd_NumAgenteRetencion"),
+                                               QStringLiteral("N° Retención"), entrada_.numAgente);
 
     // ---- The counterparty, in its tab order.
     Frame1[1] = new QGroupBox(QStringLiteral("Datos del Contribuyente Retenido"), this);
     Frame1[1]->setObjectName(QStringLiteral("Frame1_1"));
     Frame1[1]->setStyleSheet(QString::fromLatin1(kAmarillo));
     {
-        auto* g = new QGridLayout(Frame1[1]);
-        QWidget* f = Frame1[1];
-        Command1 = new QPushButton(QStringLiteral("Buscar Base"), f);
-        Command1->setObjectName(QStringLiteral("Command1"));
-        Command1->setAutoDefault(false);
-        Contribuyente0 = caja(QStringLiteral("Contribuyente"), 0, QStringLiteral("AgRet_Contribuyente"), 35, f);
-        auto mascara = [&](const QString& nombre, const QString& columna) {
-            auto* m = new MaskEdBox(f);
-            m->setObjectName(NombreControl(nombre, 0));
-            m->setProperty("DataField", columna);
-            return m;
-        };
-        CUIT0 = mascara(QStringLiteral("CUIT"), QStringLiteral("AgRet_CUIT"));
-        IngBrut0 = mascara(QStringLiteral("IngBrut"), QStringLiteral("AgRet_IBrutos"));
-        g->addWidget(etiqueta(QStringLiteral("Contribuyente"), f), 0, 0);
-        g->addWidget(Contribuyente0, 0, 1, 1, 5);
-        g->addWidget(Command1, 0, 6, 1, 2);
-        g->addWidget(etiqueta(QStringLiteral("C.U.I.T."), f), 1, 0);
-        g->addWidget(CUIT0, 1, 1, 1, 2);
-        g->addWidget(etiqueta(QStringLiteral("N° I.Brutos"), f), 1, 3);
-        g->addWidget(IngBrut0, 1, 4, 1, 2);
-        struct Def {
-            const char* nombre;
-            int indice;
-            const char* columna;
-            int ancho;
-            const char* etiqueta;
-            int fila, col, span;
-        };
-        const Def defs[] = {
-            {"Text1", 10, "AgRet_Domicilio", 50, "Domicilio - Calle", 2, 0, 5},
-            {"Entero", 0, "AgRet_DomNumero", 6, "Número", 2, 6, 1},
-            {"Text1", 8, "AgRet_Monoblock", 6, "Monoblock", 3, 0, 1},
-            {"Text1", 7, "AgRet_Planta", 2, "PTA", 3, 2, 1},
-            {"Text1", 5, "AgRet_Piso", 2, "Piso", 3, 4, 1},
-            {"Text1", 6, "AgRet_Depto", 4, "Dpto", 3, 6, 1},
-            {"Text1", 4, "AgRet_Oficina", 4, "Oficina", 4, 0, 1},
-            {"Entero", 100, "AgRet_Te_Caract", 8, "Carac. Te.", 4, 2, 1},
-            {"Entero", 101, "AgRet_Telefono", 10, "Número Te", 4, 4, 1},
-            {"Text1", 12, "AgRet_CodPostal", 5, "C. Postal", 4, 6, 1},
-            {"Text1", 3, "AgRet_Localidad", 25, "Localidad", 5, 0, 3},
-        };
-        for (const Def& d : defs) {
-            QLineEdit* e = caja(QString::fromLatin1(d.nombre), d.indice, QString::fromLatin1(d.columna), d.ancho, f);
-            g->addWidget(etiqueta(QString::fromUtf8(d.etiqueta), f), d.fila, d.col);
-            g->addWidget(e, d.fila, d.col + 1, 1, d.span);
-        }
-        Combo10 = new QComboBox(f);
-        Combo10->setObjectName(QStringLiteral("Combo1_0"));
-        Combo10->setEditable(true);
-        Combo10->setInsertPolicy(QComboBox::NoInsert);
-        Combo10->setProperty("DataField", QStringLiteral("AgRet_Provincia"));
-        g->addWidget(etiqueta(QStringLiteral("Provincia"), f), 5, 4);
-        g->addWidget(Combo10, 5, 5, 1, 3);
+        const RegistroComun::Contraparte c = RegistroComun::MarcoContraparte(Frame1[1], QStringLiteral("AgRet"));
+        Command1 = c.buscar;
+        Contribuyente0 = c.contribuyente;
+        CUIT0 = c.cuit;
+        IngBrut0 = c.ingBrutos;
+        Combo10 = c.provincia;
     }
 
     // ---- The operation.
@@ -658,14 +579,7 @@ void Frm_AgenRet::LlenarDesdeTerna(const QString& terna)
 
 void Frm_AgenRet::Cmd_Importar_Click()
 {
-    Dlg::MsgBox(
-        QStringLiteral("No olvide de hacer la copia de seguridad del archivo \"Ruduvuz.MDB\" antes de realizar "
-                       "la importación de datos.\r\n\r\nAl salir del programa en la ventana \"Backup y "
-                       "Recuperación\" existe un botón que permite hacer una copia del archivo \"Ruduvuz.Mdb\" "
-                       "en la carpeta \"Archivos\" que está ubicada en el mismo directorio en que está instalado "
-                       "el programa..."),
-        Dlg::vbInformation, QString(), this);
-    AbrirImportacion(this, CP01_ID->text(), QStringLiteral("Form_AgentRetencion"), QStringLiteral("AgRet_ID"));
+    RegistroComun::Importar(this, CP01_ID->text(), QStringLiteral("Form_AgentRetencion"), QStringLiteral("AgRet_ID"));
 }
 
 // ---- Certificate ---------------------------------------------------------------------------------
