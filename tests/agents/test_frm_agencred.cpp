@@ -97,6 +97,26 @@ protected:
     Agente agente;
 };
 
+TEST_F(Creditos, OpenedAsThePaymentWindowDoesItShowsBothAgentNumbers)
+{
+    Dlg::Guion guion;
+    QString ret, per, cp01;
+    bool panelOculto = false;
+    AlAbrirseModal(QStringLiteral("Frm_AgenCred"), [&](QWidget* w) {
+        auto* f = static_cast<Frm_AgenCred*>(w);
+        ret = f->Txt_NumAgenteRet->text();
+        per = f->Txt_NumAgentePer->text();
+        cp01 = f->CP01_ID->text();
+        panelOculto = !f->vsVerImprimir->isVisible();
+        f->Cmd_Aceptar->click();
+    });
+    AbrirRegistroCreditos(nullptr, QStringLiteral("1234/5"), QStringLiteral("5678/9"), QString::number(agente.cp01));
+    EXPECT_EQ(ret, QStringLiteral("1234/5"));
+    EXPECT_EQ(per, QStringLiteral("5678/9"));
+    EXPECT_EQ(cp01, QString::number(agente.cp01));
+    EXPECT_TRUE(panelOculto);
+}
+
 TEST_F(Creditos, TheDialogAcceptsTheAmountAndRefusesOneCentMore)
 {
     Percepcion p;
