@@ -66,7 +66,7 @@ std::vector<Etiqueta> EtiquetasBoleta(bool percepcion, int copia)
 std::vector<Caja> CajasBoleta()
 {
     return {{0.4, 0.3, 20.6, 9.5}, {8.7, 1.8, 20.4, 5.7}, {0.7, 5.8, 6.6, 7.9},
-            {9.8, 6.9, 19.2, 8.5}, {0.7, 8.5, 9.0, 9.3}};
+            {9.0, 6.45, 20.3, 8.6}, {0.7, 8.5, 8.8, 9.3}};
 }
 
 void ImprimirBoleta(VSPrinter& vp, const DatosBoleta& d)

@@ -264,11 +264,12 @@ TEST_F(Pagos, BoletaConCodigoDeBarras)
     const QString pdf = base->Carpeta() + QStringLiteral("/boleta.pdf");
     ASSERT_TRUE(f->VSPrinter1()->ExportarPdf(pdf));
     const QImage img = RenderizarPdf(pdf, 300);
+    if (!qEnvironmentVariableIsEmpty("ORMELA_CAPTURAS")) img.save(qEnvironmentVariable("ORMELA_CAPTURAS") + QStringLiteral("/boleta_ar01.png"));
     ASSERT_FALSE(img.isNull());
     auto px = [](double cm) { return int(cm / 2.54 * 300); };
     for (int k = 0; k < 3; ++k) {
         const LecturaBarras l =
-            LeerBarras(img, "ITF", QRect(px(9.5), px(6.8 + 9.92 * k), px(10.0), px(1.8)));
+            LeerBarras(img, "ITF", QRect(px(9.2), px(6.95 + 9.92 * k), px(10.9), px(1.5)));
         ASSERT_TRUE(l.ok) << k;
         EXPECT_EQ(l.texto, "23019112004000471109122004000005678905");
     }
