@@ -250,7 +250,8 @@ Frm_ARP::Frm_ARP(const EntradaARP& entrada, QWidget* padre) : Ventana(padre), en
     Cmd_PrintDDJJ[1] = boton("Cmd_PrintDDJJ", 1, "IB16", "Declaración Jurada Mensual de Agentes de Retención IB16");
     Cmd_Imprimir = boton("Cmd_Imprimir", -1, "&Imprimir", "Guardar e Imprimir los formularios");
     Cmd_Imprimir->hide();
-    const char* const pistaEnc = "Esta opción es para mantener compatibilidad con contribuyentes de versiones anteriores";
+    const char* const pistaEnc =
+        "Esta opción es para mantener compatibilidad con contribuyentes de versiones anteriores";
     Cmd_EncripAp02Externo = boton("Cmd_EncripAp02Externo", -1, "&Encriptar AP02 Externo", pistaEnc);
     Cmd_EncripIB16Externo = boton("Cmd_EncripIB16Externo", -1, "&Encriptar IB16 Externo", pistaEnc);
     Com_Help = boton("Com_Help", -1, "&Ayuda", "Ingresar a la Ayuda");
@@ -274,8 +275,8 @@ Frm_ARP::Frm_ARP(const EntradaARP& entrada, QWidget* padre) : Ventana(padre), en
     lay->addWidget(ProgressBar1);
     lay->addWidget(Label2);
     auto* fila1 = new QHBoxLayout;
-    for (QPushButton* b : {Cmd_Alta, Cmd_Guardar, Cmd_Borrar, Cmd_ConstRetencion, Cmd_ConstPercep, Command1,
-                           Cmd_Claves, Cmd_CallAccesorios, Cmd_QuienFalta})
+    for (QPushButton* b : {Cmd_Alta, Cmd_Guardar, Cmd_Borrar, Cmd_ConstRetencion, Cmd_ConstPercep, Command1, Cmd_Claves,
+                           Cmd_CallAccesorios, Cmd_QuienFalta})
         fila1->addWidget(b);
     lay->addLayout(fila1);
     auto* fila2 = new QHBoxLayout;
@@ -415,16 +416,15 @@ void Frm_ARP::Form_Activate()
     {
         Espera espera(this);
         Cmd_ID->setText(QString::number(entrada_.cmdId));
-        MiModulo::Datos().CargarControles(this,
-                                          QStringLiteral("Select ") +
-                                              MiModulo::Datos().ListaCampos(this, QStringLiteral("Cp01")) +
-                                              QStringLiteral(" FROM Form_Cp01 Where CMD_ID = %1 AND Cp01_ID = %2")
-                                                  .arg(cmd())
-                                                  .arg(cp01()),
-                                          QStringLiteral("CP01"));
         MiModulo::Datos().CargarControles(
             this,
-            QStringLiteral("Select CMD_NumAgenteRetencion,CMD_NumAgentePercepcion from CMD where CMD_ID = %1").arg(cmd()),
+            QStringLiteral("Select ") + MiModulo::Datos().ListaCampos(this, QStringLiteral("Cp01")) +
+                QStringLiteral(" FROM Form_Cp01 Where CMD_ID = %1 AND Cp01_ID = %2").arg(cmd()).arg(cp01()),
+            QStringLiteral("CP01"));
+        MiModulo::Datos().CargarControles(
+            this,
+            QStringLiteral("Select CMD_NumAgenteRetencion,CMD_NumAgentePercepcion from CMD where CMD_ID = %1")
+                .arg(cmd()),
             QStringLiteral("CMD"));
     }
     OcultarMensaje();
@@ -631,8 +631,7 @@ void Frm_ARP::calculaTotal()
         return;
     }
     Numero(100)->setText(importe(*total));
-    const std::optional<double> dep =
-        PagosARP::DepositosPrevios(MiModulo::Datos(), cmd(), op, Var_Desde, Var_Hasta);
+    const std::optional<double> dep = PagosARP::DepositosPrevios(MiModulo::Datos(), cmd(), op, Var_Desde, Var_Hasta);
     if (!dep) {
         Dlg::MsgBox(kErrorDatos, Dlg::vbOKOnly, QString(), this);
         return;
@@ -1088,9 +1087,9 @@ void Frm_ARP::Cmd_Imprimir_Click()
                     Dlg::vbOKOnly, QString(), this);
         return;
     }
-    if (ImprimePago && Dlg::MsgBox(QStringLiteral("Está seguro que desea pagar $") + importe(VB::CDbl(Numero(2)->text())),
-                                   Dlg::vbYesNo | Dlg::vbQuestion | Dlg::vbDefaultButton2, QString(),
-                                   this) != Dlg::vbYes)
+    if (ImprimePago &&
+        Dlg::MsgBox(QStringLiteral("Está seguro que desea pagar $") + importe(VB::CDbl(Numero(2)->text())),
+                    Dlg::vbYesNo | Dlg::vbQuestion | Dlg::vbDefaultButton2, QString(), this) != Dlg::vbYes)
         return;
     if (ImprimePago)
         imprimirBoleta();
@@ -1181,4 +1180,3 @@ void Frm_ARP::imprimirDeclaracion()
     else
         DeclaracionArchivos::GeneraDisqueteIB16(e, this);
 }
-

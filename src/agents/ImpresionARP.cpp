@@ -65,8 +65,11 @@ std::vector<Etiqueta> EtiquetasBoleta(bool percepcion, int copia)
 
 std::vector<Caja> CajasBoleta()
 {
-    return {{0.4, 0.3, 20.6, 9.5}, {8.7, 1.8, 20.4, 5.7}, {0.7, 5.8, 6.6, 7.9},
-            {9.0, 6.45, 20.3, 8.6}, {0.7, 8.5, 8.8, 9.3}};
+    return {{0.4, 0.3, 20.6, 9.5},
+            {8.7, 1.8, 20.4, 5.7},
+            {0.7, 5.8, 6.6, 7.9},
+            {9.0, 6.45, 20.3, 8.6},
+            {0.7, 8.5, 8.8, 9.3}};
 }
 
 void ImprimirBoleta(VSPrinter& vp, const DatosBoleta& d)
@@ -104,7 +107,8 @@ std::vector<Etiqueta> EtiquetasDeclaracion(bool percepcion)
     return {
         {13.2, 1.13, 8, QStringLiteral("Comprobante N°")},
         {13.2, 1.75, 8, QStringLiteral("ZIRODOZO S/LOS INGRESOS BRUTOS")},
-        {13.2, 2.15, 10, QStringLiteral("FORMULARIO ") + (percepcion ? QStringLiteral("AP02") : QStringLiteral("IB16"))},
+        {13.2, 2.15, 10,
+         QStringLiteral("FORMULARIO ") + (percepcion ? QStringLiteral("AP02") : QStringLiteral("IB16"))},
         {13.2, 2.6, 8, QStringLiteral("DECLARACION JURADA")},
         {13.2, 2.95, 8, QStringLiteral("MENSUAL")},
         {13.2, 3.3, 8, QStringLiteral("AGENTES  DE  ") + op},
@@ -124,8 +128,9 @@ std::vector<Etiqueta> EtiquetasDeclaracion(bool percepcion)
         {0.8, 20.9, 8,
          QStringLiteral("Declaro que los datos consignados en esta declaración son correctos y completos y que la "
                         "he confeccionado")},
-        {0.8, 21.3, 8, QStringLiteral("sin omitir ni falsear dato alguno que deba contener, siendo fiel expresión de "
-                                      "la verdad.")},
+        {0.8, 21.3, 8,
+         QStringLiteral("sin omitir ni falsear dato alguno que deba contener, siendo fiel expresión de "
+                        "la verdad.")},
         {0.8, 24.2, 8, QStringLiteral("En carácter de:")},
         {13.0, 24.2, 8, QStringLiteral("Firma y Aclaración")},
     };
@@ -133,7 +138,7 @@ std::vector<Etiqueta> EtiquetasDeclaracion(bool percepcion)
 
 std::vector<Caja> CajasDeclaracion()
 {
-    return {{0.5, 0.4, 20.5, 4.3}, {9.0, 0.8, 12.8, 4.0}, {0.5, 4.5, 20.5, 6.15}, {0.5, 6.15, 20.5, 6.7},
+    return {{0.5, 0.4, 20.5, 4.3},  {9.0, 0.8, 12.8, 4.0},   {0.5, 4.5, 20.5, 6.15}, {0.5, 6.15, 20.5, 6.7},
             {0.5, 6.7, 20.5, 19.3}, {0.5, 19.4, 20.5, 20.3}, {0.5, 20.6, 20.5, 25.0}};
 }
 
@@ -191,13 +196,13 @@ Cuerpo LeerCuerpo(AccesoDatos& datos, const PagosARP::Declaracion& d)
     const QString p = per ? QStringLiteral("AgPer_") : QStringLiteral("AgRet_");
     const QString f = per ? QStringLiteral("AgPer_Fecha_Percepcion") : QStringLiteral("AgRet_Fecha_Retencion");
     const QString i = per ? QStringLiteral("AgPer_Imp_Percibido") : QStringLiteral("AgRet_Imp_Retenido");
-    c.totalRegistro = suma(
-        QStringLiteral("Select Sum(%1.%2) FROM (CMD INNER JOIN Form_Cp01 ON CMD.CMD_ID = Form_Cp01.Cmd_ID) "
-                       " INNER JOIN %1 ON Form_Cp01.CP01_ID = %1.CP01_ID Where CMD.CMD_ID = ? AND "
-                       " ((%3 >= ? AND %3 <= ? AND %4FechaDDJJ Is Not Null) "
-                       "  OR (%4FechaDDJJ Is Null AND %4Periodo_DDJJOutDate = ?))")
-            .arg(t, i, f, p),
-        {d.cmdId, d.desde, d.hasta, d.periodo});
+    c.totalRegistro =
+        suma(QStringLiteral("Select Sum(%1.%2) FROM (CMD INNER JOIN Form_Cp01 ON CMD.CMD_ID = Form_Cp01.Cmd_ID) "
+                            " INNER JOIN %1 ON Form_Cp01.CP01_ID = %1.CP01_ID Where CMD.CMD_ID = ? AND "
+                            " ((%3 >= ? AND %3 <= ? AND %4FechaDDJJ Is Not Null) "
+                            "  OR (%4FechaDDJJ Is Null AND %4Periodo_DDJJOutDate = ?))")
+                 .arg(t, i, f, p),
+             {d.cmdId, d.desde, d.hasta, d.periodo});
     c.totalDepositado = suma(QStringLiteral("Select Sum(Arp_Importe_Depositado) ") + desde, v);
     return c;
 }

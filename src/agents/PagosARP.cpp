@@ -257,8 +257,7 @@ std::optional<bool> HayPagoEnPeriodo(AccesoDatos& datos, const Declaracion& d)
 QString BuscarNumero(AccesoDatos& datos, const Declaracion& d)
 {
     Recordset rs;
-    if (datos.AbrirConsulta(QStringLiteral("Select TOP 1 Arp_DDJJNumForm ") + kUnion + kUnionArp +
-                                CondicionDeclarada(),
+    if (datos.AbrirConsulta(QStringLiteral("Select TOP 1 Arp_DDJJNumForm ") + kUnion + kUnionArp + CondicionDeclarada(),
                             rs, ValoresDeclarada(d)) != 1)
         return QString();
     QString n;
@@ -305,9 +304,9 @@ bool Marcar(AccesoDatos& datos, const Declaracion& d, const QString& numero, con
     const QString deCmd = QStringLiteral(" CP01_ID IN (Select CP01_ID From Form_Cp01 Where Cmd_ID = ?) ");
 
     // Payments, unless the period's are already declared.
-    const std::optional<bool> pagos = Existe(
-        datos, QStringLiteral("Select TOP 1 Arp_FechaDDJJ ") + kUnion + kUnionArp + CondicionDeclarada(),
-        ValoresDeclarada(d));
+    const std::optional<bool> pagos =
+        Existe(datos, QStringLiteral("Select TOP 1 Arp_FechaDDJJ ") + kUnion + kUnionArp + CondicionDeclarada(),
+               ValoresDeclarada(d));
     if (!pagos) return falla(QString());
     if (!*pagos) {
         if (!ejecutar(QStringLiteral("UPDATE Form_ARP SET Arp_FechaDDJJ = ?, Arp_DDJJNumForm = ?, "
@@ -383,8 +382,8 @@ QString Digitos(const QString& texto, int ancho)
     return d.rightJustified(ancho, QLatin1Char('0'));
 }
 
-QString CodigoBarras(const QString& numAgente, const QString& periodo, const QString& numero,
-                     const QString& fechaPago, const QString& importe)
+QString CodigoBarras(const QString& numAgente, const QString& periodo, const QString& numero, const QString& fechaPago,
+                     const QString& importe)
 {
     return Digitos(numAgente, 5) + Digitos(periodo, 6) + Digitos(numero, 7) + Digitos(fechaPago, 8) +
         Digitos(importe, 12);

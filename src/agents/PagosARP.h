@@ -100,7 +100,7 @@ QString PreguntaDDJJ(const QString& periodo, const QString& operacion);
 // The digits of the text, zero-padded to the width, never cut.
 QString Digitos(const QString& texto, int ancho);
 // The slip's bar-code text: agent (5), period MMYYYY (6), slip (7), date DDMMYYYY (8), cents (12).
-QString CodigoBarras(const QString& numAgente, const QString& periodo, const QString& numero,
-                     const QString& fechaPago, const QString& importe);
+QString CodigoBarras(const QString& numAgente, const QString& periodo, const QString& numero, const QString& fechaPago,
+                     const QString& importe);
 
 } // namespace PagosARP

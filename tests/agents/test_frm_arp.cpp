@@ -107,8 +107,8 @@ TEST_F(Pagos, SinNumerosSeCierra)
     auto f = Abrir();
     EXPECT_TRUE(f->Cerrada());
     ASSERT_FALSE(g.Mensajes().isEmpty());
-    EXPECT_TRUE(g.Mensajes().first().startsWith(
-        QStringLiteral("Ud. necesita ingresar el número de Retención y/o Percepción")));
+    EXPECT_TRUE(
+        g.Mensajes().first().startsWith(QStringLiteral("Ud. necesita ingresar el número de Retención y/o Percepción")));
 }
 
 TEST_F(Pagos, CajaDelPeriodoYVencimientos)
@@ -264,12 +264,12 @@ TEST_F(Pagos, BoletaConCodigoDeBarras)
     const QString pdf = base->Carpeta() + QStringLiteral("/boleta.pdf");
     ASSERT_TRUE(f->VSPrinter1()->ExportarPdf(pdf));
     const QImage img = RenderizarPdf(pdf, 300);
-    if (!qEnvironmentVariableIsEmpty("ORMELA_CAPTURAS")) img.save(qEnvironmentVariable("ORMELA_CAPTURAS") + QStringLiteral("/boleta_ar01.png"));
+    if (!qEnvironmentVariableIsEmpty("ORMELA_CAPTURAS"))
+        img.save(qEnvironmentVariable("ORMELA_CAPTURAS") + QStringLiteral("/boleta_ar01.png"));
     ASSERT_FALSE(img.isNull());
     auto px = [](double cm) { return int(cm / 2.54 * 300); };
     for (int k = 0; k < 3; ++k) {
-        const LecturaBarras l =
-            LeerBarras(img, "ITF", QRect(px(9.2), px(6.95 + 9.92 * k), px(10.9), px(1.5)));
+        const LecturaBarras l = LeerBarras(img, "ITF", QRect(px(9.2), px(6.95 + 9.92 * k), px(10.9), px(1.5)));
         ASSERT_TRUE(l.ok) << k;
         EXPECT_EQ(l.texto, "23019112004000471109122004000005678905");
     }
@@ -341,8 +341,8 @@ TEST_F(Declaraciones, MarcaImprimeYEscribe)
 {
     AccesoDatos& d = base->Datos();
     const qlonglong julio = Pago(d, a.cp01, QDate(2004, 7, 1), 100);
-    const qlonglong mayo = Pago(d, a.cp01, QDate(2004, 5, 1), 30, QStringLiteral("Retención"), QVariant(), QString(),
-                                QDate(2004, 6, 2));
+    const qlonglong mayo =
+        Pago(d, a.cp01, QDate(2004, 5, 1), 30, QStringLiteral("Retención"), QVariant(), QString(), QDate(2004, 6, 2));
     Retener(d, a.cp01, QDate(2004, 7, 10), 60);
     Retener(d, a.cp01, QDate(2004, 5, 10), 20);
     // The first draw is a number a register already holds.

@@ -131,8 +131,10 @@ TEST_F(Marcado, MarcaElPeriodoYLoAtrasado)
     EXPECT_EQ(arp(mayo, "Arp_Periodo_DDJJOutDate"), QStringLiteral("07/2004"));
     EXPECT_EQ(arp(mayo, "Arp_DDJJNumForm"), QStringLiteral("0000042"));
     EXPECT_TRUE(arp(otra, "Arp_DDJJNumForm").isEmpty());
-    EXPECT_EQ(base->Crudo().Valor(QStringLiteral("SELECT COUNT(*) FROM Form_AgentRetencion WHERE "
-                                                 "AgRet_DDJJNumForm = '0000042'")).toInt(),
+    EXPECT_EQ(base->Crudo()
+                  .Valor(QStringLiteral("SELECT COUNT(*) FROM Form_AgentRetencion WHERE "
+                                        "AgRet_DDJJNumForm = '0000042'"))
+                  .toInt(),
               2);
     EXPECT_EQ(Marca(QStringLiteral("SELECT AgRet_Periodo_DDJJOutDate FROM Form_AgentRetencion WHERE "
                                    "AgRet_Imp_Retenido = 20")),
