@@ -2,6 +2,7 @@
 // and due dates, the totals and interest, save and delete locks, the slip
 // with its bar code and the declaration's marking and pages.
 #include "agents/Frm_ARP.h"
+#include "agents/ModuloAgentes.h"
 #include "helper_agentes.h"
 #include "helper_pagos.h"
 #include "platform/AccesoDatos.h"
@@ -11,10 +12,13 @@
 #include "platform/VSPrinter.h"
 #include "shell/AbrirModulos.h"
 #include "shell/MiModulo.h"
+#include "shell/Modulos.h"
 #include "support/BaseTemporal.h"
 #include "support/LectorBarras.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -444,4 +448,50 @@ TEST(PaginasDeclaracion, TreintaPorPaginaYTotales)
             EXPECT_FALSE(vp.Pagina(2).BuscarTexto(QStringLiteral("0000059")));
         }
     }
+}
+
+TEST_F(Pagos, DosNumerosYClicEnElMarcoDeshabilitado)
+{
+    AccesoDatos& d = base->Datos();
+    d.Ejecutar(QStringLiteral("UPDATE CMD SET CMD_NumAgentePercepcion = '0034/1'"), QStringLiteral("OK"));
+    Pago(d, a.cp01, QDate(2004, 7, 1), 10);
+    Dlg::Guion g;
+    auto f = Abrir();
+    EXPECT_FALSE(f->Option3d1[0]->isChecked());
+    EXPECT_FALSE(f->Option3d1[1]->isChecked());
+    EXPECT_FALSE(f->Numero(100)->isReadOnly());
+    EXPECT_EQ(f->Numero(100)->text(), QStringLiteral("0,00"));
+    f->Option3d1[1]->setChecked(true);
+    EXPECT_EQ(f->OptionResul0->text(), QStringLiteral("Retención"));
+    f->Cmb_Buscar_Click();
+    ASSERT_FALSE(f->Frame1[1]->isEnabled());
+    // A click on the disabled frame reaches the window: Yes starts a new payment of the other operation.
+    f->resize(900, 620);
+    f->show();
+    QApplication::processEvents();
+    g.Olvidar();
+    g.Boton(Dlg::vbYes);
+    const QPoint centro = f->Frame1[1]->rect().center();
+    QMouseEvent clic(QEvent::MouseButtonPress, QPointF(centro), f->Frame1[1]->mapToGlobal(QPointF(centro)),
+                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f->Frame1[1], &clic);
+    ASSERT_FALSE(g.Mensajes().isEmpty());
+    EXPECT_TRUE(g.Mensajes().first().startsWith(QStringLiteral("No se pueden modificar pagos almacenados...")));
+    EXPECT_TRUE(f->Frame1[1]->isEnabled());
+    EXPECT_TRUE(f->Option3d1[0]->isChecked());
+    EXPECT_EQ(f->OptionResul0->text(), QStringLiteral("Percepción"));
+    EXPECT_TRUE(f->Cmd_PrintDDJJ[0]->isEnabled());
+    EXPECT_FALSE(f->Cmd_PrintDDJJ[1]->isEnabled());
+}
+
+TEST_F(Pagos, ClavesEntregaLaFilaYCierra)
+{
+    QString recibido;
+    Modulos::Registrar(QStringLiteral("Frm_Claves"), [&](QWidget*) { recibido = AbrirModulos::CP01_ID(); });
+    Dlg::Guion g;
+    auto f = Abrir();
+    f->Cmd_Claves_Click();
+    EXPECT_EQ(recibido, QString::number(a.cp01));
+    EXPECT_EQ(f->result(), QDialog::Accepted);
+    RegistrarAgentes();
 }
