@@ -405,6 +405,30 @@ TEST_F(Declaraciones, FallaEnElMarcadoNiPaginaNiArchivo)
                     .isEmpty());
 }
 
+TEST_F(Declaraciones, FallaAlConfirmarNiPaginaNiArchivo)
+{
+    AccesoDatos& d = base->Datos();
+    const qlonglong julio = Pago(d, a.cp01, QDate(2004, 7, 1), 100);
+    // A deferred foreign key broken by the marking: only the COMMIT fails.
+    ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral(
+        "CREATE TABLE Padre (id INTEGER PRIMARY KEY);"
+        "CREATE TABLE Hijo (p INTEGER REFERENCES Padre(id) DEFERRABLE INITIALLY DEFERRED);"
+        "CREATE TRIGGER Romper AFTER UPDATE ON Form_ARP BEGIN INSERT INTO Hijo VALUES (9); END;")));
+    d.RefrescarEsquema();
+    Entorno::FijarRnd([] { return 0.25; });
+    Dlg::Guion g;
+    auto f = Abrir();
+    Declarar(*f, g);
+    EXPECT_TRUE(g.Mensajes().contains(QStringLiteral(
+        "Declaración Jurada cancelada por sistema...\r\n\r\nSe detectaron errores en el acceso a datos...")));
+    EXPECT_EQ(f->VSPrinter1()->PageCount(), 0);
+    EXPECT_TRUE(QDir(base->Carpeta() + QStringLiteral("/Archivos")).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(base->Crudo()
+                    .Valor(QStringLiteral("SELECT Arp_DDJJNumForm FROM Form_ARP WHERE ARP_ID = %1").arg(julio))
+                    .toString()
+                    .isEmpty());
+}
+
 TEST(PaginasDeclaracion, TreintaPorPaginaYTotales)
 {
     for (const int n : {45, 60}) {
