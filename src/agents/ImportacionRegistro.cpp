@@ -6,6 +6,7 @@
 #include "platform/Regional.h"
 #include "platform/Transaccion.h"
 #include "platform/VB.h"
+#include "shell/Esquema.h"
 #include "shell/MiModulo.h"
 
 #include <QElapsedTimer>
@@ -183,7 +184,7 @@ Columna DescribirColumna(const QString& nombre, int tipoAdo, int tamano)
 bool LeerEstructura(AccesoDatos& datos, const QString& tabla, const QString& clave, Estructura& e)
 {
     e = Estructura{};
-    if (!TablaPermitida(tabla)) return false;
+    if (!Esquema::TablaPermitida(tabla)) return false;
     for (QChar ch : clave)
         if (!ch.isLetterOrNumber() && ch != QLatin1Char('_')) return false;
     Recordset rs;

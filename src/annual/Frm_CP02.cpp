@@ -505,14 +505,14 @@ void Frm_CP02::Form_Activate()
     const QString k = QString::number(clave(Cmd_ID));
     const QString c = QString::number(clave(CP01_ID));
     const QString cp01 = CP01_ID->text();
-    MiModulo::MiSQL = QStringLiteral("Select ") + datos.ListaCampos(this, QStringLiteral("Cp01")) +
+    const QString sqlCp01 = QStringLiteral("Select ") + datos.ListaCampos(this, QStringLiteral("Cp01")) +
         QStringLiteral(" FROM Form_Cp01 Where CMD_ID = ") + k + QStringLiteral(" AND Cp01_ID = ") + c;
-    datos.CargarControles(this, MiModulo::MiSQL, QStringLiteral("CP01"));
+    datos.CargarControles(this, sqlCp01, QStringLiteral("CP01"));
     // The parent of a new return stays the filing the main window gave.
     CP01_ID->setText(cp01);
-    MiModulo::MiSQL = QStringLiteral("Select ") + datos.ListaCampos(this, QStringLiteral("Cp02")) +
+    const QString sqlCp02 = QStringLiteral("Select ") + datos.ListaCampos(this, QStringLiteral("Cp02")) +
         QStringLiteral(" FROM Cp02 Where CP02_ID = 0 ") + QStringLiteral(" AND Cp01_ID = ") + c;
-    datos.CargarControles(this, MiModulo::MiSQL, QStringLiteral("CP02"));
+    datos.CargarControles(this, sqlCp02, QStringLiteral("CP02"));
     OptionResul_Change();
     PonerSolapas(!Entero(0)->text().trimmed().isEmpty());
 
@@ -555,9 +555,9 @@ void Frm_CP02::Cbox_Buscar_Click()
     setCursor(Qt::WaitCursor);
     if (QListWidgetItem* item = Cbox_Buscar->currentItem()) {
         const QString id = QString::number(item->data(Qt::UserRole).toLongLong());
-        MiModulo::MiSQL = QStringLiteral("Select ") + MiModulo::Datos().ListaCampos(this, QStringLiteral("CP02")) +
+        const QString sql = QStringLiteral("Select ") + MiModulo::Datos().ListaCampos(this, QStringLiteral("CP02")) +
             QStringLiteral(" from CP02 where CP02_ID = ") + id;
-        MiModulo::Datos().CargarControles(this, MiModulo::MiSQL, QStringLiteral("CP02"));
+        MiModulo::Datos().CargarControles(this, sql, QStringLiteral("CP02"));
         OptionResul_Change();
         CP02_ID->setText(id);
         CP02_ID_Change();

@@ -416,43 +416,6 @@ QVariant leerControl(QWidget* w)
     return v;
 }
 
-const QStringList& tablasDelPrograma()
-{
-    static const QStringList t = {
-        QStringLiteral("CMD"),
-        QStringLiteral("Indices"),
-        QStringLiteral("Form_Cp01"),
-        QStringLiteral("Form_Cp01_Act"),
-        QStringLiteral("Form_Cp01_Act2"),
-        QStringLiteral("Form_Cp01_Act3"),
-        QStringLiteral("Form_Cp01_Comercios"),
-        QStringLiteral("Form_Cp01_Com_Act"),
-        QStringLiteral("Nomencla"),
-        QStringLiteral("Provincias"),
-        QStringLiteral("TipoDoc"),
-        QStringLiteral("Paises"),
-        QStringLiteral("EstadoCivil"),
-        QStringLiteral("Nat_Juridica"),
-        QStringLiteral("Cond_Iva"),
-        QStringLiteral("Form_Sid3"),
-        QStringLiteral("Form_Sid3_Act"),
-        QStringLiteral("Retenciones"),
-        QStringLiteral("Percepciones"),
-        QStringLiteral("PagoACuenta"),
-        QStringLiteral("Compensaciones"),
-        QStringLiteral("CP02"),
-        QStringLiteral("Cp02_ImpAnual"),
-        QStringLiteral("Cp02_AnticMin"),
-        QStringLiteral("Form_ARP"),
-        QStringLiteral("Form_AgentRetencion"),
-        QStringLiteral("Form_AgentPercepcion"),
-        QStringLiteral("Form_AgentCredito"),
-        QStringLiteral("Form_PFP"),
-        QStringLiteral("Form_IB08"),
-    };
-    return t;
-}
-
 } // namespace
 
 struct AccesoDatos::Datos {
@@ -1322,9 +1285,4 @@ QString SqlTexto(const QString& texto)
     QString r = texto;
     r.replace(QLatin1Char('\''), QStringLiteral("''"));
     return QLatin1Char('\'') + r + QLatin1Char('\'');
-}
-
-bool TablaPermitida(const QString& nombre)
-{
-    return tablasDelPrograma().contains(nombre.trimmed(), Qt::CaseInsensitive);
 }

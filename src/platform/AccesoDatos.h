@@ -179,5 +179,4 @@ private:
 // The one quoting helper: a text as an SQL string literal ('O''Brien').
 // Every value that comes from a user, a file or another row enters a statement through it.
 QString SqlTexto(const QString& texto);
-// Checks that a table name taken from a variable is one of the database's tables.
-bool TablaPermitida(const QString& nombre);
+

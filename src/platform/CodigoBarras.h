@@ -1,25 +1,16 @@
 #pragma once
 // Bar codes, encoded by Zint and drawn as vector bars: the PDF417 stamp
 // control (Anx417) and the linear bar-code control (Barcode). A symbol is
-// kept as its matrix of modules so that it can be drawn into any rectangle of
-// a page and inspected by tests.
+// kept as its matrix of modules (SimboloBarras) so that it can be drawn into
+// any rectangle of a page and inspected by tests. The encoder draws through
+// VSPrinter; VSPrinter knows only the symbol, never the encoder.
+#include "platform/SimboloBarras.h"
+
 #include <QRectF>
 #include <QString>
 #include <memory>
-#include <vector>
 
 class VSPrinter;
-
-struct SimboloBarras {
-    QString simbologia; // "PDF417", "I2of5"
-    QString texto; // the data encoded
-    int filas = 0; // rows of modules (PDF417 rows; 1 for a linear code)
-    int ancho = 0; // modules across
-    int columnas = 0; // PDF417 data columns
-    int nivelError = 0; // PDF417 error-correction level
-    std::vector<std::vector<bool>> modulos; // [fila][modulo], true = dark
-    bool Oscuro(int fila, int col) const { return modulos[size_t(fila)][size_t(col)]; }
-};
 
 // PDF417 control. Zero rows or columns let the encoder choose.
 class Anx417 {

@@ -194,6 +194,14 @@ QString CalificarColumnas(const QString& sql, const CatalogoTablas& catalogo)
         const Lex& t = x[i];
         if (t.t != Lex::Ident || l.interior[i] || l.nombreDeTabla[i] || clave(t)) continue;
         if (x[i - 1].t == Lex::Punto || es(x[i - 1], "as")) continue;
+        // "USING (col, ...)" names the column of both tables, unqualified.
+        bool enUsing = false;
+        for (size_t k = i; k-- > 0 && x[k].t != Lex::Cierra;)
+            if (x[k].t == Lex::Abre) {
+                enUsing = k > 0 && es(x[k - 1], "using");
+                break;
+            }
+        if (enUsing) continue;
         if (i + 1 < x.size() && (x[i + 1].t == Lex::Punto || x[i + 1].t == Lex::Abre)) continue;
         int conColumna = 0;
         const TablaDeConsulta* duenia = nullptr;

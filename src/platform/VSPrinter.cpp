@@ -1,5 +1,5 @@
 #include "platform/VSPrinter.h"
-#include "platform/CodigoBarras.h"
+#include "platform/SimboloBarras.h"
 
 #include <QApplication>
 #include <QComboBox>

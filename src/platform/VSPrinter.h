@@ -28,7 +28,7 @@ class QComboBox;
 class QLabel;
 class QScrollArea;
 
-struct SimboloBarras; // platform/CodigoBarras.h
+struct SimboloBarras; // platform/SimboloBarras.h
 
 // A length: twips, or a text with its unit.
 class Longitud {

@@ -37,8 +37,6 @@ void VistaImpresion::Mostrar()
 void VistaImpresion::Cmd_PreviewPrint_Click()
 {
     const bool ok = vsp_->PrintDoc();
-    QApplication::processEvents();
-    QApplication::processEvents();
     emit Impreso(ok);
 }
 

@@ -4,11 +4,13 @@
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
 #include "platform/Grilla.h"
+#include "platform/Transaccion.h"
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
 #include "platform/Ventana.h"
 #include "registration/ArrayActividades.h"
 #include "registration/ControlesCP01.h"
+#include "registration/IndicesCP01.h"
 #include "shell/MiModulo.h"
 
 #include <QApplication>
@@ -86,16 +88,14 @@ QString SqlComercios(qlonglong cp01Id)
 bool BorrarComercio(AccesoDatos& datos, qlonglong comId)
 {
     const QString ok = QStringLiteral("OK");
-    if (datos.Ejecutar(QStringLiteral("BEGIN TRANSACTION"), ok) != ok) return false;
+    Transaccion t(datos);
     // The store's activity lines go with it: nothing else refers to them.
-    const bool hecho =
+    return t.Iniciada() &&
         datos.Ejecutar(QStringLiteral("Delete from Form_Cp01_Com_Act Where Com_ID = ") + QString::number(comId), ok) ==
-            ok &&
+        ok &&
         datos.Ejecutar(QStringLiteral("Delete from Form_Cp01_Comercios Where Com_ID = ") + QString::number(comId),
-                       ok) == ok;
-    if (hecho && datos.Ejecutar(QStringLiteral("COMMIT TRANSACTION"), ok) == ok) return true;
-    datos.Ejecutar(QStringLiteral("ROLLBACK TRANSACTION"), ok);
-    return false;
+                       ok) == ok &&
+        t.Confirmar();
 }
 
 void Cmd_Com_Nuevo_Click(QWidget* v, const Enlaces& enlaces)
@@ -110,7 +110,7 @@ void Cmd_Com_Nuevo_Click(QWidget* v, const Enlaces& enlaces)
     poner(v, "Com_ID", QString());
     MiModulo::Datos().LimpiarControles(v, QStringLiteral("Com"));
     if (enlaces.cargarTabla4) enlaces.cargarTabla4();
-    if (auto* f = Ctl<QLineEdit>(v, QStringLiteral("Fantasia"), 3)) f->setFocus();
+    if (auto* f = Ctl<QLineEdit>(v, QStringLiteral("Fantasia"), IndicesCP01::kComercios[3].fantasia)) f->setFocus();
 }
 
 bool Cmd_Com_Guardar_Click(QWidget* v, Estado& estado, const Enlaces& enlaces)
@@ -138,21 +138,44 @@ bool Cmd_Com_Guardar_Click(QWidget* v, Estado& estado, const Enlaces& enlaces)
         return false;
     }
     camposComercio(v, estado);
-    MiModulo::MiSQL = QStringLiteral("Select Com_ID, Cp01_ID, ") + estado.camposComercio + QStringLiteral(" ") +
+    const QString sql = QStringLiteral("Select Com_ID, Cp01_ID, ") + estado.camposComercio + QStringLiteral(" ") +
         QStringLiteral(" From Form_Cp01_Comercios ") + QStringLiteral(" Where Com_ID = ") + QString::number(comId);
-    const qlonglong clave = MiModulo::Datos().GuardarControles(
-        v, MiModulo::MiSQL, QStringLiteral("Com_ID"), QStringLiteral("Cp01_ID"), cp01Id, QStringLiteral("Com"));
-    poner(v, "Com_ID", QString::number(clave));
-    if (comId == 0 && clave > 0) {
-        MiModulo::MiSQL = QStringLiteral("Update Form_Cp01_Comercios Set Com_Com_ID = Com_ID Where Com_ID = ") +
-            QString::number(clave);
-        MiModulo::Datos().Ejecutar(MiModulo::MiSQL, QString());
+    // The store, its lineage key and its activity lines are one save.
+    AccesoDatos& datos = MiModulo::Datos();
+    QString falla;
+    qlonglong clave = 0;
+    {
+        Transaccion t(datos);
+        if (!t.Iniciada()) {
+            falla = t.Error();
+        } else {
+            clave = datos.GuardarControles(v, sql, QStringLiteral("Com_ID"), QStringLiteral("Cp01_ID"), cp01Id,
+                                           QStringLiteral("Com"));
+            if (clave <= 0)
+                falla = datos.UltimoError();
+            else if (comId == 0 &&
+                     datos.Ejecutar(
+                         QStringLiteral("Update Form_Cp01_Comercios Set Com_Com_ID = Com_ID Where Com_ID = ") +
+                             QString::number(clave),
+                         QStringLiteral("OK")) != QLatin1String("OK"))
+                falla = datos.UltimoError();
+            else if (enlaces.escribirTabla4)
+                falla = enlaces.escribirTabla4(clave);
+            if (falla.isEmpty() && !t.Confirmar()) falla = t.Error();
+        }
     }
-    if (clave > 0 && enlaces.guardarTabla4) enlaces.guardarTabla4();
     MiModulo::Procesando = false;
+    if (!falla.isEmpty()) {
+        // Nothing of the store was kept: its key, its fields and its grid stay as typed.
+        Dlg::MsgBox(QStringLiteral("Error al guardar los datos del comercio...") + QStringLiteral("\r\n") + falla +
+                        QStringLiteral("\r\n\r\n") + QStringLiteral("No se guardó ningún dato del comercio..."),
+                    Dlg::vbCritical, QString(), v);
+        return false;
+    }
+    poner(v, "Com_ID", QString::number(clave));
     estado.sqlComercios = SqlComercios(cp01Id);
     LlenarListaComercios(v, estado, enlaces);
-    return clave > 0;
+    return true;
 }
 
 bool Cmd_Com_Borrar_Click(QWidget* v, Estado& estado, const Enlaces& enlaces)
@@ -164,7 +187,7 @@ bool Cmd_Com_Borrar_Click(QWidget* v, Estado& estado, const Enlaces& enlaces)
         poner(v, "Com_ID", QString());
         return false;
     }
-    auto* nombre = Ctl<QLineEdit>(v, QStringLiteral("Fantasia"), 3);
+    auto* nombre = Ctl<QLineEdit>(v, QStringLiteral("Fantasia"), IndicesCP01::kComercios[3].fantasia);
     if (Dlg::MsgBox(QStringLiteral("Está seguro que desea borrar el comercio ") +
                         (nombre ? nombre->text() : QString()) + QStringLiteral("..."),
                     Dlg::vbYesNo | Dlg::vbQuestion | Dlg::vbDefaultButton2, QString(), v) != Dlg::vbYes) {
@@ -207,9 +230,9 @@ void Lst_Com_Click(QWidget* v, Estado& estado, const Enlaces& enlaces)
         const qlonglong clave = lista->currentItem()->data(Qt::UserRole).toLongLong();
         poner(v, "Com_ID", QString::number(clave));
         camposComercio(v, estado);
-        MiModulo::MiSQL = QStringLiteral("Select ") + estado.camposComercio +
+        const QString sql = QStringLiteral("Select ") + estado.camposComercio +
             QStringLiteral(" From Form_Cp01_Comercios ") + QStringLiteral(" Where Com_ID = ") + QString::number(clave);
-        MiModulo::Datos().CargarControles(v, MiModulo::MiSQL, QStringLiteral("Com"));
+        MiModulo::Datos().CargarControles(v, sql, QStringLiteral("Com"));
         if (enlaces.cargarTabla4) enlaces.cargarTabla4();
         ocultar(enlaces);
     }
@@ -255,9 +278,9 @@ void vsIndexTab3_TabSwitched(QWidget* v, Estado& estado, const Enlaces& enlaces)
     mostrar(enlaces, QStringLiteral("Cargando datos..."), 0);
     if (estado.camposComercio.isEmpty()) {
         camposComercio(v, estado);
-        MiModulo::MiSQL = QStringLiteral("Select ") + estado.camposComercio +
+        const QString sql = QStringLiteral("Select ") + estado.camposComercio +
             QStringLiteral(" From Form_Cp01_Comercios ") + QStringLiteral(" Where Com_ID = -1 ");
-        MiModulo::Datos().CargarControles(v, MiModulo::MiSQL, QStringLiteral("Com"));
+        MiModulo::Datos().CargarControles(v, sql, QStringLiteral("Com"));
     }
     auto* lista = Ctl<QListWidget>(v, QStringLiteral("Lst_Com"));
     if (lista && lista->count() == 0) {

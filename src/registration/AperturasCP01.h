@@ -18,7 +18,9 @@ namespace AperturasCP01 {
 struct Enlaces {
     std::function<void()> guardarCP01; // GuardarCP01 without asking the date
     std::function<void()> cargarTabla4; // the store's grid from its lines
-    std::function<void()> guardarTabla4; // the store's lines from its grid
+    // Writes the store's lines from its grid under the store key, inside the
+    // store's save; "" when done, else what failed (the save is then undone).
+    std::function<QString(qlonglong comId)> escribirTabla4;
     std::function<void(const QString&, int)> mostrarMensaje; // status strip with its display time (0: no timer)
     std::function<void()> ocultarMensaje;
 };

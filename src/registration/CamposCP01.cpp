@@ -7,6 +7,7 @@
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
 #include "platform/Ventana.h"
+#include "registration/IndicesCP01.h"
 #include "shell/MiModulo.h"
 #include "shell/TextoTelefono.h"
 
@@ -19,13 +20,36 @@
 namespace CamposCP01 {
 
 namespace {
-const QList<int> kCodArea = {0, 69, 43, 80, 12};
-const QList<int> kTelefono = {66, 4, 44, 81, 11};
-const QList<int> kCodPostal = {67, 70, 62, 82, 9};
-const QList<int> kNumComercio = {68, 34, 79, 13};
-const QList<int> kNumero = {36, 50, 73, 85, 8, 10, 6, 26, 19, 27};
-const QList<int> kPiso = {40, 46, 77, 89, 7, 14, 20, 30, 18, 25};
-const QList<int> kDocumento = {71, 5, 56, 60, 21, 28};
+// The kinds of the whole-number boxes, read from the window's one index table.
+template <typename F>
+QList<int> deComercios(F campo)
+{
+    QList<int> r;
+    for (const IndicesCP01::Comercio& c : IndicesCP01::kComercios) r << campo(c);
+    return r;
+}
+template <typename F>
+QList<int> deResponsables(F campo)
+{
+    QList<int> r;
+    for (const IndicesCP01::Responsable& x : IndicesCP01::kResponsables) r << campo(x);
+    return r;
+}
+using IndicesCP01::kFiscal;
+const QList<int> kCodArea =
+    QList<int>{kFiscal.teCaract} + deComercios([](const IndicesCP01::Comercio& c) { return c.teCaract; });
+const QList<int> kTelefono =
+    QList<int>{kFiscal.telefono} + deComercios([](const IndicesCP01::Comercio& c) { return c.telefono; });
+const QList<int> kCodPostal =
+    QList<int>{kFiscal.codPostal} + deComercios([](const IndicesCP01::Comercio& c) { return c.codPostal; });
+const QList<int> kNumComercio = deComercios([](const IndicesCP01::Comercio& c) { return c.comerNum; });
+const QList<int> kNumero = QList<int>{kFiscal.domNumero} +
+    deComercios([](const IndicesCP01::Comercio& c) { return c.domicNumero; }) +
+    deResponsables([](const IndicesCP01::Responsable& x) { return x.domNumero; });
+const QList<int> kPiso = QList<int>{kFiscal.piso} + deComercios([](const IndicesCP01::Comercio& c) { return c.piso; }) +
+    deResponsables([](const IndicesCP01::Responsable& x) { return x.piso; });
+const QList<int> kDocumento = QList<int>{IndicesCP01::kDocumentoPersona} +
+    deResponsables([](const IndicesCP01::Responsable& x) { return x.numDoc; });
 
 QLineEdit* entero(QWidget* v, int i) { return Ctl<QLineEdit>(v, QStringLiteral("Entero"), i); }
 
@@ -101,9 +125,9 @@ int PaginaComercio(int i) { return int(kNumComercio.indexOf(i)); }
 QString NumeroPropuesto(int i, const QString& texto)
 {
     if (!texto.isEmpty()) return QString();
-    if (i == 68) return QStringLiteral("1");
-    if (i == 34) return QStringLiteral("2");
-    if (i == 79) return QStringLiteral("3");
+    // Businesses 1 to 3 propose their own number; the store opening none.
+    for (int n = 0; n < 3; ++n)
+        if (i == IndicesCP01::kComercios[n].comerNum) return QString::number(n + 1);
     return QString();
 }
 
@@ -164,7 +188,8 @@ bool NumeroComercioTomado(AccesoDatos& datos, const QString& numero, qlonglong c
                 QStringLiteral(") ");
         }
     }
-    MiModulo::MiSQL = QStringLiteral("Select count(*) as Cant ") + QStringLiteral(" FROM (CMD INNER JOIN Form_Cp01 ") +
+    const QString sql = QStringLiteral("Select count(*) as Cant ") +
+        QStringLiteral(" FROM (CMD INNER JOIN Form_Cp01 ") +
         QStringLiteral("   ON CMD.CMD_ID = Form_Cp01.Cmd_ID) INNER JOIN Form_Cp01_Comercios ") +
         QStringLiteral("      ON Form_Cp01.CP01_ID = Form_Cp01_Comercios.Cp01_ID ") +
         QStringLiteral(" Where Com_Activ_ComerNum = ") + SqlTexto(numero) + QStringLiteral("   AND CMD.CMD_ID = ") +
@@ -172,8 +197,7 @@ bool NumeroComercioTomado(AccesoDatos& datos, const QString& numero, qlonglong c
     Recordset rs;
     bool tomado = false;
     // A count that cannot be made accepts the number.
-    if (datos.AbrirConsulta(MiModulo::MiSQL, rs) == 1 && !rs.Eof())
-        tomado = VB::Val(rs.Texto(QStringLiteral("Cant"))) != 0;
+    if (datos.AbrirConsulta(sql, rs) == 1 && !rs.Eof()) tomado = VB::Val(rs.Texto(QStringLiteral("Cant"))) != 0;
     rs.Close();
     return tomado;
 }

@@ -1,4 +1,5 @@
 #include "registration/ControlesCP01.h"
+#include "registration/IndicesCP01.h"
 
 #include "platform/Dialogos.h"
 #include "platform/Grilla.h"
@@ -146,11 +147,10 @@ bool Control_Campos_Excluyente(QWidget* ventana)
         pagina(ventana, "vsIndexTab2", cuit.pagina);
         return false;
     }
-    const int cajas[3] = {5, 52, 53};
     for (int n = 1; n <= 3; ++n) {
         const XArrayDB* a = arrayDe(ventana, n);
         if (!a) continue;
-        auto* caja = Ctl<QLineEdit>(ventana, QStringLiteral("Fecha"), cajas[n - 1]);
+        auto* caja = Ctl<QLineEdit>(ventana, QStringLiteral("Fecha"), IndicesCP01::kComercios[n - 1].fhInicio);
         const Fallo f = RevisarComercio(n, caja ? caja->text() : QString(), *a);
         if (f.Hay()) {
             Dlg::MsgBox(f.mensaje, Dlg::vbOKOnly, QString(), ventana);

@@ -5,8 +5,10 @@
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
 #include "platform/MaskEdBox.h"
+#include "platform/Transaccion.h"
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
+#include "registration/IndicesCP01.h"
 #include "registration/ReglasCP01.h"
 #include "shell/MiModulo.h"
 
@@ -28,32 +30,11 @@
 namespace {
 const QString CrLf = QStringLiteral("\r\n");
 
-// Indices of the fields of one business (or of the store opening), in the
-// order Nombre, ComerNum, FhInicio, Domicilio, DomicNumero, Monoblock, Planta,
-// Depto, Piso, Oficina, Te_Caract, Telefono, CodPostal, Localidad.
-struct IndicesComercio {
-    int fantasia, comerNum, fhInicio, domicilio, domicNumero, monoblock, planta, depto, piso, oficina, teCaract,
-        telefono, codPostal, localidad;
-};
-const IndicesComercio kComercios[4] = {
-    {0, 68, 5, 51, 50, 49, 48, 47, 46, 45, 69, 4, 70, 52},
-    {1, 34, 52, 72, 73, 74, 75, 76, 77, 78, 43, 44, 62, 65},
-    {2, 79, 53, 84, 85, 86, 87, 88, 89, 90, 80, 81, 82, 83},
-    {3, 13, 8, 1, 8, 8, 6, 5, 7, 4, 12, 11, 9, 2},
-};
-
-// Indices of the fields of responsables 1 to 5.
-struct IndicesResponsable {
-    int apellido, tipoDoc, numDoc, fhNacim, domicilio, domNumero, monobloc, planta, depto, piso, oficina, localidad,
-        provincia, cargo, cuit;
-};
-const IndicesResponsable kResponsables[5] = {
-    {8, 101, 5, 3, 9, 10, 11, 12, 13, 14, 15, 16, 301, 17, 1},
-    {0, 102, 56, 2, 1, 6, 7, 18, 19, 20, 21, 22, 302, 23, 2},
-    {24, 103, 60, 4, 25, 26, 27, 28, 29, 30, 31, 32, 303, 33, 3},
-    {4, 104, 21, 6, 26, 19, 24, 22, 20, 18, 16, 3, 304, 14, 4},
-    {6, 105, 28, 10, 42, 27, 40, 36, 34, 25, 32, 5, 305, 30, 5},
-};
+using IndicesCP01::kComercios;
+using IndicesCP01::kFiscal;
+using IndicesCP01::kResponsables;
+using IndicesComercio = IndicesCP01::Comercio;
+using IndicesResponsable = IndicesCP01::Responsable;
 
 // A grid of labelled fields: each add() puts a caption and its field in the
 // next pair of cells; fin() closes the row.
@@ -192,7 +173,8 @@ void Frm_CP01::construir()
         f.fin();
         f.add(QStringLiteral("Tipo Doc"), combo(m, 100, QStringLiteral("CP01_PerFis_TipoDoc")));
         f.add(QStringLiteral("Número Doc."),
-              linea(m, QStringLiteral("Entero"), 71, QStringLiteral("CP01_PerFis_NumDoc"), 10));
+              linea(m, QStringLiteral("Entero"), IndicesCP01::kDocumentoPersona, QStringLiteral("CP01_PerFis_NumDoc"),
+                    10));
         f.add(QStringLiteral("Fecha Nacimiento"),
               linea(m, QStringLiteral("Fecha"), 0, QStringLiteral("CP01_PerFis_FhNacim"), 10));
         f.fin();
@@ -353,17 +335,18 @@ void Frm_CP01::construir()
         Filas f(new QGridLayout(dom));
         f.add(QStringLiteral("Domicilio Fiscal - Calle"), linea(dom, QStringLiteral("Text1"), 35, p + "Domicilio", 50),
               5);
-        f.add(QStringLiteral("Número"), linea(dom, QStringLiteral("Entero"), 36, p + "DomNumero", 6));
+        f.add(QStringLiteral("Número"), linea(dom, QStringLiteral("Entero"), kFiscal.domNumero, p + "DomNumero", 6));
         f.fin();
         f.add(QStringLiteral("Monoblock"), linea(dom, QStringLiteral("Text1"), 37, p + "Monoblock", 6));
         f.add(QStringLiteral("PTA"), linea(dom, QStringLiteral("Text1"), 38, p + "Planta", 2));
         f.add(QStringLiteral("Dpto"), linea(dom, QStringLiteral("Text1"), 39, p + "Depto", 4));
-        f.add(QStringLiteral("Piso"), linea(dom, QStringLiteral("Entero"), 40, p + "Piso", 2));
+        f.add(QStringLiteral("Piso"), linea(dom, QStringLiteral("Entero"), kFiscal.piso, p + "Piso", 2));
         f.add(QStringLiteral("Oficina"), linea(dom, QStringLiteral("Text1"), 41, p + "Oficina", 4));
         f.fin();
-        f.add(QStringLiteral("Carac. Te."), linea(dom, QStringLiteral("Entero"), 0, p + "Te_Caract", 6));
-        f.add(QStringLiteral("Teléfono"), linea(dom, QStringLiteral("Entero"), 66, p + "Telefono", 14), 3);
-        f.add(QStringLiteral("C. Postal"), linea(dom, QStringLiteral("Entero"), 67, p + "CodPostal", 5));
+        f.add(QStringLiteral("Carac. Te."), linea(dom, QStringLiteral("Entero"), kFiscal.teCaract, p + "Te_Caract", 6));
+        f.add(QStringLiteral("Teléfono"), linea(dom, QStringLiteral("Entero"), kFiscal.telefono, p + "Telefono", 14),
+              3);
+        f.add(QStringLiteral("C. Postal"), linea(dom, QStringLiteral("Entero"), kFiscal.codPostal, p + "CodPostal", 5));
         f.fin();
         f.add(QStringLiteral("Localidad"), linea(dom, QStringLiteral("Txt_Only"), 42, p + "Localidad", 25), 3);
         f.add(QStringLiteral("Provincia"), combo(dom, 306, p + "Provincia"), 3);
@@ -672,8 +655,8 @@ void Frm_CP01::cargarListas()
             if (!Procesando() && !Combo1(i)->currentText().isEmpty()) PonerPersonas(Combo1(i)->currentText());
         });
     }
-    MiModulo::MiSQL = QStringLiteral("Select TipoDoc from TipoDoc");
-    const int largoDoc = datos.LlenarCombo(Combo1(100), MiModulo::MiSQL);
+    const QString sql = QStringLiteral("Select TipoDoc from TipoDoc");
+    const int largoDoc = datos.LlenarCombo(Combo1(100), sql);
     for (int i = 100; i <= 105; ++i) {
         FijarTag(Combo1(i), QString::number(largoDoc));
         FijarAyudaControl(Combo1(i), 1010);
@@ -684,8 +667,8 @@ void Frm_CP01::cargarListas()
     for (int k = 0; k <= Combo1(100)->count(); ++k) DescripcionesTipoDoc << QString();
     {
         Recordset rs;
-        MiModulo::MiSQL = QStringLiteral("Select Descripcion from TipoDoc");
-        if (datos.AbrirConsulta(MiModulo::MiSQL, rs) == 1)
+        const QString sql = QStringLiteral("Select Descripcion from TipoDoc");
+        if (datos.AbrirConsulta(sql, rs) == 1)
             for (int k = 0; !rs.Eof() && k < DescripcionesTipoDoc.size(); rs.MoveNext(), ++k)
                 DescripcionesTipoDoc[k] = rs.Texto(QStringLiteral("Descripcion"));
     }
@@ -698,10 +681,8 @@ void Frm_CP01::cargarListas()
         {5, "Select CondIva from Cond_Iva "},
         {301, "Select Provincia FROM Provincias "},
     };
-    for (const auto& [i, sql] : listas) {
-        MiModulo::MiSQL = QString::fromUtf8(sql);
-        FijarTag(Combo1(i), QString::number(datos.LlenarCombo(Combo1(i), MiModulo::MiSQL)));
-    }
+    for (const auto& [i, sql] : listas)
+        FijarTag(Combo1(i), QString::number(datos.LlenarCombo(Combo1(i), QString::fromUtf8(sql))));
     for (int i = 302; i <= 306; ++i) {
         FijarTag(Combo1(i), Tag(Combo1(301)));
         for (int k = 0; k < Combo1(301)->count(); ++k) Combo1(i)->addItem(Combo1(301)->itemText(k));
@@ -739,15 +720,16 @@ void Frm_CP01::Form_Activate()
         DatosCargados = true;
         MostrarMensaje(QStringLiteral("Cargando Datos..."), 0);
         setCursor(Qt::WaitCursor);
-        QApplication::processEvents();
+        // Painted now, without running other events: a click meanwhile would re-enter half-loaded handlers.
+        repaint();
         const qlonglong clave = CP01_ID->text().toLongLong();
-        MiModulo::MiSQL = QStringLiteral("Select * from Form_Cp01 where CP01_ID = ") + QString::number(clave);
+        const QString sql = QStringLiteral("Select * from Form_Cp01 where CP01_ID = ") + QString::number(clave);
         // A key that names no row changes nothing (the data layer would empty
         // the fields, and with them the person kind the menu gave).
         Recordset hay;
-        if (clave > 0 && MiModulo::Datos().AbrirConsulta(MiModulo::MiSQL, hay) == 1 && !hay.Eof()) {
+        if (clave > 0 && MiModulo::Datos().AbrirConsulta(sql, hay) == 1 && !hay.Eof()) {
             hay.Close();
-            MiModulo::Datos().CargarControles(this, MiModulo::MiSQL, QStringLiteral("CP01"));
+            MiModulo::Datos().CargarControles(this, sql, QStringLiteral("CP01"));
             Lab_Personas_Change();
             OptionResul_Change(0);
             OptionResul_Change(1);
@@ -844,6 +826,8 @@ void Frm_CP01::CambiaPersonaJuridica()
     vsIndexTab1->setTabText(1, QStringLiteral("Inf. Complementaria"));
     vsIndexTab1->setTabText(2, QStringLiteral("Domicilio Fiscal"));
     vsIndexTab1->setTabText(3, QStringLiteral("Actividades"));
+    // Kept: the focus changes of the page just shown must be settled before the
+    // name takes the focus, or a combo box keeps the shared busy flag set.
     QApplication::processEvents();
     if (QLineEdit* nombre = Contribuyente(juridica ? 0 : 1)) nombre->setFocus();
 }
@@ -955,7 +939,7 @@ void Frm_CP01::Guardar_Click()
     TapaPict->setGeometry(2, 4, qMax(0, width() - 12), qMax(0, height() - 34));
     TapaPict->raise();
     TapaPict->show();
-    QApplication::processEvents();
+    TapaPict->repaint();
     const int p1 = vsIndexTab1->currentIndex(), p2 = vsIndexTab2->currentIndex(), p3 = vsIndexTab3->currentIndex();
     if (Control_Campos_Excluyente()) {
         vsIndexTab1->setCurrentIndex(p1);
@@ -975,7 +959,6 @@ void Frm_CP01::Cmd_Aceptar_Click()
     if (Dlg::MsgBox(QStringLiteral("Está seguro que desea salir..."), Dlg::vbYesNo | Dlg::vbQuestion, QString(),
                     this) != Dlg::vbYes)
         return;
-    QApplication::processEvents();
     reject();
 }
 
@@ -1013,31 +996,51 @@ bool Frm_CP01::GuardarCP01(bool preguntarFecha)
     const QString fechaAnterior = Fecha(100)->text();
     Fecha(100)->setText(FechaPresentacion);
     setCursor(Qt::WaitCursor);
-    QApplication::processEvents();
 
     const qlonglong claveAnterior = CP01_ID->text().toLongLong();
-    const QString textoClaveAnterior = CP01_ID->text();
     Lab_FormCP01->setText(QStringLiteral("1")); // every registration filing reads 1
     AccesoDatos& datos = MiModulo::Datos();
-    MiModulo::MiSQL = QStringLiteral("Select * from Form_Cp01 Where CP01_ID = ") + QString::number(claveAnterior);
-    const qlonglong clave =
-        datos.GuardarControles(this, MiModulo::MiSQL, QStringLiteral("CP01_ID"), QStringLiteral("CMD_ID"),
-                               Cmd_ID->text().toLongLong(), QStringLiteral("CP01"));
-    if (clave == 0) {
-        // The former key stays, so the next save does not insert a second filing.
-        CP01_ID->setText(textoClaveAnterior);
+    // The filing row, its three activity tables and, on its first save, the
+    // stores it takes over are written as one: a refusal anywhere keeps nothing.
+    QString falla;
+    qlonglong clave = 0;
+    {
+        Transaccion t(datos);
+        if (!t.Iniciada()) {
+            falla = QStringLiteral("Error al guardar los datos del formulario CP01...") + CrLf + t.Error();
+        } else {
+            const QString sql =
+                QStringLiteral("Select * from Form_Cp01 Where CP01_ID = ") + QString::number(claveAnterior);
+            clave = datos.GuardarControles(this, sql, QStringLiteral("CP01_ID"), QStringLiteral("CMD_ID"),
+                                           Cmd_ID->text().toLongLong(), QStringLiteral("CP01"));
+            if (clave == 0)
+                falla =
+                    QStringLiteral("Error al guardar los datos del formulario CP01...") + CrLf + datos.UltimoError();
+            for (int n = 1; n <= 3 && falla.isEmpty(); ++n) falla = EscribirTabla(n, clave);
+            if (falla.isEmpty() && claveAnterior == 0) {
+                const CP01::ResultadoCopia r = CP01::CopiarComercios(datos, entrada_.menuCP01Id.toLongLong(), clave);
+                if (!r.ok)
+                    falla = QStringLiteral("Error al copiar las aperturas de comercio del trámite anterior...") + CrLf +
+                        r.error;
+            }
+            if (falla.isEmpty() && !t.Confirmar())
+                falla = QStringLiteral("Error al guardar los datos del formulario CP01...") + CrLf + t.Error();
+        }
+    }
+    if (!falla.isEmpty()) {
+        // The former key stays (the next save does not insert a second filing),
+        // and every field and grid row stays as typed.
         Fecha(100)->setText(fechaAnterior);
         unsetCursor();
-        Dlg::MsgBox(QStringLiteral("Error al guardar los datos del formulario CP01...") + CrLf + datos.UltimoError(),
-                    Dlg::vbCritical, QString(), this);
+        Dlg::MsgBox(falla + CrLf + CrLf + QStringLiteral("No se guardó ningún dato del formulario..."), Dlg::vbCritical,
+                    QString(), this);
         return false;
     }
     CP01_ID->setText(QString::number(clave));
-    QApplication::processEvents();
-    Guardar_Tabla();
-    Guardar_Tabla2();
-    Guardar_Tabla3();
-    if (claveAnterior == 0) InsertComercios();
+    // The grids show the lines as stored, in their stored order.
+    Cargar_Tabla();
+    Cargar_Tabla2();
+    Cargar_Tabla3();
     unsetCursor();
     return true;
 }
@@ -1072,22 +1075,32 @@ void Frm_CP01::PreguntaFechaPresent()
         FechaPresentacion = CP01::FechaCorta(fecha);
 }
 
+QString Frm_CP01::EscribirTabla(int n, qlonglong clave)
+{
+    const CP01::ResultadoLineas r =
+        CP01::GuardarLineas(MiModulo::Datos(), CP01::TablaDeGrilla(n), clave, ArrayNumero(n));
+    if (r.Ok()) return QString();
+    QString e = QStringLiteral("Error al actualizar las actividades...");
+    if (!r.fallidas.isEmpty())
+        e += CrLf + QStringLiteral("No se guardaron las actividades: ") + r.fallidas.join(QStringLiteral(", "));
+    return e + CrLf + r.error;
+}
+
 void Frm_CP01::guardarGrilla(int n)
 {
     const qlonglong clave = (n == 4 ? Com_ID : CP01_ID)->text().toLongLong();
     if (n == 4 && clave == 0) return;
-    const CP01::ResultadoLineas r =
-        CP01::GuardarLineas(MiModulo::Datos(), CP01::TablaDeGrilla(n), clave, ArrayNumero(n));
-    if (!r.borrado) {
-        // The former lines are still there: inserting now would double them, and
-        // reloading would throw away what the user typed.
-        Dlg::MsgBox(QStringLiteral("Error al actualizar las actividades..."), Dlg::vbOKOnly, QString(), this);
+    QString falla;
+    {
+        Transaccion t(MiModulo::Datos());
+        falla = t.Iniciada() ? EscribirTabla(n, clave) : t.Error();
+        if (falla.isEmpty() && !t.Confirmar()) falla = t.Error();
+    }
+    if (!falla.isEmpty()) {
+        // Nothing was written: the grid keeps what the user typed.
+        Dlg::MsgBox(falla, Dlg::vbOKOnly, QString(), this);
         return;
     }
-    if (!r.fallidas.isEmpty())
-        Dlg::MsgBox(QStringLiteral("Error al actualizar las actividades...") + CrLf +
-                        QStringLiteral("No se guardaron las actividades: ") + r.fallidas.join(QStringLiteral(", ")),
-                    Dlg::vbOKOnly, QString(), this);
     cargarGrilla(n);
 }
 

@@ -176,12 +176,12 @@ int Frm_CP01Menu::filaActual() const
 void Frm_CP01Menu::CargarGrilla()
 {
     AccesoDatos& datos = MiModulo::Datos();
-    MiModulo::MiSQL =
+    const QString sql =
         QStringLiteral("Select CP01_ID, CP01_Contribuyente, CP01_Tramite, CP01_Activ_Nombre , CP01_FechaPres * 1 as "
                        "TrigerIngreso from Form_Cp01  ") +
         QStringLiteral(" WHERE Cmd_ID = ") + QString::number(cmdId_) + CP01::OrdenActual();
     Recordset rs;
-    const bool abierto = datos.AbrirConsulta(MiModulo::MiSQL, rs) == 1;
+    const bool abierto = datos.AbrirConsulta(sql, rs) == 1;
     const QSignalBlocker bloqueo(TDBGrid1);
     TDBGrid1->setRowCount(0);
     if (abierto) {
@@ -224,10 +224,10 @@ void Frm_CP01Menu::Cmd_Prox_Click()
     const int tipoUltimo = CP01::TipoUltimoTramite(datos, cmdId_);
 
     if (vsIndexTab1->currentIndex() == PaginaPersonas) {
-        MiModulo::MiSQL = QStringLiteral("Select CP01_ID from Form_Cp01 Where Cmd_ID = ") + QString::number(cmdId_) +
+        const QString sql = QStringLiteral("Select CP01_ID from Form_Cp01 Where Cmd_ID = ") + QString::number(cmdId_) +
             QStringLiteral(" AND CP01_Tramite = ") + SqlTexto(Option1[0]->text()) + QLatin1Char(' ');
         Recordset rs;
-        if (datos.AbrirConsulta(MiModulo::MiSQL, rs) != 1) {
+        if (datos.AbrirConsulta(sql, rs) != 1) {
             Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos..."), Dlg::vbOKOnly, QString(), this);
             return;
         }
@@ -256,10 +256,10 @@ void Frm_CP01Menu::Cmd_Prox_Click()
     case CP01::Paso::DesdeUltimo: {
         Dlg::MsgBox(QStringLiteral("Deberá presentar el CP01 en la Tesca con carácter obligatorio..."),
                     Dlg::vbInformation, QString(), this);
-        MiModulo::MiSQL = QStringLiteral("Select CP01_ID from Form_Cp01 Where Cmd_ID = ") + QString::number(cmdId_) +
+        const QString sql = QStringLiteral("Select CP01_ID from Form_Cp01 Where Cmd_ID = ") + QString::number(cmdId_) +
             CP01::OrdenActual();
         Recordset rs;
-        if (datos.AbrirConsulta(MiModulo::MiSQL, rs) != 1) {
+        if (datos.AbrirConsulta(sql, rs) != 1) {
             Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos..."), Dlg::vbOKOnly, QString(), this);
             return;
         }
@@ -342,7 +342,6 @@ void Frm_CP01Menu::Com_Help_Click() { Ayuda::Mostrar(690); }
 void Frm_CP01Menu::abrirRegistro()
 {
     setCursor(Qt::WaitCursor);
-    QApplication::processEvents();
     EntradaCP01 e;
     e.cmdId = cmdId_;
     e.contribuyente = contribuyente_;

@@ -27,7 +27,7 @@ AperturasCP01::Enlaces enlaces(Frm_CP01* v)
     AperturasCP01::Enlaces e;
     e.guardarCP01 = [v] { v->GuardarCP01(false); };
     e.cargarTabla4 = [v] { v->Cargar_Tabla4(); };
-    e.guardarTabla4 = [v] { v->Guardar_Tabla4(); };
+    e.escribirTabla4 = [v](qlonglong comId) { return v->EscribirTabla(4, comId); };
     e.mostrarMensaje = [v](const QString& t, int ms) { v->MostrarMensaje(t, ms); };
     e.ocultarMensaje = [v] { v->OcultarMensaje(); };
     return e;
@@ -138,7 +138,6 @@ void Frm_CP01::agregarActividad(int grilla)
     Actividades::AgregarActividad(ArrayNumero(grilla), grilla == 1, [this] {
         ModifAct picker(this);
         picker.MostrarModal(this);
-        QApplication::processEvents();
     });
     GrillaNumero(grilla)->Refresh();
     GrillaNumero(grilla)->ReBind();

@@ -3,6 +3,7 @@
 #include "platform/AccesoDatos.h"
 #include "platform/Grilla.h"
 #include "platform/Regional.h"
+#include "platform/Transaccion.h"
 #include "platform/VB.h"
 #include "shell/MiModulo.h"
 
@@ -180,16 +181,19 @@ ResultadoLineas GuardarLineas(AccesoDatos& datos, const TablaLineas& t, qlonglon
         QStringLiteral(" = ") + QString::number(clave);
     if (!ok(datos.Ejecutar(borrar, QStringLiteral("OK")))) {
         r.borrado = false;
+        r.error = datos.UltimoError();
         return r;
     }
     for (int f = array.LowerBound(1); f <= array.UpperBound(1); ++f) {
         const QStringList fila = FilaDe(array, f);
         const QString sql = SentenciaLinea(t, clave, fila);
         if (sql.isEmpty()) continue;
-        if (ok(datos.Ejecutar(sql, QStringLiteral("OK"))))
+        if (ok(datos.Ejecutar(sql, QStringLiteral("OK")))) {
             ++r.guardadas;
-        else
+        } else {
             r.fallidas << fila[ColCodigo].trimmed();
+            if (r.error.isEmpty()) r.error = datos.UltimoError();
+        }
     }
     return r;
 }
@@ -228,20 +232,17 @@ ResultadoCopia CopiarComercios(AccesoDatos& datos, qlonglong origen, qlonglong d
         return r; // nothing to copy from
     if (fuentes.Eof()) return r;
 
+    // Part of the caller's save when it runs one (then a savepoint).
+    Transaccion t(datos);
     auto fallar = [&](const QString& e) {
         r.ok = false;
         r.error = e.isEmpty() ? datos.UltimoError() : e;
-        datos.Ejecutar(QStringLiteral("ROLLBACK TRANSACTION"), QStringLiteral("OK"));
+        t.Deshacer();
         r.comercios = 0;
         r.lineas = 0;
         return r;
     };
-    const QString inicio = datos.Ejecutar(QStringLiteral("BEGIN TRANSACTION"), QStringLiteral("OK"));
-    if (!ok(inicio)) {
-        r.ok = false;
-        r.error = inicio;
-        return r;
-    }
+    if (!t.Iniciada()) return fallar(t.Error());
     Recordset nuevosCom, nuevasAct;
     if (datos.AbrirConsultaEditable(QStringLiteral("Select * from Form_Cp01_Comercios Where Cp01_ID = 0 "),
                                     nuevosCom) != 1 ||
@@ -280,8 +281,7 @@ ResultadoCopia CopiarComercios(AccesoDatos& datos, qlonglong origen, qlonglong d
     }
     nuevosCom.Close();
     nuevasAct.Close();
-    const QString fin = datos.Ejecutar(QStringLiteral("COMMIT TRANSACTION"), QStringLiteral("OK"));
-    if (!ok(fin)) return fallar(fin);
+    if (!t.Confirmar()) return fallar(t.Error());
     return r;
 }
 
@@ -290,8 +290,8 @@ namespace {
 // stores, the lines of the businesses, then the filings themselves.
 QString borrarDonde(AccesoDatos& datos, const QString& filtroCp01)
 {
-    const QString inicio = datos.Ejecutar(QStringLiteral("BEGIN TRANSACTION"), QStringLiteral("OK"));
-    if (!ok(inicio)) return inicio;
+    Transaccion t(datos);
+    if (!t.Iniciada()) return QStringLiteral("Error: ") + t.Error();
     const QString enTramites =
         QStringLiteral(" (Select CP01_ID from Form_Cp01 Where ") + filtroCp01 + QStringLiteral(") ");
     const QStringList pasos = {
@@ -306,14 +306,10 @@ QString borrarDonde(AccesoDatos& datos, const QString& filtroCp01)
     };
     for (const QString& p : pasos) {
         const QString r = datos.Ejecutar(p, QStringLiteral("OK"));
-        if (!ok(r)) {
-            datos.Ejecutar(QStringLiteral("ROLLBACK TRANSACTION"), QStringLiteral("OK"));
-            return r;
-        }
+        if (!ok(r)) return r; // rolled back as it leaves
     }
-    const QString fin = datos.Ejecutar(QStringLiteral("COMMIT TRANSACTION"), QStringLiteral("OK"));
-    if (!ok(fin)) datos.Ejecutar(QStringLiteral("ROLLBACK TRANSACTION"), QStringLiteral("OK"));
-    return fin;
+    if (!t.Confirmar()) return QStringLiteral("Error: ") + t.Error();
+    return QStringLiteral("OK");
 }
 } // namespace
 

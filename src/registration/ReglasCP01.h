@@ -83,9 +83,12 @@ struct ResultadoLineas {
     bool borrado = true; // the delete of the former lines ran
     int guardadas = 0;
     QStringList fallidas; // codes whose insert failed
+    QString error; // the database's reason for the first failure
+    bool Ok() const { return borrado && fallidas.isEmpty(); }
 };
 // Deletes the key's lines and inserts the storable rows of the array. When
-// the delete fails nothing is inserted (the lines would be doubled).
+// the delete fails nothing is inserted (the lines would be doubled). It runs
+// inside the caller's transaction: a result that is not Ok() must be rolled back.
 ResultadoLineas GuardarLineas(AccesoDatos& datos, const TablaLineas& t, qlonglong clave, const XArrayDB& array);
 // Empties the array and fills it with the key's lines in key order (ten at
 // most); false when the query did not open.

@@ -55,10 +55,10 @@ QString FraseAgentes()
 Indice IndiceDelMes(const QString& frase, const QDate& hoy, QWidget* padre)
 {
     const QDate primero(hoy.year(), hoy.month(), 1);
-    MiModulo::MiSQL = QStringLiteral("Select Indice from Indices Where Fecha = #") +
+    const QString sql = QStringLiteral("Select Indice from Indices Where Fecha = #") +
         primero.toString(QStringLiteral("MM/dd/yyyy")) + QStringLiteral("#");
     Recordset rs;
-    if (MiModulo::Datos().AbrirConsulta(MiModulo::MiSQL, rs) != 1 || rs.State() != Recordset::adStateOpen) {
+    if (MiModulo::Datos().AbrirConsulta(sql, rs) != 1 || rs.State() != Recordset::adStateOpen) {
         mensaje(QStringLiteral("Error al acceder a la base de datos..."), padre);
         return Indice::Error;
     }
@@ -92,9 +92,9 @@ QString SentenciaUltima(Consulta tipo, qlonglong cmdId)
 Inscripcion UltimaInscripcion(qlonglong cmdId, Consulta tipo, const QString& errorBase, QWidget* padre)
 {
     Inscripcion r;
-    MiModulo::MiSQL = SentenciaUltima(tipo, cmdId);
+    const QString sql = SentenciaUltima(tipo, cmdId);
     Recordset rs;
-    MiModulo::Datos().AbrirConsulta(MiModulo::MiSQL, rs);
+    MiModulo::Datos().AbrirConsulta(sql, rs);
     if (rs.State() != Recordset::adStateOpen) {
         mensaje(errorBase, padre);
         r.estado = Inscripcion::ErrorBase;
@@ -141,10 +141,10 @@ Inscripcion UltimaInscripcion(qlonglong cmdId, Consulta tipo, const QString& err
 
 qlonglong CP01Actual(qlonglong cmdId)
 {
-    MiModulo::MiSQL = SentenciaUltima(Consulta::SoloClave, cmdId);
+    const QString sql = SentenciaUltima(Consulta::SoloClave, cmdId);
     Recordset rs;
     qlonglong id = 0;
-    if (MiModulo::Datos().AbrirConsulta(MiModulo::MiSQL, rs) == 1 && rs.State() == Recordset::adStateOpen) {
+    if (MiModulo::Datos().AbrirConsulta(sql, rs) == 1 && rs.State() == Recordset::adStateOpen) {
         if (!rs.Eof()) id = ValorNumerico(rs.Texto(QStringLiteral("CP01_ID")));
         rs.Close();
     }
@@ -157,11 +157,11 @@ void EntregarCP01(const QString& texto) { cp01Entregado = texto; }
 NumerosAgente LeerNumerosAgente(qlonglong cmdId)
 {
     NumerosAgente n;
-    MiModulo::MiSQL =
+    const QString sql =
         QStringLiteral("Select CMD_NumAgenteRetencion, CMD_NumAgentePercepcion from CMD where CMD_ID = ") +
         QString::number(cmdId);
     Recordset rs;
-    MiModulo::Datos().AbrirConsulta(MiModulo::MiSQL, rs);
+    MiModulo::Datos().AbrirConsulta(sql, rs);
     if (rs.State() != Recordset::adStateOpen) return n;
     if (rs.Eof()) {
         n.estado = NumerosAgente::NoEncontrado;
@@ -176,9 +176,9 @@ NumerosAgente LeerNumerosAgente(qlonglong cmdId)
 
 int ExisteContribuyente(qlonglong cmdId)
 {
-    MiModulo::MiSQL = QStringLiteral("Select CMD_ID FROM CMD WHERE Cmd_ID = ") + QString::number(cmdId);
+    const QString sql = QStringLiteral("Select CMD_ID FROM CMD WHERE Cmd_ID = ") + QString::number(cmdId);
     Recordset rs;
-    MiModulo::Datos().AbrirConsulta(MiModulo::MiSQL, rs);
+    MiModulo::Datos().AbrirConsulta(sql, rs);
     if (rs.State() != Recordset::adStateOpen) return -1;
     const int r = rs.Eof() ? 0 : 1;
     rs.Close();

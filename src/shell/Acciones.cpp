@@ -10,51 +10,20 @@
 #include "shell/Frm_Indices.h"
 #include "shell/MiModulo.h"
 #include "shell/Modulos.h"
+#include "shell/VistaPorNombres.h"
+#include "shell/VistaPrincipal.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QMetaObject>
 #include <QWidget>
 
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
 
-// ---- The main window's named children ------------------------------------
+// ---- The main window ------------------------------------------------------
 
-QObject* hijo(QWidget* p, const QString& nombre) { return p ? p->findChild<QObject*>(nombre) : nullptr; }
-
-QString leer(QWidget* p, const QString& nombre)
-{
-    QObject* o = hijo(p, nombre);
-    return o ? o->property("text").toString() : QString();
-}
-
-void escribir(QWidget* p, const QString& nombre, const QString& texto)
-{
-    if (QObject* o = hijo(p, nombre)) o->setProperty("text", texto);
-}
-
-qlonglong cmdId(QWidget* p) { return AbrirModulos::ValorNumerico(leer(p, QStringLiteral("Cmd_ID"))); }
-
-// Writing Cmd_ID is a change of the current taxpayer: the main window
-// re-reads the registration state and the buttons' enabling from it.
-void ponerCmdId(QWidget* p, const QString& texto)
-{
-    if (p && p->metaObject()->indexOfMethod("PonerCmdID(QString)") >= 0) {
-        QMetaObject::invokeMethod(p, "PonerCmdID", Q_ARG(QString, texto));
-        return;
-    }
-    const QString antes = leer(p, QStringLiteral("Cmd_ID"));
-    escribir(p, QStringLiteral("Cmd_ID"), texto);
-    if (antes != texto && p && p->metaObject()->indexOfMethod("Cmd_ID_Change()") >= 0)
-        QMetaObject::invokeMethod(p, "Cmd_ID_Change");
-}
-
-void cargarGrilla(QWidget* p)
-{
-    if (p && p->metaObject()->indexOfMethod("CargarGrilla()") >= 0) QMetaObject::invokeMethod(p, "CargarGrilla");
-}
+qlonglong cmdId(VistaPrincipal& v) { return AbrirModulos::ValorNumerico(v.CmdID()); }
 
 void mensaje(QWidget* p, const QString& texto, int estilo = Dlg::vbOKOnly) { Dlg::MsgBox(texto, estilo, QString(), p); }
 
@@ -62,11 +31,11 @@ void mensaje(QWidget* p, const QString& texto, int estilo = Dlg::vbOKOnly) { Dlg
 
 class Apertura {
 public:
-    Apertura(QWidget* principal, const QString& boton) : p_(principal), boton_(boton) {}
+    Apertura(VistaPrincipal& principal, const QString& boton) : v_(principal), p_(principal.Dueno()), boton_(boton) {}
 
     void Bloquear()
     {
-        if (QWidget* panel = widget(QStringLiteral("Picture2"))) panel->setEnabled(false);
+        if (QWidget* panel = v_.Panel()) panel->setEnabled(false);
         MiModulo::Util().QuitarResaltado(p_, true);
     }
 
@@ -79,18 +48,18 @@ public:
 
     void Apagar()
     {
-        if (QWidget* b = widget(boton_)) MiModulo::Util().QuitarResaltado(b, false);
+        if (QWidget* b = v_.BotonPorNombre(boton_)) MiModulo::Util().QuitarResaltado(b, false);
     }
 
     // A check that stops without closing: only the panel comes back.
     void Soltar()
     {
-        if (QWidget* panel = widget(QStringLiteral("Picture2"))) panel->setEnabled(true);
+        if (QWidget* panel = v_.Panel()) panel->setEnabled(true);
     }
 
     void Cubrir()
     {
-        if (QWidget* tapa = widget(QStringLiteral("PicTapa"))) {
+        if (QWidget* tapa = v_.Tapa()) {
             tapa->raise();
             tapa->setVisible(true);
         }
@@ -98,7 +67,7 @@ public:
 
     void Descubrir()
     {
-        if (QWidget* tapa = widget(QStringLiteral("PicTapa"))) tapa->setVisible(false);
+        if (QWidget* tapa = v_.Tapa()) tapa->setVisible(false);
     }
 
     // Busy, key, cover, show, uncover, default pointer. A window not yet
@@ -116,13 +85,12 @@ public:
             // The return from a module window re-reads the taxpayer's
             // registration state, as an activation of the main window does;
             // it must not hang on the platform delivering that activation.
-            if (p_->metaObject()->indexOfMethod("Cmd_ID_Change()") >= 0) QMetaObject::invokeMethod(p_, "Cmd_ID_Change");
+            v_.Cmd_ID_Change();
         }
     }
 
-    QWidget* widget(const QString& nombre) const { return p_ ? p_->findChild<QWidget*>(nombre) : nullptr; }
-
 private:
+    VistaPrincipal& v_;
     QWidget* p_;
     QString boton_;
 };
@@ -131,50 +99,55 @@ private:
 
 // The taxpayer window over the covered main window, busy pointer on; a saved
 // taxpayer becomes the current one.
-void editarCubierto(QWidget* p, Apertura& a, qlonglong id)
+void editarCubierto(VistaPrincipal& v, Apertura& a, qlonglong id)
 {
+    QWidget* p = v.Dueno();
     if (p) p->setCursor(Qt::WaitCursor);
     a.Cubrir();
     const qlonglong guardado = EditarContribuyente(p, id);
-    if (guardado > 0) ponerCmdId(p, QString::number(guardado));
+    if (guardado > 0) v.PonerCmdID(QString::number(guardado));
     a.Descubrir();
 }
 
 // The current taxpayer, once its password was given; 0 when there is none to
 // act on (the refusal or the request to select one was shown).
-qlonglong contribuyenteActual(QWidget* p)
+qlonglong contribuyenteActual(VistaPrincipal& v)
 {
-    const qlonglong id = cmdId(p);
+    QWidget* p = v.Dueno();
+    const qlonglong id = cmdId(v);
     if (!Contrasenas::VerificaPwd(p, id)) return 0;
     if (id == 0) mensaje(p, QStringLiteral("Seleccione el contribuyente ..."));
     return id;
 }
 
-void Cmd_Alta_Click(QWidget* p)
+void Cmd_Alta_Click(VistaPrincipal& v)
 {
-    Apertura a(p, QStringLiteral("Cmd_Alta"));
-    ponerCmdId(p, QString());
-    editarCubierto(p, a, 0);
-    cargarGrilla(p);
+    QWidget* p = v.Dueno();
+    Apertura a(v, QStringLiteral("Cmd_Alta"));
+    v.PonerCmdID(QString());
+    editarCubierto(v, a, 0);
+    v.CargarGrilla();
     if (p) p->unsetCursor();
     a.Apagar();
 }
 
-void Cmd_ModifContrib_Click(QWidget* p)
+void Cmd_ModifContrib_Click(VistaPrincipal& v)
 {
-    const qlonglong id = contribuyenteActual(p);
+    QWidget* p = v.Dueno();
+    const qlonglong id = contribuyenteActual(v);
     if (id == 0) return;
-    Apertura a(p, QStringLiteral("Cmd_ModifContrib"));
-    editarCubierto(p, a, id);
+    Apertura a(v, QStringLiteral("Cmd_ModifContrib"));
+    editarCubierto(v, a, id);
     if (p) p->unsetCursor();
-    cargarGrilla(p);
+    v.CargarGrilla();
     a.Apagar();
 }
 
-void Cmd_BajaContrib_Click(QWidget* p)
+void Cmd_BajaContrib_Click(VistaPrincipal& v)
 {
+    QWidget* p = v.Dueno();
     // The password asked and the taxpayer deleted are one and the same: the current one.
-    const qlonglong id = contribuyenteActual(p);
+    const qlonglong id = contribuyenteActual(v);
     if (id == 0) return;
     const QString nombre = Contribuyentes::Nombre(id);
     const int r = Dlg::MsgBox(
@@ -184,26 +157,26 @@ void Cmd_BajaContrib_Click(QWidget* p)
             CrLf + QStringLiteral("Desea continuar de igual modo ..."),
         Dlg::vbYesNo | Dlg::vbDefaultButton2 | Dlg::vbMsgBoxHelpButton, QString(), p, 680);
     if (r == Dlg::vbYes) {
-        escribir(p, QStringLiteral("MiMsg"), QStringLiteral(" ") + nombre + QStringLiteral(" "));
+        v.PonerMensaje(QStringLiteral(" ") + nombre + QStringLiteral(" "));
         if (Contribuyentes::Borrar(id)) {
-            escribir(p, QStringLiteral("MiMsg"),
-                     QStringLiteral(" ") + leer(p, QStringLiteral("MiMsg")) + QStringLiteral(" datos borrados..."));
+            v.PonerMensaje(QStringLiteral(" ") + v.Mensaje() + QStringLiteral(" datos borrados..."));
             // The deleted taxpayer must not stay current: a module opened for it
             // would attach new rows to a taxpayer that no longer exists.
-            escribir(p, QStringLiteral("Lab_Contribuyente_Selecc"), QString());
-            escribir(p, QStringLiteral("CP01_FormCP01"), QString());
-            ponerCmdId(p, QString());
+            v.PonerContribuyente(QString());
+            v.PonerFormCP01(QString());
+            v.PonerCmdID(QString());
         }
-        cargarGrilla(p);
+        v.CargarGrilla();
     }
-    Apertura(p, QStringLiteral("Cmd_BajaContrib")).Apagar();
+    Apertura(v, QStringLiteral("Cmd_BajaContrib")).Apagar();
 }
 
 // ---- Module buttons ----------------------------------------------------------
 
-void Cmd_Indices_Click(QWidget* p)
+void Cmd_Indices_Click(VistaPrincipal& v)
 {
-    Apertura a(p, QStringLiteral("Cmd_Indices"));
+    QWidget* p = v.Dueno();
+    Apertura a(v, QStringLiteral("Cmd_Indices"));
     a.Bloquear();
     if (p) p->setCursor(Qt::WaitCursor);
     a.Cubrir();
@@ -214,13 +187,14 @@ void Cmd_Indices_Click(QWidget* p)
 }
 
 // The index check of a module; on a missing row the index window opens by itself.
-bool indiceDelMes(QWidget* p, const QString& frase)
+bool indiceDelMes(VistaPrincipal& v, const QString& frase)
 {
+    QWidget* p = v.Dueno();
     switch (AbrirModulos::IndiceDelMes(frase, Entorno::Hoy(), p)) {
     case AbrirModulos::Indice::Hay:
         return true;
     case AbrirModulos::Indice::Falta:
-        Cmd_Indices_Click(p);
+        Cmd_Indices_Click(v);
         return false;
     case AbrirModulos::Indice::Error:
         return false;
@@ -230,17 +204,19 @@ bool indiceDelMes(QWidget* p, const QString& frase)
 
 // The end of the modules that work on a filing: the taxpayer's newest one
 // opens the window; the panel comes back either way.
-void mostrarConInscripcion(QWidget* p, Apertura& a, qlonglong id, AbrirModulos::Consulta consulta, const QString& error,
-                           const QString& ventana)
+void mostrarConInscripcion(VistaPrincipal& v, Apertura& a, qlonglong id, AbrirModulos::Consulta consulta,
+                           const QString& error, const QString& ventana)
 {
+    QWidget* p = v.Dueno();
     const auto ins = AbrirModulos::UltimaInscripcion(id, consulta, error, p);
     if (ins.estado == AbrirModulos::Inscripcion::Bien) a.Mostrar(ventana, true, ins.cp01Id);
     a.Liberar();
 }
 
-void Cmd_Cp01_Click(QWidget* p)
+void Cmd_Cp01_Click(VistaPrincipal& v)
 {
-    if (!Contrasenas::VerificaPwd(p, cmdId(p))) return;
+    QWidget* p = v.Dueno();
+    if (!Contrasenas::VerificaPwd(p, cmdId(v))) return;
     const int r = Dlg::MsgBox(
         QStringLiteral("Esta opción es solamente para contribuyentes del") + CrLf +
             QStringLiteral("Zirodozo sobre los Ingresos Brutos Directos de Valdora...") + CrLf + CrLf +
@@ -249,9 +225,9 @@ void Cmd_Cp01_Click(QWidget* p)
             CrLf + CrLf + QStringLiteral("Desea continuar..."),
         Dlg::vbYesNo | Dlg::vbCritical, QString(), p);
     if (r != Dlg::vbYes) return;
-    Apertura a(p, QStringLiteral("Cmd_Cp01"));
+    Apertura a(v, QStringLiteral("Cmd_Cp01"));
     a.Bloquear();
-    if (!AbrirModulos::ContribuyenteSeleccionado(cmdId(p), p)) {
+    if (!AbrirModulos::ContribuyenteSeleccionado(cmdId(v), p)) {
         a.Soltar();
         return;
     }
@@ -259,13 +235,14 @@ void Cmd_Cp01_Click(QWidget* p)
     a.Liberar();
 }
 
-void Cmd_Sid3_Click(QWidget* p)
+void Cmd_Sid3_Click(VistaPrincipal& v)
 {
-    const qlonglong id = cmdId(p);
+    QWidget* p = v.Dueno();
+    const qlonglong id = cmdId(v);
     if (!Contrasenas::VerificaPwd(p, id)) return;
-    Apertura a(p, QStringLiteral("Cmd_Sid3"));
+    Apertura a(v, QStringLiteral("Cmd_Sid3"));
     a.Bloquear();
-    if (!AbrirModulos::ContribuyenteSeleccionado(id, p) || !indiceDelMes(p, AbrirModulos::FraseCP03())) {
+    if (!AbrirModulos::ContribuyenteSeleccionado(id, p) || !indiceDelMes(v, AbrirModulos::FraseCP03())) {
         a.Soltar();
         return;
     }
@@ -289,11 +266,10 @@ void Cmd_Sid3_Click(QWidget* p)
     }
     if (Modulos::Registrada(QStringLiteral("Frm_SID3"))) {
         // The hourglass goes on the button and the cover, not on the window.
-        QWidget* boton = a.widget(QStringLiteral("Cmd_Sid3"));
-        QWidget* tapa = a.widget(QStringLiteral("PicTapa"));
+        QWidget* boton = v.BotonPorNombre(QStringLiteral("Cmd_Sid3"));
+        QWidget* tapa = v.Tapa();
         if (boton) boton->setCursor(Qt::WaitCursor);
         if (tapa) tapa->setCursor(Qt::WaitCursor);
-        QApplication::processEvents();
         AbrirModulos::EntregarCP01(QString::number(ins.cp01Id));
         a.Cubrir();
         Modulos::Abrir(QStringLiteral("Frm_SID3"), p);
@@ -304,38 +280,41 @@ void Cmd_Sid3_Click(QWidget* p)
     a.Liberar();
 }
 
-void Cmd_Cp02_Click(QWidget* p)
+void Cmd_Cp02_Click(VistaPrincipal& v)
 {
-    const qlonglong id = cmdId(p);
+    QWidget* p = v.Dueno();
+    const qlonglong id = cmdId(v);
     if (!Contrasenas::VerificaPwd(p, id)) return;
-    Apertura a(p, QStringLiteral("Cmd_Cp02"));
+    Apertura a(v, QStringLiteral("Cmd_Cp02"));
     a.Bloquear();
     if (!AbrirModulos::ContribuyenteSeleccionado(id, p)) {
         a.Soltar();
         return;
     }
-    mostrarConInscripcion(p, a, id, AbrirModulos::Consulta::Union,
+    mostrarConInscripcion(v, a, id, AbrirModulos::Consulta::Union,
                           QStringLiteral("Error al acceder a la base de datos..."), QStringLiteral("Frm_CP02"));
 }
 
-void Cmd_PFP_Click(QWidget* p)
+void Cmd_PFP_Click(VistaPrincipal& v)
 {
-    const qlonglong id = cmdId(p);
+    QWidget* p = v.Dueno();
+    const qlonglong id = cmdId(v);
     if (!Contrasenas::VerificaPwd(p, id)) return;
-    Apertura a(p, QStringLiteral("Cmd_PFP"));
+    Apertura a(v, QStringLiteral("Cmd_PFP"));
     a.Bloquear();
     // Here the index comes before the taxpayer.
-    if (!indiceDelMes(p, AbrirModulos::FrasePFP()) || !AbrirModulos::ContribuyenteSeleccionado(id, p)) {
+    if (!indiceDelMes(v, AbrirModulos::FrasePFP()) || !AbrirModulos::ContribuyenteSeleccionado(id, p)) {
         a.Soltar();
         return;
     }
-    mostrarConInscripcion(p, a, id, AbrirModulos::Consulta::Union,
+    mostrarConInscripcion(v, a, id, AbrirModulos::Consulta::Union,
                           QStringLiteral("Error al acceder a la base de datos"), QStringLiteral("Frm_PFP"));
 }
 
-void IngresarClavesAgente(QWidget* p, Apertura& a)
+void IngresarClavesAgente(VistaPrincipal& v, Apertura& a)
 {
-    const qlonglong id = cmdId(p);
+    QWidget* p = v.Dueno();
+    const qlonglong id = cmdId(v);
     if (!AbrirModulos::ContribuyenteSeleccionado(id, p)) return;
     const auto ins = AbrirModulos::UltimaInscripcion(id, AbrirModulos::Consulta::SoloClave,
                                                      QStringLiteral("Error al acceder a la base de datos"), p);
@@ -358,13 +337,14 @@ void IngresarClavesAgente(QWidget* p, Apertura& a)
     }
 }
 
-void Cmd_ARP_Click(QWidget* p)
+void Cmd_ARP_Click(VistaPrincipal& v)
 {
-    const qlonglong id = cmdId(p);
+    QWidget* p = v.Dueno();
+    const qlonglong id = cmdId(v);
     if (!Contrasenas::VerificaPwd(p, id)) return;
-    Apertura a(p, QStringLiteral("Cmd_ARP"));
+    Apertura a(v, QStringLiteral("Cmd_ARP"));
     a.Bloquear();
-    if (!AbrirModulos::ContribuyenteSeleccionado(id, p) || !indiceDelMes(p, AbrirModulos::FraseAgentes())) {
+    if (!AbrirModulos::ContribuyenteSeleccionado(id, p) || !indiceDelMes(v, AbrirModulos::FraseAgentes())) {
         a.Soltar();
         return;
     }
@@ -378,18 +358,19 @@ void Cmd_ARP_Click(QWidget* p)
     }
     if (n.retencion.trimmed().isEmpty() && n.percepcion.trimmed().isEmpty()) {
         // Not yet declared an agent: the agent numbers come first.
-        IngresarClavesAgente(p, a);
+        IngresarClavesAgente(v, a);
         a.Soltar();
         return;
     }
-    mostrarConInscripcion(p, a, id, AbrirModulos::Consulta::Agentes,
+    mostrarConInscripcion(v, a, id, AbrirModulos::Consulta::Agentes,
                           QStringLiteral("Error al acceder a la base de datos..."), QStringLiteral("Frm_ARP"));
 }
 
-void Cmd_IB08_Click(QWidget* p)
+void Cmd_IB08_Click(VistaPrincipal& v)
 {
-    if (!Contrasenas::VerificaPwd(p, cmdId(p))) return;
-    Apertura a(p, QStringLiteral("Cmd_IB08"));
+    QWidget* p = v.Dueno();
+    if (!Contrasenas::VerificaPwd(p, cmdId(v))) return;
+    Apertura a(v, QStringLiteral("Cmd_IB08"));
     a.Bloquear();
     // The slip window finds the taxpayer's filing itself.
     a.Mostrar(QStringLiteral("Frm_IB08"), false, 0);
@@ -398,9 +379,9 @@ void Cmd_IB08_Click(QWidget* p)
 
 } // namespace
 
-void AccionBoton(QWidget* principal, const QString& nombreBoton)
+void AccionBoton(VistaPrincipal& principal, const QString& nombreBoton)
 {
-    using Manejador = void (*)(QWidget*);
+    using Manejador = void (*)(VistaPrincipal&);
     static const std::pair<const char*, Manejador> tabla[] = {
         {"Cmd_Alta", Cmd_Alta_Click},
         {"Cmd_ModifContrib", Cmd_ModifContrib_Click},
@@ -418,4 +399,10 @@ void AccionBoton(QWidget* principal, const QString& nombreBoton)
             f(principal);
             return;
         }
+}
+
+void AccionBoton(QWidget* principal, const QString& nombreBoton)
+{
+    VistaPorNombres vista(principal);
+    AccionBoton(vista, nombreBoton);
 }

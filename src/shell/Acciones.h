@@ -4,7 +4,9 @@
 #include <QString>
 
 class QWidget;
+class VistaPrincipal;
 
-// Runs the button's action; `principal` is the main window, whose named
-// children (Cmd_ID, CP01_FormCP01, Picture2, PicTapa, ...) the handlers read.
+// Runs the button's action on the main window.
+void AccionBoton(VistaPrincipal& principal, const QString& nombreBoton);
+// The same on a stand-in that only carries the main window's names (tests), through VistaPorNombres.
 void AccionBoton(QWidget* principal, const QString& nombreBoton);

@@ -47,7 +47,6 @@ void Frm_BackupMinimo::closeEvent(QCloseEvent* e)
 {
     // The only orderly end of a run.
     e->accept();
-    QCoreApplication::processEvents();
     MiModulo::LiberarComponentes();
     Arranque::LiberarCopiaUnica();
     QCoreApplication::quit();

@@ -63,10 +63,10 @@ bool Coincide(const QString& tecleada, const QString& guardada)
 
 QString ClaveGuardada(qlonglong cmdId)
 {
-    MiModulo::MiSQL = QStringLiteral("Select CMD_PassWord From CMD Where CMD_ID = ") + QString::number(cmdId);
+    const QString sql = QStringLiteral("Select CMD_PassWord From CMD Where CMD_ID = ") + QString::number(cmdId);
     Recordset rs;
     QString guardada;
-    if (MiModulo::Datos().AbrirConsulta(MiModulo::MiSQL, rs) == 1 && rs.State() == Recordset::adStateOpen) {
+    if (MiModulo::Datos().AbrirConsulta(sql, rs) == 1 && rs.State() == Recordset::adStateOpen) {
         if (!rs.Eof()) guardada = rs.Texto(QStringLiteral("CMD_PassWord")).trimmed();
         rs.Close();
     }
@@ -76,17 +76,17 @@ QString ClaveGuardada(qlonglong cmdId)
 bool GrabarClave(qlonglong cmdId, const QString& clave)
 {
     const QString c = clave.trimmed();
-    MiModulo::MiSQL = QStringLiteral("Update CMD Set CMD_PassWord = ") +
+    const QString sql = QStringLiteral("Update CMD Set CMD_PassWord = ") +
         (c.isEmpty() ? QStringLiteral("Null") : SqlTexto(Cifrar(c))) + QStringLiteral(" Where CMD_ID = ") +
         QString::number(cmdId);
-    return MiModulo::Datos().Ejecutar(MiModulo::MiSQL, QStringLiteral("OK")) == QLatin1String("OK");
+    return MiModulo::Datos().Ejecutar(sql, QStringLiteral("OK")) == QLatin1String("OK");
 }
 
 int CifrarClavesAntiguas()
 {
     Recordset rs;
-    MiModulo::MiSQL = QStringLiteral("Select CMD_ID, CMD_PassWord From CMD");
-    if (MiModulo::Datos().AbrirConsulta(MiModulo::MiSQL, rs) != 1 || rs.State() != Recordset::adStateOpen) return -1;
+    const QString sql = QStringLiteral("Select CMD_ID, CMD_PassWord From CMD");
+    if (MiModulo::Datos().AbrirConsulta(sql, rs) != 1 || rs.State() != Recordset::adStateOpen) return -1;
     QList<QPair<qlonglong, QString>> claras;
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString g = rs.Texto(QStringLiteral("CMD_PassWord")).trimmed();

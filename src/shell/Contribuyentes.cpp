@@ -9,9 +9,9 @@ namespace Contribuyentes {
 QString Nombre(qlonglong cmdId)
 {
     Recordset rs;
-    MiModulo::MiSQL = QStringLiteral("Select CMD_Contribuyente From CMD Where CMD_ID = ") + QString::number(cmdId);
+    const QString sql = QStringLiteral("Select CMD_Contribuyente From CMD Where CMD_ID = ") + QString::number(cmdId);
     QString nombre;
-    if (MiModulo::Datos().AbrirConsulta(MiModulo::MiSQL, rs) == 1 && rs.State() == Recordset::adStateOpen) {
+    if (MiModulo::Datos().AbrirConsulta(sql, rs) == 1 && rs.State() == Recordset::adStateOpen) {
         if (!rs.Eof()) nombre = rs.Texto(QStringLiteral("CMD_Contribuyente"));
         rs.Close();
     }
@@ -25,9 +25,8 @@ Disponible NombreDisponible(const QString& tecleado, const QString& original)
     // Compared here rather than by the engine, whose capitals stop at ASCII:
     // "Peña" and "PEÑA" must be the same name.
     Recordset rs;
-    MiModulo::MiSQL = QStringLiteral("Select Cmd_ID, CMD_Contribuyente from CMD ");
-    if (MiModulo::Datos().AbrirConsulta(MiModulo::MiSQL, rs) != 1 || rs.State() != Recordset::adStateOpen)
-        return Disponible::Error;
+    const QString sql = QStringLiteral("Select Cmd_ID, CMD_Contribuyente from CMD ");
+    if (MiModulo::Datos().AbrirConsulta(sql, rs) != 1 || rs.State() != Recordset::adStateOpen) return Disponible::Error;
     Disponible r = Disponible::Si;
     for (; !rs.Eof(); rs.MoveNext())
         if (VB::UCase(rs.Texto(QStringLiteral("CMD_Contribuyente"))) == buscado) {

@@ -745,6 +745,8 @@ QStringList Tablas()
     return n;
 }
 
+bool TablaPermitida(const QString& nombre) { return Tablas().contains(nombre.trimmed(), Qt::CaseInsensitive); }
+
 QStringList TablasFaltantes(sqlite3* db)
 {
     QStringList hay;

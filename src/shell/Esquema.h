@@ -19,6 +19,9 @@ bool CrearBase(const QString& archivo, const QString& clave, QString* error = nu
 
 // The names of the thirty tables, in the order they are created.
 QStringList Tablas();
+// Whether a table name taken from a variable is one of those tables (capitals
+// ignored); anything else must never reach a statement.
+bool TablaPermitida(const QString& nombre);
 
 // The tables of Tablas() that the open database `db` lacks (names compared
 // without regard to case); every table when it cannot be read. A file that

@@ -2,6 +2,7 @@
 
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
+#include "platform/Transaccion.h"
 #include "platform/Utilidades.h"
 #include "shell/Contrasenas.h"
 #include "shell/Contribuyentes.h"
@@ -101,9 +102,10 @@ bool Frm_Id_Contrib::Activar()
         }
     }
     AccesoDatos& db = MiModulo::Datos();
-    MiModulo::MiSQL = QStringLiteral("Select ") + db.ListaCampos(this, QStringLiteral("CMD")) +
+    const QString sql = QStringLiteral("Select ") + db.ListaCampos(this, QStringLiteral("CMD")) +
         QStringLiteral(" from CMD where Cmd_ID = ") + QString::number(clave());
-    db.CargarControles(this, MiModulo::MiSQL, QStringLiteral("CMD"));
+    // A taxpayer whose row cannot be read is not shown as if it were empty.
+    if (!db.CargarControles(this, sql, QStringLiteral("CMD"))) return false;
     nombreCargado_ = Text1[0]->text();
     MiModulo::ValorAuxiliar = nombreCargado_;
     Text1[4]->setText(claveAnterior_ ? kClaveOculta : QString());
@@ -179,18 +181,28 @@ void Frm_Id_Contrib::Cmd_Aceptar_Click()
     // The row and its password are written together, so a new taxpayer never
     // stands for a moment without the password it was given.
     AccesoDatos& db = MiModulo::Datos();
-    const QString ok = QStringLiteral("OK");
-    const bool transaccion = db.Ejecutar(QStringLiteral("BEGIN TRANSACTION"), ok) == ok;
-    MiModulo::MiSQL = QStringLiteral("Select CMD_ID, ") + db.ListaCampos(this, QStringLiteral("CMD")) +
+    const QString sql = QStringLiteral("Select CMD_ID, ") + db.ListaCampos(this, QStringLiteral("CMD")) +
         QStringLiteral(" from CMD where Cmd_ID = ") + QString::number(clave());
-    const qlonglong id =
-        db.GuardarControles(this, MiModulo::MiSQL, QStringLiteral("CMD_ID"), QString(), 0, QStringLiteral("CMD"));
-    bool bien = id > 0 && !db.HuboError();
-    if (bien && claveTocada_) bien = Contrasenas::GrabarClave(id, nuevaClave);
-    if (transaccion)
-        db.Ejecutar(bien ? QStringLiteral("COMMIT TRANSACTION") : QStringLiteral("ROLLBACK TRANSACTION"), ok);
-    if (!bien) {
-        Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos..."), Dlg::vbOKOnly, QString(), this);
+    qlonglong id = 0;
+    QString falla;
+    {
+        Transaccion t(db);
+        if (!t.Iniciada())
+            falla = t.Error();
+        else {
+            id = db.GuardarControles(this, sql, QStringLiteral("CMD_ID"), QString(), 0, QStringLiteral("CMD"));
+            if (id <= 0 || db.HuboError())
+                falla = db.UltimoError();
+            else if (claveTocada_ && !Contrasenas::GrabarClave(id, nuevaClave))
+                falla = db.UltimoError();
+            else if (!t.Confirmar())
+                falla = t.Error();
+        }
+    }
+    if (!falla.isEmpty()) {
+        // Nothing was kept: the dialog stays open with what was typed.
+        Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos...") + CrLf + falla, Dlg::vbOKOnly, QString(),
+                    this);
         return;
     }
     guardado_ = id;

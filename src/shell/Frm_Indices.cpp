@@ -158,7 +158,6 @@ bool Frm_Indices::Activar()
 {
     MiModulo::Util().QuitarResaltado(this, false);
     Espera espera(this);
-    QApplication::processEvents();
     MiModulo::Util().PrepararFormulario(this);
     error_ = false;
     CargaTasa();
@@ -169,9 +168,9 @@ bool Frm_Indices::Activar()
 
 void Frm_Indices::CargarGrilla()
 {
-    MiModulo::MiSQL = QStringLiteral("Select Fecha * 1 as MiFecha, Indice, Tasa from Indices order by Fecha Desc ");
+    const QString sql = QStringLiteral("Select Fecha * 1 as MiFecha, Indice, Tasa from Indices order by Fecha Desc ");
     Recordset rs;
-    if (MiModulo::Datos().AbrirConsulta(MiModulo::MiSQL, rs) != 1 || rs.State() != Recordset::adStateOpen) {
+    if (MiModulo::Datos().AbrirConsulta(sql, rs) != 1 || rs.State() != Recordset::adStateOpen) {
         modelo_->Poner({});
         Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos..."), Dlg::vbOKOnly, QString(), this);
         error_ = true;
@@ -318,7 +317,6 @@ void Frm_Indices::ActualizaIdx_Click()
     }
     ActualizaIdx->setEnabled(true);
     CargarGrilla();
-    QApplication::processEvents();
 
     if (!Tasa[1]->text().isEmpty() && !Tasa[2]->text().isEmpty() && MesVencido()) {
         Dlg::MsgBox(AvisoActualizar(), Dlg::vbOKOnly, QString(), this);

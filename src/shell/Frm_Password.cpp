@@ -78,7 +78,6 @@ QString PedirClave(QWidget* dueno)
         prompt.exec();
         clave = prompt.PwdIngresada();
     }
-    QCoreApplication::processEvents();
     return clave;
 }
 

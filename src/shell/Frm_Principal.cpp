@@ -35,8 +35,6 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 
-using MiModulo::MiSQL;
-
 namespace {
 
 QPointer<Frm_Principal> instancia;
@@ -337,7 +335,7 @@ void Frm_Principal::ArmarControles()
     connect(Cmd_BuscarGrilla, &QPushButton::clicked, this, &Frm_Principal::Cmd_BuscarGrilla_Click);
     for (QPushButton* b : {Cmd_Alta, Cmd_ModifContrib, Cmd_BajaContrib, Cmd_Cp01, Cmd_Sid3, Cmd_Cp02, Cmd_ARP, Cmd_PFP,
                            Cmd_IB08, Cmd_Indices})
-        connect(b, &QPushButton::clicked, this, [this, b] { AccionBoton(this, b->objectName()); });
+        connect(b, &QPushButton::clicked, this, [this, b] { AccionBoton(*this, b->objectName()); });
 
     connect(TDBGrid1, &GrillaEnlazada::RowChanged, this, [this] {
         if (!enlazando_) RowChanged();
@@ -467,11 +465,11 @@ void Frm_Principal::resizeEvent(QResizeEvent* e)
 
 void Frm_Principal::Estado_CP01()
 {
-    MiSQL = QStringLiteral("Select IIF(ISNULL(P.CP01_FormCP01), 2, P.CP01_FormCP01) as FormCP01 ") +
+    const QString sql = QStringLiteral("Select IIF(ISNULL(P.CP01_FormCP01), 2, P.CP01_FormCP01) as FormCP01 ") +
         QStringLiteral(" From CMD C Left Join Form_CP01 P  ") + QStringLiteral("   on C.CMD_ID = P.CMD_ID ") +
         QStringLiteral(" WHERE C.CMD_ID = ") + QString::number(ValorCmdID(Cmd_ID->text()));
     Recordset rs;
-    if (MiModulo::Datos().AbrirConsulta(MiSQL, rs) != 1) {
+    if (MiModulo::Datos().AbrirConsulta(sql, rs) != 1) {
         CP01_FormCP01->setText(QString());
         return;
     }
@@ -503,6 +501,14 @@ void Frm_Principal::Cmd_ID_Change()
     }
 }
 
+QString Frm_Principal::CmdID() const { return Cmd_ID->text(); }
+QString Frm_Principal::Mensaje() const { return MiMsg->text(); }
+void Frm_Principal::PonerMensaje(const QString& texto) { MiMsg->setText(texto); }
+void Frm_Principal::PonerContribuyente(const QString& caption) { Lab_Contribuyente_Selecc->setText(caption); }
+void Frm_Principal::PonerFormCP01(const QString& caption) { CP01_FormCP01->setText(caption); }
+QWidget* Frm_Principal::Panel() { return Picture2; }
+QWidget* Frm_Principal::BotonPorNombre(const QString& nombre) { return findChild<QPushButton*>(nombre); }
+
 void Frm_Principal::PonerCmdID(const QString& caption)
 {
     if (Cmd_ID->text() == caption) return;
@@ -516,18 +522,18 @@ void Frm_Principal::CargarGrilla()
 {
     QString patron = MiModulo::Util().PrepararBusqueda(Txt_Buscar->text(), QStringLiteral("%"));
     patron.replace(QLatin1Char(' '), QLatin1Char('%'));
-    MiSQL = QStringLiteral("Select Cmd_Contribuyente, Cmd_Domicilio, Cmd_Te, CMD_NumRef, Cmd_Id ") +
+    QString sql = QStringLiteral("Select Cmd_Contribuyente, Cmd_Domicilio, Cmd_Te, CMD_NumRef, Cmd_Id ") +
         QStringLiteral(" From CMD ");
     if (!Txt_Buscar->text().trimmed().isEmpty()) {
         const QString literal = SqlTexto(QStringLiteral("%") + patron + QStringLiteral("%"));
-        MiSQL += QStringLiteral(" WHERE CMD_Contribuyente Like ") + literal + QStringLiteral(" ") +
+        sql += QStringLiteral(" WHERE CMD_Contribuyente Like ") + literal + QStringLiteral(" ") +
             QStringLiteral("    or CMD_NumRef like ") + literal + QStringLiteral(" ");
     }
-    MiSQL += QStringLiteral(" Order by Cmd_Contribuyente ");
+    sql += QStringLiteral(" Order by Cmd_Contribuyente ");
 
     Recordset& rs = *lista_;
     if (rs.State() == Recordset::adStateOpen) rs.Close();
-    MiModulo::Datos().AbrirConsulta(MiSQL, rs);
+    MiModulo::Datos().AbrirConsulta(sql, rs);
     EnlazarGrilla();
 
     if (rs.State() != Recordset::adStateOpen) {

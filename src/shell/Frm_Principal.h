@@ -15,6 +15,7 @@
 // Cmd_ID_Change afterwards) so that the buttons follow at once; a caption
 // written directly is noticed at the next tick of the blinking timer.
 #include "platform/Ventana.h"
+#include "shell/VistaPrincipal.h"
 
 #include <QPointer>
 #include <QString>
@@ -29,7 +30,7 @@ class QWindow;
 class Recordset;
 class GrillaEnlazada;
 
-class Frm_Principal : public Ventana {
+class Frm_Principal : public Ventana, public VistaPrincipal {
     Q_OBJECT
 public:
     // The one main window, created (and loaded) on first use.
@@ -69,19 +70,30 @@ public:
     // The list's recordset; its current row is the grid's current row.
     Recordset& Lista();
 
+    // What the taxpayer and module buttons drive (VistaPrincipal).
+    QWidget* Dueno() override { return this; }
+    QString CmdID() const override;
+    QString Mensaje() const override;
+    void PonerMensaje(const QString& texto) override;
+    void PonerContribuyente(const QString& caption) override;
+    void PonerFormCP01(const QString& caption) override;
+    QWidget* Panel() override;
+    QWidget* Tapa() override { return PicTapa; }
+    QWidget* BotonPorNombre(const QString& nombre) override;
+
     // The activation: button states, the list when no taxpayer is current,
     // the blinking, the splash window closed the first time.
     void Form_Activate();
 
 public slots:
     // Fills the list from CMD with the search text and settles the current taxpayer.
-    void CargarGrilla();
+    void CargarGrilla() override;
     // Reads the current taxpayer's registration state into CP01_FormCP01.
     void Estado_CP01();
     // Recomputes the state and enables the buttons from it.
-    void Cmd_ID_Change();
+    void Cmd_ID_Change() override;
     // Writes Cmd_ID; a changed caption runs Cmd_ID_Change.
-    void PonerCmdID(const QString& caption);
+    void PonerCmdID(const QString& caption) override;
     // The grid's current row changed: the current taxpayer follows it.
     void RowChanged();
     void Salir_Click();

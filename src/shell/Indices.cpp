@@ -11,11 +11,7 @@ namespace Indices {
 namespace {
 AccesoDatos& db() { return MiModulo::Datos(); }
 
-bool ejecutar(const QString& sql)
-{
-    MiModulo::MiSQL = sql;
-    return db().Ejecutar(MiModulo::MiSQL, QStringLiteral("OK")) == QLatin1String("OK");
-}
+bool ejecutar(const QString& sql) { return db().Ejecutar(sql, QStringLiteral("OK")) == QLatin1String("OK"); }
 
 QDate fechaDe(const QVariant& v)
 {
@@ -83,8 +79,8 @@ Ultimo UltimoDia()
 {
     Ultimo u;
     Recordset rs;
-    MiModulo::MiSQL = QStringLiteral("Select * from Indices order by fecha Desc ");
-    if (db().AbrirConsulta(MiModulo::MiSQL, rs) != 1 || rs.State() != Recordset::adStateOpen) return u;
+    const QString sql = QStringLiteral("Select * from Indices order by fecha Desc ");
+    if (db().AbrirConsulta(sql, rs) != 1 || rs.State() != Recordset::adStateOpen) return u;
     u.leido = true;
     if (!rs.Eof()) {
         u.hay = true;
@@ -99,9 +95,9 @@ Ultimo UltimoDia()
 QDate PrimerDia()
 {
     Recordset rs;
-    MiModulo::MiSQL = QStringLiteral("Select Min(Fecha) as Primero from Indices ");
+    const QString sql = QStringLiteral("Select Min(Fecha) as Primero from Indices ");
     QDate d;
-    if (db().AbrirConsulta(MiModulo::MiSQL, rs) == 1 && rs.State() == Recordset::adStateOpen) {
+    if (db().AbrirConsulta(sql, rs) == 1 && rs.State() == Recordset::adStateOpen) {
         if (!rs.Eof() && !rs.Campo(QStringLiteral("Primero")).isNull())
             d = fechaDe(rs.Campo(QStringLiteral("Primero")));
         rs.Close();
@@ -113,8 +109,8 @@ Propuesta MesPropuesto()
 {
     Propuesta p;
     Recordset rs;
-    MiModulo::MiSQL = QStringLiteral("Select fecha, Tasa from Indices order by fecha Desc ");
-    if (db().AbrirConsulta(MiModulo::MiSQL, rs) != 1 || rs.State() != Recordset::adStateOpen) return p;
+    const QString sql = QStringLiteral("Select fecha, Tasa from Indices order by fecha Desc ");
+    if (db().AbrirConsulta(sql, rs) != 1 || rs.State() != Recordset::adStateOpen) return p;
     p.leido = true;
     if (!rs.Eof()) {
         const QDate dia = fechaDe(rs.Campo(QStringLiteral("fecha"))).addDays(1);
@@ -130,8 +126,8 @@ Propuesta MesPropuesto()
 Existe HayIndice(const QDate& dia)
 {
     Recordset rs;
-    MiModulo::MiSQL = QStringLiteral("Select Indice from Indices Where Fecha = ") + conJet(dia);
-    if (db().AbrirConsulta(MiModulo::MiSQL, rs) != 1 || rs.State() != Recordset::adStateOpen) return Existe::Error;
+    const QString sql = QStringLiteral("Select Indice from Indices Where Fecha = ") + conJet(dia);
+    if (db().AbrirConsulta(sql, rs) != 1 || rs.State() != Recordset::adStateOpen) return Existe::Error;
     const bool hay = !rs.Eof();
     rs.Close();
     return hay ? Existe::Si : Existe::No;

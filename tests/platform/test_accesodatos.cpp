@@ -181,10 +181,6 @@ TEST_F(Datos, ANameWithQuotesIsStoredAndFoundAsTypedAndChangesNothingElse)
     EXPECT_EQ(cuenta(QStringLiteral("Select count(*) from CMD")), 2);
     EXPECT_EQ(cuenta(QStringLiteral("Select count(*) from sqlite_master where type = 'table' and name = 'CMD'")), 1);
     EXPECT_EQ(SqlTexto(QStringLiteral("O'Brien")), QStringLiteral("'O''Brien'"));
-    EXPECT_TRUE(TablaPermitida(QStringLiteral("Retenciones")));
-    EXPECT_TRUE(TablaPermitida(QStringLiteral("form_agentretencion")));
-    EXPECT_FALSE(TablaPermitida(QStringLiteral("sqlite_master")));
-    EXPECT_FALSE(TablaPermitida(QStringLiteral("CMD; DROP TABLE CMD")));
 }
 
 TEST_F(Datos, TypedTextThatLooksLikeJetSyntaxIsStoredAsTyped)

@@ -207,7 +207,10 @@ TEST_F(ComerciosTest, GuardarUnComercioNuevoLeDaSuLinaje)
     int guardadasLineas = 0;
     AperturasCP01::Estado estado;
     AperturasCP01::Enlaces enlaces;
-    enlaces.guardarTabla4 = [&] { ++guardadasLineas; };
+    enlaces.escribirTabla4 = [&](qlonglong) {
+        ++guardadasLineas;
+        return QString();
+    };
     ASSERT_TRUE(AperturasCP01::Cmd_Com_Guardar_Click(&p.w, estado, enlaces));
     const qlonglong clave = p.comId->text().toLongLong();
     ASSERT_GT(clave, 0);

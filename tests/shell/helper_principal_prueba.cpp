@@ -34,3 +34,6 @@ PrincipalDePrueba::PrincipalDePrueba()
     PicTapa->setObjectName(QStringLiteral("PicTapa"));
     PicTapa->setVisible(false);
 }
+
+QWidget* PrincipalDePrueba::Panel() { return Picture2; }
+QWidget* PrincipalDePrueba::BotonPorNombre(const QString& nombre) { return findChild<QPushButton*>(nombre); }

@@ -204,7 +204,7 @@ TEST_F(Contribuyentes_, SinContribuyenteSeleccionadoNoSePideClave)
     PrincipalDePrueba p;
     for (const char* boton : {"Cmd_ModifContrib", "Cmd_BajaContrib"}) {
         Dlg::Guion g;
-        AccionBoton(&p, QString::fromLatin1(boton));
+        AccionBoton(p, QString::fromLatin1(boton));
         EXPECT_EQ(g.Mensajes(), QStringList{QStringLiteral("Seleccione el contribuyente ...")}) << boton;
     }
     EXPECT_EQ(pedidos, 0);
@@ -228,12 +228,12 @@ TEST_F(Contribuyentes_, ProtegidoNoSeCambiaNiBorraSinSuClave)
         300);
     {
         Dlg::Guion g;
-        AccionBoton(&p, QStringLiteral("Cmd_ModifContrib"));
+        AccionBoton(p, QStringLiteral("Cmd_ModifContrib"));
         EXPECT_EQ(g.Mensajes(), QStringList{QStringLiteral("La clave ingresada es inválida...")});
     }
     {
         Dlg::Guion g;
-        AccionBoton(&p, QStringLiteral("Cmd_BajaContrib"));
+        AccionBoton(p, QStringLiteral("Cmd_BajaContrib"));
         EXPECT_EQ(g.Mensajes(), QStringList{QStringLiteral("La clave ingresada es inválida...")});
     }
     QTest::qWait(350);
@@ -256,7 +256,7 @@ TEST_F(Contribuyentes_, BorrarQuitaSusDocumentosYNadaDeOtro)
     claveTecleada = QStringLiteral("clave1");
     Dlg::Guion g;
     g.Boton(Dlg::vbYes);
-    AccionBoton(&p, QStringLiteral("Cmd_BajaContrib"));
+    AccionBoton(p, QStringLiteral("Cmd_BajaContrib"));
 
     ASSERT_EQ(g.Mensajes().size(), 1);
     EXPECT_TRUE(g.Mensajes()[0].startsWith(QStringLiteral("Está seguro que desea borrar a Borrable\r\n")));
@@ -278,7 +278,7 @@ TEST_F(Contribuyentes_, BorrarRespondiendoNoNoBorraNada)
     p.Seleccionar(id);
     Dlg::Guion g;
     g.Boton(Dlg::vbNo);
-    AccionBoton(&p, QStringLiteral("Cmd_BajaContrib"));
+    AccionBoton(p, QStringLiteral("Cmd_BajaContrib"));
     EXPECT_EQ(TodasLasFilas(), antes);
     EXPECT_EQ(pedidos, 0);
 }
@@ -344,7 +344,7 @@ TEST_F(Contribuyentes_, AltaConClaveConfirmadaYCambiosDeClave)
         QTest::keyClicks(d->Text1[4], QStringLiteral(" Clave1 "));
         d->Cmd_Aceptar_Click();
     });
-    AccionBoton(&p, QStringLiteral("Cmd_Alta"));
+    AccionBoton(p, QStringLiteral("Cmd_Alta"));
     const qlonglong id = p.Cmd_ID->text().toLongLong();
     ASSERT_GT(id, 0);
     EXPECT_EQ(p.recargas, 1);

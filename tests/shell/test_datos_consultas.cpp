@@ -3,6 +3,7 @@
 // column aliases, as the monthly, agents' and credit-note windows send them.
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
+#include "shell/Esquema.h"
 #include "support/BaseTemporal.h"
 
 #include <QDate>
@@ -101,6 +102,13 @@ TEST_F(Consultas, TheFilingOfADocumentLoadsOverAJoinThatSharesItsKey)
         << d.UltimoError().toStdString();
     ASSERT_EQ(rs.RecordCount(), 1);
     EXPECT_EQ(rs.Campo(QStringLiteral("CP01_ID")).toLongLong(), primera);
+    // A join that names its shared column itself is left as written.
+    ASSERT_EQ(d.AbrirConsulta(QStringLiteral("Select CP01_ID, Sid_Mes FROM Form_Cp01 INNER JOIN Form_Sid3 USING "
+                                             "(CP01_ID) WHERE CP01_ID = ?"),
+                              rs, {primera}),
+              1)
+        << d.UltimoError().toStdString();
+    EXPECT_EQ(rs.RecordCount(), 1);
 }
 
 TEST_F(Consultas, AFailedLoadIsSaidAndLeavesTheBoxesAsTheyWere)
@@ -300,6 +308,14 @@ TEST_F(Consultas, ANewRowOfAJoinBelongsToOneTable)
     EXPECT_FALSE(rs.Update());
     EXPECT_EQ(guion.Preguntas().size(), 1u);
     EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_ARP")), 1);
+}
+
+TEST(TablaPermitida, OnlyTheProgramsTables)
+{
+    EXPECT_TRUE(Esquema::TablaPermitida(QStringLiteral("Retenciones")));
+    EXPECT_TRUE(Esquema::TablaPermitida(QStringLiteral("form_agentretencion")));
+    EXPECT_FALSE(Esquema::TablaPermitida(QStringLiteral("sqlite_master")));
+    EXPECT_FALSE(Esquema::TablaPermitida(QStringLiteral("CMD; DROP TABLE CMD")));
 }
 
 } // namespace

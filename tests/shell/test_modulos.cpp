@@ -103,7 +103,7 @@ TEST_F(Modulos_, SinIndiceDelMesElCP03AvisaYAbreLasTasas)
     SinIndiceDelMes();
     p.Seleccionar(id);
     Dlg::Guion g;
-    AccionBoton(&p, QStringLiteral("Cmd_Sid3"));
+    AccionBoton(p, QStringLiteral("Cmd_Sid3"));
     EXPECT_EQ(g.Mensajes(),
               QStringList{QStringLiteral("Ud. no puede ingresar al CP03 sin tener ingresada la tasa "
                                          "actualizada del mes de marzo de 2023...")});
@@ -127,14 +127,14 @@ TEST_F(Modulos_, OrdenDeLasComprobaciones)
                           Caso{"Cmd_Sid3", seleccione}, Caso{"Cmd_ARP", seleccione}, Caso{"Cmd_Cp02", seleccione}}) {
         abiertas.clear();
         Dlg::Guion g;
-        AccionBoton(&p, QString::fromLatin1(c.boton));
+        AccionBoton(p, QString::fromLatin1(c.boton));
         EXPECT_EQ(g.Mensajes().value(0), c.mensaje) << c.boton;
         EXPECT_TRUE(p.Picture2->isEnabled()) << c.boton;
     }
     const qlonglong id = Contribuyente(QStringLiteral("Agente"), QStringLiteral("1234/5"));
     p.Seleccionar(id);
     Dlg::Guion g;
-    AccionBoton(&p, QStringLiteral("Cmd_ARP"));
+    AccionBoton(p, QStringLiteral("Cmd_ARP"));
     EXPECT_EQ(g.Mensajes().value(0),
               QStringLiteral("Ud. no puede ingresar al módulo de Agentes de Retención/Percepción "
                              "sin tener ingresada la tasa actualizada del mes de marzo de 2023..."));
@@ -146,7 +146,7 @@ TEST_F(Modulos_, SinInscripcionPideElCP01)
     p.Seleccionar(id);
     for (const char* boton : {"Cmd_Sid3", "Cmd_Cp02", "Cmd_PFP"}) {
         Dlg::Guion g;
-        AccionBoton(&p, QString::fromLatin1(boton));
+        AccionBoton(p, QString::fromLatin1(boton));
         EXPECT_EQ(g.Mensajes(),
                   QStringList{QStringLiteral("Debe completar y presentar el CP01 (Formulario de Inscripción)")})
             << boton;
@@ -165,7 +165,7 @@ TEST_F(Modulos_, LaUltimaInscripcionSeEntregaAlaVentana)
     p.Seleccionar(id);
     EXPECT_EQ(AbrirModulos::CP01Actual(id), ultima);
     Dlg::Guion g;
-    for (const char* boton : {"Cmd_Sid3", "Cmd_Cp02", "Cmd_PFP"}) AccionBoton(&p, QString::fromLatin1(boton));
+    for (const char* boton : {"Cmd_Sid3", "Cmd_Cp02", "Cmd_PFP"}) AccionBoton(p, QString::fromLatin1(boton));
     EXPECT_TRUE(g.Mensajes().isEmpty()) << g.Mensajes().join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(Abiertas(),
               (QStringList{QStringLiteral("Frm_SID3"), QStringLiteral("Frm_CP02"), QStringLiteral("Frm_PFP")}));
@@ -187,7 +187,7 @@ TEST_F(Modulos_, FaltaCuitOIngresosBrutos)
                                          "Ingrese en el último formulario CP01 tarjeta Información Complementaria...");
     for (const char* boton : {"Cmd_Sid3", "Cmd_Cp02", "Cmd_PFP", "Cmd_ARP"}) {
         Dlg::Guion g;
-        AccionBoton(&p, QString::fromLatin1(boton));
+        AccionBoton(p, QString::fromLatin1(boton));
         EXPECT_EQ(g.Mensajes(), QStringList{falta}) << boton;
     }
     EXPECT_TRUE(abiertas.empty());
@@ -197,7 +197,7 @@ TEST_F(Modulos_, FaltaCuitOIngresosBrutos)
     Inscripcion(agente, QDate(2022, 1, 1), QString(), QString(), 0);
     p.Seleccionar(agente);
     Dlg::Guion g;
-    AccionBoton(&p, QStringLiteral("Cmd_ARP"));
+    AccionBoton(p, QStringLiteral("Cmd_ARP"));
     EXPECT_TRUE(g.Mensajes().isEmpty());
     EXPECT_EQ(Abiertas(), QStringList{QStringLiteral("Frm_ARP")});
 }
@@ -209,7 +209,7 @@ TEST_F(Modulos_, AgenteSinNumerosVaALasClaves)
     {
         Dlg::Guion g;
         g.Boton(Dlg::vbNo);
-        AccionBoton(&p, QStringLiteral("Cmd_ARP"));
+        AccionBoton(p, QStringLiteral("Cmd_ARP"));
         ASSERT_EQ(g.Mensajes().size(), 2);
         EXPECT_EQ(g.Preguntas()[0].estilo, Dlg::vbYesNo | Dlg::vbInformation | Dlg::vbDefaultButton2);
         EXPECT_EQ(g.Mensajes()[1],
@@ -220,13 +220,13 @@ TEST_F(Modulos_, AgenteSinNumerosVaALasClaves)
     {
         Dlg::Guion g;
         g.Boton(Dlg::vbYes);
-        AccionBoton(&p, QStringLiteral("Cmd_ARP"));
+        AccionBoton(p, QStringLiteral("Cmd_ARP"));
         ASSERT_EQ(Abiertas(), QStringList{QStringLiteral("Frm_Claves")});
         EXPECT_EQ(abiertas[0].cp01, QString()) << "no filing: a new identity record";
     }
     const qlonglong cp01 = Inscripcion(id, QDate(2022, 1, 1));
     abiertas.clear();
-    AccionBoton(&p, QStringLiteral("Cmd_ARP"));
+    AccionBoton(p, QStringLiteral("Cmd_ARP"));
     ASSERT_EQ(Abiertas(), QStringList{QStringLiteral("Frm_Claves")});
     EXPECT_EQ(abiertas[0].cp01, QString::number(cp01));
     EXPECT_TRUE(p.Picture2->isEnabled());
@@ -242,14 +242,14 @@ TEST_F(Modulos_, ClaveDelContribuyenteAntesDeCadaModuloSalvoTasas)
     clave = QStringLiteral("mala");
     for (const char* boton : {"Cmd_Cp01", "Cmd_Sid3", "Cmd_Cp02", "Cmd_PFP", "Cmd_ARP", "Cmd_IB08"}) {
         Dlg::Guion g;
-        AccionBoton(&p, QString::fromLatin1(boton));
+        AccionBoton(p, QString::fromLatin1(boton));
         EXPECT_EQ(g.Mensajes(), QStringList{QStringLiteral("La clave ingresada es inválida...")}) << boton;
     }
     EXPECT_EQ(pedidos, 6);
     EXPECT_TRUE(abiertas.empty());
     EXPECT_TRUE(p.Picture2->isEnabled());
 
-    AccionBoton(&p, QStringLiteral("Cmd_Indices"));
+    AccionBoton(p, QStringLiteral("Cmd_Indices"));
     EXPECT_EQ(pedidos, 6) << "the index table asks no password";
     EXPECT_EQ(Abiertas(), QStringList{QStringLiteral("Frm_Indices")});
     EXPECT_TRUE(abiertas[0].panelBloqueado && abiertas[0].cubierto);
@@ -258,14 +258,14 @@ TEST_F(Modulos_, ClaveDelContribuyenteAntesDeCadaModuloSalvoTasas)
     abiertas.clear();
     Dlg::Guion g;
     g.Boton(Dlg::vbNo); // the registration warning
-    AccionBoton(&p, QStringLiteral("Cmd_Cp01"));
+    AccionBoton(p, QStringLiteral("Cmd_Cp01"));
     ASSERT_EQ(g.Mensajes().size(), 1);
     EXPECT_TRUE(g.Mensajes()[0].startsWith(QStringLiteral("Esta opción es solamente para contribuyentes del\r\n")));
     EXPECT_EQ(g.Preguntas()[0].estilo, Dlg::vbYesNo | Dlg::vbCritical);
     EXPECT_TRUE(abiertas.empty());
     g.Boton(Dlg::vbYes);
-    AccionBoton(&p, QStringLiteral("Cmd_Cp01"));
-    AccionBoton(&p, QStringLiteral("Cmd_IB08"));
+    AccionBoton(p, QStringLiteral("Cmd_Cp01"));
+    AccionBoton(p, QStringLiteral("Cmd_IB08"));
     EXPECT_EQ(Abiertas(), (QStringList{QStringLiteral("Frm_CP01Menu"), QStringLiteral("Frm_IB08")}));
 }
 
@@ -276,7 +276,7 @@ TEST_F(Modulos_, VentanaSinRegistrarSoloComprueba)
     Inscripcion(id, QDate(2022, 1, 1));
     p.Seleccionar(id);
     Dlg::Guion g;
-    AccionBoton(&p, QStringLiteral("Cmd_Cp02"));
+    AccionBoton(p, QStringLiteral("Cmd_Cp02"));
     EXPECT_TRUE(g.Mensajes().isEmpty());
     EXPECT_TRUE(p.Picture2->isEnabled());
     EXPECT_FALSE(p.PicTapa->isVisibleTo(&p));

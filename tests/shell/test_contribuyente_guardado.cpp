@@ -1,0 +1,103 @@
+// The taxpayer dialog saves the row and its password as one: with the database
+// made to refuse the row, the password or the commit, nothing is kept, the
+// dialog stays open with what was typed, and the failure is said.
+#include "support/BaseTemporal.h"
+
+#include "platform/AccesoDatos.h"
+#include "platform/Dialogos.h"
+#include "shell/Contrasenas.h"
+#include "shell/Frm_Id_Contrib.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class GuardadoContribuyente : public ConBaseTemporal {
+protected:
+    void SetUp() override
+    {
+        ConBaseTemporal::SetUp();
+        ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("ALTER TABLE CMD ADD COLUMN CMD_PassWord text (20)")));
+        base->Datos().RefrescarEsquema();
+    }
+    void Rechazar(const QString& disparador)
+    {
+        ASSERT_TRUE(base->Crudo().Ejecutar(disparador)) << base->Crudo().Error().toStdString();
+        base->Datos().RefrescarEsquema();
+    }
+};
+
+TEST_F(GuardadoContribuyente, ARefusedStepKeepsNothingAndTheDialogAsTyped)
+{
+    struct Caso {
+        const char* que;
+        const char* sql;
+    };
+    const Caso casos[] = {
+        {"the row", "CREATE TRIGGER rechazo BEFORE INSERT ON CMD BEGIN SELECT RAISE(ABORT, 'fila rechazada'); END"},
+        {"the password",
+         "CREATE TRIGGER rechazo BEFORE UPDATE OF CMD_PassWord ON CMD BEGIN SELECT RAISE(ABORT, 'clave rechazada'); "
+         "END"},
+        // A check the database makes only when it commits.
+        {"the commit",
+         "CREATE TABLE Nada (id INTEGER PRIMARY KEY); CREATE TABLE Falla (x INTEGER REFERENCES "
+         "Nada(id) DEFERRABLE INITIALLY DEFERRED); CREATE TRIGGER rechazo AFTER INSERT ON CMD BEGIN "
+         "INSERT INTO Falla VALUES (1); END"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        Rechazar(QString::fromLatin1(c.sql));
+        Frm_Id_Contrib d(nullptr, 0);
+        ASSERT_TRUE(d.Activar());
+        d.Text1[0]->setText(QStringLiteral("NUEVO"));
+        d.Text1[1]->setText(QStringLiteral("CALLE 1"));
+        QTest::keyClicks(d.Text1[4], QStringLiteral("Clave1"));
+        Dlg::Guion g;
+        g.Texto(QStringLiteral("Clave1")); // the confirmation
+        d.Cmd_Aceptar_Click();
+        ASSERT_EQ(g.Mensajes().size(), 1);
+        EXPECT_TRUE(g.Mensajes()[0].startsWith(QStringLiteral("Error al acceder a la base de datos...")));
+        EXPECT_TRUE(g.Mensajes()[0].size() > int(strlen("Error al acceder a la base de datos...")))
+            << "the reason is given";
+        EXPECT_EQ(d.Guardado(), 0);
+        EXPECT_NE(d.result(), QDialog::Accepted);
+        EXPECT_EQ(d.Text1[0]->text(), QStringLiteral("NUEVO"));
+        EXPECT_EQ(d.Text1[1]->text(), QStringLiteral("CALLE 1"));
+        EXPECT_EQ(base->Crudo().Contar(QStringLiteral("CMD")), 0);
+        base->Crudo().Ejecutar(
+            QStringLiteral("DROP TRIGGER rechazo; DROP TABLE IF EXISTS Falla; DROP TABLE IF EXISTS Nada;"));
+        base->Datos().RefrescarEsquema();
+    }
+    // Accepted, the same dialog saves.
+    Frm_Id_Contrib d(nullptr, 0);
+    ASSERT_TRUE(d.Activar());
+    d.Text1[0]->setText(QStringLiteral("NUEVO"));
+    Dlg::Guion g;
+    d.Cmd_Aceptar_Click();
+    EXPECT_TRUE(g.Mensajes().isEmpty());
+    EXPECT_GT(d.Guardado(), 0);
+}
+
+TEST_F(GuardadoContribuyente, AChangeRefusedAtCommitKeepsTheFormerRow)
+{
+    ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("INSERT INTO CMD (CMD_Contribuyente) VALUES ('VIEJO')")));
+    const qlonglong id = base->Crudo().UltimaClave();
+    Rechazar(QStringLiteral("CREATE TABLE Nada (id INTEGER PRIMARY KEY); CREATE TABLE Falla (x INTEGER REFERENCES "
+                            "Nada(id) DEFERRABLE INITIALLY DEFERRED); CREATE TRIGGER rechazo AFTER UPDATE ON CMD "
+                            "BEGIN INSERT INTO Falla VALUES (1); END"));
+    Frm_Id_Contrib d(nullptr, id);
+    ASSERT_TRUE(d.Activar());
+    d.Text1[0]->setText(QStringLiteral("NUEVO"));
+    Dlg::Guion g;
+    d.Cmd_Aceptar_Click();
+    ASSERT_EQ(g.Mensajes().size(), 1);
+    EXPECT_TRUE(g.Mensajes()[0].contains(QStringLiteral("FOREIGN KEY"), Qt::CaseInsensitive))
+        << g.Mensajes()[0].toStdString();
+    EXPECT_EQ(d.Guardado(), 0);
+    EXPECT_EQ(base->Crudo().Valor(QStringLiteral("SELECT CMD_Contribuyente FROM CMD")).toString(),
+              QStringLiteral("VIEJO"));
+}
+
+} // namespace
