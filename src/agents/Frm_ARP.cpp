@@ -1,3 +1,4 @@
+#include "agents/EstadoVentana.h"
 #include "agents/Frm_ARP.h"
 
 #include "agents/Control_ARP.h"
@@ -41,35 +42,8 @@ const QString kErrorDatos = QStringLiteral("Error al acceder a la base de datos.
 const char* const kAmarillo = "QLineEdit { background: #FFFFE0; }";
 const char* const kGris = "QLineEdit { background: #E0E0E0; }";
 
-class Espera {
-public:
-    explicit Espera(QWidget* w) : w_(w) { w_->setCursor(Qt::WaitCursor); }
-    ~Espera() { w_->unsetCursor(); }
-
-private:
-    QWidget* w_;
-};
-
-// The shared busy flag and the window's own for a scope, put back as they were
-// on every way out. The window reads its own: the shared one is also raised
-// by any focused combo box.
-class Ocupado {
-public:
-    explicit Ocupado(bool& propio) : propio_(propio), antes_(MiModulo::Procesando), propioAntes_(propio)
-    {
-        MiModulo::Procesando = true;
-        propio_ = true;
-    }
-    ~Ocupado()
-    {
-        MiModulo::Procesando = antes_;
-        propio_ = propioAntes_;
-    }
-
-private:
-    bool& propio_;
-    bool antes_, propioAntes_;
-};
+using Agentes::Espera;
+using Agentes::Ocupado;
 
 QString MensajeSinNumero(bool percepcion)
 {

@@ -1,3 +1,4 @@
+#include "agents/EstadoVentana.h"
 #include "agents/Frm_AgenRet.h"
 
 #include "agents/Frm_AgenBuscar.h"
@@ -41,35 +42,8 @@ const QString kErrorGuardar = QStringLiteral("Error al guardar los datos...");
 const char* const kAmarillo = "QLineEdit, QComboBox { background: #FFFFE0; }";
 const char* const kGris = "QLineEdit { background: #E0E0E0; }";
 
-class Espera {
-public:
-    explicit Espera(QWidget* w) : w_(w) { w_->setCursor(Qt::WaitCursor); }
-    ~Espera() { w_->unsetCursor(); }
-
-private:
-    QWidget* w_;
-};
-
-// The shared busy flag raised while the window saves or fills itself, and the
-// window's own, which keeps a list entry from loading while the list fills
-// (the shared one is also raised by any focused combo box).
-class Ocupado {
-public:
-    explicit Ocupado(bool& propio) : propio_(propio), antes_(MiModulo::Procesando), propioAntes_(propio)
-    {
-        MiModulo::Procesando = true;
-        propio_ = true;
-    }
-    ~Ocupado()
-    {
-        MiModulo::Procesando = antes_;
-        propio_ = propioAntes_;
-    }
-
-private:
-    bool& propio_;
-    bool antes_, propioAntes_;
-};
+using Agentes::Espera;
+using Agentes::Ocupado;
 } // namespace
 
 Frm_AgenRet::Frm_AgenRet(const EntradaAgenRet& entrada, QWidget* padre) : Ventana(padre), entrada_(entrada)

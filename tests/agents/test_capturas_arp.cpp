@@ -10,6 +10,7 @@
 #include "platform/MaskEdBox.h"
 #include "platform/VSPrinter.h"
 #include "shell/MiModulo.h"
+#include "helper_capturas.h"
 #include "support/BaseTemporal.h"
 #include "support/LectorBarras.h"
 
@@ -21,20 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void Guardar(QWidget& w, const QString& nombre)
-{
-    QApplication::processEvents();
-    for (QLineEdit* e : w.findChildren<QLineEdit*>()) {
-        if (!e->isVisible()) continue;
-        EXPECT_GE(e->width(), e->minimumSizeHint().width())
-            << nombre.toStdString() << " " << e->objectName().toStdString();
-    }
-    const QString carpeta = qEnvironmentVariable("ORMELA_CAPTURAS");
-    if (carpeta.isEmpty()) return;
-    QDir().mkpath(carpeta);
-    EXPECT_TRUE(w.grab().save(carpeta + QStringLiteral("/") + nombre + QStringLiteral(".png")));
-}
 
 class CapturasPagos : public ConBaseTemporal {};
 
@@ -59,9 +46,9 @@ TEST_F(CapturasPagos, VentanaYDeclaracion)
     f.MaskDesde->SetText(QStringLiteral("07/2004"));
     f.MaskDesde_LostFocus();
     f.Numero(2)->setText(QStringLiteral("1.700,00"));
-    Guardar(f, QStringLiteral("arp_nuevo"));
+    GuardarCaptura(f, QStringLiteral("arp_nuevo"));
     f.Cmb_Buscar_Click();
-    Guardar(f, QStringLiteral("arp_almacenado"));
+    GuardarCaptura(f, QStringLiteral("arp_almacenado"));
 
     g.Boton(Dlg::vbYes).Impresora([](QPrinter& p) {
         p.setPageSize(QPageSize(QPageSize::A4));
