@@ -519,3 +519,19 @@ TEST_F(Pagos, ClavesEntregaLaFilaYCierra)
     EXPECT_EQ(f->result(), QDialog::Accepted);
     RegistrarAgentes();
 }
+
+TEST_F(Pagos, SinFilaDeInscripcionNoGuarda)
+{
+    PonerIndice(base->Datos(), QDate(2004, 12, 15), 10);
+    PonerIndice(base->Datos(), QDate(2004, 12, 9), 10);
+    Dlg::Guion g;
+    auto f = Abrir();
+    f->CP01_ID->setText(QStringLiteral("0"));
+    Periodo(*f, QStringLiteral("11/2004"));
+    FechaPago(*f, QStringLiteral("09/12/2004"));
+    f->Numero(2)->setText(QStringLiteral("10"));
+    g.Olvidar();
+    EXPECT_EQ(f->Cmd_Guardar_Click(), Frm_ARP::Guardado::Fallido);
+    EXPECT_EQ(g.Ultima().texto, QStringLiteral("Error al guardar los datos del formulario ARP..."));
+    EXPECT_EQ(base->Crudo().Valor(QStringLiteral("SELECT COUNT(*) FROM Form_ARP")).toInt(), 0);
+}
