@@ -282,9 +282,6 @@ void Frm_CP02::construir()
     Com_Help = boton(QStringLiteral("Com_Help"), QStringLiteral("&Ayuda"), QStringLiteral("Ingresar a la Ayuda"));
     Cmd_Aceptar = boton(QStringLiteral("Cmd_Aceptar"), QStringLiteral("&Salir"), QString());
     FijarCausaValidacion(Cmd_Aceptar, false);
-    // Saving and printing come with the printed return.
-    Cmd_Guardar->setEnabled(false);
-    Cmd_Imprimir->setEnabled(false);
 
     Botonera = new QHBoxLayout;
     Cmd_PreviewPrint = new QPushButton(QStringLiteral("Imprimir"), this);
@@ -305,6 +302,7 @@ void Frm_CP02::construir()
     mensaje->setMinimumHeight(22);
     mensaje->hide();
     Cuerpo->addWidget(mensaje);
+    prepararImpresion();
 }
 
 void Frm_CP02::construirGrillas()
@@ -846,7 +844,6 @@ bool Frm_CP02::Guardar_TablaImpAnual()
         Dlg::MsgBox(QStringLiteral("Error al actualizar ruduvuzo anual..."), Dlg::vbOKOnly, QString(), this);
         return false;
     }
-    Cargar_TablaImpAnual();
     return true;
 }
 
@@ -857,7 +854,6 @@ bool Frm_CP02::Guardar_TablaAnticipo()
                     this);
         return false;
     }
-    Cargar_TablaAnticipo();
     return true;
 }
 

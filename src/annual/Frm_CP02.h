@@ -10,10 +10,11 @@
 // "Anticip. e Imp. Min.", "Deter. Saldo", "Act. Exentas"; until a period is
 // accepted only the first one shows.
 //
-// Saving and printing are added beside this file: Cmd_Guardar and
-// Cmd_Imprimir exist (disabled), with the preview buttons hidden in the
-// button row `Botonera`, and every control a printed page reads is a typed
-// member or accessor below.
+// Saving and printing (Frm_CP02_Impresion.cpp): "&Guardar" checks and stores
+// the return with its lines in one transaction; "&Imprimir" stores it and
+// prints its two pages into the preview VSPrinter1, each with its stamp and
+// its line of the file "CP02_<number>.txt" (PaginasCP02, HojasCP02,
+// ImpresionCP02).
 #include "platform/Grilla.h"
 #include "platform/Ventana.h"
 
@@ -28,6 +29,10 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QVBoxLayout;
+class VSPrinter;
+namespace PaginasCP02 {
+struct Fuente;
+}
 
 // What the main window hands over when it opens the window.
 struct EntradaCP02 {
@@ -98,6 +103,19 @@ public:
     // ---- Values of the save-and-print command
     bool ImprimirAlGuardar = false;
     QString NumeroFormulario;
+    VSPrinter* VSPrinter1 = nullptr; // the preview, over the pages while it shows a document
+
+    // ---- Save and print
+    void Cmd_Guardar_Click();
+    void Cmd_Imprimir_Click();
+    void Cmd_PreviewPrint_Click();
+    void Cmd_PreviewCancel_Click();
+    // The pages, on the preview's current page; false (with *error) when the
+    // page's line could not be written.
+    bool Imp_Pag1(QString* error);
+    bool Imp_Pag2(QString* error);
+    // What the pages read of the window.
+    PaginasCP02::Fuente FuentePaginas() const;
 
     // ---- Life cycle and commands
     void Form_Activate(); // the first activation; later calls do nothing
@@ -115,7 +133,9 @@ public:
     void Cargar_TablaImpAnual();
     void Cargar_TablaAnticipo();
     void Cargar_New_Actividades();
-    // false when the database refused: the grid keeps what was typed.
+    // Replace the stored lines of the return CP02_ID names (the caller reloads
+    // the grids once the save is confirmed); false when the database refused:
+    // the grid keeps what was typed.
     bool Guardar_TablaImpAnual();
     bool Guardar_TablaAnticipo();
 
@@ -140,6 +160,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* ev) override;
+    void resizeEvent(QResizeEvent* ev) override; // the preview stays over the pages
     void Form_KeyPress(int& tecla) override;
     void Control_GotFocus(QWidget* control) override;
     void Control_LostFocus(QWidget* control) override;
@@ -148,6 +169,10 @@ protected:
 
 private:
     void construir();
+    void prepararImpresion();
+    bool revisarAntesDeGuardar();
+    bool guardar();
+    void imprimir();
     void construirGrillas();
     void conectar();
     void Form_Load();

@@ -7,6 +7,7 @@
 #include "platform/Dialogos.h"
 #include "platform/Transaccion.h"
 #include "platform/Utilidades.h"
+#include "platform/VistaImpresion.h"
 #include "platform/VB.h"
 #include "shell/AbrirModulos.h"
 #include "shell/MiModulo.h"
@@ -396,7 +397,7 @@ void Frm_SID3::construir()
             gi->addWidget(e, f++, 1);
         }
         l2->addWidget(importes, 0, 1);
-        Cmd_Imprimir = new QPushButton(QStringLiteral("Imprimir"), pag2);
+        Cmd_Imprimir = new QPushButton(QStringLiteral("Imprimir Formulario CP03"), pag2);
         Cmd_Imprimir->setObjectName(QStringLiteral("Cmd_Imprimir"));
         Cmd_Imprimir->setToolTip(QStringLiteral("Imprimir Formulario CP03"));
         FijarTextoEstado(Cmd_Imprimir, QStringLiteral("Imprimir Formulario CP03"));
@@ -418,6 +419,8 @@ void Frm_SID3::construir()
 void Frm_SID3::conectar()
 {
     connect(Cmd_Guardar, &QPushButton::clicked, this, &Frm_SID3::Cmd_Guardar_Click);
+    connect(Cmd_Imprimir, &QPushButton::clicked, this, &Frm_SID3::Cmd_Imprimir_Click);
+    construirVista();
     connect(Cmb_Borrar, &QPushButton::clicked, this, &Frm_SID3::Cmb_Borrar_Click);
     connect(Cmb_NuevoPer, &QPushButton::clicked, this, &Frm_SID3::Cmb_NuevoPer_Click);
     connect(Salir, &QPushButton::clicked, this, &Frm_SID3::Salir_Click);
@@ -514,6 +517,7 @@ void Frm_SID3::activarDespues()
 void Frm_SID3::resizeEvent(QResizeEvent* ev)
 {
     Ventana::resizeEvent(ev);
+    if (Vista) Vista->setGeometry(rect());
     centrarMensaje();
 }
 

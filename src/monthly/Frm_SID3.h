@@ -17,6 +17,11 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
+class VistaImpresion;
+class VSPrinter;
+namespace ImpresionSid3 {
+struct Valores;
+}
 
 // What the main window hands to the window when it opens it.
 struct EntradaSid3 {
@@ -92,6 +97,23 @@ public:
     QDate VtoPropuesto;
     QString NumeroFormulario;
     bool ImprimiendoAnexo = false;
+    int RegistroEnCurso = 0; // the annex register being printed, 0 while a title band is
+
+    // ---- Printing (Frm_SID3_Impresion.cpp)
+    // The preview with its two buttons, hidden until a document is shown.
+    VistaImpresion* Vista = nullptr;
+    VSPrinter* VSPrinter1() const;
+    QPushButton* Cmd_PreviewPrint() const;
+    QPushButton* Cmd_PreviewCancel() const;
+    // The values of one print, read from the window and the stored lines.
+    ImpresionSid3::Valores ValoresImpresion() const;
+    // The return page, its stamp and its submission file.
+    void Imp_Sid3();
+    // Writes the submission file of the record and offers its diskette copy;
+    // false (and the reason shown) when the file could not be written.
+    bool Diskette_Sid3(QString& linea);
+    void Imp_Anexo();
+    void VSPrinter1_NewPage();
 
     // ---- Stored returns
     void Cargar_List_FormSid3();
@@ -133,6 +155,7 @@ public:
     static QString MensajeTasasIncompatibles();
 
 public slots:
+    void Cmd_Imprimir_Click();
     void Cmd_Guardar_Click();
     void Cmb_Borrar_Click();
     void Cmb_NuevoPer_Click();
@@ -154,6 +177,8 @@ protected:
 private:
     void construir();
     void conectar();
+    void construirVista();
+    void tablaTitulo(const QString& titulo);
     void Form_Load();
     void Form_Deactivate();
     void conectarFechas();

@@ -14,11 +14,12 @@
 #include "shell/Formularios.h"
 #include "shell/Impresion.h"
 #include "shell/MiModulo.h"
+#include "shell/SecuenciaImpresion.h"
 #include "shell/Presentacion.h"
+#include "shell/SecuenciaImpresion.h"
 
 #include <QComboBox>
 #include <QEvent>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -349,15 +350,8 @@ bool Frm_CP01::guardarComercioMostrado()
 void Frm_CP01::imprimirDocumento(bool apertura)
 {
     VSPrinter& vp = *VSPrinter1;
-    vp.DocName(QStringLiteral("Formulario CP01"));
+    SecuenciaImpresion::PrepararDocumento(vp, QStringLiteral("Formulario CP01"));
     VSPrinter1->raise();
-    vp.NavBarMenuText(QStringLiteral("Página &Entera|&Ancho Página|&Dos Páginas|&Multiples Páginas"));
-    vp.MarginLeft(0.0);
-    vp.MarginTop(0.0);
-    vp.MarginRight(0.0);
-    vp.MarginBottom(0.0);
-    vp.TableSep(QStringLiteral("|;"));
-    vp.PaperSize(9);
     NumeroFormulario = Formularios::NumeroFormulario(ImpresionCP01::kMultiplicador, ImpresionCP01::kMascara);
     if (!DialogoImpresora(this)) return;
 
@@ -367,33 +361,22 @@ void Frm_CP01::imprimirDocumento(bool apertura)
     VSPrinter1->show();
     VSPrinter1->raise();
     vp.Preview(true);
-    vp.StartDoc();
     QString error;
-    bool bien;
-    if (apertura) {
-        bien = Imprimir_ApertComercio(&error);
-    } else {
-        bien = Imprimir_Cp01Hoja1(&error);
-        if (bien && PaginasCP01::ConHoja2(Fantasia(1)->text(), Fantasia(2)->text())) {
+    const bool bien = SecuenciaImpresion::ProducirPresentacion(
+        vp, this, ImpresionCP01::kPrefijo, NumeroFormulario,
+        [this, &vp, apertura](QString* e) {
+            if (apertura) return Imprimir_ApertComercio(e);
+            if (!Imprimir_Cp01Hoja1(e)) return false;
+            if (!PaginasCP01::ConHoja2(Fantasia(1)->text(), Fantasia(2)->text())) return true;
             vp.NewPage();
-            bien = Imprimir_Cp01Hoja2(&error);
-        }
-    }
+            return Imprimir_Cp01Hoja2(e);
+        },
+        &error);
     if (!bien) {
-        // Neither a document nor a file of part of the pages is left to be handed in.
-        vp.KillDoc();
-        QFile::remove(MiModulo::CarpetaArchivos() +
-                      Presentacion::NombreArchivo(ImpresionCP01::kPrefijo, NumeroFormulario));
         Cmd_PreviewCancel_Click();
-        unsetCursor();
         Dlg::MsgBox(QStringLiteral("No se pudo imprimir el formulario CP01...") + CrLf + error, Dlg::vbCritical,
                     QString(), this);
-        return;
     }
-    vp.EndDoc();
-    // Offered once the file holds every page's line.
-    unsetCursor();
-    Presentacion::OfrecerCopia(ImpresionCP01::kPrefijo, NumeroFormulario);
 }
 
 void Frm_CP01::Cmd_PreviewPrint_Click() { VSPrinter1->PrintDoc(); }

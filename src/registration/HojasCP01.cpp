@@ -2,7 +2,6 @@
 
 #include "platform/VSPrinter.h"
 #include "registration/PaginasCP01.h"
-#include "shell/Formularios.h"
 
 namespace HojasCP01 {
 
@@ -15,52 +14,24 @@ constexpr double kBajadaRotulo = (8 - 6) * 0.905 / 72 * 2.54;
 // The baseline of an 8-point value below its top.
 constexpr double kBaseValor = 8 * 0.905 / 72 * 2.54;
 
-Elemento Nuevo(Elemento::Tipo tipo, double x1, double y1, double x2, double y2, const QString& texto = QString(),
-               const QString& item = QString())
-{
-    Elemento r;
-    r.tipo = tipo;
-    r.x1 = x1;
-    r.y1 = y1;
-    r.x2 = x2;
-    r.y2 = y2;
-    r.texto = texto;
-    r.item = item;
-    return r;
-}
-
-class Armado {
+class Armado : public HojaFormulario::Armado {
 public:
-    QVector<Elemento> e;
-
-    void Marco(double x1, double y1, double x2, double y2, const QString& titulo = QString())
-    {
-        e << Nuevo(Elemento::Marco, x1, y1, x2, y2);
-        if (!titulo.isEmpty()) Texto(x1 + 0.15, y1 + 0.07, titulo, 6.5, true);
-    }
-    // A box holding the value of `item`, printed at yValor.
+    // A box holding the value of `item`, printed at yValor, ruled just under
+    // the baseline of the value (and of the caption beside it).
     void Caja(const QString& item, const QString& rotulo, double izq, double arriba, double der, double abajo,
               double yValor)
     {
-        Elemento c = Nuevo(Elemento::Caja, izq, arriba, der, abajo, rotulo, item);
+        Elemento& c = HojaFormulario::Armado::Caja(item, izq, arriba, der, abajo, Elemento::Renglon);
+        c.texto = rotulo;
         c.yTexto = yValor + kBajadaRotulo;
-        c.trazo = Elemento::Renglon;
-        e << c;
+        c.yRenglon = yValor + kBaseValor + 0.03;
     }
     // A box without a value of its own (signatures, the reception stamp).
     void CajaLibre(const QString& rotulo, double izq, double arriba, double der, double abajo, bool rotuloAbajo)
     {
-        Elemento c = Nuevo(Elemento::Caja, izq, arriba, der, abajo, rotulo);
+        Elemento& c = HojaFormulario::Armado::Caja(QString(), izq, arriba, der, abajo);
+        c.texto = rotulo;
         c.yTexto = rotuloAbajo ? abajo - 0.32 : arriba + 0.08;
-        e << c;
-    }
-    void Linea(double x1, double y1, double x2, double y2) { e << Nuevo(Elemento::Linea, x1, y1, x2, y2); }
-    void Texto(double x, double y, const QString& t, double tamano = 6, bool negrita = false)
-    {
-        Elemento c = Nuevo(Elemento::Texto, x, y, 0, 0, t);
-        c.tamano = tamano;
-        c.negrita = negrita;
-        e << c;
     }
 
     // The top of both sheets: titles under the heading lines, the reception
@@ -109,19 +80,18 @@ public:
         const double bordes[5] = {kIzqCaja, x[1] - 0.1, x[2] - 0.1, x[3] - 0.1, kDerCaja};
         const char* titulos[4] = {"Descripción de Actividades", "Código", "Fecha", "Fec. Cese"};
         for (int c = 0; c < 4; ++c) {
-            Elemento h =
-                Nuevo(Elemento::Caja, bordes[c], cabecera, bordes[c + 1], arriba, QString::fromUtf8(titulos[c]));
+            Elemento& h = HojaFormulario::Armado::Caja(QString(), bordes[c], cabecera, bordes[c + 1], arriba);
+            h.texto = QString::fromUtf8(titulos[c]);
             h.yTexto = cabecera + 0.1;
             h.negrita = true;
-            e << h;
         }
         for (int r = 0; r < PaginasCP01::kFilasActividad; ++r) {
             const double yr = filas + r * PaginasCP01::kPasoActividad;
             for (int c = 0; c < 4; ++c) {
-                Elemento celda = Nuevo(Elemento::Caja, bordes[c], yr - 0.05, bordes[c + 1], yr - 0.05 + 0.405);
-                celda.item = QStringLiteral("H%1/%2%3").arg(c + 1).arg(prefijoFila).arg(r + 1);
+                Elemento& celda =
+                    HojaFormulario::Armado::Caja(QStringLiteral("H%1/%2%3").arg(c + 1).arg(prefijoFila).arg(r + 1),
+                                                 bordes[c], yr - 0.05, bordes[c + 1], yr - 0.05 + 0.405);
                 celda.yTexto = yr;
-                e << celda;
             }
         }
     }
@@ -241,8 +211,6 @@ QVector<Elemento> ArmarHoja2()
     return h.e;
 }
 
-double Tw(double cm) { return cm * TwipsPorCm; }
-
 } // namespace
 
 const QVector<Elemento>& Hoja(int numero)
@@ -252,69 +220,8 @@ const QVector<Elemento>& Hoja(int numero)
     return numero == 2 ? h2 : h1;
 }
 
-const Elemento* CajaDe(int hoja, const QString& item)
-{
-    for (const Elemento& e : Hoja(hoja))
-        if (e.tipo == Elemento::Caja && e.item == item) return &e;
-    return nullptr;
-}
+const Elemento* CajaDe(int hoja, const QString& item) { return HojaFormulario::CajaDe(Hoja(hoja), item); }
 
-void Dibujar(VSPrinter& vp, int numero)
-{
-    const QString fuente = vp.FontName();
-    const double tamano = vp.FontSize();
-    const bool negrita = vp.FontBold();
-    const double grosor = vp.PenWidth();
-    const int relleno = vp.BrushStyle();
-    const int alineacion = vp.TextAlign();
-
-    Formularios::DibujarEncabezado(vp, Tw(kIzq), Tw(0.8), 8);
-    vp.BrushStyle(1); // frames and boxes are outlines only
-    vp.TextAlign(0);
-    vp.FontName(QStringLiteral("Arial"));
-    for (const Elemento& e : Hoja(numero)) {
-        switch (e.tipo) {
-        case Elemento::Marco:
-            vp.PenWidth(15.0);
-            vp.DrawRectangle(Tw(e.x1), Tw(e.y1), Tw(e.x2), Tw(e.y2), Tw(0.25), Tw(0.25));
-            break;
-        case Elemento::Caja:
-            vp.PenWidth(5.0);
-            if (e.trazo == Elemento::Recuadro) {
-                vp.DrawRectangle(Tw(e.x1), Tw(e.y1), Tw(e.x2), Tw(e.y2));
-            } else if (e.trazo == Elemento::Renglon) {
-                // Just under the baseline of the value (and of the caption beside it).
-                const double base = e.yTexto - kBajadaRotulo + kBaseValor + 0.03;
-                vp.DrawLine(Tw(e.x1), Tw(base), Tw(e.x2), Tw(base));
-                vp.DrawLine(Tw(e.x1), Tw(base - 0.2), Tw(e.x1), Tw(base));
-            }
-            break;
-        case Elemento::Linea:
-            vp.PenWidth(5.0);
-            vp.DrawLine(Tw(e.x1), Tw(e.y1), Tw(e.x2), Tw(e.y2));
-            break;
-        case Elemento::Texto:
-            break;
-        }
-        if (e.texto.isEmpty()) continue;
-        vp.FontSize(e.tamano);
-        vp.FontBold(e.negrita);
-        if (e.tipo == Elemento::Caja) {
-            vp.CurrentX(Tw(e.x1 + 0.08));
-            vp.CurrentY(Tw(e.yTexto));
-        } else {
-            vp.CurrentX(Tw(e.x1));
-            vp.CurrentY(Tw(e.y1));
-        }
-        vp.Text(e.texto);
-    }
-
-    vp.FontName(fuente);
-    vp.FontSize(tamano);
-    vp.FontBold(negrita);
-    vp.PenWidth(grosor);
-    vp.BrushStyle(relleno);
-    vp.TextAlign(alineacion);
-}
+void Dibujar(VSPrinter& vp, int numero) { HojaFormulario::Dibujar(vp, Hoja(numero), kIzq, 0.8); }
 
 } // namespace HojasCP01

@@ -2,19 +2,23 @@
 
 #include "platform/VSPrinter.h"
 #include "registration/HojasCP01.h"
+#include "shell/HojaFormulario.h"
 #include "shell/Mancha.h"
 #include "shell/Presentacion.h"
 
 namespace ImpresionCP01 {
 
 namespace {
+// Every value of the registration pages is Arial 8, unfitted.
 void Poner(VSPrinter& vp, const PaginasCP01::ValorImpreso& v)
 {
-    vp.CurrentX(v.x * TwipsPorCm);
-    vp.CurrentY(v.y * TwipsPorCm);
-    vp.FontSize(8);
-    vp.FontBold(v.negrita);
-    vp.Text(v.texto);
+    HojaFormulario::ValorImpreso h;
+    h.x = v.x;
+    h.y = v.y;
+    h.texto = v.texto;
+    h.tamano = 8;
+    h.negrita = v.negrita;
+    HojaFormulario::Poner(vp, h);
 }
 } // namespace
 

@@ -194,9 +194,8 @@ void ModifAct::llenar(GrillaEnlazada* grilla, const QString& sql)
     TDBGrid1->SetDataSource(nullptr);
     TDBGrid2->SetDataSource(nullptr);
     if (rs_.State() == Recordset::adStateOpen) rs_.Close();
-    MiModulo::MiSQL = sql;
     // A statement that fails leaves the list without rows and says nothing.
-    MiModulo::Datos().AbrirConsulta(MiModulo::MiSQL, rs_);
+    MiModulo::Datos().AbrirConsulta(sql, rs_);
     grilla->SetDataSource(&rs_);
     anchoNombres(grilla);
     if (rs_.State() == Recordset::adStateOpen && rs_.RecordCount() > 0) {
@@ -322,8 +321,7 @@ void ModifAct::Cargar_Alicuota_Minimos()
     TDBGrid1->SetDataSource(nullptr);
     TDBGrid2->SetDataSource(nullptr);
     if (rs_.State() == Recordset::adStateOpen) rs_.Close();
-    MiModulo::MiSQL = SqlPagina3(columna, CodigoActividad);
-    MiModulo::Datos().AbrirConsulta(MiModulo::MiSQL, rs_);
+    MiModulo::Datos().AbrirConsulta(SqlPagina3(columna, CodigoActividad), rs_);
     if (rs_.State() != Recordset::adStateOpen) {
         consultaFallida_ = true;
         Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos..."), Dlg::vbOKOnly, QString(), this);
@@ -348,8 +346,7 @@ void ModifAct::Cargar_Alicuota_Minimos()
         return;
     }
     rs_.Close();
-    MiModulo::MiSQL = SqlPagina3(columna, VB::Val(CodigoActividad2));
-    MiModulo::Datos().AbrirConsulta(MiModulo::MiSQL, rs_);
+    MiModulo::Datos().AbrirConsulta(SqlPagina3(columna, VB::Val(CodigoActividad2)), rs_);
     if (rs_.State() != Recordset::adStateOpen) {
         consultaFallida_ = true;
         Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos..."), Dlg::vbOKOnly, QString(), this);

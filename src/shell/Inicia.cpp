@@ -32,8 +32,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-using MiModulo::MiSQL;
-
 namespace Arranque {
 
 namespace {
@@ -362,15 +360,14 @@ void Inicia::AgregaCampo()
 {
     AccesoDatos& datos = MiModulo::Datos();
     Recordset rs;
-    MiSQL = QStringLiteral("Select * From CMD Where CMD_ID = 0");
+    const QString sql = QStringLiteral("Select * From CMD Where CMD_ID = 0");
     bool presente = false;
-    if (datos.AbrirConsulta(MiSQL, rs) == 1) {
+    if (datos.AbrirConsulta(sql, rs) == 1) {
         for (int i = 0; i < rs.CantidadCampos(); ++i)
             if (rs.NombreCampo(i) == QLatin1String("CMD_PassWord")) presente = true;
     }
     if (!presente) {
-        MiSQL = QStringLiteral("ALTER TABLE CMD ADD COLUMN CMD_PassWord text (20) ");
-        datos.Ejecutar(MiSQL, QString());
+        datos.Ejecutar(QStringLiteral("ALTER TABLE CMD ADD COLUMN CMD_PassWord text (20) "), QString());
     }
     if (rs.State() == Recordset::adStateOpen) rs.Close();
 }

@@ -22,7 +22,6 @@
 
 namespace MiModulo {
 
-QString MiSQL;
 QString MiPath;
 bool Procesando = false;
 QVariant ValorAuxiliar;

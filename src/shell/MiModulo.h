@@ -11,9 +11,6 @@ class MaskEdBox;
 
 namespace MiModulo {
 
-// Going away: statements are composed in locals. Only ModifAct.cpp and
-// Inicia.cpp still write it, until their own changes land; use it nowhere else.
-extern QString MiSQL;
 extern QString MiPath; // the program folder, with a trailing separator
 extern bool Procesando; // busy flag: change and click handlers return at once
 extern QVariant ValorAuxiliar; // a field's value from focus to leaving; small dialogs' answers

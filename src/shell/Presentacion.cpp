@@ -61,17 +61,19 @@ void OfrecerCopia(const QString& prefijo, const QString& numero)
     MiModulo::CopiaDisquete(NombreArchivo(prefijo, numero));
 }
 
-AjustesMancha ManchaRegistro(const QString& linea)
+AjustesMancha ManchaRegistro(const QString& linea) { return ManchaEn(linea, 3969, 24.7 * 567, 3969, 3.3 * 567); }
+
+AjustesMancha ManchaEn(const QString& linea, double izquierda, double arriba, double ancho, double alto)
 {
     AjustesMancha a;
     a.nivelError = 2;
     a.anchoModulo = 0.01;
     a.altoFila = 3;
     a.filas = 0;
-    a.izquierda = 3969;
-    a.arriba = 24.7 * 567;
-    a.ancho = 3969;
-    a.alto = 3.3 * 567;
+    a.izquierda = izquierda;
+    a.arriba = arriba;
+    a.ancho = ancho;
+    a.alto = alto;
     a.segunResolucion = false;
 
     // Rows follow from the columns; of the column counts that hold the line,

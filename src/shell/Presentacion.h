@@ -63,5 +63,8 @@ void OfrecerCopia(const QString& prefijo, const QString& numero);
 // rectangle's proportions for this line. A line that no symbol holds gets an
 // empty rectangle: Imp_Mancha then draws nothing, never a symbol of a shortened line.
 AjustesMancha ManchaRegistro(const QString& linea);
+// The same settings for a stamp at another place (left, top, width, height in
+// twips, 567 to the centimetre): the annual return's pages.
+AjustesMancha ManchaEn(const QString& linea, double izquierda, double arriba, double ancho, double alto);
 
 } // namespace Presentacion

@@ -3,11 +3,23 @@
 // printout: the document's name, the zoom choices, zero margins, the table
 // separators "|;" and A4 paper.
 #include <QString>
+#include <functional>
 
+class QWidget;
 class VSPrinter;
 
 namespace SecuenciaImpresion {
 
 void PrepararDocumento(VSPrinter& vp, const QString& nombre);
+
+// Produces the pages of a form handed in: starts the document and runs
+// `paginas`, which draws every page and writes its line to the print's file
+// (prefix and number); then ends the document, restores the window's pointer
+// and offers the diskette copy once, with every line written. When a page
+// fails (false, with the reason in *error) the document and the file are
+// discarded, so nothing of part of the pages is left to be handed in; the
+// pointer is restored and false returned.
+bool ProducirPresentacion(VSPrinter& vp, QWidget* ventana, const QString& prefijo, const QString& numero,
+                          const std::function<bool(QString* error)>& paginas, QString* error);
 
 } // namespace SecuenciaImpresion

@@ -83,8 +83,8 @@ TEST_F(VentanaCP02, WithoutStoredReturnsOnlyThePeriodPageShows)
         for (int i = 1; i < 5; ++i) EXPECT_FALSE(f.vsIndexTab1->isTabVisible(i));
         EXPECT_EQ(f.TablaAnticipo.Value(0, ColMes).toString(), VB::NombreMes(1, true));
         EXPECT_EQ(f.Text1(42)->text(), QStringLiteral("SAN PEDRO")); // registration data for reference
-        EXPECT_FALSE(f.Cmd_Guardar->isEnabled());
-        EXPECT_FALSE(f.Cmd_Imprimir->isEnabled());
+        EXPECT_TRUE(f.Cmd_Guardar->isEnabled());
+        EXPECT_TRUE(f.Cmd_Imprimir->isEnabled());
         EXPECT_EQ(f.Cmd_Alta->toolTip(), QStringLiteral("Ingresar nuevo perído"));
         // A new return: the year's activities from the registration.
         f.Cmd_Alta_Click();

@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace CalculoSid3;
 
@@ -53,9 +54,13 @@ protected:
         principal->PonerCmdID(QString());
         principal->PonerCmdID(QString::number(cmd));
         EXPECT_TRUE(principal->Cmd_Sid3->isEnabled());
-        bool abierta = false;
-        AlAbrirseModal(QStringLiteral("Frm_SID3"), [&](QWidget* w) {
-            abierta = true;
+        // The watch outlives this call when the window never opens: it must
+        // not act, later, on the window of another call (nor touch this frame).
+        auto vigente = std::make_shared<bool>(true);
+        auto abierta = std::make_shared<bool>(false);
+        AlAbrirseModal(QStringLiteral("Frm_SID3"), [vigente, abierta, &accion](QWidget* w) {
+            if (!*vigente) return;
+            *abierta = true;
             QTest::qWait(20); // the first activation runs from the event loop
             auto* f = qobject_cast<Frm_SID3*>(w);
             ASSERT_NE(f, nullptr);
@@ -63,7 +68,8 @@ protected:
             if (f->isVisible()) f->reject();
         });
         principal->Cmd_Sid3->click();
-        return abierta;
+        *vigente = false;
+        return *abierta;
     }
     QDate dia(const char* sql) { return FechaJet::Fecha(base->Crudo().Valor(QString::fromLatin1(sql)).toDouble()); }
     QStringList codigos(const Frm_SID3* f)

@@ -1,0 +1,503 @@
+// Printing of the monthly return: the print button's sequence, the CP03 page
+// with its box strip, stamp and submission file, and the annex of the four
+// registers. The page's tables live in ImpresionSid3; this file draws them.
+#include "monthly/CalculoSid3.h"
+#include "monthly/Frm_SID3.h"
+#include "monthly/ImpresionSid3.h"
+#include "platform/AccesoDatos.h"
+#include "platform/Dialogos.h"
+#include "platform/Entorno.h"
+#include "platform/Utilidades.h"
+#include "platform/VB.h"
+#include "platform/VistaImpresion.h"
+#include "shell/Formularios.h"
+#include "shell/Impresion.h"
+#include "shell/Mancha.h"
+#include "shell/MiModulo.h"
+#include "shell/SecuenciaImpresion.h"
+#include "shell/TextoImpreso.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <exception>
+
+using namespace ImpresionSid3;
+
+namespace {
+
+// The page's own drawing origin: 12 mm from the left, 10 mm from the top.
+double X(double mm) { return (mm + 12) * TwipsPorMm; }
+double Y(double mm) { return (mm + 10) * TwipsPorMm; }
+
+void rectangulo(VSPrinter& vp, double izq, double arriba, double der, double abajo, qint64 relleno)
+{
+    vp.BrushColor(relleno);
+    vp.DrawRectangle(izq, arriba, der, abajo, "0.15cm", "0.15cm");
+}
+
+void marco(VSPrinter& vp, int n)
+{
+    const Marco& m = Marcos().at(n - 1);
+    rectangulo(vp, X(m.izq), Y(m.arriba), X(m.der), Y(m.abajo), m.relleno);
+}
+
+void texto(VSPrinter& vp, const QString& t, double xTw, double yTw, double tamano, bool negrita)
+{
+    vp.FontName(QStringLiteral("Arial"));
+    vp.TextAngle(0);
+    vp.FontSize(tamano);
+    vp.FontBold(negrita);
+    vp.CurrentX(xTw);
+    vp.CurrentY(yTw);
+    vp.Text(t);
+}
+
+void textoFijo(VSPrinter& vp, int i)
+{
+    const Texto& t = TextosFijos().at(i);
+    texto(vp, t.texto, X(t.x), Y(t.y), t.tamano, t.negrita);
+}
+
+void textosFijos(VSPrinter& vp, int desde, int hasta)
+{
+    for (int i = desde; i <= hasta; ++i) textoFijo(vp, i);
+}
+
+void linea(VSPrinter& vp, double x1, double y1, double x2, double y2, bool gruesa = false)
+{
+    if (gruesa) vp.PenWidth("0.05cm");
+    vp.DrawLine(X(x1), Y(y1), X(x2), Y(y2));
+    vp.PenWidth("0.01cm");
+}
+
+void valor(VSPrinter& vp, double x, double y, const QString& v, double tamano, bool negrita, const QString& mascara)
+{
+    if (v.isEmpty()) return;
+    if (mascara.isEmpty())
+        alinear(vp, x, y, v, tamano, negrita);
+    else
+        alinear(vp, x, y, v, tamano, negrita, QVariant(mascara));
+}
+
+const QString CrLf = QStringLiteral("\r\n");
+
+double cm(double c) { return c * TwipsPorCm; }
+
+} // namespace
+
+VSPrinter* Frm_SID3::VSPrinter1() const { return Vista->VSPrinter1(); }
+QPushButton* Frm_SID3::Cmd_PreviewPrint() const { return Vista->Cmd_PreviewPrint(); }
+QPushButton* Frm_SID3::Cmd_PreviewCancel() const { return Vista->Cmd_PreviewCancel(); }
+
+void Frm_SID3::construirVista()
+{
+    Vista = new VistaImpresion(this);
+    Vista->setAutoFillBackground(true); // the window's boxes must not show through the buttons' row
+    Vista->hide();
+    Cmd_PreviewPrint()->hide();
+    Cmd_PreviewCancel()->hide();
+    VSPrinter1()->hide();
+    // The preview's cancel hides its own parts; the frame that holds them goes too.
+    connect(Cmd_PreviewCancel(), &QPushButton::clicked, Vista, &QWidget::hide);
+    connect(VSPrinter1(), &VSPrinter::NewPageEvent, this, &Frm_SID3::VSPrinter1_NewPage);
+}
+
+void Frm_SID3::Cmd_Imprimir_Click()
+{
+    if (TasasIncompatibles) {
+        Dlg::MsgBox(MensajeTasasIncompatibles(), Dlg::vbOKOnly, QString(), this);
+        return;
+    }
+    if (ImporteDepositado->text().trimmed().isEmpty()) {
+        Dlg::MsgBox(QStringLiteral("Ingrese el importe que desea depositar..."), Dlg::vbOKOnly, QString(), this);
+        ImporteDepositado->setFocus();
+        return;
+    }
+    if (!VB::IsDate(FechaPago->text())) {
+        Dlg::MsgBox(QStringLiteral("Ingrese la fecha de pago para imprimir el formulario..."), Dlg::vbOKOnly, QString(),
+                    this);
+        FechaPago->setFocus();
+        return;
+    }
+    if (VB::CDate(FechaPago->text()) < Entorno::Hoy()) {
+        Dlg::MsgBox(QStringLiteral("La fecha de pago es anterior a la de su sistema..."), Dlg::vbInformation, QString(),
+                    this);
+        if (Dlg::MsgBox(QStringLiteral("Desea imprimir el formulario CP03/SID3 con fecha anterior a la de su sistema"),
+                        Dlg::vbYesNo + Dlg::vbExclamation + Dlg::vbDefaultButton2, QString(), this) == Dlg::vbNo) {
+            FechaPago->setFocus();
+            return;
+        }
+    }
+    if (VB::CDbl(ImporteDepositado->text()) != VB::CDbl(TotalContrib->text())) {
+        if (Dlg::MsgBox(
+                QStringLiteral("Está seguro que desea depositar un importe distinto al \"Total a Depositar\"..."),
+                Dlg::vbYesNo + Dlg::vbInformation, QString(), this) == Dlg::vbNo)
+            return;
+    }
+
+    setCursor(Qt::WaitCursor);
+    const bool guardado = Guardar_Sid3();
+    auto recargar = [this] {
+        BorrarTabla();
+        Cargar_List_FormSid3();
+        unsetCursor();
+    };
+    if (!guardado || VB::Val(Sid_ID->text()) == 0) {
+        unsetCursor();
+        MostrarMensaje(QStringLiteral("Impresión cancelada ..."), 2000);
+        BorrarTabla();
+        Cargar_List_FormSid3();
+        return;
+    }
+    // A record that would not have its fixed width is never stamped nor handed in.
+    {
+        Valores v = ValoresImpresion();
+        v.numero = QStringLiteral("000000000");
+        QString caja;
+        if (Registro(v, &caja).isEmpty()) {
+            unsetCursor();
+            Dlg::MsgBox(QStringLiteral("El valor de la casilla ") + caja +
+                            QStringLiteral(" no cabe en el formulario o no es una fecha válida.") + CrLf +
+                            QStringLiteral("Corrija la declaración; no se imprimió ni se generó el archivo..."),
+                        Dlg::vbOKOnly + Dlg::vbExclamation, QString(), this);
+            setCursor(Qt::WaitCursor);
+            recargar();
+            return;
+        }
+    }
+
+    VSPrinter& vp = *VSPrinter1();
+    try {
+        Vista->hide();
+        vp.Preview(false);
+        NumeroFormulario = Formularios::NumeroFormulario(999999999, QStringLiteral("000000000"));
+        SecuenciaImpresion::PrepararDocumento(vp, QStringLiteral("Formulario CP03"));
+        Vista->raise();
+        if (DialogoImpresora(this)) {
+            Vista->setGeometry(rect());
+            Vista->Mostrar();
+            vp.Preview(true);
+            MostrarMensaje(QStringLiteral("Imprimiendo..."), 0);
+            vp.StartDoc();
+            Imp_Sid3();
+            Imp_Anexo();
+            if (vp.Cancel())
+                vp.KillDoc();
+            else if (vp.Produciendo())
+                vp.EndDoc();
+            OcultarMensaje();
+        }
+    } catch (const std::exception&) {
+        vp.KillDoc();
+        OcultarMensaje();
+        unsetCursor();
+        Dlg::MsgBox(QStringLiteral("Error al imprimir el formulario, el documento fue descartado..."),
+                    Dlg::vbOKOnly + Dlg::vbCritical, QString(), this);
+    }
+    recargar();
+}
+
+Valores Frm_SID3::ValoresImpresion() const
+{
+    Valores v;
+    v.numero = NumeroFormulario;
+    v.sistemaPago = Forma_de_Pago->text();
+    v.nombre = Text1(0)->text();
+    v.ingBrut = Text1(1)->text();
+    v.cuit = Text1(2)->text();
+    v.tramiteDesc = Txt_Tramite_Desc->text();
+    v.tramiteNum = VB::Format(Txt_Tramite_Num->text(), QStringLiteral("00"));
+    v.periodo = VB::Format(Txt_Mes->text(), QStringLiteral("00")) + QStringLiteral("/") +
+        VB::Format(Txt_Anio->text(), QStringLiteral("0000"));
+    v.vencimiento = FechaVto->text();
+
+    AccesoDatos& datos = MiModulo::Datos();
+    const qlonglong sid = qlonglong(VB::Val(Sid_ID->text()));
+    int cantidad = 0;
+    {
+        Recordset rs;
+        if (datos.AbrirConsulta(QStringLiteral("Select count(*) as Cantidad from Form_Sid3_Act Where Sid_ID = ?"), rs,
+                                {sid}) == 1 &&
+            !rs.Eof())
+            cantidad = rs.Campo(QStringLiteral("Cantidad")).toInt();
+    }
+    // More than six lines are grouped by rate; a rate's code and denomination
+    // are those of its first line in entry order.
+    const QString sql = cantidad <= 6
+        ? QStringLiteral("Select SidAct_Codigo as Codigo, SidAct_Denominacion as Denominacion, "
+                         " SidAct_Alicuota as Alicuota, SidAct_BaseMinimo as BaseMinimo, SidAct_BaseImp as BaseImp, "
+                         " SidAct_Zirodozo As Zirodozo FROM Form_Sid3_Act Where Sid_ID = ? Order by SidAct_ID")
+        : QStringLiteral(
+              "SELECT (Select TOP 1 A1.SidAct_Codigo FROM Form_Sid3_Act as A1 "
+              "   Where A1.SidAct_Alicuota = A.SidAct_Alicuota And A1.Sid_ID = A.Sid_ID Order by A1.SidAct_ID) as "
+              "Codigo, "
+              " (Select TOP 1 Mid(A2.SidAct_Denominacion, 6, 100) FROM Form_Sid3_Act as A2 "
+              "   Where A2.SidAct_Alicuota = A.SidAct_Alicuota And A2.Sid_ID = A.Sid_ID Order by A2.SidAct_ID) "
+              "   as Denominacion, "
+              " A.SidAct_Alicuota as Alicuota, Max(A.SidAct_BaseMinimo) as BaseMinimo, "
+              " Sum(A.SidAct_BaseImp) as BaseImp, Sum(A.SidAct_Zirodozo) As Zirodozo, Min(A.SidAct_ID) as Primera "
+              " FROM Form_Sid3_Act as A Where A.Sid_ID = ? GROUP BY A.Sid_ID, A.SidAct_Alicuota Order by 7");
+    {
+        Recordset rs;
+        if (datos.AbrirConsulta(sql, rs, {sid}) == 1) {
+            Utilidades& u = MiModulo::Util();
+            for (Linea& l : v.lineas) {
+                if (rs.Eof()) break;
+                l.codigo = rs.Texto(QStringLiteral("Codigo"));
+                l.denominacion = u.TextoDespues(rs.Texto(QStringLiteral("Denominacion")), QStringLiteral(":"));
+                l.alicuota = ImporteDe(rs.Texto(QStringLiteral("Alicuota")));
+                l.base = ImporteDe(rs.Texto(QStringLiteral("BaseImp")));
+                l.impuesto = ImporteDe(rs.Texto(QStringLiteral("Zirodozo")));
+                rs.MoveNext();
+            }
+        }
+    }
+
+    auto numero = [](QLineEdit* e) { return VB::IsNumeric(e->text()) ? VB::CDbl(e->text()) : 0.0; };
+    v.gravado = numero(Gravado);
+    v.noGravado = numero(NoGravado);
+    v.exento = numero(Exento);
+    v.totalImpuesto = TDBGrid1->FooterText(CalculoSid3::ColZirodozo);
+    v.minimo = TDBGrid1->FooterText(CalculoSid3::ColMinimo);
+    v.impuestoPeriodo = Max_ImpMin->text();
+    for (int i = 0; i < 4; ++i) {
+        v.cantidad[i] = Contrib_Reg(i)->text();
+        v.total[i] = Contrib(i)->text();
+    }
+    v.deducciones = Alias(1)->text();
+    v.favorContrib = Lab_FavContrib->text();
+    v.favorTesca = Alias(2)->text();
+    v.interes = Interes->text();
+    v.totalDepositar = TotalContrib->text();
+    v.fechaPago = FechaPago->text();
+    v.depositado = ImporteDepositado->text();
+    v.enLetras = MiModulo::Util().NumeroEnLetras(ImporteDepositado->text());
+    return v;
+}
+
+void Frm_SID3::Imp_Sid3()
+{
+    ImprimiendoAnexo = false;
+    const Valores v = ValoresImpresion();
+    VSPrinter& vp = *VSPrinter1();
+
+    vp.PenWidth("0.01cm");
+    vp.BrushStyle(0);
+    for (int n = 1; n <= 6; ++n) marco(vp, n);
+    vp.BrushStyle(1);
+    Formularios::DibujarEmblema(vp, X(29), Y(6), 15 * TwipsPorMm);
+    vp.BrushStyle(0);
+    for (int n = 7; n <= 15; ++n) marco(vp, n);
+
+    const QStringList encabezado = Formularios::LineasEncabezado();
+    const double xEnc[3] = {18, 14, 6}, yEnc[3] = {20, 23, 26};
+    for (int i = 0; i < 3 && i < encabezado.size(); ++i) texto(vp, encabezado[i], X(xEnc[i]), Y(yEnc[i]), 8, true);
+    textosFijos(vp, 0, 5);
+    const QString marca = MarcaSistema(v.sistemaPago);
+    texto(vp, marca, X(marca == QStringLiteral("SID3") ? 140 : 133), Y(26), 24, true);
+    textosFijos(vp, 6, 15);
+
+    // Activity table.
+    linea(vp, 2, 75, 183, 75, true);
+    for (int y = 75; y <= 99; y += 3) linea(vp, 2, y, 183, y);
+    linea(vp, 2, 93, 183, 93, true);
+    for (int x : {22, 145, 164}) linea(vp, x, 71, x, 93);
+    linea(vp, 120, 71, 120, 102);
+
+    textosFijos(vp, 16, 17);
+    // Balance table.
+    linea(vp, 2, 113, 183, 113, true);
+    for (int y = 113; y <= 128; y += 3) linea(vp, 2, y, 183, y);
+    linea(vp, 2, 128, 183, 128, true);
+    for (int x : {99, 126, 155}) linea(vp, x, 113, x, 136);
+    linea(vp, 2, 132, 183, 132);
+
+    marco(vp, 16);
+    marco(vp, 17);
+    textoFijo(vp, 18);
+    marco(vp, 18);
+    marco(vp, 19);
+    textosFijos(vp, 19, 23);
+    marco(vp, 20);
+    marco(vp, 21);
+    textosFijos(vp, 24, 35);
+    linea(vp, 2, 147, 91, 147);
+    linea(vp, 2, 151, 91, 151);
+    textosFijos(vp, 36, 38);
+    marco(vp, 22);
+    textosFijos(vp, 39, 41);
+    marco(vp, 23);
+    textosFijos(vp, 42, 44);
+    for (const ValorImpreso& p : ValoresPagina(v)) valor(vp, p.x, p.y, p.valor, p.tamano, p.negrita, p.mascara);
+    marco(vp, 24);
+
+    // The box strip: every label, then every value.
+    const QVector<Casilla> tira = Tira(v);
+    for (const Casilla& c : tira) alinear(vp, c.xEtiqueta, c.y, c.caja + QStringLiteral("="), 7, true);
+    for (const Casilla& c : tira) valor(vp, c.xValor, c.y, c.valor, 7, true, c.mascara);
+
+    // Signature box, in the font the strip left.
+    rectangulo(vp, X(92), Y(229), X(185), Y(259), kGris);
+    rectangulo(vp, X(94), Y(230), X(183), Y(258), kBlanco);
+    vp.CurrentX(X(96));
+    vp.CurrentY(Y(247));
+    vp.Text(QStringLiteral("Firma del Contribuyente") + QString(27, QLatin1Char('_')));
+    vp.CurrentX(X(96));
+    vp.CurrentY(Y(253));
+    vp.Text(QStringLiteral("Aclaración") + QString(38, QLatin1Char('_')));
+
+    // The record was checked before the printer dialog; an empty one is never handed in.
+    QString registro = Registro(v);
+    if (!registro.isEmpty()) {
+        Imp_Mancha(vp, registro, AjustesMancha::Mensual());
+        Diskette_Sid3(registro);
+    }
+    vp.TextColor(qint64(0));
+}
+
+bool Frm_SID3::Diskette_Sid3(QString& linea)
+{
+    const QString nombre = NombreArchivo(NumeroFormulario);
+    QString error;
+    if (!MiModulo::EscribeLineaPresentacion(nombre, linea, NumeroFormulario, true, &error)) {
+        Dlg::MsgBox(QStringLiteral("No se pudo escribir el archivo de presentación ") + nombre + QStringLiteral(":") +
+                        CrLf + error,
+                    Dlg::vbOKOnly + Dlg::vbCritical, QString(), this);
+        return false;
+    }
+    linea.clear();
+    MiModulo::CopiaDisquete(nombre);
+    return true;
+}
+
+void Frm_SID3::tablaTitulo(const QString& titulo)
+{
+    VSPrinter& vp = *VSPrinter1();
+    vp.FontBold(true);
+    vp.AddTable(kFormatoTitulo, titulo + QStringLiteral("@"), QString(), kGris, kBlanco);
+    vp.FontBold(false);
+}
+
+void Frm_SID3::Imp_Anexo()
+{
+    VSPrinter& vp = *VSPrinter1();
+    vp.MarginLeft("12mm");
+    vp.MarginBottom("5mm");
+    ImprimiendoAnexo = true;
+    // The only points where the preview's cancel button can be pressed while the document is made.
+    auto cancelado = [&vp] {
+        QApplication::processEvents();
+        if (!vp.Cancel()) return false;
+        vp.KillDoc();
+        return true;
+    };
+    if (cancelado()) {
+        ImprimiendoAnexo = false;
+        return;
+    }
+    AccesoDatos& datos = MiModulo::Datos();
+    const qlonglong sid = qlonglong(VB::Val(Sid_ID->text()));
+    bool iniciada = false;
+    const QVector<RegistroAnexo>& registros = RegistrosAnexo();
+    for (int i = 0; i < registros.size(); ++i) {
+        const QString& tabla = registros[i].tabla; // one of the four fixed names
+        int filas = 0;
+        {
+            Recordset rs;
+            if (datos.AbrirConsulta(QStringLiteral("Select count(*) as NumRow from ") + tabla +
+                                        QStringLiteral(" Where Sid_id = ?"),
+                                    rs, {sid}) == 1 &&
+                !rs.Eof())
+                filas = rs.Campo(QStringLiteral("NumRow")).toInt();
+        }
+        if (filas <= 0) continue;
+        RegistroEnCurso = 0;
+        if (!iniciada) {
+            vp.NewPage();
+            iniciada = true;
+        } else {
+            vp.Paragraph(QString());
+        }
+        tablaTitulo(registros[i].titulo);
+        RegistroEnCurso = i + 1;
+        vp.AddTable(kFormatoRegistro, kCabeceraRegistro, QString(), kGris, kBlanco);
+        QString cuerpo;
+        {
+            Recordset rs;
+            if (datos.AbrirConsulta(QStringLiteral("Select * from ") + tabla +
+                                        QStringLiteral(" Where Sid_id = ? ORDER BY Per_ID "),
+                                    rs, {sid}) == 1) {
+                for (; !rs.Eof(); rs.MoveNext()) {
+                    const QVariant f = rs.Campo(QStringLiteral("Per_Fecha"));
+                    const QString monto = rs.Texto(QStringLiteral("Per_Monto"));
+                    cuerpo +=
+                        QStringList{f.canConvert<QDate>() && f.toDate().isValid() ? VB::CStr(f.toDate()) : QString(),
+                                    rs.Texto(QStringLiteral("Per_Concepto")),
+                                    ImporteDe(monto),
+                                    rs.Texto(QStringLiteral("Per_Mes")),
+                                    rs.Texto(QStringLiteral("Per_Año")),
+                                    rs.Texto(QStringLiteral("Per_Responsable")),
+                                    rs.Texto(QStringLiteral("Per_CUIT"))}
+                            .join(QLatin1Char('|')) +
+                        QStringLiteral("@");
+                }
+            }
+        }
+        if (!cuerpo.isEmpty()) vp.AddTable(kFormatoRegistro, QString(), cuerpo, kGris, kBlanco, true);
+        QString total;
+        {
+            Recordset rs;
+            if (datos.AbrirConsulta(QStringLiteral("Select sum(Per_Monto) as Sum_Monto from ") + tabla +
+                                        QStringLiteral(" Where Sid_id = ?"),
+                                    rs, {sid}) == 1 &&
+                !rs.Eof())
+                total = ImporteDe(rs.Texto(QStringLiteral("Sum_Monto")));
+        }
+        vp.AddTable(kFormatoRegistro, QString(), QStringLiteral("Totales||") + total + QStringLiteral("||||@"), kGris,
+                    kGris, true);
+        if (i < 3 && cancelado()) break;
+    }
+    ImprimiendoAnexo = false;
+}
+
+void Frm_SID3::VSPrinter1_NewPage()
+{
+    if (!ImprimiendoAnexo) return;
+    VSPrinter& vp = *VSPrinter1();
+    vp.PenWidth("0.01cm");
+    vp.BrushStyle(0);
+    struct Caja {
+        double i, a, d, b;
+        qint64 relleno;
+    };
+    for (const Caja& c :
+         {Caja{1.2, 1.3, 19.7, 4.8, kPanel}, Caja{1.3, 1.5, 8.2, 4.6, kBlanco}, Caja{8.3, 1.5, 12.7, 4.6, kGris},
+          Caja{8.5, 1.7, 12.5, 4.4, kBlanco}, Caja{12.8, 1.5, 19.5, 2.7, kBlanco}, Caja{12.8, 2.8, 19.5, 4.6, kGris}})
+        rectangulo(vp, cm(c.i), cm(c.a), cm(c.d), cm(c.b), c.relleno);
+    vp.BrushStyle(1);
+    Formularios::DibujarEmblema(vp, cm(4.1), cm(1.6), cm(1.5));
+    vp.BrushStyle(0);
+    const QStringList enc = Formularios::LineasEncabezado();
+    const double xEnc[3] = {3.0, 2.6, 1.8}, yEnc[3] = {3.0, 3.3, 3.6};
+    for (int i = 0; i < 3 && i < enc.size(); ++i) texto(vp, enc[i], cm(xEnc[i]), cm(yEnc[i]), 8, true);
+    texto(vp, QStringLiteral("TESCA"), cm(2.3), cm(3.9), 8, true);
+    texto(vp, QStringLiteral("PROVINCIA DEL VALDORA"), cm(2.9), cm(4.2), 8, true);
+    texto(vp, QStringLiteral("Sello y Firma del Cajero"), cm(8.6), cm(3.9), 9, true);
+    texto(vp, QStringLiteral("Comprobante Nº"), cm(12.9), cm(2.0), 10, true);
+    texto(vp, QStringLiteral("ZIRODOZO S/ LOS INGRESOS BRUTOS"), cm(12.9), cm(2.9), 10, true);
+    texto(vp, NumeroFormulario, cm(15.8), cm(2.0), 10, true);
+    texto(vp, QStringLiteral("ANEXO"), cm(15.4), cm(3.3), 12, true);
+    const QString marca = MarcaSistema(Forma_de_Pago->text());
+    texto(vp, marca, cm(marca == QStringLiteral("SID3") ? 15.2 : 14.5), cm(3.6), 24, true);
+
+    vp.FontSize(10);
+    vp.FontBold(false);
+    vp.CurrentY(cm(4.8));
+    vp.Paragraph(QString());
+    vp.TableSep(QStringLiteral("|@"));
+    if (RegistroEnCurso >= 1 && RegistroEnCurso <= 4) tablaTitulo(RegistrosAnexo().at(RegistroEnCurso - 1).titulo);
+    vp.FontBold(false);
+    vp.PenWidth(0.0);
+}

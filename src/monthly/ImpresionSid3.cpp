@@ -1,0 +1,310 @@
+#include "monthly/ImpresionSid3.h"
+
+#include "platform/VB.h"
+#include "shell/MiModulo.h"
+#include "platform/Utilidades.h"
+#include "shell/TextoImpreso.h"
+
+#include <QDate>
+
+namespace ImpresionSid3 {
+
+namespace {
+
+QString digitos(const QString& t) { return MiModulo::Util().SoloDigitos(t); }
+
+// Income totals reduced to their digits; "" when the sum is 0.
+QString totalDigitos(double suma)
+{
+    const QString d = digitos(Importe(suma));
+    return d.toLongLong() == 0 ? QString() : d;
+}
+
+QDate fecha(const QString& t) { return VB::IsDate(t) ? VB::CDate(t) : QDate(); }
+
+QString ddmmyyyy(const QString& t)
+{
+    const QDate d = fecha(t);
+    return d.isValid() ? d.toString(QStringLiteral("ddMMyyyy")) : QString();
+}
+
+} // namespace
+
+QString Importe(double valor) { return VB::Format(valor, QStringLiteral("#,##0.00")); }
+
+QString ImporteDe(const QString& texto) { return VB::IsNumeric(texto) ? Importe(VB::CDbl(texto)) : QString(); }
+
+QString MarcaSistema(const QString& sistemaPago)
+{
+    return sistemaPago.toUpper() == QStringLiteral("SID3") ? QStringLiteral("SID3") : QStringLiteral("CP03/00");
+}
+
+const QVector<Marco>& Marcos()
+{
+    static const QVector<Marco> m = {
+        {0, 3, 185, 38, kPanel},      {2, 5, 70, 36, kBlanco},         {71, 5, 115, 36, kGris},
+        {73, 7, 113, 34, kBlanco},    {116, 5, 183, 17, kBlanco},      {116, 18, 183, 36, kGris},
+        {0, 39, 185, 44, kPanel},     {10, 39, 175, 44, kGris},        {0, 45, 185, 228, kPanel},
+        {2, 46, 183, 53, kGris},      {2, 51, 183, 65, kBlanco},       {2, 66, 183, 73, kGris},
+        {2, 71, 183, 102, kBlanco},   {2, 103, 183, 110, kGris},       {2, 108, 183, 136, kBlanco},
+        {2, 137, 91, 144, kGris},     {2, 142, 91, 156, kBlanco},      {93, 137, 183, 144, kGris},
+        {93, 142, 183, 156, kBlanco}, {110, 143, 114, 146.5, kBlanco}, {138, 143, 142, 146.5, kBlanco},
+        {2, 157, 183, 170, kBlanco},  {2, 171, 183, 183, kBlanco},     {2, 184, 183, 226, kBlanco},
+    };
+    return m;
+}
+
+const QVector<Texto>& TextosFijos()
+{
+    const QString u = QStringLiteral("_");
+    static const QVector<Texto> t = {
+        {QStringLiteral("TESCA"), 11, 29, 8, true},
+        {QStringLiteral("PROVINCIA DEL VALDORA"), 17, 32, 8, true},
+        {QStringLiteral("Sello y Firma del Cajero"), 74, 29, 9, true},
+        {QStringLiteral("Comprobante Nº"), 117, 10, 10, true},
+        {QStringLiteral("ZIRODOZO S/ LOS INGRESOS BRUTOS"), 117, 19, 10, true},
+        {QStringLiteral("Formulario"), 138, 23, 12, true},
+        {QStringLiteral("DECLARACION  JURADA  DE  ANTICIPO  MENSUAL  I.S.I.B."), 35, 39, 12, true},
+        {QStringLiteral("DATOS  REFERENCIALES  DEL  CONTRIBUYENTE"), 5, 47, 10, true},
+        {QStringLiteral("Apellido y Nombre / Razón Social :"), 5, 52, 10, true},
+        {QStringLiteral("C.U.I.T.:"), 5, 56, 10, true},
+        {QStringLiteral("Nº de I.S.I.B.:"), 70, 56, 10, true},
+        {QStringLiteral("Trámite:"), 117, 56, 10, true},
+        {QStringLiteral("Período:"), 5, 60, 10, true},
+        {QStringLiteral("Fecha de Vencimiento:"), 85, 60, 10, true},
+        {QStringLiteral("LIQUIDACION  DEL  ZIRODOZO"), 5, 67, 10, true},
+        {QStringLiteral("  Actividad") + QString(26, QLatin1Char(' ')) +
+             QStringLiteral("Denominación de la Actividad") + QString(37, QLatin1Char(' ')) +
+             QStringLiteral("Alicuota  Base Imp.   Zirodozo"),
+         3, 71, 10, true}, // [15]: last text before the activity rules
+        {QStringLiteral("DETERMINACION  DEL  SALDO  DEL  ZIRODOZO  A  INGRESAR"), 5, 104, 10, true},
+        {QString(27, QLatin1Char(' ')) + QStringLiteral("C o n c e p t o") + QString(52, QLatin1Char(' ')) +
+             QStringLiteral("Cantidad") + QString(7, QLatin1Char(' ')) + QStringLiteral("A Favor Contrib.") +
+             QString(4, QLatin1Char(' ')) + QStringLiteral("A Favor Tesca"),
+         5, 109, 10, true}, // [17]: before the balance rules
+        {QStringLiteral("DETERMINACION  DEL  IMPORTE  A  INGRESAR"), 5, 138, 10, true}, // [18]
+        {QStringLiteral("FORMA DE PAGO"), 95, 138, 10, true}, // [19]
+        {QStringLiteral("Efectivo"), 95, 143, 10, false},
+        {QStringLiteral("Cheque           N°") + QString(16, u[0]), 124, 143, 10, false},
+        {QStringLiteral("C/ Banco") + QString(37, u[0]), 95, 147, 10, false},
+        {QStringLiteral("Sucursal ") + QString(37, u[0]), 95, 151.5, 10, false}, // [23]
+        {QStringLiteral("Anticipo del Período"), 5, 113, 8, false}, // [24]
+        {QStringLiteral("Retenciones"), 5, 116, 8, false},
+        {QStringLiteral("Percepciones"), 5, 119, 8, false},
+        {QStringLiteral("Compensaciones"), 5, 122, 8, false},
+        {QStringLiteral("Otros Pagos a Cuenta"), 5, 124.8, 8, false},
+        {QStringLiteral("SUBTOTALES"), 5, 128.5, 8, false},
+        {QStringLiteral("SALDO RESULTANTE"), 5, 132, 8, false},
+        {QStringLiteral("Total de Ingresos Gravados"), 5, 92.7, 8, false},
+        {QStringLiteral("Total de Ingresos No Gravados"), 5, 95.7, 8, false},
+        {QStringLiteral("Total de Ingresos Exentos"), 5, 98.7, 8, false},
+        {QStringLiteral("Total Zirodozo"), 121, 95.7, 8, false},
+        {QStringLiteral("Mínimo Computable"), 121, 98.7, 8, false}, // [35]: before the amount-to-pay rules
+        {QStringLiteral("Saldo Resultante a Favor Tesca:"), 5, 143, 8, false},
+        {QStringLiteral("Interés por Mora:"), 5, 147, 8, false},
+        {QStringLiteral("TOTAL A DEPOSITAR:"), 5, 152, 8, false}, // [38]: before frame 22
+        {QStringLiteral("Fecha de Pago:"), 5, 159, 8, false},
+        {QStringLiteral("Importe Depositado:"), 105, 159, 8, false},
+        {QStringLiteral("Son Pesos:"), 5, 165, 10, false}, // [41]: before frame 23
+        {QStringLiteral("Declaro que los datos consignados en éste formulario son correctos y completos y que he "
+                        "confeccionado la presen-"),
+         5, 172, 9, false},
+        {QStringLiteral("te, utilizando el programa aplicativo entregado y aprobado por la Tesca, sin omitir ni "
+                        "falsear dato alguno que deba"),
+         5, 175, 9, false},
+        {QStringLiteral("contener, siendo fiel expresión de la verdad.-"), 5, 178, 9, false},
+    };
+    return t;
+}
+
+QVector<ValorImpreso> ValoresPagina(const Valores& v)
+{
+    const QString m = QStringLiteral("9999999.99");
+    QVector<ValorImpreso> r;
+    r.append({v.numero, 146, 14, 10, true, QString()});
+    r.append({v.nombre, 64, 56, v.nombre.size() > 50 ? 6.0 : 9.0, false, QString()});
+    r.append({v.cuit, 20, 60, 9, false, QString()});
+    r.append({v.ingBrut, 93, 60, 9, false, QString()});
+    r.append({v.tramiteDesc, 132, 60, 9, false, QString()});
+    r.append({v.periodo, 21, 64, 9, false, QString()});
+    r.append({v.vencimiento, 125, 64, 9, false, QString()});
+    for (int k = 1; k <= 6; ++k) {
+        const Linea& l = v.lineas[k - 1];
+        const double y = 76 + 3 * k;
+        r.append({l.codigo, 6, y, 8, false, QStringLiteral("9999999")});
+        r.append({l.denominacion, 24, y, 8, false, QString()});
+        r.append({l.alicuota, 133, y, 8, false, QStringLiteral("999.99")});
+        r.append({l.base, 146, y, 8, false, m});
+        r.append({l.impuesto, 166, y, 8, false, m});
+    }
+    r.append({Importe(v.gravado), 65, 97, 8, false, m});
+    r.append({Importe(v.noGravado), 65, 100, 8, false, m});
+    r.append({Importe(v.exento), 65, 103, 8, false, m});
+    r.append({v.totalImpuesto, 166, 100, 8, false, m});
+    r.append({v.minimo, 166, 103, 8, false, m});
+    r.append({v.impuestoPeriodo, 162, 117, 8, false, m});
+    // The page's register rows: withholdings, collections, compensations, other payments.
+    const int orden[4] = {0, 1, 3, 2};
+    for (int i = 0; i < 4; ++i) {
+        const double y = 120 + 3 * i;
+        r.append({v.cantidad[orden[i]], 108, y, 8, false, QStringLiteral("999999")});
+        r.append({v.total[orden[i]], 134, y, 8, false, m});
+    }
+    r.append({v.deducciones, 134, 132, 8, false, m});
+    r.append({v.impuestoPeriodo, 162, 132, 8, false, m});
+    r.append({v.favorContrib, 134, 136, 8, false, m});
+    r.append({v.favorTesca, 162, 136, 8, false, m});
+    r.append({v.favorTesca, 70, 147, 8, false, m});
+    r.append({v.interes, 70, 151, 8, false, m});
+    r.append({v.totalDepositar, 70, 156, 8, true, m});
+    r.append({v.fechaPago, 35, 163, 10, true, QString()});
+    r.append({v.depositado, 150, 163, 10, true, m});
+    r.append({v.enLetras, 25, 169, 9, false, QString()});
+    return r;
+}
+
+QVector<Casilla> Tira(const Valores& v)
+{
+    const QString m = QStringLiteral("9999999.99");
+    const QString c7 = QStringLiteral("9999999");
+    QVector<Casilla> r;
+    auto col = [&](double xe, double xv, std::initializer_list<std::tuple<const char*, double, QString, QString>> cs) {
+        for (const auto& [caja, y, valor, mascara] : cs)
+            r.append({QString::fromLatin1(caja), xe, xv, y, valor, mascara});
+    };
+    const Linea* l = v.lineas;
+    col(5, 10,
+        {{"98", 188, QStringLiteral("D3"), QString()},
+         {"00", 191, digitos(v.numero), QString()},
+         {"01", 194, digitos(v.ingBrut), QString()},
+         {"02", 197, digitos(v.periodo), QString()},
+         {"03", 200, ddmmyyyy(v.vencimiento), QString()},
+         {"07", 203, v.tramiteNum, QString()},
+         {"08", 206, totalDigitos(v.gravado + v.noGravado + v.exento), m},
+         {"09", 209, totalDigitos(v.noGravado + v.exento), m},
+         {"11", 212, l[0].codigo, c7},
+         {"12", 215, l[1].codigo, c7},
+         {"13", 218, l[2].codigo, c7},
+         {"14", 221, l[3].codigo, c7},
+         {"15", 224, l[4].codigo, c7},
+         {"16", 227, l[5].codigo, c7}});
+    col(47, 52,
+        {{"31", 188, digitos(l[0].base), m},
+         {"32", 191, digitos(l[1].base), m},
+         {"33", 194, digitos(l[2].base), m},
+         {"34", 197, digitos(l[3].base), m},
+         {"35", 200, digitos(l[4].base), m},
+         {"36", 203, digitos(l[5].base), m},
+         {"41", 212, digitos(l[0].alicuota), m},
+         {"42", 215, digitos(l[1].alicuota), m},
+         {"43", 218, digitos(l[2].alicuota), m},
+         {"44", 221, digitos(l[3].alicuota), m},
+         {"45", 224, digitos(l[4].alicuota), m},
+         {"46", 227, digitos(l[5].alicuota), m}});
+    col(94, 99,
+        {{"51", 188, digitos(l[0].impuesto), m},
+         {"52", 191, digitos(l[1].impuesto), m},
+         {"53", 194, digitos(l[2].impuesto), m},
+         {"54", 197, digitos(l[3].impuesto), m},
+         {"55", 200, digitos(l[4].impuesto), m},
+         {"56", 203, digitos(l[5].impuesto), m},
+         {"57", 212, digitos(v.totalImpuesto), m},
+         {"58", 215, digitos(v.minimo), m},
+         {"59", 218, digitos(v.impuestoPeriodo), m},
+         {"62", 221, digitos(v.total[0]), m},
+         {"64", 224, digitos(v.total[2]), m},
+         {"66", 227, digitos(v.favorTesca), m}});
+    col(139, 144,
+        {{"67", 188, digitos(v.favorContrib), m},
+         {"68", 191, digitos(v.interes), m},
+         {"69", 194, digitos(v.depositado), m},
+         {"70", 197, digitos(v.total[1]), m},
+         {"71", 200, digitos(v.cuit), QString()},
+         {"72", 203, digitos(v.total[3]), m},
+         {"73", 206, digitos(Importe(v.gravado)), m},
+         {"74", 209, digitos(Importe(v.noGravado)), m},
+         {"75", 212, digitos(Importe(v.exento)), m},
+         {"76", 215, v.cantidad[0], m},
+         {"77", 218, v.cantidad[1], m},
+         {"78", 221, v.cantidad[3], m},
+         {"79", 224, v.cantidad[2], m},
+         {"80", 227, ddmmyyyy(v.fechaPago), QString()}});
+    return r;
+}
+
+QString Registro(const Valores& v, QString* caja)
+{
+    QString r = QStringLiteral("D3");
+    bool ok = true;
+    auto fallo = [&](const char* c) {
+        if (ok && caja) *caja = QString::fromLatin1(c);
+        ok = false;
+    };
+    auto campo = [&](const char* c, QString valor, int ancho) {
+        if (!rellenar(valor, ancho)) fallo(c);
+        r += valor;
+    };
+    auto ddmmyy = [&](const char* c, const QString& t) {
+        const QDate d = fecha(t);
+        if (!d.isValid() || d.year() < 1) fallo(c);
+        r += d.isValid() ? d.toString(QStringLiteral("ddMM")) + QString::number(d.year() % 100).rightJustified(2, '0')
+                         : QString();
+    };
+    // Form number, period and filing kind are not padded: they must already have their width.
+    if (!(v.numero.size() == 9 && digitos(v.numero) == v.numero)) fallo("00");
+    r += v.numero;
+    campo("01", v.ingBrut, 11);
+    const QString p = digitos(v.periodo); // mmyyyy
+    if (p.size() != 6) fallo("02");
+    r += p.left(2) + p.right(2);
+    ddmmyy("03", v.vencimiento);
+    if (!(v.tramiteNum.size() == 2 && digitos(v.tramiteNum) == v.tramiteNum)) fallo("07");
+    r += v.tramiteNum;
+    campo("08", totalDigitos(v.gravado + v.noGravado + v.exento), 9);
+    campo("09", totalDigitos(v.noGravado + v.exento), 9);
+    static const char* const cajasCodigo[6] = {"11", "12", "13", "14", "15", "16"};
+    static const char* const cajasBase[6] = {"31", "32", "33", "34", "35", "36"};
+    static const char* const cajasTasa[6] = {"41", "42", "43", "44", "45", "46"};
+    static const char* const cajasImpuesto[6] = {"51", "52", "53", "54", "55", "56"};
+    for (int k = 0; k < 6; ++k) campo(cajasCodigo[k], v.lineas[k].codigo, 6);
+    for (int k = 0; k < 6; ++k) campo(cajasBase[k], v.lineas[k].base, 9);
+    for (int k = 0; k < 6; ++k) campo(cajasTasa[k], v.lineas[k].alicuota, 4);
+    for (int k = 0; k < 6; ++k) campo(cajasImpuesto[k], v.lineas[k].impuesto, 8);
+    campo("57", v.totalImpuesto, 8);
+    campo("58", v.minimo, 8);
+    campo("59", v.impuestoPeriodo, 9);
+    campo("62", v.total[0], 9);
+    campo("64", v.total[2], 9);
+    campo("66", v.favorTesca, 9);
+    campo("67", v.favorContrib, 9);
+    campo("68", v.interes, 9);
+    campo("69", v.depositado, 9);
+    campo("70", v.total[1], 9);
+    campo("71", v.cuit, 11);
+    campo("72", v.total[3], 9);
+    campo("73", Importe(v.gravado), 9);
+    campo("74", Importe(v.noGravado), 9);
+    campo("75", Importe(v.exento), 9);
+    campo("76", v.cantidad[0], 5);
+    campo("77", v.cantidad[1], 5);
+    campo("78", v.cantidad[3], 5);
+    campo("79", v.cantidad[2], 5);
+    ddmmyy("80", v.fechaPago);
+    if (ok && r.size() != kLargoRegistro) fallo("98");
+    return ok ? r : QString();
+}
+
+QString NombreArchivo(const QString& numero) { return QStringLiteral("CP03SID3_") + numero + QStringLiteral(".txt"); }
+
+const QVector<RegistroAnexo>& RegistrosAnexo()
+{
+    static const QVector<RegistroAnexo> r = {
+        {QStringLiteral("Retenciones"), QStringLiteral("D E T A L L E    D E    R E T E N C I O N E S")},
+        {QStringLiteral("Percepciones"), QStringLiteral("D E T A L L E    D E    P E R C E P C I O N E S")},
+        {QStringLiteral("Compensaciones"), QStringLiteral("D E T A L L E    D E    C O M P E N S A C I O N E S")},
+        {QStringLiteral("PagoACuenta"), QStringLiteral("D E T A L L E    D E    P A G O S    A    C U E N T A")},
+    };
+    return r;
+}
+
+} // namespace ImpresionSid3

@@ -1,0 +1,108 @@
+#pragma once
+// What the printed CP03 page is made of, without the window: the working
+// values read from the window and the database, the page's tables (frames,
+// texts, values, box strip) that drawing and tests share, and the stamp
+// record of 375 characters.
+#include <QString>
+#include <QVector>
+
+namespace ImpresionSid3 {
+
+// One printed activity line (texts as printed; empty = nothing printed).
+struct Linea {
+    QString codigo, denominacion, alicuota, base, impuesto;
+};
+
+// The values one print uses. Register arrays are indexed as the window's
+// boxes: 0 withholdings, 1 collections, 2 other payments on account,
+// 3 compensations.
+struct Valores {
+    QString numero; // the form number, 9 digits
+    QString sistemaPago; // "SID3" or "CP03"
+    QString nombre, cuit, ingBrut;
+    QString tramiteDesc, tramiteNum; // tramiteNum two digits ("04", "05")
+    QString periodo; // "mm/yyyy"
+    QString vencimiento;
+    Linea lineas[6];
+    double gravado = 0, noGravado = 0, exento = 0;
+    QString totalImpuesto, minimo, impuestoPeriodo;
+    QString cantidad[4], total[4];
+    QString deducciones, favorContrib, favorTesca, interes, totalDepositar, fechaPago, depositado, enLetras;
+};
+
+// A number with two decimals and the regional grouping ("1.234,50").
+QString Importe(double valor);
+// The text of a stored rate, base or tax as printed: an amount when it reads
+// as a number, else "".
+QString ImporteDe(const QString& texto);
+
+// The heading mark of the payment system: "SID3" for "sid3" in any case,
+// "CP03/00" for anything else.
+QString MarcaSistema(const QString& sistemaPago);
+
+// ---- The page's tables (millimetres in the page's own origins)
+
+// A frame: rectangle and fill (OLE colour).
+struct Marco {
+    double izq, arriba, der, abajo;
+    qint64 relleno;
+};
+// The fixed light grey of the panels (the screen's button face means nothing on paper).
+constexpr qint64 kPanel = 0xC8D0D4; // &HBBGGRR: RGB(212, 208, 200)
+constexpr qint64 kGris = 0xE0E0E0;
+constexpr qint64 kBlanco = 0xFFFFFF;
+// The 24 frames, in their numbers' order (frame n is Marcos()[n - 1]).
+const QVector<Marco>& Marcos();
+
+// A text drawn directly at (x, y) in the drawing origin (12 mm, 10 mm).
+struct Texto {
+    QString texto;
+    double x, y, tamano;
+    bool negrita;
+};
+// The fixed texts of the page in their table's order (the heading mark and
+// the heading lines are added by TextosPagina).
+const QVector<Texto>& TextosFijos();
+
+// A value printed with alinear at (x, y) (origin 12 mm, 6 mm); an empty
+// mask means "starts at x".
+struct ValorImpreso {
+    QString valor;
+    double x, y, tamano;
+    bool negrita;
+    QString mascara;
+};
+// The page's values in printing order.
+QVector<ValorImpreso> ValoresPagina(const Valores& v);
+
+// One box of the strip: its label at (xEtiqueta, y), its value at (xValor, y).
+struct Casilla {
+    QString caja; // "98", "00", ... "80"
+    double xEtiqueta, xValor, y;
+    QString valor, mascara;
+};
+// The 52 boxes, column by column, top to bottom.
+QVector<Casilla> Tira(const Valores& v);
+
+// The record of the stamp and the submission file: "D3" and 51 fields of
+// fixed width, 375 characters. Empty, and the box that could not be written
+// in *caja, when a value has more digits than its field or a date of the
+// record is not a valid date (such a record would not be handed in).
+QString Registro(const Valores& v, QString* caja = nullptr);
+constexpr int kLargoRegistro = 375;
+
+// The submission file of a form number: "CP03SID3_" & number & ".txt".
+QString NombreArchivo(const QString& numero);
+
+// ---- The annex
+
+struct RegistroAnexo {
+    QString tabla, titulo;
+};
+// The four registers in the annex's order.
+const QVector<RegistroAnexo>& RegistrosAnexo();
+inline const QString kFormatoRegistro = QStringLiteral("+1303|+2253|>+1474|>+623|>+737|+2267|+1814@");
+inline const QString kFormatoTitulo = QStringLiteral("+^10474@");
+inline const QString kCabeceraRegistro = QStringLiteral("Fecha|Concepto|Monto|Mes|Año|Responsable|CUIT@");
+
+} // namespace ImpresionSid3

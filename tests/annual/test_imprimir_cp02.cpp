@@ -1,0 +1,367 @@
+// The annual-return window's "&Guardar" and "&Imprimir" driven through the
+// main window's CP 02 button under the offscreen platform: the checks and
+// their messages, the save of a new and of a stored return with its lines as
+// a whole, the form number, the two pages in the preview with their stamps
+// read back from the PDF, the two-line submission file, the diskette offer,
+// and the failures (printer dialog cancelled, "Archivos" not writable, a
+// refused line insert).
+#include "annual/Frm_CP02.h"
+#include "annual/ReglasCP02.h"
+#include "helper_cp02.h"
+#include "helper_impresion_cp02.h"
+#include "platform/AccesoDatos.h"
+#include "platform/Dialogos.h"
+#include "platform/Entorno.h"
+#include "platform/VSPrinter.h"
+#include "shell/Mancha.h"
+#include "shell/MiModulo.h"
+#include "shell/Modulos.h"
+#include "support/BaseTemporal.h"
+#include "support/Captura.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPageSize>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+using namespace CP02;
+
+namespace {
+
+const QString kDisquete = QStringLiteral("Por favor ingrese el disquette");
+
+class ImprimirCP02 : public ConBaseTemporal {
+protected:
+    void SetUp() override
+    {
+        ConBaseTemporal::SetUp();
+        Entorno::FijarHoy(QDate(2005, 3, 10));
+        Entorno::FijarRnd([] { return 0.123456789; });
+        anterior = MiModulo::MiPath;
+        MiModulo::MiPath = base->Carpeta() + QStringLiteral("/");
+        qunsetenv("ORMELA_DRIVE_A");
+        qunsetenv("ORMELA_DRIVE_B");
+        cmd = NuevoContribuyente(D());
+        cp01 = NuevaInscripcion(D(), cmd, QDate(2004, 1, 10));
+        NuevaActividad(D(), 1, cp01, QStringLiteral("11"), QStringLiteral("KIOSCO"), QDate(2001, 2, 1));
+        NuevaActividad(D(), 3, cp01, QStringLiteral("33"), QStringLiteral("ALQUILER"), QDate(2001, 2, 1));
+        principal.Cmd_ID->setText(QString::number(cmd));
+        principal.Lab_Contribuyente_Selecc->setText(QStringLiteral("PEREZ JUAN"));
+    }
+    void TearDown() override
+    {
+        MiModulo::MiPath = anterior;
+        Entorno::FijarRnd({});
+        Entorno::FijarHoy(QDate());
+        Modulos::Olvidar();
+        ConBaseTemporal::TearDown();
+    }
+    AccesoDatos& D() { return base->Datos(); }
+    SqliteCrudo& C() { return base->Crudo(); }
+    QString Archivo(const QString& numero) const
+    {
+        return base->Carpeta() + QStringLiteral("/Archivos/CP02_") + numero + QStringLiteral(".txt");
+    }
+
+    // A new return of 2004 with the registration's two activities (rows 0
+    // "Com3:ALQUILER" and 1 "Com1:KIOSCO") employing 4 and 9, 9 in all.
+    static void Nueva(Frm_CP02& f)
+    {
+        f.Cmd_Alta_Click();
+        f.Entero(0)->setText(QStringLiteral("2004"));
+        f.Cmd_AcepPeriodo_Click();
+        f.TablaImpAnual.SetValue(0, ColNumEmp, QStringLiteral("4"));
+        f.TablaImpAnual.SetValue(1, ColNumEmp, QStringLiteral("9"));
+        f.NumEmpleados->setText(QStringLiteral("9"));
+    }
+    // The answer of a printer dialog: an A4 printer, or the dialog cancelled.
+    static void Impresora(Dlg::Guion& g, bool acepta = true)
+    {
+        g.Impresora([acepta](QPrinter& p) {
+            p.setPageSize(QPageSize(QPageSize::A4));
+            return acepta;
+        });
+    }
+    static int Ofertas(const Dlg::Guion& g)
+    {
+        int n = 0;
+        for (const QString& m : g.Mensajes()) n += m.startsWith(kDisquete);
+        return n;
+    }
+
+    PrincipalCP02 principal;
+    QString anterior;
+    qlonglong cmd = 0, cp01 = 0;
+};
+
+} // namespace
+
+TEST_F(ImprimirCP02, SavingANewReturnStoresItWithItsLines)
+{
+    Dlg::Guion g;
+    ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
+        EXPECT_TRUE(f.Cmd_Guardar->isEnabled());
+        EXPECT_TRUE(f.Cmd_Imprimir->isEnabled());
+        Nueva(f);
+        f.Cmd_Guardar->click();
+        EXPECT_TRUE(g.Mensajes().isEmpty()) << g.Mensajes().join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(C().Contar(QStringLiteral("CP02")), 1);
+        const qlonglong k = C().Valor(QStringLiteral("Select CP02_ID from CP02")).toLongLong();
+        EXPECT_EQ(f.CP02_ID->text(), QString::number(k));
+        EXPECT_EQ(C().Valor(QStringLiteral("Select CP01_ID from CP02")).toLongLong(), cp01);
+        EXPECT_EQ(C().Valor(QStringLiteral("Select Cp02_NumEmpleados from CP02")).toInt(), 9);
+        EXPECT_EQ(C().Contar(QStringLiteral("Cp02_ImpAnual"), QStringLiteral("CP02_ID = %1").arg(k)), 2);
+        EXPECT_EQ(C().Contar(QStringLiteral("Cp02_AnticMin"), QStringLiteral("CP02_ID = %1").arg(k)), 12);
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Formulario CP02 Período 2004"));
+        ASSERT_EQ(f.Cbox_Buscar->count(), 1);
+        EXPECT_EQ(f.Cbox_Buscar->currentRow(), -1);
+        EXPECT_EQ(f.Cbox_Buscar->item(0)->text(), QStringLiteral("Período 2004 Original"));
+        EXPECT_FALSE(f.VSPrinter1->isVisible());
+    }));
+}
+
+TEST_F(ImprimirCP02, SavingAStoredReturnAgainUpdatesItsRowUnderTheLatestFiling)
+{
+    const qlonglong d = NuevaDeclaracion(D(), cp01, 2003, QStringLiteral("Original"));
+    const qlonglong cp01b = NuevaInscripcion(D(), cmd, QDate(2004, 6, 1));
+    Dlg::Guion g;
+    ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
+        ASSERT_EQ(f.CP02_ID->text(), QString::number(d));
+        for (int r = 0; r < kFilasImpAnual; ++r)
+            if (!f.TablaImpAnual.Value(r, ColCodigo).toString().isEmpty())
+                f.TablaImpAnual.SetValue(r, ColNumEmp, QStringLiteral("1"));
+        f.NumEmpleados->setText(QStringLiteral("3"));
+        f.Cmd_Guardar_Click();
+        EXPECT_TRUE(g.Mensajes().isEmpty()) << g.Mensajes().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(f.CP02_ID->text(), QString::number(d));
+    }));
+    EXPECT_EQ(C().Contar(QStringLiteral("CP02")), 1);
+    EXPECT_EQ(C().Valor(QStringLiteral("Select CP01_ID from CP02")).toLongLong(), cp01b);
+    EXPECT_EQ(C().Valor(QStringLiteral("Select Cp02_NumEmpleados from CP02")).toInt(), 3);
+    EXPECT_EQ(C().Contar(QStringLiteral("Cp02_AnticMin"), QStringLiteral("CP02_ID = %1").arg(d)), 12);
+}
+
+TEST_F(ImprimirCP02, ChecksRefuseTheSaveWithTheirMessages)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    const struct Caso {
+        std::function<void(Frm_CP02&)> cambio;
+        QString mensaje;
+        int pagina; // the page shown afterwards, -1 any
+    } casos[] = {
+        {[](Frm_CP02& f) { f.Entero(0)->setText(QStringLiteral("ABCD")); }, "Ingrese el período...", 0},
+        {[](Frm_CP02& f) { f.NumEmpleados->setText(QString()); }, "Debe ingresar la cantidad de empleados...", 1},
+        {[](Frm_CP02& f) {
+             f.Fecha(30)->setText(QStringLiteral("10/10/2004"));
+             f.Fecha(31)->setText(QStringLiteral("01/09/2004"));
+         },
+         QStringLiteral("Error la fecha de Inicio es mayor a la fecha de Finalización..."), -1},
+        {[](Frm_CP02& f) {
+             f.TablaImpAnual.SetValue(29, ColCodigo, QStringLiteral("523110"));
+             f.TablaImpAnual.SetValue(29, ColActividad, QStringLiteral("Com2:FERRETERIA"));
+             f.TablaImpAnual.SetValue(29, ColNumEmp, QString());
+         },
+         QStringLiteral("Debe completar el número de empleados de la actividad:") + crlf +
+             QStringLiteral("523110 - Com2:FERRETERIA - "),
+         -1},
+        {[](Frm_CP02& f) { f.NumEmpleados->setText(QStringLiteral("6")); },
+         QStringLiteral("La cantidad de empleados totales no puede ser menor al máximo número de empleados declarado "
+                        "en una actividad..."),
+         1},
+    };
+    ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
+        for (const Caso& c : casos) {
+            Nueva(f);
+            c.cambio(f);
+            Dlg::Guion g;
+            f.Cmd_Imprimir_Click();
+            EXPECT_EQ(g.Mensajes(), QStringList{c.mensaje});
+            if (c.pagina >= 0) EXPECT_EQ(f.vsIndexTab1->currentIndex(), c.pagina) << c.mensaje.toStdString();
+            EXPECT_FALSE(f.ImprimirAlGuardar);
+            EXPECT_EQ(C().Contar(QStringLiteral("CP02")), 0) << c.mensaje.toStdString();
+            EXPECT_EQ(f.VSPrinter1->PageCount(), 0);
+            f.Fecha(30)->clear();
+            f.Fecha(31)->clear();
+        }
+        // Rows 4 and 5 are not checked; with a total of 9 the return is saved.
+        Nueva(f);
+        f.Fecha(40)->setText(QStringLiteral("10/10/2004"));
+        f.Fecha(41)->setText(QStringLiteral("01/09/2004"));
+        Dlg::Guion g;
+        f.Cmd_Guardar_Click();
+        EXPECT_TRUE(g.Mensajes().isEmpty()) << g.Mensajes().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(C().Contar(QStringLiteral("CP02")), 1);
+    }));
+}
+
+TEST_F(ImprimirCP02, ARefusedLineLeavesTheStoredReturnAsItWasAndKeepsTheKey)
+{
+    ASSERT_TRUE(C().Ejecutar(QStringLiteral("CREATE TRIGGER Prueba_Falla BEFORE INSERT ON Cp02_AnticMin "
+                                            "BEGIN SELECT RAISE(ABORT, 'falla'); END")));
+    ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
+        Nueva(f);
+        {
+            Dlg::Guion g;
+            f.Cmd_Imprimir_Click();
+            EXPECT_EQ(g.Mensajes(), QStringList{QStringLiteral("Error al actualizar anticipo y mínimos anuales...")});
+            EXPECT_EQ(Ofertas(g), 0);
+        }
+        EXPECT_EQ(C().Contar(QStringLiteral("CP02")), 0);
+        EXPECT_EQ(C().Contar(QStringLiteral("Cp02_ImpAnual")), 0);
+        EXPECT_EQ(f.CP02_ID->text(), QString());
+        EXPECT_EQ(f.NumEmpleados->text(), QStringLiteral("9")); // as typed
+        EXPECT_EQ(f.TablaImpAnual.Value(0, ColNumEmp).toString(), QStringLiteral("4"));
+        EXPECT_EQ(f.VSPrinter1->PageCount(), 0);
+        EXPECT_FALSE(f.ImprimirAlGuardar);
+
+        // Once the lines are accepted, one return.
+        ASSERT_TRUE(C().Ejecutar(QStringLiteral("DROP TRIGGER Prueba_Falla")));
+        Dlg::Guion g;
+        f.Cmd_Guardar_Click();
+        EXPECT_TRUE(g.Mensajes().isEmpty()) << g.Mensajes().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(C().Contar(QStringLiteral("CP02")), 1);
+        const qlonglong k = f.CP02_ID->text().toLongLong();
+
+        // A stored return keeps its row and lines when a line is refused.
+        ASSERT_TRUE(C().Ejecutar(QStringLiteral("CREATE TRIGGER Prueba_Falla BEFORE INSERT ON Cp02_ImpAnual "
+                                                "BEGIN SELECT RAISE(ABORT, 'falla'); END")));
+        f.NumEmpleados->setText(QStringLiteral("12"));
+        Dlg::Guion g2;
+        f.Cmd_Guardar_Click();
+        EXPECT_EQ(g2.Mensajes(), QStringList{QStringLiteral("Error al actualizar ruduvuzo anual...")});
+        EXPECT_EQ(f.CP02_ID->text(), QString::number(k));
+        EXPECT_EQ(C().Valor(QStringLiteral("Select Cp02_NumEmpleados from CP02")).toInt(), 9);
+        EXPECT_EQ(C().Contar(QStringLiteral("Cp02_ImpAnual")), 2);
+        EXPECT_EQ(C().Contar(QStringLiteral("Cp02_AnticMin")), 12);
+    }));
+}
+
+TEST_F(ImprimirCP02, PrintingSavesDrawsTheNumberAndWritesTwoStampedLines)
+{
+    Dlg::Guion g;
+    Impresora(g);
+    ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
+        Nueva(f);
+        f.Text2(10)->setText(QStringLiteral("RESOLUCIÓN Ñ"));
+        f.Fecha(10)->setText(QStringLiteral("01/07/2004"));
+        f.Text1(5)->setText(QStringLiteral("30/06"));
+        f.TablaImpAnual.SetValue(0, ColBase, 2345.678);
+        f.TablaImpAnual.SetValue(0, ColZirodozo, 70.37034);
+        f.TablaAnticipo.SetValue(6, ColFechaPago, QStringLiteral("20/07/2004"));
+        f.TablaAnticipo.SetValue(6, ColBaseMes, 1500.0);
+        f.Cmd_Imprimir->click();
+        EXPECT_FALSE(f.ImprimirAlGuardar);
+        EXPECT_EQ(C().Contar(QStringLiteral("CP02")), 1);
+        EXPECT_EQ(f.NumeroFormulario, QStringLiteral("123456789"));
+        const VSPrinter& vp = *f.VSPrinter1;
+        ASSERT_EQ(vp.PageCount(), 2) << g.Mensajes().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(vp.DocName(), QStringLiteral("Formulario CP02"));
+        EXPECT_EQ(vp.NavBarMenuText(), QStringLiteral("Página &Entera|&Ancho Página|&Dos Páginas|&Multiples Páginas"));
+        EXPECT_EQ(vp.TableSep(), QStringLiteral("|;"));
+        EXPECT_EQ(vp.PaperSize(), 9);
+        EXPECT_EQ(vp.MarginLeft() + vp.MarginTop() + vp.MarginRight() + vp.MarginBottom(), 0.0);
+        EXPECT_TRUE(f.VSPrinter1->isVisible());
+        EXPECT_TRUE(f.Cmd_PreviewPrint->isVisible());
+        EXPECT_EQ(f.Cmd_PreviewPrint->text(), QStringLiteral("Imprimir"));
+        EXPECT_EQ(f.Cmd_PreviewCancel->text(), QStringLiteral("Cancel"));
+        EXPECT_EQ(Ofertas(g), 1);
+
+        const QStringList lineas = LineasArchivo(Archivo(QStringLiteral("123456789")), QStringLiteral("123456789"));
+        ASSERT_EQ(lineas.size(), 2);
+        const QString version = QStringLiteral("V%1.%2|").arg(ORMELA_VERSION_MAJOR).arg(ORMELA_VERSION_MINOR);
+        const QString cuit = f.Text1(3)->text(), ib = f.Text1(2)->text();
+        // The fields as the pages' field lists give them, from what the window shows.
+        QStringList uno = {"123456789", "2004", "PEREZ JUAN", cuit, ib,          "", "", "",
+                           "",          "",     "",           "",   "SAN PEDRO", "", "", ""};
+        uno << QStringList{"33", "4", "2345.67", "3.00", "70.37"} << QStringList{"11", "9", "", "3.00", ""};
+        const QStringList campos1 = lineas[0].split(QLatin1Char('|'));
+        ASSERT_EQ(campos1.size(), 1 + 271 + 2);
+        EXPECT_EQ(campos1.mid(1, uno.size()), uno);
+        EXPECT_TRUE(lineas[0].endsWith(QLatin1String("||OK")));
+        EXPECT_EQ(campos1.mid(1 + 168, 3), (QStringList{"", "", ""})); // January: no date, no base
+        EXPECT_EQ(campos1.mid(1 + 168 + 6 * 8, 2), (QStringList{"20-7-2004", "1500.00"}));
+        EXPECT_NE(vp.Pagina(0).BuscarTexto(QStringLiteral("2.345,68")), nullptr);
+        EXPECT_NE(vp.Pagina(0).BuscarTexto(QStringLiteral("20/07/2004")), nullptr);
+        QStringList dos = {"123456789", "2004", "", "0.00", "0.00", "0.00", "0.00"};
+        dos << QStringList{"RESOLUCIÓN Ñ", "", "", "", "1-7-2004", "", ""};
+        for (int k = 2; k <= 5; ++k) dos << QStringList(7);
+        dos << "30-06-2004"
+            << "9"
+            << "";
+        EXPECT_EQ(lineas[1], version + dos.join(QLatin1Char('|')) + QStringLiteral("||OK"));
+
+        // Both stamps carry their lines, folded.
+        EXPECT_EQ(SelloPagina(vp, 1), PlegarMancha(lineas[0]));
+        EXPECT_EQ(SelloPagina(vp, 2), PlegarMancha(lineas[1]));
+        EXPECT_TRUE(PlegarMancha(lineas[1]).contains(QLatin1String("RESOLUCION #")));
+        CapturarPaginas(vp, QStringLiteral("cp02"));
+        GuardarCaptura(&f, QStringLiteral("cp02_vista_previa"));
+
+        f.resize(f.width() + 120, f.height() + 60);
+        EXPECT_EQ(f.VSPrinter1->geometry(), f.vsIndexTab1->geometry());
+        f.Cmd_PreviewCancel->click();
+        EXPECT_FALSE(f.VSPrinter1->isVisible());
+        EXPECT_EQ(vp.PageCount(), 2);
+    }));
+}
+
+TEST_F(ImprimirCP02, EachPrintDrawsItsNumberAndWritesItsFileUnlessTheDialogIsCancelled)
+{
+    Dlg::Guion g;
+    ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
+        Nueva(f);
+        // Cancelled: the return stays stored, no page, no file.
+        Impresora(g, false);
+        f.Cmd_Imprimir_Click();
+        EXPECT_EQ(C().Contar(QStringLiteral("CP02")), 1);
+        EXPECT_EQ(f.VSPrinter1->PageCount(), 0);
+        EXPECT_FALSE(QFile::exists(Archivo(QStringLiteral("123456789"))));
+        EXPECT_EQ(Ofertas(g), 0);
+        EXPECT_FALSE(f.ImprimirAlGuardar);
+
+        Entorno::FijarRnd([] { return 0.00000005; });
+        Impresora(g);
+        f.Cmd_Imprimir_Click();
+        EXPECT_EQ(f.NumeroFormulario, QStringLiteral("000000050"));
+        EXPECT_EQ(LineasArchivo(Archivo(QStringLiteral("000000050")), QStringLiteral("000000050")).size(), 2);
+        EXPECT_EQ(Ofertas(g), 1);
+
+        Entorno::FijarRnd([] { return 0.5; });
+        Impresora(g);
+        f.Cmd_Imprimir_Click();
+        EXPECT_EQ(f.NumeroFormulario, QStringLiteral("500000000"));
+        EXPECT_TRUE(QFile::exists(Archivo(QStringLiteral("500000000"))));
+        EXPECT_TRUE(QFile::exists(Archivo(QStringLiteral("000000050"))));
+        EXPECT_EQ(Ofertas(g), 2);
+        EXPECT_EQ(C().Contar(QStringLiteral("CP02")), 1);
+    }));
+}
+
+TEST_F(ImprimirCP02, AnUnwritableFileFolderDiscardsTheDocumentAndSaysWhich)
+{
+    // A file where the folder "Archivos" should be.
+    QFile tapon(base->Carpeta() + QStringLiteral("/Archivos"));
+    ASSERT_TRUE(tapon.open(QIODevice::WriteOnly));
+    tapon.close();
+    Dlg::Guion g;
+    Impresora(g);
+    ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
+        Nueva(f);
+        f.Cmd_Imprimir_Click();
+        EXPECT_EQ(C().Contar(QStringLiteral("CP02")), 1);
+        EXPECT_EQ(f.VSPrinter1->PageCount(), 0);
+        EXPECT_FALSE(f.VSPrinter1->isVisible());
+        EXPECT_EQ(Ofertas(g), 0);
+        ASSERT_FALSE(g.Mensajes().isEmpty());
+        EXPECT_TRUE(g.Mensajes().last().startsWith(QStringLiteral("No se pudo imprimir el formulario CP02...")));
+        EXPECT_TRUE(g.Mensajes().last().contains(QStringLiteral("CP02_123456789.txt")))
+            << g.Mensajes().last().toStdString();
+        EXPECT_TRUE(f.Mensaje()->isHidden());
+    }));
+}

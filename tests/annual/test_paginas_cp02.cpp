@@ -1,0 +1,354 @@
+// The annual return's pages without the window: the two page records against
+// fixtures written from the pages' field lists, the printed forms of the
+// values (amounts, dates, the name cut to 35, the closing date), the fitting
+// into boxes, every value inside its box of the drawn sheet and clear of the
+// sheet's captions, and the stamp's place by page.
+#include "annual/HojasCP02.h"
+#include "annual/ImpresionCP02.h"
+#include "annual/PaginasCP02.h"
+#include "annual/ReglasCP02.h"
+#include "helper_cp02.h"
+#include "helper_impresion_cp02.h"
+#include "platform/Grilla.h"
+#include "platform/VSPrinter.h"
+#include "shell/MiModulo.h"
+
+#include <QHash>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace CP02;
+using HojaFormulario::ValorImpreso;
+
+namespace {
+
+const QString kNombre42 = QStringLiteral("GONZALEZ FERNANDEZ MARIA DE LOS ANGELES SA");
+
+// What the window would show.
+struct Ventanilla {
+    QHash<QString, QString> textos;
+    XArrayDB act, mes;
+    QHash<int, QString> pie1, pie2;
+
+    Ventanilla()
+    {
+        ImpAnualConCeros(act);
+        AnticipoConMeses(mes);
+        textos = {{"Entero_0", "2004"},
+                  {"Text1_0", kNombre42},
+                  {"Text1_3", "20-12345678/6"},
+                  {"Text1_2", "901-234567/01"},
+                  {"Text1_35", "SAN MARTIN"},
+                  {"Text1_36", "1234"},
+                  {"Text1_37", "B"},
+                  {"Text1_38", "PB"},
+                  {"Text1_40", "3"},
+                  {"Text1_39", "C"},
+                  {"Text1_41", "12"},
+                  {"Text1_42", "SAN PEDRO"},
+                  {"Text1_16", " 0388"},
+                  {"Text1_17", "4223344 "},
+                  {"Text1_1", "JUJUY"},
+                  {"Text1_18", "4600"},
+                  {"Text1_5", "30/06"},
+                  {"Text1_4", "RESPONSABLE INSCRIPTO"},
+                  {"NumEmpleados", "9"},
+                  {"Numero_4", "1.234,50"},
+                  {"Numero_5", "100,00"},
+                  {"Numero_7", ""},
+                  {"Numero_0", "1.134,50"},
+                  {"Numero_1", "0,00"},
+                  {"Text2_10", "LEY 1234"},
+                  {"Text2_11", "77"},
+                  {"Entero_10", "2003"},
+                  {"Numero_10", "50"},
+                  {"Fecha_10", "01/07/2002"},
+                  {"Fecha_11", "31/12/2004"},
+                  {"Numero_12", "5.000,00"},
+                  {"Fecha_30", "no es fecha"}};
+        act.SetValue(0, ColCodigo, QStringLiteral("523110"));
+        act.SetValue(0, ColActividad, QStringLiteral("Com2:FERRETERIA"));
+        act.SetValue(0, ColBase, 2345.678);
+        act.SetValue(0, ColAlicuota, 3.5);
+        act.SetValue(0, ColZirodozo, 82.09873);
+        act.SetValue(0, ColNumEmp, QStringLiteral("4"));
+        act.SetValue(1, ColCodigo, QStringLiteral("11"));
+        act.SetValue(1, ColActividad, QStringLiteral("Com1:KIOSCO"));
+        act.SetValue(1, ColAlicuota, QStringLiteral("abc"));
+        act.SetValue(1, ColNumEmp, QStringLiteral("9"));
+        mes.SetValue(0, ColFechaPago, QStringLiteral("no es fecha"));
+        mes.SetValue(2, ColSaldo, -75.0);
+        mes.SetValue(6, ColFechaPago, QStringLiteral("20/07/2004"));
+        mes.SetValue(6, ColBaseMes, QStringLiteral("1.000,00"));
+        pie1 = {{ColBase, "2.345,68"}, {ColZirodozo, "82,10"}};
+        pie2 = {{ColBaseMes, "1.000,00"}, {ColSaldo, "-75,00"}};
+    }
+
+    PaginasCP02::Fuente Fuente() const
+    {
+        PaginasCP02::Fuente f;
+        f.numero = QStringLiteral("123456789");
+        f.texto = [this](const QString& n) { return textos.value(n); };
+        f.actividades = &act;
+        f.meses = &mes;
+        f.pie = [this](int g, int c) { return (g == 1 ? pie1 : pie2).value(c); };
+        return f;
+    }
+};
+
+// Fields of the record as the pages' field lists give them.
+QStringList Registro1()
+{
+    QStringList r = {"123456789", "2004", kNombre42, "20-12345678/6", "901-234567/01", "SAN MARTIN", "1234", "B", "PB",
+                     "3",         "C",    "12",      "SAN PEDRO",     "0388 4223344",  "JUJUY",      "4600"};
+    r << QStringList{"523110", "4", "2345.67", "3.50", "82.09"};
+    r << QStringList{"11", "9", "", "", ""};
+    for (int i = 2; i < 30; ++i) r << QStringList{"", "", "", "", ""};
+    r << "2345.68"
+      << "82.10";
+    for (int m = 0; m < 12; ++m) {
+        QStringList g(8);
+        if (m == 2) g[6] = QStringLiteral("-75.00");
+        if (m == 6) g[0] = QStringLiteral("20-7-2004"), g[1] = QStringLiteral("1000.00");
+        r << g;
+    }
+    r << QStringList{"1000.00", "", "", "", "", "-75.00", ""};
+    return r;
+}
+
+QStringList Registro2()
+{
+    QStringList r = {"123456789", "2004", "1234.50", "100.00", "", "1134.50", "0.00"};
+    r << QStringList{"LEY 1234", "77", "2003", "50.00", "1-7-2002", "31-12-2004", "5000.00"};
+    for (int k = 2; k <= 5; ++k) r << QStringList(7);
+    r << "30-06-2004"
+      << "9"
+      << "RESPONSABLE INSCRIPTO";
+    return r;
+}
+
+QString Unir(const QStringList& campos) { return campos.join(QLatin1Char('|')) + QLatin1Char('|'); }
+
+// The text operations of the values, in the order of the page's values (empty ones print nothing).
+struct Dibujada {
+    VSPrinter vp;
+    int desde = 0;
+    QVector<const ValorImpreso*> valores;
+    Dibujada(int hoja, const PaginasCP02::Pagina& p)
+    {
+        vp.FijarResolucion(600);
+        vp.StartDoc();
+        HojasCP02::Dibujar(vp, hoja);
+        desde = int(vp.Pagina(0).ops.size());
+        for (const ValorImpreso& v : p.valores) {
+            HojaFormulario::Poner(vp, v);
+            if (!v.texto.isEmpty()) valores << &v;
+        }
+        vp.EndDoc();
+    }
+    const OperacionPagina& Op(int i) const { return vp.Pagina(0).ops[size_t(desde + i)]; }
+    const OperacionPagina* DeItem(const QString& item) const
+    {
+        for (int i = 0; i < valores.size(); ++i)
+            if (valores[i]->item == item) return &Op(i);
+        return nullptr;
+    }
+};
+
+double Cm(double twips) { return twips / TwipsPorCm; }
+
+} // namespace
+
+TEST(PaginasCP02, RecordsFollowTheFieldListsOfBothPages)
+{
+    const Ventanilla v;
+    const PaginasCP02::Pagina p1 = PaginasCP02::Hoja1(v.Fuente());
+    EXPECT_EQ(p1.registro.Campos(), 271);
+    EXPECT_EQ(p1.registro.Texto(), Unir(Registro1()));
+    const PaginasCP02::Pagina p2 = PaginasCP02::Hoja2(v.Fuente());
+    EXPECT_EQ(p2.registro.Campos(), 45);
+    EXPECT_EQ(p2.registro.Texto(), Unir(Registro2()));
+    // Field 191 is March's balance.
+    EXPECT_EQ(p1.registro.Texto().split(QLatin1Char('|')).at(190), QStringLiteral("-75.00"));
+}
+
+TEST(PaginasCP02, PrintedFormsOfTheValues)
+{
+    const Ventanilla v;
+    const PaginasCP02::Pagina p1 = PaginasCP02::Hoja1(v.Fuente());
+    const struct {
+        const char* item;
+        const char* texto;
+    } casos[] = {
+        {"P1.3", "GONZALEZ FERNANDEZ MARIA DE LOS ANG"}, // the first 35 characters
+        {"P1.14", "0388 4223344"},
+        {"A0.0", "523110"},
+        {"A0.1", "FERRETERIA"}, // without the business tag
+        {"A0.3", "2.345,68"},
+        {"A0.4", "3,50"},
+        {"A0.5", "82,10"},
+        {"A1.4", ""}, // not a number: nothing printed
+        {"TA.3", "2.345,68"},
+        {"M0.1", "no es fecha"}, // the date column as typed
+        {"M2.7", "-75,00"},
+        {"M6.1", "20/07/2004"},
+    };
+    for (const auto& c : casos) {
+        const ValorImpreso* x = p1.Buscar(QString::fromLatin1(c.item));
+        ASSERT_NE(x, nullptr) << c.item;
+        EXPECT_EQ(x->texto, QString::fromUtf8(c.texto)) << c.item;
+    }
+    EXPECT_DOUBLE_EQ(p1.Buscar(QStringLiteral("M0.2"))->y, 21.61);
+    EXPECT_DOUBLE_EQ(p1.Buscar(QStringLiteral("M0.3"))->y, 21.65);
+    EXPECT_FALSE(p1.Buscar(QStringLiteral("P1.1"))->negrita);
+
+    const PaginasCP02::Pagina p2 = PaginasCP02::Hoja2(v.Fuente());
+    EXPECT_EQ(p2.Buscar(QStringLiteral("Cierre"))->texto, QStringLiteral("30/06/2004"));
+    EXPECT_EQ(p2.Buscar(QStringLiteral("Igual"))->texto, QStringLiteral("="));
+    EXPECT_EQ(p2.Buscar(QStringLiteral("P2.3"))->texto, QStringLiteral("1.234,50")); // as the box holds it
+    EXPECT_EQ(p2.Buscar(QStringLiteral("E3.5"))->texto, QStringLiteral("no es fecha"));
+}
+
+TEST(PaginasCP02, ValuesAreFittedIntoTheirBoxes)
+{
+    Ventanilla v;
+    v.act.SetValue(2, ColCodigo, QStringLiteral("22"));
+    v.act.SetValue(2, ColBase, QStringLiteral("99999999999,99"));
+    const PaginasCP02::Pagina p1 = PaginasCP02::Hoja1(v.Fuente());
+    const Dibujada d1(1, p1);
+    // Too wide: shortened with "...", from the box's left edge; recorded whole.
+    const OperacionPagina* ancho = d1.DeItem(QStringLiteral("A2.3"));
+    ASSERT_NE(ancho, nullptr);
+    EXPECT_TRUE(ancho->texto.endsWith(QLatin1String("..."))) << ancho->texto.toStdString();
+    EXPECT_TRUE(QStringLiteral("99.999.999.999,99").startsWith(ancho->texto.chopped(3)));
+    EXPECT_NEAR(Cm(ancho->rect.left()), 14.95, 0.001);
+    EXPECT_TRUE(p1.registro.Texto().contains(QLatin1String("|22||99999999999.99||")));
+    // Right-aligned amounts end at the box's right edge.
+    EXPECT_NEAR(Cm(d1.DeItem(QStringLiteral("A0.3"))->rect.right()), 14.95 + 1.6, 0.001);
+
+    const PaginasCP02::Pagina p2 = PaginasCP02::Hoja2(v.Fuente());
+    const Dibujada d2(2, p2);
+    for (const char* item : {"P2.3", "P2.4", "P2.6", "P2.7"}) {
+        const OperacionPagina* o = d2.DeItem(QString::fromLatin1(item));
+        ASSERT_NE(o, nullptr) << item;
+        EXPECT_NEAR(Cm(o->rect.right()), 17.20, 0.001) << item;
+    }
+    // A date in mode 1 starts half its own width right of the box's left edge.
+    const OperacionPagina* inicio = d2.DeItem(QStringLiteral("E1.5"));
+    ASSERT_NE(inicio, nullptr);
+    EXPECT_NEAR(inicio->rect.left(), 11.50 * TwipsPorCm + inicio->rect.width() / 2, 1.0);
+    EXPECT_GT(Cm(inicio->rect.left()), 12.0);
+}
+
+TEST(PaginasCP02, EveryValueInsideItsBoxAndClearOfTheCaptions)
+{
+    // A full return: every row and month filled with wide values.
+    Ventanilla v;
+    for (int r = 0; r < kFilasImpAnual; ++r) {
+        v.act.SetValue(r, ColCodigo, QStringLiteral("523110"));
+        v.act.SetValue(r, ColActividad, QStringLiteral("Com12:VENTA AL POR MENOR DE ARTICULOS DE FERRETERIA"));
+        v.act.SetValue(r, ColBase, 999999.99);
+        v.act.SetValue(r, ColAlicuota, 10.5);
+        v.act.SetValue(r, ColZirodozo, 99999.99);
+        v.act.SetValue(r, ColNumEmp, QStringLiteral("9999"));
+    }
+    for (int m = 0; m < kFilasAnticipo; ++m) {
+        v.mes.SetValue(m, ColFechaPago, QStringLiteral("28/02/2005"));
+        for (int c = ColBaseMes; c <= ColDepositos; ++c) v.mes.SetValue(m, c, -99999.99);
+    }
+    for (int c = ColBaseMes; c <= ColDepositos; ++c) v.pie2[c] = QStringLiteral("-99.999,99");
+    v.pie2[ColBaseMes] = QStringLiteral("9.999,99");
+    v.pie1 = {{ColBase, "99.999,99"}, {ColZirodozo, "9.999,99"}};
+    for (int k = 1; k <= 5; ++k) {
+        v.textos[QStringLiteral("Text2_%1").arg(10 * k)] = QStringLiteral("RESOLUCION GENERAL 1234/04");
+        v.textos[QStringLiteral("Text2_%1").arg(10 * k + 1)] = QStringLiteral("12345");
+        v.textos[QStringLiteral("Entero_%1").arg(10 * k)] = QStringLiteral("2004");
+        v.textos[QStringLiteral("Numero_%1").arg(10 * k)] = QStringLiteral("100,00");
+        v.textos[QStringLiteral("Fecha_%1").arg(10 * k)] = QStringLiteral("31/12/2004");
+        v.textos[QStringLiteral("Fecha_%1").arg(10 * k + 1)] = QStringLiteral("31/12/2004");
+        v.textos[QStringLiteral("Numero_%1").arg(10 * k + 2)] = QStringLiteral("99.999.999,99");
+    }
+    v.textos[QStringLiteral("NumEmpleados")] = QStringLiteral("9999");
+    v.textos[QStringLiteral("Text1_35")] = QStringLiteral("AVENIDA PRESIDENTE ROQUE SAENZ PE");
+    v.textos[QStringLiteral("Text1_42")] = QStringLiteral("SAN SALVADOR DE JUJUY");
+
+    for (int hoja = 1; hoja <= 2; ++hoja) {
+        const PaginasCP02::Pagina p = hoja == 1 ? PaginasCP02::Hoja1(v.Fuente()) : PaginasCP02::Hoja2(v.Fuente());
+        const Dibujada d(hoja, p);
+        CapturarPaginas(d.vp, QStringLiteral("cp02_llena_hoja%1").arg(hoja));
+        const auto& hojaTabla = HojasCP02::Hoja(hoja);
+        ASSERT_EQ(int(d.vp.Pagina(0).ops.size()) - d.desde, d.valores.size());
+        for (int i = 0; i < d.valores.size(); ++i) {
+            const ValorImpreso& val = *d.valores[i];
+            const OperacionPagina& o = d.Op(i);
+            const HojaFormulario::Elemento* caja = HojaFormulario::CajaDe(hojaTabla, val.item);
+            ASSERT_NE(caja, nullptr) << val.item.toStdString();
+            EXPECT_FALSE(o.texto.endsWith(QLatin1String("..."))) << val.item.toStdString();
+            const QRectF r = o.rect;
+            EXPECT_GE(Cm(r.left()), caja->x1 - 0.001) << hoja << " " << val.item.toStdString();
+            EXPECT_LE(Cm(r.right()), caja->x2 + 0.001) << hoja << " " << val.item.toStdString();
+            EXPECT_GE(Cm(r.top()), caja->y1 - 0.001) << hoja << " " << val.item.toStdString();
+            EXPECT_LE(Cm(r.top()), caja->y2) << hoja << " " << val.item.toStdString();
+            // Clear of every caption, title and head of the sheet (the glyphs'
+            // height, not the line's spacing below them).
+            const QRectF cuerpo(r.left(), r.top(), r.width(), r.height() * 0.8);
+            for (int k = 0; k < d.desde; ++k) {
+                const OperacionPagina& s = d.vp.Pagina(0).ops[size_t(k)];
+                if (s.tipo != OperacionPagina::Texto) continue;
+                const QRectF sr(s.rect.left(), s.rect.top(), s.rect.width(), s.rect.height() * 0.8);
+                EXPECT_FALSE(cuerpo.intersects(sr))
+                    << hoja << " " << val.item.toStdString() << " over \"" << s.texto.toStdString() << "\"";
+            }
+        }
+    }
+}
+
+TEST(PaginasCP02, TheStampHasItsPlaceOnPagesOneAndTwoOnly)
+{
+    EXPECT_EQ(ImpresionCP02::LugarMancha(1), QRectF(3969, 25.9 * 567, 3969, 2.5 * 567));
+    EXPECT_EQ(ImpresionCP02::LugarMancha(2), QRectF(3969, 12474, 3969, 3.3 * 567));
+    EXPECT_TRUE(ImpresionCP02::LugarMancha(3).isEmpty());
+
+    // Page 3: no stamp, the line still appended.
+    QTemporaryDir dir;
+    const QString anterior = MiModulo::MiPath;
+    MiModulo::MiPath = dir.path() + QStringLiteral("/");
+    VSPrinter vp;
+    vp.StartDoc();
+    QString linea = QStringLiteral("V1.0|AÑO|OK");
+    ImpresionCP02::Imp_Mancha(vp, linea, 3);
+    EXPECT_TRUE(vp.Pagina(0).CodigosBarras().empty());
+    ImpresionCP02::Imp_Mancha(vp, linea, 2);
+    EXPECT_EQ(vp.Pagina(0).CodigosBarras().size(), 1u);
+    QString error;
+    QString primera = QStringLiteral("V1.0|1|OK");
+    ASSERT_TRUE(ImpresionCP02::Diskette_CP02(QStringLiteral("000000050"), primera, 1, &error));
+    ASSERT_TRUE(ImpresionCP02::Diskette_CP02(QStringLiteral("000000050"), linea, 3, &error));
+    EXPECT_TRUE(linea.isEmpty());
+    EXPECT_EQ(LineasArchivo(dir.path() + QStringLiteral("/Archivos/CP02_000000050.txt"), QStringLiteral("000000050")),
+              (QStringList{"V1.0|1|OK", "V1.0|AÑO|OK"}));
+    MiModulo::MiPath = anterior;
+}
+
+TEST(PaginasCP02, ALineNoSymbolHoldsLeavesThePageWithoutStampAndTheFileWhole)
+{
+    QTemporaryDir dir;
+    const QString anterior = MiModulo::MiPath;
+    MiModulo::MiPath = dir.path() + QStringLiteral("/");
+    PaginasCP02::Pagina p;
+    // A record of 2700 characters and more that no compaction shortens.
+    for (int i = 0; p.registro.Texto().size() < 2800; ++i)
+        p.registro.Agregar(QStringLiteral("%1aZ%2qW").arg(i * 7919 % 1000).arg(i));
+    VSPrinter vp;
+    vp.StartDoc();
+    QString error;
+    ASSERT_TRUE(ImpresionCP02::ImprimirPagina(vp, 1, p, QStringLiteral("000000001"), &error)) << error.toStdString();
+    EXPECT_TRUE(vp.Pagina(0).CodigosBarras().empty());
+    const QStringList lineas =
+        LineasArchivo(dir.path() + QStringLiteral("/Archivos/CP02_000000001.txt"), QStringLiteral("000000001"));
+    ASSERT_EQ(lineas.size(), 1);
+    EXPECT_TRUE(lineas[0].endsWith(QLatin1String("|FDat")));
+    const int version = int(Presentacion::LineaPresentacion(QString()).size()) - 3; // "V1.0|" of "V1.0||OK"
+    EXPECT_EQ(lineas[0].size(), version + 2700 + 5);
+    MiModulo::MiPath = anterior;
+}

@@ -1,0 +1,604 @@
+// Printing of the monthly return: the stamp record built from its values, the
+// print button's sequence through the window, the page, the stamp, the
+// submission file and the annex.
+#include "helper_mensual.h"
+#include "monthly/Frm_SID3.h"
+#include "monthly/ImpresionSid3.h"
+#include "platform/AccesoDatos.h"
+#include "platform/Cp1252.h"
+#include "platform/Dialogos.h"
+#include "platform/Entorno.h"
+#include "platform/Utilidades.h"
+#include "platform/VSPrinter.h"
+#include "platform/VistaImpresion.h"
+#include "shell/MiModulo.h"
+#include "support/BaseTemporal.h"
+#include "support/Captura.h"
+#include "support/LectorBarras.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace ImpresionSid3;
+
+namespace {
+
+// An Anticipo with two lines, no untaxed or exempt income and empty registers.
+Valores Anticipo()
+{
+    Valores v;
+    v.numero = "123456789";
+    v.sistemaPago = "CP03";
+    v.nombre = "PEREZ JUAN";
+    v.cuit = "20-12345678-6";
+    v.ingBrut = "901-123456-07";
+    v.tramiteDesc = "Anticipo";
+    v.tramiteNum = "04";
+    v.periodo = "10/2003";
+    v.vencimiento = "17/11/2003";
+    v.lineas[0] = {"11111", "VENTA DE ROPA", "3,00", "3.000,00", "90,00"};
+    v.lineas[1] = {"22222", "KIOSCO", "1,50", "1.000,00", "15,00"};
+    v.gravado = 4000;
+    v.totalImpuesto = "105,00";
+    v.minimo = "50,00";
+    v.impuestoPeriodo = "105,00";
+    for (int i = 0; i < 4; ++i) v.cantidad[i] = "0", v.total[i] = "0,00";
+    v.deducciones = "0,00";
+    v.favorContrib = "0,00";
+    v.favorTesca = "105,00";
+    v.interes = "0,00";
+    v.totalDepositar = "105,00";
+    v.fechaPago = "20/11/2003";
+    v.depositado = "105,00";
+    return v;
+}
+
+// A Rectificativa of seven lines in three rates, every register used, interest
+// and a deposit other than the total.
+Valores Rectificativa()
+{
+    Valores v = Anticipo();
+    v.numero = "000000001";
+    v.cuit = "30-71234567-1";
+    v.tramiteDesc = "Rectificativa";
+    v.tramiteNum = "05";
+    v.periodo = "03/2003";
+    v.vencimiento = "15/04/2003";
+    v.lineas[0] = {"11111", "VENTA", "3,00", "6.000,00", "180,00"};
+    v.lineas[1] = {"22222", "KIOSCO", "1,50", "2.000,00", "30,00"};
+    v.lineas[2] = {"33333", "BAR", "2,00", "1.500,00", "30,00"};
+    v.gravado = 9500;
+    v.noGravado = 1234.5;
+    v.exento = 100;
+    v.totalImpuesto = "240,00";
+    v.impuestoPeriodo = "240,00";
+    const char* cant[4] = {"2", "1", "3", "1"};
+    const char* tot[4] = {"10,00", "20,25", "5,00", "7,50"};
+    for (int i = 0; i < 4; ++i) v.cantidad[i] = cant[i], v.total[i] = tot[i];
+    v.deducciones = "42,75";
+    v.favorTesca = "197,25";
+    v.interes = "7,50";
+    v.totalDepositar = "204,75";
+    v.fechaPago = "01/05/2003";
+    v.depositado = "200,00";
+    return v;
+}
+
+// Written by hand from the record's field table.
+const QString kRegistroAnticipo = QStringLiteral("D3"
+                                                 "123456789"
+                                                 "90112345607"
+                                                 "1003"
+                                                 "171103"
+                                                 "04"
+                                                 "000400000"
+                                                 "000000000"
+                                                 "011111022222000000000000000000000000"
+                                                 "000300000000100000000000000000000000000000000000000000"
+                                                 "030001500000000000000000"
+                                                 "000090000000150000000000000000000000000000000000"
+                                                 "00010500"
+                                                 "00005000"
+                                                 "000010500"
+                                                 "000000000"
+                                                 "000000000"
+                                                 "000010500"
+                                                 "000000000"
+                                                 "000000000"
+                                                 "000010500"
+                                                 "000000000"
+                                                 "20123456786"
+                                                 "000000000"
+                                                 "000400000"
+                                                 "000000000"
+                                                 "000000000"
+                                                 "00000000000000000000"
+                                                 "201103");
+const QString kRegistroRectificativa = QStringLiteral("D3"
+                                                      "000000001"
+                                                      "90112345607"
+                                                      "0303"
+                                                      "150403"
+                                                      "05"
+                                                      "001083450"
+                                                      "000133450"
+                                                      "011111022222033333000000000000000000"
+                                                      "000600000000200000000150000000000000000000000000000000"
+                                                      "030001500200000000000000"
+                                                      "000180000000300000003000000000000000000000000000"
+                                                      "00024000"
+                                                      "00005000"
+                                                      "000024000"
+                                                      "000001000" // 62 withholdings
+                                                      "000000500" // 64 other payments
+                                                      "000019725"
+                                                      "000000000"
+                                                      "000000750"
+                                                      "000020000"
+                                                      "000002025" // 70 collections
+                                                      "30712345671"
+                                                      "000000750" // 72 compensations
+                                                      "000950000"
+                                                      "000123450"
+                                                      "000010000"
+                                                      "00002"
+                                                      "00001"
+                                                      "00001" // 78 compensations count
+                                                      "00003" // 79 other payments count
+                                                      "010503");
+
+TEST(RegistroSid3, RecordsWrittenByHand)
+{
+    EXPECT_EQ(kRegistroAnticipo.size(), kLargoRegistro);
+    EXPECT_EQ(kRegistroRectificativa.size(), kLargoRegistro);
+    EXPECT_EQ(Registro(Anticipo()), kRegistroAnticipo);
+    EXPECT_EQ(Registro(Rectificativa()), kRegistroRectificativa);
+}
+
+TEST(RegistroSid3, AValueThatDoesNotFitOrABadDateGivesNoRecord)
+{
+    struct Caso {
+        std::function<void(Valores&)> cambio;
+        const char* caja;
+    };
+    for (const Caso& c : {Caso{[](Valores& v) { v.gravado = 10000000; }, "08"},
+                          Caso{[](Valores& v) { v.lineas[0].impuesto = "1.000.000,00"; }, "51"},
+                          Caso{[](Valores& v) { v.cantidad[2] = "100000"; }, "79"},
+                          Caso{[](Valores& v) { v.vencimiento = "31/02/2003"; }, "03"},
+                          Caso{[](Valores& v) { v.fechaPago = ""; }, "80"},
+                          Caso{[](Valores& v) { v.lineas[0].codigo = "1234567"; }, "11"}}) {
+        Valores v = Anticipo();
+        c.cambio(v);
+        QString caja;
+        EXPECT_TRUE(Registro(v, &caja).isEmpty()) << c.caja;
+        EXPECT_EQ(caja, QString::fromLatin1(c.caja));
+    }
+    Valores v = Anticipo();
+    v.gravado = 9999999.99;
+    EXPECT_EQ(Registro(v).size(), kLargoRegistro);
+}
+
+TEST(RegistroSid3, StripBoxes)
+{
+    auto caja = [](const QVector<Casilla>& t, const char* c) {
+        for (const Casilla& x : t)
+            if (x.caja == QLatin1String(c)) return x;
+        return Casilla{};
+    };
+    QVector<Casilla> t = Tira(Anticipo());
+    ASSERT_EQ(t.size(), 52);
+    EXPECT_EQ(t.first().caja, "98");
+    EXPECT_EQ(t.last().caja, "80");
+    EXPECT_EQ(caja(t, "02").valor, "102003");
+    EXPECT_EQ(caja(t, "03").valor, "17112003");
+    EXPECT_EQ(caja(t, "08").valor, "400000");
+    EXPECT_EQ(caja(t, "09").valor, ""); // no untaxed or exempt income
+    EXPECT_EQ(caja(t, "41").valor, "300");
+    EXPECT_EQ(caja(t, "13").valor, "");
+    EXPECT_EQ(caja(t, "80").valor, "20112003");
+    Valores cero = Anticipo();
+    cero.gravado = 0;
+    t = Tira(cero);
+    EXPECT_EQ(caja(t, "08").valor, "");
+    EXPECT_TRUE(Registro(cero).mid(34, 9) == "000000000");
+    EXPECT_EQ(MarcaSistema("sId3"), "SID3");
+    for (const char* s : {"CP03", "-", ""}) EXPECT_EQ(MarcaSistema(s), "CP03/00");
+}
+
+TEST(RegistroSid3, RegisterRowsInThePagesOrder)
+{
+    // The page lists withholdings, collections, compensations, other payments;
+    // the boxes are indexed withholdings, collections, other payments, compensations.
+    const QVector<ValorImpreso> v = ValoresPagina(Rectificativa());
+    auto en = [&](double x, double y) {
+        for (const ValorImpreso& p : v)
+            if (p.x == x && p.y == y) return p.valor;
+        return QStringLiteral("?");
+    };
+    EXPECT_EQ(en(108, 120), "2");
+    EXPECT_EQ(en(108, 123), "1");
+    EXPECT_EQ(en(134, 126), "7,50"); // compensations
+    EXPECT_EQ(en(108, 129), "3"); // other payments
+    EXPECT_EQ(en(134, 129), "5,00");
+}
+
+// ---------------------------------------------------------------- the window
+
+class ImpresionVentana : public ConBaseTemporal {
+protected:
+    void SetUp() override
+    {
+        ConBaseTemporal::SetUp();
+        Entorno::FijarHoy(QDate(2003, 11, 20));
+        MiModulo::MiPath = base->Carpeta() + QStringLiteral("/");
+        QDir(base->Carpeta()).mkpath(QStringLiteral("Archivos"));
+        AccesoDatos& d = base->Datos();
+        cmd = Mensual::Contribuyente(d);
+        cp01 = Mensual::Inscripcion(d, cmd, QDate(2002, 1, 10));
+        sid = Mensual::Retorno(d, cp01, 10, 2003, QDate(2003, 11, 17), QDate(2003, 11, 20));
+        Mensual::LineaRetorno(d, sid, "11111", "Com1:VENTA DE ROPA", 3000, 3);
+        Mensual::LineaRetorno(d, sid, "22222", "Com1:KIOSCO", 1000, 1.5);
+    }
+    void TearDown() override
+    {
+        f.reset();
+        Entorno::FijarHoy(QDate());
+        Entorno::FijarRnd({});
+        MiModulo::MiPath.clear();
+        ConBaseTemporal::TearDown();
+    }
+    void abrir()
+    {
+        f = std::make_unique<Frm_SID3>(EntradaSid3{cmd, QStringLiteral("  PEREZ JUAN")});
+        f->CP01_ID->setText(QString::number(cp01));
+        f->resize(900, 700);
+        f->show();
+        QTest::qWait(20);
+    }
+    void registro(const QString& tabla, const QString& concepto, double monto, const QDate& fecha = {2003, 10, 5})
+    {
+        ASSERT_EQ(base->Datos().Ejecutar(QStringLiteral("INSERT INTO ") + tabla +
+                                             QStringLiteral(" (Sid_ID, Per_Fecha, Per_Concepto, Per_Monto, Per_Mes, "
+                                                            "Per_Año, Per_Responsable, Per_CUIT) VALUES "
+                                                            "(?, ?, ?, ?, 10, 2003, 'AGENTE SA', '30-71234567-1')"),
+                                         QStringLiteral("OK"), {sid, fecha, concepto, monto}),
+                  QStringLiteral("OK"));
+    }
+    // Prints with the printer dialog accepted (a PDF file) and the deposit equal to the total.
+    void imprimir(Dlg::Guion& guion, double r = 0.25)
+    {
+        Entorno::FijarRnd([r] { return r; });
+        guion.Impresora([this](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(base->Carpeta() + QStringLiteral("/salida.pdf"));
+            return true;
+        });
+        f->ImporteDepositado->setText(f->TotalContrib->text());
+        f->Cmd_Imprimir_Click();
+    }
+    QStringList archivos() const
+    {
+        return QDir(base->Carpeta() + QStringLiteral("/Archivos")).entryList(QDir::Files, QDir::Name);
+    }
+    QByteArray archivo(const QString& numero) const
+    {
+        QFile a(base->Carpeta() + QStringLiteral("/Archivos/CP03SID3_") + numero + QStringLiteral(".txt"));
+        return a.open(QIODevice::ReadOnly) ? a.readAll() : QByteArray();
+    }
+    VSPrinter& vp() { return *f->VSPrinter1(); }
+    qlonglong cmd = 0, cp01 = 0, sid = 0;
+    std::unique_ptr<Frm_SID3> f;
+};
+
+TEST_F(ImpresionVentana, RefusalsInOrder)
+{
+    Dlg::Guion guion;
+    abrir();
+    f->TasasIncompatibles = true;
+    f->Cmd_Imprimir_Click();
+    f->TasasIncompatibles = false;
+    f->ImporteDepositado->setText("  ");
+    f->Cmd_Imprimir_Click();
+    EXPECT_EQ(QApplication::focusWidget(), f->ImporteDepositado);
+    f->ImporteDepositado->setText(f->TotalContrib->text());
+    f->FechaPago->setText("45/13/2003");
+    f->Cmd_Imprimir_Click();
+    EXPECT_EQ(QApplication::focusWidget(), f->FechaPago);
+    f->FechaPago->setText("19/11/2003");
+    guion.Boton(Dlg::vbOK).Boton(Dlg::vbNo);
+    f->Cmd_Imprimir_Click();
+    const QStringList m = guion.Mensajes();
+    ASSERT_EQ(m.size(), 5) << m.join("|").toStdString();
+    EXPECT_EQ(m[0], Frm_SID3::MensajeTasasIncompatibles());
+    EXPECT_EQ(m[1], "Ingrese el importe que desea depositar...");
+    EXPECT_EQ(m[2], "Ingrese la fecha de pago para imprimir el formulario...");
+    EXPECT_EQ(m[3], "La fecha de pago es anterior a la de su sistema...");
+    EXPECT_EQ(m[4], "Desea imprimir el formulario CP03/SID3 con fecha anterior a la de su sistema");
+    EXPECT_EQ(guion.Ultima().estilo, Dlg::vbYesNo + Dlg::vbExclamation + Dlg::vbDefaultButton2);
+    EXPECT_EQ(QApplication::focusWidget(), f->FechaPago);
+    EXPECT_TRUE(f->NumeroFormulario.isEmpty());
+    EXPECT_TRUE(archivos().isEmpty());
+
+    // A deposit typed "250" against "250,00" asks nothing; a refused printer dialog still draws a number.
+    guion.Olvidar();
+    f->FechaPago->setText("20/11/2003");
+    f->TotalContrib->setText("250,00");
+    f->ImporteDepositado->setText("250");
+    Entorno::FijarRnd([] { return 0.5; });
+    guion.Impresora([](QPrinter&) { return false; });
+    f->Cmd_Imprimir_Click();
+    for (const Dlg::Pregunta& p : guion.Preguntas())
+        EXPECT_NE(p.texto.left(20), QStringLiteral("Está seguro que desea")) << p.texto.toStdString();
+    EXPECT_EQ(f->NumeroFormulario, "500000000");
+    EXPECT_TRUE(archivos().isEmpty());
+    EXPECT_EQ(vp().PageCount(), 0);
+    EXPECT_FALSE(f->Vista->isVisible());
+}
+
+TEST_F(ImpresionVentana, PrintWritesTheFileAndShowsThePreview)
+{
+    Dlg::Guion guion;
+    abrir();
+    imprimir(guion);
+    EXPECT_EQ(f->NumeroFormulario, "250000000");
+    ASSERT_EQ(archivos(), QStringList{"CP03SID3_250000000.txt"});
+    EXPECT_EQ(vp().PageCount(), 1); // no register rows: one page
+    EXPECT_TRUE(f->Vista->isVisible());
+    EXPECT_TRUE(f->Cmd_PreviewPrint()->isVisible());
+
+    // The file: the record scrambled with the number, then a plain CR LF.
+    const QByteArray bytes = archivo("250000000");
+    ASSERT_EQ(bytes.size(), 377);
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    const QString registro = MiModulo::Desenmascara(Cp1252::Decodificar(bytes.left(375)), "250000000");
+    EXPECT_TRUE(registro.startsWith("D3250000000"
+                                    "90112345607"
+                                    "1003"
+                                    "171103"
+                                    "04"))
+        << registro.toStdString();
+    EXPECT_EQ(registro.size(), 375);
+    EXPECT_EQ(bytes.left(375), Cp1252::Codificar(MiModulo::Enmascara(registro, "250000000")));
+
+    // The stamp on the page carries exactly the record, 7 columns and 27 rows.
+    const auto barras = vp().Pagina(0).CodigosBarras();
+    ASSERT_EQ(barras.size(), 1u);
+    const QString pdf = base->Carpeta() + "/pagina.pdf";
+    ASSERT_TRUE(vp().ExportarPdf(pdf, 600));
+    const QImage img = RenderizarPdf(pdf, 300);
+    ASSERT_FALSE(img.isNull());
+    const QRectF r = barras[0]->rect;
+    const double px = 300.0 / 1440;
+    const QRect zona =
+        QRect(int(r.left() * px) - 20, int(r.top() * px) - 20, int(r.width() * px) + 40, int(r.height() * px) + 40);
+    const LecturaBarras l = LeerBarras(img, "PDF417", zona);
+    ASSERT_TRUE(l.ok);
+    EXPECT_EQ(QString::fromStdString(l.texto), registro);
+    const FormaPdf417 forma = MedirPdf417(img, zona);
+    EXPECT_EQ(forma.columnas, 7);
+    EXPECT_EQ(forma.filas, 27);
+    img.save(base->Carpeta() + "/p1.png");
+    if (const char* c = getenv("ORMELA_CAPTURAS")) img.save(QString::fromLocal8Bit(c) + "/cp03_pagina1.png");
+
+    // The window shows the newest return again, the number stays.
+    EXPECT_EQ(f->Lst_Periodos->currentRow(), 0);
+    EXPECT_EQ(f->Sid_ID->text(), QString::number(sid));
+
+    // Printing from the preview twice keeps the number and writes no file.
+    guion.Impresora([this](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(base->Carpeta() + "/otra.pdf");
+        return true;
+    });
+    QPrinter& impresora = VSPrinter::Impresora();
+    impresora.setOutputFormat(QPrinter::PdfFormat);
+    impresora.setOutputFileName(base->Carpeta() + "/vista.pdf");
+    f->Cmd_PreviewPrint()->click();
+    f->Cmd_PreviewPrint()->click();
+    EXPECT_EQ(f->NumeroFormulario, "250000000");
+    EXPECT_EQ(archivos().size(), 1);
+
+    // A second print leaves a second file.
+    imprimir(guion, 0.75);
+    EXPECT_EQ(archivos(), (QStringList{"CP03SID3_250000000.txt", "CP03SID3_750000000.txt"}));
+    GuardarCaptura(f.get(), "frm_sid3_vista");
+}
+
+TEST_F(ImpresionVentana, StampPlaceAndSizeFollowThePrinter)
+{
+    Dlg::Guion guion;
+    abrir();
+    for (int dpi : {200, 600}) {
+        vp().FijarResolucion(dpi);
+        imprimir(guion);
+        const auto barras = vp().Pagina(0).CodigosBarras();
+        ASSERT_EQ(barras.size(), 1u);
+        const double factor = dpi < 300 ? 1.7 : 1.2;
+        EXPECT_NEAR(barras[0]->rect.left(), 1.4 * 567, 1);
+        EXPECT_NEAR(barras[0]->rect.top(), 24 * 567, 1);
+        EXPECT_NEAR(barras[0]->rect.width(), 2710 * factor, 1);
+        EXPECT_NEAR(barras[0]->rect.height(), 1320 * factor, 1);
+    }
+    vp().FijarResolucion(0);
+}
+
+TEST_F(ImpresionVentana, PageTexts)
+{
+    Dlg::Guion guion;
+    base->Datos().Ejecutar("Update Form_Cp01 Set CP01_InfComp_SistemaPago = 'sid3', CP01_Contribuyente = ?", "OK",
+                           {QString(51, QLatin1Char('N'))});
+    abrir();
+    imprimir(guion);
+    ASSERT_GE(vp().PageCount(), 1);
+    const PaginaImpresa& p = vp().Pagina(0);
+    const OperacionPagina* marca = p.BuscarTexto("SID3");
+    ASSERT_TRUE(marca);
+    EXPECT_NEAR(marca->rect.left(), (140 + 12) * TwipsPorMm, 1);
+    EXPECT_EQ(marca->tamano, 24);
+    EXPECT_FALSE(p.BuscarTexto("CP03/00"));
+    const OperacionPagina* nombre = p.BuscarTexto(QString(51, QLatin1Char('N')));
+    ASSERT_TRUE(nombre);
+    EXPECT_EQ(nombre->tamano, 6);
+    // Slots: the two lines, denominations after the store prefix, nothing in slots 3-6.
+    const QStringList t = p.Textos();
+    EXPECT_GE(t.indexOf("VENTA DE ROPA"), 0);
+    EXPECT_GE(t.indexOf("KIOSCO"), 0);
+    EXPECT_GE(t.indexOf("11111"), 0);
+    // The strip: every label, in order.
+    int antes = -1;
+    for (const char* c :
+         {"98=", "00=", "01=", "02=", "03=", "07=", "08=", "09=", "16=", "31=", "46=", "51=", "66=", "67=", "80="}) {
+        const int i = t.indexOf(QString::fromLatin1(c));
+        EXPECT_GT(i, antes) << c;
+        antes = i;
+    }
+    EXPECT_GE(t.indexOf("D3"), 0);
+    EXPECT_GE(t.indexOf("250000000"), 0);
+    EXPECT_GE(t.indexOf("20112003"), 0);
+    // Amount in words of the deposited amount.
+    const QString letras = MiModulo::Util().NumeroEnLetras(f->ImporteDepositado->text());
+    EXPECT_FALSE(letras.isEmpty());
+    EXPECT_GE(t.indexOf(letras), 0);
+    EXPECT_GE(t.indexOf("Firma del Contribuyente" + QString(27, QLatin1Char('_'))), 0);
+}
+
+TEST_F(ImpresionVentana, ATooLargeIncomeStopsThePrinting)
+{
+    Dlg::Guion guion;
+    abrir();
+    f->Gravado->setText("10.000.000,00");
+    Entorno::FijarRnd([] { return 0.25; });
+    f->ImporteDepositado->setText(f->TotalContrib->text());
+    f->Cmd_Imprimir_Click();
+    bool dicho = false;
+    for (const QString& m : guion.Mensajes())
+        if (m.startsWith("El valor de la casilla 08 no cabe")) dicho = true;
+    EXPECT_TRUE(dicho) << guion.Mensajes().join("|").toStdString();
+    EXPECT_TRUE(archivos().isEmpty());
+    EXPECT_EQ(vp().PageCount(), 0);
+}
+
+TEST_F(ImpresionVentana, SevenLinesAreGroupedByRate)
+{
+    const qlonglong otro = Mensual::Retorno(base->Datos(), cp01, 9, 2003, QDate(2003, 10, 15), QDate(2003, 11, 20));
+    const struct {
+        const char* codigo;
+        double base, tasa;
+    } lineas[] = {{"11111", 1000, 3}, {"22222", 400, 1.5}, {"33333", 2000, 3}, {"44444", 100, 2},
+                  {"55555", 300, 3},  {"66666", 600, 1.5}, {"77777", 50, 2}};
+    for (const auto& l : lineas)
+        Mensual::LineaRetorno(base->Datos(), otro, l.codigo, QStringLiteral("Com1:ACT ") + l.codigo, l.base, l.tasa);
+    Dlg::Guion guion;
+    abrir();
+    for (int i = 0; i < f->Lst_Periodos->count(); ++i)
+        if (f->Lst_Periodos->item(i)->text().contains("09")) f->Lst_Periodos->setCurrentRow(i);
+    ASSERT_EQ(f->Sid_ID->text(), QString::number(otro));
+    const Valores v = f->ValoresImpresion();
+    EXPECT_EQ(v.lineas[0].codigo, "11111");
+    EXPECT_EQ(v.lineas[0].base, "3.300,00");
+    EXPECT_EQ(v.lineas[0].impuesto, "99,00");
+    EXPECT_EQ(v.lineas[1].codigo, "22222");
+    EXPECT_EQ(v.lineas[1].base, "1.000,00");
+    EXPECT_EQ(v.lineas[2].codigo, "44444");
+    EXPECT_EQ(v.lineas[2].alicuota, "2,00");
+    EXPECT_EQ(v.lineas[2].base, "150,00");
+    EXPECT_TRUE(v.lineas[3].codigo.isEmpty());
+}
+
+TEST_F(ImpresionVentana, SubmissionFileAndItsFailure)
+{
+    Dlg::Guion guion;
+    abrir();
+    f->NumeroFormulario = "123456789";
+    QString linea = kRegistroAnticipo;
+    ASSERT_TRUE(f->Diskette_Sid3(linea));
+    EXPECT_TRUE(linea.isEmpty());
+    EXPECT_EQ(archivo("123456789"), Cp1252::Codificar(MiModulo::Enmascara(kRegistroAnticipo, "123456789")) + "\r\n");
+    EXPECT_EQ(archivo("123456789").size(), 377);
+    // "Archivos" cannot be written: said, and no diskette copy offered.
+    QDir(base->Carpeta() + "/Archivos").removeRecursively();
+    QFile bloqueo(base->Carpeta() + "/Archivos");
+    ASSERT_TRUE(bloqueo.open(QIODevice::WriteOnly));
+    bloqueo.close();
+    guion.Olvidar();
+    linea = kRegistroAnticipo;
+    EXPECT_FALSE(f->Diskette_Sid3(linea));
+    EXPECT_EQ(linea, kRegistroAnticipo);
+    const QStringList m = guion.Mensajes();
+    ASSERT_EQ(m.size(), 1) << m.join("|").toStdString();
+    EXPECT_TRUE(m[0].startsWith("No se pudo escribir el archivo de presentación CP03SID3_123456789.txt"));
+}
+
+TEST_F(ImpresionVentana, AnnexOfOneRegister)
+{
+    registro("Percepciones", "PRIMERA", 10);
+    registro("Percepciones", "SEGUNDA", 20.25);
+    Dlg::Guion guion;
+    abrir();
+    imprimir(guion);
+    ASSERT_EQ(vp().PageCount(), 2);
+    const QStringList t = vp().Pagina(1).Textos();
+    EXPECT_EQ(t.count("D E T A L L E    D E    P E R C E P C I O N E S"), 1);
+    EXPECT_FALSE(t.contains("D E T A L L E    D E    R E T E N C I O N E S"));
+    const int cab = t.indexOf("Fecha"), a = t.indexOf("PRIMERA"), b = t.indexOf("SEGUNDA"), tot = t.indexOf("Totales");
+    EXPECT_TRUE(cab >= 0 && cab < a && a < b && b < tot) << t.join("|").toStdString();
+    EXPECT_EQ(t.mid(tot, 2), (QStringList{"Totales", "30,25"}));
+    EXPECT_EQ(t.count("250000000"), 1);
+    EXPECT_TRUE(t.contains("ANEXO"));
+    EXPECT_TRUE(t.contains("CP03/00"));
+    if (const char* c = getenv("ORMELA_CAPTURAS"))
+        vp().ImagenPagina(1, 100).save(QString::fromLocal8Bit(c) + "/cp03_anexo.png");
+}
+
+TEST_F(ImpresionVentana, AnnexRegistersShareAPageAndALongOneGoesOn)
+{
+    registro("Retenciones", "RET", 1);
+    registro("Compensaciones", "COMP", 2);
+    for (int i = 0; i < 70; ++i)
+        registro("PagoACuenta", QStringLiteral("PAGO %1 con un concepto largo que no cabe en su celda").arg(i), 1);
+    Dlg::Guion guion;
+    abrir();
+    imprimir(guion);
+    ASSERT_GE(vp().PageCount(), 4);
+    const QStringList t = vp().Pagina(1).Textos();
+    EXPECT_TRUE(t.contains("D E T A L L E    D E    R E T E N C I O N E S"));
+    EXPECT_TRUE(t.contains("D E T A L L E    D E    C O M P E N S A C I O N E S"));
+    const QString pagos = "D E T A L L E    D E    P A G O S    A    C U E N T A";
+    for (int i = 2; i < vp().PageCount(); ++i) {
+        const QStringList ti = vp().Pagina(i).Textos();
+        EXPECT_EQ(ti.count(pagos), 1) << i;
+        EXPECT_EQ(ti.count("Fecha"), 1) << i;
+        EXPECT_EQ(ti.count("ANEXO"), 1) << i;
+        EXPECT_LT(ti.indexOf(pagos), ti.indexOf("Fecha"));
+    }
+    // The long concept wraps inside its cell.
+    const QStringList t2 = vp().Pagina(2).Textos();
+    EXPECT_FALSE(t2.filter("PAGO ").isEmpty());
+    for (const QString& x : t2.filter("PAGO ")) EXPECT_FALSE(x.endsWith("celda")) << x.toStdString();
+}
+
+TEST_F(ImpresionVentana, CancellingAfterTheFirstRegisterDiscardsTheDocument)
+{
+    registro("Retenciones", "RET", 1);
+    registro("Percepciones", "PER", 2);
+    Dlg::Guion guion;
+    abrir();
+    // The preview's cancel pressed while the first register prints.
+    QObject::connect(f->VSPrinter1(), &VSPrinter::NewPageEvent, f.get(), [this] {
+        if (f->ImprimiendoAnexo) QTimer::singleShot(0, f->Cmd_PreviewCancel(), &QPushButton::click);
+    });
+    imprimir(guion);
+    EXPECT_EQ(vp().PageCount(), 0);
+    EXPECT_EQ(archivos(), QStringList{"CP03SID3_250000000.txt"});
+}
+
+} // namespace
