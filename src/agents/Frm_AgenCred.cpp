@@ -1,7 +1,7 @@
 #include "agents/Frm_AgenCred.h"
 
 #include "agents/Frm_AgenCredAdd.h"
-#include "agents/Ocupacion.h"
+#include "agents/EstadoVentana.h"
 #include "platform/Ayuda.h"
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"

@@ -3,7 +3,7 @@
 #include "agents/Frm_AgenBuscar.h"
 #include "agents/Frm_AgenImportar.h"
 #include "agents/ImportacionRegistro.h"
-#include "agents/Ocupacion.h"
+#include "agents/EstadoVentana.h"
 #include "agents/RegistroComun.h"
 #include "agents/ReglasRetencion.h"
 #include "platform/AccesoDatos.h"

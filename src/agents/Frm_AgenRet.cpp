@@ -1,9 +1,9 @@
+#include "agents/EstadoVentana.h"
 #include "agents/Frm_AgenRet.h"
 
 #include "agents/Frm_AgenBuscar.h"
 #include "agents/Frm_AgenImportar.h"
 #include "agents/ImportacionRegistro.h"
-#include "agents/Ocupacion.h"
 #include "agents/RegistroComun.h"
 #include "agents/ReglasRetencion.h"
 #include "platform/AccesoDatos.h"

@@ -1,5 +1,6 @@
 #include "agents/ModuloAgentes.h"
 
+#include "agents/Frm_ARP.h"
 #include "agents/Frm_Claves.h"
 #include "shell/AbrirModulos.h"
 #include "shell/Modulos.h"
@@ -22,6 +23,14 @@ void RegistrarAgentes()
         e.contribuyente = TextoDe(dueno, "Lab_Contribuyente_Selecc");
         e.cp01Id = AbrirModulos::CP01_ID();
         Frm_Claves f(e, nullptr);
+        f.MostrarModal(dueno);
+    });
+    Modulos::Registrar(QStringLiteral("Frm_ARP"), [](QWidget* dueno) {
+        EntradaARP e;
+        e.cmdId = AbrirModulos::ValorNumerico(TextoDe(dueno, "Cmd_ID"));
+        e.contribuyente = TextoDe(dueno, "Lab_Contribuyente_Selecc");
+        e.cp01Id = AbrirModulos::CP01_ID();
+        Frm_ARP f(e, nullptr);
         f.MostrarModal(dueno);
     });
 }

@@ -8,6 +8,7 @@
 #include "platform/GrillaEnlazada.h"
 #include "platform/Dialogos.h"
 #include "platform/MaskEdBox.h"
+#include "helper_capturas.h"
 #include "support/BaseTemporal.h"
 
 #include <QApplication>
@@ -20,20 +21,6 @@
 namespace S = SemillaDeclaracion;
 
 namespace {
-
-void Guardar(QWidget& w, const QString& nombre)
-{
-    QApplication::processEvents();
-    for (QLineEdit* e : w.findChildren<QLineEdit*>()) {
-        if (!e->isVisible()) continue;
-        EXPECT_GE(e->width(), e->minimumSizeHint().width())
-            << nombre.toStdString() << " " << e->objectName().toStdString();
-    }
-    const QString carpeta = qEnvironmentVariable("ORMELA_CAPTURAS");
-    if (carpeta.isEmpty()) return;
-    QDir().mkpath(carpeta);
-    EXPECT_TRUE(w.grab().save(carpeta + QStringLiteral("/") + nombre + QStringLiteral(".png")));
-}
 
 class CapturasAgentes : public ConBaseTemporal {};
 
@@ -53,7 +40,7 @@ TEST_F(CapturasAgentes, ClavesAndViewer)
             f.Entero(1)->setText("351-44 55");
             f.Combo1_0->setCurrentIndex(0);
         }
-        Guardar(f, cp01 == filing ? QStringLiteral("claves_cp01") : QStringLiteral("claves_agente"));
+        GuardarCaptura(f, cp01 == filing ? QStringLiteral("claves_cp01") : QStringLiteral("claves_agente"));
     }
 
     S::Retencion(d, filing, S::Fila("ALFA SA", QDate(2003, 3, 5), 1250, 3.5, 43.75));
@@ -66,7 +53,7 @@ TEST_F(CapturasAgentes, ClavesAndViewer)
     e.cmdId = cmd;
     Control_ARP v(e, ControlARP::FiltroPeriodo(ControlARP::Operacion::Retencion, e.desde, e.hasta));
     v.show();
-    Guardar(v, QStringLiteral("control_arp"));
+    GuardarCaptura(v, QStringLiteral("control_arp"));
     EXPECT_EQ(v.TDBGrid1->model()->rowCount(), 2);
 
     // The printed list, as a PDF beside the pictures.

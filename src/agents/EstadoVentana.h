@@ -1,8 +1,6 @@
 #pragma once
-// The hourglass while a window works, and the busy flags of the agents'
-// registers: the shared one, and the window's own, which keeps a list entry
-// from loading while the list fills (the shared one is also raised by any
-// focused combo box).
+// Scoped states of the agents' windows: the hourglass while a step runs, and
+// the busy flags raised while a window saves, prints or fills itself.
 #include "shell/MiModulo.h"
 
 #include <QWidget>
@@ -20,6 +18,9 @@ private:
     QWidget* w_;
 };
 
+// The shared busy flag and the window's own, put back as they were on every
+// way out. A window reads its own: the shared one is also raised by any
+// focused combo box.
 class Ocupado {
 public:
     explicit Ocupado(bool& propio) : propio_(propio), antes_(MiModulo::Procesando), propioAntes_(propio)

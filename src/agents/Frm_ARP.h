@@ -1,0 +1,172 @@
+#pragma once
+// "Formulario ARP": the agent's monthly payments of what it withheld
+// ("Retención") or collected ("Percepción"). One row of Form_ARP per payment:
+// the period's register total, the earlier deposits, the due date and the
+// index interest are computed (PagosARP) while a payment is new; a stored
+// payment is shown as stored. From here the agent prints the slip AR01/AP01
+// and files the monthly declaration IB16/AP02 (numbered, marked in one
+// transaction, printed, written), and opens the registers, the agent
+// numbers, the control viewer and the re-scrambling.
+//
+// Controls carry their names as objectName (Fecha_100, Numero_2,
+// Option3d1_1, OptionResul_0 ...) and their column in "DataField".
+#include "agents/ImpresionARP.h"
+#include "agents/PagosARP.h"
+#include "platform/Ventana.h"
+
+#include <QDate>
+#include <QString>
+
+class MaskEdBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class VistaImpresion;
+class VSPrinter;
+
+struct EntradaARP {
+    qlonglong cmdId = 0; // the current taxpayer (main window's Cmd_ID)
+    QString contribuyente; // main window's Lab_Contribuyente_Selecc, for the caption
+    QString cp01Id; // the taxpayer's latest registration row
+};
+
+class Frm_ARP : public Ventana {
+    Q_OBJECT
+public:
+    explicit Frm_ARP(const EntradaARP& entrada, QWidget* padre = nullptr);
+    ~Frm_ARP() override;
+
+    // ---- Hidden state
+    QLabel* ARP_ID = nullptr;
+    QLabel* CP01_ID = nullptr;
+    QLabel* Cmd_ID = nullptr;
+    QLineEdit* OptionResul0 = nullptr; // bound to Arp_Operacion
+    QLineEdit* Lab_Desde = nullptr; // bound to Arp_Desde
+    QLineEdit* Lab_Hasta = nullptr; // bound to Arp_Hasta
+
+    // ---- Frames and fields
+    QGroupBox* Frame1[2] = {};
+    QLineEdit* Text1(int i) const;
+    QLineEdit* Num_Retencion = nullptr;
+    QLineEdit* Num_Percepcion = nullptr;
+    QRadioButton* Option3d1[2] = {}; // 0 "Percepción", 1 "Retención"
+    MaskEdBox* MaskDesde = nullptr;
+    MaskEdBox* MaskHasta = nullptr;
+    QLineEdit* Fecha(int i) const; // 0 payment, 100 due
+    QLineEdit* Numero(int i) const; // 100, 101, 0, 1, 102, 2
+    QLabel* Lab_ImporteTipo = nullptr;
+    QLabel* Lab_NumFormulario = nullptr;
+    QLabel* Label2 = nullptr;
+
+    // ---- List and buttons
+    QComboBox* Cbox_Buscar = nullptr;
+    QPushButton* Cmb_Buscar = nullptr;
+    QPushButton* Cmd_Alta = nullptr;
+    QPushButton* Cmd_Guardar = nullptr;
+    QPushButton* Cmd_Borrar = nullptr;
+    QPushButton* Cmd_ConstRetencion = nullptr; // "&CR"
+    QPushButton* Cmd_ConstPercep = nullptr; // "&CP"
+    QPushButton* Command1 = nullptr; // "&Crédito"
+    QPushButton* Cmd_Claves = nullptr;
+    QPushButton* Cmd_CallAccesorios = nullptr;
+    QPushButton* Cmd_QuienFalta = nullptr; // "Info."
+    QPushButton* Cmd_PrintPago[2] = {}; // "AP01", "AR01"
+    QPushButton* Cmd_PrintDDJJ[2] = {}; // "AP02", "IB16"
+    QPushButton* Cmd_Imprimir = nullptr; // never visible
+    QPushButton* Cmd_EncripAp02Externo = nullptr;
+    QPushButton* Cmd_EncripIB16Externo = nullptr;
+    QPushButton* Com_Help = nullptr;
+    QPushButton* Cmd_Aceptar = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    VistaImpresion* Vista = nullptr;
+    VSPrinter* VSPrinter1() const;
+
+    static constexpr int kAyuda = 1190;
+
+    // ---- State
+    QDate Var_Desde, Var_Hasta, FechaVencimiento; // invalid = none
+    bool NoRecargar = false;
+    bool ImprimePago = false;
+    bool CabeceraPercepcion = false, CabeceraRetencion = false;
+    QString NumeroFormulario;
+
+    // ---- Life cycle
+    void Form_Activate();
+    bool Cerrada() const { return cerrada_; }
+    bool Ocupada() const { return ocupado_; }
+
+    // ---- Public procedures
+    bool CargaDefault(); // false: the window closed (no agent numbers)
+    void ClearForm();
+    bool Check_Datos() const;
+    void CalculaDefault();
+    void ChequeaPeriodo();
+    void HabilitaImporte();
+    void CalculaInteres();
+
+    // ---- Events (the window wires them; tests drive them)
+    void Option3d1_Click(int indice);
+    void OptionResul_Change();
+    void vsElast_MensajeClick();
+    void MaskDesde_GotFocus();
+    bool MaskDesde_Validate(); // false keeps the focus
+    void MaskDesde_LostFocus();
+    void Fecha_GotFocus(int i);
+    bool Fecha_Validate(int i);
+    void Fecha_LostFocus(int i);
+    void Numero_Validate(int i);
+
+    enum class Guardado { Hecho, Declarado, Incompleto, Fallido };
+    Guardado Cmd_Guardar_Click();
+    void Cmd_Alta_Click();
+    void Cmd_Borrar_Click();
+    void Cmb_Buscar_Click();
+    void Cbox_Buscar_Click();
+    void Cmd_ConstRetencion_Click();
+    void Cmd_ConstPercep_Click();
+    void Command1_Click();
+    void Cmd_Claves_Click();
+    void Cmd_CallAccesorios_Click();
+    void Cmd_QuienFalta_Click();
+    void Cmd_PrintDDJJ_Click(int indice);
+    void Cmd_PrintPago_Click(int indice);
+    void Cmd_Imprimir_Click();
+
+    // What the print sequence prints (also read by the tests).
+    PagosARP::Declaracion DeclaracionActual() const;
+    ImpresionARP::DatosBoleta DatosBoleta() const;
+    ImpresionARP::DatosDeclaracion DatosDeclaracion() const;
+
+protected:
+    void resizeEvent(QResizeEvent* ev) override;
+    bool eventFilter(QObject* obj, QEvent* ev) override;
+    void Control_GotFocus(QWidget* control) override;
+    void Control_LostFocus(QWidget* control) override;
+    void Control_KeyPress(QWidget* control, int& tecla) override;
+
+private:
+    // The collection register and the credit-note window: opened here once they exist.
+    void AbrirPercepciones();
+    void AbrirCreditos();
+
+    void calculaTotal();
+    void ponerVencimiento();
+    void imprimirDeclaracion();
+    void imprimirBoleta();
+    bool imprimirPreparado();
+    void cabeceraPagina();
+    QString importe(double v) const;
+    qlonglong clave() const;
+    qlonglong cmd() const;
+    qlonglong cp01() const;
+    QString sentenciaAgente(bool porPago) const;
+
+    EntradaARP entrada_;
+    QString valorFoco_; // a date field's text when it took the focus
+    bool cerrada_ = false;
+    bool ocupado_ = false; // the window's busy flag (the shared one is raised too)
+};
