@@ -410,10 +410,10 @@ TEST_F(Declaraciones, FallaAlConfirmarNiPaginaNiArchivo)
     AccesoDatos& d = base->Datos();
     const qlonglong julio = Pago(d, a.cp01, QDate(2004, 7, 1), 100);
     // A deferred foreign key broken by the marking: only the COMMIT fails.
-    ASSERT_TRUE(base->Crudo().Ejecutar(
-        QStringLiteral("CREATE TABLE Padre (id INTEGER PRIMARY KEY);"
-                       "CREATE TABLE Hijo (p INTEGER REFERENCES Padre(id) DEFERRABLE INITIALLY DEFERRED);"
-                       "CREATE TRIGGER Romper AFTER UPDATE ON Form_ARP BEGIN INSERT INTO Hijo VALUES (9); END;")));
+    ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral(
+        "CREATE TABLE Padre (id INTEGER PRIMARY KEY);"
+        "CREATE TABLE Hijo (p INTEGER REFERENCES Padre(id) DEFERRABLE INITIALLY DEFERRED);"
+        "CREATE TRIGGER Romper AFTER UPDATE ON Form_ARP BEGIN INSERT INTO Hijo VALUES (9); END;")));
     d.RefrescarEsquema();
     Entorno::FijarRnd([] { return 0.25; });
     Dlg::Guion g;
