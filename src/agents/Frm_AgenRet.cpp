@@ -36,19 +36,29 @@
 #include <QVBoxLayout>
 
 using Agentes::Espera;
-using Agentes::Ocupado;
 
 namespace {
-const QString kIncompleto = QStringLiteral(
+const char* const kIncompleto =
     "Para poder almacenar los datos es necesario tener completo Contribuyente, Calle, Número, Código Postal, "
-    "Localidad, Provincia, Fecha Retención, Base Imponible, Alicuota, Importe Retenido...");
-const QString kErrorGuardar = QStringLiteral("Error al guardar los datos...");
+    "Localidad, Provincia, Fecha Retención, Base Imponible, Alicuota, Importe Retenido...";
+const VentanaRegistro::Textos kTextos{
+    ReglasRetencion::kRetencion,
+    "AgRet_ID",
+    "AgRet_NumAgReten",
+    "CMD_NumAgenteRetencion",
+    kIncompleto,
+    "Error al buscar el Número de Agente de Retención...",
+    "No se puede realizar una autoretención...",
+    "Retencion",
+    false,
+};
 const char* const kAmarillo = "QLineEdit, QComboBox { background: #FFFFE0; }";
 const char* const kGris = "QLineEdit { background: #E0E0E0; }";
 
 } // namespace
 
-Frm_AgenRet::Frm_AgenRet(const EntradaAgenRet& entrada, QWidget* padre) : Ventana(padre), entrada_(entrada)
+Frm_AgenRet::Frm_AgenRet(const EntradaAgenRet& entrada, QWidget* padre)
+    : VentanaRegistro(kTextos, padre), entrada_(entrada)
 {
     setObjectName(QStringLiteral("Frm_AgenRet"));
     setWindowTitle(QStringLiteral("Constacia de Retención"));
@@ -71,6 +81,7 @@ Frm_AgenRet::Frm_AgenRet(const EntradaAgenRet& entrada, QWidget* padre) : Ventan
         return l;
     };
     AgRet_ID = etiquetaOculta(QStringLiteral("AgRet_ID"));
+    etiquetaClave_ = AgRet_ID;
     CP01_ID = etiquetaOculta(QStringLiteral("CP01_ID"));
     Cmd_ID = etiquetaOculta(QStringLiteral("Cmd_ID"));
     CP01_ID->setText(entrada_.cp01Id);
@@ -183,63 +194,19 @@ Frm_AgenRet::Frm_AgenRet(const EntradaAgenRet& entrada, QWidget* padre) : Ventan
     // The preview covers the window: dismissed, it must not keep the clicks from the fields.
     connect(Vista->Cmd_PreviewCancel(), &QPushButton::clicked, Vista, &QWidget::hide);
 
-    // ---- Field checks on leaving.
-    for (int i : {100, 101, 102})
-        AlValidar(Numero(i), [this, i] {
-            validarNumero(Numero(i));
-            return true;
-        });
-    for (int i : {0, 2, 100, 101})
-        AlValidar(Entero(i), [this, i] {
-            validarEntero(Entero(i));
-            return true;
-        });
-    for (int i : {0, 1}) AlValidar(Fecha(i), [this, i] { return !MiModulo::Util().ValidarFecha(Fecha(i)); });
-    AlValidar(CUIT0, [this] { return validarCaja(CUIT0, true); });
-    AlValidar(IngBrut0, [this] { return validarCaja(IngBrut0, false); });
-    for (int i : {100, 101, 102}) {
-        QLineEdit* e = Numero(i);
-        connect(e, &QLineEdit::textChanged, this, [e](const QString& t) {
-            if (!VB::IsNumeric(t)) return;
-            QPalette p = e->palette();
-            p.setColor(QPalette::Text, VB::CDbl(t) < 0 ? QColor(255, 0, 0) : QColor(0, 0, 0));
-            e->setPalette(p);
-        });
-    }
-
-    connect(Cmd_Alta, &QPushButton::clicked, this, &Frm_AgenRet::Cmd_Alta_Click);
-    connect(Cmd_Guardar, &QPushButton::clicked, this, [this] { Cmd_Guardar_Click(); });
-    connect(Cmd_Borrar, &QPushButton::clicked, this, &Frm_AgenRet::Cmd_Borrar_Click);
+    // ---- Field checks on leaving; Form_Load: provinces, empty row fields.
+    conectarCampos({0, 2, 100, 101}, {0, 1});
     connect(Cmd_Imprimir, &QPushButton::clicked, this, &Frm_AgenRet::Cmd_Imprimir_Click);
-    connect(Cmd_Importar, &QPushButton::clicked, this, &Frm_AgenRet::Cmd_Importar_Click);
-    connect(Cmd_Aceptar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Com_Help, &QPushButton::clicked, this, [] { Ayuda::Mostrar(kAyuda); });
-    connect(Cmb_Buscar, &QPushButton::clicked, this, &Frm_AgenRet::Cmb_Buscar_Click);
-    connect(Cbox_Buscar, QOverload<int>::of(&QComboBox::activated), this, [this](int) { Cbox_Buscar_Click(); });
-    connect(Command1, &QPushButton::clicked, this, &Frm_AgenRet::Command1_Click);
-
-    // Form_Load: provinces, empty row fields, a fresh random source.
-    Mensaje()->raise();
-    FijarTag(Combo10, MiModulo::Datos().LlenarCombo(Combo10, QStringLiteral("Select Provincia FROM Provincias ")));
-    Combo10->setCurrentIndex(-1);
-    Combo10->setEditText(QString());
-    MiModulo::Datos().CargarControles(this, QStringLiteral("Select * from Form_AgentRetencion Where AgRet_ID = -1 "),
-                                      QStringLiteral("AgRet"));
+    cargarVacio(QStringLiteral("Select * from Form_AgentRetencion Where AgRet_ID = -1 "));
     resize(820, 640);
     AlActivar([this] { Form_Activate(); });
 }
 
 Frm_AgenRet::~Frm_AgenRet() = default;
 
-QLineEdit* Frm_AgenRet::campo(const QString& nombre, int indice) const { return Ctl<QLineEdit>(this, nombre, indice); }
-QLineEdit* Frm_AgenRet::Text1(int i) const { return campo(QStringLiteral("Text1"), i); }
-QLineEdit* Frm_AgenRet::Entero(int i) const { return campo(QStringLiteral("Entero"), i); }
-QLineEdit* Frm_AgenRet::Numero(int i) const { return campo(QStringLiteral("Numero"), i); }
-QLineEdit* Frm_AgenRet::Fecha(int i) const { return campo(QStringLiteral("Fecha"), i); }
 VSPrinter* Frm_AgenRet::VSPrinter1() const { return Vista->VSPrinter1(); }
 
 bool Frm_AgenRet::Activada() const { return !Cmd_ID->text().isEmpty(); }
-qlonglong Frm_AgenRet::clave() const { return AbrirModulos::ValorNumerico(AgRet_ID->text()); }
 
 // ---- Life cycle ---------------------------------------------------------------------
 
@@ -249,116 +216,30 @@ void Frm_AgenRet::resizeEvent(QResizeEvent* ev)
     if (Vista) Vista->setGeometry(rect());
 }
 
-QString Frm_AgenRet::SentenciaAgente() const
-{
-    return QStringLiteral("Select ") + MiModulo::Datos().ListaCampos(const_cast<Frm_AgenRet*>(this), "CP01") +
-        QStringLiteral(" FROM Form_Cp01 WHERE CP01_ID = %1").arg(AbrirModulos::ValorNumerico(CP01_ID->text()));
-}
-
 void Frm_AgenRet::Form_Activate()
 {
     MiModulo::Util().PrepararFormulario(this);
     if (Activada()) return;
     setWindowTitle(QStringLiteral("Constancia de Retención ") + entrada_.contribuyente);
-    MostrarMensaje(QStringLiteral("Cargando Datos..."), 0);
-    {
-        Espera espera(this);
-        Cmd_ID->setText(QString::number(entrada_.cmdId));
-        MiModulo::Datos().CargarControles(this,
-                                          QStringLiteral("Select ") +
-                                              MiModulo::Datos().ListaCampos(this, QStringLiteral("Cp01")) +
-                                              QStringLiteral(" FROM Form_Cp01 Where CMD_ID = %1 AND Cp01_ID = %2")
-                                                  .arg(entrada_.cmdId)
-                                                  .arg(AbrirModulos::ValorNumerico(CP01_ID->text())),
-                                          QStringLiteral("CP01"));
-    }
-    OcultarMensaje();
-    Contribuyente0->setFocus();
+    cargarAgente(entrada_.cmdId);
 }
 
 // ---- Amounts and fields ----------------------------------------------------------------
 
-void Frm_AgenRet::Calc_ImpRetenido()
-{
-    const ReglasRetencion::Importes i = ReglasRetencion::CalcularImportes(Numero(100)->text(), Numero(101)->text());
-    Numero(100)->setText(i.base);
-    Numero(101)->setText(i.alicuota);
-    Numero(102)->setText(i.importe);
-}
-
-void Frm_AgenRet::validarNumero(QLineEdit* e)
-{
-    if (!VB::IsNumeric(e->text())) e->clear();
-    Calc_ImpRetenido();
-}
-
-void Frm_AgenRet::validarEntero(QLineEdit* e)
-{
-    if (!VB::IsNumeric(e->text())) e->setText(ReglasRetencion::OrdenarEntero(e->text()));
-}
-
-bool Frm_AgenRet::validarCaja(MaskEdBox* caja, bool cuit)
-{
-    if (!(cuit ? MiModulo::ValidaCUIT(caja) : MiModulo::ValidaIngBrutos(caja))) return false;
-    const QString propio = cuit ? Text1(15)->text() : Text1(14)->text();
-    if (ReglasRetencion::EsAutoretencion(caja->Text(), propio)) {
-        Dlg::MsgBox(QStringLiteral("No se puede realizar una autoretención..."), Dlg::vbOKOnly, QString(), this);
-        return false;
-    }
-    return true;
-}
-
-void Frm_AgenRet::llenarPorCaja(bool cuit)
-{
-    if (clave() > 0) return;
-    MaskEdBox* esta = cuit ? CUIT0 : IngBrut0;
-    MaskEdBox* otra = cuit ? IngBrut0 : CUIT0;
-    const bool completa = cuit ? MiModulo::CUITCorrecto(esta->Text()) : MiModulo::IngBrutosCorrecto(esta->Text());
-    const QString resto = otra->Text().trimmed();
-    const bool otraVacia =
-        resto.isEmpty() || resto == QString(otra->Mask()).replace(QLatin1Char('#'), QLatin1Char('_'));
-    if (!completa || !otraVacia) return;
-    cargarDesde(cuit ? ReglasRetencion::SentenciaPorCuit(esta->Text())
-                     : ReglasRetencion::SentenciaPorIngBrutos(esta->Text()));
-}
-
-void Frm_AgenRet::cargarDesde(const QString& sql)
-{
-    Recordset rs;
-    if (MiModulo::Datos().AbrirConsulta(sql, rs) != 1 || rs.Eof()) return; // nothing known: the fields stay
-    rs.Close();
-    MiModulo::Datos().CargarControles(this, sql, QStringLiteral("AgRet"));
-    vaciarOperacion();
-}
+void Frm_AgenRet::Calc_ImpRetenido() { calcularImportes(); }
 
 void Frm_AgenRet::vaciarOperacion()
 {
     for (QLineEdit* e : {Fecha(0), Numero(100), Numero(101), Numero(102), Entero(2), Text1(13), Fecha(1)}) e->clear();
 }
 
-void Frm_AgenRet::avisarPagos()
-{
-    const QDate fecha = VB::CDate(Fecha(0)->text());
-    if (!fecha.isValid()) return;
-    const QString aviso = ReglasRetencion::AvisoPagos(
-        ReglasRetencion::ContarPagosDelMes(MiModulo::Datos(), AbrirModulos::ValorNumerico(Cmd_ID->text()), fecha));
-    if (!aviso.isEmpty()) Dlg::MsgBox(aviso, Dlg::vbOKOnly, QString(), this);
-}
-
 void Frm_AgenRet::Control_GotFocus(QWidget* control)
 {
-    Ventana::Control_GotFocus(control);
-    const QString nombre = NombreBase(control);
-    const int i = IndiceControl(control);
-    if (control == CUIT0) {
-        CUIT0->SetMask(MiModulo::kMascaraCUIT);
-    } else if (control == IngBrut0) {
-        IngBrut0->SetMask(MiModulo::kMascaraIngBrutos);
-    } else if (nombre == QLatin1String("Numero")) {
-        static_cast<QLineEdit*>(control)->selectAll();
-    } else if (control == Fecha(1) && Fecha(1)->text().isEmpty()) {
+    VentanaRegistro::Control_GotFocus(control);
+    if (control == Fecha(1) && Fecha(1)->text().isEmpty()) {
         Fecha(1)->setText(VB::CStr(Entorno::Hoy()));
-    } else if (nombre == QLatin1String("Text1") && i == 13 && Text1(13)->text().isEmpty()) {
+    } else if (NombreBase(control) == QLatin1String("Text1") && IndiceControl(control) == 13 &&
+               Text1(13)->text().isEmpty()) {
         Text1(13)->setText(Text1(3)->text());
         Text1(13)->selectAll();
     }
@@ -366,41 +247,8 @@ void Frm_AgenRet::Control_GotFocus(QWidget* control)
 
 void Frm_AgenRet::Control_LostFocus(QWidget* control)
 {
-    Ventana::Control_LostFocus(control);
-    if (control == CUIT0) {
-        llenarPorCaja(true);
-    } else if (control == IngBrut0) {
-        llenarPorCaja(false);
-    } else if (control == Fecha(0)) {
-        avisarPagos();
-    } else if (control == Fecha(1)) {
-        QTimer::singleShot(0, Cmd_Guardar, [this] { Cmd_Guardar->setFocus(); });
-    }
-}
-
-void Frm_AgenRet::Control_KeyPress(QWidget* control, int& tecla)
-{
-    if (control == Cbox_Buscar || (control && control->parentWidget() == Cbox_Buscar)) {
-        if (tecla == 13) {
-            tecla = 0;
-            const int i = Cbox_Buscar->currentIndex();
-            if (i >= 0 && Cbox_Buscar->currentText() == Cbox_Buscar->itemText(i))
-                Text1(0)->setFocus();
-            else
-                Cmb_Buscar_Click();
-            return;
-        }
-    }
-    const QString nombre = NombreBase(control);
-    const int i = IndiceControl(control);
-    Utilidades& u = MiModulo::Util();
-    if (nombre == QLatin1String("Numero"))
-        tecla = i == 100 ? u.TeclaImporte(control, tecla) : u.TeclaNumero(control, tecla);
-    else if (nombre == QLatin1String("Entero"))
-        tecla = i == 101 ? MiModulo::FiltroNumerico(tecla) : u.TeclaEntero(control, tecla);
-    else if (nombre == QLatin1String("Fecha"))
-        tecla = u.TeclaFecha(control, tecla);
-    if (tecla) Ventana::Control_KeyPress(control, tecla);
+    VentanaRegistro::Control_LostFocus(control);
+    if (control == Fecha(1)) QTimer::singleShot(0, Cmd_Guardar, [this] { Cmd_Guardar->setFocus(); });
 }
 
 bool Frm_AgenRet::Check_Datos() const
@@ -411,175 +259,6 @@ bool Frm_AgenRet::Check_Datos() const
     for (QLineEdit* e : {Fecha(0), Numero(100), Numero(101), Numero(102)})
         if (e->text().isEmpty()) return false;
     return true;
-}
-
-// ---- New, save, delete ---------------------------------------------------------------------
-
-void Frm_AgenRet::ClearForm()
-{
-    Cbox_Buscar->clear();
-    Cbox_Buscar->setEditText(QString());
-    MiModulo::Datos().LimpiarControles(this, QStringLiteral("AgRet"));
-    AgRet_ID->clear();
-    MiModulo::Datos().CargarControles(this, SentenciaAgente(), QStringLiteral("CP01"));
-    Contribuyente0->setFocus();
-    Recordset rs;
-    if (MiModulo::Datos().AbrirConsulta(QStringLiteral("Select CMD_NumAgenteRetencion FROM Cmd WHERE Cmd_ID = %1")
-                                            .arg(AbrirModulos::ValorNumerico(Cmd_ID->text())),
-                                        rs) == 1) {
-        Txt_NumAgente->setText(rs.Eof() ? QString() : rs.Texto(QStringLiteral("Cmd_NumAgenteRetencion")));
-        rs.Close();
-    } else {
-        Dlg::MsgBox(QStringLiteral("Error al acceder a la base de dato..."), Dlg::vbOKOnly, QString(), this);
-    }
-    if (Txt_NumAgente->text().isEmpty()) {
-        Dlg::MsgBox(QStringLiteral("Error al buscar el Número de Agente de Retención..."), Dlg::vbOKOnly, QString(),
-                    this);
-        reject();
-    }
-}
-
-void Frm_AgenRet::Cmd_Alta_Click()
-{
-    ClearForm();
-    Contribuyente0->setFocus();
-}
-
-Frm_AgenRet::Guardado Frm_AgenRet::Cmd_Guardar_Click()
-{
-    const qlonglong key = clave();
-    if (key > 0) {
-        const ReglasRetencion::Marcas m = ReglasRetencion::LeerMarcas(MiModulo::Datos(), key);
-        if (m.estado != ReglasRetencion::Marcas::Libre) {
-            const bool error = m.estado == ReglasRetencion::Marcas::ErrorLectura;
-            Dlg::MsgBox(ReglasRetencion::MensajeMarcasGuardar(m), error ? Dlg::vbOKOnly : Dlg::vbCritical, QString(),
-                        this);
-            return error ? Guardado::Fallido : Guardado::Declarado;
-        }
-    }
-    Ocupado ocupado(ocupado_);
-    if (!Check_Datos()) {
-        Dlg::MsgBox(kIncompleto, Dlg::vbOKOnly, QString(), this);
-        Contribuyente0->setFocus();
-        return Guardado::Incompleto;
-    }
-    // A row that hangs on no registration row would be found by no search.
-    const qlonglong cp01 = AbrirModulos::ValorNumerico(CP01_ID->text());
-    if (cp01 <= 0) {
-        Dlg::MsgBox(kErrorGuardar, Dlg::vbOKOnly, QString(), this);
-        return Guardado::Fallido;
-    }
-    Espera espera(this);
-    const QVariant columna = Txt_NumAgente->property("DataField");
-    Txt_NumAgente->setProperty("DataField", QStringLiteral("AgRet_NumAgReten"));
-    qlonglong nueva = 0;
-    bool hecho = false;
-    {
-        Transaccion t(MiModulo::Datos());
-        if (t.Iniciada()) {
-            nueva = MiModulo::Datos().GuardarControles(
-                this, QStringLiteral("Select * FROM Form_AgentRetencion Where AgRet_ID = %1").arg(key),
-                QStringLiteral("AgRet_ID"), QStringLiteral("CP01_ID"), cp01, QStringLiteral("AgRet"));
-            hecho = nueva > 0 && !MiModulo::Datos().HuboError() && t.Confirmar();
-        }
-    }
-    Txt_NumAgente->setProperty("DataField", columna);
-    if (!hecho) {
-        // The screen keeps what was typed and the former key.
-        Dlg::MsgBox(kErrorGuardar, Dlg::vbOKOnly, QString(), this);
-        return Guardado::Fallido;
-    }
-    AgRet_ID->setText(QString::number(nueva));
-    Cmd_Alta->setFocus();
-    return Guardado::Hecho;
-}
-
-void Frm_AgenRet::Cmd_Borrar_Click()
-{
-    const qlonglong key = clave();
-    if (key <= 0) {
-        ClearForm();
-        return;
-    }
-    const ReglasRetencion::Marcas m = ReglasRetencion::LeerMarcas(MiModulo::Datos(), key);
-    if (m.estado != ReglasRetencion::Marcas::Libre) {
-        Dlg::MsgBox(ReglasRetencion::MensajeMarcasBorrar(m),
-                    m.estado == ReglasRetencion::Marcas::ErrorLectura ? Dlg::vbOKOnly : Dlg::vbCritical, QString(),
-                    this);
-        return;
-    }
-    if (Dlg::MsgBox(QStringLiteral("Está seguro que desea borrar ") + Contribuyente0->text() + QStringLiteral("..."),
-                    Dlg::vbYesNo | Dlg::vbInformation, QString(), this) != Dlg::vbYes) {
-        MostrarMensaje(QStringLiteral("Operación cancelada por el usuario..."), 2000);
-        return;
-    }
-    Espera espera(this);
-    const QString r = MiModulo::Datos().Ejecutar(
-        QStringLiteral("Delete from Form_AgentRetencion Where AgRet_ID = %1").arg(key), QStringLiteral("OK"));
-    ClearForm();
-    if (r.compare(QLatin1String("OK"), Qt::CaseInsensitive) != 0)
-        MostrarMensaje(QStringLiteral("Error\r\nOperación cancelada por el sistema..."), 2000);
-}
-
-// ---- Search ------------------------------------------------------------------------------------
-
-void Frm_AgenRet::Cmb_Buscar_Click()
-{
-    {
-        Ocupado ocupado(ocupado_);
-        Espera espera(this);
-        MostrarMensaje(QStringLiteral("Buscando..."), 0);
-        QString patron = MiModulo::Util().PrepararBusqueda(Cbox_Buscar->currentText(), QString());
-        patron.replace(QLatin1Char(' '), QLatin1Char('%'));
-        MiModulo::Datos().LlenarComboClave(
-            ReglasRetencion::SentenciaBusqueda(AbrirModulos::ValorNumerico(Cmd_ID->text()), patron), Cbox_Buscar,
-            QStringLiteral("AgRet_Fecha_Retencion;,;AgRet_Contribuyente"), QStringLiteral("AgRet_ID"), ProgressBar1);
-    }
-    if (Cbox_Buscar->count() == 0)
-        AgRet_ID->clear(); // the fields stay: the next save inserts them as a new row
-    else
-        Cbox_Buscar_Click();
-    OcultarMensaje();
-}
-
-void Frm_AgenRet::Cbox_Buscar_Click()
-{
-    if (ocupado_ || Cbox_Buscar->currentIndex() < 0) return;
-    Ocupado ocupado(ocupado_);
-    const qlonglong key = Cbox_Buscar->currentData().toLongLong();
-    AgRet_ID->setText(QString::number(key));
-    MiModulo::Datos().CargarControles(
-        this,
-        QStringLiteral("Select ") + MiModulo::Datos().ListaCampos(this, QStringLiteral("CP01")) +
-            QStringLiteral("  FROM Form_Cp01 INNER JOIN Form_AgentRetencion ON Form_Cp01.CP01_ID = "
-                           "Form_AgentRetencion.CP01_ID  WHERE Form_AgentRetencion.AgRet_ID = %1")
-                .arg(key),
-        QStringLiteral("CP01"));
-    MiModulo::Datos().CargarControles(this,
-                                      QStringLiteral("Select * from Form_AgentRetencion Where AgRet_ID = %1").arg(key),
-                                      QStringLiteral("AgRet"));
-    if (VB::IsNumeric(Numero(101)->text()))
-        Numero(101)->setText(Importacion::FormatoAlicuota(VB::CDbl(Numero(101)->text())));
-}
-
-void Frm_AgenRet::Command1_Click()
-{
-    const QString terna = Frm_AgenBuscar::Elegir(this, QStringLiteral("Retencion"));
-    if (!terna.isEmpty()) LlenarDesdeTerna(terna);
-}
-
-void Frm_AgenRet::LlenarDesdeTerna(const QString& terna)
-{
-    MiModulo::Datos().CargarControles(this, ReglasRetencion::SentenciaPorTerna(terna), QStringLiteral("AgRet"));
-    vaciarOperacion();
-    Fecha(0)->setFocus();
-}
-
-// ---- Import --------------------------------------------------------------------------------------
-
-void Frm_AgenRet::Cmd_Importar_Click()
-{
-    RegistroComun::Importar(this, CP01_ID->text(), QStringLiteral("Form_AgentRetencion"), QStringLiteral("AgRet_ID"));
 }
 
 // ---- Certificate ---------------------------------------------------------------------------------
@@ -628,7 +307,7 @@ void Frm_AgenRet::ImprimirConstancia()
 void Frm_AgenRet::Cmd_Imprimir_Click()
 {
     if (!Check_Datos()) {
-        Dlg::MsgBox(kIncompleto, Dlg::vbOKOnly, QString(), this);
+        Dlg::MsgBox(QString::fromUtf8(kIncompleto), Dlg::vbOKOnly, QString(), this);
         return;
     }
     const Guardado g = Cmd_Guardar_Click();

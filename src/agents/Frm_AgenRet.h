@@ -11,16 +11,11 @@
 // in "DataField"; Txt_NumAgente is bound to the agent number of CMD except
 // while a row is saved.
 #include "agents/CertificadoRetencion.h"
-#include "platform/Ventana.h"
+#include "agents/VentanaRegistro.h"
 
 #include <QString>
 
-class MaskEdBox;
-class QComboBox;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
-class QProgressBar;
 class QPushButton;
 class VistaImpresion;
 class VSPrinter;
@@ -33,7 +28,7 @@ struct EntradaAgenRet {
     QString cp01Id; // the taxpayer's latest registration row
 };
 
-class Frm_AgenRet : public Ventana {
+class Frm_AgenRet : public VentanaRegistro {
     Q_OBJECT
 public:
     explicit Frm_AgenRet(const EntradaAgenRet& entrada, QWidget* padre = nullptr);
@@ -41,35 +36,11 @@ public:
 
     // ---- Hidden state
     QLabel* AgRet_ID = nullptr; // the row on screen, "" for a new one
-    QLabel* CP01_ID = nullptr;
-    QLabel* Cmd_ID = nullptr; // "" until the first activation
+    // Cmd_ID stays "" until the first activation.
+    // Entero(i): 0, 2, 100, 101; Fecha(i): 0 withholding, 1 issue.
 
-    // ---- The agent's frame (read-only)
-    QGroupBox* Frame1[3] = {};
-    QLineEdit* Txt_NumAgente = nullptr;
-    QLineEdit* Text1(int i) const;
-    // ---- The counterparty and the operation
-    QLineEdit* Contribuyente0 = nullptr;
-    MaskEdBox* CUIT0 = nullptr;
-    MaskEdBox* IngBrut0 = nullptr;
-    QComboBox* Combo10 = nullptr;
-    QLineEdit* Entero(int i) const; // 0, 2, 100, 101
-    QLineEdit* Numero(int i) const; // 100 base, 101 rate, 102 amount
-    QLineEdit* Fecha(int i) const; // 0 withholding, 1 issue
-    QLabel* Label2 = nullptr;
-
-    // ---- Search, buttons, preview
-    QComboBox* Cbox_Buscar = nullptr;
-    QPushButton* Cmb_Buscar = nullptr;
-    QPushButton* Command1 = nullptr; // "Buscar Base"
-    QPushButton* Cmd_Alta = nullptr;
-    QPushButton* Cmd_Guardar = nullptr;
-    QPushButton* Cmd_Borrar = nullptr;
+    // ---- Printing and its preview
     QPushButton* Cmd_Imprimir = nullptr;
-    QPushButton* Cmd_Importar = nullptr;
-    QPushButton* Cmd_Aceptar = nullptr;
-    QPushButton* Com_Help = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
     VistaImpresion* Vista = nullptr;
     VSPrinter* VSPrinter1() const;
 
@@ -82,50 +53,26 @@ public:
 
     // ---- Public procedures
     void Calc_ImpRetenido();
-    bool Check_Datos() const;
-    void ClearForm();
+    bool Check_Datos() const override;
     // The certificate of what the window shows, numbered `numero`.
     CertificadoRetencion::Datos DatosCertificado(const QString& numero) const;
     void ImprimirConstancia();
 
     // ---- Buttons
-    enum class Guardado { Hecho, Declarado, Incompleto, Fallido };
-    Guardado Cmd_Guardar_Click();
-    void Cmd_Alta_Click();
-    void Cmd_Borrar_Click();
     void Cmd_Imprimir_Click();
-    void Cmd_Importar_Click();
-    void Cmb_Buscar_Click();
-    void Cbox_Buscar_Click();
-    void Command1_Click();
-    // Fills the counterparty from the latest row with the picker's answer.
-    void LlenarDesdeTerna(const QString& terna);
     QString NumeroFormulario() const { return numeroFormulario_; }
-
-    // The statement that loads the agent's frame for a registration row.
-    QString SentenciaAgente() const;
 
 protected:
     void resizeEvent(QResizeEvent* ev) override;
     void Control_GotFocus(QWidget* control) override;
     void Control_LostFocus(QWidget* control) override;
-    void Control_KeyPress(QWidget* control, int& tecla) override;
 
 private:
-    QLineEdit* campo(const QString& nombre, int indice) const;
-    void vaciarOperacion();
-    void cargarDesde(const QString& sql);
+    void vaciarOperacion() override;
     void mostrarImportes();
-    void validarNumero(QLineEdit* caja);
-    void validarEntero(QLineEdit* caja);
-    bool validarCaja(MaskEdBox* caja, bool cuit);
-    void llenarPorCaja(bool cuit);
-    void avisarPagos();
-    qlonglong clave() const;
 
     EntradaAgenRet entrada_;
     QString numeroFormulario_;
-    bool ocupado_ = false;
 };
 
 // The payment window's way in: opens the register for the agent number and the

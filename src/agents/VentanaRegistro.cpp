@@ -1,0 +1,399 @@
+#include "agents/VentanaRegistro.h"
+
+#include "agents/EstadoVentana.h"
+#include "agents/Frm_AgenBuscar.h"
+#include "agents/ImportacionRegistro.h"
+#include "agents/RegistroComun.h"
+#include "platform/AccesoDatos.h"
+#include "platform/Ayuda.h"
+#include "platform/Dialogos.h"
+#include "platform/MaskEdBox.h"
+#include "platform/Transaccion.h"
+#include "platform/Utilidades.h"
+#include "platform/VB.h"
+#include "shell/AbrirModulos.h"
+#include "shell/MiModulo.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+using Agentes::Espera;
+using Agentes::Ocupado;
+namespace R = ReglasRetencion;
+
+namespace {
+const QString kErrorGuardar = QStringLiteral("Error al guardar los datos...");
+QString L(const char* texto) { return QString::fromUtf8(texto); }
+} // namespace
+
+VentanaRegistro::VentanaRegistro(const Textos& textos, QWidget* padre) : Ventana(padre), textos_(textos) {}
+
+VentanaRegistro::~VentanaRegistro() = default;
+
+QLineEdit* VentanaRegistro::campo(const QString& nombre, int indice) const
+{
+    return Ctl<QLineEdit>(this, nombre, indice);
+}
+QLineEdit* VentanaRegistro::Text1(int i) const { return campo(QStringLiteral("Text1"), i); }
+QLineEdit* VentanaRegistro::Entero(int i) const { return campo(QStringLiteral("Entero"), i); }
+QLineEdit* VentanaRegistro::Numero(int i) const { return campo(QStringLiteral("Numero"), i); }
+QLineEdit* VentanaRegistro::Fecha(int i) const { return campo(QStringLiteral("Fecha"), i); }
+qlonglong VentanaRegistro::clave() const { return AbrirModulos::ValorNumerico(etiquetaClave_->text()); }
+
+// ---- Building ---------------------------------------------------------------------------------
+
+void VentanaRegistro::conectarCampos(std::initializer_list<int> enteros, std::initializer_list<int> fechas)
+{
+    for (int i : {100, 101, 102})
+        AlValidar(Numero(i), [this, i] {
+            validarNumero(Numero(i));
+            return true;
+        });
+    for (int i : enteros)
+        AlValidar(Entero(i), [this, i] {
+            validarEntero(Entero(i));
+            return true;
+        });
+    for (int i : fechas) AlValidar(Fecha(i), [this, i] { return !MiModulo::Util().ValidarFecha(Fecha(i)); });
+    AlValidar(CUIT0, [this] { return validarCaja(CUIT0, true); });
+    AlValidar(IngBrut0, [this] { return validarCaja(IngBrut0, false); });
+    for (int i : {100, 101, 102}) {
+        QLineEdit* e = Numero(i);
+        connect(e, &QLineEdit::textChanged, this, [e](const QString& t) {
+            if (!VB::IsNumeric(t)) return;
+            QPalette p = e->palette();
+            p.setColor(QPalette::Text, VB::CDbl(t) < 0 ? QColor(255, 0, 0) : QColor(0, 0, 0));
+            e->setPalette(p);
+        });
+    }
+
+    connect(Cmd_Alta, &QPushButton::clicked, this, &VentanaRegistro::Cmd_Alta_Click);
+    connect(Cmd_Guardar, &QPushButton::clicked, this, [this] { Cmd_Guardar_Click(); });
+    connect(Cmd_Borrar, &QPushButton::clicked, this, &VentanaRegistro::Cmd_Borrar_Click);
+    connect(Cmd_Importar, &QPushButton::clicked, this, &VentanaRegistro::Cmd_Importar_Click);
+    connect(Cmd_Aceptar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Com_Help, &QPushButton::clicked, this, [this] { Ayuda::Mostrar(HelpContextID()); });
+    connect(Cmb_Buscar, &QPushButton::clicked, this, &VentanaRegistro::Cmb_Buscar_Click);
+    connect(Cbox_Buscar, QOverload<int>::of(&QComboBox::activated), this, [this](int) { Cbox_Buscar_Click(); });
+    connect(Command1, &QPushButton::clicked, this, &VentanaRegistro::Command1_Click);
+}
+
+void VentanaRegistro::cargarVacio(const QString& sqlVacio)
+{
+    Mensaje()->raise();
+    FijarTag(Combo10, MiModulo::Datos().LlenarCombo(Combo10, QStringLiteral("Select Provincia FROM Provincias ")));
+    Combo10->setCurrentIndex(-1);
+    Combo10->setEditText(QString());
+    MiModulo::Datos().CargarControles(this, sqlVacio, L(textos_.reglas.prefijo));
+}
+
+// ---- Life cycle -------------------------------------------------------------------------------
+
+QString VentanaRegistro::SentenciaAgente() const
+{
+    return QStringLiteral("Select ") + MiModulo::Datos().ListaCampos(const_cast<VentanaRegistro*>(this), "CP01") +
+        QStringLiteral(" FROM Form_Cp01 WHERE CP01_ID = %1").arg(AbrirModulos::ValorNumerico(CP01_ID->text()));
+}
+
+void VentanaRegistro::cargarAgente(qlonglong cmdId)
+{
+    MostrarMensaje(QStringLiteral("Cargando Datos..."), 0);
+    {
+        Espera espera(this);
+        Cmd_ID->setText(QString::number(cmdId));
+        MiModulo::Datos().CargarControles(this,
+                                          QStringLiteral("Select ") +
+                                              MiModulo::Datos().ListaCampos(this, QStringLiteral("Cp01")) +
+                                              QStringLiteral(" FROM Form_Cp01 Where CMD_ID = %1 AND Cp01_ID = %2")
+                                                  .arg(cmdId)
+                                                  .arg(AbrirModulos::ValorNumerico(CP01_ID->text())),
+                                          QStringLiteral("CP01"));
+    }
+    OcultarMensaje();
+    Contribuyente0->setFocus();
+}
+
+// ---- Amounts and fields -----------------------------------------------------------------------
+
+void VentanaRegistro::calcularImportes()
+{
+    const R::Importes i = R::CalcularImportes(Numero(100)->text(), Numero(101)->text());
+    Numero(100)->setText(i.base);
+    Numero(101)->setText(i.alicuota);
+    Numero(102)->setText(i.importe);
+}
+
+void VentanaRegistro::validarNumero(QLineEdit* e)
+{
+    if (!VB::IsNumeric(e->text())) e->clear();
+    calcularImportes();
+}
+
+void VentanaRegistro::validarEntero(QLineEdit* e)
+{
+    if (!VB::IsNumeric(e->text())) e->setText(R::OrdenarEntero(e->text()));
+}
+
+bool VentanaRegistro::validarCaja(MaskEdBox* caja, bool cuit)
+{
+    if (!(cuit ? MiModulo::ValidaCUIT(caja) : MiModulo::ValidaIngBrutos(caja))) return false;
+    const QString propio = cuit ? Text1(15)->text() : Text1(14)->text();
+    if (R::EsAutoretencion(caja->Text(), propio)) {
+        Dlg::MsgBox(L(textos_.autoagente), Dlg::vbOKOnly, QString(), this);
+        return false;
+    }
+    return true;
+}
+
+void VentanaRegistro::llenarPorCaja(bool cuit)
+{
+    if (clave() > 0) return;
+    MaskEdBox* esta = cuit ? CUIT0 : IngBrut0;
+    MaskEdBox* otra = cuit ? IngBrut0 : CUIT0;
+    const bool completa = cuit ? MiModulo::CUITCorrecto(esta->Text()) : MiModulo::IngBrutosCorrecto(esta->Text());
+    const QString resto = otra->Text().trimmed();
+    const bool otraVacia =
+        resto.isEmpty() || resto == QString(otra->Mask()).replace(QLatin1Char('#'), QLatin1Char('_'));
+    if (!completa || !otraVacia) return;
+    const QString sql = cuit ? R::SentenciaPorCuit(esta->Text(), textos_.reglas)
+                             : R::SentenciaPorIngBrutos(esta->Text(), textos_.reglas);
+    Recordset rs;
+    if (MiModulo::Datos().AbrirConsulta(sql, rs) != 1 || rs.Eof()) return; // nothing known: the fields stay
+    rs.Close();
+    MiModulo::Datos().CargarControles(this, sql, L(textos_.reglas.prefijo));
+    vaciarOperacion();
+}
+
+void VentanaRegistro::avisarPagos()
+{
+    const QDate fecha = VB::CDate(Fecha(0)->text());
+    if (!fecha.isValid()) return;
+    const QString aviso = R::AvisoPagos(
+        R::ContarPagosDelMes(MiModulo::Datos(), AbrirModulos::ValorNumerico(Cmd_ID->text()), fecha, textos_.reglas),
+        textos_.reglas);
+    if (!aviso.isEmpty()) Dlg::MsgBox(aviso, Dlg::vbOKOnly, QString(), this);
+}
+
+void VentanaRegistro::Control_GotFocus(QWidget* control)
+{
+    Ventana::Control_GotFocus(control);
+    if (control == CUIT0)
+        CUIT0->SetMask(MiModulo::kMascaraCUIT);
+    else if (control == IngBrut0)
+        IngBrut0->SetMask(MiModulo::kMascaraIngBrutos);
+    else if (NombreBase(control) == QLatin1String("Numero"))
+        static_cast<QLineEdit*>(control)->selectAll();
+}
+
+void VentanaRegistro::Control_LostFocus(QWidget* control)
+{
+    Ventana::Control_LostFocus(control);
+    if (control == CUIT0)
+        llenarPorCaja(true);
+    else if (control == IngBrut0)
+        llenarPorCaja(false);
+    else if (control == Fecha(0))
+        avisarPagos();
+}
+
+void VentanaRegistro::Control_KeyPress(QWidget* control, int& tecla)
+{
+    if (control == Cbox_Buscar || (control && control->parentWidget() == Cbox_Buscar)) {
+        if (tecla == 13) {
+            tecla = 0;
+            const int i = Cbox_Buscar->currentIndex();
+            if (i >= 0 && Cbox_Buscar->currentText() == Cbox_Buscar->itemText(i))
+                Text1(0)->setFocus();
+            else
+                Cmb_Buscar_Click();
+            return;
+        }
+    }
+    const QString nombre = NombreBase(control);
+    const int i = IndiceControl(control);
+    Utilidades& u = MiModulo::Util();
+    if (nombre == QLatin1String("Numero")) {
+        const bool importe = i == 100 || (i == 102 && textos_.teclaImporteEnImporte);
+        tecla = importe ? u.TeclaImporte(control, tecla) : u.TeclaNumero(control, tecla);
+    } else if (nombre == QLatin1String("Entero")) {
+        tecla = i == 101 ? MiModulo::FiltroNumerico(tecla) : u.TeclaEntero(control, tecla);
+    } else if (nombre == QLatin1String("Fecha")) {
+        tecla = u.TeclaFecha(control, tecla);
+    }
+    if (tecla) Ventana::Control_KeyPress(control, tecla);
+}
+
+// ---- New, save, delete ------------------------------------------------------------------------
+
+void VentanaRegistro::ClearForm()
+{
+    Cbox_Buscar->clear();
+    Cbox_Buscar->setEditText(QString());
+    MiModulo::Datos().LimpiarControles(this, L(textos_.reglas.prefijo));
+    etiquetaClave_->clear();
+    MiModulo::Datos().CargarControles(this, SentenciaAgente(), QStringLiteral("CP01"));
+    Contribuyente0->setFocus();
+    const QString columna = L(textos_.columnaCmd);
+    Recordset rs;
+    if (MiModulo::Datos().AbrirConsulta(QStringLiteral("Select %1 FROM Cmd WHERE Cmd_ID = %2")
+                                            .arg(columna)
+                                            .arg(AbrirModulos::ValorNumerico(Cmd_ID->text())),
+                                        rs) == 1) {
+        Txt_NumAgente->setText(rs.Eof() ? QString() : rs.Texto(columna));
+        rs.Close();
+    } else {
+        Dlg::MsgBox(QStringLiteral("Error al acceder a la base de dato..."), Dlg::vbOKOnly, QString(), this);
+    }
+    if (Txt_NumAgente->text().isEmpty()) {
+        Dlg::MsgBox(L(textos_.sinNumAgente), Dlg::vbOKOnly, QString(), this);
+        reject();
+    }
+}
+
+void VentanaRegistro::Cmd_Alta_Click()
+{
+    ClearForm();
+    Contribuyente0->setFocus();
+}
+
+VentanaRegistro::Guardado VentanaRegistro::Cmd_Guardar_Click()
+{
+    const qlonglong key = clave();
+    if (key > 0) {
+        const R::Marcas m = R::LeerMarcas(MiModulo::Datos(), key, textos_.reglas);
+        if (m.estado != R::Marcas::Libre) {
+            const bool error = m.estado == R::Marcas::ErrorLectura;
+            Dlg::MsgBox(R::MensajeMarcasGuardar(m), error ? Dlg::vbOKOnly : Dlg::vbCritical, QString(), this);
+            return error ? Guardado::Fallido : Guardado::Declarado;
+        }
+    }
+    Ocupado ocupado(ocupado_);
+    if (!Check_Datos()) {
+        Dlg::MsgBox(L(textos_.incompleto), Dlg::vbOKOnly, QString(), this);
+        Contribuyente0->setFocus();
+        return Guardado::Incompleto;
+    }
+    // A row that hangs on no registration row would be found by no search.
+    const qlonglong cp01 = AbrirModulos::ValorNumerico(CP01_ID->text());
+    if (cp01 <= 0) {
+        Dlg::MsgBox(kErrorGuardar, Dlg::vbOKOnly, QString(), this);
+        return Guardado::Fallido;
+    }
+    Espera espera(this);
+    const QVariant columna = Txt_NumAgente->property("DataField");
+    Txt_NumAgente->setProperty("DataField", L(textos_.columnaNumAgente));
+    const QString claveCol = L(textos_.clave);
+    qlonglong nueva = 0;
+    bool hecho = false;
+    {
+        Transaccion t(MiModulo::Datos());
+        if (t.Iniciada()) {
+            nueva = MiModulo::Datos().GuardarControles(
+                this, QStringLiteral("Select * FROM %1 Where %2 = %3").arg(L(textos_.reglas.tabla), claveCol).arg(key),
+                claveCol, QStringLiteral("CP01_ID"), cp01, L(textos_.reglas.prefijo));
+            hecho = nueva > 0 && !MiModulo::Datos().HuboError() && t.Confirmar();
+        }
+    }
+    Txt_NumAgente->setProperty("DataField", columna);
+    if (!hecho) {
+        // The screen keeps what was typed and the former key.
+        Dlg::MsgBox(kErrorGuardar, Dlg::vbOKOnly, QString(), this);
+        return Guardado::Fallido;
+    }
+    etiquetaClave_->setText(QString::number(nueva));
+    Cmd_Alta->setFocus();
+    return Guardado::Hecho;
+}
+
+void VentanaRegistro::Cmd_Borrar_Click()
+{
+    const qlonglong key = clave();
+    if (key <= 0) {
+        ClearForm();
+        return;
+    }
+    const R::Marcas m = R::LeerMarcas(MiModulo::Datos(), key, textos_.reglas);
+    if (m.estado != R::Marcas::Libre) {
+        Dlg::MsgBox(R::MensajeMarcasBorrar(m), m.estado == R::Marcas::ErrorLectura ? Dlg::vbOKOnly : Dlg::vbCritical,
+                    QString(), this);
+        return;
+    }
+    if (Dlg::MsgBox(QStringLiteral("Está seguro que desea borrar ") + Contribuyente0->text() + QStringLiteral("..."),
+                    Dlg::vbYesNo | Dlg::vbInformation, QString(), this) != Dlg::vbYes) {
+        MostrarMensaje(QStringLiteral("Operación cancelada por el usuario..."), 2000);
+        return;
+    }
+    Espera espera(this);
+    const QString r = MiModulo::Datos().Ejecutar(
+        QStringLiteral("Delete from %1 Where %2 = %3").arg(L(textos_.reglas.tabla), L(textos_.clave)).arg(key),
+        QStringLiteral("OK"));
+    ClearForm();
+    if (r.compare(QLatin1String("OK"), Qt::CaseInsensitive) != 0)
+        MostrarMensaje(QStringLiteral("Error\r\nOperación cancelada por el sistema..."), 2000);
+}
+
+// ---- Search -----------------------------------------------------------------------------------
+
+void VentanaRegistro::Cmb_Buscar_Click()
+{
+    {
+        Ocupado ocupado(ocupado_);
+        Espera espera(this);
+        MostrarMensaje(QStringLiteral("Buscando..."), 0);
+        QString patron = MiModulo::Util().PrepararBusqueda(Cbox_Buscar->currentText(), QString());
+        patron.replace(QLatin1Char(' '), QLatin1Char('%'));
+        MiModulo::Datos().LlenarComboClave(
+            R::SentenciaBusqueda(AbrirModulos::ValorNumerico(Cmd_ID->text()), patron, textos_.reglas), Cbox_Buscar,
+            L(textos_.reglas.columnaFecha) + QStringLiteral(";,;") + L(textos_.reglas.prefijo) +
+                QStringLiteral("_Contribuyente"),
+            L(textos_.clave), ProgressBar1);
+    }
+    if (Cbox_Buscar->count() == 0)
+        etiquetaClave_->clear(); // the fields stay: the next save inserts them as a new row
+    else
+        Cbox_Buscar_Click();
+    OcultarMensaje();
+}
+
+void VentanaRegistro::Cbox_Buscar_Click()
+{
+    if (ocupado_ || Cbox_Buscar->currentIndex() < 0) return;
+    Ocupado ocupado(ocupado_);
+    const qlonglong key = Cbox_Buscar->currentData().toLongLong();
+    etiquetaClave_->setText(QString::number(key));
+    const QString tabla = L(textos_.reglas.tabla);
+    const QString claveCol = L(textos_.clave);
+    MiModulo::Datos().CargarControles(
+        this,
+        QStringLiteral("Select ") + MiModulo::Datos().ListaCampos(this, QStringLiteral("CP01")) +
+            QStringLiteral("  FROM Form_Cp01 INNER JOIN %1 ON Form_Cp01.CP01_ID = %1.CP01_ID  WHERE %1.%2 = %3")
+                .arg(tabla, claveCol)
+                .arg(key),
+        QStringLiteral("CP01"));
+    MiModulo::Datos().CargarControles(this,
+                                      QStringLiteral("Select * from %1 Where %2 = %3").arg(tabla, claveCol).arg(key),
+                                      L(textos_.reglas.prefijo));
+    if (VB::IsNumeric(Numero(101)->text()))
+        Numero(101)->setText(Importacion::FormatoAlicuota(VB::CDbl(Numero(101)->text())));
+}
+
+void VentanaRegistro::Command1_Click()
+{
+    const QString terna = Frm_AgenBuscar::Elegir(this, L(textos_.buscador));
+    if (!terna.isEmpty()) LlenarDesdeTerna(terna);
+}
+
+void VentanaRegistro::LlenarDesdeTerna(const QString& terna)
+{
+    MiModulo::Datos().CargarControles(this, R::SentenciaPorTerna(terna, textos_.reglas), L(textos_.reglas.prefijo));
+    vaciarOperacion();
+    Fecha(0)->setFocus();
+}
+
+void VentanaRegistro::Cmd_Importar_Click()
+{
+    RegistroComun::Importar(this, CP01_ID->text(), L(textos_.reglas.tabla), L(textos_.clave));
+}
