@@ -42,8 +42,6 @@ const VentanaRegistro::Textos kTextos{
     "Percepcion",
     true,
 };
-const char* const kAmarillo = "QLineEdit, QComboBox { background: #FFFFE0; }";
-const char* const kGris = "QLineEdit { background: #E0E0E0; }";
 } // namespace
 
 Frm_AgenPer::Frm_AgenPer(const EntradaAgenPer& entrada, QWidget* padre)
@@ -63,17 +61,7 @@ Frm_AgenPer::Frm_AgenPer(const EntradaAgenPer& entrada, QWidget* padre)
         if (ancho > 0) e->setMaxLength(ancho);
         return e;
     };
-    auto etiquetaOculta = [this](const QString& nombre) {
-        auto* l = new QLabel(this);
-        l->setObjectName(nombre);
-        l->hide();
-        return l;
-    };
-    AgPer_ID = etiquetaOculta(QStringLiteral("AgPer_ID"));
-    etiquetaClave_ = AgPer_ID;
-    CP01_ID = etiquetaOculta(QStringLiteral("CP01_ID"));
-    Cmd_ID = etiquetaOculta(QStringLiteral("Cmd_ID"));
-    CP01_ID->setText(entrada_.cp01Id);
+    AgPer_ID = crearEtiquetasOcultas(entrada_.cp01Id);
 
     // ---- The operation, first in tab order.
     Frame1[2] = new QGroupBox(QStringLiteral("Datos de la Operación"), this);
@@ -106,70 +94,23 @@ Frm_AgenPer::Frm_AgenPer(const EntradaAgenPer& entrada, QWidget* padre)
         }
     }
 
-    // ---- The agent's own data, read-only.
-    Frame1[0] = new QGroupBox(QStringLiteral("Datos Referenciales del Agente de Percepción"), this);
-    Frame1[0]->setObjectName(QStringLiteral("Frame1_0"));
-    Frame1[0]->setStyleSheet(QString::fromLatin1(kGris));
-    Txt_NumAgente = RegistroComun::MarcoAgente(Frame1[0], QStringLiteral("CMD_NumAgentePercepcion"),
-                                               QStringLiteral("N° Percepción"), entrada_.numAgente);
-
-    // ---- The counterparty, in its tab order.
-    Frame1[1] = new QGroupBox(QStringLiteral("Datos del Contribuyente Percibido"), this);
-    Frame1[1]->setObjectName(QStringLiteral("Frame1_1"));
-    Frame1[1]->setStyleSheet(QString::fromLatin1(kAmarillo));
-    {
-        const RegistroComun::Contraparte c = RegistroComun::MarcoContraparte(Frame1[1], QStringLiteral("AgPer"));
-        Command1 = c.buscar;
-        Contribuyente0 = c.contribuyente;
-        CUIT0 = c.cuit;
-        IngBrut0 = c.ingBrutos;
-        Combo10 = c.provincia;
-    }
-    Label2 =
-        new QLabel(QStringLiteral("El mínimo no sujeto a percepción podrá consultarlo mensualmente a la Tesca"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
+    // ---- The agent's own data, read-only; the counterparty, in its tab order.
+    crearMarcoAgente("Datos Referenciales del Agente de Percepción", "CMD_NumAgentePercepcion", "N° Percepción",
+                     entrada_.numAgente);
+    crearMarcoContraparte("Datos del Contribuyente Percibido");
+    crearNota("El mínimo no sujeto a percepción podrá consultarlo mensualmente a la Tesca");
 
     // ---- Search and buttons.
-    Cbox_Buscar = new QComboBox(this);
-    Cbox_Buscar->setObjectName(QStringLiteral("Cbox_Buscar"));
-    Cbox_Buscar->setEditable(true);
-    Cbox_Buscar->setInsertPolicy(QComboBox::NoInsert);
-    FijarTextoLibre(Cbox_Buscar, true); // a typed name stays to be searched
-    auto boton = [this](const char* nombre, const char* texto, const char* pista) {
-        auto* b = new QPushButton(QString::fromUtf8(texto), this);
-        b->setObjectName(QString::fromLatin1(nombre));
-        b->setAutoDefault(false);
-        if (pista) FijarTextoEstado(b, QString::fromUtf8(pista));
-        return b;
-    };
-    Cmb_Buscar = boton("Cmb_Buscar", "&Buscar", nullptr);
-    Cmd_Alta = boton("Cmd_Alta", "&Nuevo", "Ingresar nueva constancia de percepción");
-    Cmd_Guardar = boton("Cmd_Guardar", "&Guardar", "Guardar la constancia");
-    Cmd_Borrar = boton("Cmd_Borrar", "&Borrar", "Borrar la constancia seleccionada");
-    Cmd_Importar = boton("Cmd_Importar", "&Import.", "Importación de datos");
-    Cmd_Aceptar = boton("Cmd_Aceptar", "&Salir", "Salir de constancia de percepción");
-    Com_Help = boton("Com_Help", "&Ayuda", "Ingresar a la Ayuda");
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setTextVisible(false);
-    ProgressBar1->setMaximumHeight(8);
-
-    auto* lay = new QVBoxLayout(this);
-    auto* busqueda = new QHBoxLayout;
-    busqueda->addWidget(new QLabel(QStringLiteral("Buscar"), this));
-    busqueda->addWidget(Cbox_Buscar, 1);
-    busqueda->addWidget(Cmb_Buscar);
-    lay->addLayout(busqueda);
-    lay->addWidget(ProgressBar1);
-    lay->addWidget(Frame1[2]);
-    lay->addWidget(Frame1[0]);
-    lay->addWidget(Frame1[1]);
-    lay->addWidget(Label2);
-    auto* botones = new QHBoxLayout;
-    for (QPushButton* b : {Cmd_Alta, Cmd_Guardar, Cmd_Borrar, Cmd_Importar, Com_Help, Cmd_Aceptar})
-        botones->addWidget(b);
-    lay->addLayout(botones);
-    lay->addSpacing(24); // room for the status strip
+    crearBusqueda();
+    Cmd_Alta = crearBoton("Cmd_Alta", "&Nuevo", "Ingresar nueva constancia de percepción");
+    Cmd_Guardar = crearBoton("Cmd_Guardar", "&Guardar", "Guardar la constancia");
+    Cmd_Borrar = crearBoton("Cmd_Borrar", "&Borrar", "Borrar la constancia seleccionada");
+    Cmd_Importar = crearBoton("Cmd_Importar", "&Import.", "Importación de datos");
+    Cmd_Aceptar = crearBoton("Cmd_Aceptar", "&Salir", "Salir de constancia de percepción");
+    Com_Help = crearBoton("Com_Help", "&Ayuda", "Ingresar a la Ayuda");
+    crearBarra();
+    disponer({Frame1[2], Frame1[0], Frame1[1]},
+             {Cmd_Alta, Cmd_Guardar, Cmd_Borrar, Cmd_Importar, Com_Help, Cmd_Aceptar});
     setTabOrder(Fecha(0), Text1(2));
     setTabOrder(Text1(2), Numero(100));
     setTabOrder(Numero(100), Numero(101));

@@ -52,9 +52,6 @@ const VentanaRegistro::Textos kTextos{
     "Retencion",
     false,
 };
-const char* const kAmarillo = "QLineEdit, QComboBox { background: #FFFFE0; }";
-const char* const kGris = "QLineEdit { background: #E0E0E0; }";
-
 } // namespace
 
 Frm_AgenRet::Frm_AgenRet(const EntradaAgenRet& entrada, QWidget* padre)
@@ -74,37 +71,12 @@ Frm_AgenRet::Frm_AgenRet(const EntradaAgenRet& entrada, QWidget* padre)
         if (ancho > 0) e->setMaxLength(ancho);
         return e;
     };
-    auto etiquetaOculta = [this](const QString& nombre) {
-        auto* l = new QLabel(this);
-        l->setObjectName(nombre);
-        l->hide();
-        return l;
-    };
-    AgRet_ID = etiquetaOculta(QStringLiteral("AgRet_ID"));
-    etiquetaClave_ = AgRet_ID;
-    CP01_ID = etiquetaOculta(QStringLiteral("CP01_ID"));
-    Cmd_ID = etiquetaOculta(QStringLiteral("Cmd_ID"));
-    CP01_ID->setText(entrada_.cp01Id);
+    AgRet_ID = crearEtiquetasOcultas(entrada_.cp01Id);
 
-    // ---- The agent's own data, read-only.
-    Frame1[0] = new QGroupBox(QStringLiteral("Datos Referenciales del Agente de Retención"), this);
-    Frame1[0]->setObjectName(QStringLiteral("Frame1_0"));
-    Frame1[0]->setStyleSheet(QString::fromLatin1(kGris));
-    Txt_NumAgente = RegistroComun::MarcoAgente(Frame1[0], QStringLiteral("Cmd_NumAgenteRetencion"),
-                                               QStringLiteral("N° Retención"), entrada_.numAgente);
-
-    // ---- The counterparty, in its tab order.
-    Frame1[1] = new QGroupBox(QStringLiteral("Datos del Contribuyente Retenido"), this);
-    Frame1[1]->setObjectName(QStringLiteral("Frame1_1"));
-    Frame1[1]->setStyleSheet(QString::fromLatin1(kAmarillo));
-    {
-        const RegistroComun::Contraparte c = RegistroComun::MarcoContraparte(Frame1[1], QStringLiteral("AgRet"));
-        Command1 = c.buscar;
-        Contribuyente0 = c.contribuyente;
-        CUIT0 = c.cuit;
-        IngBrut0 = c.ingBrutos;
-        Combo10 = c.provincia;
-    }
+    // ---- The agent's own data, read-only; the counterparty, in its tab order.
+    crearMarcoAgente("Datos Referenciales del Agente de Retención", "Cmd_NumAgenteRetencion", "N° Retención",
+                     entrada_.numAgente);
+    crearMarcoContraparte("Datos del Contribuyente Retenido");
 
     // ---- The operation.
     Frame1[2] = new QGroupBox(QStringLiteral("Datos de la Operación"), this);
@@ -141,52 +113,20 @@ Frm_AgenRet::Frm_AgenRet(const EntradaAgenRet& entrada, QWidget* padre)
         Numero(102)->setFocusPolicy(Qt::NoFocus);
         Numero(102)->setStyleSheet(QString::fromLatin1(kGris));
     }
-    Label2 =
-        new QLabel(QStringLiteral("El mínimo no sujeto a retención podrá consultarlo mensualmente a la Tesca"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
+    crearNota("El mínimo no sujeto a retención podrá consultarlo mensualmente a la Tesca");
 
     // ---- Search and buttons.
-    Cbox_Buscar = new QComboBox(this);
-    Cbox_Buscar->setObjectName(QStringLiteral("Cbox_Buscar"));
-    Cbox_Buscar->setEditable(true);
-    Cbox_Buscar->setInsertPolicy(QComboBox::NoInsert);
-    FijarTextoLibre(Cbox_Buscar, true); // a typed name stays to be searched
-    auto boton = [this](const char* nombre, const char* texto, const char* pista) {
-        auto* b = new QPushButton(QString::fromUtf8(texto), this);
-        b->setObjectName(QString::fromLatin1(nombre));
-        b->setAutoDefault(false);
-        if (pista) FijarTextoEstado(b, QString::fromUtf8(pista));
-        return b;
-    };
-    Cmb_Buscar = boton("Cmb_Buscar", "&Buscar", nullptr);
-    Cmd_Alta = boton("Cmd_Alta", "&Nuevo", "Ingresar nueva constancia de retención");
-    Cmd_Guardar = boton("Cmd_Guardar", "&Guardar", "Guardar la constancia de retención");
-    Cmd_Borrar = boton("Cmd_Borrar", "&Borrar", "Borrar la constancia de retención seleccionada");
-    Cmd_Imprimir = boton("Cmd_Imprimir", "&Imprimir", "Guardar e Imprimir el formulario");
-    Cmd_Importar = boton("Cmd_Importar", "&Import.", "Importación de datos");
-    Cmd_Aceptar = boton("Cmd_Aceptar", "&Salir", "Salir de la constancia de retención");
-    Com_Help = boton("Com_Help", "&Ayuda", "Ingresar a la Ayuda");
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setTextVisible(false);
-    ProgressBar1->setMaximumHeight(8);
-
-    auto* lay = new QVBoxLayout(this);
-    auto* busqueda = new QHBoxLayout;
-    busqueda->addWidget(new QLabel(QStringLiteral("Buscar"), this));
-    busqueda->addWidget(Cbox_Buscar, 1);
-    busqueda->addWidget(Cmb_Buscar);
-    lay->addLayout(busqueda);
-    lay->addWidget(ProgressBar1);
-    lay->addWidget(Frame1[0]);
-    lay->addWidget(Frame1[1]);
-    lay->addWidget(Frame1[2]);
-    lay->addWidget(Label2);
-    auto* botones = new QHBoxLayout;
-    for (QPushButton* b : {Cmd_Alta, Cmd_Guardar, Cmd_Borrar, Cmd_Imprimir, Cmd_Importar, Com_Help, Cmd_Aceptar})
-        botones->addWidget(b);
-    lay->addLayout(botones);
-    lay->addSpacing(24); // room for the status strip
+    crearBusqueda();
+    Cmd_Alta = crearBoton("Cmd_Alta", "&Nuevo", "Ingresar nueva constancia de retención");
+    Cmd_Guardar = crearBoton("Cmd_Guardar", "&Guardar", "Guardar la constancia de retención");
+    Cmd_Borrar = crearBoton("Cmd_Borrar", "&Borrar", "Borrar la constancia de retención seleccionada");
+    Cmd_Imprimir = crearBoton("Cmd_Imprimir", "&Imprimir", "Guardar e Imprimir el formulario");
+    Cmd_Importar = crearBoton("Cmd_Importar", "&Import.", "Importación de datos");
+    Cmd_Aceptar = crearBoton("Cmd_Aceptar", "&Salir", "Salir de la constancia de retención");
+    Com_Help = crearBoton("Com_Help", "&Ayuda", "Ingresar a la Ayuda");
+    crearBarra();
+    disponer({Frame1[0], Frame1[1], Frame1[2]},
+             {Cmd_Alta, Cmd_Guardar, Cmd_Borrar, Cmd_Imprimir, Cmd_Importar, Com_Help, Cmd_Aceptar});
 
     Vista = new VistaImpresion(this);
     Vista->setAutoFillBackground(true);

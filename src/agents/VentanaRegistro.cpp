@@ -15,10 +15,13 @@
 #include "shell/MiModulo.h"
 
 #include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 using Agentes::Espera;
 using Agentes::Ocupado;
@@ -44,6 +47,93 @@ QLineEdit* VentanaRegistro::Fecha(int i) const { return campo(QStringLiteral("Fe
 qlonglong VentanaRegistro::clave() const { return AbrirModulos::ValorNumerico(etiquetaClave_->text()); }
 
 // ---- Building ---------------------------------------------------------------------------------
+
+QLabel* VentanaRegistro::crearEtiquetasOcultas(const QString& cp01Id)
+{
+    auto etiquetaOculta = [this](const QString& nombre) {
+        auto* l = new QLabel(this);
+        l->setObjectName(nombre);
+        l->hide();
+        return l;
+    };
+    etiquetaClave_ = etiquetaOculta(L(textos_.clave));
+    CP01_ID = etiquetaOculta(QStringLiteral("CP01_ID"));
+    Cmd_ID = etiquetaOculta(QStringLiteral("Cmd_ID"));
+    CP01_ID->setText(cp01Id);
+    return etiquetaClave_;
+}
+
+void VentanaRegistro::crearMarcoAgente(const char* titulo, const char* columna, const char* etiqueta,
+                                       const QString& numero)
+{
+    Frame1[0] = new QGroupBox(L(titulo), this);
+    Frame1[0]->setObjectName(QStringLiteral("Frame1_0"));
+    Frame1[0]->setStyleSheet(QString::fromLatin1(kGris));
+    Txt_NumAgente = RegistroComun::MarcoAgente(Frame1[0], L(columna), L(etiqueta), numero);
+}
+
+void VentanaRegistro::crearMarcoContraparte(const char* titulo)
+{
+    Frame1[1] = new QGroupBox(L(titulo), this);
+    Frame1[1]->setObjectName(QStringLiteral("Frame1_1"));
+    Frame1[1]->setStyleSheet(QString::fromLatin1(kAmarillo));
+    const RegistroComun::Contraparte c = RegistroComun::MarcoContraparte(Frame1[1], L(textos_.reglas.prefijo));
+    Command1 = c.buscar;
+    Contribuyente0 = c.contribuyente;
+    CUIT0 = c.cuit;
+    IngBrut0 = c.ingBrutos;
+    Combo10 = c.provincia;
+}
+
+void VentanaRegistro::crearNota(const char* texto)
+{
+    Label2 = new QLabel(L(texto), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+}
+
+void VentanaRegistro::crearBusqueda()
+{
+    Cbox_Buscar = new QComboBox(this);
+    Cbox_Buscar->setObjectName(QStringLiteral("Cbox_Buscar"));
+    Cbox_Buscar->setEditable(true);
+    Cbox_Buscar->setInsertPolicy(QComboBox::NoInsert);
+    FijarTextoLibre(Cbox_Buscar, true); // a typed name stays to be searched
+    Cmb_Buscar = crearBoton("Cmb_Buscar", "&Buscar", nullptr);
+}
+
+QPushButton* VentanaRegistro::crearBoton(const char* nombre, const char* texto, const char* pista)
+{
+    auto* b = new QPushButton(L(texto), this);
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setAutoDefault(false);
+    if (pista) FijarTextoEstado(b, L(pista));
+    return b;
+}
+
+void VentanaRegistro::crearBarra()
+{
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setMaximumHeight(8);
+}
+
+void VentanaRegistro::disponer(std::initializer_list<QWidget*> marcos, std::initializer_list<QPushButton*> botones)
+{
+    auto* lay = new QVBoxLayout(this);
+    auto* busqueda = new QHBoxLayout;
+    busqueda->addWidget(new QLabel(QStringLiteral("Buscar"), this));
+    busqueda->addWidget(Cbox_Buscar, 1);
+    busqueda->addWidget(Cmb_Buscar);
+    lay->addLayout(busqueda);
+    lay->addWidget(ProgressBar1);
+    for (QWidget* m : marcos) lay->addWidget(m);
+    lay->addWidget(Label2);
+    auto* fila = new QHBoxLayout;
+    for (QPushButton* b : botones) fila->addWidget(b);
+    lay->addLayout(fila);
+    lay->addSpacing(24); // room for the status strip
+}
 
 void VentanaRegistro::conectarCampos(std::initializer_list<int> enteros, std::initializer_list<int> fechas)
 {

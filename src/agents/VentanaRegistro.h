@@ -89,6 +89,24 @@ protected:
     void Control_LostFocus(QWidget* control) override;
     void Control_KeyPress(QWidget* control, int& tecla) override;
 
+    static constexpr const char* kAmarillo = "QLineEdit, QComboBox { background: #FFFFE0; }";
+    static constexpr const char* kGris = "QLineEdit { background: #E0E0E0; }";
+
+    // ---- Building, in the order the window creates its controls (the focus follows it)
+    // The hidden labels: the row's key (named after the register's key column), CP01_ID, Cmd_ID.
+    QLabel* crearEtiquetasOcultas(const QString& cp01Id);
+    // The agent's read-only frame, Frame1_0, its number box bound to `columna`.
+    void crearMarcoAgente(const char* titulo, const char* columna, const char* etiqueta, const QString& numero);
+    // The counterparty's frame, Frame1_1.
+    void crearMarcoContraparte(const char* titulo);
+    void crearNota(const char* texto); // Label2
+    // The search list and its button; then the window's buttons through crearBoton.
+    void crearBusqueda();
+    QPushButton* crearBoton(const char* nombre, const char* texto, const char* pista);
+    void crearBarra(); // ProgressBar1
+    // Search row, bar, the frames in the order given, the note, the buttons.
+    void disponer(std::initializer_list<QWidget*> marcos, std::initializer_list<QPushButton*> botones);
+
     // The hidden label that holds the row on screen ("" for a new one).
     QLabel* etiquetaClave_ = nullptr;
     QLineEdit* campo(const QString& nombre, int indice) const;
