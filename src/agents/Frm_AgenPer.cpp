@@ -53,46 +53,16 @@ Frm_AgenPer::Frm_AgenPer(const EntradaAgenPer& entrada, QWidget* padre)
     SetVentanaDeDatos(true);
     SetHelpContextID(kAyuda);
 
-    auto etiqueta = [](const QString& texto, QWidget* padre) { return new QLabel(texto, padre); };
-    auto caja = [](const QString& nombre, int indice, const QString& columna, int ancho, QWidget* padre) {
-        auto* e = new QLineEdit(padre);
-        e->setObjectName(NombreControl(nombre, indice));
-        if (!columna.isEmpty()) e->setProperty("DataField", columna);
-        if (ancho > 0) e->setMaxLength(ancho);
-        return e;
-    };
     AgPer_ID = crearEtiquetasOcultas(entrada_.cp01Id);
 
     // ---- The operation, first in tab order.
-    Frame1[2] = new QGroupBox(QStringLiteral("Datos de la Operación"), this);
-    Frame1[2]->setObjectName(QStringLiteral("Frame1_2"));
-    Frame1[2]->setStyleSheet(QString::fromLatin1(kAmarillo));
-    {
-        auto* g = new QGridLayout(Frame1[2]);
-        QWidget* f = Frame1[2];
-        struct Def {
-            const char* nombre;
-            int indice;
-            const char* columna;
-            int ancho;
-            const char* etiqueta;
-            int fila, col;
-        };
-        const Def defs[] = {
-            {"Fecha", 0, "AgPer_Fecha_Percepcion", 10, "Fecha de Percepción", 0, 0},
-            {"Text1", 2, "AgPer_NumFactura", 7, "N° Factura", 0, 2},
-            {"Numero", 100, "AgPer_BaseImp", 12, "Base Imponible", 1, 0},
-            {"Numero", 101, "AgPer_Alicuota", 6, "Alicuota (%)", 1, 2},
-            {"Numero", 102, "AgPer_Imp_Percibido", 12, "Importe Percepción", 1, 4},
-        };
-        for (const Def& d : defs) {
-            QLineEdit* e = caja(QString::fromLatin1(d.nombre), d.indice, QString::fromLatin1(d.columna), d.ancho, f);
-            g->addWidget(etiqueta(QString::fromUtf8(d.etiqueta), f), d.fila, d.col);
-            g->addWidget(e, d.fila, d.col + 1);
-            if (QString::fromLatin1(d.nombre) == QLatin1String("Numero"))
-                e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        }
-    }
+    crearMarcoOperacion({
+        {"Fecha", 0, "AgPer_Fecha_Percepcion", 10, "Fecha de Percepción", 0, 0},
+        {"Text1", 2, "AgPer_NumFactura", 7, "N° Factura", 0, 2},
+        {"Numero", 100, "AgPer_BaseImp", 12, "Base Imponible", 1, 0},
+        {"Numero", 101, "AgPer_Alicuota", 6, "Alicuota (%)", 1, 2},
+        {"Numero", 102, "AgPer_Imp_Percibido", 12, "Importe Percepción", 1, 4},
+    });
 
     // ---- The agent's own data, read-only; the counterparty, in its tab order.
     crearMarcoAgente("Datos Referenciales del Agente de Percepción", "CMD_NumAgentePercepcion", "N° Percepción",

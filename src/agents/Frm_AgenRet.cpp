@@ -63,14 +63,6 @@ Frm_AgenRet::Frm_AgenRet(const EntradaAgenRet& entrada, QWidget* padre)
     SetVentanaDeDatos(true);
     SetHelpContextID(kAyuda);
 
-    auto etiqueta = [](const QString& texto, QWidget* padre) { return new QLabel(texto, padre); };
-    auto caja = [](const QString& nombre, int indice, const QString& columna, int ancho, QWidget* padre) {
-        auto* e = new QLineEdit(padre);
-        e->setObjectName(NombreControl(nombre, indice));
-        if (!columna.isEmpty()) e->setProperty("DataField", columna);
-        if (ancho > 0) e->setMaxLength(ancho);
-        return e;
-    };
     AgRet_ID = crearEtiquetasOcultas(entrada_.cp01Id);
 
     // ---- The agent's own data, read-only; the counterparty, in its tab order.
@@ -79,40 +71,18 @@ Frm_AgenRet::Frm_AgenRet(const EntradaAgenRet& entrada, QWidget* padre)
     crearMarcoContraparte("Datos del Contribuyente Retenido");
 
     // ---- The operation.
-    Frame1[2] = new QGroupBox(QStringLiteral("Datos de la Operación"), this);
-    Frame1[2]->setObjectName(QStringLiteral("Frame1_2"));
-    Frame1[2]->setStyleSheet(QString::fromLatin1(kAmarillo));
-    {
-        auto* g = new QGridLayout(Frame1[2]);
-        QWidget* f = Frame1[2];
-        struct Def {
-            const char* nombre;
-            int indice;
-            const char* columna;
-            int ancho;
-            const char* etiqueta;
-            int fila, col;
-        };
-        const Def defs[] = {
-            {"Fecha", 0, "AgRet_Fecha_Retencion", 10, "Fecha de Retención", 0, 0},
-            {"Numero", 100, "AgRet_BaseImp", 12, "Base Imponible", 0, 2},
-            {"Numero", 101, "AgRet_Alicuota", 6, "Alicuota (%)", 0, 4},
-            {"Numero", 102, "AgRet_Imp_Retenido", 12, "Importe Retenido", 0, 6},
-            {"Entero", 2, "AgRet_NumRecibo", 7, "N° de Factura", 1, 0},
-            {"Text1", 13, "AgRet_Lugar", 50, "Lugar", 1, 2},
-            {"Fecha", 1, "AgRet_Lugar_Fecha", 10, "Fecha Emisión", 1, 6},
-        };
-        for (const Def& d : defs) {
-            QLineEdit* e = caja(QString::fromLatin1(d.nombre), d.indice, QString::fromLatin1(d.columna), d.ancho, f);
-            g->addWidget(etiqueta(QString::fromUtf8(d.etiqueta), f), d.fila, d.col);
-            g->addWidget(e, d.fila, d.col + 1, 1, d.indice == 13 ? 3 : 1);
-            if (QString::fromLatin1(d.nombre) == QLatin1String("Numero"))
-                e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        }
-        Numero(102)->setReadOnly(true);
-        Numero(102)->setFocusPolicy(Qt::NoFocus);
-        Numero(102)->setStyleSheet(QString::fromLatin1(kGris));
-    }
+    crearMarcoOperacion({
+        {"Fecha", 0, "AgRet_Fecha_Retencion", 10, "Fecha de Retención", 0, 0},
+        {"Numero", 100, "AgRet_BaseImp", 12, "Base Imponible", 0, 2},
+        {"Numero", 101, "AgRet_Alicuota", 6, "Alicuota (%)", 0, 4},
+        {"Numero", 102, "AgRet_Imp_Retenido", 12, "Importe Retenido", 0, 6},
+        {"Entero", 2, "AgRet_NumRecibo", 7, "N° de Factura", 1, 0},
+        {"Text1", 13, "AgRet_Lugar", 50, "Lugar", 1, 2, 3},
+        {"Fecha", 1, "AgRet_Lugar_Fecha", 10, "Fecha Emisión", 1, 6},
+    });
+    Numero(102)->setReadOnly(true);
+    Numero(102)->setFocusPolicy(Qt::NoFocus);
+    Numero(102)->setStyleSheet(QString::fromLatin1(kGris));
     crearNota("El mínimo no sujeto a retención podrá consultarlo mensualmente a la Tesca");
 
     // ---- Search and buttons.

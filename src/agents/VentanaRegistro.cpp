@@ -15,6 +15,7 @@
 #include "shell/MiModulo.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -83,6 +84,25 @@ void VentanaRegistro::crearMarcoContraparte(const char* titulo)
     CUIT0 = c.cuit;
     IngBrut0 = c.ingBrutos;
     Combo10 = c.provincia;
+}
+
+void VentanaRegistro::crearMarcoOperacion(std::initializer_list<CampoOperacion> campos)
+{
+    Frame1[2] = new QGroupBox(QStringLiteral("Datos de la Operación"), this);
+    Frame1[2]->setObjectName(QStringLiteral("Frame1_2"));
+    Frame1[2]->setStyleSheet(QString::fromLatin1(kAmarillo));
+    auto* g = new QGridLayout(Frame1[2]);
+    QWidget* f = Frame1[2];
+    for (const CampoOperacion& d : campos) {
+        auto* e = new QLineEdit(f);
+        e->setObjectName(NombreControl(QString::fromLatin1(d.nombre), d.indice));
+        e->setProperty("DataField", QString::fromLatin1(d.columna));
+        e->setMaxLength(d.ancho);
+        g->addWidget(new QLabel(L(d.etiqueta), f), d.fila, d.col);
+        g->addWidget(e, d.fila, d.col + 1, 1, d.ancho_columnas);
+        if (QString::fromLatin1(d.nombre) == QLatin1String("Numero"))
+            e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
 }
 
 void VentanaRegistro::crearNota(const char* texto)

@@ -100,6 +100,18 @@ protected:
     // The counterparty's frame, Frame1_1.
     void crearMarcoContraparte(const char* titulo);
     void crearNota(const char* texto); // Label2
+    // One box of the operation's frame, its caption at (fila, col) and the box beside it.
+    struct CampoOperacion {
+        const char* nombre;
+        int indice;
+        const char* columna;
+        int ancho;
+        const char* etiqueta;
+        int fila, col;
+        int ancho_columnas = 1; // grid columns the box spans
+    };
+    // The operation's frame, Frame1_2, with its boxes in tab order.
+    void crearMarcoOperacion(std::initializer_list<CampoOperacion> campos);
     // The search list and its button; then the window's buttons through crearBoton.
     void crearBusqueda();
     QPushButton* crearBoton(const char* nombre, const char* texto, const char* pista);
