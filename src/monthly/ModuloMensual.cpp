@@ -9,10 +9,7 @@
 void RegistrarMensual()
 {
     Modulos::Registrar(QStringLiteral("Frm_SID3"), [](QWidget* dueno) {
-        auto texto = [dueno](const char* nombre) {
-            const QLabel* l = dueno ? dueno->findChild<QLabel*>(QString::fromLatin1(nombre)) : nullptr;
-            return l ? l->text() : QString();
-        };
+        auto texto = [dueno](const char* nombre) { return AbrirModulos::TextoPrincipal(dueno, nombre); };
         EntradaSid3 entrada;
         entrada.cmdId = AbrirModulos::ValorNumerico(texto("Cmd_ID"));
         entrada.contribuyente = texto("Lab_Contribuyente_Selecc");

@@ -113,10 +113,4 @@ bool FiltrarTecla(QWidget* control, int& tecla)
 
 void PrepararDocumento(VSPrinter& vp) { SecuenciaImpresion::PrepararDocumento(vp, QStringLiteral("Formulario IB08")); }
 
-QString TextoPrincipal(const QWidget* principal, const char* etiqueta)
-{
-    const QLabel* l = principal ? principal->findChild<QLabel*>(QString::fromLatin1(etiqueta)) : nullptr;
-    return l ? l->text() : QString();
-}
-
 } // namespace Planes

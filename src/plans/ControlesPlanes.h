@@ -42,8 +42,4 @@ bool FiltrarTecla(QWidget* control, int& tecla);
 // choices, "|;", no margins, A4.
 void PrepararDocumento(VSPrinter& vp);
 
-// The taxpayer's key and name shown in the main window's labels Cmd_ID and
-// Lab_Contribuyente_Selecc ("" when there is no such window).
-QString TextoPrincipal(const QWidget* principal, const char* etiqueta);
-
 } // namespace Planes

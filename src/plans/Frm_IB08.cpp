@@ -179,7 +179,7 @@ bool Frm_IB08::Form_Load()
     Option1_Click(3);
     Mensaje()->raise();
 
-    Cmd_ID->setText(Planes::TextoPrincipal(principal_, "Cmd_ID"));
+    Cmd_ID->setText(AbrirModulos::TextoPrincipal(principal_, "Cmd_ID"));
     AccesoDatos& datos = MiModulo::Datos();
     const QString sql = QStringLiteral("Select CP01_ID, CP01_CUIT, CP01_IngBrut,CP01_Contribuyente from Form_Cp01 ") +
         QStringLiteral(" Where CMD_ID = ") + QString::number(valor(Cmd_ID)) +

@@ -153,7 +153,7 @@ void Frm_IB09::Form_Activate()
 {
     MiModulo::Util().PrepararFormulario(this);
     setWindowTitle(QStringLiteral("Formulario de Pago ") +
-                   Planes::TextoPrincipal(principal_, "Lab_Contribuyente_Selecc"));
+                   AbrirModulos::TextoPrincipal(principal_, "Lab_Contribuyente_Selecc"));
     QWidget* m = Mensaje();
     m->move((width() - m->width()) / 2, (height() - m->height()) / 2);
     MostrarMensaje(QStringLiteral("Cargando Datos..."), 0);
@@ -178,7 +178,7 @@ void Frm_IB09::CargarPlanes()
         QStringLiteral(" FROM (CMD INNER JOIN Form_Cp01 ON CMD.CMD_ID = Form_Cp01.Cmd_ID) INNER JOIN Form_PFP ON "
                        "Form_Cp01.CP01_ID = Form_PFP.CP01_ID ") +
         QStringLiteral(" WHERE CMD.CMD_ID = ") +
-        QString::number(AbrirModulos::ValorNumerico(Planes::TextoPrincipal(principal_, "Cmd_ID"))) +
+        QString::number(AbrirModulos::ValorNumerico(AbrirModulos::TextoPrincipal(principal_, "Cmd_ID"))) +
         QStringLiteral(" Order by PFP_ID Desc ");
     const QSignalBlocker b(Lst_Planes);
     MiModulo::Datos().LlenarLista(Lst_Planes, sql, QStringLiteral("PFP_ID"));

@@ -162,14 +162,14 @@ void Frm_PFP::Form_Activate()
 {
     MiModulo::Util().PrepararFormulario(this);
     setWindowTitle(QStringLiteral("Plan Facilidades de Pago ") +
-                   Planes::TextoPrincipal(principal_, "Lab_Contribuyente_Selecc"));
+                   AbrirModulos::TextoPrincipal(principal_, "Lab_Contribuyente_Selecc"));
     QWidget* m = Mensaje();
     m->move((width() - m->width()) / 2, (height() - m->height()) / 2);
     MostrarMensaje(QStringLiteral("Cargando Datos..."), 0);
     setCursor(Qt::WaitCursor);
     QApplication::processEvents(); // paints the notice
 
-    Cmd_ID->setText(Planes::TextoPrincipal(principal_, "Cmd_ID"));
+    Cmd_ID->setText(AbrirModulos::TextoPrincipal(principal_, "Cmd_ID"));
     AccesoDatos& datos = MiModulo::Datos();
     const QString sql = QStringLiteral("Select ") + datos.ListaCampos(this, QStringLiteral("Cp01")) +
         QStringLiteral(" FROM Form_Cp01 Where CMD_ID = ") + QString::number(valor(Cmd_ID)) +
@@ -188,7 +188,7 @@ void Frm_PFP::Cargar_Grilla()
                        "Anticipo, PFP_ImporteCuota as Cuota, PFP_NumPFP as NumPFP, PFP_CantCuotas as NumCuotas, PFP_ID "
                        " FROM (CMD INNER JOIN Form_Cp01 ON CMD.CMD_ID = Form_Cp01.Cmd_ID) INNER JOIN Form_PFP ON "
                        "Form_Cp01.CP01_ID = Form_PFP.CP01_ID  WHERE CMD.Cmd_ID = ") +
-        QString::number(AbrirModulos::ValorNumerico(Planes::TextoPrincipal(principal_, "Cmd_ID"))) +
+        QString::number(AbrirModulos::ValorNumerico(AbrirModulos::TextoPrincipal(principal_, "Cmd_ID"))) +
         QStringLiteral(" Order by PFP_ID Desc ");
     TDBGrid1->SetDataSource(nullptr);
     if (lista_->State() == Recordset::adStateOpen) lista_->Close();

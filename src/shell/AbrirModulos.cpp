@@ -5,6 +5,8 @@
 #include "platform/VB.h"
 #include "shell/MiModulo.h"
 
+#include <QLabel>
+
 namespace AbrirModulos {
 
 namespace {
@@ -28,6 +30,12 @@ qlonglong ValorNumerico(const QString& texto)
     qsizetype n = 0;
     while (n < t.size() && t.at(n).isDigit() && t.at(n).unicode() < 128) ++n;
     return n == 0 ? 0 : t.left(qMin<qsizetype>(n, 18)).toLongLong();
+}
+
+QString TextoPrincipal(const QWidget* principal, const char* nombre)
+{
+    const QLabel* l = principal ? principal->findChild<QLabel*>(QString::fromLatin1(nombre)) : nullptr;
+    return l ? l->text() : QString();
 }
 
 bool ContribuyenteSeleccionado(qlonglong cmdId, QWidget* padre)

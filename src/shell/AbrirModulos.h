@@ -13,6 +13,11 @@ namespace AbrirModulos {
 // The numeric value of a caption: its leading digits, 0 when there are none.
 qlonglong ValorNumerico(const QString& texto);
 
+// The caption of the opening window's label `nombre` ("Cmd_ID",
+// "Lab_Contribuyente_Selecc"): what a module window takes from the main window
+// (or a test's stand-in) when it opens. "" when there is no such label.
+QString TextoPrincipal(const QWidget* principal, const char* nombre);
+
 // "Debe seleccionar o ingresar un contribuyente..." when cmdId is not above 0.
 bool ContribuyenteSeleccionado(qlonglong cmdId, QWidget* padre = nullptr);
 
