@@ -4,6 +4,7 @@
 #include "platform/AccesoDatos.h"
 #include "platform/Transaccion.h"
 #include "platform/VB.h"
+#include "shell/Vencimientos.h"
 
 namespace PagosARP {
 
@@ -107,10 +108,7 @@ QString MensajePeriodo(Periodo::Estado e)
 QDate Vencimiento(const QDate& hasta)
 {
     if (!hasta.isValid()) return QDate();
-    QDate d = QDate(hasta.year(), hasta.month(), 15).addMonths(1);
-    if (d.dayOfWeek() == 6) d = d.addDays(2);
-    if (d.dayOfWeek() == 7) d = d.addDays(1);
-    return d;
+    return Vencimientos::DelPeriodo(hasta.month(), hasta.year());
 }
 
 QString Importe(double v) { return Importacion::FormatoImporte(v); }

@@ -4,20 +4,13 @@
 #include "platform/AccesoDatos.h"
 #include "platform/FechaJet.h"
 #include "platform/VB.h"
+#include "shell/Vencimientos.h"
 
 #include <algorithm>
 
 namespace FechasSid3 {
 
-QDate VencimientoPropuesto(int mes, int anio)
-{
-    const QDate quince(anio, mes, 15);
-    if (!quince.isValid()) return QDate();
-    QDate d = quince.addMonths(1);
-    if (d.dayOfWeek() == Qt::Saturday) d = d.addDays(2);
-    if (d.dayOfWeek() == Qt::Sunday) d = d.addDays(1);
-    return d;
-}
+QDate VencimientoPropuesto(int mes, int anio) { return Vencimientos::DelPeriodo(mes, anio); }
 
 QDate PagoPropuesto(const QDate& vencimiento, const QDate& hoy)
 {

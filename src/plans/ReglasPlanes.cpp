@@ -5,6 +5,7 @@
 #include "platform/VB.h"
 #include "platform/VSPrinter.h"
 #include "shell/MiModulo.h"
+#include "shell/Vencimientos.h"
 
 #include <cmath>
 
@@ -44,12 +45,7 @@ QDate VencimientoCuota(const QDate& vtoCuota2, int cuota)
     if (!vtoCuota2.isValid()) return {};
     QDate f = VB::DateAdd(QStringLiteral("m"), cuota - 2, vtoCuota2);
     if (!f.isValid()) return {};
-    const int dia = VB::Weekday(f);
-    if (dia == 7)
-        f = f.addDays(2);
-    else if (dia == 1)
-        f = f.addDays(1);
-    return f;
+    return Vencimientos::SinFinDeSemana(f);
 }
 
 Interes CalcularInteres(double tasa, double importe, const QDate& vencimiento, const QDate& pago)
