@@ -9,6 +9,7 @@
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
 #include "shell/AbrirModulos.h"
+#include "shell/Calculadora.h"
 #include "shell/MiModulo.h"
 
 #include <QApplication>
@@ -28,61 +29,62 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace {
-const QString CrLf = QStringLiteral("\r\n");
-
-const QString kSelectLista = QStringLiteral("Select 'Período' as Periodo, CP02_Periodo, CP02_Tramite, CP02_ID ");
-const QString kFromLista =
-    QStringLiteral(" FROM (CMD INNER JOIN Form_Cp01 ON CMD.CMD_ID = Form_Cp01.Cmd_ID) INNER JOIN CP02 ON "
-                   "Form_Cp01.CP01_ID = CP02.CP01_ID ");
-
-// The registration data shown for reference: index, caption, column.
-struct CampoRegistro {
-    int indice;
-    const char *caption, *columna;
-};
-const CampoRegistro kRegistro[] = {
-    {0, "Contribuyente", "CP01_Contribuyente"},
-    {35, "Domicilio - Calle", "CP01_DomFisc_Domicilio"},
-    {36, "Número", "CP01_DomFisc_DomNumero"},
-    {37, "Monoblock", "CP01_DomFisc_Monoblock"},
-    {38, "PTA", "CP01_DomFisc_Planta"},
-    {39, "Dpto", "CP01_DomFisc_Depto"},
-    {40, "Piso", "CP01_DomFisc_Piso"},
-    {41, "Oficina", "CP01_DomFisc_Oficina"},
-    {16, "Carac. Te.", "CP01_DomFisc_Te_Caract"},
-    {17, "Número Te", "CP01_DomFisc_Telefono"},
-    {18, "C. Postal", "CP01_DomFisc_CodPostal"},
-    {42, "Localidad", "CP01_DomFisc_Localidad"},
-    {1, "Provincia", "CP01_DomFisc_Provincia"},
-    {2, "Ingresos Brutos", "CP01_IngBrut"},
-    {3, "CUIT", "CP01_CUIT"},
-    {5, "Cierre Ejercicio", "CP01_RegPubCom_FechaCierre"},
-    {4, "Cond. IVA", "CP01_RegPubCom_CondIVA"},
-};
-// How many of them go on each line of the frame.
-const int kRegistroPorLinea[] = {1, 7, 4, 5};
-
-QLabel* oculta(QWidget* padre, const QString& nombre, const QString& columna)
+    namespace
 {
-    auto* l = new QLabel(padre);
-    l->setObjectName(nombre);
-    if (!columna.isEmpty()) l->setProperty("DataField", columna);
-    l->hide();
-    return l;
-}
+    const QString CrLf = QStringLiteral("\r\n");
 
-QLineEdit* campo(QWidget* padre, const QString& familia, int indice, const QString& columna, int largo)
-{
-    auto* e = new QLineEdit(padre);
-    e->setObjectName(NombreControl(familia, indice));
-    if (!columna.isEmpty()) e->setProperty("DataField", columna);
-    if (largo > 0) e->setMaxLength(largo);
-    if (familia == QLatin1String("Fecha")) FijarTag(e, QStringLiteral("Fecha"));
-    const int ancho = e->fontMetrics().horizontalAdvance(QLatin1Char('0'));
-    e->setMinimumWidth(ancho * qBound(4, largo > 0 ? largo : 12, 16) + 12);
-    return e;
-}
+    const QString kSelectLista = QStringLiteral("Select 'Período' as Periodo, CP02_Periodo, CP02_Tramite, CP02_ID ");
+    const QString kFromLista =
+        QStringLiteral(" FROM (CMD INNER JOIN Form_Cp01 ON CMD.CMD_ID = Form_Cp01.Cmd_ID) INNER JOIN CP02 ON "
+                       "Form_Cp01.CP01_ID = CP02.CP01_ID ");
+
+    // The registration data shown for reference: index, caption, column.
+    struct CampoRegistro {
+        int indice;
+        const char *caption, *columna;
+    };
+    const CampoRegistro kRegistro[] = {
+        {0, "Contribuyente", "CP01_Contribuyente"},
+        {35, "Domicilio - Calle", "CP01_DomFisc_Domicilio"},
+        {36, "Número", "CP01_DomFisc_DomNumero"},
+        {37, "Monoblock", "CP01_DomFisc_Monoblock"},
+        {38, "PTA", "CP01_DomFisc_Planta"},
+        {39, "Dpto", "CP01_DomFisc_Depto"},
+        {40, "Piso", "CP01_DomFisc_Piso"},
+        {41, "Oficina", "CP01_DomFisc_Oficina"},
+        {16, "Carac. Te.", "CP01_DomFisc_Te_Caract"},
+        {17, "Número Te", "CP01_DomFisc_Telefono"},
+        {18, "C. Postal", "CP01_DomFisc_CodPostal"},
+        {42, "Localidad", "CP01_DomFisc_Localidad"},
+        {1, "Provincia", "CP01_DomFisc_Provincia"},
+        {2, "Ingresos Brutos", "CP01_IngBrut"},
+        {3, "CUIT", "CP01_CUIT"},
+        {5, "Cierre Ejercicio", "CP01_RegPubCom_FechaCierre"},
+        {4, "Cond. IVA", "CP01_RegPubCom_CondIVA"},
+    };
+    // How many of them go on each line of the frame.
+    const int kRegistroPorLinea[] = {1, 7, 4, 5};
+
+    QLabel* oculta(QWidget * padre, const QString& nombre, const QString& columna)
+    {
+        auto* l = new QLabel(padre);
+        l->setObjectName(nombre);
+        if (!columna.isEmpty()) l->setProperty("DataField", columna);
+        l->hide();
+        return l;
+    }
+
+    QLineEdit* campo(QWidget * padre, const QString& familia, int indice, const QString& columna, int largo)
+    {
+        auto* e = new QLineEdit(padre);
+        e->setObjectName(NombreControl(familia, indice));
+        if (!columna.isEmpty()) e->setProperty("DataField", columna);
+        if (largo > 0) e->setMaxLength(largo);
+        if (familia == QLatin1String("Fecha")) FijarTag(e, QStringLiteral("Fecha"));
+        const int ancho = e->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+        e->setMinimumWidth(ancho * qBound(4, largo > 0 ? largo : 12, 16) + 12);
+        return e;
+    }
 } // namespace
 
 // ---- Construction ------------------------------------------------------------------
@@ -765,16 +767,7 @@ void Frm_CP02::Com_Help_Click()
     Ayuda::Mostrar(HelpContextID());
 }
 
-QString Frm_CP02::BuscarCalculadora()
-{
-    // Only the program path: a calculator lying in the current or program folder is never started.
-    for (const char* nombre :
-         {"gnome-calculator", "kcalc", "mate-calc", "galculator", "qalculate-gtk", "speedcrunch", "xcalc"}) {
-        const QString ruta = QStandardPaths::findExecutable(QString::fromLatin1(nombre));
-        if (!ruta.isEmpty()) return ruta;
-    }
-    return QString();
-}
+QString Frm_CP02::BuscarCalculadora() { return Calculadora::Buscar(); }
 
 void Frm_CP02::Cmd_CallAccesorios_Click()
 {

@@ -11,6 +11,7 @@
 #include "platform/Entorno.h"
 #include "platform/Grilla.h"
 #include "shell/AbrirModulos.h"
+#include "shell/Calculadora.h"
 #include "shell/MiModulo.h"
 
 #include <QDir>
@@ -21,7 +22,7 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 
-using namespace CalculoSid3;
+    using namespace CalculoSid3;
 
 namespace {
 qlonglong clave(const QLabel* l) { return l ? AbrirModulos::ValorNumerico(l->text()) : 0; }
@@ -154,22 +155,7 @@ void Frm_SID3::vsIndexTab1_Cambio(int pagina)
 
 void Frm_SID3::Com_Help_Click() { Ayuda::Mostrar(HelpContextID()); }
 
-QString Frm_SID3::BuscarCalculadora()
-{
-    // A setting names it (a path, or a name looked for on the search path);
-    // otherwise the first of the usual ones found. Never the current folder.
-    const QString ajuste = Entorno::Ajuste("ORMELA_CALCULADORA");
-    if (!ajuste.isEmpty()) {
-        if (QDir::isAbsolutePath(ajuste)) return QFileInfo(ajuste).isExecutable() ? ajuste : QString();
-        if (ajuste.contains(QLatin1Char('/'))) return QString();
-        return QStandardPaths::findExecutable(ajuste);
-    }
-    for (const char* nombre : {"gnome-calculator", "kcalc", "galculator", "mate-calc", "qalculate-gtk", "xcalc"}) {
-        const QString ruta = QStandardPaths::findExecutable(QString::fromLatin1(nombre));
-        if (!ruta.isEmpty()) return ruta;
-    }
-    return QString();
-}
+QString Frm_SID3::BuscarCalculadora() { return Calculadora::Buscar(); }
 
 void Frm_SID3::Cmd_CallAccesorios_Click()
 {
