@@ -204,6 +204,11 @@ void Frm_CP01::Control_KeyPress(QWidget* control, int& tecla)
         if (tecla != 13) CamposCP01::Entero_KeyPress(this, i, tecla);
     } else if ((base == QLatin1String("Fecha") || base == QLatin1String("DiaMes")) && tecla != 13) {
         tecla = CamposCP01::Fecha_KeyPress(control, tecla);
+    } else if (base == QLatin1String("Option3d1") && tecla == 13) {
+        // An option button takes Enter as a move to the next field (Space selects).
+        tecla = 0;
+        EnviarTab();
+        return;
     }
     Ventana::Control_KeyPress(control, tecla);
 }

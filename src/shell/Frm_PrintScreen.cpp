@@ -157,7 +157,7 @@ void Frm_PrintScreen::ImprimirPantalla()
     ocupado_ = true;
     FijarImagen(CapturaFormulario(activa));
     if (Dlg::MsgBox(QStringLiteral("Desea imprimir..."), Dlg::vbYesNo | Dlg::vbInformation) == Dlg::vbYes) {
-        if (!Dlg::ElegirImpresora(VSPrinter::Impresora(), activa)) {
+        if (!Dlg::ElegirImpresora(VSPrinter::Impresora(), activa, false)) {
             Dlg::MsgBox(QStringLiteral("Operación cancelada por el usuario..."));
         } else {
             VSPrinter* vp = vista_->VSPrinter1();
