@@ -490,6 +490,17 @@ TEST_F(VentanaCP01, ANewStoreOpeningFilingListsItsStoresAtOpening)
     EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01_Comercios"), QStringLiteral("Cp01_ID = %1").arg(nuevo)), 2);
     // Only the Part's notices: the obligation and the kind-4 warning.
     EXPECT_EQ(guion.Mensajes().size(), 2) << guion.Mensajes().join(" | ").toStdString();
+
+    // Opened again from the list, stored: its stores at once, nothing saved.
+    EntradaCP01 e;
+    e.cmdId = cmd;
+    e.menuCP01Id = QString::number(nuevo);
+    Frm_CP01 f(e);
+    f.Form_Activate();
+    EXPECT_EQ(f.vsIndexTab3->currentIndex(), 3);
+    EXPECT_EQ(f.Lst_Com->count(), 2);
+    EXPECT_EQ(f.CP01_ID->text(), QString::number(nuevo));
+    EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01")), 2);
 }
 
 // Enter on an option button moves on to the next field, as everywhere in the

@@ -7,11 +7,16 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QAbstractPrintDialog>
 #include <QPageLayout>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -148,6 +153,87 @@ TEST(DialogoImpresora, ElRangoElegidoImprimeSoloEsasPaginas)
     ASSERT_TRUE(DialogoImpresora());
     EXPECT_FALSE(vp.PrintDoc());
     EXPECT_FALSE(QFile::exists(nada));
+}
+
+// The same through the platform's own dialog: the range typed there reaches
+// the print; without page numbers the dialog offers no range at all.
+TEST(DialogoImpresora, ElDialogoDeLaPlataformaLlevaElRangoAlImpreso)
+{
+    QTemporaryDir tmp;
+    const QString pdf = tmp.filePath(QStringLiteral("dialogo.pdf"));
+    VSPrinter vp;
+    vp.StartDoc();
+    for (int n = 1; n <= 4; ++n) {
+        if (n > 1) vp.NewPage();
+        vp.CurrentX(1440.0);
+        vp.CurrentY(1440.0);
+        vp.Text(QStringLiteral("Hoja numero %1").arg(n));
+    }
+    vp.EndDoc();
+    QPrinter impresora;
+    // Never a real printer: the dialog opens on printing to this file.
+    impresora.setOutputFormat(QPrinter::PdfFormat);
+    impresora.setOutputFileName(pdf);
+
+    // Acts on the dialog once it is open; gives up (and closes it) after 5 s.
+    auto alAbrirse = [](std::function<void(QPrintDialog*)> accion) {
+        auto* t = new QTimer;
+        auto inicio = std::make_shared<QElapsedTimer>();
+        inicio->start();
+        QObject::connect(t, &QTimer::timeout, [t, accion, inicio] {
+            auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (d && d->isVisible()) {
+                t->stop();
+                t->deleteLater();
+                accion(d);
+            } else if (inicio->elapsed() > 5000) {
+                t->stop();
+                t->deleteLater();
+                if (QWidget* w = QApplication::activeModalWidget()) w->close();
+            }
+        });
+        t->start(10);
+    };
+
+    bool visto = false;
+    alAbrirse([&](QPrintDialog* d) {
+        visto = true;
+        EXPECT_TRUE(d->testOption(QAbstractPrintDialog::PrintPageRange));
+        EXPECT_TRUE(d->testOption(QAbstractPrintDialog::PrintToFile));
+        auto* rango = d->findChild<QRadioButton*>(QStringLiteral("printRange"));
+        auto* desde = d->findChild<QSpinBox*>(QStringLiteral("from"));
+        auto* hasta = d->findChild<QSpinBox*>(QStringLiteral("to"));
+        if (!rango || !desde || !hasta) {
+            ADD_FAILURE() << "the dialog's page range is not where it was";
+            d->reject();
+            return;
+        }
+        EXPECT_TRUE(rango->isEnabled());
+        rango->click();
+        desde->setValue(2);
+        hasta->setValue(3);
+        d->accept();
+    });
+    ASSERT_TRUE(Dlg::ElegirImpresora(impresora));
+    ASSERT_TRUE(visto);
+    ASSERT_EQ(impresora.outputFileName(), pdf);
+    EXPECT_EQ(impresora.printRange(), QPrinter::PageRange);
+    ASSERT_TRUE(vp.ImprimirEn(impresora));
+    EXPECT_EQ(PaginasPdf(pdf), (QStringList{QStringLiteral("Hoja numero 2"), QStringLiteral("Hoja numero 3")}));
+
+    // The print-screen's dialog: no page numbers to choose.
+    visto = false;
+    alAbrirse([&](QPrintDialog* d) {
+        visto = true;
+        EXPECT_FALSE(d->testOption(QAbstractPrintDialog::PrintPageRange));
+        EXPECT_TRUE(d->testOption(QAbstractPrintDialog::PrintToFile));
+        if (auto* rango = d->findChild<QRadioButton*>(QStringLiteral("printRange")))
+            EXPECT_FALSE(rango->isVisibleTo(d) && rango->isEnabled());
+        d->reject();
+    });
+    EXPECT_FALSE(Dlg::ElegirImpresora(impresora, nullptr, false));
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(impresora.printRange(), QPrinter::AllPages);
 }
 
 TEST(PrintScreen, ImagenAngostaCentradaAnchaAjustada)
