@@ -5,6 +5,7 @@
 #include "maintenance/Discador.h"
 #include "maintenance/Frm_Discador.h"
 #include "platform/AccesoDatos.h"
+#include "platform/Ayuda.h"
 #include "platform/ArchivoSeguro.h"
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
@@ -101,6 +102,7 @@ void Frm_Backup::FijarRaizUnidadActual(std::function<QString()> raiz) { raizUnid
 Frm_Backup::Frm_Backup(QWidget* padre) : QWidget(padre, Qt::Window)
 {
     setObjectName(QStringLiteral("Frm_Backup"));
+    setProperty("HelpContextID", Ayuda::ContextoDeVentana(objectName()));
     setWindowTitle(QStringLiteral("Respaldo y Recuperación de datos"));
 
     auto boton = [this](const char* nombre, const QString& texto, const QString& ayuda) {

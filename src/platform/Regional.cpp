@@ -1,5 +1,10 @@
 #include "platform/Regional.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 #include "platform/Entorno.h"
 
 #include <QStringList>
@@ -86,6 +91,22 @@ Alcance::~Alcance()
         fijo = anterior_;
     else
         fijo.reset();
+}
+
+bool CargarTraduccionesQt()
+{
+    static QTranslator* instalada = nullptr;
+    if (instalada) return true;
+    auto* t = new QTranslator(QCoreApplication::instance());
+    const QString carpeta = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!t->load(QLocale(QLocale::Spanish, QLocale::Argentina), QStringLiteral("qtbase"), QStringLiteral("_"), carpeta) &&
+        !t->load(QStringLiteral("qtbase_es"), carpeta)) {
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    instalada = t;
+    return true;
 }
 
 } // namespace Regional

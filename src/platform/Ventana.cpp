@@ -357,7 +357,13 @@ void Ventana::ayudaF1()
         if (w == this) break;
         id = AyudaControl(w);
     }
-    Ayuda::Mostrar(id ? id : ayuda_);
+    Ayuda::Mostrar(id ? id : HelpContextID());
+}
+
+int Ventana::HelpContextID() const
+{
+    const int id = Ayuda::ContextoDeVentana(objectName());
+    return id ? id : ayuda_;
 }
 
 static int codigoDe(const QKeyEvent* ev)

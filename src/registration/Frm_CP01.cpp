@@ -985,7 +985,9 @@ bool Frm_CP01::GuardarCP01(bool preguntarFecha)
         return false;
     }
     FechaPresentacion.clear();
-    if (!preguntarFecha)
+    if (!fechaAcordada_.isEmpty())
+        FechaPresentacion = fechaAcordada_;
+    else if (!preguntarFecha)
         FechaPresentacion = CP01::FechaCorta(Entorno::Hoy());
     else
         PreguntaFechaPresent();
