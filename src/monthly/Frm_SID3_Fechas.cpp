@@ -74,7 +74,9 @@ void Frm_SID3::CalculaInteres()
                 // The return holds unsaved typing: the date is emptied and
                 // typed again, the window stays.
                 p.caja->setText(QString());
-                p.caja->setFocus();
+                // After the focus move that led here has ended.
+                QMetaObject::invokeMethod(
+                    p.caja, [c = p.caja] { c->setFocus(); }, Qt::QueuedConnection);
                 return;
             }
             *p.indice = i.valor;

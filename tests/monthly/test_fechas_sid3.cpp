@@ -221,18 +221,16 @@ TEST_F(VentanaFechas, AnUnreadableOrIndexlessDateKeepsTheWindowAndTheFocus)
     // The due date's index is missing: one message, the date emptied and the
     // focus there, in place of closing the window.
     guion.Olvidar();
-    f->FechaPago->setText(QStringLiteral("28/11/2003"));
     ASSERT_TRUE(base->Crudo().Ejecutar(
         QStringLiteral("Delete from Indices Where Fecha = %1").arg(FechaJet::Numero(QDate(2003, 11, 17)))));
-    teclear(f->ImporteDepositado, "10");
-    QTest::qWait(20);
+    teclear(f->FechaPago, "28/11/03");
     EXPECT_TRUE(f->isVisible());
     ASSERT_EQ(guion.Mensajes().size(), 1) << guion.Mensajes().join(QStringLiteral("|")).toStdString();
     EXPECT_TRUE(
         guion.Mensajes()[0].startsWith(QStringLiteral("Ud. está tratando de ingresar una fecha de vencimiento")));
     EXPECT_EQ(f->FechaVto->text(), QString());
+    EXPECT_EQ(f->FechaPago->text(), QStringLiteral("28/11/2003"));
     EXPECT_EQ(QApplication::focusWidget(), f->FechaVto);
-    EXPECT_EQ(f->ImporteDepositado->text(), QStringLiteral("10,00"));
 }
 
 } // namespace
