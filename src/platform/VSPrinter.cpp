@@ -208,6 +208,20 @@ private:
     VSPrinter* vp_;
 };
 
+void VSPrinter::Titulo2(const QString& titulo)
+{
+    if (auto* l = findChild<QLabel*>(QStringLiteral("Titulo2"), Qt::FindDirectChildrenOnly)) {
+        l->setText(titulo);
+        l->setVisible(!titulo.isEmpty());
+    }
+}
+
+QString VSPrinter::Titulo2() const
+{
+    auto* l = findChild<QLabel*>(QStringLiteral("Titulo2"), Qt::FindDirectChildrenOnly);
+    return l ? l->text() : QString();
+}
+
 VSPrinter::VSPrinter(QWidget* padre) : QWidget(padre)
 {
     auto* lay = new QVBoxLayout(this);
@@ -225,6 +239,11 @@ VSPrinter::VSPrinter(QWidget* padre) : QWidget(padre)
     barra->addWidget(labPagina_);
     barra->addWidget(siguiente);
     barra->addWidget(cmbZoom_);
+    auto* titulo2 = new QLabel(this);
+    titulo2->setObjectName(QStringLiteral("Titulo2"));
+    titulo2->hide();
+    barra->addSpacing(12);
+    barra->addWidget(titulo2);
     barra->addStretch(1);
     lay->addLayout(barra);
     scroll_ = new QScrollArea(this);
