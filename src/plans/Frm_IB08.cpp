@@ -145,7 +145,7 @@ Frm_IB08::Frm_IB08(QWidget* principal, QWidget* padre) : Ventana(padre), princip
     Vista = new VistaImpresion(this);
     Vista->Cmd_PreviewCancel()->setText(QStringLiteral("Cancel"));
     Vista->setAutoFillBackground(true); // covers the fields while the slip is previewed
-    Vista->setGeometry(0, 0, px(7155), px(6045));
+    Vista->setGeometry(0, 0, px(7110), px(6045)); // within the window's width: its edge is not cut
     Vista->hide();
     disconnect(Vista->Cmd_PreviewCancel(), nullptr, Vista, nullptr);
     connect(Vista->Cmd_PreviewCancel(), &QPushButton::clicked, this, &Frm_IB08::Cmd_PreviewCancel_Click);

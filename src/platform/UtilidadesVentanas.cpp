@@ -112,7 +112,8 @@ void encogerCampos(QWidget* ventana, const QSize& libre)
             if (w->isWindow() || w->minimumWidth() <= 0) continue;
             if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w) && !qobject_cast<QAbstractItemView*>(w))
                 continue;
-            const int nuevo = int(w->minimumWidth() * factor);
+            // Never below what the control needs to be read at all.
+            const int nuevo = qMax(int(w->minimumWidth() * factor), w->minimumSizeHint().width());
             if (nuevo < w->minimumWidth()) {
                 w->setMinimumWidth(nuevo);
                 cambio = true;

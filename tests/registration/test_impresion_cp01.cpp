@@ -30,6 +30,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QApplication>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -405,6 +407,38 @@ TEST_F(ImpresionCP01, AperturaImprimeElComercioMostradoEnUnArchivoPropio)
     EXPECT_EQ(c.mid(1 + 45, 4), (QStringList{"FABRICA DE PASTAS", "523110", "2-11-2004", ""}));
     EXPECT_EQ(vp.Pagina(0).ops.back().texto, QStringLiteral("1"));
     EXPECT_EQ(Sello(vp, 0), PlegarMancha(lineas[0]));
+}
+
+// The CUIT box as typed by hand: a click in its empty middle types from the
+// first place; a wrong check digit is told, kept for correcting, and holds the
+// focus until corrected.
+TEST_F(ImpresionCP01, CuitTecleadoConClicYDigitoErroneo)
+{
+    auto f = Ventana(QStringLiteral("1 - Inscripción"), 0);
+    f->vsIndexTab1->setCurrentIndex(1);
+    QApplication::setActiveWindow(f.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    MaskEdBox* caja = f->CUIT(0);
+    QTest::mouseClick(caja, Qt::LeftButton, {}, QPoint(caja->width() / 2, caja->height() / 2));
+    QTest::qWait(10);
+    ASSERT_EQ(QApplication::focusWidget(), caja);
+    Dlg::Guion g;
+    QTest::keyClicks(caja, QStringLiteral("20123456780"));
+    EXPECT_EQ(caja->Text(), QStringLiteral("20-12345678/0"));
+    QTest::keyClick(caja, Qt::Key_Tab);
+    QTest::qWait(10);
+    ASSERT_EQ(g.Mensajes().size(), 1);
+    EXPECT_TRUE(g.Mensajes()[0].startsWith(QStringLiteral("El N° de CUIT ingresado no es válido...")));
+    EXPECT_EQ(QApplication::focusWidget(), caja);
+    EXPECT_EQ(caja->Text(), QStringLiteral("20-12345678/0")); // kept for correcting
+    QTest::keyClick(caja, Qt::Key_End);
+    QTest::keyClick(caja, Qt::Key_Backspace);
+    QTest::keyClicks(caja, QStringLiteral("6"));
+    QTest::keyClick(caja, Qt::Key_Tab);
+    QTest::qWait(10);
+    EXPECT_NE(QApplication::focusWidget(), caja);
+    EXPECT_EQ(caja->Text(), QStringLiteral("20-12345678/6"));
+    EXPECT_EQ(g.Mensajes().size(), 1);
 }
 
 // The presentation date is asked before the filing and its store are stored:
