@@ -108,7 +108,7 @@ Frm_IB08::Frm_IB08(QWidget* principal, QWidget* padre) : Ventana(padre), princip
     // The cover of the registration concepts.
     Tapa = new QWidget(this);
     Tapa->setObjectName(QStringLiteral("Tapa"));
-    Tapa->setGeometry(0, 0, px(7245), px(1305));
+    Tapa->setGeometry(0, 0, px(7110), px(1305)); // the window's width: a cover wider than it would be cut
     Tapa->setAutoFillBackground(true);
     auto* label2 = new QLabel(QStringLiteral("El formulario se imprimirá en blanco, el mismo debe ser completado por "
                                              "personal de la Tesca del Valdora."),
