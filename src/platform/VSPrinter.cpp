@@ -224,6 +224,9 @@ QString VSPrinter::Titulo2() const
 
 VSPrinter::VSPrinter(QWidget* padre) : QWidget(padre)
 {
+    // Placed over a window's pages, the preview hides them whole: nothing of
+    // what lies under it (tab headers) shows through its navigation bar.
+    setAutoFillBackground(true);
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
@@ -234,6 +237,8 @@ VSPrinter::VSPrinter(QWidget* padre) : QWidget(padre)
     auto* siguiente = new QToolButton(this);
     siguiente->setText(QStringLiteral(">"));
     labPagina_ = new QLabel(this);
+    labPagina_->setAlignment(Qt::AlignCenter);
+    labPagina_->setMinimumWidth(labPagina_->fontMetrics().horizontalAdvance(QStringLiteral(" 999 / 999 ")));
     cmbZoom_ = new QComboBox(this);
     barra->addWidget(anterior);
     barra->addWidget(labPagina_);
