@@ -309,9 +309,9 @@ TEST_F(Registros, TheFocusOnADeductionBoxOfANewPeriodStoresItFirst)
     QTest::qWait(10);
     {
         CierraRegistros cierra;
-        w.Contrib(2)->setFocus();
+        QTest::mouseClick(w.Contrib(2), Qt::LeftButton);
         QTest::qWait(100);
-        // Its "Salir" closes it: the focus coming back opens nothing.
+        // Its "Salir" closes it: neither the press nor the focus coming back opens it again.
         EXPECT_EQ(cierra.abiertos, 1);
     }
     EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_Sid3"), QStringLiteral("Sid_Mes = 11 AND Sid_Año = 2003")), 2);
