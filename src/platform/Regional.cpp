@@ -1,13 +1,12 @@
 #include "platform/Regional.h"
 
+#include "platform/Entorno.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
-
-#include "platform/Entorno.h"
-
 #include <QStringList>
+#include <QTranslator>
 #include <optional>
 
 namespace Regional {
@@ -99,7 +98,8 @@ bool CargarTraduccionesQt()
     if (instalada) return true;
     auto* t = new QTranslator(QCoreApplication::instance());
     const QString carpeta = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    if (!t->load(QLocale(QLocale::Spanish, QLocale::Argentina), QStringLiteral("qtbase"), QStringLiteral("_"), carpeta) &&
+    if (!t->load(QLocale(QLocale::Spanish, QLocale::Argentina), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 carpeta) &&
         !t->load(QStringLiteral("qtbase_es"), carpeta)) {
         delete t;
         return false;

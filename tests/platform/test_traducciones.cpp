@@ -16,8 +16,7 @@ namespace {
 QStringList TextosDeBotones(QWidget& dialogo)
 {
     QStringList r;
-    for (QAbstractButton* b : dialogo.findChildren<QAbstractButton*>())
-        r << b->text().remove(QLatin1Char('&'));
+    for (QAbstractButton* b : dialogo.findChildren<QAbstractButton*>()) r << b->text().remove(QLatin1Char('&'));
     return r;
 }
 

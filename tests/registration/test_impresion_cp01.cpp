@@ -670,8 +670,9 @@ TEST_F(ImpresionCP01, AperturaQueNoSePuedeGuardarNoSeImprime)
     f->Cmd_ImpAperCom_Click();
     ASSERT_EQ(g.Mensajes().size(), 2);
     EXPECT_TRUE(g.Mensajes()[0].startsWith(QStringLiteral("Ud. presentará el formulario el "))); // asked first
-    EXPECT_EQ(g.Mensajes()[1], QStringLiteral("Para poder ingresar un nuevo comercio debe seleccionar el "
-                                              "trámite apertura de comercio..."));
+    EXPECT_EQ(g.Mensajes()[1],
+              QStringLiteral("Para poder ingresar un nuevo comercio debe seleccionar el "
+                             "trámite apertura de comercio..."));
     EXPECT_EQ(f->VSPrinter1->PageCount(), 0);
     EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01")), 0);
     EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01_Comercios")), 0);

@@ -106,7 +106,6 @@ void GuardarCaptura(QWidget* ventana, const QString& nombre)
     if (carpeta.isEmpty()) return;
     QDir().mkpath(carpeta);
     const QSize p = ventana->screen() ? ventana->screen()->size() : QSize();
-    EXPECT_TRUE(ventana->grab().save(carpeta + QStringLiteral("/") + nombre + QStringLiteral("_%1x%2.png")
-                                                                                  .arg(p.width())
-                                                                                  .arg(p.height())));
+    EXPECT_TRUE(ventana->grab().save(carpeta + QStringLiteral("/") + nombre +
+                                     QStringLiteral("_%1x%2.png").arg(p.width()).arg(p.height())));
 }

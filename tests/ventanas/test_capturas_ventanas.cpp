@@ -116,11 +116,15 @@ TEST_F(TodasLasVentanas, FitTheScreenAndOpenTheirHelpTopic)
         {"Frm_CP01Menu", [&] { return std::make_unique<Frm_CP01Menu>(cmd, nombre); }},
         {"Frm_CP01",
          [&] {
-             return std::make_unique<Frm_CP01>(EntradaCP01{cmd, nombre, QString(), 1, QStringLiteral("1 - Inscripción")});
+             return std::make_unique<Frm_CP01>(
+                 EntradaCP01{cmd, nombre, QString(), 1, QStringLiteral("1 - Inscripción")});
          }},
         {"ModifAct", [&] { return std::make_unique<ModifAct>(); }},
         {"ModifActOption", [&] { return std::make_unique<ModifActOption>(); }},
-        {"Frm_SID3", [&] { return std::make_unique<Frm_SID3>(EntradaSid3{cmd, nombre}); }},
+        {"Frm_SID3",
+         [&] {
+             return std::make_unique<Frm_SID3>(EntradaSid3{cmd, nombre});
+         }},
         {"NuevoTramite",
          [&] {
              static QLineEdit a, b, c, e, n;
@@ -130,18 +134,30 @@ TEST_F(TodasLasVentanas, FitTheScreenAndOpenTheirHelpTopic)
          [&] {
              static QLineEdit monto;
              static QLabel cantidad;
-             return std::make_unique<Frm_Registraciones>(EntradaRegistros{
-                 QStringLiteral("Retenciones"), &monto, &cantidad, QStringLiteral("0"), QStringLiteral("10"),
-                 QStringLiteral("2004")});
+             return std::make_unique<Frm_Registraciones>(
+                 EntradaRegistros{QStringLiteral("Retenciones"), &monto, &cantidad, QStringLiteral("0"),
+                                  QStringLiteral("10"), QStringLiteral("2004")});
          }},
         {"Frm_CP02",
-         [&] { return std::make_unique<Frm_CP02>(EntradaCP02{QString::number(cmd), nombre, id}); }},
-        {"Frm_ARP", [&] { return std::make_unique<Frm_ARP>(EntradaARP{cmd, nombre, id}); }},
-        {"Frm_Claves", [&] { return std::make_unique<Frm_Claves>(EntradaClaves{cmd, nombre, id}); }},
+         [&] {
+             return std::make_unique<Frm_CP02>(EntradaCP02{QString::number(cmd), nombre, id});
+         }},
+        {"Frm_ARP",
+         [&] {
+             return std::make_unique<Frm_ARP>(EntradaARP{cmd, nombre, id});
+         }},
+        {"Frm_Claves",
+         [&] {
+             return std::make_unique<Frm_Claves>(EntradaClaves{cmd, nombre, id});
+         }},
         {"Frm_AgenRet",
-         [&] { return std::make_unique<Frm_AgenRet>(EntradaAgenRet{cmd, nombre, QStringLiteral("1234/5"), id}); }},
+         [&] {
+             return std::make_unique<Frm_AgenRet>(EntradaAgenRet{cmd, nombre, QStringLiteral("1234/5"), id});
+         }},
         {"Frm_AgenPer",
-         [&] { return std::make_unique<Frm_AgenPer>(EntradaAgenPer{cmd, nombre, QStringLiteral("1234/5"), id}); }},
+         [&] {
+             return std::make_unique<Frm_AgenPer>(EntradaAgenPer{cmd, nombre, QStringLiteral("1234/5"), id});
+         }},
         {"Frm_AgenCred",
          [&] {
              return std::make_unique<Frm_AgenCred>(
