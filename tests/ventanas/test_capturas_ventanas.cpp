@@ -86,6 +86,9 @@ protected:
         vistas << nombre;
         w->show();
         QTest::qWait(30);
+        // A window that closes itself on these few rows (the monthly return
+        // without activities, a register without a return) is looked at by its
+        // module's own capture test.
         if (w->isVisible()) GuardarCaptura(w, QStringLiteral("ventana_") + nombre);
         w->hide();
     }
