@@ -578,7 +578,9 @@ bool Grilla::tecla(QObject* receptor, QKeyEvent* ev, bool enEditor)
     int c = codigoTecla(ev);
     const int original = c;
     if (c != 0 && !(enEditor && avisado_)) emit KeyPress(c);
-    if (c == 0 && original != 0) return true;
+    // A key the KeyDown handler turned into another (Enter into Down) acts
+    // as that key whatever KeyPress did with its character.
+    if (c == 0 && original != 0 && k == ev->key()) return true;
     if (k == ev->key() && c == original) return false;
     // Another key or character than the one typed.
     int nuevaTecla = k != ev->key() ? k : (c == 13 ? int(Qt::Key_Return) : c == 8 ? int(Qt::Key_Backspace) : ev->key());
@@ -643,7 +645,9 @@ bool Grilla::teclaEditor(QWidget* editor, QKeyEvent* ev)
     int c = codigoTecla(ev);
     const int original = c;
     if (c != 0) emit KeyPress(c);
-    if (c == 0 && original != 0) return true;
+    // A key the KeyDown handler turned into another (Enter into Down) acts
+    // as that key whatever KeyPress did with its character.
+    if (c == 0 && original != 0 && k == ev->key()) return true;
     if (k == ev->key() && c != original) {
         // Another character than the one typed goes to the editor.
         if (c == 13)
