@@ -165,6 +165,7 @@ public:
         auto* e = new QLineEdit(padre);
         e->setFrame(false);
         if (int n = g_->Columna(i.column()).DataWidth; n > 0) e->setMaxLength(n);
+        g_->celdaEditor_ = i;
         g_->editorCreado(e);
         return e;
     }
@@ -356,7 +357,7 @@ QString Grilla::TextoCelda(int fila, int col) const
 
 int Grilla::Bookmark() const
 {
-    QModelIndex i = currentIndex();
+    QModelIndex i = confirmando_ && celdaEditor_.isValid() ? QModelIndex(celdaEditor_) : currentIndex();
     return i.isValid() && array_ ? array_->LowerBound(1) + i.row() : -1;
 }
 
@@ -368,7 +369,7 @@ void Grilla::SetBookmark(int fila)
 
 int Grilla::Col() const
 {
-    QModelIndex i = currentIndex();
+    QModelIndex i = confirmando_ && celdaEditor_.isValid() ? QModelIndex(celdaEditor_) : currentIndex();
     return i.isValid() ? i.column() : -1;
 }
 
@@ -613,6 +614,13 @@ static bool mueveLaCelda(const QKeyEvent* ev)
 
 void Grilla::keyPressEvent(QKeyEvent* ev)
 {
+    // An editor open without the focus (the grid took it back): the key is
+    // for the cell being edited, never lost on the grid.
+    if (QWidget* e = editorActual(); e && !e->hasFocus() && !reenviando_) {
+        e->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(e, ev);
+        return;
+    }
     // A key that moves off the cell being edited (the editor lets it through
     // to the grid) runs the cell's check first; a refusal swallows it.
     if (mueveLaCelda(ev) && Editando() && !confirmarEdicion()) {
@@ -646,8 +654,9 @@ bool Grilla::teclaEditor(QWidget* editor, QKeyEvent* ev)
     const int original = c;
     if (c != 0) emit KeyPress(c);
     // A key the KeyDown handler turned into another (Enter into Down) acts
-    // as that key whatever KeyPress did with its character.
-    if (c == 0 && original != 0 && k == ev->key()) return true;
+    // as that key whatever KeyPress did with its character; so does Escape,
+    // which cancels the edit as it goes down.
+    if (c == 0 && original != 0 && k == ev->key() && k != Qt::Key_Escape) return true;
     if (k == ev->key() && c != original) {
         // Another character than the one typed goes to the editor.
         if (c == 13)
@@ -672,13 +681,14 @@ bool Grilla::teclaEditor(QWidget* editor, QKeyEvent* ev)
     case Qt::Key_Tab:
     case Qt::Key_Backtab: {
         const bool atras = k == Qt::Key_Backtab || (mods & Qt::ShiftModifier);
+        // As the classic grid: the next cell becomes current, not in editing
+        // (the first key typed there replaces what it shows).
         if (abierto) {
             if (!confirmar(e)) return true;
-            cerrarEditor(e, atras ? QAbstractItemDelegate::EditPreviousItem : QAbstractItemDelegate::EditNextItem);
-        } else {
-            const QModelIndex i = moveCursor(atras ? MovePrevious : MoveNext, Qt::NoModifier);
-            if (i.isValid()) setCurrentIndex(i);
+            cerrarEditor(e, QAbstractItemDelegate::NoHint);
         }
+        const QModelIndex i = moveCursor(atras ? MovePrevious : MoveNext, Qt::NoModifier);
+        if (i.isValid()) setCurrentIndex(i);
         return true;
     }
     case Qt::Key_Return:

@@ -185,6 +185,9 @@ private:
     bool volviendo_ = false;
     bool recienRechazado_ = false;
     bool confirmando_ = false; // inside a commit: its handlers may refresh freely
+    // The cell of the open editor: while its edit is committed the handlers see
+    // it as the current cell, even when Qt has already made another current.
+    QPersistentModelIndex celdaEditor_;
     // Guarded: the editor may go (with the grid, or closed) before any signal says so.
     QPointer<QWidget> editor_;
     // An editor whose cell was checked and written before the move that closes it.
