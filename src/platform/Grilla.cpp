@@ -575,9 +575,12 @@ bool Grilla::tecla(QObject* receptor, QKeyEvent* ev, bool enEditor)
 {
     int k = ev->key();
     emit KeyDown(k, ev->modifiers());
-    if (k == 0) return true;
     int c = codigoTecla(ev);
     const int original = c;
+    if (k == 0) {
+        if (c != 0 && !(enEditor && avisado_)) emit KeyPress(c);
+        return true;
+    }
     if (c != 0 && !(enEditor && avisado_)) emit KeyPress(c);
     // A key the KeyDown handler turned into another (Enter into Down) acts
     // as that key whatever KeyPress did with its character.
@@ -649,9 +652,14 @@ bool Grilla::teclaEditor(QWidget* editor, QKeyEvent* ev)
     QPointer<QWidget> e(editor);
     int k = ev->key();
     emit KeyDown(k, ev->modifiers());
-    if (k == 0) return true;
     int c = codigoTecla(ev);
     const int original = c;
+    // A key swallowed as it goes down still types its character: KeyPress
+    // hears it (the annual grid's Enter flag is cleared so), nothing else does.
+    if (k == 0) {
+        if (c != 0) emit KeyPress(c);
+        return true;
+    }
     if (c != 0) emit KeyPress(c);
     // A key the KeyDown handler turned into another (Enter into Down) acts
     // as that key whatever KeyPress did with its character; so does Escape,

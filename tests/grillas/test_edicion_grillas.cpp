@@ -101,12 +101,7 @@ void Escribir(Grilla& g, int fila, int col, const QString& texto)
     g.setFocus();
     g.SetBookmark(fila);
     g.SetCol(col);
-    for (QChar c : texto) {
-        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-        if (qEnvironmentVariableIsSet("DEPURAR"))
-            fprintf(stderr, " key %c -> [%s] ed=%d foco=%s cur=%d,%d\n", c.toLatin1(), qPrintable(g.Text()), g.Editando(),
-                    QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "-", g.Bookmark(), g.Col());
-    }
+    Teclear(texto);
 }
 
 bool Igual(const QVariant& leido, const QVariant& esperado)
@@ -130,7 +125,6 @@ void Recorrer(Grilla& g, const XArrayDB& a, int fila, int col, int otraFila, con
             if (antes) antes();
             guion.Olvidar();
             Escribir(g, fila, col, QString::fromUtf8(v.tecleado));
-            if (qEnvironmentVariableIsSet("DEPURAR")) fprintf(stderr, "typed: [%s] editing=%d\n", qPrintable(g.Text()), g.Editando());
             s.salir(g, fila, col, otraFila);
             QApplication::processEvents();
             EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
@@ -343,7 +337,7 @@ TEST_F(EdicionGrillas, AnnualGridsKeepTypedFiguresAndPrintAsTheSameReturnWritten
         f.Cmd_Alta_Click();
         f.Entero(0)->setText(QStringLiteral("2004"));
         f.Cmd_AcepPeriodo_Click();
-        f.NumEmpleados->setText(QStringLiteral("1"));
+        f.NumEmpleados->setText(QStringLiteral("7"));
         f.vsIndexTab1->setCurrentIndex(1);
         // Activities: the base, every way (Enter moves down, Tab to the rate).
         Recorrer(*f.TDBGrid1, f.TablaImpAnual, 0, ColBase, 3, kImportes, guion);
@@ -356,9 +350,11 @@ TEST_F(EdicionGrillas, AnnualGridsKeepTypedFiguresAndPrintAsTheSameReturnWritten
         for (int col : {ColBaseMes, ColAnticipo, ColMinimo, ColRetenciones, ColDepositos})
             Recorrer(*f.TDBGrid2, f.TablaAnticipo, 6, col, 9, kImportes, guion);
         Recorrer(*f.TDBGrid2, f.TablaAnticipo, 6, ColFechaPago, 9,
-                 {{"200704", "20/07/2004", QStringLiteral("20/07/2004")},
-                  {"20/7/2004", "20/07/2004", QStringLiteral("20/07/2004")}},
-                 guion);
+                 {{"20/7/2004", "20/07/2004", QStringLiteral("20/07/2004")}}, guion);
+        // Six digits are completed by Enter only.
+        Escribir(*f.TDBGrid2, 6, ColFechaPago, QStringLiteral("200704"));
+        Tecla(Qt::Key_Return);
+        EXPECT_EQ(f.TablaAnticipo.Value(6, ColFechaPago).toString(), QStringLiteral("20/07/2004"));
         // A bad payment date, Enter, and the message closed by Enter: the
         // window and the grid go on, and the cell is empty.
         FechaMala(*f.TDBGrid2, 7, ColFechaPago, QStringLiteral("1506"), QStringLiteral("El formato para la fecha es: "),
@@ -370,6 +366,7 @@ TEST_F(EdicionGrillas, AnnualGridsKeepTypedFiguresAndPrintAsTheSameReturnWritten
         impresora();
         f.Cmd_Imprimir->click();
         tecleadas = LineasArchivo(archivo, numero);
+        EXPECT_EQ(tecleadas.size(), 2) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
     }));
     ASSERT_EQ(tecleadas.size(), 2);
     // Stored as typed.
