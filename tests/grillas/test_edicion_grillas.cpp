@@ -5,11 +5,17 @@
 // in a real message box by Enter) and flags. Each time: no crash, at most one
 // message, and the shown text and the array's value are what was typed; then
 // the stored (and, for the annual return, printed) values are the typed ones.
+#include "agents/Frm_AgenCred.h"
+#include "agents/Frm_AgenCredAdd.h"
 #include "annual/Frm_CP02.h"
 #include "annual/ReglasCP02.h"
+#include "helper_agentes.h"
 #include "helper_cp02.h"
 #include "helper_impresion_cp02.h"
 #include "helper_mensual.h"
+#include "helper_percepcion.h"
+#include "platform/GrillaEnlazada.h"
+#include "platform/Ventana.h"
 #include "monthly/CalculoSid3.h"
 #include "monthly/Frm_SID3.h"
 #include "monthly/ModuloMensual.h"
@@ -75,9 +81,25 @@ const std::vector<Salida>& Salidas()
         {"Enter", [](Grilla&, int, int, int) { Tecla(Qt::Key_Return); }},
         {"Tab", [](Grilla&, int, int, int) { Tecla(Qt::Key_Tab); }},
         {"Down", [](Grilla&, int, int, int) { Tecla(Qt::Key_Down); }},
+        {"Shift+Tab",
+         [](Grilla&, int, int, int) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier); }},
         {"clic en otra celda",
          [](Grilla& g, int, int, int otra) {
              QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.model()->index(otra, 0)).center());
+         }},
+        {"clic en otro control",
+         [](Grilla& g, int, int, int) {
+             // A box of the same window beside the grid, as a person clicks it.
+             QLineEdit* otro = nullptr;
+             for (QLineEdit* e : g.window()->findChildren<QLineEdit*>())
+                 if (e->isVisible() && e->isEnabled() && !g.isAncestorOf(e) &&
+                     e->focusPolicy() != Qt::NoFocus) {
+                     otro = e;
+                     break;
+                 }
+             ASSERT_NE(otro, nullptr);
+             QTest::mouseClick(otro, Qt::LeftButton);
+             ASSERT_EQ(QApplication::focusWidget(), otro);
          }},
         {"F2 y Tab",
          [](Grilla& g, int fila, int col, int) {
@@ -451,6 +473,66 @@ TEST_F(EdicionGrillas, RegistrationGridsTakeDatesAndExemptionsAndABadDateShowsOn
         FechaMala(*g, 1, 5, QStringLiteral("3112"), QStringLiteral("El formato para la fecha es: "), guion,
                   {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Down});
     }
+}
+
+// ---- Credit notes ----------------------------------------------------------------------------------
+
+TEST_F(EdicionGrillas, CreditNoteListKeepsTypedTextsAmountsAndDatesAndTheDeclaredListsShowTextsAsStored)
+{
+    Ventana::FijarLineaDeComandos(QString());
+    const Agente agente = NuevoAgente(D());
+    Percepcion p;
+    p.factura = QStringLiteral("0004321");
+    const qlonglong per = NuevaPercepcion(D(), agente.cp01, p);
+    D().Ejecutar(QStringLiteral("UPDATE Form_AgentPercepcion SET AgPer_FechaDDJJ = ?, AgPer_DDJJNumForm = '0000052', "
+                                "AgPer_DDJJFechaPres = ? WHERE AgPer_ID = ?"),
+                 QStringLiteral("OK"), {QDate(2004, 7, 14), QDate(2004, 7, 14), per});
+    Dlg::Guion guion;
+    CajasReales(guion);
+    EntradaAgenCred e;
+    e.cmdId = agente.cmd;
+    e.contribuyente = QStringLiteral("AGENTE DE PRUEBA SA");
+    e.numAgenteRet = QStringLiteral("1234/5");
+    e.numAgentePer = QStringLiteral("5678/9");
+    e.cp01Id = QString::number(agente.cp01);
+    auto f = std::make_unique<Frm_AgenCred>(e);
+    f->show();
+    f->Form_Activate();
+    QApplication::setActiveWindow(f.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    // The declared list: the invoice and the return's number as stored, the
+    // amounts formatted.
+    ASSERT_EQ(f->TDB_Per->Columnas() > 9, true);
+    EXPECT_EQ(f->TDB_Per->TextoCelda(0, 1), QStringLiteral("0004321"));
+    EXPECT_EQ(f->TDB_Per->TextoCelda(0, 9), QStringLiteral("0000052"));
+    EXPECT_EQ(f->TDB_Per->TextoCelda(0, 5), QStringLiteral("30,00"));
+
+    f->TDB_Per->SetBookmark(0);
+    AlAbrirseModal(QStringLiteral("Frm_AgenCredAdd"), [](QWidget* w) {
+        auto* d = static_cast<Frm_AgenCredAdd*>(w);
+        d->Numero(0)->setText(QStringLiteral("10"));
+        d->Command2_Click();
+    });
+    f->Elegir(true);
+    f->Cmd_Guardar_Click();
+    f->Cmb_Buscar_Click();
+    ASSERT_EQ(f->Creditos().size(), 1u);
+    QApplication::setActiveWindow(f.get());
+    Grilla& g = *f->TDB_Credito;
+    ASSERT_TRUE(g.isVisible());
+    XArrayDB& a = *g.Array();
+    const auto guardado = [&](const char* columna) {
+        return C().Valor(QStringLiteral("Select %1 from Form_AgentCredito").arg(QLatin1String(columna)));
+    };
+    // The list's amounts are texts shown as typed; the stored value is the number.
+    std::vector<Valor> importes;
+    for (const Valor& v : kImportes) importes.push_back({v.tecleado, v.tecleado, QString::fromUtf8(v.tecleado)});
+    Recorrer(g, a, 0, 2, 0, importes, guion);
+    EXPECT_EQ(guardado("AgCre_Importe").toDouble(), 12345678.91);
+    Recorrer(g, a, 0, 1, 0, {{"0004321", "", QStringLiteral("0004321")}}, guion);
+    EXPECT_EQ(guardado("AgCre_NumFactura").toString(), QStringLiteral("0004321"));
+    Recorrer(g, a, 0, 3, 0, {{"05/03/2004", "", QStringLiteral("05/03/2004")}}, guion);
+    EXPECT_FALSE(guardado("AgCre_Fecha").isNull());
 }
 
 } // namespace
