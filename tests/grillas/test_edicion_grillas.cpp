@@ -24,6 +24,7 @@
 #include "platform/Entorno.h"
 #include "platform/Grilla.h"
 #include "platform/Regional.h"
+#include "platform/VSPrinter.h"
 #include "platform/VB.h"
 #include "registration/Frm_CP01.h"
 #include "shell/Frm_Principal.h"
@@ -330,6 +331,28 @@ TEST_F(EdicionGrillas, MonthlyGridKeepsTypedBasesAndATypedExemptionRecomputesAsA
                                 .arg(septiembre))
                       .toDouble(),
                   12345678.91);
+
+        // A base within what the form prints: saved and printed as typed.
+        f->Lst_Periodos->setCurrentRow(fila(f, septiembre));
+        Escribir(*f->TDBGrid1, 1, ColBaseImp, QStringLiteral("2.300,75"));
+        Tecla(Qt::Key_Return);
+        QTest::mouseClick(f->Cmd_Guardar, Qt::LeftButton);
+        EXPECT_EQ(C().Valor(QStringLiteral("Select SidAct_BaseImp from Form_Sid3_Act where Sid_ID = %1 and "
+                                           "SidAct_Codigo = '990002'")
+                                .arg(septiembre))
+                      .toDouble(),
+                  2300.75);
+        f->Lst_Periodos->setCurrentRow(fila(f, septiembre));
+        guion.Olvidar();
+        guion.Impresora([this](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(base->Carpeta() + QStringLiteral("/salida.pdf"));
+            return true;
+        });
+        f->ImporteDepositado->setText(f->TotalContrib->text());
+        f->Cmd_Imprimir_Click();
+        ASSERT_GE(f->VSPrinter1()->PageCount(), 1) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+        EXPECT_NE(f->VSPrinter1()->Pagina(0).BuscarTexto(QStringLiteral("2.300,75")), nullptr);
     }));
 }
 
