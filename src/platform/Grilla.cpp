@@ -247,13 +247,23 @@ Grilla::~Grilla()
     // call back into it meanwhile.
     if (editor_) {
         editor_->removeEventFilter(this);
+        if (QAbstractItemDelegate* d = itemDelegate()) editor_->removeEventFilter(d);
         disconnect(editor_, nullptr, this, nullptr);
     }
 }
 
 void Grilla::SetArray(XArrayDB* array)
 {
-    terminarAntesDeMostrar();
+    // Detaching (a window going) drops an edit in progress; another array
+    // first takes the edit into the one being left.
+    if (!array) {
+        if (QWidget* e = editorActual()) {
+            confirmado_ = e;
+            QTableView::closeEditor(e, QAbstractItemDelegate::RevertModelCache);
+        }
+    } else {
+        terminarAntesDeMostrar();
+    }
     array_ = array;
     ReBind();
 }

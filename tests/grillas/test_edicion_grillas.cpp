@@ -83,7 +83,9 @@ const std::vector<Salida>& Salidas()
         {"Tab", [](Grilla&, int, int, int) { Tecla(Qt::Key_Tab); }},
         {"Down", [](Grilla&, int, int, int) { Tecla(Qt::Key_Down); }},
         {"Shift+Tab",
-         [](Grilla&, int, int, int) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier); }},
+         [](Grilla&, int, int, int) {
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+         }},
         {"clic en otra celda",
          [](Grilla& g, int, int, int otra) {
              QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.model()->index(otra, 0)).center());
@@ -93,8 +95,7 @@ const std::vector<Salida>& Salidas()
              // A box of the same window beside the grid, as a person clicks it.
              QLineEdit* otro = nullptr;
              for (QLineEdit* e : g.window()->findChildren<QLineEdit*>())
-                 if (e->isVisible() && e->isEnabled() && !g.isAncestorOf(e) &&
-                     e->focusPolicy() != Qt::NoFocus) {
+                 if (e->isVisible() && e->isEnabled() && !g.isAncestorOf(e) && e->focusPolicy() != Qt::NoFocus) {
                      otro = e;
                      break;
                  }
@@ -415,9 +416,9 @@ TEST_F(EdicionGrillas, AnnualGridsKeepTypedFiguresAndPrintAsTheSameReturnWritten
     }));
     ASSERT_EQ(tecleadas.size(), 2);
     // Stored as typed.
-    EXPECT_EQ(C().Valor(QStringLiteral("Select CPIA_BaseImponible from Cp02_ImpAnual where CPIA_Codigo = '11'"))
-                  .toDouble(),
-              12345678.91);
+    EXPECT_EQ(
+        C().Valor(QStringLiteral("Select CPIA_BaseImponible from Cp02_ImpAnual where CPIA_Codigo = '11'")).toDouble(),
+        12345678.91);
     EXPECT_EQ(C().Valor(QStringLiteral("Select CPIA_Alicuota from Cp02_ImpAnual where CPIA_Codigo = '11'")).toDouble(),
               3.5);
     for (const char* columna :
