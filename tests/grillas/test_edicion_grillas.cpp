@@ -333,16 +333,32 @@ TEST_F(EdicionGrillas, MonthlyGridKeepsTypedBasesAndATypedExemptionRecomputesAsA
                       .toDouble(),
                   12345678.91);
 
-        // A base within what the form prints: saved and printed as typed.
+        // A base within what the form prints, the save button clicked with the
+        // cell still in editing: saved and printed as typed.
         f->Lst_Periodos->setCurrentRow(fila(f, septiembre));
         Escribir(*f->TDBGrid1, 1, ColBaseImp, QStringLiteral("2.300,75"));
-        Tecla(Qt::Key_Return);
+        ASSERT_TRUE(f->TDBGrid1->Editando());
         QTest::mouseClick(f->Cmd_Guardar, Qt::LeftButton);
         EXPECT_EQ(C().Valor(QStringLiteral("Select SidAct_BaseImp from Form_Sid3_Act where Sid_ID = %1 and "
                                            "SidAct_Codigo = '990002'")
                                 .arg(septiembre))
                       .toDouble(),
                   2300.75);
+        // The same by the button's shortcut, Alt+G.
+        f->Lst_Periodos->setCurrentRow(fila(f, septiembre));
+        Escribir(*f->TDBGrid1, 1, ColBaseImp, QStringLiteral("1.234,56"));
+        ASSERT_TRUE(f->TDBGrid1->Editando());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+        QTest::qWait(250); // a button's shortcut clicks it a moment later
+        EXPECT_EQ(C().Valor(QStringLiteral("Select SidAct_BaseImp from Form_Sid3_Act where Sid_ID = %1 and "
+                                           "SidAct_Codigo = '990002'")
+                                .arg(septiembre))
+                      .toDouble(),
+                  1234.56);
+        f->Lst_Periodos->setCurrentRow(fila(f, septiembre));
+        Escribir(*f->TDBGrid1, 1, ColBaseImp, QStringLiteral("2.300,75"));
+        Tecla(Qt::Key_Return);
+        QTest::mouseClick(f->Cmd_Guardar, Qt::LeftButton);
         f->Lst_Periodos->setCurrentRow(fila(f, septiembre));
         guion.Olvidar();
         guion.Impresora([this](QPrinter& p) {
