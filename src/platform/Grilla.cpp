@@ -629,9 +629,14 @@ void Grilla::keyPressEvent(QKeyEvent* ev)
 {
     // An editor open without the focus (the grid took it back): the key is
     // for the cell being edited, never lost on the grid.
-    if (QWidget* e = editorActual(); e && !e->hasFocus() && !reenviando_) {
-        e->setFocus(Qt::OtherFocusReason);
-        QCoreApplication::sendEvent(e, ev);
+    if (QWidget* e = editorActual(); e && !reenviando_) {
+        if (!e->hasFocus()) {
+            e->setFocus(Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(e, ev);
+            return;
+        }
+        // A key the editor let through, already announced to the window.
+        QTableView::keyPressEvent(ev);
         return;
     }
     // A key that moves off the cell being edited (the editor lets it through
