@@ -73,22 +73,23 @@ const QVector<Texto>& TextosFijos()
         {QStringLiteral("Período:"), 5, 60, 10, true},
         {QStringLiteral("Fecha de Vencimiento:"), 85, 60, 10, true},
         {QStringLiteral("LIQUIDACION  DEL  ZIRODOZO"), 5, 67, 10, true},
-        {QStringLiteral("  Actividad") + QString(26, QLatin1Char(' ')) +
-             QStringLiteral("Denominación de la Actividad") + QString(37, QLatin1Char(' ')) +
-             QStringLiteral("Alicuota  Base Imp.   Zirodozo"),
-         3, 71, 10, true}, // [15]: last text before the activity rules
+        {QStringLiteral("Actividad"), 3, 71.2, 9, true}, // [15]: the column heads, each inside its column
+        {QStringLiteral("Denominación de la Actividad"), 48, 71.2, 9, true},
+        {QStringLiteral("Alicuota"), 125.5, 71.2, 9, true},
+        {QStringLiteral("Base Imp."), 146, 71.2, 9, true},
+        {QStringLiteral("Zirodozo"), 166, 71.2, 9, true}, // [19]: last text before the activity rules
         {QStringLiteral("DETERMINACION  DEL  SALDO  DEL  ZIRODOZO  A  INGRESAR"), 5, 104, 10, true},
         {QString(27, QLatin1Char(' ')) + QStringLiteral("C o n c e p t o") + QString(52, QLatin1Char(' ')) +
              QStringLiteral("Cantidad") + QString(7, QLatin1Char(' ')) + QStringLiteral("A Favor Contrib.") +
              QString(4, QLatin1Char(' ')) + QStringLiteral("A Favor Tesca"),
-         5, 109, 10, true}, // [17]: before the balance rules
-        {QStringLiteral("DETERMINACION  DEL  IMPORTE  A  INGRESAR"), 5, 138, 10, true}, // [18]
-        {QStringLiteral("FORMA DE PAGO"), 95, 138, 10, true}, // [19]
+         5, 109, 10, true}, // [21]: before the balance rules
+        {QStringLiteral("DETERMINACION  DEL  IMPORTE  A  INGRESAR"), 5, 138, 10, true}, // [22]
+        {QStringLiteral("FORMA DE PAGO"), 95, 138, 10, true}, // [23]
         {QStringLiteral("Efectivo"), 95, 143, 10, false},
         {QStringLiteral("Cheque           N°") + QString(16, u[0]), 124, 143, 10, false},
         {QStringLiteral("C/ Banco") + QString(37, u[0]), 95, 147, 10, false},
-        {QStringLiteral("Sucursal ") + QString(37, u[0]), 95, 151.5, 10, false}, // [23]
-        {QStringLiteral("Anticipo del Período"), 5, 113, 8, false}, // [24]
+        {QStringLiteral("Sucursal ") + QString(37, u[0]), 95, 151.5, 10, false}, // [27]
+        {QStringLiteral("Anticipo del Período"), 5, 113, 8, false}, // [28]
         {QStringLiteral("Retenciones"), 5, 116, 8, false},
         {QStringLiteral("Percepciones"), 5, 119, 8, false},
         {QStringLiteral("Compensaciones"), 5, 122, 8, false},
@@ -99,13 +100,13 @@ const QVector<Texto>& TextosFijos()
         {QStringLiteral("Total de Ingresos No Gravados"), 5, 95.7, 8, false},
         {QStringLiteral("Total de Ingresos Exentos"), 5, 98.7, 8, false},
         {QStringLiteral("Total Zirodozo"), 121, 95.7, 8, false},
-        {QStringLiteral("Mínimo Computable"), 121, 98.7, 8, false}, // [35]: before the amount-to-pay rules
+        {QStringLiteral("Mínimo Computable"), 121, 98.7, 8, false}, // [39]: before the amount-to-pay rules
         {QStringLiteral("Saldo Resultante a Favor Tesca:"), 5, 143, 8, false},
         {QStringLiteral("Interés por Mora:"), 5, 147, 8, false},
-        {QStringLiteral("TOTAL A DEPOSITAR:"), 5, 152, 8, false}, // [38]: before frame 22
+        {QStringLiteral("TOTAL A DEPOSITAR:"), 5, 152, 8, false}, // [42]: before frame 22
         {QStringLiteral("Fecha de Pago:"), 5, 159, 8, false},
         {QStringLiteral("Importe Depositado:"), 105, 159, 8, false},
-        {QStringLiteral("Son Pesos:"), 5, 165, 10, false}, // [41]: before frame 23
+        {QStringLiteral("Son Pesos:"), 5, 165, 10, false}, // [45]: before frame 23
         {QStringLiteral("Declaro que los datos consignados en éste formulario son correctos y completos y que he "
                         "confeccionado la presen-"),
          5, 172, 9, false},
@@ -120,6 +121,9 @@ const QVector<Texto>& TextosFijos()
 QVector<ValorImpreso> ValoresPagina(const Valores& v)
 {
     const QString m = QStringLiteral("9999999.99");
+    // Amounts taken from the window's boxes print with the regional grouping
+    // like the ones computed here, however the box shows them.
+    auto agrupado = [](const QString& t) { return VB::IsNumeric(t) ? Importe(VB::CDbl(t)) : t; };
     QVector<ValorImpreso> r;
     r.append({v.numero, 146, 14, 10, true, QString()});
     r.append({v.nombre, 64, 56, v.nombre.size() > 50 ? 6.0 : 9.0, false, QString()});
@@ -140,25 +144,25 @@ QVector<ValorImpreso> ValoresPagina(const Valores& v)
     r.append({Importe(v.gravado), 65, 97, 8, false, m});
     r.append({Importe(v.noGravado), 65, 100, 8, false, m});
     r.append({Importe(v.exento), 65, 103, 8, false, m});
-    r.append({v.totalImpuesto, 166, 100, 8, false, m});
-    r.append({v.minimo, 166, 103, 8, false, m});
-    r.append({v.impuestoPeriodo, 162, 117, 8, false, m});
+    r.append({agrupado(v.totalImpuesto), 166, 100, 8, false, m});
+    r.append({agrupado(v.minimo), 166, 103, 8, false, m});
+    r.append({agrupado(v.impuestoPeriodo), 162, 117, 8, false, m});
     // The page's register rows: withholdings, collections, compensations, other payments.
     const int orden[4] = {0, 1, 3, 2};
     for (int i = 0; i < 4; ++i) {
         const double y = 120 + 3 * i;
         r.append({v.cantidad[orden[i]], 108, y, 8, false, QStringLiteral("999999")});
-        r.append({v.total[orden[i]], 134, y, 8, false, m});
+        r.append({agrupado(v.total[orden[i]]), 134, y, 8, false, m});
     }
-    r.append({v.deducciones, 134, 132, 8, false, m});
-    r.append({v.impuestoPeriodo, 162, 132, 8, false, m});
-    r.append({v.favorContrib, 134, 136, 8, false, m});
-    r.append({v.favorTesca, 162, 136, 8, false, m});
-    r.append({v.favorTesca, 70, 147, 8, false, m});
-    r.append({v.interes, 70, 151, 8, false, m});
-    r.append({v.totalDepositar, 70, 156, 8, true, m});
+    r.append({agrupado(v.deducciones), 134, 132, 8, false, m});
+    r.append({agrupado(v.impuestoPeriodo), 162, 132, 8, false, m});
+    r.append({agrupado(v.favorContrib), 134, 136, 8, false, m});
+    r.append({agrupado(v.favorTesca), 162, 136, 8, false, m});
+    r.append({agrupado(v.favorTesca), 70, 147, 8, false, m});
+    r.append({agrupado(v.interes), 70, 151, 8, false, m});
+    r.append({agrupado(v.totalDepositar), 70, 156, 8, true, m});
     r.append({v.fechaPago, 35, 163, 10, true, QString()});
-    r.append({v.depositado, 150, 163, 10, true, m});
+    r.append({agrupado(v.depositado), 150, 163, 10, true, m});
     r.append({v.enLetras, 25, 169, 9, false, QString()});
     return r;
 }

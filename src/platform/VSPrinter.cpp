@@ -18,6 +18,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QTransform>
 #include <QVBoxLayout>
 #include <cmath>
 #include <functional>
@@ -66,6 +67,7 @@ QColor ColorOle(qint64 ole)
 }
 
 // ---------------------------------------------------------------- pages
+
 
 QStringList PaginaImpresa::Textos() const
 {
@@ -139,6 +141,18 @@ QSizeF TamanoPapel(int codigo)
 }
 
 } // namespace
+
+QRectF OperacionPagina::Area() const
+{
+    if (tipo == Linea) return QRectF(p1, p2).normalized();
+    if (tipo != Texto || angulo == 0) return rect;
+    QTransform giro;
+    giro.translate(rect.left(), rect.top());
+    giro.rotate(-angulo / 10.0);
+    return giro.mapRect(QRectF(QPointF(0, 0), rect.size()));
+}
+
+QFont OperacionPagina::Fuente() const { return ::Fuente(*this); }
 
 QFont VSPrinter::FuenteActual() const { return Fuente(fuente_, tamano_, negrita_, cursiva_, subrayado_); }
 

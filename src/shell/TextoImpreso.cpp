@@ -79,3 +79,36 @@ QString AlineaStringCopia(VSPrinter& vp, QString texto, double anchoCm, int modo
 {
     return AlineaString(vp, texto, anchoCm, modo);
 }
+
+double TamanoQueCabe(VSPrinter& vp, const QString& texto, double ancho, double tamano)
+{
+    for (double t = tamano; t >= kTamanoMinimo - 1e-9; t -= 0.25) {
+        vp.FontSize(t);
+        if (vp.TextWidth(texto) <= ancho) return t;
+    }
+    vp.FontSize(tamano);
+    return 0;
+}
+
+double PonerAjustado(VSPrinter& vp, const QString& texto, double ancho, double tamano, int modo)
+{
+    if (texto.isEmpty()) return tamano;
+    const double x = vp.CurrentX();
+    // In mode 1 the text starts half its own width into the box.
+    double t = TamanoQueCabe(vp, texto, modo == 1 ? ancho / 1.5 : ancho, tamano);
+    QString impreso = texto;
+    if (t <= 0) {
+        // Beyond what the box can hold at any legible size: the end gives way.
+        t = kTamanoMinimo;
+        vp.FontSize(t);
+        const double puntos = vp.TextWidth(QStringLiteral("..."));
+        while (!impreso.isEmpty() && vp.TextWidth(impreso) + puntos > ancho) impreso.chop(1);
+        impreso += QStringLiteral("...");
+    } else if (modo == 1) {
+        vp.CurrentX(x + vp.TextWidth(impreso) / 2);
+    } else if (modo == 2) {
+        vp.CurrentX(x + ancho - vp.TextWidth(impreso));
+    }
+    vp.Text(impreso);
+    return t;
+}

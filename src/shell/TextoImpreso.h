@@ -33,3 +33,20 @@ bool rellenar(QString& valor, int ancho);
 QString AlineaString(VSPrinter& vp, QString& texto, double& ancho, int modo);
 // The same on copies, for callers that keep their values.
 QString AlineaStringCopia(VSPrinter& vp, QString texto, double anchoCm, int modo);
+
+// The smallest size a value is drawn in when its box cannot hold it at the
+// form's size: still legible on any printer.
+constexpr double kTamanoMinimo = 6;
+
+// The size, from `tamano` down to kTamanoMinimo in quarter points, at which
+// `texto` is no wider than `ancho` twips in the current font (name and
+// weight); 0 when not even the smallest size holds it. The font size is left
+// at the size found (at `tamano` when none).
+double TamanoQueCabe(VSPrinter& vp, const QString& texto, double ancho, double tamano);
+
+// Prints `texto` at the current position in `tamano` points, never wider than
+// `ancho` twips: smaller down to kTamanoMinimo when it must, aligned as
+// AlineaString aligns (mode 1: moved right by half its width; mode 2: ending
+// at `ancho`); only a text that not even the smallest size holds loses its end
+// to "...". Returns the size used.
+double PonerAjustado(VSPrinter& vp, const QString& texto, double ancho, double tamano, int modo = 0);

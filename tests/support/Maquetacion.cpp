@@ -1,0 +1,173 @@
+#include "support/Maquetacion.h"
+
+#include "platform/VSPrinter.h"
+#include "support/LectorBarras.h"
+
+#include <QDir>
+#include <QFontMetricsF>
+#include <QLineF>
+#include <QTemporaryDir>
+#include <QTransform>
+#include <vector>
+
+namespace Maquetacion {
+
+namespace {
+
+constexpr double kHolgura = 3.0; // twips: a rule that only touches a glyph's edge does not cross it
+
+QString Nombre(const OperacionPagina& o) { return QLatin1Char('"') + o.texto + QLatin1Char('"'); }
+
+QString Lugar(const QRectF& r)
+{
+    return QStringLiteral("(%1, %2 cm)").arg(r.left() / TwipsPorCm, 0, 'f', 2).arg(r.top() / TwipsPorCm, 0, 'f', 2);
+}
+
+bool Vacio(const QString& t) { return t.trimmed().isEmpty(); }
+
+// The rules of the page: lines, and the straight part of every box's edges.
+std::vector<QLineF> Reglas(const PaginaImpresa& p)
+{
+    std::vector<QLineF> r;
+    for (const OperacionPagina& o : p.ops) {
+        if (o.tipo == OperacionPagina::Linea) {
+            r.emplace_back(o.p1, o.p2);
+        } else if (o.tipo == OperacionPagina::Rectangulo) {
+            const QRectF c = o.rect.normalized();
+            const double rx = std::min(o.radioX, c.width() / 2), ry = std::min(o.radioY, c.height() / 2);
+            r.emplace_back(c.left() + rx, c.top(), c.right() - rx, c.top());
+            r.emplace_back(c.left() + rx, c.bottom(), c.right() - rx, c.bottom());
+            r.emplace_back(c.left(), c.top() + ry, c.left(), c.bottom() - ry);
+            r.emplace_back(c.right(), c.top() + ry, c.right(), c.bottom() - ry);
+        }
+    }
+    return r;
+}
+
+// Whether the segment passes through the rectangle's inside.
+bool Atraviesa(const QLineF& l, const QRectF& r)
+{
+    const QRectF d = r.adjusted(kHolgura, kHolgura, -kHolgura, -kHolgura);
+    if (d.isEmpty()) return false;
+    if (d.contains(l.p1()) || d.contains(l.p2())) return true;
+    const QLineF lados[4] = {{d.topLeft(), d.topRight()},
+                             {d.topRight(), d.bottomRight()},
+                             {d.bottomRight(), d.bottomLeft()},
+                             {d.bottomLeft(), d.topLeft()}};
+    for (const QLineF& lado : lados)
+        if (l.intersects(lado, nullptr) == QLineF::BoundedIntersection) return true;
+    return false;
+}
+
+// For an upright text met by a vertical rule at x: whether the rule falls on
+// a blank or a fill-in underscore (the tick boxes drawn over a text's blanks).
+bool SobreBlanco(const OperacionPagina& o, double x)
+{
+    if (o.angulo != 0) return false;
+    const QFontMetricsF fm(o.Fuente());
+    double izq = o.rect.left();
+    for (const QChar c : o.texto) {
+        const double der = izq + fm.horizontalAdvance(c);
+        if (x >= izq && x <= der) return c == QLatin1Char(' ') || c == QLatin1Char('_');
+        izq = der;
+    }
+    return false;
+}
+
+} // namespace
+
+QRectF Cuerpo(const OperacionPagina& o)
+{
+    const QFontMetricsF fm(o.Fuente());
+    const QRectF tinta = fm.tightBoundingRect(o.texto).translated(0, fm.ascent());
+    QTransform t;
+    t.translate(o.rect.left(), o.rect.top());
+    if (o.angulo != 0) t.rotate(-o.angulo / 10.0);
+    return t.mapRect(tinta);
+}
+
+QStringList Faltas(const PaginaImpresa& p)
+{
+    QStringList r;
+    std::vector<const OperacionPagina*> textos;
+    std::vector<QRectF> cuerpos;
+    std::vector<QRectF> simbolos;
+    for (const OperacionPagina& o : p.ops)
+        if (o.tipo == OperacionPagina::Barras) simbolos.push_back(o.rect);
+    for (const OperacionPagina& o : p.ops) {
+        if (o.tipo != OperacionPagina::Texto || Vacio(o.texto)) continue;
+        const QRectF c = Cuerpo(o);
+        bool delSimbolo = false;
+        for (const QRectF& s : simbolos) delSimbolo = delSimbolo || s.contains(c);
+        if (delSimbolo) continue;
+        textos.push_back(&o);
+        cuerpos.push_back(c);
+    }
+    const QRectF hoja(0, 0, p.ancho, p.alto);
+    for (size_t i = 0; i < textos.size(); ++i)
+        if (p.ancho > 0 && !hoja.contains(cuerpos[i]))
+            r << Nombre(*textos[i]) + QStringLiteral(" leaves the sheet at ") + Lugar(cuerpos[i]);
+    for (size_t i = 0; i < textos.size(); ++i)
+        for (size_t j = i + 1; j < textos.size(); ++j) {
+            const QRectF a = cuerpos[i].adjusted(kHolgura, kHolgura, -kHolgura, -kHolgura);
+            if (a.intersects(cuerpos[j].adjusted(kHolgura, kHolgura, -kHolgura, -kHolgura)))
+                r << Nombre(*textos[i]) + QStringLiteral(" overlaps ") + Nombre(*textos[j]) + QStringLiteral(" at ") +
+                        Lugar(cuerpos[i]);
+        }
+    const std::vector<QLineF> reglas = Reglas(p);
+    for (size_t i = 0; i < textos.size(); ++i)
+        for (const QLineF& l : reglas) {
+            if (!Atraviesa(l, cuerpos[i])) continue;
+            const bool vertical = std::abs(l.dx()) < 1;
+            if (vertical && SobreBlanco(*textos[i], l.x1())) continue;
+            r << QStringLiteral("a rule from %1 to %2 crosses ").arg(Lugar(QRectF(l.p1(), QSizeF())), Lugar(QRectF(l.p2(), QSizeF()))) +
+                    Nombre(*textos[i]) + QStringLiteral(" at ") + Lugar(cuerpos[i]);
+            break;
+        }
+    return r;
+}
+
+QStringList Cortados(const PaginaImpresa& p)
+{
+    QStringList r;
+    for (const OperacionPagina& o : p.ops)
+        if (o.tipo == OperacionPagina::Texto && o.texto.endsWith(QLatin1String("..."))) r << o.texto;
+    return r;
+}
+
+QStringList Faltas(const VSPrinter& vp)
+{
+    QStringList r;
+    for (int i = 0; i < vp.PageCount(); ++i)
+        for (const QString& f : Faltas(vp.Pagina(i))) r << QStringLiteral("page %1: ").arg(i + 1) + f;
+    return r;
+}
+
+QStringList Cortados(const VSPrinter& vp)
+{
+    QStringList r;
+    for (int i = 0; i < vp.PageCount(); ++i)
+        for (const QString& f : Cortados(vp.Pagina(i))) r << QStringLiteral("page %1: ").arg(i + 1) + f;
+    return r;
+}
+
+bool Dentro(const OperacionPagina& o, const QRectF& caja, double holgura)
+{
+    return caja.adjusted(-holgura, -holgura, holgura, holgura).contains(Cuerpo(o));
+}
+
+QString Ancho(int n) { return QString(n, QLatin1Char('W')); }
+
+void Capturar(const VSPrinter& vp, const QString& prefijo)
+{
+    const QString carpeta = qEnvironmentVariable("ORMELA_CAPTURAS");
+    if (carpeta.isEmpty()) return;
+    QDir().mkpath(carpeta);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("hoja.pdf"));
+    if (!vp.ExportarPdf(pdf)) return;
+    for (int p = 1; p <= vp.PageCount(); ++p)
+        RenderizarPdf(pdf, 100, p).save(QDir(carpeta).filePath(QStringLiteral("%1_%2.png").arg(prefijo).arg(p)));
+}
+
+} // namespace Maquetacion
