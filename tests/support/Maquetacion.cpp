@@ -20,7 +20,9 @@ QString Nombre(const OperacionPagina& o) { return QLatin1Char('"') + o.texto + Q
 
 QString Lugar(const QRectF& r)
 {
-    return QStringLiteral("(%1, %2 cm)").arg(r.left() / TwipsPorCm, 0, 'f', 2).arg(r.top() / TwipsPorCm, 0, 'f', 2);
+    const auto cm = [](double t) { return QString::number(t / TwipsPorCm, 'f', 3); };
+    if (r.isEmpty()) return QStringLiteral("(%1, %2 cm)").arg(cm(r.left()), cm(r.top()));
+    return QStringLiteral("(%1 .. %2, %3 .. %4 cm)").arg(cm(r.left()), cm(r.right()), cm(r.top()), cm(r.bottom()));
 }
 
 bool Vacio(const QString& t) { return t.trimmed().isEmpty(); }
