@@ -17,6 +17,8 @@
 #include "shell/SecuenciaImpresion.h"
 #include "shell/TextoImpreso.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -72,13 +74,35 @@ void linea(VSPrinter& vp, double x1, double y1, double x2, double y2, bool grues
     vp.PenWidth("0.01cm");
 }
 
-void valor(VSPrinter& vp, double x, double y, const QString& v, double tamano, bool negrita, const QString& mascara)
+void valor(VSPrinter& vp, double x, double y, const QString& v, double tamano, bool negrita, const QString& mascara,
+           double izquierda = 0, double derecha = 0)
 {
     if (v.isEmpty()) return;
-    if (mascara.isEmpty())
-        alinear(vp, x, y, v, tamano, negrita);
-    else
-        alinear(vp, x, y, v, tamano, negrita, QVariant(mascara));
+    vp.FontSize(tamano);
+    vp.FontBold(negrita);
+    // Where the page puts it: ending where the mask ends, or starting at x.
+    const double fin = x * TwipsPorMm + vp.TextWidth(mascara.isEmpty() ? v : mascara);
+    const double inicio = fin - vp.TextWidth(v);
+    const bool cabe = derecha <= 0 ||
+        (inicio >= (izquierda - 0.01) * TwipsPorMm - 1 && fin <= derecha * TwipsPorMm + 1);
+    if (cabe) {
+        if (mascara.isEmpty())
+            alinear(vp, x, y, v, tamano, negrita);
+        else
+            alinear(vp, x, y, v, tamano, negrita, QVariant(mascara));
+        return;
+    }
+    // Too wide for its column: smaller, within the column's edges.
+    vp.CurrentY((y + 6) * TwipsPorMm);
+    if (mascara.isEmpty()) {
+        vp.CurrentX(X(x));
+        PonerAjustado(vp, v, (derecha - x) * TwipsPorMm, tamano);
+    } else {
+        const double hasta = std::min(fin / TwipsPorMm, derecha);
+        vp.CurrentX(X(izquierda));
+        PonerAjustado(vp, v, (hasta - izquierda) * TwipsPorMm, tamano, 2);
+    }
+    vp.FontSize(tamano);
 }
 
 const QString CrLf = QStringLiteral("\r\n");
@@ -310,6 +334,7 @@ void Frm_SID3::Imp_Sid3()
     linea(vp, 120, 71, 120, 102);
 
     textosFijos(vp, 20, 21);
+    textosFijos(vp, 49, 51);
     // Balance table.
     linea(vp, 2, 113, 183, 113, true);
     for (int y = 113; y <= 128; y += 3) linea(vp, 2, y, 183, y);
@@ -333,7 +358,8 @@ void Frm_SID3::Imp_Sid3()
     textosFijos(vp, 43, 45);
     marco(vp, 23);
     textosFijos(vp, 46, 48);
-    for (const ValorImpreso& p : ValoresPagina(v)) valor(vp, p.x, p.y, p.valor, p.tamano, p.negrita, p.mascara);
+    for (const ValorImpreso& p : ValoresPagina(v))
+        valor(vp, p.x, p.y, p.valor, p.tamano, p.negrita, p.mascara, p.izquierda, p.derecha);
     marco(vp, 24);
 
     // The box strip: every label, then every value.
@@ -488,7 +514,7 @@ void Frm_SID3::VSPrinter1_NewPage()
     texto(vp, QStringLiteral("PROVINCIA DEL VALDORA"), cm(2.9), cm(4.2), 8, true);
     texto(vp, QStringLiteral("Sello y Firma del Cajero"), cm(8.6), cm(3.9), 9, true);
     texto(vp, QStringLiteral("Comprobante Nº"), cm(12.9), cm(2.0), 10, true);
-    texto(vp, QStringLiteral("ZIRODOZO S/ LOS INGRESOS BRUTOS"), cm(12.9), cm(2.9), 10, true);
+    texto(vp, QStringLiteral("ZIRODOZO S/ LOS INGRESOS BRUTOS"), cm(12.9), cm(2.9), 9.5, true);
     texto(vp, NumeroFormulario, cm(15.8), cm(2.0), 10, true);
     texto(vp, QStringLiteral("ANEXO"), cm(15.4), cm(3.3), 12, true);
     const QString marca = MarcaSistema(Forma_de_Pago->text());

@@ -574,7 +574,16 @@ void VSPrinter::AddTable(const QString& formato, const QString& cabecera, const 
         if (!col.ajustar || fm.horizontalAdvance(texto) <= util) return QStringList{texto};
         QStringList r;
         QString linea;
-        for (const QString& palabra : texto.split(QLatin1Char(' '))) {
+        for (QString palabra : texto.split(QLatin1Char(' '))) {
+            // A word wider than the cell is broken where the cell ends.
+            while (palabra.size() > 1 && fm.horizontalAdvance(palabra) > util) {
+                int n = int(palabra.size()) - 1;
+                while (n > 1 && fm.horizontalAdvance(palabra.left(n)) > util) --n;
+                if (!linea.isEmpty()) r << linea;
+                r << palabra.left(n);
+                linea.clear();
+                palabra = palabra.mid(n);
+            }
             const QString prueba = linea.isEmpty() ? palabra : linea + QLatin1Char(' ') + palabra;
             if (!linea.isEmpty() && fm.horizontalAdvance(prueba) > util) {
                 r << linea;

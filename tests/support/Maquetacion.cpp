@@ -27,23 +27,45 @@ QString Lugar(const QRectF& r)
 
 bool Vacio(const QString& t) { return t.trimmed().isEmpty(); }
 
-// The rules of the page: lines, and the straight part of every box's edges.
-std::vector<QLineF> Reglas(const PaginaImpresa& p)
+// A rule of the page: a line, or the straight part of a box's edge, with the
+// place of its drawing call (a filled box drawn later hides what it covers).
+struct Regla {
+    QLineF l;
+    size_t orden;
+};
+
+std::vector<Regla> Reglas(const PaginaImpresa& p)
 {
-    std::vector<QLineF> r;
-    for (const OperacionPagina& o : p.ops) {
+    std::vector<Regla> r;
+    for (size_t i = 0; i < p.ops.size(); ++i) {
+        const OperacionPagina& o = p.ops[i];
         if (o.tipo == OperacionPagina::Linea) {
-            r.emplace_back(o.p1, o.p2);
+            r.push_back({QLineF(o.p1, o.p2), i});
         } else if (o.tipo == OperacionPagina::Rectangulo) {
             const QRectF c = o.rect.normalized();
             const double rx = std::min(o.radioX, c.width() / 2), ry = std::min(o.radioY, c.height() / 2);
-            r.emplace_back(c.left() + rx, c.top(), c.right() - rx, c.top());
-            r.emplace_back(c.left() + rx, c.bottom(), c.right() - rx, c.bottom());
-            r.emplace_back(c.left(), c.top() + ry, c.left(), c.bottom() - ry);
-            r.emplace_back(c.right(), c.top() + ry, c.right(), c.bottom() - ry);
+            r.push_back({QLineF(c.left() + rx, c.top(), c.right() - rx, c.top()), i});
+            r.push_back({QLineF(c.left() + rx, c.bottom(), c.right() - rx, c.bottom()), i});
+            r.push_back({QLineF(c.left(), c.top() + ry, c.left(), c.bottom() - ry), i});
+            r.push_back({QLineF(c.right(), c.top() + ry, c.right(), c.bottom() - ry), i});
         }
     }
     return r;
+}
+
+// Whether the part of the rule inside the text's glyphs is covered by a
+// filled box drawn after the rule (and before the text).
+bool Tapada(const PaginaImpresa& p, const Regla& r, const QRectF& cuerpo, size_t texto)
+{
+    const QRectF tramo = QRectF(r.l.p1(), r.l.p2()).normalized().intersected(cuerpo.adjusted(-1, -1, 1, 1));
+    const QRectF zona = tramo.isNull() ? cuerpo : tramo.adjusted(-0.5, -0.5, 0.5, 0.5);
+    for (size_t i = r.orden + 1; i < texto && i < p.ops.size(); ++i) {
+        const OperacionPagina& o = p.ops[i];
+        if (o.tipo == OperacionPagina::Rectangulo && o.relleno &&
+            o.rect.normalized().adjusted(o.grosor / 2, o.grosor / 2, -o.grosor / 2, -o.grosor / 2).contains(zona))
+            return true;
+    }
+    return false;
 }
 
 // Whether the segment passes through the rectangle's inside.
@@ -61,19 +83,19 @@ bool Atraviesa(const QLineF& l, const QRectF& r)
     return false;
 }
 
-// For an upright text met by a vertical rule at x: whether the rule falls on
-// a blank or a fill-in underscore (the tick boxes drawn over a text's blanks).
-bool SobreBlanco(const OperacionPagina& o, double x)
+// For an upright text met by a rule between x1 and x2: whether the rule meets
+// only blanks and fill-in underscores (the tick boxes drawn over a text's blanks).
+bool SobreBlanco(const OperacionPagina& o, double x1, double x2)
 {
     if (o.angulo != 0) return false;
     const QFontMetricsF fm(o.Fuente());
     double izq = o.rect.left();
     for (const QChar c : o.texto) {
         const double der = izq + fm.horizontalAdvance(c);
-        if (x >= izq && x <= der) return c == QLatin1Char(' ') || c == QLatin1Char('_');
+        if (der > x1 + kHolgura && izq < x2 - kHolgura && c != QLatin1Char(' ') && c != QLatin1Char('_')) return false;
         izq = der;
     }
-    return false;
+    return true;
 }
 
 } // namespace
@@ -92,6 +114,7 @@ QStringList Faltas(const PaginaImpresa& p)
 {
     QStringList r;
     std::vector<const OperacionPagina*> textos;
+    std::vector<size_t> ordenes;
     std::vector<QRectF> cuerpos;
     std::vector<QRectF> simbolos;
     for (const OperacionPagina& o : p.ops)
@@ -103,6 +126,7 @@ QStringList Faltas(const PaginaImpresa& p)
         for (const QRectF& s : simbolos) delSimbolo = delSimbolo || s.contains(c);
         if (delSimbolo) continue;
         textos.push_back(&o);
+        ordenes.push_back(size_t(&o - p.ops.data()));
         cuerpos.push_back(c);
     }
     const QRectF hoja(0, 0, p.ancho, p.alto);
@@ -116,12 +140,13 @@ QStringList Faltas(const PaginaImpresa& p)
                 r << Nombre(*textos[i]) + QStringLiteral(" overlaps ") + Nombre(*textos[j]) + QStringLiteral(" at ") +
                         Lugar(cuerpos[i]);
         }
-    const std::vector<QLineF> reglas = Reglas(p);
+    const std::vector<Regla> reglas = Reglas(p);
     for (size_t i = 0; i < textos.size(); ++i)
-        for (const QLineF& l : reglas) {
+        for (const Regla& regla : reglas) {
+            const QLineF& l = regla.l;
             if (!Atraviesa(l, cuerpos[i])) continue;
-            const bool vertical = std::abs(l.dx()) < 1;
-            if (vertical && SobreBlanco(*textos[i], l.x1())) continue;
+            if (SobreBlanco(*textos[i], std::min(l.x1(), l.x2()), std::max(l.x1(), l.x2()))) continue;
+            if (Tapada(p, regla, cuerpos[i], ordenes[i])) continue;
             r << QStringLiteral("a rule from %1 to %2 crosses ").arg(Lugar(QRectF(l.p1(), QSizeF())), Lugar(QRectF(l.p2(), QSizeF()))) +
                     Nombre(*textos[i]) + QStringLiteral(" at ") + Lugar(cuerpos[i]);
             break;
