@@ -118,7 +118,9 @@ void talon(VSPrinter& vp, const DatosTalonCuota& d, double oy, const QString& ti
     fuente(vp, "Arial", 12, false);
     texto(vp, ox + 150, oy + 43.5, d.deposito);
     fuente(vp, "Arial", 10, d.contribuyente.size() <= 50);
-    texto(vp, ox + 63, oy + 33, d.contribuyente);
+    vp.CurrentX(mm(ox + 63));
+    vp.CurrentY(mm(oy + 33));
+    PonerAjustado(vp, d.contribuyente, mm(cajas[2].der - 1.5 - 63), 10); // inside box 3
     fuente(vp, "Arial", 12, true);
     texto(vp, ox + 85, oy + 43.5, d.pago);
 

@@ -98,23 +98,63 @@ void plantilla(VSPrinter& vp)
     vp.PenWidth(kPluma);
 }
 
-void valor(VSPrinter& vp, double x, double y, double dy, const QString& t)
+// A value from x, kept left of `hasta` (cm): smaller when it must be.
+void valor(VSPrinter& vp, double x, double y, double dy, const QString& t, double hasta)
 {
     vp.CurrentX(Cm(x));
     vp.CurrentY(Cm(y + dy));
     vp.FontSize(10);
     vp.FontBold(true);
-    vp.Text(t);
+    PonerAjustado(vp, t, Cm(hasta - x), 10);
+    vp.FontSize(10);
 }
 
-void derecha(VSPrinter& vp, double x, double y, double dy, const QString& t)
+// A value ending at the right of its 2 cm box, and reaching no further left
+// than `desde` (cm), past its caption.
+void derecha(VSPrinter& vp, double x, double y, double dy, const QString& t, double desde)
 {
-    vp.CurrentX(Cm(x));
+    vp.CurrentX(Cm(desde));
     vp.CurrentY(Cm(y + dy));
     vp.FontSize(10);
     vp.FontBold(true);
-    vp.Text(AlineaStringCopia(vp, t, 2.0, 2));
+    PonerAjustado(vp, t, Cm(x + 2.0 - desde), 10, 2);
+    vp.FontSize(10);
 }
+// The amount in words after "Son Pesos:"; words that no legible size holds
+// on that line go on to a second one under the caption, inside the frame.
+void letras(VSPrinter& vp, const QString& t, double dy)
+{
+    constexpr double x1 = 9.10, y1 = 5.73, x2 = 7.39, y2 = 6.13, hasta = 19.40;
+    vp.FontSize(10);
+    vp.FontBold(true);
+    if (TamanoQueCabe(vp, t, Cm(hasta - x1), 10) > 0) {
+        valor(vp, x1, y1, dy, t, hasta);
+        return;
+    }
+    // The break that lets both lines be largest.
+    const QStringList palabras = t.split(QLatin1Char(' '));
+    QString primera = t, segunda;
+    double tamano = 0;
+    for (int n = 1; n < palabras.size(); ++n) {
+        const QString a = palabras.mid(0, n).join(QLatin1Char(' ')), b = palabras.mid(n).join(QLatin1Char(' '));
+        const double t1 = TamanoQueCabe(vp, a, Cm(hasta - x1), 10), t2 = TamanoQueCabe(vp, b, Cm(hasta - x2), 10);
+        if (std::min(t1, t2) > tamano) {
+            tamano = std::min(t1, t2);
+            primera = a;
+            segunda = b;
+        }
+    }
+    // Both lines in one size.
+    const double lineas[2][2] = {{x1, y1}, {x2, y2}};
+    const QString textos[2] = {primera, segunda};
+    for (int i = 0; i < 2; ++i) {
+        vp.CurrentX(Cm(lineas[i][0]));
+        vp.CurrentY(Cm(lineas[i][1] + dy));
+        PonerAjustado(vp, textos[i], Cm(hasta - lineas[i][0]), tamano > 0 ? tamano : kTamanoMinimo);
+    }
+    vp.FontSize(10);
+}
+
 } // namespace
 
 const std::vector<MarcoIB08>& MarcosIB08()
@@ -180,24 +220,24 @@ void DibujarTalonIB08(VSPrinter& vp, const DatosTalonIB08& d)
     for (int talon = 0; talon < 3; ++talon) {
         const double dy = talon * kSeparacionValoresCm;
         vp.FontName(QStringLiteral("Arial"));
-        valor(vp, 10.92, 2.85, dy, d.ingresosBrutos);
-        valor(vp, 15.36, 2.85, dy, d.cuit);
-        valor(vp, 3.33, 3.61, dy, d.numeroFormulario);
-        valor(vp, 7.35, 3.87, dy, d.contribuyente);
-        valor(vp, 9.07, 4.50, dy, NombreConcepto(d.concepto));
+        valor(vp, 10.92, 2.85, dy, d.ingresosBrutos, 14.45);
+        valor(vp, 15.36, 2.85, dy, d.cuit, 19.40);
+        valor(vp, 3.33, 3.61, dy, d.numeroFormulario, 6.95);
+        valor(vp, 7.35, 3.87, dy, d.contribuyente, 19.40);
+        valor(vp, 9.07, 4.50, dy, NombreConcepto(d.concepto), 13.0);
         // Two tab characters after the caption, expanded to the preview's tab stops.
         double x = vp.CurrentX();
         for (int i = 0; i < 2; ++i) x = (std::floor(x / kTabulador) + 1) * kTabulador;
         vp.CurrentX(x);
         vp.Text(QStringLiteral("Posición Fiscal: ") + d.posicionFiscal + QStringLiteral("  (MM/AA)"));
         if (importes) {
-            valor(vp, 8.67, 5.16, dy, d.fechaPago);
-            derecha(vp, 16.02, 5.16, dy, d.total);
-            if (!d.letras.isEmpty()) valor(vp, 9.10, 5.73, dy, d.letras);
-            derecha(vp, 4.65, 5.95, dy, d.importe);
-            derecha(vp, 4.65, 6.32, dy, d.actualizacion);
-            derecha(vp, 4.65, 6.70, dy, d.interes);
-            derecha(vp, 4.65, 7.40, dy, d.total);
+            valor(vp, 8.67, 5.16, dy, d.fechaPago, 11.60);
+            derecha(vp, 16.02, 5.16, dy, d.total, 15.0);
+            if (!d.letras.isEmpty()) letras(vp, d.letras, dy);
+            derecha(vp, 4.65, 5.95, dy, d.importe, 4.25);
+            derecha(vp, 4.65, 6.32, dy, d.actualizacion, 4.25);
+            derecha(vp, 4.65, 6.70, dy, d.interes, 4.25);
+            derecha(vp, 4.65, 7.40, dy, d.total, 4.25);
         }
         if (importes && talon < 2) {
             Barcode barras;

@@ -120,7 +120,8 @@ QStringList Faltas(const PaginaImpresa& p)
     for (const OperacionPagina& o : p.ops)
         if (o.tipo == OperacionPagina::Barras) simbolos.push_back(o.rect);
     for (const OperacionPagina& o : p.ops) {
-        if (o.tipo != OperacionPagina::Texto || Vacio(o.texto)) continue;
+        // A light tint printed behind the values (a watermark) is ground, not text.
+        if (o.tipo != OperacionPagina::Texto || Vacio(o.texto) || o.color.lightness() > 180) continue;
         const QRectF c = Cuerpo(o);
         bool delSimbolo = false;
         for (const QRectF& s : simbolos) delSimbolo = delSimbolo || s.contains(c);

@@ -20,7 +20,8 @@ QRectF Cuerpo(const OperacionPagina& texto);
 // Every fault of the page's layout: two texts whose glyphs overlap, a rule or
 // a box's edge through the glyphs of a text (a vertical one only where it
 // meets a glyph, not a blank or a fill-in line of underscores), a text off
-// the sheet. Texts inside the area of a bar-code symbol are the symbol's.
+// the sheet. Texts inside the area of a bar-code symbol are the symbol's; a
+// text in a light tint (a watermark behind the values) is not checked.
 QStringList Faltas(const PaginaImpresa& pagina);
 
 // The texts of the page that end in "...".
