@@ -2,6 +2,7 @@
 
 #include "platform/VSPrinter.h"
 #include "shell/Formularios.h"
+#include "shell/TextoImpreso.h"
 
 namespace CertificadoRetencion {
 
@@ -80,33 +81,33 @@ std::vector<Texto> Valores(const Datos& d)
 {
     const bool nombreLargo = d.agente.size() > 50;
     return {
-        {164, 11, 12, d.numero},
-        {68, 60, nombreLargo ? 6.0 : 10.0, d.agente, !nombreLargo},
-        {68, 66, 10, d.numAgente},
-        {150, 66, 10, d.cuitAgente},
-        {39, 72, 10, d.calleAgente},
-        {131, 72, 10, d.numeroAgente},
-        {158, 72, 10, d.pisoAgente},
-        {179, 72, 10, d.dptoAgente},
-        {30, 78, 10, d.localidadAgente},
-        {113, 78, 10, d.provinciaAgente},
-        {158, 78, 10, Telefono(d.caractAgente, d.telefonoAgente)},
-        {68, 93, 10, d.contribuyente},
-        {68, 99, 10, d.ingBrutos},
-        {150, 99, 10, d.cuit},
-        {39, 105, 10, d.calle},
-        {131, 105, 10, d.numeroCalle},
-        {158, 105, 10, d.piso},
-        {179, 105, 10, d.dpto},
-        {30, 111, 10, d.localidad},
-        {113, 111, 10, d.provincia},
-        {158, 111, 10, Telefono(d.caract, d.telefono)},
-        {60, 134, 10, d.fecha},
-        {45, 140, 10, d.base},
-        {99, 140, 10, d.alicuota},
-        {158, 140, 10, d.importe},
-        {29, 148, 10, d.enLetras},
-        {36, 161, 10, d.lugar + QStringLiteral(" ") + d.lugarFecha},
+        {164, 11, 12, d.numero, true, 187},
+        {68, 60, nombreLargo ? 6.0 : 10.0, d.agente, !nombreLargo, 187},
+        {68, 66, 10, d.numAgente, true, 134},
+        {150, 66, 10, d.cuitAgente, true, 187},
+        {39, 72, 10, d.calleAgente, true, 114},
+        {131, 72, 10, d.numeroAgente, true, 147},
+        {158, 72, 10, d.pisoAgente, true, 168},
+        {179, 72, 10, d.dptoAgente, true, 187.5},
+        {30, 78, 10, d.localidadAgente, true, 95},
+        {113, 78, 10, d.provinciaAgente, true, 150},
+        {158, 78, 10, Telefono(d.caractAgente, d.telefonoAgente), true, 187},
+        {68, 93, 10, d.contribuyente, true, 187},
+        {68, 99, 10, d.ingBrutos, true, 134},
+        {150, 99, 10, d.cuit, true, 187},
+        {39, 105, 10, d.calle, true, 114},
+        {131, 105, 10, d.numeroCalle, true, 147},
+        {158, 105, 10, d.piso, true, 168},
+        {179, 105, 10, d.dpto, true, 187.5},
+        {30, 111, 10, d.localidad, true, 95},
+        {113, 111, 10, d.provincia, true, 150},
+        {158, 111, 10, Telefono(d.caract, d.telefono), true, 187},
+        {60, 134, 10, d.fecha, true, 187},
+        {45, 140, 10, d.base, true, 74},
+        {99, 140, 10, d.alicuota, true, 119},
+        {158, 140, 10, d.importe, true, 187},
+        {29, 148, 10, d.enLetras, true, 187},
+        {36, 161, 10, d.lugar + QStringLiteral(" ") + d.lugarFecha, true, 187},
     };
 }
 
@@ -139,7 +140,10 @@ void ImprimirConstancia(VSPrinter& vp, const Datos& d)
         vp.CurrentX(t.izquierda * TwipsPorMm);
         vp.CurrentY(t.arriba * TwipsPorMm);
         vp.FontSize(t.tamano);
-        vp.Text(t.texto);
+        if (t.hasta > 0)
+            PonerAjustado(vp, t.texto, (t.hasta - t.izquierda) * TwipsPorMm, t.tamano);
+        else
+            vp.Text(t.texto);
     };
     for (const Texto& t : TextosFijos()) imprimir(t);
     for (const Texto& t : valores) imprimir(t);

@@ -31,6 +31,9 @@ struct Texto {
     double izquierda, arriba, tamano; // mm, mm, points
     QString texto;
     bool negrita = true;
+    // A value: the mm it must end before (the next caption or the box's
+    // edge); wider values are drawn smaller, down to 6 points. 0: no limit.
+    double hasta = 0;
 };
 
 // The sixteen boxes in drawing order (the emblem goes after the fourth).

@@ -52,7 +52,7 @@ std::vector<Texto> TextosFijos()
         Base(2.0, 5.1, 8.7, QStringLiteral("NOMBRE DEL AGENTE :")),
         Base(16.3, 5.1, 8.7, QStringLiteral("FECHA :")),
         Base(2.0, 5.5, 8.7, QStringLiteral("N° AGENTE  DE  RETENCION :")),
-        Base(10.5, 5.5, 8.7, QStringLiteral("N°AGENTE  DE  PERCEPCION :")),
+        Base(10.5, 5.5, 8.7, QStringLiteral("N° AGENTE DE PERCEPCION:")), // clear of its value
         Base(2.0, 6.0, 8.7, QStringLiteral("N° DE  C.U.I.T.:")),
         Base(10.5, 6.0, 8.7, QStringLiteral("N° DE  I.S.I..B.:")),
         Base(1.8, 6.6, 7.6, QStringLiteral("FECHA  REGIST.")),
@@ -62,7 +62,7 @@ std::vector<Texto> TextosFijos()
         Base(7.6, 6.6, 7.6, QStringLiteral("BASE")),
         Base(7.6, 6.9, 7.6, QStringLiteral("IMPONIBLE")),
         Base(10.4, 6.6, 7.6, QStringLiteral("PERIODO")),
-        Base(10.4, 6.9, 7.6, QStringLiteral("RETENIDO / PERCIBIDO")),
+        Base(10.4, 6.9, 7.6, QStringLiteral("RETENIDO/PERCIBIDO")), // inside its column
         Base(13.7, 6.6, 7.6, QStringLiteral("IMPORTE")),
         Base(13.7, 6.9, 7.6, QStringLiteral("RETENIDO/PERCIBIDO")),
         Base(17.0, 6.6, 7.6, QStringLiteral("IMPORTE  DEL")),
@@ -85,17 +85,18 @@ std::vector<Texto> TextosFijos()
 std::vector<Texto> Valores(const Datos& d)
 {
     std::vector<Texto> v = {
-        {15.71, 1.13, 8, d.numero},      {5.82, 4.85, 8, d.agente},         {17.56, 4.85, 8, d.fecha},
-        {6.73, 5.26, 8, d.numRetencion}, {15.02, 5.26, 8, d.numPercepcion}, {4.32, 5.72, 8, d.cuit},
-        {13.86, 5.72, 8, d.ingBrutos},
+        {15.71, 1.13, 8, d.numero, true, 0, 19.7},      {5.82, 4.85, 8, d.agente, true, 0, 16.2},
+        {17.56, 4.85, 8, d.fecha, true, 0, 19.9},       {6.73, 5.26, 8, d.numRetencion, true, 0, 10.4},
+        {15.02, 5.26, 8, d.numPercepcion, true, 0, 19.9}, {4.32, 5.72, 8, d.cuit, true, 0, 10.4},
+        {13.86, 5.72, 8, d.ingBrutos, true, 0, 19.9},
     };
     for (int k = 0; k < kLineas && k < int(d.lineas.size()); ++k) {
         const Linea& l = d.lineas[size_t(k)];
         const double y = kPrimeraLinea + k * kPaso;
-        v.push_back({2.10, y, 8, l.ddjjFecha});
-        v.push_back({4.15, y, 8, l.ddjjNum});
+        v.push_back({2.10, y, 8, l.ddjjFecha, true, 0, 3.95});
+        v.push_back({4.15, y, 8, l.ddjjNum, true, 0, 6.85});
         v.push_back({7.10, y, 8, Importe(l.base), true, 2.0});
-        v.push_back({11.25, y, 8, l.fecha});
+        v.push_back({11.25, y, 8, l.fecha, true, 0, 13.45});
         v.push_back({14.00, y, 8, Importe(l.importe), true, 2.0});
         v.push_back({17.00, y, 8, Importe(l.importeNC), true, 2.2});
     }
@@ -145,7 +146,9 @@ void Imprimir_DDJJ(VSPrinter& vp, const Datos& d)
         vp.CurrentX(t.x * TwipsPorCm);
         vp.CurrentY(t.y * TwipsPorCm);
         if (t.ancho > 0)
-            vp.Text(AlineaStringCopia(vp, t.texto, t.ancho, 2));
+            PonerAjustado(vp, t.texto, t.ancho * TwipsPorCm, t.tamano, 2);
+        else if (t.hasta > 0)
+            PonerAjustado(vp, t.texto, (t.hasta - t.x) * TwipsPorCm, t.tamano);
         else
             vp.Text(t.texto);
     };

@@ -125,33 +125,11 @@ void derecha(VSPrinter& vp, double x, double y, double dy, const QString& t, dou
 void letras(VSPrinter& vp, const QString& t, double dy)
 {
     constexpr double x1 = 9.10, y1 = 5.73, x2 = 7.39, y2 = 6.13, hasta = 19.40;
+    vp.CurrentX(Cm(x1));
+    vp.CurrentY(Cm(y1 + dy));
     vp.FontSize(10);
     vp.FontBold(true);
-    if (TamanoQueCabe(vp, t, Cm(hasta - x1), 10) > 0) {
-        valor(vp, x1, y1, dy, t, hasta);
-        return;
-    }
-    // The break that lets both lines be largest.
-    const QStringList palabras = t.split(QLatin1Char(' '));
-    QString primera = t, segunda;
-    double tamano = 0;
-    for (int n = 1; n < palabras.size(); ++n) {
-        const QString a = palabras.mid(0, n).join(QLatin1Char(' ')), b = palabras.mid(n).join(QLatin1Char(' '));
-        const double t1 = TamanoQueCabe(vp, a, Cm(hasta - x1), 10), t2 = TamanoQueCabe(vp, b, Cm(hasta - x2), 10);
-        if (std::min(t1, t2) > tamano) {
-            tamano = std::min(t1, t2);
-            primera = a;
-            segunda = b;
-        }
-    }
-    // Both lines in one size.
-    const double lineas[2][2] = {{x1, y1}, {x2, y2}};
-    const QString textos[2] = {primera, segunda};
-    for (int i = 0; i < 2; ++i) {
-        vp.CurrentX(Cm(lineas[i][0]));
-        vp.CurrentY(Cm(lineas[i][1] + dy));
-        PonerAjustado(vp, textos[i], Cm(hasta - lineas[i][0]), tamano > 0 ? tamano : kTamanoMinimo);
-    }
+    PonerEnDosLineas(vp, t, Cm(hasta - x1), Cm(x2), Cm(y2 + dy), Cm(hasta - x2), 10);
     vp.FontSize(10);
 }
 

@@ -2,6 +2,9 @@
 
 #include "platform/VSPrinter.h"
 
+#include <QStringList>
+#include <algorithm>
+
 namespace {
 bool Nulo(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
@@ -110,5 +113,34 @@ double PonerAjustado(VSPrinter& vp, const QString& texto, double ancho, double t
         vp.CurrentX(x + ancho - vp.TextWidth(impreso));
     }
     vp.Text(impreso);
+    return t;
+}
+
+double PonerEnDosLineas(VSPrinter& vp, const QString& texto, double ancho, double x2, double y2, double ancho2,
+                        double tamano)
+{
+    if (TamanoQueCabe(vp, texto, ancho, tamano) > 0) return PonerAjustado(vp, texto, ancho, tamano);
+    const double x1 = vp.CurrentX(), y1 = vp.CurrentY();
+    const QStringList palabras = texto.split(QLatin1Char(' '));
+    QString primera = texto, segunda;
+    double mejor = 0;
+    for (int n = 1; n < palabras.size(); ++n) {
+        const QString a = palabras.mid(0, n).join(QLatin1Char(' ')), b = palabras.mid(n).join(QLatin1Char(' '));
+        const double t = std::min(TamanoQueCabe(vp, a, ancho, tamano), TamanoQueCabe(vp, b, ancho2, tamano));
+        if (t > mejor) {
+            mejor = t;
+            primera = a;
+            segunda = b;
+        }
+    }
+    const double t = mejor > 0 ? mejor : kTamanoMinimo;
+    vp.CurrentX(x1);
+    vp.CurrentY(y1);
+    PonerAjustado(vp, primera, ancho, t);
+    if (!segunda.isEmpty()) {
+        vp.CurrentX(x2);
+        vp.CurrentY(y2);
+        PonerAjustado(vp, segunda, ancho2, t);
+    }
     return t;
 }

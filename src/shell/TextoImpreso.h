@@ -50,3 +50,10 @@ double TamanoQueCabe(VSPrinter& vp, const QString& texto, double ancho, double t
 // at `ancho`); only a text that not even the smallest size holds loses its end
 // to "...". Returns the size used.
 double PonerAjustado(VSPrinter& vp, const QString& texto, double ancho, double tamano, int modo = 0);
+
+// Prints `texto` from the current position within `ancho` twips: in one line
+// when some size down to kTamanoMinimo holds it, else in two, the second
+// from (x2, y2) twips within `ancho2`, broken between words where both lines
+// can be largest, both in one size. For the amounts in words of the slips.
+double PonerEnDosLineas(VSPrinter& vp, const QString& texto, double ancho, double x2, double y2, double ancho2,
+                        double tamano);

@@ -11,6 +11,7 @@
 #include "support/Maquetacion.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,9 +26,12 @@ void Revisar(const VSPrinter& vp, const QString& nombre, int cortadosEsperados)
     Maquetacion::Capturar(vp, nombre);
     const QStringList faltas = Maquetacion::Faltas(vp);
     EXPECT_TRUE(faltas.isEmpty()) << nombre.toStdString() << "\n" << faltas.join(QLatin1Char('\n')).toStdString();
+    // What is cut is always a text field of wide capitals, never an amount,
+    // a date or a number.
     const QStringList cortados = Maquetacion::Cortados(vp);
     EXPECT_EQ(cortados.size(), cortadosEsperados)
         << nombre.toStdString() << "\n" << cortados.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(cortados.filter(QRegularExpression(QStringLiteral("^page \\d+: WWWWWWWW"))).size(), cortados.size());
 }
 
 ImpresionARP::DatosBoleta Boleta(bool limite)
@@ -141,7 +145,8 @@ TEST(FormasAgentes, WholeAndCleanWithOrdinaryValuesAndAtCapacity)
             b.percepcion = percepcion;
             ImpresionARP::ImprimirBoleta(boleta, b);
             boleta.EndDoc();
-            Revisar(boleta, QStringLiteral("boleta_%1_%2").arg(percepcion ? "ap01" : "ar01", caso), 0);
+            // At capacity: the agent's name (80 wide capitals, 11.4 cm), once a copy.
+            Revisar(boleta, QStringLiteral("boleta_%1_%2").arg(percepcion ? "ap01" : "ar01", caso), limite ? 3 : 0);
 
             VSPrinter ddjj;
             ImpresionARP::DatosDeclaracion dd = Declaracion(limite);
@@ -150,16 +155,21 @@ TEST(FormasAgentes, WholeAndCleanWithOrdinaryValuesAndAtCapacity)
             ddjj.StartDoc();
             ImpresionARP::ImprimirCuerpo(ddjj, CuerpoDeclaracion(limite));
             ddjj.EndDoc();
-            Revisar(ddjj, QStringLiteral("ddjj_%1_%2").arg(percepcion ? "ap02" : "ib16", caso), 0);
+            // At capacity: the agent's name in the heading of each of the two pages.
+            Revisar(ddjj, QStringLiteral("ddjj_%1_%2").arg(percepcion ? "ap02" : "ib16", caso), limite ? 2 : 0);
         }
         VSPrinter certificado;
         CertificadoRetencion::ImprimirConstancia(certificado, Certificado(limite));
-        Revisar(certificado, QStringLiteral("certificado_%1").arg(caso), 0);
+        // At capacity: the agent's name, and for agent and taxpayer the street
+        // (50 capitals in 7.5 cm), the province (50 in 3.7 cm) and the telephone
+        // (19 in 2.9 cm), whose places end at the next caption.
+        Revisar(certificado, QStringLiteral("certificado_%1").arg(caso), limite ? 7 : 0);
 
         VSPrinter ncarp;
         ncarp.StartDoc();
         FormularioNCARP::Imprimir_DDJJ(ncarp, Ncarp(limite));
         ncarp.EndDoc();
-        Revisar(ncarp, QStringLiteral("ncarp_%1").arg(caso), 0);
+        // At capacity: the agent's name (80 capitals in 10.4 cm).
+        Revisar(ncarp, QStringLiteral("ncarp_%1").arg(caso), limite ? 1 : 0);
     }
 }
