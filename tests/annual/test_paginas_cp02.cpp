@@ -14,10 +14,13 @@
 #include "shell/Mancha.h"
 #include "shell/MiModulo.h"
 #include "shell/Presentacion.h"
+#include "shell/SecuenciaImpresion.h"
+#include "platform/Dialogos.h"
 #include "support/Maquetacion.h"
 
 #include <QHash>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 using namespace CP02;
@@ -470,5 +473,50 @@ TEST(PaginasCP02, PagesWholeAndCleanWithOrdinaryValuesAndAtCapacity)
             if (!vp.Pagina(h).CodigosBarras().empty()) EXPECT_EQ(SelloPagina(vp, h + 1), PlegarMancha(lineas[h]));
         }
     }
+    MiModulo::MiPath = anterior;
+}
+
+// A return with thirty activities and twelve months gives a page 1 no stamp holds: the print
+// says so once, naming the page; the file holds both lines.
+TEST(PaginasCP02, APageWithoutStampIsToldOnce)
+{
+    QTemporaryDir dir;
+    const QString anterior = MiModulo::MiPath;
+    MiModulo::MiPath = dir.path() + QStringLiteral("/");
+    Ventanilla v;
+    for (int r = 0; r < kFilasImpAnual; ++r) {
+        v.act.SetValue(r, ColCodigo, QString::number(523110 + r));
+        v.act.SetValue(r, ColActividad, QStringLiteral("Com1:VENTA AL POR MENOR DE ARTICULOS DE FERRETERIA"));
+        v.act.SetValue(r, ColBase, 1800000.0 + r);
+        v.act.SetValue(r, ColAlicuota, 3.5);
+        v.act.SetValue(r, ColZirodozo, 63000.0 + r);
+        v.act.SetValue(r, ColNumEmp, QString::number(10 + r));
+    }
+    for (int m = 0; m < kFilasAnticipo; ++m) {
+        v.mes.SetValue(m, ColFechaPago, QStringLiteral("15/%1/2004").arg(m + 1, 2, 10, QLatin1Char('0')));
+        for (int c = ColBaseMes; c <= ColDepositos; ++c) v.mes.SetValue(m, c, 150000.25 * (c + 1) + m);
+    }
+    VSPrinter vp;
+    QWidget ventana;
+    Dlg::Guion guion;
+    QString error;
+    ASSERT_TRUE(SecuenciaImpresion::ProducirPresentacion(
+        vp, &ventana, ImpresionCP02::kPrefijo, QStringLiteral("000000008"),
+        [&](QString* e) {
+            if (!ImpresionCP02::ImprimirPagina(vp, 1, PaginasCP02::Hoja1(v.Fuente()), QStringLiteral("000000008"), e))
+                return false;
+            vp.NewPage();
+            return ImpresionCP02::ImprimirPagina(vp, 2, PaginasCP02::Hoja2(v.Fuente()), QStringLiteral("000000008"), e);
+        },
+        &error));
+    EXPECT_TRUE(vp.Pagina(0).CodigosBarras().empty());
+    EXPECT_EQ(vp.Pagina(1).CodigosBarras().size(), 1u);
+    EXPECT_EQ(guion.Mensajes().count(QStringLiteral("La página 1 se imprime sin sello: sus datos no caben en el "
+                                                    "código. El archivo de presentación se genera completo.")),
+              1)
+        << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(LineasArchivo(dir.path() + QStringLiteral("/Archivos/CP02_000000008.txt"), QStringLiteral("000000008"))
+                  .size(),
+              2);
     MiModulo::MiPath = anterior;
 }

@@ -16,6 +16,7 @@
 #include "registration/PaginasCP01.h"
 #include "shell/MiModulo.h"
 #include "shell/Presentacion.h"
+#include "shell/SecuenciaImpresion.h"
 #include "support/BaseTemporal.h"
 #include "support/Maquetacion.h"
 
@@ -228,4 +229,52 @@ TEST_F(HojasCP01Impresas, PaginasEnterasYLimpiasConValoresComunesYAlLimite)
             : QStringList({"E1", "E2", "E5", "G5", "H1"});
         EXPECT_EQ(cortados, esperados) << cortados.join(QLatin1Char(' ')).toStdString();
     }
+}
+
+// A full legal person's page 1 gives a line no stamp holds: the print says so
+// once, before the preview, naming the page; the file is written whole.
+TEST_F(HojasCP01Impresas, PaginaSinSelloSeAvisaUnaVez)
+{
+    auto f = Abrir();
+    const PaginasCP01::Lector limite = [&f](const PaginasCP01::Control& c) { return AlLimite(*f, c); };
+    const XArrayDB llenas = ActividadesAlLimite();
+    VSPrinter vp;
+    Dlg::Guion guion;
+    QString error;
+    ASSERT_TRUE(SecuenciaImpresion::ProducirPresentacion(
+        vp, f.get(), ImpresionCP01::kPrefijo, QStringLiteral("0000000002"),
+        [&](QString* e) {
+            if (!ImpresionCP01::ImprimirPagina(vp, 1, PaginasCP01::Hoja1(limite, 1, llenas, QStringLiteral("2")),
+                                               QStringLiteral("0000000002"), 1, e))
+                return false;
+            vp.NewPage();
+            return ImpresionCP01::ImprimirPagina(vp, 2, PaginasCP01::Hoja2(f->LectorPaginas(), f->ArrayComercio2,
+                                                                           f->ArrayComercio3),
+                                                 QStringLiteral("0000000002"), 2, e);
+        },
+        &error));
+    ASSERT_EQ(vp.PageCount(), 2);
+    EXPECT_TRUE(vp.Pagina(0).CodigosBarras().empty());
+    EXPECT_EQ(vp.Pagina(1).CodigosBarras().size(), 1u);
+    const QString aviso = QStringLiteral("La página 1 se imprime sin sello: sus datos no caben en el código. El archivo "
+                                         "de presentación se genera completo.");
+    EXPECT_EQ(guion.Mensajes().count(aviso), 1) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+    const QStringList lineas = Lineas(QStringLiteral("0000000002"));
+    ASSERT_EQ(lineas.size(), 2);
+    EXPECT_TRUE(lineas[0].endsWith(QLatin1String("|FDat")));
+
+    // Every page stamped: no notice.
+    VSPrinter otro;
+    Dlg::Guion sinAviso;
+    ASSERT_TRUE(SecuenciaImpresion::ProducirPresentacion(
+        otro, f.get(), ImpresionCP01::kPrefijo, QStringLiteral("0000000003"),
+        [&](QString* e) {
+            return ImpresionCP01::ImprimirPagina(otro, 1,
+                                                 PaginasCP01::Hoja1(f->LectorPaginas(), 1, f->ArrayComercio1,
+                                                                    QStringLiteral("1")),
+                                                 QStringLiteral("0000000003"), 1, e);
+        },
+        &error));
+    EXPECT_EQ(otro.Pagina(0).CodigosBarras().size(), 1u);
+    EXPECT_TRUE(sinAviso.Mensajes().filter(QStringLiteral("sin sello")).isEmpty());
 }
