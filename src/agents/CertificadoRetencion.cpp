@@ -4,6 +4,8 @@
 #include "shell/Formularios.h"
 #include "shell/TextoImpreso.h"
 
+#include <QRectF>
+
 namespace CertificadoRetencion {
 
 namespace {
@@ -30,12 +32,8 @@ const std::vector<Caja>& Cajas()
 
 std::vector<Texto> TextosFijos()
 {
-    // The authority's heading: this program's own neutral lines, no real body named.
-    const QStringList encabezado = Formularios::LineasEncabezado();
+    // The heading lines are the shared block's (ImprimirConstancia).
     return {
-        {13, 8, 8, encabezado.value(0)},
-        {21, 12, 8, encabezado.value(1)},
-        {8, 17, 8, encabezado.value(2)},
         {8, 22, 10, QStringLiteral("TESCA")},
         {12, 29, 12, QStringLiteral("PROVINCIA DE VALDORA")},
         {120, 11, 10, QStringLiteral("Comprobante Nº")},
@@ -127,12 +125,12 @@ void ImprimirConstancia(VSPrinter& vp, const Datos& d)
         vp.DrawRectangle(c.izquierda * TwipsPorMm, c.arriba * TwipsPorMm, c.derecha * TwipsPorMm, c.abajo * TwipsPorMm,
                          radio, radio);
         if (i == 3) {
-            // Our own neutral emblem, centred in the emblem's place.
-            vp.BrushStyle(1);
-            const double lado = kEmblema[3];
-            Formularios::DibujarEmblema(vp, (kEmblema[0] + (kEmblema[2] - lado) / 2) * TwipsPorMm,
-                                        kEmblema[1] * TwipsPorMm, lado * TwipsPorMm);
-            vp.BrushStyle(0);
+            // The shared heading block: the emblem in its place, the heading
+            // lines in the first box above the authority's name.
+            Formularios::DibujarCabecera(vp,
+                                         QRectF(kEmblema[0] * TwipsPorMm, kEmblema[1] * TwipsPorMm,
+                                                kEmblema[2] * TwipsPorMm, kEmblema[3] * TwipsPorMm),
+                                         QRectF(9 * TwipsPorMm, 8 * TwipsPorMm, 62 * TwipsPorMm, 13 * TwipsPorMm), 8, true);
         }
     }
     auto imprimir = [&vp](const Texto& t) {

@@ -6,6 +6,8 @@
 #include "shell/Formularios.h"
 #include "shell/TextoImpreso.h"
 
+#include <QRectF>
+
 namespace FormularioNCARP {
 
 namespace {
@@ -34,9 +36,8 @@ QString Total(const Datos& d)
 
 std::vector<Texto> TextosFijos()
 {
-    const QStringList enc = Formularios::LineasEncabezado();
+    // The heading lines are the shared block's, drawn with the emblem (Artwork).
     std::vector<Texto> t;
-    for (int i = 0; i < 3; ++i) t.push_back(Base(2.2, 2.8 + i * 0.32, 7.6, enc.value(i)));
     t.push_back(Base(2.2, 2.8 + 3 * 0.32, 7.6, QStringLiteral("TESCA")));
     t.push_back(Base(2.2, 2.8 + 4 * 0.32, 7.6, QStringLiteral("PROVINCIA DEL VALDORA")));
     const std::vector<Texto> resto = {
@@ -121,7 +122,8 @@ void Artwork(VSPrinter& vp)
     caja(1.0, 6.25, 20.0, 19.7); // the table
     caja(15.0, 19.75, 20.0, 20.35); // total
     caja(1.0, 20.5, 20.0, 23.2); // declaration and signature
-    Formularios::DibujarEmblema(vp, 1.2 * cm, 1.0 * cm, 1.4 * cm);
+    Formularios::DibujarCabecera(vp, QRectF(1.2 * cm, 1.0 * cm, 1.4 * cm, 1.4 * cm),
+                                 QRectF(1.2 * cm, 2.5 * cm, 8.3 * cm, 1.0 * cm), 7.6);
     // Column rules and the stripes of the 31 lines.
     for (double x : {4.0, 6.9, 10.2, 13.5, 16.8}) vp.DrawLine(x * cm, 6.25 * cm, x * cm, 19.7 * cm);
     for (int k = 0; k <= kLineas; ++k) {

@@ -33,7 +33,8 @@ struct Texto {
     double hasta = 0;
 };
 
-// The form's own texts (heading lines first), in printing order.
+// The form's own texts, in printing order (the heading lines are the shared
+// block's, drawn with the emblem).
 std::vector<Texto> TextosFijos();
 // The values: header, one group per line (top down), and the total last.
 std::vector<Texto> Valores(const Datos& d);

@@ -6,6 +6,7 @@
 #include "shell/Formularios.h"
 #include "shell/TextoImpreso.h"
 
+#include <QRectF>
 #include <cmath>
 
 namespace Planes {
@@ -45,18 +46,17 @@ void talon(VSPrinter& vp, const DatosTalonCuota& d, double oy, const QString& ti
     vp.PenWidth(Longitud("0.05cm"));
     for (size_t i = 0; i < 9; ++i) caja(vp, ox, oy, cajas[i]);
 
-    // The emblem, transparent, in the 26 x 17 mm place between boxes 9 and 10.
-    vp.BrushStyle(1);
-    Formularios::DibujarEmblema(vp, mm(ox + 61 + (26 - 17) / 2.0), mm(oy + 1), mm(17));
-    vp.BrushStyle(0);
+    // The shared heading block: the emblem in its 26 x 17 mm place between
+    // boxes 9 and 10, the heading lines above the authority's name.
+    vp.TextColor(kNegro);
+    Formularios::DibujarCabecera(vp, QRectF(mm(ox + 61), mm(oy + 1), mm(26), mm(17)),
+                                 QRectF(mm(ox + 1), mm(oy + 2.3), mm(57), mm(9.5)), 8, true);
     for (size_t i = 9; i < 13; ++i) caja(vp, ox, oy, cajas[i]);
 
-    const QStringList encabezado = Formularios::LineasEncabezado();
     const auto& textos = TextosTalonCuota();
-    int linea = 0;
-    vp.TextColor(kNegro);
     for (const TextoTalon& t : textos) {
-        const QString s = t.texto ? QString::fromUtf8(t.texto) : encabezado.value(linea++);
+        if (!t.texto) continue; // a heading line: drawn with the emblem
+        const QString s = QString::fromUtf8(t.texto);
         const bool boton = s == QLatin1String("Tesca") && t.tamano == 40;
         if (s.startsWith(QLatin1String("NOTA DE CREDITO"))) {
             caja(vp, ox, oy, cajas[13]); // box 14 and its texts, inside it

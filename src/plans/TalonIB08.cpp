@@ -6,6 +6,7 @@
 #include "shell/Formularios.h"
 #include "shell/TextoImpreso.h"
 
+#include <QRectF>
 #include <cmath>
 
 namespace Planes {
@@ -34,7 +35,6 @@ void plantilla(VSPrinter& vp)
 {
     vp.PenWidth(kPluma);
     vp.PenColor(kNegro);
-    const QStringList encabezado = Formularios::LineasEncabezado();
     for (int talon = 0; talon < 3; ++talon) {
         const double dy = talon * kSeparacionPlantillaCm;
         for (const MarcoIB08& m : MarcosIB08()) {
@@ -51,11 +51,14 @@ void plantilla(VSPrinter& vp)
         vp.DrawRectangle(Cm(2.77), Cm(4.68 + dy), Cm(3.36), Cm(5.03 + dy));
         vp.BrushStyle(0);
 
-        // The heading block: five lines centred on the block's middle.
+        // The shared heading block: the emblem in its place, the heading
+        // lines centred on the block's middle, then the authority's name.
+        Formularios::DibujarCabecera(vp, QRectF(Cm(7.24), Cm(1.62 + dy), Cm(1.89), Cm(1.77)),
+                                     QRectF(Cm(1.41), Cm(1.72 + dy), Cm(5.6), Cm(1.0)), 7, true);
         const double bases[5] = {2.03, 2.35, 2.68, 3.00, 3.32};
-        const QString lineas[5] = {encabezado.value(0), encabezado.value(1), encabezado.value(2),
-                                   QStringLiteral("TESCA"), QStringLiteral("PROVINCIA DEL VALDORA")};
-        for (int i = 0; i < 5; ++i) {
+        const QString lineas[5] = {QString(), QString(), QString(), QStringLiteral("TESCA"),
+                                   QStringLiteral("PROVINCIA DEL VALDORA")};
+        for (int i = 3; i < 5; ++i) {
             vp.FontName(QStringLiteral("Times New Roman"));
             vp.FontBold(true);
             vp.FontSize(7);
@@ -64,9 +67,6 @@ void plantilla(VSPrinter& vp)
             vp.CurrentY(arribaDeBase(bases[i], 7) + Cm(dy));
             vp.Text(lineas[i]);
         }
-        vp.BrushStyle(1);
-        Formularios::DibujarEmblema(vp, Cm(7.24 + 0.06), Cm(1.62 + dy), Cm(1.77));
-        vp.BrushStyle(0);
 
         for (const RotuloIB08& r : RotulosIB08()) {
             QString t = r.texto ? QString::fromUtf8(r.texto) : QString();
