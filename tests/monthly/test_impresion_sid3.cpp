@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -230,6 +231,21 @@ TEST(RegistroSid3, RegisterRowsInThePagesOrder)
     EXPECT_EQ(en(134, 126), "7,50"); // compensations
     EXPECT_EQ(en(108, 129), "3"); // other payments
     EXPECT_EQ(en(134, 129), "5,00");
+
+    // Amounts the window's boxes show without grouping print grouped, like the rest.
+    Valores r = Rectificativa();
+    r.impuestoPeriodo = QStringLiteral("3860,31");
+    r.interes = QStringLiteral("12345,6");
+    r.totalDepositar = QStringLiteral("16205,91");
+    const QVector<ValorImpreso> g = ValoresPagina(r);
+    auto valor = [&](double x, double y) {
+        for (const ValorImpreso& p : g)
+            if (p.x == x && p.y == y) return p.valor;
+        return QStringLiteral("?");
+    };
+    EXPECT_EQ(valor(162, 117), "3.860,31");
+    EXPECT_EQ(valor(70, 151), "12.345,60");
+    EXPECT_EQ(valor(70, 156), "16.205,91");
 }
 
 // ---------------------------------------------------------------- the window
@@ -653,6 +669,12 @@ TEST_F(ImpresionVentana, PageAndAnnexWholeAndCleanWithOrdinaryValuesAndAtCapacit
         }
         const QStringList faltas = Maquetacion::Faltas(vp());
         EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+        // Every amount of every page with the regional grouping ("3.860,31", never "3860,31").
+        for (int p = 0; p < vp().PageCount(); ++p)
+            EXPECT_TRUE(vp().Pagina(p).Textos().filter(QRegularExpression(QStringLiteral("^-?\\d{4,},\\d\\d$"))).isEmpty())
+                << p << " " << vp().Pagina(p).Textos().join(QLatin1Char('|')).toStdString();
+        if (QLatin1String(caso) == QLatin1String("ordinaria"))
+            EXPECT_GE(vp().Pagina(1).Textos().count(QStringLiteral("3.860,31")), 4);
         // Only the six activities' names (255 characters from 24 to 120 mm) go
         // beyond what their column holds at 6 points.
         const QStringList cortados = Maquetacion::Cortados(vp());
