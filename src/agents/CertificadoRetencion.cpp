@@ -130,7 +130,8 @@ void ImprimirConstancia(VSPrinter& vp, const Datos& d)
             Formularios::DibujarCabecera(vp,
                                          QRectF(kEmblema[0] * TwipsPorMm, kEmblema[1] * TwipsPorMm,
                                                 kEmblema[2] * TwipsPorMm, kEmblema[3] * TwipsPorMm),
-                                         QRectF(9 * TwipsPorMm, 8 * TwipsPorMm, 62 * TwipsPorMm, 13 * TwipsPorMm), 8, true);
+                                         QRectF(9 * TwipsPorMm, 8 * TwipsPorMm, 62 * TwipsPorMm, 13 * TwipsPorMm), 8,
+                                         true);
         }
     }
     auto imprimir = [&vp](const Texto& t) {

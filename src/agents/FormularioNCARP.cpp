@@ -86,8 +86,8 @@ std::vector<Texto> TextosFijos()
 std::vector<Texto> Valores(const Datos& d)
 {
     std::vector<Texto> v = {
-        {15.71, 1.13, 8, d.numero, true, 0, 19.7},      {5.82, 4.85, 8, d.agente, true, 0, 16.2},
-        {17.56, 4.85, 8, d.fecha, true, 0, 19.9},       {6.73, 5.26, 8, d.numRetencion, true, 0, 10.4},
+        {15.71, 1.13, 8, d.numero, true, 0, 19.7},        {5.82, 4.85, 8, d.agente, true, 0, 16.2},
+        {17.56, 4.85, 8, d.fecha, true, 0, 19.9},         {6.73, 5.26, 8, d.numRetencion, true, 0, 10.4},
         {15.02, 5.26, 8, d.numPercepcion, true, 0, 19.9}, {4.32, 5.72, 8, d.cuit, true, 0, 10.4},
         {13.86, 5.72, 8, d.ingBrutos, true, 0, 19.9},
     };

@@ -75,7 +75,8 @@ QVector<Elemento> ArmarHoja1()
     // Each row's rule lies under its values' descenders (8 points), above
     // the next row's capitals.
     const double arriba2 = PaginasCP02::kActividadY - 0.02;
-    const double abajo2 = PaginasCP02::kActividadY + (CP02::kFilasImpAnual - 1) * PaginasCP02::kActividadPaso + kBajoFila8;
+    const double abajo2 =
+        PaginasCP02::kActividadY + (CP02::kFilasImpAnual - 1) * PaginasCP02::kActividadPaso + kBajoFila8;
     h.Texto(1.76, 9.55, QStringLiteral("Código"), 6.5, true);
     h.Texto(3.16, 9.55, QStringLiteral("Actividad"), 6.5, true);
     h.Texto(13.15, 9.35, QStringLiteral("Nº Emp./"), 6.5, true);
@@ -143,8 +144,7 @@ QVector<Elemento> ArmarHoja1()
         h.Texto(1.1, y, QString::fromLatin1(meses[m]), 7, true);
         h.Linea(1.0, alto, 19.6, alto);
         for (const auto& c : celdas3)
-            h.Caja(QStringLiteral("M%1.%2").arg(m).arg(c.col), c.x1, bajo, c.x2, alto,
-                   Elemento::SinTrazo);
+            h.Caja(QStringLiteral("M%1.%2").arg(m).arg(c.col), c.x1, bajo, c.x2, alto, Elemento::SinTrazo);
     }
     h.Texto(1.1, 25.27, QStringLiteral("TOTALES"), 7, true);
     for (const auto& c : celdas3)

@@ -83,8 +83,8 @@ void valor(VSPrinter& vp, double x, double y, const QString& v, double tamano, b
     // Where the page puts it: ending where the mask ends, or starting at x.
     const double fin = x * TwipsPorMm + vp.TextWidth(mascara.isEmpty() ? v : mascara);
     const double inicio = fin - vp.TextWidth(v);
-    const bool cabe = derecha <= 0 ||
-        (inicio >= (izquierda - 0.01) * TwipsPorMm - 1 && fin <= derecha * TwipsPorMm + 1);
+    const bool cabe =
+        derecha <= 0 || (inicio >= (izquierda - 0.01) * TwipsPorMm - 1 && fin <= derecha * TwipsPorMm + 1);
     if (cabe) {
         if (mascara.isEmpty())
             alinear(vp, x, y, v, tamano, negrita);

@@ -68,7 +68,6 @@ QColor ColorOle(qint64 ole)
 
 // ---------------------------------------------------------------- pages
 
-
 QStringList PaginaImpresa::Textos() const
 {
     QStringList r;

@@ -36,8 +36,7 @@ struct EstadoFuente {
     explicit EstadoFuente(VSPrinter& v)
         : vp(v), grosor(v.PenWidth()), relleno(v.BrushStyle()), fuente(v.FontName()), tamano(v.FontSize()),
           negrita(v.FontBold()), alineacion(v.TextAlign())
-    {
-    }
+    {}
     ~EstadoFuente()
     {
         vp.PenWidth(grosor);

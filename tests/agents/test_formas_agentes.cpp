@@ -29,8 +29,8 @@ void Revisar(const VSPrinter& vp, const QString& nombre, int cortadosEsperados)
     // What is cut is always a text field of wide capitals, never an amount,
     // a date or a number.
     const QStringList cortados = Maquetacion::Cortados(vp);
-    EXPECT_EQ(cortados.size(), cortadosEsperados)
-        << nombre.toStdString() << "\n" << cortados.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(cortados.size(), cortadosEsperados) << nombre.toStdString() << "\n"
+                                                  << cortados.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(cortados.filter(QRegularExpression(QStringLiteral("^page \\d+: WWWWWWWW"))).size(), cortados.size());
 }
 
@@ -66,8 +66,8 @@ ImpresionARP::Cuerpo CuerpoDeclaracion(bool limite)
     const int n = limite ? 30 : 3;
     for (int i = 0; i < n; ++i) {
         const double importe = limite ? 9999999.99 : 3860.31 + i;
-        c.lineas.push_back({QDate(2005, 3, 1 + i % 28), limite ? QStringLiteral("9999999") : QString::number(4711 + i),
-                            importe});
+        c.lineas.push_back(
+            {QDate(2005, 3, 1 + i % 28), limite ? QStringLiteral("9999999") : QString::number(4711 + i), importe});
         c.totalRegistro += importe;
         c.totalDepositado += importe;
     }
@@ -123,10 +123,11 @@ FormularioNCARP::Datos Ncarp(bool limite)
     d.ingBrutos = QStringLiteral("999-999999-99");
     const int n = limite ? FormularioNCARP::kLineas : 3;
     for (int i = 0; i < n; ++i)
-        d.lineas.push_back({QStringLiteral("05/04/2005"), limite ? QStringLiteral("9999999") : QStringLiteral("0004711"),
-                            limite ? QStringLiteral("9999999.99") : QStringLiteral("110294.57"),
-                            QStringLiteral("05/03/2005"), limite ? QStringLiteral("9999999.99") : QStringLiteral("3860.31"),
-                            limite ? QStringLiteral("9999999.99") : QStringLiteral("100")});
+        d.lineas.push_back(
+            {QStringLiteral("05/04/2005"), limite ? QStringLiteral("9999999") : QStringLiteral("0004711"),
+             limite ? QStringLiteral("9999999.99") : QStringLiteral("110294.57"), QStringLiteral("05/03/2005"),
+             limite ? QStringLiteral("9999999.99") : QStringLiteral("3860.31"),
+             limite ? QStringLiteral("9999999.99") : QStringLiteral("100")});
     return d;
 }
 

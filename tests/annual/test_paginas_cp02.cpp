@@ -293,8 +293,9 @@ TEST(PaginasCP02, EveryValueInsideItsBoxAndClearOfTheCaptions)
             const QRectF r = o.rect;
             // The glyphs inside the box (a row's box reaches from the rule
             // above it to the rule under its descenders).
-            EXPECT_TRUE(Maquetacion::Dentro(o, QRectF(QPointF(caja->x1 * TwipsPorCm, caja->y1 * TwipsPorCm),
-                                                      QPointF(caja->x2 * TwipsPorCm, caja->y2 * TwipsPorCm))))
+            EXPECT_TRUE(Maquetacion::Dentro(o,
+                                            QRectF(QPointF(caja->x1 * TwipsPorCm, caja->y1 * TwipsPorCm),
+                                                   QPointF(caja->x2 * TwipsPorCm, caja->y2 * TwipsPorCm))))
                 << hoja << " " << val.item.toStdString() << " " << Cm(Maquetacion::Cuerpo(o).bottom()) << " "
                 << Cm(Maquetacion::Cuerpo(o).right()) << " " << caja->y2;
             // Clear of every caption, title and head of the sheet (the glyphs'
@@ -370,13 +371,12 @@ Ventanilla AlLimite()
 {
     using Maquetacion::Ancho;
     Ventanilla v;
-    v.textos = {{"Entero_0", "2004"},        {"Text1_0", Ancho(80)},  {"Text1_3", "99-99999999-9"},
-                {"Text1_2", "999-999999/99"}, {"Text1_35", Ancho(50)}, {"Text1_36", Ancho(6)},
-                {"Text1_37", Ancho(6)},       {"Text1_38", Ancho(2)},  {"Text1_40", Ancho(2)},
-                {"Text1_39", Ancho(4)},       {"Text1_41", Ancho(4)},  {"Text1_42", Ancho(25)},
-                {"Text1_16", Ancho(6)},       {"Text1_17", Ancho(14)}, {"Text1_1", Ancho(50)},
-                {"Text1_18", Ancho(5)},       {"Text1_5", "30/06"},    {"Text1_4", Ancho(50)},
-                {"NumEmpleados", "999999999"}};
+    v.textos = {
+        {"Entero_0", "2004"},    {"Text1_0", Ancho(80)},  {"Text1_3", "99-99999999-9"}, {"Text1_2", "999-999999/99"},
+        {"Text1_35", Ancho(50)}, {"Text1_36", Ancho(6)},  {"Text1_37", Ancho(6)},       {"Text1_38", Ancho(2)},
+        {"Text1_40", Ancho(2)},  {"Text1_39", Ancho(4)},  {"Text1_41", Ancho(4)},       {"Text1_42", Ancho(25)},
+        {"Text1_16", Ancho(6)},  {"Text1_17", Ancho(14)}, {"Text1_1", Ancho(50)},       {"Text1_18", Ancho(5)},
+        {"Text1_5", "30/06"},    {"Text1_4", Ancho(50)},  {"NumEmpleados", "999999999"}};
     const QString maximo = QStringLiteral("999.999.999,99");
     for (int i : {4, 5, 7, 0, 1}) v.textos[QStringLiteral("Numero_%1").arg(i)] = maximo;
     for (int k = 1; k <= 5; ++k) {
@@ -515,8 +515,8 @@ TEST(PaginasCP02, APageWithoutStampIsToldOnce)
                                                     "código. El archivo de presentación se genera completo.")),
               1)
         << guion.Mensajes().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(LineasArchivo(dir.path() + QStringLiteral("/Archivos/CP02_000000008.txt"), QStringLiteral("000000008"))
-                  .size(),
-              2);
+    EXPECT_EQ(
+        LineasArchivo(dir.path() + QStringLiteral("/Archivos/CP02_000000008.txt"), QStringLiteral("000000008")).size(),
+        2);
     MiModulo::MiPath = anterior;
 }

@@ -671,7 +671,8 @@ TEST_F(ImpresionVentana, PageAndAnnexWholeAndCleanWithOrdinaryValuesAndAtCapacit
         EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
         // Every amount of every page with the regional grouping ("3.860,31", never "3860,31").
         for (int p = 0; p < vp().PageCount(); ++p)
-            EXPECT_TRUE(vp().Pagina(p).Textos().filter(QRegularExpression(QStringLiteral("^-?\\d{4,},\\d\\d$"))).isEmpty())
+            EXPECT_TRUE(
+                vp().Pagina(p).Textos().filter(QRegularExpression(QStringLiteral("^-?\\d{4,},\\d\\d$"))).isEmpty())
                 << p << " " << vp().Pagina(p).Textos().join(QLatin1Char('|')).toStdString();
         if (QLatin1String(caso) == QLatin1String("ordinaria"))
             EXPECT_GE(vp().Pagina(1).Textos().count(QStringLiteral("3.860,31")), 4);

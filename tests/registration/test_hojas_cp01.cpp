@@ -155,8 +155,14 @@ TEST_F(HojasCP01Impresas, PaginasEnterasYLimpiasConValoresComunesYAlLimite)
     f->Txt_Only(16)->setText(QStringLiteral("SAN MIGUEL DE TUCUMAN"));
     f->Combo1(301)->setCurrentIndex(0);
     for (int r = 0; r < 3; ++r) {
-        const QStringList v = {QString::number(353010 + r), "FABRICACION DE PASTAS ALIMENTARIAS FRESCAS",
-                               "1,5", "2", "25,5", "01/03/2003", r == 1 ? "31/12/2003" : "", "0"};
+        const QStringList v = {QString::number(353010 + r),
+                               "FABRICACION DE PASTAS ALIMENTARIAS FRESCAS",
+                               "1,5",
+                               "2",
+                               "25,5",
+                               "01/03/2003",
+                               r == 1 ? "31/12/2003" : "",
+                               "0"};
         for (int c = 0; c < 8; ++c) f->ArrayComercio1.SetValue(r, c, v[c]);
     }
     const XArrayDB llenas = ActividadesAlLimite();
@@ -180,8 +186,8 @@ TEST_F(HojasCP01Impresas, PaginasEnterasYLimpiasConValoresComunesYAlLimite)
         for (int i = 0; i < 3; ++i) {
             if (i > 0) vp.NewPage();
             QString error;
-            ASSERT_TRUE(ImpresionCP01::ImprimirPagina(vp, hojas[i], paginas[i], QStringLiteral("0000000001"),
-                                                        modos[i], &error));
+            ASSERT_TRUE(ImpresionCP01::ImprimirPagina(vp, hojas[i], paginas[i], QStringLiteral("0000000001"), modos[i],
+                                                      &error));
             lineas << Lineas(QStringLiteral("0000000001")).value(i == 1 ? 1 : 0);
             EXPECT_EQ(lineas.last(), Presentacion::LineaPresentacion(paginas[i].registro.Texto())) << i;
         }
@@ -203,7 +209,8 @@ TEST_F(HojasCP01Impresas, PaginasEnterasYLimpiasConValoresComunesYAlLimite)
                 // The value's text: the first one printed at its place.
                 const OperacionPagina* o = nullptr;
                 for (const OperacionPagina* t : textos)
-                    if (std::abs(t->rect.top() - v.y * TwipsPorCm) < 1 && r.contains(t->rect.topLeft() + QPointF(1, 1)) &&
+                    if (std::abs(t->rect.top() - v.y * TwipsPorCm) < 1 &&
+                        r.contains(t->rect.topLeft() + QPointF(1, 1)) &&
                         (t->texto == v.texto || t->texto.endsWith(QLatin1String("...")) ||
                          v.texto.startsWith(t->texto.left(3))))
                         o = t;
@@ -224,9 +231,8 @@ TEST_F(HojasCP01Impresas, PaginasEnterasYLimpiasConValoresComunesYAlLimite)
         // and number (from 7.0 to 12.4 cm) and position (from 15.3 to 17.55 cm),
         // the business's street (50, from 8.85 to the number at 18.16 cm) and
         // the activity's name (255). Ordinary values are never cut.
-        const QStringList esperados = c.nombre == std::string("comun")
-            ? QStringList()
-            : QStringList({"E1", "E2", "E5", "G5", "H1"});
+        const QStringList esperados =
+            c.nombre == std::string("comun") ? QStringList() : QStringList({"E1", "E2", "E5", "G5", "H1"});
         EXPECT_EQ(cortados, esperados) << cortados.join(QLatin1Char(' ')).toStdString();
     }
 }
@@ -248,16 +254,17 @@ TEST_F(HojasCP01Impresas, PaginaSinSelloSeAvisaUnaVez)
                                                QStringLiteral("0000000002"), 1, e))
                 return false;
             vp.NewPage();
-            return ImpresionCP01::ImprimirPagina(vp, 2, PaginasCP01::Hoja2(f->LectorPaginas(), f->ArrayComercio2,
-                                                                           f->ArrayComercio3),
-                                                 QStringLiteral("0000000002"), 2, e);
+            return ImpresionCP01::ImprimirPagina(
+                vp, 2, PaginasCP01::Hoja2(f->LectorPaginas(), f->ArrayComercio2, f->ArrayComercio3),
+                QStringLiteral("0000000002"), 2, e);
         },
         &error));
     ASSERT_EQ(vp.PageCount(), 2);
     EXPECT_TRUE(vp.Pagina(0).CodigosBarras().empty());
     EXPECT_EQ(vp.Pagina(1).CodigosBarras().size(), 1u);
-    const QString aviso = QStringLiteral("La página 1 se imprime sin sello: sus datos no caben en el código. El archivo "
-                                         "de presentación se genera completo.");
+    const QString aviso =
+        QStringLiteral("La página 1 se imprime sin sello: sus datos no caben en el código. El archivo "
+                       "de presentación se genera completo.");
     EXPECT_EQ(guion.Mensajes().count(aviso), 1) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
     const QStringList lineas = Lineas(QStringLiteral("0000000002"));
     ASSERT_EQ(lineas.size(), 2);
@@ -269,10 +276,9 @@ TEST_F(HojasCP01Impresas, PaginaSinSelloSeAvisaUnaVez)
     ASSERT_TRUE(SecuenciaImpresion::ProducirPresentacion(
         otro, f.get(), ImpresionCP01::kPrefijo, QStringLiteral("0000000003"),
         [&](QString* e) {
-            return ImpresionCP01::ImprimirPagina(otro, 1,
-                                                 PaginasCP01::Hoja1(f->LectorPaginas(), 1, f->ArrayComercio1,
-                                                                    QStringLiteral("1")),
-                                                 QStringLiteral("0000000003"), 1, e);
+            return ImpresionCP01::ImprimirPagina(
+                otro, 1, PaginasCP01::Hoja1(f->LectorPaginas(), 1, f->ArrayComercio1, QStringLiteral("1")),
+                QStringLiteral("0000000003"), 1, e);
         },
         &error));
     EXPECT_EQ(otro.Pagina(0).CodigosBarras().size(), 1u);

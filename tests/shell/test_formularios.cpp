@@ -77,7 +77,7 @@ TEST(Formularios, CabeceraDentroDeSusCajas)
             const QRectF caja = esLinea ? c.lineas : c.emblema;
             const QRectF holgada = caja.adjusted(-0.5, -0.5, 0.5, 0.5);
             EXPECT_TRUE(o.tipo == OperacionPagina::Linea ? holgada.contains(o.p1) && holgada.contains(o.p2)
-                                                          : holgada.contains(area))
+                                                         : holgada.contains(area))
                 << o.tipo << " " << o.texto.toStdString() << " " << area.left() << "," << area.top() << " "
                 << area.right() << "," << area.bottom();
             if (esLinea) lineas.push_back(o.rect);

@@ -194,9 +194,9 @@ TEST(TextoImpreso, PonerAjustadoAchicaAntesDeCortar)
         int modo;
         bool achicado, cortado;
     } casos[] = {
-        {"2.345,68", 2, false, false},         {"1.800.000,00", 2, true, false},
-        {"999.999.999,99", 2, true, false},    {"99.999.999.999.999,99", 2, true, true},
-        {"1.800.000,00", 0, true, false},      {"31/12/2004", 1, true, false},
+        {"2.345,68", 2, false, false},      {"1.800.000,00", 2, true, false},
+        {"999.999.999,99", 2, true, false}, {"99.999.999.999.999,99", 2, true, true},
+        {"1.800.000,00", 0, true, false},   {"31/12/2004", 1, true, false},
     };
     for (const auto& c : casos) {
         const QString t = QString::fromLatin1(c.texto);
@@ -229,8 +229,8 @@ TEST(TextoImpreso, PonerEnDosLineasParteEntrePalabras)
     vp.FontName(QStringLiteral("Arial"));
     vp.FontBold(true);
     const QString corto = QStringLiteral("TRES MIL CON 21/100");
-    const QString largo = QStringLiteral(
-        "NUEVE MILLONES NOVECIENTOS NOVENTA Y NUEVE MIL NOVECIENTOS NOVENTA Y NUEVE CON 99/100");
+    const QString largo =
+        QStringLiteral("NUEVE MILLONES NOVECIENTOS NOVENTA Y NUEVE MIL NOVECIENTOS NOVENTA Y NUEVE CON 99/100");
     const double ancho = 8 * TwipsPorCm;
     vp.CurrentX(500.0);
     vp.CurrentY(500.0);

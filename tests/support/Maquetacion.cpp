@@ -148,7 +148,8 @@ QStringList Faltas(const PaginaImpresa& p)
             if (!Atraviesa(l, cuerpos[i])) continue;
             if (SobreBlanco(*textos[i], std::min(l.x1(), l.x2()), std::max(l.x1(), l.x2()))) continue;
             if (Tapada(p, regla, cuerpos[i], ordenes[i])) continue;
-            r << QStringLiteral("a rule from %1 to %2 crosses ").arg(Lugar(QRectF(l.p1(), QSizeF())), Lugar(QRectF(l.p2(), QSizeF()))) +
+            r << QStringLiteral("a rule from %1 to %2 crosses ")
+                        .arg(Lugar(QRectF(l.p1(), QSizeF())), Lugar(QRectF(l.p2(), QSizeF()))) +
                     Nombre(*textos[i]) + QStringLiteral(" at ") + Lugar(cuerpos[i]);
             break;
         }
