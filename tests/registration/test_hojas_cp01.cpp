@@ -18,11 +18,14 @@
 #include "shell/Presentacion.h"
 #include "shell/SecuenciaImpresion.h"
 #include "support/BaseTemporal.h"
+#include "support/LectorBarras.h"
 #include "support/Maquetacion.h"
+#include "shell/Mancha.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -193,6 +196,22 @@ TEST_F(HojasCP01Impresas, PaginasEnterasYLimpiasConValoresComunesYAlLimite)
         }
         vp.EndDoc();
         Maquetacion::Capturar(vp, QStringLiteral("cp01_%1").arg(QString::fromLatin1(c.nombre)));
+        // A page's stamp, when it has one, carries the line written for it.
+        const QString pdf = base->Carpeta() + QStringLiteral("/hojas.pdf");
+        ASSERT_TRUE(vp.ExportarPdf(pdf, 600));
+        int sellos = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (vp.Pagina(i).CodigosBarras().empty()) continue;
+            ++sellos;
+            const QImage img = RenderizarPdf(pdf, 300, i + 1);
+            const QRectF r = vp.Pagina(i).CodigosBarras().front()->rect.adjusted(-200, -200, 200, 200);
+            const double px = 300.0 / 1440;
+            const LecturaBarras l = LeerBarras(
+                img, "PDF417", QRect(int(r.left() * px), int(r.top() * px), int(r.width() * px), int(r.height() * px)));
+            ASSERT_TRUE(l.ok) << i;
+            EXPECT_EQ(QString::fromStdString(l.texto), PlegarMancha(lineas[i])) << i;
+        }
+        if (c.nombre == std::string("comun")) EXPECT_EQ(sellos, 3);
         const QStringList faltas = Maquetacion::Faltas(vp);
         EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
         QStringList cortados;
