@@ -511,6 +511,11 @@ TEST(PaginasCP02, APageWithoutStampIsToldOnce)
         &error));
     EXPECT_TRUE(vp.Pagina(0).CodigosBarras().empty());
     EXPECT_EQ(vp.Pagina(1).CodigosBarras().size(), 1u);
+    // Yearly bases of 1.800.000,00 and their totals print whole, inside their cells.
+    Maquetacion::Capturar(vp, QStringLiteral("cp02_treinta"));
+    const QStringList faltas = Maquetacion::Faltas(vp) + Maquetacion::Cortados(vp);
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(vp.Pagina(0).Textos().count(QStringLiteral("1.800.000,00")), 1);
     EXPECT_EQ(guion.Mensajes().count(QStringLiteral("La página 1 se imprime sin sello: sus datos no caben en el "
                                                     "código. El archivo de presentación se genera completo.")),
               1)
