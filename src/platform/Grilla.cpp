@@ -227,6 +227,36 @@ private:
     Grilla* g_;
 };
 
+// Swallows the mouse press, release and double click that reach one widget
+// until the button goes up (or, at the latest, a second later).
+namespace {
+class TragaClic : public QObject {
+public:
+    explicit TragaClic(QWidget* w) : QObject(w), w_(w)
+    {
+        qApp->installEventFilter(this);
+        QTimer::singleShot(1000, this, [this] { deleteLater(); });
+    }
+    bool eventFilter(QObject* obj, QEvent* ev) override
+    {
+        if (obj != w_) return false;
+        switch (ev->type()) {
+        case QEvent::MouseButtonRelease:
+            deleteLater();
+            [[fallthrough]];
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QWidget* w_;
+};
+} // namespace
+
 // ---- The grid ----------------------------------------------------------------------------------
 
 Grilla::Grilla(QWidget* padre) : QTableView(padre)
@@ -760,7 +790,12 @@ bool Grilla::focoEditor(QWidget* editor, QFocusEvent* ev)
     if (!f || f->window() != editor->window() || (modal && modal != editor->window())) return false;
     if (f == this || isAncestorOf(f)) return false;
     QPointer<QWidget> e(editor);
+    const bool clic = ev->reason() == Qt::MouseFocusReason;
+    QPointer<QWidget> destino(f);
     if (!confirmar(editor)) {
+        // The cell stays in editing; the click that took the focus away (on
+        // a button, say) is the refused move and does nothing.
+        if (clic && destino) new TragaClic(destino);
         if (e) QTimer::singleShot(0, e, [e] { e->setFocus(); });
         return false;
     }
