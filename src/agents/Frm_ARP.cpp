@@ -352,7 +352,8 @@ void Frm_ARP::pintarImporte(QLineEdit* e)
     // alone would paint the text with the style's colour, wiping the red.
     QString hoja = QStringLiteral("QLineEdit { ");
     if (e->property("FondoGris").toBool()) hoja += QStringLiteral("background: #E0E0E0; ");
-    hoja += e->property("Negativo").toBool() ? QStringLiteral("color: #FF0000; }") : QStringLiteral("color: #000000; }");
+    hoja +=
+        e->property("Negativo").toBool() ? QStringLiteral("color: #FF0000; }") : QStringLiteral("color: #000000; }");
     if (e->styleSheet() != hoja) e->setStyleSheet(hoja);
 }
 
@@ -459,7 +460,8 @@ bool Frm_ARP::CargaDefault()
     if (per && ret) {
         // Neither is chosen at opening; a new payment keeps the operation it had.
         const QString op = OptionResul0->text();
-        for (QRadioButton* o : Option3d1) o->setChecked(!op.isEmpty() && o->text().compare(op, Qt::CaseInsensitive) == 0);
+        for (QRadioButton* o : Option3d1)
+            o->setChecked(!op.isEmpty() && o->text().compare(op, Qt::CaseInsensitive) == 0);
     } else if (per) {
         Option3d1[0]->setChecked(true);
     } else {

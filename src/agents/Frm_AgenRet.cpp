@@ -171,8 +171,7 @@ void Frm_AgenRet::Control_KeyPress(QWidget* control, int& tecla)
     VentanaRegistro::Control_KeyPress(control, tecla);
     // The proposal fills an empty box only: a date typed over it replaces it
     // (the full box would refuse every typed character).
-    if (control == Fecha(1) && tecla >= 32 && !propuestaEmision_.isEmpty() &&
-        Fecha(1)->text() == propuestaEmision_)
+    if (control == Fecha(1) && tecla >= 32 && !propuestaEmision_.isEmpty() && Fecha(1)->text() == propuestaEmision_)
         Fecha(1)->clear();
     if (control == Fecha(1) && tecla != 0) propuestaEmision_.clear();
 }

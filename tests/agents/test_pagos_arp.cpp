@@ -121,7 +121,9 @@ TEST_F(Marcado, NumeroNuevoEvitaLosUsados)
     }
     sorteos = {QStringLiteral("4444444"), QStringLiteral("5555555"), QStringLiteral("6666666")};
     n = 0;
-    EXPECT_EQ(NumeroNuevo(d, [&] { return sorteos[n++]; }, archivos), QStringLiteral("6666666"));
+    EXPECT_EQ(NumeroNuevo(
+                  d, [&] { return sorteos[n++]; }, archivos),
+              QStringLiteral("6666666"));
 }
 
 TEST_F(Marcado, MarcaElPeriodoYLoAtrasado)

@@ -235,8 +235,9 @@ TEST_F(Importacion, TheExampleFileImportsCleanly)
     for (int fila = 0; fila < 3; ++fila)
         for (int c = 0; c < 5; ++c) EXPECT_NE(f.vsImport->Muestra.Value(fila, c).toString(), QStringLiteral("Error"));
     QTest::mouseClick(f.vsImport->Com_IngresarDatos, Qt::LeftButton);
-    EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral(
-                                    "3 registros ingresados...\r\nImportación de datos finalizada satisfactoriamente...")});
+    EXPECT_EQ(guion.Mensajes(),
+              QStringList{QStringLiteral(
+                  "3 registros ingresados...\r\nImportación de datos finalizada satisfactoriamente...")});
     EXPECT_EQ(f.vsImport->Lst_Rechazos->count(), 0);
     EXPECT_EQ(filas(), 3);
     SqliteCrudo& c = base->Crudo();

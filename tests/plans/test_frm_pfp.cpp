@@ -263,8 +263,9 @@ TEST_F(PlanesVentana, TabFollowsTheEntryPanelRowByRow)
         QTest::keyClick(f, Qt::Key_Tab);
         eventos();
     }
-    EXPECT_EQ(orden, QStringList({"Text2", "Text1_1", "Fecha_0", "Fecha_1", "Numero_0", "Numero_3", "Numero_2",
-                                  "Entero_0", "Numero_1", "Salir", "ComCancelar"}));
+    EXPECT_EQ(orden,
+              QStringList({"Text2", "Text1_1", "Fecha_0", "Fecha_1", "Numero_0", "Numero_3", "Numero_2", "Entero_0",
+                           "Numero_1", "Salir", "ComCancelar"}));
     for (int i = 1; i < filas.size(); ++i) EXPECT_GE(filas[i], filas[i - 1]) << orden[i].toStdString();
     EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(" | ").toStdString();
 }
