@@ -489,12 +489,14 @@ bool Ventana::focusNextPrevChild(bool next)
     return QDialog::focusNextPrevChild(next);
 }
 
-// The combo box of this window whose own drop-down list (a window of its own) holds w.
-QComboBox* Ventana::comboDeLista(QWidget* w) const
+// The control of this window whose combo box's own drop-down list (a window of
+// its own) holds w: the combo box, or the grid whose cell editor it is.
+QWidget* Ventana::comboDeLista(QWidget* w) const
 {
     if (!w || esMia(w)) return nullptr;
     for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-        if (auto* combo = qobject_cast<QComboBox*>(p)) return esMia(combo) ? combo : nullptr;
+        if (auto* combo = qobject_cast<QComboBox*>(p))
+            return esMia(combo) ? controlDe(combo, const_cast<Ventana*>(this)) : nullptr;
     return nullptr;
 }
 
@@ -502,7 +504,7 @@ void Ventana::alCambiarFoco(QWidget* anterior, QWidget* nuevo)
 {
     // A combo box's own list opened by its arrow takes the keyboard while it shows:
     // the user is still in the combo box, which neither leaves nor comes back.
-    QComboBox* listaPropia = comboDeLista(nuevo);
+    QWidget* listaPropia = comboDeLista(nuevo);
     if (listaPropia) plegar();
     QWidget* viejo = esMia(anterior) ? controlDe(anterior, this) : comboDeLista(anterior);
     QWidget* otro = esMia(nuevo) ? controlDe(nuevo, this) : listaPropia;

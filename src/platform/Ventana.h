@@ -202,7 +202,7 @@ private:
     void desplegar(QComboBox* combo);
     void plegar();
     bool esMia(const QWidget* w) const;
-    QComboBox* comboDeLista(QWidget* w) const;
+    QWidget* comboDeLista(QWidget* w) const;
 
     QSize diseno_;
     int ayuda_ = 0;
