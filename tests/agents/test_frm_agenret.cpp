@@ -491,6 +491,16 @@ TEST_F(Registro, ATypedDateOfIssueIsKept)
     f->Fecha(1)->clear();
     TabYTeclear(f->Text1(13), f->Fecha(1), QStringLiteral("12062004"));
     EXPECT_EQ(f->Fecha(1)->text(), QStringLiteral("12/06/2004"));
+    // Entered with a click, the cursor where the click put it: the same.
+    f->Fecha(1)->clear();
+    QTest::mouseClick(f->Fecha(1), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(f->Fecha(1)->text(), QStringLiteral("20/06/2004"));
+    QTest::keyClicks(f->Fecha(1), QStringLiteral("13/06/2004"));
+    EXPECT_EQ(f->Fecha(1)->text(), QStringLiteral("13/06/2004"));
+    QTest::keyClick(f->Fecha(1), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), f->Cmd_Guardar);
     // Left untouched, the proposal stays.
     f->Fecha(1)->clear();
     TabYTeclear(f->Text1(13), f->Fecha(1), QString());
