@@ -99,11 +99,17 @@ Frm_PFP::Frm_PFP(QWidget* principal, QWidget* padre)
             {"Tasa", Numero[1]},
         };
         int n = 0;
+        QWidget* anterior = nullptr;
         for (const auto& c : campos) {
             l->addWidget(new QLabel(QString::fromUtf8(c.rotulo), PictIngreso), (n / 3) * 2, n % 3);
             l->addWidget(c.caja, (n / 3) * 2 + 1, n % 3);
             ++n;
+            // Tab goes as the eye reads the panel, row by row, then to its buttons.
+            if (anterior) setTabOrder(anterior, c.caja);
+            anterior = c.caja;
         }
+        setTabOrder(anterior, Salir);
+        setTabOrder(Salir, ComCancelar);
         auto* botones = new QHBoxLayout;
         botones->addStretch();
         botones->addWidget(Salir);

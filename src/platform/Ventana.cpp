@@ -497,10 +497,25 @@ bool Ventana::focusNextPrevChild(bool next)
     return QDialog::focusNextPrevChild(next);
 }
 
+// The control of this window whose combo box's own drop-down list (a window of
+// its own) holds w: the combo box, or the grid whose cell editor it is.
+QWidget* Ventana::comboDeLista(QWidget* w) const
+{
+    if (!w || esMia(w)) return nullptr;
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto* combo = qobject_cast<QComboBox*>(p))
+            return esMia(combo) ? controlDe(combo, const_cast<Ventana*>(this)) : nullptr;
+    return nullptr;
+}
+
 void Ventana::alCambiarFoco(QWidget* anterior, QWidget* nuevo)
 {
-    QWidget* viejo = esMia(anterior) ? controlDe(anterior, this) : nullptr;
-    QWidget* otro = esMia(nuevo) ? controlDe(nuevo, this) : nullptr;
+    // A combo box's own list opened by its arrow takes the keyboard while it shows:
+    // the user is still in the combo box, which neither leaves nor comes back.
+    QWidget* listaPropia = comboDeLista(nuevo);
+    if (listaPropia) plegar();
+    QWidget* viejo = esMia(anterior) ? controlDe(anterior, this) : comboDeLista(anterior);
+    QWidget* otro = esMia(nuevo) ? controlDe(nuevo, this) : listaPropia;
     if (viejo == otro) return;
     if (restaurando_) {
         if (otro) actual_ = otro;
@@ -567,6 +582,9 @@ void Ventana::desplegar(QComboBox* combo)
             if (c && fila >= 0 && fila < c->count()) {
                 c->setCurrentIndex(-1);
                 c->setCurrentIndex(fila);
+                // A pick is the combo box's click, as a pick in its own list is.
+                emit c->activated(fila);
+                emit c->textActivated(c->itemText(fila));
             }
         });
     }

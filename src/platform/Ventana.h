@@ -203,6 +203,7 @@ private:
     void desplegar(QComboBox* combo);
     void plegar();
     bool esMia(const QWidget* w) const;
+    QWidget* comboDeLista(QWidget* w) const;
 
     QSize diseno_;
     int ayuda_ = 0;

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -240,4 +241,31 @@ TEST_F(PlanesVentana, TheRegistryOpensItWithTheHandedRegistrationRow)
     Modulos::Olvidar();
     EXPECT_EQ(cp01, QString::number(nuevo));
     EXPECT_EQ(cuit, "27-30456789/4");
+}
+
+// The entry panel's boxes follow one another with Tab as they are laid out:
+// row by row, left to right, then the two buttons.
+TEST_F(PlanesVentana, TabFollowsTheEntryPanelRowByRow)
+{
+    Dlg::Guion guion;
+    auto w = Abrir();
+    ASSERT_TRUE(w->EnIngreso());
+    w->activateWindow();
+    w->Text2->setFocus();
+    eventos();
+    QStringList orden;
+    QList<int> filas;
+    for (int i = 0; i < 11; ++i) {
+        QWidget* f = QApplication::focusWidget();
+        ASSERT_TRUE(f);
+        orden << f->objectName();
+        filas << f->mapTo(w.get(), QPoint(0, 0)).y();
+        QTest::keyClick(f, Qt::Key_Tab);
+        eventos();
+    }
+    EXPECT_EQ(orden,
+              QStringList({"Text2", "Text1_1", "Fecha_0", "Fecha_1", "Numero_0", "Numero_3", "Numero_2", "Entero_0",
+                           "Numero_1", "Salir", "ComCancelar"}));
+    for (int i = 1; i < filas.size(); ++i) EXPECT_GE(filas[i], filas[i - 1]) << orden[i].toStdString();
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(" | ").toStdString();
 }
