@@ -1,4 +1,5 @@
 #include "agents/FormularioNCARP.h"
+#include "platform/Dinero.h"
 
 #include "agents/ImportacionRegistro.h"
 #include "platform/VB.h"
@@ -28,7 +29,7 @@ QString Total(const Datos& d)
 {
     qint64 c = 0;
     for (size_t i = 0; i < d.lineas.size() && i < size_t(kLineas); ++i)
-        if (const auto v = Numero(d.lineas[i].importeNC)) c += Importacion::Centesimos(*v);
+        if (const auto v = Numero(d.lineas[i].importeNC)) c += Dinero::Centesimos(*v);
     return Importacion::FormatoImporte(double(c) / 100);
 }
 
