@@ -143,9 +143,14 @@ QString textoNumero(double d, Recordset::Tipo tipo)
 {
     if (tipo == Recordset::adInteger || tipo == Recordset::adSmallInt)
         return QString::number(qlonglong(std::llround(d)));
-    // Amounts show two decimals; rates and indices keep the decimals they carry.
-    QString s = QString::number(d, 'f', 6);
+    // Amounts show two decimals; rates and indices keep the decimals they carry
+    // (up to six), read on the 15 significant digits a value holds, so a large
+    // amount never shows its binary neighbour's tail ("123456789012,339996").
+    QString s = QString::number(d, 'g', 15);
+    if (s.contains(QLatin1Char('e')) || s.size() - s.indexOf(QLatin1Char('.')) > 7 || !s.contains(QLatin1Char('.')))
+        s = QString::number(QString::number(d, 'g', 15).toDouble(), 'f', 6);
     while (s.endsWith(QLatin1Char('0')) && s.size() - s.indexOf(QLatin1Char('.')) > 3) s.chop(1);
+    while (s.size() - s.indexOf(QLatin1Char('.')) < 3) s += QLatin1Char('0');
     s.replace(QLatin1Char('.'), QLatin1Char(','));
     return s;
 }

@@ -126,8 +126,9 @@ protected:
             EXPECT_EQ(f.Numero(102)->text(), QString::fromLatin1(v.mostrado)) << tabla.toStdString();
             ASSERT_EQ(f.Cmd_Guardar_Click(), F::Guardado::Hecho) << guion.Mensajes().join('|').toStdString();
             for (const char* col : {"BaseImp", "Imp_Retenido", "Imp_Percibido"}) {
-                const QVariant g = base->Crudo().Valor(QStringLiteral("SELECT %1_%2 FROM %3 ORDER BY rowid DESC LIMIT 1")
-                                                           .arg(prefijo, QString::fromLatin1(col), tabla));
+                const QVariant g =
+                    base->Crudo().Valor(QStringLiteral("SELECT %1_%2 FROM %3 ORDER BY rowid DESC LIMIT 1")
+                                            .arg(prefijo, QString::fromLatin1(col), tabla));
                 if (g.isValid()) EXPECT_EQ(g.toDouble(), v.guardado) << col << " " << v.tecleado;
             }
         }
@@ -169,9 +170,10 @@ TEST_F(CajasAgentes, TheCreditDialogKeepsACreditOfTenMillionAndMore)
         p.alicuota = 100;
         p.importe = v.guardado;
         const qlonglong id = NuevaPercepcion(base->Datos(), agente.cp01, p);
-        base->Datos().Ejecutar(QStringLiteral("UPDATE Form_AgentPercepcion SET AgPer_FechaDDJJ = ?, "
-                                              "AgPer_DDJJNumForm = '0012345', AgPer_DDJJFechaPres = ? WHERE AgPer_ID = ?"),
-                               QStringLiteral("OK"), {QDate(2004, 7, 14), QDate(2004, 7, 14), id});
+        base->Datos().Ejecutar(
+            QStringLiteral("UPDATE Form_AgentPercepcion SET AgPer_FechaDDJJ = ?, "
+                           "AgPer_DDJJNumForm = '0012345', AgPer_DDJJFechaPres = ? WHERE AgPer_ID = ?"),
+            QStringLiteral("OK"), {QDate(2004, 7, 14), QDate(2004, 7, 14), id});
         Dlg::Guion guion;
         EntradaAgenCred e;
         e.cmdId = agente.cmd;

@@ -99,10 +99,11 @@ TEST_F(CajasMensual, ARegisterAmountIsKeptToTheCent)
         f.CUIT->SetText(QStringLiteral("30712345671"));
         f.Concepto->setFocus();
         f.Guardar_Click();
-        EXPECT_EQ(base->Crudo()
-                      .Valor(QStringLiteral("SELECT Per_Monto FROM PagoACuenta WHERE Per_ID = %1").arg(f.Per_ID->text()))
-                      .toDouble(),
-                  v.guardado)
+        EXPECT_EQ(
+            base->Crudo()
+                .Valor(QStringLiteral("SELECT Per_Monto FROM PagoACuenta WHERE Per_ID = %1").arg(f.Per_ID->text()))
+                .toDouble(),
+            v.guardado)
             << v.tecleado;
     }
     EXPECT_EQ(f.Lab_MontoTotal->text(), "1.019.999.999,99");

@@ -108,8 +108,9 @@ TEST_F(CajasPlanes, EveryPlanAmountBoxKeepsTheCentOnScreenAndStored)
         w->Salir_Click();
         ASSERT_FALSE(w->EnIngreso()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
         for (const char* c : columnas)
-            EXPECT_EQ(base->Crudo().Valor(QStringLiteral("SELECT %1 FROM Form_PFP ORDER BY PFP_ID DESC LIMIT 1")
-                                      .arg(QString::fromLatin1(c)))
+            EXPECT_EQ(base->Crudo()
+                          .Valor(QStringLiteral("SELECT %1 FROM Form_PFP ORDER BY PFP_ID DESC LIMIT 1")
+                                     .arg(QString::fromLatin1(c)))
                           .toDouble(),
                       v.guardado)
                 << c << " " << v.tecleado;
@@ -138,8 +139,9 @@ TEST_F(CajasPlanes, AnInstalmentOfTenMillionAndMoreIsShownWholeAndTheSlipRefused
         VSPrinter& vp = *w.VSPrinter1();
         if (v.guardado > 9999999.99) {
             // The code holds nine digits of hundredths: no slip rather than a wrong one.
-            EXPECT_EQ(guion.Mensajes(),
-                      QStringList{QStringLiteral("Los importes o la cuota no caben en el código de barras del talón...")});
+            EXPECT_EQ(
+                guion.Mensajes(),
+                QStringList{QStringLiteral("Los importes o la cuota no caben en el código de barras del talón...")});
             EXPECT_EQ(vp.PageCount(), 0);
             continue;
         }
@@ -184,7 +186,8 @@ TEST_F(CajasPlanes, AHostileInstalmentCountIsRefusedNotStored)
         w->Salir_Click();
         ASSERT_EQ(guion.Mensajes().size(), 1) << c.texto;
         EXPECT_TRUE(guion.Mensajes().at(0).startsWith(
-            QStringLiteral("Error al acceder a la base de datos...\r\nValor no válido para la columna PFP_CantCuotas: ") +
+            QStringLiteral(
+                "Error al acceder a la base de datos...\r\nValor no válido para la columna PFP_CantCuotas: ") +
             QString::fromUtf8(c.causa)))
             << guion.Mensajes().at(0).toStdString();
         EXPECT_TRUE(w->EnIngreso()) << c.texto;
@@ -202,8 +205,9 @@ TEST_F(CajasPlanes, AHostileInstalmentCountIsRefusedNotStored)
         w->Salir_Click();
         EXPECT_TRUE(guion.Mensajes().isEmpty()) << bueno;
     }
-    EXPECT_EQ(base->Crudo().Valor(QStringLiteral("SELECT GROUP_CONCAT(PFP_CantCuotas) FROM (SELECT PFP_CantCuotas FROM Form_PFP "
-                                         "ORDER BY PFP_ID)"))
+    EXPECT_EQ(base->Crudo()
+                  .Valor(QStringLiteral("SELECT GROUP_CONCAT(PFP_CantCuotas) FROM (SELECT PFP_CantCuotas FROM Form_PFP "
+                                        "ORDER BY PFP_ID)"))
                   .toString(),
               "1000,12");
 }

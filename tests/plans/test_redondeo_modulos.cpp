@@ -88,9 +88,9 @@ TEST_F(Redondeo, EveryBarCodeCarriesTheFigureShown)
             for (int campo : {28, 36, 44}) EXPECT_EQ(t.mid(campo, 8), cien.rightJustified(8, '0')) << c.texto;
         }
 
-        const QString arp = PagosARP::CodigoBarras(QStringLiteral("2301/9"), QStringLiteral("11/2004"),
-                                                   QStringLiteral("0004711"), QStringLiteral("09/12/2004"),
-                                                   PagosARP::Importe(c.valor));
+        const QString arp =
+            PagosARP::CodigoBarras(QStringLiteral("2301/9"), QStringLiteral("11/2004"), QStringLiteral("0004711"),
+                                   QStringLiteral("09/12/2004"), PagosARP::Importe(c.valor));
         EXPECT_EQ(arp.right(12), cien.rightJustified(12, '0')) << c.texto;
     }
     // An IB08 amount written without its second decimal is still the amount.
@@ -112,8 +112,7 @@ TEST_F(Redondeo, ComputedHalfCentsRoundUpInEveryModule)
     // Monthly: 0,5 % of 201,00 is a tax of 1,005.
     EXPECT_EQ(CalculoSid3::Importe(CalculoSid3::ImpuestoFila(QVariant(), 201.0, 0.5).toDouble()), "1,01");
     // Annual: the balance of three boxes is compared in cents.
-    const CP02::Saldo s =
-        CP02::SaldoFinal(QStringLiteral("10,015"), QStringLiteral("0,01"), QStringLiteral("0"));
+    const CP02::Saldo s = CP02::SaldoFinal(QStringLiteral("10,015"), QStringLiteral("0,01"), QStringLiteral("0"));
     EXPECT_EQ(s.favorTesca, "10,01");
 }
 
