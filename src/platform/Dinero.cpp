@@ -1,35 +1,59 @@
 #include "platform/Dinero.h"
 
-#include <QByteArray>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 
 namespace Dinero {
 
+void Digitos(double a, int dec, QString& entero, QString& fraccion)
+{
+    a = std::fabs(a);
+    const QString e = QString::number(a, 'e', 14);
+    const int pe = e.indexOf(QLatin1Char('e'));
+    const QString mant = e.left(1) + e.mid(2, pe - 2);
+    const int p = e.mid(pe + 1).toInt() + 1; // digits before the point
+    QString ent, frac;
+    if (p <= 0) {
+        frac = QString(-p, QLatin1Char('0')) + mant;
+    } else if (p >= mant.size()) {
+        ent = mant + QString(p - mant.size(), QLatin1Char('0'));
+    } else {
+        ent = mant.left(p);
+        frac = mant.mid(p);
+    }
+    if (frac.size() > dec) {
+        const bool subir = frac.at(dec) >= QLatin1Char('5');
+        frac.truncate(dec);
+        if (subir) {
+            QString todo = ent + frac;
+            int k = todo.size() - 1;
+            while (k >= 0 && todo.at(k) == QLatin1Char('9')) {
+                todo[k] = QLatin1Char('0');
+                --k;
+            }
+            if (k >= 0)
+                todo[k] = QChar(todo.at(k).unicode() + 1);
+            else
+                todo.prepend(QLatin1Char('1'));
+            ent = todo.left(todo.size() - dec);
+            frac = todo.right(dec);
+        }
+    }
+    while (frac.size() < dec) frac += QLatin1Char('0');
+    int z = 0;
+    while (z < ent.size() && ent.at(z) == QLatin1Char('0')) ++z;
+    entero = ent.mid(z);
+    fraccion = frac;
+}
+
 qint64 Centesimos(double valor)
 {
     if (!std::isfinite(valor)) return 0;
-    char b[40];
-    std::snprintf(b, sizeof b, "%.14e", std::fabs(valor));
-    // d.dddddddddddddde[+-]xx: the 15 significant digits and the exponent.
-    QByteArray digitos;
-    digitos += b[0];
-    digitos += QByteArray(b + 2, 14);
-    const int antes = std::atoi(b + 17) + 1; // digits before the point
-    const int guardar = antes + 2; // and two decimals
-    qint64 n = 0;
-    if (guardar < 0) return 0;
-    if (guardar >= 15) {
-        // No digit left to round; beyond 18 digits no amount fits a 64-bit count.
-        if (guardar > 18) return valor < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
-        n = digitos.toLongLong();
-        for (int k = 15; k < guardar; ++k) n *= 10;
-    } else {
-        n = guardar > 0 ? digitos.left(guardar).toLongLong() : 0;
-        if (digitos.at(guardar) >= '5') ++n;
-    }
+    QString entero, fraccion;
+    Digitos(valor, 2, entero, fraccion);
+    // Beyond 18 digits no amount fits a 64-bit count of hundredths.
+    if (entero.size() > 16) return valor < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+    const qint64 n = (entero + fraccion).toLongLong();
     return valor < 0 ? -n : n;
 }
 

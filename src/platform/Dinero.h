@@ -6,9 +6,15 @@
 // every bar-code amount goes through here (or through VB::Format, whose digit
 // rounding is the same rule), so a figure never differs by a cent between the
 // screen, the database, the paper and the code.
+#include <QString>
 #include <QtGlobal>
 
 namespace Dinero {
+
+// The whole and fraction digits of |valor| rounded by the rule at `decimales`
+// decimals ("1234", "57" for 1234.565 at 2); the whole part has no leading
+// zeros ("" for 0). What every number picture and every amount is built from.
+void Digitos(double valor, int decimales, QString& entero, QString& fraccion);
 
 // The amount in whole hundredths (1234.565 -> 123457, -0.005 -> -1).
 qint64 Centesimos(double valor);
