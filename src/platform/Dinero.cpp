@@ -1,59 +1,89 @@
 #include "platform/Dinero.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <string>
 
 namespace Dinero {
 
-void Digitos(double a, int dec, QString& entero, QString& fraccion)
+namespace {
+
+// The digits of |a| rounded half away from zero at `dec` decimals, worked on
+// the 15 significant digits the value holds: the whole digits (without
+// leading zeros) in `ent`, exactly `dec` fraction digits in `frac`. Plain
+// characters, no allocation for the usual amounts: an import runs it per row.
+void cifras(double a, int dec, std::string& ent, std::string& frac)
 {
-    a = std::fabs(a);
-    const QString e = QString::number(a, 'e', 14);
-    const int pe = e.indexOf(QLatin1Char('e'));
-    const QString mant = e.left(1) + e.mid(2, pe - 2);
-    const int p = e.mid(pe + 1).toInt() + 1; // digits before the point
-    QString ent, frac;
-    if (p <= 0) {
-        frac = QString(-p, QLatin1Char('0')) + mant;
-    } else if (p >= mant.size()) {
-        ent = mant + QString(p - mant.size(), QLatin1Char('0'));
-    } else {
-        ent = mant.left(p);
-        frac = mant.mid(p);
+    if (dec < 0) dec = 0;
+    ent.clear();
+    frac.clear();
+    if (!std::isfinite(a)) { // no digits to round: shown as zero
+        frac.assign(size_t(dec), '0');
+        return;
     }
-    if (frac.size() > dec) {
-        const bool subir = frac.at(dec) >= QLatin1Char('5');
-        frac.truncate(dec);
+    char b[48];
+    std::snprintf(b, sizeof b, "%.14e", std::fabs(a));
+    // d.dddddddddddddde[+-]xx
+    char mant[15];
+    mant[0] = b[0];
+    std::memcpy(mant + 1, b + 2, 14);
+    const int p = std::atoi(b + 17) + 1; // digits before the point
+    ent.clear();
+    frac.clear();
+    if (p <= 0) {
+        frac.assign(size_t(-p), '0');
+        frac.append(mant, 15);
+    } else if (p >= 15) {
+        ent.assign(mant, 15);
+        ent.append(size_t(p - 15), '0');
+    } else {
+        ent.assign(mant, size_t(p));
+        frac.assign(mant + p, size_t(15 - p));
+    }
+    if (int(frac.size()) > dec) {
+        const bool subir = frac[size_t(dec)] >= '5';
+        frac.resize(size_t(dec));
         if (subir) {
-            QString todo = ent + frac;
-            int k = todo.size() - 1;
-            while (k >= 0 && todo.at(k) == QLatin1Char('9')) {
-                todo[k] = QLatin1Char('0');
-                --k;
-            }
+            std::string todo = ent + frac;
+            int k = int(todo.size()) - 1;
+            while (k >= 0 && todo[size_t(k)] == '9') todo[size_t(k--)] = '0';
             if (k >= 0)
-                todo[k] = QChar(todo.at(k).unicode() + 1);
+                ++todo[size_t(k)];
             else
-                todo.prepend(QLatin1Char('1'));
-            ent = todo.left(todo.size() - dec);
-            frac = todo.right(dec);
+                todo.insert(todo.begin(), '1');
+            ent = todo.substr(0, todo.size() - size_t(dec));
+            frac = todo.substr(todo.size() - size_t(dec));
         }
     }
-    while (frac.size() < dec) frac += QLatin1Char('0');
-    int z = 0;
-    while (z < ent.size() && ent.at(z) == QLatin1Char('0')) ++z;
-    entero = ent.mid(z);
-    fraccion = frac;
+    frac.resize(size_t(dec), '0');
+    size_t z = 0;
+    while (z < ent.size() && ent[z] == '0') ++z;
+    ent.erase(0, z);
+}
+
+} // namespace
+
+void Digitos(double valor, int decimales, QString& entero, QString& fraccion)
+{
+    std::string ent, frac;
+    cifras(valor, decimales, ent, frac);
+    entero = QString::fromLatin1(ent.data(), qsizetype(ent.size()));
+    fraccion = QString::fromLatin1(frac.data(), qsizetype(frac.size()));
 }
 
 qint64 Centesimos(double valor)
 {
     if (!std::isfinite(valor)) return 0;
-    QString entero, fraccion;
-    Digitos(valor, 2, entero, fraccion);
+    std::string entero, fraccion;
+    cifras(valor, 2, entero, fraccion);
     // Beyond 18 digits no amount fits a 64-bit count of hundredths.
     if (entero.size() > 16) return valor < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
-    const qint64 n = (entero + fraccion).toLongLong();
+    qint64 n = 0;
+    for (char c : entero) n = n * 10 + (c - '0');
+    for (char c : fraccion) n = n * 10 + (c - '0');
     return valor < 0 ? -n : n;
 }
 
