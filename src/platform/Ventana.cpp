@@ -453,8 +453,10 @@ bool Ventana::pegarDesdeEvento(QLineEdit* caja, QEvent* ev)
         // The box's own menu, with its paste going through the key filters.
         QMenu* menu = caja->createStandardContextMenu();
         for (QAction* a : menu->actions()) {
-            if (a->objectName() != QLatin1String("edit-paste")) continue;
-            QObject::disconnect(a, &QAction::triggered, caja, nullptr);
+            // The paste entry is the one wired to the box's own paste.
+            // (wired by name in some Qt versions, by member function in others).
+            const bool porNombre = QObject::disconnect(a, SIGNAL(triggered()), caja, SLOT(paste()));
+            if (!QObject::disconnect(a, &QAction::triggered, caja, &QLineEdit::paste) && !porNombre) continue;
             QPointer<QLineEdit> destino(caja);
             connect(a, &QAction::triggered, this, [this, destino] {
                 if (destino) Pegar(destino, QGuiApplication::clipboard()->text());

@@ -7,6 +7,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -158,6 +162,51 @@ TEST_F(CajasTecleo, APasteGoesThroughTheKeyFilterOrNotAtAll)
     EXPECT_EQ(w.entero->text(), "123");
     Pegar(w.entero, QStringLiteral("4"));
     EXPECT_EQ(w.entero->text(), "1234");
+}
+
+TEST_F(CajasTecleo, TheMenuAndADropPasteThroughTheSameFilter)
+{
+    // The context menu's "Paste".
+    auto pegarConMenu = [&](QLineEdit* e, const QString& texto) {
+        QGuiApplication::clipboard()->setText(texto);
+        QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(2, 2), e->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(e, &ev);
+        QMenu* menu = nullptr;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<QMenu*>(t); m && m->isVisible()) menu = m;
+        ASSERT_NE(menu, nullptr);
+        int pegar = 0;
+        for (QAction* a : menu->actions())
+            if (a->text().startsWith(QLatin1String("&Paste"))) {
+                a->trigger();
+                ++pegar;
+            }
+        EXPECT_EQ(pegar, 1);
+        menu->close();
+    };
+    Enfocar(w.entero);
+    w.entero->clear();
+    pegarConMenu(w.entero, QStringLiteral("2e4"));
+    EXPECT_EQ(w.entero->text(), "");
+    pegarConMenu(w.entero, QStringLiteral("20"));
+    EXPECT_EQ(w.entero->text(), "20");
+
+    // A text dropped on the box.
+    auto soltar = [&](QLineEdit* e, const QString& texto) {
+        QMimeData datos;
+        datos.setText(texto);
+        const QPoint donde(e->width() - 2, 2);
+        QDragEnterEvent entra(donde, Qt::CopyAction | Qt::MoveAction, &datos, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(e, &entra);
+        QDropEvent ev(donde, Qt::CopyAction | Qt::MoveAction, &datos, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(e, &ev);
+    };
+    Enfocar(w.numero);
+    w.numero->setText(QStringLiteral("12"));
+    soltar(w.numero, QStringLiteral("-4e50"));
+    EXPECT_EQ(w.numero->text(), "12");
+    soltar(w.numero, QStringLiteral("3,5"));
+    EXPECT_EQ(w.numero->text(), "123,5");
 }
 
 } // namespace
