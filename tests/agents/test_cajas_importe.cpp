@@ -155,6 +155,41 @@ TEST_F(CajasAgentes, WithholdingRegister)
     Registro<Frm_AgenRet, EntradaAgenRet>(QStringLiteral("Form_AgentRetencion"), QStringLiteral("AgRet"));
 }
 
+TEST_F(CajasAgentes, TheWithholdingCertificatePrintsTheAmountsWhole)
+{
+    for (const Valor& v : kValores) {
+        Dlg::Guion guion;
+        guion.Impresora([](QPrinter& p) {
+            p.setPageSize(QPageSize(QPageSize::A4));
+            return true;
+        });
+        EntradaAgenRet e;
+        e.cmdId = agente.cmd;
+        e.contribuyente = QStringLiteral("AGENTE DE PRUEBA SA");
+        e.numAgente = QStringLiteral("2301/9");
+        e.cp01Id = QString::number(agente.cp01);
+        Frm_AgenRet f(e);
+        f.show();
+        f.Form_Activate();
+        eventos();
+        Llenar(f);
+        f.CUIT0->SetText(QStringLiteral("20-11111111/2"));
+        f.IngBrut0->SetText(QStringLiteral("902-222222/07"));
+        f.Entero(101)->setText(QStringLiteral("4556677"));
+        f.Text1(13)->setText(QStringLiteral("CAPITAL"));
+        f.Fecha(1)->setText(QStringLiteral("11/06/2004"));
+        Teclear(f.Numero(100), QString::fromLatin1(v.tecleado));
+        Teclear(f.Numero(101), QStringLiteral("100"));
+        f.Cmd_Imprimir_Click();
+        ASSERT_EQ(f.VSPrinter1()->PageCount(), 1) << guion.Mensajes().join('|').toStdString();
+        // The base and the amount withheld.
+        EXPECT_EQ(f.VSPrinter1()->Pagina(0).Textos().count(QString::fromLatin1(v.mostrado)), 2) << v.tecleado;
+        if (!qEnvironmentVariableIsEmpty("ORMELA_CAPTURAS"))
+            f.VSPrinter1()->ExportarPdf(qEnvironmentVariable("ORMELA_CAPTURAS") +
+                                        QStringLiteral("/constancia_importe.pdf"));
+    }
+}
+
 TEST_F(CajasAgentes, CollectionRegister)
 {
     AgenteDePercepcion();
@@ -252,6 +287,9 @@ TEST_F(CajasAgentes, TheDepositAsksStoresAndPrintsTheAmountTyped)
         QString centavos = QString::fromLatin1(v.mostrado);
         centavos.remove('.').remove(',');
         EXPECT_EQ(barras[0]->simbolo->texto.right(12), centavos.rightJustified(12, '0'));
+        if (!qEnvironmentVariableIsEmpty("ORMELA_CAPTURAS"))
+            f.VSPrinter1()->ExportarPdf(qEnvironmentVariable("ORMELA_CAPTURAS") +
+                                        QStringLiteral("/boleta_importe.pdf"));
     }
 }
 

@@ -3,6 +3,7 @@
 // on the slip and in its bar code; and whole numbers that are pasted or
 // written in, refused rather than turned into some other number.
 #include "helper_planes.h"
+#include "plans/Frm_IB08.h"
 #include "plans/Frm_IB09.h"
 #include "plans/Frm_PFP.h"
 #include "platform/AccesoDatos.h"
@@ -210,6 +211,29 @@ TEST_F(CajasPlanes, AHostileInstalmentCountIsRefusedNotStored)
                                         "ORDER BY PFP_ID)"))
                   .toString(),
               "1000,12");
+}
+
+TEST_F(CajasPlanes, TheOneOffSlipKeepsAmountsUpToItsFifteenCharacters)
+{
+    Entorno::FijarHoy(QDate(2004, 7, 20));
+    Registro(base->Datos(), cmd, QDate(2004, 1, 1), QStringLiteral("27-30456789/4"), QStringLiteral("903-112233/07"));
+    Dlg::Guion guion;
+    Frm_IB08 w(principal.get());
+    ASSERT_TRUE(w.Form_Load());
+    w.show();
+    eventos();
+    const Valor valores[] = {
+        {"9999999,99", "9.999.999,99", 0},
+        {"10000000.01", "10.000.000,01", 0},
+        {"999999999999,99", "999.999.999.999,99", 0},
+    };
+    Teclear(w.Numero.at(1), QStringLiteral("0"));
+    for (const Valor& v : valores) {
+        Teclear(w.Numero.at(0), QString::fromLatin1(v.tecleado));
+        Teclear(w.Numero.at(2), QStringLiteral("0"));
+        EXPECT_EQ(w.Numero.at(0)->text(), QString::fromLatin1(v.mostrado));
+        EXPECT_EQ(w.Numero.at(100)->text(), QString::fromLatin1(v.mostrado));
+    }
 }
 
 } // namespace
