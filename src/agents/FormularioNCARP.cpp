@@ -1,7 +1,7 @@
 #include "agents/FormularioNCARP.h"
-#include "platform/Dinero.h"
 
 #include "agents/ImportacionRegistro.h"
+#include "platform/Dinero.h"
 #include "platform/VB.h"
 #include "platform/VSPrinter.h"
 #include "shell/Formularios.h"

@@ -1,10 +1,9 @@
 #include "agents/ImportacionRegistro.h"
 
-#include "platform/Dinero.h"
-
 #include "platform/AccesoDatos.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogos.h"
+#include "platform/Dinero.h"
 #include "platform/Regional.h"
 #include "platform/Transaccion.h"
 #include "platform/VB.h"

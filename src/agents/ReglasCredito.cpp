@@ -1,8 +1,8 @@
 #include "agents/ReglasCredito.h"
-#include "platform/Dinero.h"
 
 #include "agents/ImportacionRegistro.h"
 #include "platform/AccesoDatos.h"
+#include "platform/Dinero.h"
 #include "platform/Transaccion.h"
 #include "platform/VB.h"
 #include "shell/MiModulo.h"
