@@ -22,6 +22,7 @@
 #include "platform/VB.h"
 #include "platform/VSPrinter.h"
 #include "support/BaseTemporal.h"
+#include "support/Captura.h"
 #include "support/Modal.h"
 #include "support/SqliteCrudo.h"
 
@@ -146,6 +147,8 @@ protected:
             Teclear(f.Numero(101), QString::fromLatin1(tasa));
             EXPECT_EQ(f.Numero(101)->text(), VB::Format(VB::CDbl(QString::fromLatin1(tasa)), "#,##0.0000")) << tasa;
         }
+        Teclear(f.Numero(100), QStringLiteral("999999999,99"));
+        GuardarCaptura(&f, tabla + QStringLiteral("_importes"));
     }
     Agente agente;
 };

@@ -15,6 +15,7 @@
 #include "platform/VSPrinter.h"
 #include "shell/AbrirModulos.h"
 #include "support/BaseTemporal.h"
+#include "support/Captura.h"
 #include "support/SqliteCrudo.h"
 
 #include <QApplication>
@@ -105,6 +106,9 @@ TEST_F(CajasPlanes, EveryPlanAmountBoxKeepsTheCentOnScreenAndStored)
         for (QLineEdit* caja : w->Numero) {
             Teclear(caja, QString::fromLatin1(v.tecleado));
             EXPECT_EQ(caja->text(), QString::fromLatin1(v.mostrado)) << caja->objectName().toStdString();
+        }
+        if (v.guardado > 1e8) {
+            GuardarCaptura(w.get(), QStringLiteral("planes_importes"));
         }
         w->Salir_Click();
         ASSERT_FALSE(w->EnIngreso()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
