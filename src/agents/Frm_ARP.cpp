@@ -176,7 +176,7 @@ Frm_ARP::Frm_ARP(const EntradaARP& entrada, QWidget* padre) : Ventana(padre), en
             g->addWidget(e, d.fila + 1, d.col);
             if (QLatin1String(d.nombre) == QLatin1String("Numero")) {
                 e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                if (d.indice != 100 && d.indice != 101) e->setMaxLength(12);
+                if (d.indice != 100 && d.indice != 101) FijarAnchoTecleo(e, 12);
                 if (d.indice != 2 && d.indice != 100) {
                     e->setReadOnly(true);
                     e->setFocusPolicy(Qt::NoFocus);

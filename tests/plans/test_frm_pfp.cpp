@@ -128,7 +128,9 @@ TEST_F(PlanesVentana, AFailedInsertSaysSoAndKeepsWhatWasTyped)
     w->Text2->setText(QStringLiteral("PFP01"));
     w->Fecha[0]->setText(QStringLiteral("99/99/zz")); // cannot be stored as a date
     w->Salir_Click();
-    EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("Error al acceder a la base de datos...")});
+    // The message names the cause.
+    EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("Error al acceder a la base de datos...\r\n"
+                                                           "Valor no válido para la columna PFP_FechaAprob")});
     EXPECT_TRUE(w->EnIngreso());
     EXPECT_EQ(w->Text2->text(), "PFP01");
     EXPECT_EQ(base->Crudo().Contar("Form_PFP"), 0);
