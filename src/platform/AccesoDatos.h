@@ -152,6 +152,7 @@ public:
 private:
     friend class Recordset;
     friend class SentenciaPreparada;
+    friend class LectorConsulta;
     std::unique_ptr<Datos> d;
 };
 
@@ -174,6 +175,34 @@ private:
     AccesoDatos& datos_;
     sqlite3_stmt* st_ = nullptr;
     QString error_;
+};
+
+// A read-only query stepped one row at a time, for long passes (a declaration
+// file of a hundred thousand rows) where a Recordset would first copy every
+// row. Fields are read by position, as Recordset::Campo reads them (dates as
+// dates, yes/no as bool). It reads through the component that opened it,
+// which must outlive it.
+class LectorConsulta {
+public:
+    LectorConsulta(AccesoDatos& datos, const QString& sqlJet, const QVariantList& valores = {});
+    ~LectorConsulta();
+    LectorConsulta(const LectorConsulta&) = delete;
+    LectorConsulta& operator=(const LectorConsulta&) = delete;
+
+    bool Abierta() const { return st_ != nullptr; }
+    // Moves to the next row; false at the end, and on a failure (Error() then
+    // says why, so "no more rows" and "could not read" stay apart).
+    bool Siguiente();
+    QVariant Campo(int columna) const;
+    int IndiceCampo(const QString& nombre) const; // -1 when the query has no such column
+    QString Error() const { return error_; }
+
+private:
+    sqlite3_stmt* st_ = nullptr;
+    std::vector<int> tipos_;
+    QStringList nombres_;
+    QString error_;
+    sqlite3* db_ = nullptr;
 };
 
 // The one quoting helper: a text as an SQL string literal ('O''Brien').

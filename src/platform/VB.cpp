@@ -133,46 +133,56 @@ bool LeerNumero(const QString& texto, double* valor)
 // ---- digits of a number, decimal rounding ------------------------------------
 
 // The whole and fraction digits of |a| rounded half away from zero at `dec`
-// decimals, worked on the 15 significant digits the value holds.
-void Digitos(double a, int dec, QString& entero, QString& fraccion)
+// decimals, worked on the 15 significant digits the value holds. Worked on
+// bytes: a fixed-width file formats every amount of a hundred thousand rows.
+void DigitosBytes(double a, int dec, std::string& ent, std::string& frac)
 {
+    ent.clear();
+    frac.clear();
     a = std::fabs(a);
-    const QString e = QString::number(a, 'e', 14);
-    const int pe = e.indexOf(QLatin1Char('e'));
-    const QString mant = e.left(1) + e.mid(2, pe - 2);
-    const int p = e.mid(pe + 1).toInt() + 1; // digits before the point
-    QString ent, frac;
+    if (!std::isfinite(a)) a = 0;
+    const QByteArray e = QByteArray::number(a, 'e', 14);
+    const qsizetype pe = e.indexOf('e');
+    std::string mant(1, e.at(0));
+    mant.append(e.constData() + 2, size_t(pe - 2));
+    const int p = std::atoi(e.constData() + pe + 1) + 1; // digits before the point
+    const int m = int(mant.size());
     if (p <= 0) {
-        frac = QString(-p, QLatin1Char('0')) + mant;
-    } else if (p >= mant.size()) {
-        ent = mant + QString(p - mant.size(), QLatin1Char('0'));
+        frac.assign(size_t(-p), '0');
+        frac += mant;
+    } else if (p >= m) {
+        ent = mant;
+        ent.append(size_t(p - m), '0');
     } else {
-        ent = mant.left(p);
-        frac = mant.mid(p);
+        ent.assign(mant, 0, size_t(p));
+        frac.assign(mant, size_t(p), std::string::npos);
     }
-    if (frac.size() > dec) {
-        const bool subir = frac.at(dec) >= QLatin1Char('5');
-        frac.truncate(dec);
+    if (int(frac.size()) > dec) {
+        const bool subir = frac[size_t(dec)] >= '5';
+        frac.resize(size_t(dec));
         if (subir) {
-            QString todo = ent + frac;
-            int k = todo.size() - 1;
-            while (k >= 0 && todo.at(k) == QLatin1Char('9')) {
-                todo[k] = QLatin1Char('0');
-                --k;
-            }
+            std::string todo = ent + frac;
+            int k = int(todo.size()) - 1;
+            while (k >= 0 && todo[size_t(k)] == '9') todo[size_t(k--)] = '0';
             if (k >= 0)
-                todo[k] = QChar(todo.at(k).unicode() + 1);
+                ++todo[size_t(k)];
             else
-                todo.prepend(QLatin1Char('1'));
-            ent = todo.left(todo.size() - dec);
-            frac = todo.right(dec);
+                todo.insert(todo.begin(), '1');
+            ent.assign(todo, 0, todo.size() - size_t(dec));
+            frac.assign(todo, todo.size() - size_t(dec), std::string::npos);
         }
     }
-    while (frac.size() < dec) frac += QLatin1Char('0');
-    int z = 0;
-    while (z < ent.size() && ent.at(z) == QLatin1Char('0')) ++z;
-    entero = ent.mid(z);
-    fraccion = frac;
+    if (int(frac.size()) < dec) frac.append(size_t(dec) - frac.size(), '0');
+    const size_t z = ent.find_first_not_of('0');
+    ent.erase(0, z == std::string::npos ? ent.size() : z);
+}
+
+void Digitos(double a, int dec, QString& entero, QString& fraccion)
+{
+    std::string ent, frac;
+    DigitosBytes(a, dec, ent, frac);
+    entero = QString::fromLatin1(ent.data(), qsizetype(ent.size()));
+    fraccion = QString::fromLatin1(frac.data(), qsizetype(frac.size()));
 }
 
 QString Agrupar(const QString& entero)
@@ -1091,6 +1101,15 @@ QString NombreDia(int dia, bool abreviado)
     if (dia < 1 || dia > 7) return QString();
     const QString n = QString::fromUtf8(kDias[dia - 1]);
     return abreviado ? n.left(3) : n;
+}
+
+QString CifrasFijas(double valor, int decimales)
+{
+    std::string entero, fraccion;
+    DigitosBytes(valor, decimales, entero, fraccion);
+    if (entero.empty()) entero = "0";
+    entero += fraccion;
+    return QString::fromLatin1(entero.data(), qsizetype(entero.size()));
 }
 
 } // namespace VB
