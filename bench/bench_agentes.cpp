@@ -243,8 +243,15 @@ int main(int argc, char** argv)
     e.numeroFormulario = kNumero;
     e.cmdId = cmdId;
     e.numAgente = QStringLiteral("1234/5");
-    std::vector<DeclaracionArchivos::FilaDeclaracion> filas;
-    const double fProg = Medir(vueltas, [&] { DeclaracionArchivos::FilasIB16(e, filas); });
+    // Each run reads into a vector of its own, released after the timing as the
+    // raw side releases nothing.
+    std::vector<std::vector<DeclaracionArchivos::FilaDeclaracion>> leidas;
+    const double fProg = Medir(vueltas, [&] {
+        leidas.emplace_back();
+        DeclaracionArchivos::FilasIB16(e, leidas.back());
+    });
+    std::vector<DeclaracionArchivos::FilaDeclaracion> filas = std::move(leidas.back());
+    leidas.clear();
     const QByteArray filasCrudas =
         "SELECT A.AgRet_IBrutos, A.AgRet_CUIT, A.AgRet_NumRecibo, A.AgRet_Fecha_Retencion, A.AgRet_Imp_Retenido, "
         " A.AgRet_Alicuota, A.AgRet_BaseImp, A.AgRet_Contribuyente FROM (CMD INNER JOIN Form_Cp01 "
