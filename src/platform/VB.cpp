@@ -1,5 +1,6 @@
 #include "platform/VB.h"
 
+#include "platform/Dinero.h"
 #include "platform/Entorno.h"
 #include "platform/FechaJet.h"
 #include "platform/Regional.h"
@@ -132,58 +133,8 @@ bool LeerNumero(const QString& texto, double* valor)
 
 // ---- digits of a number, decimal rounding ------------------------------------
 
-// The whole and fraction digits of |a| rounded half away from zero at `dec`
-// decimals, worked on the 15 significant digits the value holds. Worked on
-// bytes: a fixed-width file formats every amount of a hundred thousand rows.
-void DigitosBytes(double a, int dec, std::string& ent, std::string& frac)
-{
-    ent.clear();
-    frac.clear();
-    a = std::fabs(a);
-    if (!std::isfinite(a)) a = 0;
-    const QByteArray e = QByteArray::number(a, 'e', 14);
-    const qsizetype pe = e.indexOf('e');
-    std::string mant(1, e.at(0));
-    mant.append(e.constData() + 2, size_t(pe - 2));
-    const int p = std::atoi(e.constData() + pe + 1) + 1; // digits before the point
-    const int m = int(mant.size());
-    if (p <= 0) {
-        frac.assign(size_t(-p), '0');
-        frac += mant;
-    } else if (p >= m) {
-        ent = mant;
-        ent.append(size_t(p - m), '0');
-    } else {
-        ent.assign(mant, 0, size_t(p));
-        frac.assign(mant, size_t(p), std::string::npos);
-    }
-    if (int(frac.size()) > dec) {
-        const bool subir = frac[size_t(dec)] >= '5';
-        frac.resize(size_t(dec));
-        if (subir) {
-            std::string todo = ent + frac;
-            int k = int(todo.size()) - 1;
-            while (k >= 0 && todo[size_t(k)] == '9') todo[size_t(k--)] = '0';
-            if (k >= 0)
-                ++todo[size_t(k)];
-            else
-                todo.insert(todo.begin(), '1');
-            ent.assign(todo, 0, todo.size() - size_t(dec));
-            frac.assign(todo, todo.size() - size_t(dec), std::string::npos);
-        }
-    }
-    if (int(frac.size()) < dec) frac.append(size_t(dec) - frac.size(), '0');
-    const size_t z = ent.find_first_not_of('0');
-    ent.erase(0, z == std::string::npos ? ent.size() : z);
-}
-
-void Digitos(double a, int dec, QString& entero, QString& fraccion)
-{
-    std::string ent, frac;
-    DigitosBytes(a, dec, ent, frac);
-    entero = QString::fromLatin1(ent.data(), qsizetype(ent.size()));
-    fraccion = QString::fromLatin1(frac.data(), qsizetype(frac.size()));
-}
+// The digits of a value, rounded by the program's one rule (platform/Dinero.h).
+void Digitos(double a, int dec, QString& entero, QString& fraccion) { Dinero::Digitos(a, dec, entero, fraccion); }
 
 QString Agrupar(const QString& entero)
 {
@@ -1105,11 +1056,10 @@ QString NombreDia(int dia, bool abreviado)
 
 QString CifrasFijas(double valor, int decimales)
 {
-    std::string entero, fraccion;
-    DigitosBytes(valor, decimales, entero, fraccion);
-    if (entero.empty()) entero = "0";
-    entero += fraccion;
-    return QString::fromLatin1(entero.data(), qsizetype(entero.size()));
+    QString entero, fraccion;
+    Dinero::Digitos(valor, decimales, entero, fraccion);
+    if (entero.isEmpty()) entero = QStringLiteral("0");
+    return entero + fraccion;
 }
 
 } // namespace VB
