@@ -631,6 +631,24 @@ QVariant Recordset::Campo(int i) const
 }
 QVariant Recordset::Campo(const QString& nombre) const { return Campo(IndiceCampo(nombre)); }
 
+FilasRecordset Recordset::Instantanea() const
+{
+    FilasRecordset f;
+    if (!d->abierto) return f;
+    f.v_ = d->v; // shared, not copied
+    for (const Columna& c : d->cols) f.tipos_.push_back(c.tipo);
+    f.ancho_ = d->ancho();
+    f.base_ = d->base;
+    f.filas_ = d->filas;
+    return f;
+}
+
+QVariant FilasRecordset::Campo(int fila, int columna) const
+{
+    if (fila < 0 || fila >= filas_ || columna < 0 || columna >= int(tipos_.size())) return QVariant();
+    return leido(v_[qsizetype(fila) * ancho_ + base_ + columna], Recordset::Tipo(tipos_[size_t(columna)]));
+}
+
 QString Recordset::Texto(const QString& nombre) const
 {
     const int i = IndiceCampo(nombre);

@@ -25,6 +25,23 @@ class AccesoDatos;
 // computed column, a name the query lacks) makes Update refuse the whole row
 // with a message box; nothing is dropped in silence. It writes through the
 // component that opened it, which must outlive it.
+class Recordset;
+
+// A recordset's rows as they stand when taken, sharing its storage until either
+// side changes: what a bound grid shows until it is bound again, without
+// copying a hundred thousand rows first. Fields read as Recordset::Campo.
+class FilasRecordset {
+public:
+    int Filas() const { return filas_; }
+    QVariant Campo(int fila, int columna) const;
+
+private:
+    friend class Recordset;
+    QList<QVariant> v_;
+    std::vector<int> tipos_;
+    int ancho_ = 0, base_ = 0, filas_ = 0;
+};
+
 class Recordset {
 public:
     enum { adStateClosed = 0, adStateOpen = 1 };
@@ -67,6 +84,8 @@ public:
     // A date column reads back as a QDate (QDateTime when it has a time of day).
     QVariant Campo(const QString& nombre) const;
     QVariant Campo(int i) const;
+    // Every row as it stands, shared (see FilasRecordset); empty when closed.
+    FilasRecordset Instantanea() const;
     QVariant operator[](const QString& nombre) const { return Campo(nombre); }
     // Text of a field as a form shows it ("" for NULL).
     QString Texto(const QString& nombre) const;
