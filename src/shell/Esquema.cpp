@@ -500,9 +500,15 @@ QStringList IndicesDeBusqueda()
 } // namespace
 
 // An agent's registers grow to hundreds of thousands of rows: without these the
-// control viewer, the declaration files, the declaration marks and the
-// counterpart search read and decrypt the whole table. Each is created "if not
-// exists" so that files made before them gain them at start.
+// control viewer, the declaration files and the declaration marks read and
+// decrypt the whole table. Each is created "if not exists" so that files made
+// before them gain them at start.
+//
+// Text columns compare through the program's own NOCASE (accents ignored), which
+// any other SQLite tool lacks: an index on a free text (a name) would be ordered
+// one way for the program and read another way by such a tool. Only the
+// declaration numbers, seven digits the program writes itself, are indexed as
+// text; digits order alike under both.
 QStringList IndicesDeAcceso()
 {
     return {
@@ -511,11 +517,6 @@ QStringList IndicesDeAcceso()
         "CREATE INDEX IF NOT EXISTS IX_AgRet_DDJJ ON Form_AgentRetencion (AgRet_DDJJNumForm)",
         "CREATE INDEX IF NOT EXISTS IX_AgPer_DDJJ ON Form_AgentPercepcion (AgPer_DDJJNumForm)",
         "CREATE INDEX IF NOT EXISTS IX_Form_ARP_DDJJ ON Form_ARP (Arp_DDJJNumForm)",
-        "CREATE INDEX IF NOT EXISTS IX_AgRet_Contribuyente ON Form_AgentRetencion "
-        "(AgRet_Contribuyente, AgRet_CUIT, AgRet_IBrutos)",
-        "CREATE INDEX IF NOT EXISTS IX_AgPer_Contribuyente ON Form_AgentPercepcion "
-        "(AgPer_Contribuyente, AgPer_CUIT, AgPer_IBrutos)",
-        "CREATE INDEX IF NOT EXISTS IX_Percepciones_Agente ON Percepciones (Per_NumAgenteRet)",
     };
 }
 

@@ -35,9 +35,9 @@ QStringList TablasFaltantes(sqlite3* db);
 // as stored (seven significant digits at most).
 std::vector<double> IndicesDelMes(double indiceAnterior, double tasa, int dias);
 
-// The access paths of the agents' registers and payments (agent number,
-// registration key with date, declaration number, counterpart name). Every
-// statement is idempotent and changes no stored value.
+// The access paths of the agents' registers and payments (registration key
+// with date, declaration number). Every statement is idempotent and changes
+// no stored value.
 QStringList IndicesDeAcceso();
 // Creates those of IndicesDeAcceso() that the open database `db` lacks (files
 // made before them); false, with the reason, when the database refuses.

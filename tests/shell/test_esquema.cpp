@@ -828,8 +828,8 @@ TEST_F(ConBaseTemporal, ElComponenteAbreLaBaseNueva)
 }
 
 // A file made before the registers' access paths gains them at start, once,
-// with its rows untouched; the viewer's list, the declaration rows and the
-// counterpart search then read through them instead of the whole table.
+// with its rows untouched; the viewer's list and the declaration rows then
+// read through them instead of the whole table.
 TEST(Esquema, IndicesDeAccesoEnArchivosAnteriores)
 {
     BaseNueva b;
@@ -840,8 +840,7 @@ TEST(Esquema, IndicesDeAccesoEnArchivosAnteriores)
                            "INSERT INTO Form_AgentRetencion (CP01_ID, AgRet_Contribuyente, AgRet_Fecha_Retencion, "
                            " AgRet_DDJJNumForm) VALUES (1, 'PEREZ', 45000, '0001234');"))
         << c.Error().toStdString();
-    for (const char* n : {"IX_AgRet_Fecha", "IX_AgPer_Fecha", "IX_AgRet_DDJJ", "IX_AgPer_DDJJ", "IX_Form_ARP_DDJJ",
-                          "IX_AgRet_Contribuyente", "IX_AgPer_Contribuyente", "IX_Percepciones_Agente"})
+    for (const char* n : {"IX_AgRet_Fecha", "IX_AgPer_Fecha", "IX_AgRet_DDJJ", "IX_AgPer_DDJJ", "IX_Form_ARP_DDJJ"})
         ASSERT_TRUE(c.Ejecutar(QStringLiteral("DROP INDEX %1").arg(QLatin1String(n)))) << n;
     const QString antes = c.Valor("select group_concat(AgRet_Contribuyente || AgRet_DDJJNumForm) "
                                   "from Form_AgentRetencion")
