@@ -79,15 +79,17 @@ struct Declaracion {
 // Whether the period has a payment of the operation (the declaration's
 // precondition); nullopt when it cannot be read.
 std::optional<bool> HayPagoEnPeriodo(AccesoDatos& datos, const Declaracion& d);
-// The number of the period's declaration, "" when none.
-QString BuscarNumero(AccesoDatos& datos, const Declaracion& d);
+// The number of the period's declaration, "" when none; nullopt when it
+// cannot be read (a new number must not be drawn then).
+std::optional<QString> BuscarNumero(AccesoDatos& datos, const Declaracion& d);
 // A number held by no register row and no payment; "" when 1,000 draws did
 // not find one (or the checks cannot be read).
 QString NumeroNuevo(AccesoDatos& datos, const std::function<QString()>& sortear);
 
 // The marking of the period's payments and register rows (and the earlier
-// unmarked ones, as taken late), all or nothing. False when any step failed;
-// nothing is then marked.
+// unmarked ones, as taken late), all or nothing. False when any step failed
+// or when, at the end, no payment of the period holds `numero`; nothing is
+// then marked.
 bool Marcar(AccesoDatos& datos, const Declaracion& d, const QString& numero, const QDate& hoy,
             QString* error = nullptr);
 
