@@ -71,12 +71,13 @@ Paso DecidirTramite(int opcion, int tipoUltimo)
 
 QString OrdenActual() { return QStringLiteral(" Order by CP01_FechaPres Desc, CP01_ID Desc "); }
 
-int TipoUltimoTramite(AccesoDatos& datos, qlonglong cmdId)
+std::optional<int> TipoUltimoTramite(AccesoDatos& datos, qlonglong cmdId)
 {
     Recordset rs;
     const QString sql =
         QStringLiteral("Select CP01_Tramite from Form_Cp01 Where Cmd_ID = ") + QString::number(cmdId) + OrdenActual();
-    if (datos.AbrirConsulta(sql, rs) != 1 || rs.Eof()) return -1;
+    if (datos.AbrirConsulta(sql, rs) != 1) return std::nullopt;
+    if (rs.Eof()) return -1;
     const QString t = rs.Texto(QStringLiteral("CP01_Tramite"));
     // The first character read as a number: a text not starting with a digit counts 0.
     return NumeroTramite(t);
