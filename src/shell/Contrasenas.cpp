@@ -71,7 +71,9 @@ QString ClaveGuardada(qlonglong cmdId, bool* leida)
         if (!rs.Eof()) guardada = rs.Texto(QStringLiteral("CMD_PassWord")).trimmed();
         rs.Close();
     }
-    if (leida) *leida = ok;
+    // A file without the password column (it is added at start) holds no
+    // password; a fault of the database (a lock, the disk) is unread.
+    if (leida) *leida = ok || !MiModulo::Datos().FalloDeBase();
     return guardada;
 }
 
