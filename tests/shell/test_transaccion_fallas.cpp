@@ -3,10 +3,12 @@
 // for an open one, so no row is stored outside it and nothing is reported done.
 #include "platform/AccesoDatos.h"
 #include "platform/Transaccion.h"
+#include "shell/Indices.h"
 #include "shell/MiModulo.h"
 #include "support/BaseTemporal.h"
 #include "support/DiscoConFallas.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <sqlcipher/sqlite3.h>
 
@@ -114,6 +116,59 @@ TEST(TransaccionConFallas, ALockHeldByAnotherProgramIsADatabaseFailure)
               QStringLiteral("OK"));
     EXPECT_FALSE(d.FalloDeBase()) << d.UltimoError().toStdString();
     EXPECT_EQ(pruebas(base), 0);
+}
+
+// Multi-row saves with the disk failing at every point in turn: each either
+// reports success and stores everything, or reports failure and stores nothing.
+TEST(TransaccionConFallas, EverySaveIsWholeOrNothingWhereverTheDiskFails)
+{
+    struct Guardado {
+        const char* nombre;
+        std::function<bool()> guardar;
+        std::function<qlonglong(BaseTemporal&)> contar;
+        qlonglong agrega;
+    };
+    for (auto falla : {DiscoConFallas::Falla::DiscoLleno, DiscoConFallas::Falla::ErrorES}) {
+        DiscoConFallas disco;
+        BaseTemporal base;
+        ASSERT_TRUE(base.Valida());
+        AccesoDatos& d = base.Datos();
+        sqlite3_exec(d.Manejador(), "PRAGMA cache_size = 4", nullptr, nullptr, nullptr);
+        QStringList sentencias;
+        for (int i = 0; i < 300; ++i)
+            sentencias << QStringLiteral("INSERT INTO Provincias (Provincia) VALUES ('PROVINCIA DE PRUEBA %1 %2')")
+                              .arg(i)
+                              .arg(QString(150, QLatin1Char('x')));
+        const Indices::Ultimo ultimo = Indices::UltimoDia();
+        ASSERT_TRUE(ultimo.hay);
+        const QDate mes = ultimo.fecha.addDays(1);
+        const Guardado guardados[] = {
+            {"varias instrucciones", [&] { return MiModulo::EjecutarEnTransaccion(sentencias); },
+             [](BaseTemporal& b) { return pruebas(b); }, 300},
+            {"mes de índices", [&] { return Indices::GrabarMes(ultimo, 1.5, mes.month(), mes.year()); },
+             [](BaseTemporal& b) { return b.Crudo().Contar(QStringLiteral("Indices")); }, mes.daysInMonth()},
+        };
+        for (const Guardado& g : guardados) {
+            SCOPED_TRACE(g.nombre);
+            const qlonglong antes = g.contar(base);
+            bool hecho = false;
+            int fallos = 0;
+            for (int n = 0; !hecho && n < 100000; n = n < 8 ? n + 1 : n * 3 / 2) {
+                disco.FallarDespuesDe(n, falla);
+                hecho = g.guardar();
+                disco.Desarmar();
+                const qlonglong ahora = g.contar(base);
+                if (hecho) {
+                    EXPECT_EQ(ahora, antes + g.agrega) << "reported done after " << n << " writes";
+                } else {
+                    ++fallos;
+                    EXPECT_EQ(ahora, antes) << "half-stored after " << n << " writes";
+                }
+            }
+            EXPECT_TRUE(hecho);
+            EXPECT_GT(fallos, 3);
+        }
+    }
 }
 
 } // namespace
