@@ -93,8 +93,8 @@ QString MensajeRechazo(qint64 linea, const Revision& r);
 
 // Reads a file line by line as the import sees it: each line as UTF-8 when it
 // is valid UTF-8 (a leading byte-order mark dropped), else as Windows-1252, as
-// the monthly import reads; CR LF (or LF) ends a line, the last needs none. A line longer than kLineaMaxima bytes is never
-// read whole: it stops the reading as a failure.
+// the monthly import reads; CR LF (or LF) ends a line, the last needs none. A line longer than kLineaMaxima bytes is
+// never read whole: it stops the reading as a failure.
 class LectorLineas {
 public:
     static constexpr qint64 kLineaMaxima = 64 * 1024;

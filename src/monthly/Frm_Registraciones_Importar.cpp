@@ -190,8 +190,7 @@ void Frm_Registraciones::Com_IngresarDatos_Click()
     unsetCursor();
     for (const ImportacionRegistros::Rechazo& x : r.avisos)
         p->Lst_Rechazos->addItem(QStringLiteral("Línea %1: %2").arg(x.linea).arg(x.motivo));
-    if (r.avisosOmitidos > 0)
-        p->Lst_Rechazos->addItem(QStringLiteral("... y %1 líneas más").arg(r.avisosOmitidos));
+    if (r.avisosOmitidos > 0) p->Lst_Rechazos->addItem(QStringLiteral("... y %1 líneas más").arg(r.avisosOmitidos));
     for (const QString& m : ImportacionRegistros::Mensajes(r)) Dlg::MsgBox(m, Dlg::vbOKOnly, QString(), this);
     p->CancelImport->setChecked(false);
     for (QWidget* w : std::initializer_list<QWidget*>{p->Command2, p->Command1, p->ComHelpProceso, p->TDBGridMuestra,

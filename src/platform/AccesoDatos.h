@@ -191,4 +191,3 @@ private:
 // The one quoting helper: a text as an SQL string literal ('O''Brien').
 // Every value that comes from a user, a file or another row enters a statement through it.
 QString SqlTexto(const QString& texto);
-

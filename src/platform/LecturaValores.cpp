@@ -128,7 +128,8 @@ Fecha LeerFecha(QStringView texto, const QDate& hasta, const Regional::Perfil& p
     if (anioTexto.size() == 2) anio = VB::AnioCompleto(anio, 2);
     const QDate d(anio, valores[lugar(pm)], valores[lugar(pd)]);
     if (!d.isValid()) return rechazo(QStringLiteral("fecha inexistente: ") + muestra(t));
-    if (anio < 1900 || anio > 2099) return rechazo(QStringLiteral("fecha fuera de los años 1900 a 2099: ") + muestra(t));
+    if (anio < 1900 || anio > 2099)
+        return rechazo(QStringLiteral("fecha fuera de los años 1900 a 2099: ") + muestra(t));
     if (hasta.isValid() && d > hasta)
         return rechazo(QStringLiteral("fecha posterior a ") + VB::CStr(hasta) + QStringLiteral(": ") + muestra(t));
     r.ok = true;

@@ -29,8 +29,7 @@ struct Importe {
     // The value cut (not rounded) to `decimales`, as the register stores it.
     double Cortado(int decimales) const;
 };
-Importe LeerImporte(QStringView texto, const ReglaImporte& regla,
-                    const Regional::Perfil& perfil = Regional::Actual());
+Importe LeerImporte(QStringView texto, const ReglaImporte& regla, const Regional::Perfil& perfil = Regional::Actual());
 
 struct Fecha {
     bool ok = false;

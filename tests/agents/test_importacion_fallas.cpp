@@ -53,10 +53,9 @@ TEST_F(ImportarConFallas, ADatabaseFaultEndsTheImportWithNothingStored)
     std::unique_ptr<BloqueoExterno> otro;
     const Caso casos[] = {
         {"disco lleno", [&] { disco.FallarDespuesDe(5); }, [&] { disco.Desarmar(); }, "full"},
-        {"error de E/S", [&] { disco.FallarDespuesDe(5, DiscoConFallas::Falla::ErrorES); },
-         [&] { disco.Desarmar(); }, "I/O"},
-        {"bloqueo", [&] { otro = std::make_unique<BloqueoExterno>(base->Archivo()); }, [&] { otro.reset(); },
-         "locked"},
+        {"error de E/S", [&] { disco.FallarDespuesDe(5, DiscoConFallas::Falla::ErrorES); }, [&] { disco.Desarmar(); },
+         "I/O"},
+        {"bloqueo", [&] { otro = std::make_unique<BloqueoExterno>(base->Archivo()); }, [&] { otro.reset(); }, "locked"},
     };
     const QString ruta = archivo(1500);
     for (const Caso& c : casos) {
@@ -72,7 +71,8 @@ TEST_F(ImportarConFallas, ADatabaseFaultEndsTheImportWithNothingStored)
         const QStringList m = guion.Mensajes();
         // One box with the cause; no "Desea continuar..." per row, no confirmation.
         ASSERT_EQ(m.size(), 1) << m.join(QStringLiteral(" | ")).toStdString();
-        EXPECT_TRUE(m[0].startsWith(QStringLiteral("Error al acceder a la base de datos...\r\n"))) << m[0].toStdString();
+        EXPECT_TRUE(m[0].startsWith(QStringLiteral("Error al acceder a la base de datos...\r\n")))
+            << m[0].toStdString();
         EXPECT_TRUE(m[0].contains(QLatin1String(c.causa))) << m[0].toStdString();
         EXPECT_TRUE(m[0].endsWith(QStringLiteral("Ningún registro fue incorporado a la base...")));
     }
@@ -121,11 +121,11 @@ TEST_F(ImportarHostil, AmountsAndDatesFollowTheWindowsRules)
         bool valido;
     };
     const Caso casos[] = {
-        {21, "2.500,00", true},     {21, "2500", true},        {21, "2e3", false},      {21, "&H20", false},
-        {21, "(2500)", false},      {21, "-2500", false},      {21, "2.5000", false},   {21, "1234567890123", false},
-        {22, "1,5", true},          {22, "-1,5", true},        {22, "1e0", false},      {22, "1234567", false},
-        {23, "37,50", true},        {23, "37.50", false},      {17, "10/06/2004", true}, {17, "10/06/1899", false},
-        {17, "10/06/2100", false},  {17, "2004-06-10", false}, {17, "38148", false},    {20, "1/1/2099", true},
+        {21, "2.500,00", true},    {21, "2500", true},        {21, "2e3", false},       {21, "&H20", false},
+        {21, "(2500)", false},     {21, "-2500", false},      {21, "2.5000", false},    {21, "1234567890123", false},
+        {22, "1,5", true},         {22, "-1,5", true},        {22, "1e0", false},       {22, "1234567", false},
+        {23, "37,50", true},       {23, "37.50", false},      {17, "10/06/2004", true}, {17, "10/06/1899", false},
+        {17, "10/06/2100", false}, {17, "2004-06-10", false}, {17, "38148", false},     {20, "1/1/2099", true},
     };
     for (const Caso& c : casos) {
         const Revision r = RevisarLinea(ret, LineaRetencion({{c.campo, QString::fromUtf8(c.valor)}}), false);
@@ -142,7 +142,8 @@ TEST_F(ImportarHostil, ControlCharactersAndUndefinedBytesRefuseTheRecord)
     const QByteArray buena = LineaRetencion().toLatin1();
     QByteArray nul = LineaRetencion({{2, QStringLiteral("PEREZ")}}).toLatin1();
     nul.replace("PEREZ", QByteArray("PE\0REZ", 6));
-    const QByteArray indefinido = LineaRetencion({{5, QStringLiteral("CALLE \x01")}}).toLatin1().replace('\x01', '\x81');
+    const QByteArray indefinido =
+        LineaRetencion({{5, QStringLiteral("CALLE \x01")}}).toLatin1().replace('\x01', '\x81');
     const QByteArray bel = LineaRetencion({{19, QStringLiteral("LUGAR\x07")}}).toLatin1();
     Dlg::Guion guion;
     guion.Boton(Dlg::vbOK).Boton(Dlg::vbOK).Boton(Dlg::vbOK).Boton(Dlg::vbOK).Boton(Dlg::vbYes).Boton(Dlg::vbOK);
@@ -183,8 +184,10 @@ TEST_F(ImportarHostil, NoRegistrationKeyOrAnotherTableStoresNothing)
     }
     Estructura otra;
     EXPECT_FALSE(LeerEstructura(base->Datos(), QStringLiteral("CMD"), QStringLiteral("CMD_ID"), otra));
-    EXPECT_FALSE(LeerEstructura(base->Datos(), QStringLiteral("Form_AgentRetencion"), QStringLiteral("AgPer_ID"), otra));
-    EXPECT_TRUE(LeerEstructura(base->Datos(), QStringLiteral("form_agentpercepcion"), QStringLiteral("AGPER_ID"), otra));
+    EXPECT_FALSE(
+        LeerEstructura(base->Datos(), QStringLiteral("Form_AgentRetencion"), QStringLiteral("AgPer_ID"), otra));
+    EXPECT_TRUE(
+        LeerEstructura(base->Datos(), QStringLiteral("form_agentpercepcion"), QStringLiteral("AGPER_ID"), otra));
     // A structure made by hand for another table is refused by the engine too.
     Estructura cmd = ret;
     cmd.tabla = QStringLiteral("CMD");

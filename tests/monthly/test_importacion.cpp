@@ -109,9 +109,10 @@ TEST_F(Importacion, RejectedLinesAreCountedAndListed)
     EXPECT_EQ(Mensajes(r), QStringList{QStringLiteral("Se rechazaron 4 registros...")});
     QStringList avisos;
     for (const Rechazo& x : r.avisos) avisos << QStringLiteral("%1 %2").arg(x.linea).arg(x.motivo);
-    EXPECT_EQ(avisos,
-              (QStringList{"2 fecha no válida: no es fecha", "3 importe no numérico o 0", "4 CUIT erróneo, guardada sin CUIT",
-                           "5 importe no numérico o 0", "6 más de 4096 caracteres"}));
+    EXPECT_EQ(
+        avisos,
+        (QStringList{"2 fecha no válida: no es fecha", "3 importe no numérico o 0", "4 CUIT erróneo, guardada sin CUIT",
+                     "5 importe no numérico o 0", "6 más de 4096 caracteres"}));
     EXPECT_EQ(base->Crudo()
                   .Valor(QStringLiteral("Select Per_CUIT from Retenciones Where Per_Concepto = 'MAL CUIT'"))
                   .toString(),

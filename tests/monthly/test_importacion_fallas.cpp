@@ -57,8 +57,8 @@ protected:
             ++preguntas;
             return true;
         };
-        return Importar(base->Datos(), QStringLiteral("Retenciones"), sid, QStringLiteral("11"),
-                        QStringLiteral("2003"), archivo, a);
+        return Importar(base->Datos(), QStringLiteral("Retenciones"), sid, QStringLiteral("11"), QStringLiteral("2003"),
+                        archivo, a);
     }
     qlonglong filas() { return base->Crudo().Contar(QStringLiteral("Retenciones")); }
 
@@ -96,7 +96,8 @@ TEST_F(ImportacionConFallas, ADiskFaultEndsTheRunStoresNothingAndNamesTheCause)
         EXPECT_EQ(filas(), 0);
         const QStringList m = Mensajes(r);
         ASSERT_FALSE(m.isEmpty());
-        EXPECT_TRUE(m[0].startsWith(QStringLiteral("Error al acceder a la base de datos...\r\n"))) << m[0].toStdString();
+        EXPECT_TRUE(m[0].startsWith(QStringLiteral("Error al acceder a la base de datos...\r\n")))
+            << m[0].toStdString();
         EXPECT_TRUE(m[0].contains(QLatin1String(c.causa))) << m[0].toStdString();
         EXPECT_FALSE(m.join(QString()).contains(QStringLiteral("satisfactoriamente")));
     }
@@ -190,7 +191,8 @@ TEST_F(ImportacionHostil, EachLineIsStoredExactlyOrRefusedWithItsReason)
     for (const Caso& c : casos) contenido += c.fecha + "\tX\t" + c.monto + "\tN\t\n";
     contenido += QByteArray("01/11/2003\tCON\0NUL\t10\tN\t\n", 25);
     contenido += QByteArray("01/11/2003\tBYTE \x81 INDEFINIDO\t10\tN\t\n");
-    contenido += "01/11/2003\tPE\xC3\x91" "A UTF-8\t10\tN\t\n";
+    contenido += "01/11/2003\tPE\xC3\x91"
+                 "A UTF-8\t10\tN\t\n";
     {
         QFile f(archivo);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -212,7 +214,8 @@ TEST_F(ImportacionHostil, EachLineIsStoredExactlyOrRefusedWithItsReason)
             EXPECT_DOUBLE_EQ(montos[guardada++][0].toDouble(), c.guardado);
             EXPECT_FALSE(motivos.contains(linea));
         } else {
-            EXPECT_TRUE(motivos.value(linea).startsWith(QString::fromUtf8(c.motivo))) << motivos.value(linea).toStdString();
+            EXPECT_TRUE(motivos.value(linea).startsWith(QString::fromUtf8(c.motivo)))
+                << motivos.value(linea).toStdString();
         }
     }
     EXPECT_EQ(motivos.value(linea + 1), QStringLiteral("carácter de control en el registro"));

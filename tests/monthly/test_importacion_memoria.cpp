@@ -40,8 +40,8 @@ TEST_F(ConBaseTemporal, AJunkFileOf200MegabytesKeepsMemoryBounded)
         while (f.size() < tamano) ASSERT_EQ(f.write(bloque), bloque.size());
     }
     const long antes = picoKb();
-    const Resultado r = Importar(d, QStringLiteral("Retenciones"), sid, QStringLiteral("11"), QStringLiteral("2003"),
-                                 archivo, {});
+    const Resultado r =
+        Importar(d, QStringLiteral("Retenciones"), sid, QStringLiteral("11"), QStringLiteral("2003"), archivo, {});
     const long crecimiento = picoKb() - antes;
     QFile::remove(archivo);
     EXPECT_TRUE(r.confirmado);

@@ -56,8 +56,10 @@ TEST(LecturaValores, HostileAmountsAreRefusedAndPlainOnesReadExactly)
     for (const Caso& c : casos) {
         const Importe i = LeerImporte(QString::fromUtf8(c.texto), monto);
         EXPECT_EQ(i.ok, c.ok) << c.texto << " " << i.motivo.toStdString();
-        if (c.ok) EXPECT_DOUBLE_EQ(i.valor, c.valor) << c.texto;
-        else EXPECT_FALSE(i.motivo.isEmpty()) << c.texto;
+        if (c.ok)
+            EXPECT_DOUBLE_EQ(i.valor, c.valor) << c.texto;
+        else
+            EXPECT_FALSE(i.motivo.isEmpty()) << c.texto;
     }
     // Where the register takes no minus, a negative is refused with its reason.
     const Importe negativo = LeerImporte(QStringLiteral("-5"), ReglaImporte{});
@@ -112,8 +114,10 @@ TEST(LecturaValores, DatesOutsideTheProgramsYearsOrThePeriodAreRefused)
     for (const Caso& c : casos) {
         const Fecha f = LeerFecha(QString::fromUtf8(c.texto));
         EXPECT_EQ(f.ok, c.dia.isValid()) << c.texto << " " << f.motivo.toStdString();
-        if (c.dia.isValid()) EXPECT_EQ(f.dia, c.dia) << c.texto;
-        else EXPECT_FALSE(f.motivo.isEmpty()) << c.texto;
+        if (c.dia.isValid())
+            EXPECT_EQ(f.dia, c.dia) << c.texto;
+        else
+            EXPECT_FALSE(f.motivo.isEmpty()) << c.texto;
     }
     const Fecha tarde = LeerFecha(QStringLiteral("16/12/2003"), QDate(2003, 12, 15));
     EXPECT_FALSE(tarde.ok);
