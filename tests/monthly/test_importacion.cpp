@@ -168,6 +168,8 @@ TEST_F(Importacion, StatisticsAndThePanel)
     guion.Archivo(archivo);
     f.Importar_Click();
     ASSERT_TRUE(f.vsImport->isVisible());
+    ASSERT_FALSE(guion.Preguntas().empty());
+    EXPECT_EQ(guion.Preguntas()[0].contextoAyuda, 500); // the open-file dialog's help
     EXPECT_FALSE(f.Guardar->isEnabled());
     EXPECT_EQ(f.vsImport->Lab_NumReg->text(), QStringLiteral("Primeros 200 registros..."));
     EXPECT_EQ(f.vsImport->Muestra.Value(0, 4).toString(), QStringLiteral("30 71234567 1"));
