@@ -223,8 +223,12 @@ ResultadoCopia CopiarComercios(AccesoDatos& datos, qlonglong origen, qlonglong d
     if (origen <= 0 || destino <= 0) return r;
     if (datos.AbrirConsulta(
             QStringLiteral("Select * from Form_Cp01_Comercios Where Cp01_ID = ") + QString::number(origen), fuentes) !=
-        1)
-        return r; // nothing to copy from
+        1) {
+        // Unread is not "no stores": the new filing would be saved without them.
+        r.ok = false;
+        r.error = datos.UltimoError();
+        return r;
+    }
     if (fuentes.Eof()) return r;
 
     // Part of the caller's save when it runs one (then a savepoint).
