@@ -1,6 +1,7 @@
 #include "agents/FormularioNCARP.h"
 
 #include "agents/ImportacionRegistro.h"
+#include "platform/Dinero.h"
 #include "platform/VB.h"
 #include "platform/VSPrinter.h"
 #include "shell/Formularios.h"
@@ -30,7 +31,7 @@ QString Total(const Datos& d)
 {
     qint64 c = 0;
     for (size_t i = 0; i < d.lineas.size() && i < size_t(kLineas); ++i)
-        if (const auto v = Numero(d.lineas[i].importeNC)) c += Importacion::Centesimos(*v);
+        if (const auto v = Numero(d.lineas[i].importeNC)) c += Dinero::Centesimos(*v);
     return Importacion::FormatoImporte(double(c) / 100);
 }
 

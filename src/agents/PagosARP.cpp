@@ -6,6 +6,9 @@
 #include "platform/VB.h"
 #include "shell/Vencimientos.h"
 
+#include <QDir>
+#include <QSet>
+
 namespace PagosARP {
 
 namespace {
@@ -264,8 +267,17 @@ std::optional<QString> BuscarNumero(AccesoDatos& datos, const Declaracion& d)
     return n;
 }
 
-QString NumeroNuevo(AccesoDatos& datos, const std::function<QString()>& sortear)
+QString NumeroNuevo(AccesoDatos& datos, const std::function<QString()>& sortear, const QString& carpetaArchivos)
 {
+    // The declaration files already in the folder, by name without regard to
+    // case (a re-scrambled external file is named "Ap02_").
+    QSet<QString> archivos;
+    if (!carpetaArchivos.isEmpty())
+        for (const QString& n : QDir(carpetaArchivos).entryList(QDir::Files)) archivos.insert(n.toLower());
+    auto enArchivos = [&](const QString& n) {
+        return archivos.contains(QStringLiteral("ib16_") + n + QStringLiteral(".txt")) ||
+            archivos.contains(QStringLiteral("ap02_") + n + QStringLiteral(".txt"));
+    };
     static const char* const kChequeos[] = {
         "Select TOP 1 AgPer_DDJJNumForm From Form_AgentPercepcion Where AgPer_DDJJNumForm = ?",
         "Select TOP 1 AgRet_DDJJNumForm From Form_AgentRetencion Where AgRet_DDJJNumForm = ?",
@@ -273,6 +285,7 @@ QString NumeroNuevo(AccesoDatos& datos, const std::function<QString()>& sortear)
     };
     for (int intento = 0; intento < 1000; ++intento) {
         const QString n = sortear();
+        if (enArchivos(n)) continue;
         bool libre = true;
         for (const char* sql : kChequeos) {
             const std::optional<bool> hay = Existe(datos, QString::fromLatin1(sql), {n});

@@ -66,7 +66,10 @@ void Frm_SID3::construir()
         auto* e = new QLineEdit(padre);
         e->setObjectName(nombre);
         if (!columna.isEmpty()) e->setProperty("DataField", columna);
-        if (largo > 0) e->setMaxLength(largo);
+        if (largo > 0 && importe)
+            FijarAnchoTecleo(e, largo);
+        else if (largo > 0)
+            e->setMaxLength(largo);
         if (importe) {
             FijarTag(e, QStringLiteral("Numero"));
             e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
