@@ -8,7 +8,6 @@
 // number or day ("2e3", "&H20", "(50)", "1.5e400", "31/02/2003", "1/1/1850").
 #include "platform/Regional.h"
 
-#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QStringView>
@@ -25,7 +24,10 @@ struct Importe {
     bool ok = false;
     double valor = 0; // the whole value written
     QString motivo; // why it was refused ("" when ok)
-    QByteArray normal; // "-1234.5678": the digits as written, "." as the decimal point
+    // "-1234.5678": the digits as written, "." as the decimal point (no
+    // allocation: an import reads millions of them).
+    char normal[40] = {};
+    int largo = 0;
     // The value cut (not rounded) to `decimales`, as the register stores it.
     double Cortado(int decimales) const;
 };
