@@ -806,6 +806,9 @@ void Frm_SID3::ponerImpuestoFila(int fila)
 
 void Frm_SID3::CalculaZirodozo()
 {
+    // A cell being typed is committed first (its format event stores a typed
+    // exemption and recomputes): the steps below read what the cell shows.
+    TDBGrid1->TerminarEdicion();
     Recalculando = true;
     setCursor(Qt::WaitCursor);
     const int fila = TDBGrid1->Bookmark(), col = TDBGrid1->Col();
