@@ -132,6 +132,11 @@ public:
     // bool as Jet's -1/0, an invalid QVariant as NULL.
     QString Ejecutar(const QString& sql, const QString& exito, const QVariantList& valores);
     bool HuboError() const;
+    // The last failure was the database's own (full disk, I/O error, a lock
+    // held too long, a damaged file, the transaction rolled back by the
+    // database), not a value the statement refused: a run of many rows stops.
+    bool FalloDeBase() const;
+    static bool EsFalloDeBase(int codigoSqlite);
     // Description of the last failure (never holds the password).
     QString UltimoError() const;
     // Key assigned by the last insert.
@@ -172,6 +177,10 @@ private:
     friend class Recordset;
     friend class SentenciaPreparada;
     friend class LectorConsulta;
+    friend class Transaccion;
+    void entrarTransaccion();
+    void salirTransaccion();
+    QString motivoTransaccionTerminada() const;
     std::unique_ptr<Datos> d;
 };
 
@@ -189,11 +198,14 @@ public:
     // Binds the values (as AccesoDatos::Ejecutar does) and runs the statement.
     bool Ejecutar(const QVariantList& valores);
     QString Error() const { return error_; }
+    // The last run failed for the database's own reason (AccesoDatos::FalloDeBase).
+    bool FalloDeBase() const;
 
 private:
     AccesoDatos& datos_;
     sqlite3_stmt* st_ = nullptr;
     QString error_;
+    int codigo_ = 0;
 };
 
 // A read-only query stepped one row at a time, for long passes (a declaration
@@ -227,4 +239,3 @@ private:
 // The one quoting helper: a text as an SQL string literal ('O''Brien').
 // Every value that comes from a user, a file or another row enters a statement through it.
 QString SqlTexto(const QString& texto);
-
