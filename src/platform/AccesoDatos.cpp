@@ -667,6 +667,24 @@ QVariant Recordset::Campo(int i) const
 }
 QVariant Recordset::Campo(const QString& nombre) const { return Campo(IndiceCampo(nombre)); }
 
+FilasRecordset Recordset::Instantanea() const
+{
+    FilasRecordset f;
+    if (!d->abierto) return f;
+    f.v_ = d->v; // shared, not copied
+    for (const Columna& c : d->cols) f.tipos_.push_back(c.tipo);
+    f.ancho_ = d->ancho();
+    f.base_ = d->base;
+    f.filas_ = d->filas;
+    return f;
+}
+
+QVariant FilasRecordset::Campo(int fila, int columna) const
+{
+    if (fila < 0 || fila >= filas_ || columna < 0 || columna >= int(tipos_.size())) return QVariant();
+    return leido(v_[qsizetype(fila) * ancho_ + base_ + columna], Recordset::Tipo(tipos_[size_t(columna)]));
+}
+
 QString Recordset::Texto(const QString& nombre) const
 {
     const int i = IndiceCampo(nombre);
@@ -1236,8 +1254,85 @@ bool SentenciaPreparada::Ejecutar(const QVariantList& valores)
     codigo_ = SQLITE_OK;
     return true;
 }
-
 bool SentenciaPreparada::FalloDeBase() const { return AccesoDatos::EsFalloDeBase(codigo_); }
+
+LectorConsulta::LectorConsulta(AccesoDatos& datos, const QString& sqlJet, const QVariantList& valores)
+    : db_(datos.Manejador())
+{
+    AccesoDatos::Datos& d = *datos.d;
+    if (!db_) {
+        error_ = QStringLiteral("La base de datos no está abierta");
+        return;
+    }
+    const TraduccionJet tr = TraducirJet(CalificarColumnas(sqlJet, d.catalogo()), d.esquema);
+    if (!tr.Ok()) {
+        error_ = tr.error;
+        return;
+    }
+    st_ = d.preparar(tr.sql);
+    if (!st_) {
+        error_ = d.error;
+        return;
+    }
+    if (!ligarTodos(st_, valores, error_)) {
+        sqlite3_finalize(st_);
+        st_ = nullptr;
+        return;
+    }
+    for (int c = 0, n = sqlite3_column_count(st_); c < n; ++c) {
+        nombres_ << QString::fromUtf8(sqlite3_column_name(st_, c));
+        const char* decl = sqlite3_column_decltype(st_, c);
+        int tamano = 0;
+        Recordset::Tipo tipo = tipoDeclarado(decl ? QString::fromUtf8(decl) : QString(), &tamano);
+        if (!decl && tr.aliasFecha.contains(nombres_.last().toLower())) tipo = Recordset::adDate;
+        tipos_.push_back(tipo);
+    }
+}
+
+LectorConsulta::~LectorConsulta() { sqlite3_finalize(st_); }
+
+bool LectorConsulta::Siguiente()
+{
+    if (!st_) return false;
+    const int rc = sqlite3_step(st_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) error_ = QString::fromUtf8(sqlite3_errmsg(db_));
+    sqlite3_finalize(st_);
+    st_ = nullptr;
+    return false;
+}
+
+QVariant LectorConsulta::Campo(int columna) const
+{
+    if (!st_ || columna < 0 || columna >= int(tipos_.size())) return QVariant();
+    const auto tipo = Recordset::Tipo(tipos_[size_t(columna)]);
+    // The common kinds read straight into their value, with no intermediate
+    // copy per field; the rest as a Recordset reads them.
+    switch (sqlite3_column_type(st_, columna)) {
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_TEXT:
+        if (tipo == Recordset::adLongVarBinary || tipo == Recordset::adDate) break;
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st_, columna)),
+                                          sqlite3_column_bytes(st_, columna)));
+    case SQLITE_FLOAT:
+    case SQLITE_INTEGER:
+        if (tipo == Recordset::adDouble || tipo == Recordset::adCurrency)
+            return QVariant(sqlite3_column_double(st_, columna));
+        break;
+    default:
+        break;
+    }
+    return leido(valorColumna(st_, columna), tipo);
+}
+
+int LectorConsulta::IndiceCampo(const QString& nombre) const
+{
+    for (int i = 0; i < nombres_.size(); ++i)
+        if (nombres_[i].compare(nombre, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
 int AccesoDatos::AbrirConsultaEditable(const QString& sql, Recordset& rs) { return d->abrir(sql, rs, true, this); }
 
 // ---- Bound controls ----
