@@ -23,7 +23,11 @@ bool EscribeArchivoPresentacion(const QString& nombreArchivo, const QStringList&
         return falla(QStringLiteral("No se puede crear la carpeta ") + QDir::toNativeSeparators(carpeta));
 
     QByteArray bytes;
-    for (const QString& linea : lineas) bytes += Cp1252::Codificar(Enmascara(linea, clave)) + QByteArrayLiteral("\r\n");
+    const QByteArray claveCp1252 = Cp1252::Codificar(clave);
+    for (const QString& linea : lineas) {
+        bytes += EnmascaraLinea(linea, claveCp1252);
+        bytes += "\r\n";
+    }
 
     QSaveFile f(ruta);
     if (!f.open(QIODevice::WriteOnly))
