@@ -157,6 +157,7 @@ private:
     void ponerVencimiento();
     void imprimirDeclaracion();
     void imprimirBoleta();
+    bool boletaCabe();
     bool imprimirPreparado();
     void cabeceraPagina();
     QString importe(double v) const;

@@ -72,12 +72,16 @@ std::vector<Caja> CajasBoleta()
             {0.7, 8.5, 8.8, 9.3}};
 }
 
-void ImprimirBoleta(VSPrinter& vp, const DatosBoleta& d)
+bool ImprimirBoleta(VSPrinter& vp, const DatosBoleta& d)
 {
+    // A slip whose code would read as other figures is not drawn at all.
+    const std::optional<QString> codigo =
+        PagosARP::CodigoBarras(d.numAgente, d.periodo, d.numero, d.fechaPago, d.importe);
+    if (!codigo) return false;
+    const QString& b = *codigo;
     vp.FontName(QStringLiteral("Arial"));
     vp.FontBold(false);
     vp.FontSize(8.25);
-    const QString b = PagosARP::CodigoBarras(d.numAgente, d.periodo, d.numero, d.fechaPago, d.importe);
     for (int k = 0; k < 3; ++k) {
         const double dy = 9.92 * k;
         Formularios::DibujarEncabezado(vp, T(0.7), T(0.45 + dy), 7);
@@ -96,6 +100,7 @@ void ImprimirBoleta(VSPrinter& vp, const DatosBoleta& d)
         bc.Dibujar(vp, int(std::lround(T(10.00))), int(std::lround(T(7.00 + dy))), int(std::lround(T(9.00))),
                    int(std::lround(T(1.40))));
     }
+    return true;
 }
 
 // ---- Declaration ---------------------------------------------------------------------------

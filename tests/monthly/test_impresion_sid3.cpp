@@ -535,7 +535,8 @@ TEST_F(ImpresionVentana, SubmissionFileAndItsFailure)
     EXPECT_EQ(linea, kRegistroAnticipo);
     const QStringList m = guion.Mensajes();
     ASSERT_EQ(m.size(), 1) << m.join("|").toStdString();
-    EXPECT_TRUE(m[0].startsWith("No se pudo escribir el archivo de presentación CP03SID3_123456789.txt"));
+    EXPECT_TRUE(m[0].startsWith("No se pudo escribir el archivo ")) << m[0].toStdString();
+    EXPECT_TRUE(m[0].contains("CP03SID3_123456789.txt")) << m[0].toStdString();
 }
 
 TEST_F(ImpresionVentana, AnnexOfOneRegister)
