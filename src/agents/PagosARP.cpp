@@ -407,11 +407,11 @@ std::optional<QString> CodigoBarras(const QString& numAgente, const QString& per
         const char* nombre;
     };
     QString t;
-    for (const Campo& c : {Campo{numAgente, 5, "número de agente"}, Campo{periodo, 6, "período"},
-                           Campo{numero, 7, "número de boleta"}, Campo{fechaPago, 8, "fecha de pago"}}) {
+    for (const Campo& c : {Campo{numAgente, 5, "El número de agente"}, Campo{periodo, 6, "El período"},
+                           Campo{numero, 7, "El número de boleta"}, Campo{fechaPago, 8, "La fecha de pago"}}) {
         const QString d = Digitos(c.texto, c.ancho);
         if (d.size() > c.ancho)
-            return rechazar(QStringLiteral("El ") + QString::fromUtf8(c.nombre) +
+            return rechazar(QString::fromUtf8(c.nombre) +
                             QStringLiteral(" no cabe en el código de barras de la boleta..."));
         t += d;
     }
