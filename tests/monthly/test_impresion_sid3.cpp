@@ -587,6 +587,8 @@ TEST_F(ImpresionVentana, AnnexRowsKeepTheirCellsWhateverTheConceptHolds)
         EXPECT_EQ(t.mid(i + 2, 4), (QStringList{"10", "2003", "AGENTE SA", "30-71234567-1"})) << concepto.toStdString();
     }
     EXPECT_EQ(t.count("30-71234567-1"), 2);
+    if (const char* c = getenv("ORMELA_CAPTURAS"))
+        vp().ImagenPagina(1, 100).save(QString::fromLocal8Bit(c) + "/cp03_anexo_separadores.png");
 }
 
 TEST_F(ImpresionVentana, AnnexOfOneRegister)
