@@ -24,8 +24,19 @@ function(ormela_tests folder)
     add_executable(${exe} ${t} ${helpers})
     target_link_libraries(${exe} PRIVATE ormela_testsupport ${ARGN})
     add_test(NAME ${exe} COMMAND ${exe} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-    set_tests_properties(${exe} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORMELA_SOURCE_DIR=${CMAKE_SOURCE_DIR};ORMELA_BINARY_DIR=${CMAKE_BINARY_DIR}"
-      TIMEOUT 600)
+    set(entorno "ORMELA_SOURCE_DIR=${CMAKE_SOURCE_DIR};ORMELA_BINARY_DIR=${CMAKE_BINARY_DIR}")
+    if(name MATCHES "capturas")
+      # The window pictures are taken, and the layouts checked, on the two
+      # screens the program is used on; the smaller one under the plain name.
+      set_tests_properties(${exe} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_SOURCE_DIR}/cmake/pantalla_1024x768.json;${entorno}"
+        TIMEOUT 600)
+      add_test(NAME ${exe}_1280x1024 COMMAND ${exe} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+      set_tests_properties(${exe}_1280x1024 PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_SOURCE_DIR}/cmake/pantalla_1280x1024.json;${entorno}"
+        TIMEOUT 600)
+    else()
+      set_tests_properties(${exe} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${entorno}" TIMEOUT 600)
+    endif()
   endforeach()
 endfunction()

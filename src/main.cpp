@@ -1,4 +1,5 @@
 // ORMELA: the program's entry point. The start-up sequence itself lives in the shell.
+#include "platform/Regional.h"
 #include "shell/Main.h"
 
 #include <QApplication>
@@ -31,6 +32,9 @@ int main(int argc, char** argv)
     // start refuses), never because the last visible window went away: the
     // maintenance window opens only after the main window has closed.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // Qt's own dialogs speak the program's language.
+    Regional::CargarTraduccionesQt();
 
     RegistrarModulos();
 

@@ -85,7 +85,7 @@ public:
     VistaImpresion* Vista = nullptr;
     VSPrinter* VSPrinter1() const;
 
-    static constexpr int kAyuda = 1190;
+    static constexpr int kAyuda = 910;
 
     // ---- State
     QDate Var_Desde, Var_Hasta, FechaVencimiento; // invalid = none

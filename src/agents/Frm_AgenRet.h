@@ -44,7 +44,7 @@ public:
     VistaImpresion* Vista = nullptr;
     VSPrinter* VSPrinter1() const;
 
-    static constexpr int kAyuda = 1150;
+    static constexpr int kAyuda = 1140;
 
     // ---- Life cycle
     // The first activation loads the agent's frame; later ones only prepare the window.

@@ -38,7 +38,7 @@ public:
     explicit Frm_Claves(const EntradaClaves& entrada, QWidget* padre = nullptr);
     ~Frm_Claves() override;
 
-    static constexpr int kAyuda = 1170;
+    static constexpr int kAyuda = 910;
 
     QGroupBox* Frame1[3] = {};
     QCheckBox* Chk_Form_Cp01 = nullptr;

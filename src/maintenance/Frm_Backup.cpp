@@ -5,6 +5,7 @@
 #include "maintenance/Discador.h"
 #include "maintenance/Frm_Discador.h"
 #include "platform/AccesoDatos.h"
+#include "platform/Ayuda.h"
 #include "platform/ArchivoSeguro.h"
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
@@ -101,6 +102,7 @@ void Frm_Backup::FijarRaizUnidadActual(std::function<QString()> raiz) { raizUnid
 Frm_Backup::Frm_Backup(QWidget* padre) : QWidget(padre, Qt::Window)
 {
     setObjectName(QStringLiteral("Frm_Backup"));
+    setProperty("HelpContextID", Ayuda::ContextoDeVentana(objectName()));
     setWindowTitle(QStringLiteral("Respaldo y Recuperación de datos"));
 
     auto boton = [this](const char* nombre, const QString& texto, const QString& ayuda) {
@@ -120,9 +122,6 @@ Frm_Backup::Frm_Backup(QWidget* padre) : QWidget(padre, Qt::Window)
     Cmd_ActualizarWeb = boton("Cmd_ActualizarWeb", QStringLiteral("Actualizar Web"), QString());
     Cmd_Discar = boton("Cmd_Discar", QStringLiteral("Discar"), QString());
     Command1 = boton("Command1", QStringLiteral("&Salir"), QStringLiteral("Salir del programa..."));
-    // Until the first activation says which connection there is.
-    Cmd_ActualizarWeb->setEnabled(false);
-    Cmd_Discar->setEnabled(false);
 
     Mayor = new BarraEstado(true, this);
     Mayor->setObjectName(QStringLiteral("Mayor"));
@@ -130,6 +129,8 @@ Frm_Backup::Frm_Backup(QWidget* padre) : QWidget(padre, Qt::Window)
     Menor->setObjectName(QStringLiteral("Menor"));
     Lab_Web = new QLabel(this);
     Lab_Web->setObjectName(QStringLiteral("Lab_Web"));
+    // A long status (an update's error) wraps rather than widen the window.
+    Lab_Web->setWordWrap(true);
     OrigenInclude = new QLabel(QStringLiteral("\\*.mdb"), this);
     OrigenInclude->setObjectName(QStringLiteral("OrigenInclude"));
     OrigenInclude->hide();
@@ -149,6 +150,10 @@ Frm_Backup::Frm_Backup(QWidget* padre) : QWidget(padre, Qt::Window)
     capa->addWidget(Mayor);
     capa->addWidget(Menor);
     capa->addWidget(Lab_Web);
+
+    // The buttons' state does not wait for an activation, which a window
+    // opened as the main window closes may never get.
+    Form_Activate();
 
     connect(CopiarDiskette, &QPushButton::clicked, this, &Frm_Backup::CopiarDiskette_Click);
     connect(RecupDeDiskette, &QPushButton::clicked, this, &Frm_Backup::RecupDeDiskette_Click);

@@ -35,7 +35,7 @@ Frm_Registraciones::Frm_Registraciones(const EntradaRegistros& entrada, QWidget*
 {
     setObjectName(QStringLiteral("Frm_Registraciones"));
     setWindowTitle(QStringLiteral("Registraciones"));
-    SetHelpContextID(510);
+    SetHelpContextID(1050);
     construir();
     crearImportacion();
 }

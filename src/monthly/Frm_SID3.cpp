@@ -46,7 +46,7 @@ qlonglong clave(const QLabel* l) { return l ? AbrirModulos::ValorNumerico(l->tex
 Frm_SID3::Frm_SID3(const EntradaSid3& entrada, QWidget* padre) : Ventana(padre), entrada_(entrada)
 {
     setObjectName(QStringLiteral("Frm_SID3"));
-    SetHelpContextID(800);
+    SetHelpContextID(540);
     // Typed letters become capitals and Enter moves to the next field.
     SetVentanaDeDatos(true);
     construir();
@@ -310,6 +310,10 @@ void Frm_SID3::construir()
             contrib_[i] = caja(contrib, NombreControl(QStringLiteral("Contrib"), i), QString::fromLatin1(kRegistros[i]),
                                12, true);
             contrib_[i]->setReadOnly(true);
+            // The box is filled from its register only: say where a click leads.
+            static const char* const kRegistro[4] = {"Retenciones", "Percepciones", "Otros Pagos", "Compensaciones"};
+            contrib_[i]->setToolTip(QStringLiteral("Clic o Enter: abre el registro de ") +
+                                    QString::fromLatin1(kRegistro[i]));
             gc2->addWidget(new QLabel(QStringLiteral("Importe")), i + 1, 0);
             gc2->addWidget(contrib_[i], i + 1, 1);
         }
@@ -927,6 +931,8 @@ int Frm_SID3::indiceDe(QWidget* control, QLineEdit* const* familia, int n) const
 void Frm_SID3::Control_GotFocus(QWidget* control)
 {
     Ventana::Control_GotFocus(control);
+    const bool volvio = focoFuera_;
+    focoFuera_ = false;
     if (control == Exento || control == Gravado || control == NoGravado) {
         auto* e = static_cast<QLineEdit*>(control);
         // Selected once the focus event is over (a click would place the cursor).
@@ -934,20 +940,24 @@ void Frm_SID3::Control_GotFocus(QWidget* control)
             e, [e] { e->selectAll(); }, Qt::QueuedConnection);
     }
     fechasGotFocus(control);
-    if (const int i = indiceDe(control, contrib_, 4); i >= 0) Contrib_GotFocus(i);
+    // A press gives the focus before it reaches the box: the press opens the
+    // register, once. The focus coming back from the register's own dialog
+    // opens nothing.
+    if (const int i = indiceDe(control, contrib_, 4);
+        i >= 0 && !volvio && !(QGuiApplication::mouseButtons() & Qt::LeftButton))
+        Contrib_GotFocus(i);
 }
 
 void Frm_SID3::Control_LostFocus(QWidget* control)
 {
     Ventana::Control_LostFocus(control);
+    QWidget* nuevo = QApplication::focusWidget();
+    focoFuera_ = !nuevo || nuevo->window() != this;
     fechasLostFocus(control);
 }
 
 void Frm_SID3::Contrib_GotFocus(int i)
 {
-    focoRecibido_ = true;
-    QMetaObject::invokeMethod(
-        this, [this] { focoRecibido_ = false; }, Qt::QueuedConnection);
     // The clipboard is left alone: it holds what the user copied.
     if (clave(Sid_ID) == 0 && clave(CP01_ID) != 0 && Lst_Periodos->count() > 0) {
         MostrarMensaje(QStringLiteral("Actualizando..."), 0);
@@ -962,6 +972,14 @@ void Frm_SID3::Contrib_GotFocus(int i)
     } else if (Lst_Periodos->count() == 0) {
         Dlg::MsgBox(QStringLiteral("Debe ingresar un nuevo período..."), Dlg::vbOKOnly, QString(), this);
     }
+}
+
+void Frm_SID3::Contrib_MouseDown(int i)
+{
+    if (clave(Sid_ID) == 0 || Lst_Periodos->count() == 0)
+        Contrib_GotFocus(i);
+    else
+        CallRegistraciones(i);
 }
 
 void Frm_SID3::Control_KeyDown(QWidget* control, int& tecla, Qt::KeyboardModifiers shift)
@@ -1001,14 +1019,18 @@ void Frm_SID3::Control_KeyPress(QWidget* control, int& tecla)
 
 bool Frm_SID3::eventFilter(QObject* obj, QEvent* ev)
 {
-    if (ev->type() == QEvent::MouseButtonPress) {
-        if (obj == Pic_IngNuevoPer) {
-            Pic_IngNuevoPer_Click();
-            return true;
-        }
-        // The press that gave the box the focus has already opened the registers.
-        for (int i = 0; i < 4; ++i)
-            if (obj == contrib_[i] && !focoRecibido_) CallRegistraciones(i);
+    if (ev->type() == QEvent::MouseButtonPress && obj == Pic_IngNuevoPer) {
+        Pic_IngNuevoPer_Click();
+        return true;
     }
-    return Ventana::eventFilter(obj, ev);
+    // A press the base swallows (the control left refused) opens nothing.
+    if (Ventana::eventFilter(obj, ev)) return true;
+    if (ev->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(ev)->button() == Qt::LeftButton) {
+        for (int i = 0; i < 4; ++i)
+            if (obj == contrib_[i]) {
+                Contrib_MouseDown(i);
+                return true;
+            }
+    }
+    return false;
 }

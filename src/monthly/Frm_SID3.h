@@ -198,6 +198,8 @@ private:
     void refrescarEtiquetas();
     void Alias_Change(int i);
     void Contrib_GotFocus(int i);
+    // What a press on deduction box i does: stores a new return first, then opens its register.
+    void Contrib_MouseDown(int i);
     void vsIndexTab1_Cambio(int pagina);
     void grillaFormatText(int col, QString& valor, int bookmark);
     void grillaKeyPress(int& tecla);
@@ -213,5 +215,7 @@ private:
     bool activacionPendiente_ = false;
     bool enBalance_ = false;
     bool cerrando_ = false;
-    bool focoRecibido_ = false;
+    // The focus last left for another window (a dialog, another program): its
+    // coming back is no entry into a deduction box.
+    bool focoFuera_ = false;
 };

@@ -71,8 +71,12 @@ void Frm_SID3::CalculaInteres()
                                 CrLf +
                                 QStringLiteral("Ud. debe tener cargado el índice correspondiente al mes de pago..."),
                             Dlg::vbOKOnly, QString(), this);
+                // The return holds unsaved typing: the date is emptied and
+                // typed again, the window stays.
                 p.caja->setText(QString());
-                CerrarDespues();
+                // After the focus move that led here has ended.
+                QMetaObject::invokeMethod(
+                    p.caja, [c = p.caja] { c->setFocus(); }, Qt::QueuedConnection);
                 return;
             }
             *p.indice = i.valor;
@@ -90,23 +94,31 @@ void Frm_SID3::conectarFechas()
     Interes->setReadOnly(true); // computed until the dates page says it is a Rectificativa
     AlValidar(FechaVto, [this] {
         const QString t = FechaVto->text();
-        if (VB::IsDate(t)) {
-            FechaVto->setText(textoFecha(VB::CDate(t)));
+        const QDate d = Utilidades::LeerFecha(t);
+        if (d.isValid()) {
+            FechaVto->setText(textoFecha(d));
             return true;
         }
-        Dlg::MsgBox(t.isEmpty() ? QStringLiteral("Ingrese una fecha de vencimiento válida...") : formatoFecha(),
-                    Dlg::vbOKOnly, QString(), this);
-        CalculaDefault();
+        if (t.trimmed().isEmpty()) {
+            Dlg::MsgBox(QStringLiteral("Ingrese una fecha de vencimiento válida..."), Dlg::vbOKOnly, QString(), this);
+            CalculaDefault();
+            return false;
+        }
+        // An unreadable date is emptied and typed again.
+        Dlg::MsgBox(formatoFecha(), Dlg::vbOKOnly, QString(), this);
+        FechaVto->setText(QString());
         return false;
     });
     AlValidar(FechaPago, [this] {
         const QString t = FechaPago->text();
-        if (t.isEmpty()) return true;
-        if (VB::IsDate(t)) {
-            FechaPago->setText(textoFecha(VB::CDate(t)));
+        if (t.trimmed().isEmpty()) return true;
+        const QDate d = Utilidades::LeerFecha(t);
+        if (d.isValid()) {
+            FechaPago->setText(textoFecha(d));
             return true;
         }
         Dlg::MsgBox(formatoFecha(), Dlg::vbOKOnly, QString(), this);
+        FechaPago->setText(QString());
         return false;
     });
     AlValidar(ImporteDepositado, [this] {
@@ -152,6 +164,9 @@ void Frm_SID3::fechasLostFocus(QWidget* control)
 
 void Frm_SID3::FechaVto_LostFocus()
 {
+    // An empty or unreadable due date is its check's to answer (the focus may
+    // have left only for that check's message box).
+    if (!VB::IsDate(FechaVto->text())) return;
     const QDate d = VB::CDate(FechaVto->text());
     if (d.isValid() && VtoPropuesto.isValid() && d.month() == VtoPropuesto.month() && d.year() == VtoPropuesto.year()) {
         if (FechaVto->text() != MiModulo::ValorAuxiliar.toString()) {
@@ -174,13 +189,22 @@ void Frm_SID3::FechaVto_LostFocus()
 
 void Frm_SID3::FechaPago_LostFocus()
 {
-    if (!VB::IsDate(FechaPago->text())) {
-        CalculaDefault();
-        if (!VB::IsDate(FechaPago->text())) {
-            Dlg::MsgBox(QStringLiteral("Error calculo de fechas..."), Dlg::vbOKOnly, QString(), this);
-            CerrarDespues();
+    // The focus can leave for a message box while the box holds a text its
+    // check is about to refuse: that check speaks, not this handler.
+    if (!FechaPago->text().trimmed().isEmpty() && !VB::IsDate(FechaPago->text())) return;
+    if (FechaPago->text().trimmed().isEmpty()) {
+        if (FechaVto->text().isEmpty() && !Txt_Anio->text().isEmpty() && !Txt_Mes->text().isEmpty()) {
+            VtoPropuesto =
+                FechasSid3::VencimientoPropuesto(int(VB::Val(Txt_Mes->text())), int(VB::Val(Txt_Anio->text())));
+            FechaVto->setText(textoFecha(VtoPropuesto));
         }
-        return;
+        const QDate vto = VB::CDate(FechaVto->text());
+        if (!vto.isValid()) {
+            // No due date to start from: the window stays, with its typing.
+            Dlg::MsgBox(QStringLiteral("Error calculo de fechas..."), Dlg::vbOKOnly, QString(), this);
+            return;
+        }
+        FechaPago->setText(textoFecha(FechasSid3::PagoPropuesto(vto, Entorno::Hoy())));
     }
     AccesoDatos& datos = MiModulo::Datos();
     const FechasSid3::Indice i = FechasSid3::LeerIndice(datos, VB::CDate(FechaPago->text()));

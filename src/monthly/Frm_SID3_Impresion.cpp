@@ -173,6 +173,7 @@ void Frm_SID3::Cmd_Imprimir_Click()
         Vista->hide();
         vp.Preview(false);
         NumeroFormulario = Formularios::NumeroFormulario(999999999, QStringLiteral("000000000"));
+        vp.Titulo2(QStringLiteral("Formulario ") + Forma_de_Pago->text());
         SecuenciaImpresion::PrepararDocumento(vp, QStringLiteral("Formulario CP03"));
         Vista->raise();
         if (DialogoImpresora(this)) {

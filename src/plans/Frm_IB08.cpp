@@ -108,7 +108,7 @@ Frm_IB08::Frm_IB08(QWidget* principal, QWidget* padre) : Ventana(padre), princip
     // The cover of the registration concepts.
     Tapa = new QWidget(this);
     Tapa->setObjectName(QStringLiteral("Tapa"));
-    Tapa->setGeometry(0, 0, px(7245), px(1305));
+    Tapa->setGeometry(0, 0, px(7110), px(1305)); // the window's width: a cover wider than it would be cut
     Tapa->setAutoFillBackground(true);
     auto* label2 = new QLabel(QStringLiteral("El formulario se imprimirá en blanco, el mismo debe ser completado por "
                                              "personal de la Tesca del Valdora."),
@@ -145,7 +145,7 @@ Frm_IB08::Frm_IB08(QWidget* principal, QWidget* padre) : Ventana(padre), princip
     Vista = new VistaImpresion(this);
     Vista->Cmd_PreviewCancel()->setText(QStringLiteral("Cancel"));
     Vista->setAutoFillBackground(true); // covers the fields while the slip is previewed
-    Vista->setGeometry(0, 0, px(7155), px(6045));
+    Vista->setGeometry(0, 0, px(7110), px(6045)); // within the window's width: its edge is not cut
     Vista->hide();
     disconnect(Vista->Cmd_PreviewCancel(), nullptr, Vista, nullptr);
     connect(Vista->Cmd_PreviewCancel(), &QPushButton::clicked, this, &Frm_IB08::Cmd_PreviewCancel_Click);

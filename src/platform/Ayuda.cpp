@@ -14,6 +14,40 @@ void enviar(Orden o, int id)
 }
 } // namespace
 
+const std::vector<ContextoVentana>& ContextosDeVentanas()
+{
+    static const std::vector<ContextoVentana> tabla = {
+        {"Frm_Principal", 10},
+        {"Frm_Backup", 40},
+        {"NuevoTramite", 70},
+        {"Inicia", 90},
+        {"Frm_SID3", 540},
+        {"Frm_CP01Menu", 690},
+        {"Frm_CP01", 750},
+        {"Frm_Indices", 840},
+        {"Frm_ARP", 910},
+        {"Frm_Claves", 910},
+        {"Control_ARP", 920},
+        {"Frm_PFP", 970},
+        {"ModifAct", 1000},
+        {"Frm_CP02", 1020},
+        {"Frm_AgenPer", 1030},
+        {"Frm_AgenCred", 1030},
+        {"Frm_Registraciones", 1050},
+        {"Frm_IB08", 1060},
+        {"Frm_IB09", 1130},
+        {"Frm_AgenRet", 1140},
+    };
+    return tabla;
+}
+
+int ContextoDeVentana(const QString& ventana)
+{
+    for (const ContextoVentana& c : ContextosDeVentanas())
+        if (ventana == QLatin1String(c.ventana)) return c.contextId;
+    return 0;
+}
+
 Manejador FijarManejador(Manejador manejador)
 {
     Manejador previo = std::move(actual());

@@ -2,10 +2,21 @@
 // The help service. Windows ask for a topic by its help context id; what
 // opens it is a handler that the shell installs at start (and a test may
 // replace). Without a handler nothing happens.
+#include <QString>
 #include <functional>
 #include <vector>
 
 namespace Ayuda {
+
+// The help context id of each window, by the window's name: the one table
+// every window takes its topic from.
+struct ContextoVentana {
+    const char* ventana;
+    int contextId;
+};
+const std::vector<ContextoVentana>& ContextosDeVentanas();
+// The window's id in that table; 0 when the window is not in it.
+int ContextoDeVentana(const QString& ventana);
 
 enum class Orden { Contexto, Contenido, Cerrar };
 

@@ -110,6 +110,14 @@ QString MaskEdBox::MascaraQt(const QString& mascara)
     return q + QStringLiteral(";_");
 }
 
+void MaskEdBox::mousePressEvent(QMouseEvent* ev)
+{
+    QLineEdit::mousePressEvent(ev);
+    if (mask_.isEmpty() || hasSelectedText()) return;
+    const int libre = Text().indexOf(PromptChar());
+    if (libre >= 0 && cursorPosition() > libre) setCursorPosition(libre);
+}
+
 QString MaskEdBox::Text() const { return mask_.isEmpty() ? QLineEdit::text() : QLineEdit::displayText(); }
 
 void MaskEdBox::SetText(const QString& texto)

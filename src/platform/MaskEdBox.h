@@ -49,6 +49,11 @@ signals:
     // The text changed, by typing or by SetText.
     void Change();
 
+protected:
+    // A click past the first empty place puts the caret on that place: what is
+    // typed then fills the mask from its start, never a place in the middle.
+    void mousePressEvent(QMouseEvent* ev) override;
+
 private:
     QString mask_;
 };

@@ -2,7 +2,11 @@
 
 #include "platform/Entorno.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStringList>
+#include <QTranslator>
 #include <optional>
 
 namespace Regional {
@@ -86,6 +90,23 @@ Alcance::~Alcance()
         fijo = anterior_;
     else
         fijo.reset();
+}
+
+bool CargarTraduccionesQt()
+{
+    static QTranslator* instalada = nullptr;
+    if (instalada) return true;
+    auto* t = new QTranslator(QCoreApplication::instance());
+    const QString carpeta = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!t->load(QLocale(QLocale::Spanish, QLocale::Argentina), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 carpeta) &&
+        !t->load(QStringLiteral("qtbase_es"), carpeta)) {
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    instalada = t;
+    return true;
 }
 
 } // namespace Regional

@@ -42,6 +42,12 @@ void Fijar(const Perfil& perfil);
 // Back to the setting, read again, or the own profile.
 void Restablecer();
 
+// Qt's own texts (the print, page set-up, file and preview dialogs, the
+// standard buttons) in the program's language: installs Qt's Spanish
+// translation once, from Qt's translations folder. False when it is not there
+// (the dialogs then speak English).
+bool CargarTraduccionesQt();
+
 // Fixes a profile for the life of the object and restores the previous one.
 class Alcance {
 public:

@@ -253,6 +253,8 @@ int Utilidades::TeclaImporte(QWidget* control, int tecla) const
     return 0;
 }
 
+QDate Utilidades::LeerFecha(const QString& texto) { return LeerFechaTecleada(texto.trimmed(), true, Entorno::Hoy()); }
+
 bool Utilidades::ValidarFecha(QWidget* control) const
 {
     if (!control) return false;

@@ -33,6 +33,11 @@ public:
     int TeclaImporte(QWidget* control, int tecla) const;
     // Checks and normalises the date typed in the control; true = refuse the entry.
     bool ValidarFecha(QWidget* control) const;
+    // The one reader of a typed date, for every date box and prompt: day, month
+    // and year parted by any non-digit ("5/3/03", "05-03-2003", "5 3 2003"), or
+    // run together as ddmmyy / ddmmyyyy; day and month alone take the current
+    // year. Invalid when the text reads as no calendar day.
+    static QDate LeerFecha(const QString& texto);
 
     // Text operations.
     QString SoloDigitos(const QString& texto) const;

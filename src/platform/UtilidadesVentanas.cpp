@@ -7,6 +7,8 @@
 #include "platform/Ventana.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QLayout>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -92,6 +94,35 @@ void mostrarPagina(QWidget* w)
         }
 }
 
+// A laid-out window whose fields ask more room than the screen has: the
+// widths the fields were given for their longest texts shrink together, step
+// by step, until the layout fits (the elastic layout's part). Widths set by
+// nobody (labels, buttons) stay as their texts need.
+void encogerCampos(QWidget* ventana, const QSize& libre)
+{
+    QLayout* l = ventana->layout();
+    if (!l) return;
+    for (int paso = 0; paso < 8; ++paso) {
+        l->activate();
+        const QSize minimo = l->totalMinimumSize();
+        if (minimo.width() <= libre.width()) return;
+        const double factor = qMax(0.5, double(libre.width()) / double(minimo.width()) * 0.97);
+        bool cambio = false;
+        for (QWidget* w : ventana->findChildren<QWidget*>()) {
+            if (w->isWindow() || w->minimumWidth() <= 0) continue;
+            if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w) && !qobject_cast<QAbstractItemView*>(w))
+                continue;
+            // Never below what the control needs to be read at all.
+            const int nuevo = qMax(int(w->minimumWidth() * factor), w->minimumSizeHint().width());
+            if (nuevo < w->minimumWidth()) {
+                w->setMinimumWidth(nuevo);
+                cambio = true;
+            }
+        }
+        if (!cambio) return;
+    }
+}
+
 } // namespace
 
 void Utilidades::PrepararFormulario(QWidget* ventana)
@@ -126,6 +157,9 @@ void Utilidades::AjustarFormulario(QWidget* ventana)
     const QRect area = s->availableGeometry();
     // The frame (title bar, borders) is known once the window has been shown.
     const QSize marco = (ventana->frameGeometry().size() - ventana->size()).expandedTo(QSize(0, 0));
+    encogerCampos(ventana, area.size() - marco);
+    if (ventana->minimumWidth() > area.width() - marco.width() && ventana->layout())
+        ventana->setMinimumWidth(qMax(0, area.width() - marco.width()));
     QSize t = ventana->size().boundedTo(area.size() - marco);
     if (t != ventana->size()) ventana->resize(t);
     QRect g = ventana->frameGeometry();

@@ -208,8 +208,25 @@ private:
     VSPrinter* vp_;
 };
 
+void VSPrinter::Titulo2(const QString& titulo)
+{
+    if (auto* l = findChild<QLabel*>(QStringLiteral("Titulo2"), Qt::FindDirectChildrenOnly)) {
+        l->setText(titulo);
+        l->setVisible(!titulo.isEmpty());
+    }
+}
+
+QString VSPrinter::Titulo2() const
+{
+    auto* l = findChild<QLabel*>(QStringLiteral("Titulo2"), Qt::FindDirectChildrenOnly);
+    return l ? l->text() : QString();
+}
+
 VSPrinter::VSPrinter(QWidget* padre) : QWidget(padre)
 {
+    // Placed over a window's pages, the preview hides them whole: nothing of
+    // what lies under it (tab headers) shows through its navigation bar.
+    setAutoFillBackground(true);
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
@@ -220,11 +237,18 @@ VSPrinter::VSPrinter(QWidget* padre) : QWidget(padre)
     auto* siguiente = new QToolButton(this);
     siguiente->setText(QStringLiteral(">"));
     labPagina_ = new QLabel(this);
+    labPagina_->setAlignment(Qt::AlignCenter);
+    labPagina_->setMinimumWidth(labPagina_->fontMetrics().horizontalAdvance(QStringLiteral(" 999 / 999 ")));
     cmbZoom_ = new QComboBox(this);
     barra->addWidget(anterior);
     barra->addWidget(labPagina_);
     barra->addWidget(siguiente);
     barra->addWidget(cmbZoom_);
+    auto* titulo2 = new QLabel(this);
+    titulo2->setObjectName(QStringLiteral("Titulo2"));
+    titulo2->hide();
+    barra->addSpacing(12);
+    barra->addWidget(titulo2);
     barra->addStretch(1);
     lay->addLayout(barra);
     scroll_ = new QScrollArea(this);

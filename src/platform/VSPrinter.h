@@ -102,6 +102,9 @@ public:
     // --- document settings
     void DocName(const QString& nombre) { docName_ = nombre; }
     QString DocName() const { return docName_; }
+    // The second title the preview shows in its navigation bar ("" = none).
+    void Titulo2(const QString& titulo);
+    QString Titulo2() const;
     // Zoom choices of the navigation bar, "|"-separated, "&" marks the access key:
     // whole page, page width, two pages, several pages.
     void NavBarMenuText(const QString& texto);

@@ -7,6 +7,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QStyle>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -357,7 +359,13 @@ void Ventana::ayudaF1()
         if (w == this) break;
         id = AyudaControl(w);
     }
-    Ayuda::Mostrar(id ? id : ayuda_);
+    Ayuda::Mostrar(id ? id : HelpContextID());
+}
+
+int Ventana::HelpContextID() const
+{
+    const int id = Ayuda::ContextoDeVentana(objectName());
+    return id ? id : ayuda_;
 }
 
 static int codigoDe(const QKeyEvent* ev)
@@ -567,7 +575,18 @@ void Ventana::desplegar(QComboBox* combo)
     lista_->setCurrentRow(combo->currentIndex());
     const int filas = qMin(combo->count(), combo->maxVisibleItems());
     const int alto = filas * qMax(lista_->sizeHintForRow(0), 1) + 2 * lista_->frameWidth();
-    lista_->setGeometry(QRect(combo->mapToGlobal(QPoint(0, combo->height())), QSize(combo->width(), alto)));
+    // The list is as wide as its longest item (never narrower than the box),
+    // and stays on the screen.
+    int ancho = lista_->sizeHintForColumn(0) + 2 * lista_->frameWidth() + 8;
+    if (combo->count() > filas) ancho += lista_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    ancho = qMax(ancho, combo->width());
+    QRect g(combo->mapToGlobal(QPoint(0, combo->height())), QSize(ancho, alto));
+    if (QScreen* s = combo->screen()) {
+        const QRect area = s->availableGeometry();
+        g.setWidth(qMin(g.width(), area.width()));
+        if (g.right() > area.right()) g.moveRight(area.right());
+    }
+    lista_->setGeometry(g);
     comboDesplegado_ = combo;
     lista_->show();
 }

@@ -106,7 +106,8 @@ public:
     void Form_Initialize();
     QSize TamanoDiseno() const { return diseno_; }
 
-    int HelpContextID() const { return ayuda_; }
+    // The id of the program's table for this window (by its name), else the one set.
+    int HelpContextID() const;
     void SetHelpContextID(int id) { ayuda_ = id; }
 
     // Data windows: typed characters become capitals, Enter moves on.

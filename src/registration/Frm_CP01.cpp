@@ -8,6 +8,7 @@
 #include "platform/Transaccion.h"
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
+#include "registration/CamposCP01.h"
 #include "registration/IndicesCP01.h"
 #include "registration/ReglasCP01.h"
 #include "shell/MiModulo.h"
@@ -908,8 +909,9 @@ bool Frm_CP01::Control_Validate(QWidget* control)
 {
     if (auto* m = qobject_cast<MaskEdBox*>(control)) {
         const QString base = NombreBase(control);
-        if (base == QLatin1String("IngBrut") && !MiModulo::ValidaIngBrutos(m)) return false;
-        if (base == QLatin1String("CUIT") && !MiModulo::ValidaCUIT(m)) return false;
+        // A wrong number is told and kept as typed (CamposCP01).
+        if (base == QLatin1String("IngBrut") && !CamposCP01::IngBrut_Validate(this, IndiceControl(m))) return false;
+        if (base == QLatin1String("CUIT") && !CamposCP01::CUIT_Validate(this, IndiceControl(m))) return false;
     }
     if (!camposValidate(control)) return false;
     return Ventana::Control_Validate(control);
@@ -985,7 +987,9 @@ bool Frm_CP01::GuardarCP01(bool preguntarFecha)
         return false;
     }
     FechaPresentacion.clear();
-    if (!preguntarFecha)
+    if (!fechaAcordada_.isEmpty())
+        FechaPresentacion = fechaAcordada_;
+    else if (!preguntarFecha)
         FechaPresentacion = CP01::FechaCorta(Entorno::Hoy());
     else
         PreguntaFechaPresent();

@@ -106,6 +106,9 @@ public:
     QString CamposComercio;
     QString SQLComercios;
     QString FechaPresentacion;
+    // A presentation date already asked and accepted for the store that is about
+    // to be printed: the saves of that print use it and ask nothing.
+    QString fechaAcordada_;
     const EntradaCP01& Entrada() const { return entrada_; }
 
     // The kind number of the filing on screen (first character of Lab_TipoTramite).

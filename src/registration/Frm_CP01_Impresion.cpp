@@ -323,13 +323,25 @@ void Frm_CP01::Cmd_ImpAperCom_Click()
             return;
         }
     }
+    // The presentation date is asked before anything is stored: a refused or
+    // cancelled date leaves the filing and its store as they were.
+    FechaPresentacion.clear();
+    PreguntaFechaPresent();
+    if (!VB::IsDate(FechaPresentacion)) {
+        MostrarMensaje(QStringLiteral("Operación cancelada por el sistema..."), 2000);
+        return;
+    }
+    fechaAcordada_ = FechaPresentacion;
+    struct Olvidar {
+        QString& f;
+        ~Olvidar() { f.clear(); }
+    } olvidar{fechaAcordada_};
     // The form handed in must be the one stored: the store opening first, as its own button stores it.
     if (!guardarComercioMostrado()) return;
 
     setCursor(Qt::WaitCursor);
-    FechaPresentacion.clear();
     Procesando() = true;
-    if (GuardarCP01(true) && VB::IsDate(FechaPresentacion)) imprimirDocumento(true);
+    if (GuardarCP01(false) && VB::IsDate(FechaPresentacion)) imprimirDocumento(true);
     unsetCursor();
     Procesando() = false;
 }

@@ -4,6 +4,7 @@
 #include "platform/Grilla.h"
 #include "platform/Regional.h"
 #include "platform/Transaccion.h"
+#include "platform/Utilidades.h"
 #include "platform/VB.h"
 #include "shell/MiModulo.h"
 
@@ -96,18 +97,11 @@ QString FechaCorta(const QDate& fecha) { return VB::Format(QVariant(fecha), QStr
 QDate LeerFechaPresentacion(const QString& respuesta, bool* formatoMalo)
 {
     if (formatoMalo) *formatoMalo = false;
-    const QString sep = Regional::Actual().separadorFecha;
-    QString r = respuesta.trimmed();
-    r.replace(QLatin1Char(' '), sep);
-    if (r.isEmpty()) return QDate();
-    QDate f = VB::CDate(r);
-    if (f.isValid()) return f;
-    if (r.size() >= 6 && VB::IsNumeric(r)) {
-        f = VB::CDate(r.left(2) + sep + r.mid(2, 2) + sep + r.mid(4));
-        if (f.isValid()) return f;
-    }
-    if (formatoMalo) *formatoMalo = true;
-    return QDate();
+    if (respuesta.trimmed().isEmpty()) return QDate();
+    // The same typed forms as every date box of the program.
+    const QDate f = Utilidades::LeerFecha(respuesta);
+    if (!f.isValid() && formatoMalo) *formatoMalo = true;
+    return f;
 }
 
 QString RechazoDiaHabil(const QDate& fecha)

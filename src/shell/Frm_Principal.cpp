@@ -423,7 +423,11 @@ void Frm_Principal::Form_Activate()
         Inicia::Descargar();
         splashCerrado_ = true;
     }
-    Salir->setFocus();
+    // The focus starts on "Salir", drawn as the button Enter presses and with
+    // its focus frame, so that a stray Enter is no surprise.
+    Salir->setAutoDefault(true);
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    Salir->setFocus(Qt::TabFocusReason);
     Estado_CP01();
 }
 
@@ -565,7 +569,14 @@ void Frm_Principal::CargarGrilla()
             return;
         }
     }
+    // The current taxpayer stays current though the list found does not hold
+    // it: no row is highlighted, so the grid never points at a taxpayer the
+    // banner and the buttons do not act on (a click on a row makes it current).
     rs.MoveFirst();
+    enlazando_ = true;
+    TDBGrid1->clearSelection();
+    TDBGrid1->setCurrentIndex(QModelIndex());
+    enlazando_ = false;
 }
 
 void Frm_Principal::EnlazarGrilla()

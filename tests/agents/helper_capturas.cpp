@@ -1,3 +1,4 @@
+#include "support/Captura.h"
 #include "helper_capturas.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 void GuardarCaptura(QWidget& w, const QString& nombre)
 {
     QApplication::processEvents();
+    RevisarPantalla(&w, nombre);
     for (QLineEdit* e : w.findChildren<QLineEdit*>()) {
         if (!e->isVisible()) continue;
         EXPECT_GE(e->width(), e->minimumSizeHint().width())

@@ -1,6 +1,7 @@
 // Pictures of the annual-return window on each page, for looking at the
 // layout: written only when ORMELA_CAPTURAS names a folder. Every page is also
 // checked for fields squeezed below their size hint.
+#include "support/Captura.h"
 #include "annual/Frm_CP02.h"
 #include "annual/ReglasCP02.h"
 #include "helper_cp02.h"
@@ -21,6 +22,7 @@ class CapturasCP02 : public ConBaseTemporal {};
 
 void Guardar(QWidget& w, const QString& nombre)
 {
+    RevisarPantalla(&w, nombre);
     const QString carpeta = qEnvironmentVariable("ORMELA_CAPTURAS");
     if (carpeta.isEmpty()) return;
     QDir().mkpath(carpeta);

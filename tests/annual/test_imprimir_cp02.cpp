@@ -5,6 +5,7 @@
 // read back from the PDF, the two-line submission file, the diskette offer,
 // and the failures (printer dialog cancelled, "Archivos" not writable, a
 // refused line insert).
+#include "support/Captura.h"
 #include "annual/Frm_CP02.h"
 #include "annual/ReglasCP02.h"
 #include "helper_cp02.h"
@@ -256,6 +257,8 @@ TEST_F(ImprimirCP02, PrintingSavesDrawsTheNumberAndWritesTwoStampedLines)
         f.TablaAnticipo.SetValue(6, ColFechaPago, QStringLiteral("20/07/2004"));
         f.TablaAnticipo.SetValue(6, ColBaseMes, 1500.0);
         f.Cmd_Imprimir->click();
+        // The preview lies over the pages and their tab headers, nothing over it but its two buttons.
+        GuardarCaptura(&f, QStringLiteral("cp02_vista"));
         EXPECT_FALSE(f.ImprimirAlGuardar);
         EXPECT_EQ(C().Contar(QStringLiteral("CP02")), 1);
         EXPECT_EQ(f.NumeroFormulario, QStringLiteral("123456789"));

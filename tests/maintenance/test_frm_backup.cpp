@@ -41,15 +41,25 @@ protected:
     int finales = 0;
 };
 
-TEST_F(VentanaBackup, StartsWithItsCaptionSettingsAndTheConnectionButtonsOff)
+// The connection state cannot be asked: both ways stay open from the start,
+// whether or not the window is ever activated (it opens as the main window closes).
+TEST_F(VentanaBackup, StartsWithItsCaptionSettingsAndBothConnectionButtonsOn)
 {
     EXPECT_EQ(ventana->windowTitle(), QString("Respaldo y Recuperación de datos"));
     EXPECT_EQ(ventana->OrigenInclude->text(), QString("\\*.mdb"));
     EXPECT_EQ(ventana->ArchZip->text(), QString("\\Ruduvuz.zip"));
     EXPECT_EQ(ventana->RecupDeDiskette->toolTip(),
               QString("Recuperar datos de disquette destruyendo la información residente en la PC"));
-    EXPECT_FALSE(ventana->Cmd_ActualizarWeb->isEnabled());
-    EXPECT_FALSE(ventana->Cmd_Discar->isEnabled());
+    EXPECT_TRUE(ventana->Cmd_ActualizarWeb->isEnabled());
+    EXPECT_TRUE(ventana->Cmd_Discar->isEnabled());
+    EXPECT_EQ(ventana->property("HelpContextID").toInt(), 40);
+    // A long status wraps: the window keeps its width.
+    ventana->show();
+    QApplication::processEvents();
+    const int ancho = ventana->width();
+    ventana->Lab_Web->setText(QString(40, QLatin1Char(' ')).replace(QLatin1Char(' '), QStringLiteral("Error de red ")));
+    QApplication::processEvents();
+    EXPECT_EQ(ventana->width(), ancho);
 }
 
 TEST_F(VentanaBackup, BackupWithoutADiskette)
@@ -248,6 +258,8 @@ TEST_F(VentanaBackup, RegisteredUnderItsNameAndOpenedWithoutWaiting)
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* f = qobject_cast<Frm_Backup*>(w); f && f != ventana.get() && f->isVisible()) abierta = f;
     ASSERT_NE(abierta, nullptr);
+    EXPECT_TRUE(abierta->Cmd_ActualizarWeb->isEnabled());
+    EXPECT_TRUE(abierta->Cmd_Discar->isEnabled());
     abierta->close(); // deletes itself
     EXPECT_EQ(finales, 1);
     Modulos::Olvidar();

@@ -1,6 +1,7 @@
 // Pictures of the monthly-return window on each page, for looking at the
 // layout: written only when ORMELA_CAPTURAS names a folder. Every page is
 // also checked for fields squeezed below their size hint.
+#include "support/Captura.h"
 #include "helper_mensual.h"
 #include "monthly/Frm_Registraciones.h"
 #include "monthly/Frm_SID3.h"
@@ -26,6 +27,7 @@ class CapturasSid3 : public ConBaseTemporal {};
 
 void Guardar(QWidget& w, const QString& nombre)
 {
+    RevisarPantalla(&w, nombre);
     const QString carpeta = qEnvironmentVariable("ORMELA_CAPTURAS");
     if (carpeta.isEmpty()) return;
     QDir().mkpath(carpeta);

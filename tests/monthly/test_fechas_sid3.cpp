@@ -189,20 +189,48 @@ TEST_F(VentanaFechas, AFailedIndexQueryLeavesInterestAndTotal)
     ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("ALTER TABLE IndicesAparte RENAME TO Indices")));
 }
 
-TEST_F(VentanaFechas, AMissingIndexClosesTheWindowAfterItsHandler)
+// Typed dates take the program's forms; what cannot be read, or has no index,
+// empties the box with one message and keeps the focus there: the window and
+// its unsaved typing stay.
+TEST_F(VentanaFechas, AnUnreadableOrIndexlessDateKeepsTheWindowAndTheFocus)
 {
     Dlg::Guion guion;
     auto f = ventana();
+    f->vsIndexTab1->setCurrentIndex(2);
+    f->activateWindow();
+    QTest::qWait(10);
+    auto teclear = [&](QLineEdit* caja, const char* texto) {
+        caja->setFocus();
+        QTest::qWait(5);
+        caja->selectAll();
+        QTest::keyClicks(caja, QString::fromLatin1(texto));
+        QTest::keyClick(caja, Qt::Key_Tab);
+        QTest::qWait(20);
+    };
+    teclear(f->FechaPago, "28112003");
+    EXPECT_EQ(f->FechaPago->text(), QStringLiteral("28/11/2003"));
+    EXPECT_EQ(f->TotalContrib->text(), QStringLiteral("2.026,00"));
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral("|")).toStdString();
+
+    teclear(f->FechaPago, "2811200");
+    EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("El formato para la fecha es: 20/11/2003")});
+    EXPECT_EQ(f->FechaPago->text(), QString());
+    EXPECT_EQ(QApplication::focusWidget(), f->FechaPago);
+    EXPECT_TRUE(f->isVisible());
+
+    // The due date's index is missing: one message, the date emptied and the
+    // focus there, in place of closing the window.
+    guion.Olvidar();
     ASSERT_TRUE(base->Crudo().Ejecutar(
         QStringLiteral("Delete from Indices Where Fecha = %1").arg(FechaJet::Numero(QDate(2003, 11, 17)))));
-    f->CalculaInteres();
-    EXPECT_TRUE(f->isVisible()); // still inside the handler
-    EXPECT_EQ(f->FechaVto->text(), QString());
-    QTest::qWait(10);
-    EXPECT_FALSE(f->isVisible());
-    ASSERT_EQ(guion.Mensajes().size(), 1);
+    teclear(f->FechaPago, "28/11/03");
+    EXPECT_TRUE(f->isVisible());
+    ASSERT_EQ(guion.Mensajes().size(), 1) << guion.Mensajes().join(QStringLiteral("|")).toStdString();
     EXPECT_TRUE(
         guion.Mensajes()[0].startsWith(QStringLiteral("Ud. está tratando de ingresar una fecha de vencimiento")));
+    EXPECT_EQ(f->FechaVto->text(), QString());
+    EXPECT_EQ(f->FechaPago->text(), QStringLiteral("28/11/2003"));
+    EXPECT_EQ(QApplication::focusWidget(), f->FechaVto);
 }
 
 } // namespace

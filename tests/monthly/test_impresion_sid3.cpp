@@ -355,6 +355,9 @@ TEST_F(ImpresionVentana, PrintWritesTheFileAndShowsThePreview)
     EXPECT_EQ(vp().PageCount(), 1); // no register rows: one page
     EXPECT_TRUE(f->Vista->isVisible());
     EXPECT_TRUE(f->Cmd_PreviewPrint()->isVisible());
+    // The preview's second title names the payment system.
+    EXPECT_EQ(vp().Titulo2(), QStringLiteral("Formulario ") + f->Forma_de_Pago->text());
+    EXPECT_FALSE(f->Forma_de_Pago->text().isEmpty());
 
     // The file: the record scrambled with the number, then a plain CR LF.
     const QByteArray bytes = archivo("250000000");

@@ -20,9 +20,34 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
+
+// Counts every registers dialog that opens and leaves it by its "Salir" button,
+// as a user would, however many open one after another.
+class CierraRegistros {
+public:
+    CierraRegistros()
+    {
+        reloj_.setInterval(10);
+        QObject::connect(&reloj_, &QTimer::timeout, [this] {
+            for (QWidget* v : QApplication::topLevelWidgets()) {
+                auto* f = qobject_cast<Frm_Registraciones*>(v);
+                if (!f || !f->isVisible() || f->property("visto").toBool()) continue;
+                f->setProperty("visto", true);
+                ++abiertos;
+                QTest::mouseClick(f->Cmd_Aceptar, Qt::LeftButton);
+            }
+        });
+        reloj_.start();
+    }
+    int abiertos = 0;
+
+private:
+    QTimer reloj_;
+};
 
 TEST(RegistrosSid3, DateLimitOfAPeriod)
 {
@@ -279,21 +304,57 @@ TEST_F(Registros, TheFocusOnADeductionBoxOfANewPeriodStoresItFirst)
     });
     w.Cmb_NuevoPer->click(); // the month before today's: 11/2003
     ASSERT_EQ(w.Lst_Periodos->count(), 2);
-    bool abierto = false;
-    AlAbrirseModal(QStringLiteral("Frm_Registraciones"), [&](QWidget* v) {
-        abierto = true;
-        auto* f = qobject_cast<Frm_Registraciones*>(v);
-        EXPECT_GT(f->Sid_ID->text().toLongLong(), 0);
-        f->Cmd_Aceptar_Click();
-    });
     w.vsIndexTab1->setCurrentIndex(1);
     QApplication::setActiveWindow(&w); // the platform gives no activation back after a dialog
     QTest::qWait(10);
-    w.Contrib(2)->setFocus();
-    QTest::qWait(20);
-    EXPECT_TRUE(abierto);
+    {
+        CierraRegistros cierra;
+        QTest::mouseClick(w.Contrib(2), Qt::LeftButton);
+        QTest::qWait(100);
+        // Its "Salir" closes it: neither the press nor the focus coming back opens it again.
+        EXPECT_EQ(cierra.abiertos, 1);
+    }
     EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_Sid3"), QStringLiteral("Sid_Mes = 11 AND Sid_Año = 2003")), 2);
     EXPECT_GT(w.Sid_ID->text().toLongLong(), 0);
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral("|")).toStdString();
+}
+
+// A stored return: one click on a deduction box opens its register once and
+// saves the return once, whether the click gives the box the focus or not.
+TEST_F(Registros, OneClickOnADeductionBoxOpensItsRegisterOnceAndSavesOnce)
+{
+    Dlg::Guion guion;
+    Frm_SID3 w(EntradaSid3{cmd, QStringLiteral("  PEREZ JUAN")});
+    w.CP01_ID->setText(QString::number(cp01));
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QTest::qWait(20);
+    ASSERT_GT(w.Sid_ID->text().toLongLong(), 0);
+    EXPECT_TRUE(w.Contrib(1)->toolTip().contains(QStringLiteral("Percepciones")));
+    SqliteCrudo& c = base->Crudo();
+    ASSERT_TRUE(c.Ejecutar(QStringLiteral("Create Table Guardados (n Integer); "
+                                          "Create Trigger Contar After Update On Form_Sid3 "
+                                          "Begin Insert Into Guardados Values (1); End;")));
+    w.vsIndexTab1->setCurrentIndex(1);
+    QTest::qWait(10);
+    {
+        CierraRegistros cierra;
+        w.CallRegistraciones(0);
+        QTest::qWait(50);
+        ASSERT_EQ(cierra.abiertos, 1);
+    }
+    const qlonglong unaVez = c.Contar(QStringLiteral("Guardados"));
+    ASSERT_GT(unaVez, 0);
+    for (int caja : {1, 1, 2}) { // a first click gives the focus, a second finds it there
+        QApplication::setActiveWindow(&w);
+        QTest::qWait(10);
+        CierraRegistros cierra;
+        const qlonglong antes = c.Contar(QStringLiteral("Guardados"));
+        QTest::mouseClick(w.Contrib(caja), Qt::LeftButton);
+        QTest::qWait(100);
+        EXPECT_EQ(cierra.abiertos, 1) << caja;
+        EXPECT_EQ(c.Contar(QStringLiteral("Guardados")) - antes, unaVez) << caja;
+    }
     EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral("|")).toStdString();
 }
 

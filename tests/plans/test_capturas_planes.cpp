@@ -1,6 +1,7 @@
 // Pictures of the three windows as a person sees them, left beside the slips
 // (<build>/pruebas/frm_pfp.png, frm_ib09.png, frm_ib08.png). Run under Xvfb
 // (QT_QPA_PLATFORM=xcb) they show the window as drawn by a real display.
+#include "support/Captura.h"
 #include "helper_planes.h"
 #include "plans/Frm_IB08.h"
 #include "plans/Frm_IB09.h"
@@ -27,6 +28,7 @@ void eventos()
 bool Guardar(QWidget& w, const QString& nombre)
 {
     eventos();
+    RevisarPantalla(&w, nombre);
     const QImage img = w.grab().toImage();
     return !img.isNull() && img.save(CarpetaPruebas() + QLatin1Char('/') + nombre);
 }

@@ -2,6 +2,7 @@
 // order, and the mask can come and go around a text.
 #include "platform/MaskEdBox.h"
 
+#include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -95,4 +96,24 @@ TEST(MaskEdBox, BoundPropertyIsTheTextWithPrompts)
     QObject::connect(&b, &MaskEdBox::Change, [&] { ++cambios; });
     b.SetText("9999/9");
     EXPECT_GE(cambios, 1);
+}
+
+// A click in the middle of an empty (or partly typed) box puts the caret on
+// the first empty place: the digits typed then land from the start.
+TEST(MaskEdBox, AClickPastTheFirstEmptyPlaceTypesFromThere)
+{
+    QWidget ventana;
+    auto* b = new MaskEdBox(&ventana);
+    b->setGeometry(10, 10, 200, 24);
+    b->SetMask("##-########/#");
+    ventana.show();
+    QApplication::setActiveWindow(&ventana);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(120, 12));
+    EXPECT_EQ(b->cursorPosition(), 0);
+    QTest::keyClicks(b, "2012");
+    EXPECT_EQ(b->Text(), "20-12______/_");
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(180, 12));
+    QTest::keyClicks(b, "345");
+    EXPECT_EQ(b->Text(), "20-12345___/_");
 }

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QListWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -184,6 +185,20 @@ TEST_F(Convenciones, ComboHoldsTheBusyFlagAndLimitsTypingToItsTag)
     EXPECT_TRUE(Ventana::Procesando()); // the next combo box holds it now
     enfocar(v->nombre);
     EXPECT_FALSE(Ventana::Procesando());
+}
+
+TEST_F(Convenciones, TheDroppedListIsAsWideAsItsLongestItem)
+{
+    Ventana::FijarDesplegarCombos(true);
+    v->combo->addItem("SOCIEDAD DE RESPONSABILIDAD LIMITADA CON UN NOMBRE MUY LARGO");
+    v->combo->setFixedWidth(80);
+    enfocar(v->combo);
+    auto* lista = v->findChild<QListWidget*>("ListaDesplegada");
+    ASSERT_NE(lista, nullptr);
+    ASSERT_TRUE(lista->isVisible());
+    EXPECT_GE(lista->viewport()->width(), lista->sizeHintForColumn(0));
+    EXPECT_GT(lista->width(), v->combo->width());
+    enfocar(v->nombre);
 }
 
 TEST_F(Convenciones, FreeTextComboKeepsAnUnmatchedText)

@@ -30,6 +30,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QApplication>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -407,6 +409,67 @@ TEST_F(ImpresionCP01, AperturaImprimeElComercioMostradoEnUnArchivoPropio)
     EXPECT_EQ(Sello(vp, 0), PlegarMancha(lineas[0]));
 }
 
+// The CUIT box as typed by hand: a click in its empty middle types from the
+// first place; a wrong check digit is told, kept for correcting, and holds the
+// focus until corrected.
+TEST_F(ImpresionCP01, CuitTecleadoConClicYDigitoErroneo)
+{
+    auto f = Ventana(QStringLiteral("1 - Inscripción"), 0);
+    f->vsIndexTab1->setCurrentIndex(1);
+    QApplication::setActiveWindow(f.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    MaskEdBox* caja = f->CUIT(0);
+    QTest::mouseClick(caja, Qt::LeftButton, {}, QPoint(caja->width() / 2, caja->height() / 2));
+    QTest::qWait(10);
+    ASSERT_EQ(QApplication::focusWidget(), caja);
+    Dlg::Guion g;
+    QTest::keyClicks(caja, QStringLiteral("20123456780"));
+    EXPECT_EQ(caja->Text(), QStringLiteral("20-12345678/0"));
+    QTest::keyClick(caja, Qt::Key_Tab);
+    QTest::qWait(10);
+    ASSERT_EQ(g.Mensajes().size(), 1);
+    EXPECT_TRUE(g.Mensajes()[0].startsWith(QStringLiteral("El N° de CUIT ingresado no es válido...")));
+    EXPECT_EQ(QApplication::focusWidget(), caja);
+    EXPECT_EQ(caja->Text(), QStringLiteral("20-12345678/0")); // kept for correcting
+    QTest::keyClick(caja, Qt::Key_End);
+    QTest::keyClick(caja, Qt::Key_Backspace);
+    QTest::keyClicks(caja, QStringLiteral("6"));
+    QTest::keyClick(caja, Qt::Key_Tab);
+    QTest::qWait(10);
+    EXPECT_NE(QApplication::focusWidget(), caja);
+    EXPECT_EQ(caja->Text(), QStringLiteral("20-12345678/6"));
+    EXPECT_EQ(g.Mensajes().size(), 1);
+}
+
+// The presentation date is asked before the filing and its store are stored:
+// a past, cancelled or unconfirmed date stores nothing.
+TEST_F(ImpresionCP01, AperturaPreguntaLaFechaAntesDeGuardar)
+{
+    const qlonglong previo =
+        NuevoTramite(D(), NuevoContribuyente(D()), QStringLiteral("1 - Inscripción"), QStringLiteral("11/01/2004"));
+    D().Ejecutar(QStringLiteral("UPDATE Form_Cp01 SET CP01_CUIT = '%1' WHERE CP01_ID = %2").arg(cuit).arg(previo),
+                 QStringLiteral("OK"));
+    auto f = Ventana(QStringLiteral("4 - Apertura Comercio"), -1, QString::number(previo));
+    Comercio(*f, 4, {"SUCURSAL NORTE", "7", "01/11/2004", "MENDOZA", "900", "TAFI VIEJO", "4103"});
+    Actividad(f->ArrayAperturas, 0, QStringLiteral("523110"), QStringLiteral("02/11/2004"));
+    f->TDBGrid4->ReBind();
+    const qlonglong filings = C().Contar(QStringLiteral("Form_Cp01"));
+    const qlonglong stores = C().Contar(QStringLiteral("Form_Cp01_Comercios"));
+    const struct {
+        const char* respuesta;
+        int boton;
+    } casos[] = {{"01/11/2004", Dlg::vbYes}, {"", Dlg::vbYes}, {"09/11/2004", Dlg::vbNo}};
+    for (const auto& k : casos) {
+        Dlg::Guion g;
+        g.Texto(QString::fromLatin1(k.respuesta)).Boton(k.boton);
+        f->Cmd_ImpAperCom_Click();
+        EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01")), filings) << k.respuesta;
+        EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01_Comercios")), stores) << k.respuesta;
+        EXPECT_EQ(f->VSPrinter1->PageCount(), 0) << k.respuesta;
+        EXPECT_EQ(f->Fantasia(3)->text(), QStringLiteral("SUCURSAL NORTE")) << k.respuesta; // the typing stays
+    }
+}
+
 TEST_F(ImpresionCP01, FechasDelComercioSeRevisanAntesDeGuardar)
 {
     const qlonglong previo =
@@ -605,9 +668,11 @@ TEST_F(ImpresionCP01, AperturaQueNoSePuedeGuardarNoSeImprime)
     Dlg::Guion g;
     Aceptar(g);
     f->Cmd_ImpAperCom_Click();
-    EXPECT_EQ(g.Mensajes(),
-              QStringList{QStringLiteral("Para poder ingresar un nuevo comercio debe seleccionar el "
-                                         "trámite apertura de comercio...")});
+    ASSERT_EQ(g.Mensajes().size(), 2);
+    EXPECT_TRUE(g.Mensajes()[0].startsWith(QStringLiteral("Ud. presentará el formulario el "))); // asked first
+    EXPECT_EQ(g.Mensajes()[1],
+              QStringLiteral("Para poder ingresar un nuevo comercio debe seleccionar el "
+                             "trámite apertura de comercio..."));
     EXPECT_EQ(f->VSPrinter1->PageCount(), 0);
     EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01")), 0);
     EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01_Comercios")), 0);

@@ -44,12 +44,12 @@ TEST(ReglasMenu, PageOfAPartialModification)
 TEST(FechaPresentacion, AnswersReadAsDates)
 {
     const QDate d(2003, 4, 15);
-    for (const char* r : {"15/04/2003", "15 04 2003", "  15 04 2003 ", "150403", "15042003"})
+    for (const char* r : {"15/04/2003", "15 04 2003", "  15 04 2003 ", "150403", "15042003", "15-4-03"})
         EXPECT_EQ(LeerFechaPresentacion(QString::fromLatin1(r)), d) << r;
     bool malo = false;
     EXPECT_FALSE(LeerFechaPresentacion(QStringLiteral("abc"), &malo).isValid());
     EXPECT_TRUE(malo);
-    EXPECT_FALSE(LeerFechaPresentacion(QStringLiteral("1504"), &malo).isValid());
+    EXPECT_FALSE(LeerFechaPresentacion(QStringLiteral("1504200"), &malo).isValid());
     EXPECT_TRUE(malo);
     EXPECT_FALSE(LeerFechaPresentacion(QString(), &malo).isValid());
     EXPECT_FALSE(malo); // an empty answer (Cancel) shows no format notice

@@ -202,6 +202,9 @@ TEST_F(Principal, SearchWithoutResultsLeavesNoTaxpayer)
     p->CargarGrilla();
     EXPECT_EQ(Nombres(p), QStringList{"Alfa"});
     EXPECT_EQ(p->Cmd_ID->text(), QString::number(dos));
+    // No row is highlighted: the grid does not point at a taxpayer the buttons do not act on.
+    EXPECT_EQ(p->TDBGrid1->Bookmark(), -1);
+    EXPECT_TRUE(p->TDBGrid1->selectionModel()->selectedIndexes().isEmpty());
 
     p->Txt_Buscar->setText("x' OR '1'='1");
     p->CargarGrilla();
@@ -218,6 +221,20 @@ TEST_F(Principal, SearchWithoutResultsLeavesNoTaxpayer)
     p->CargarGrilla();
     EXPECT_EQ(Nombres(p), (QStringList{"Alfa", "Beta"}));
     EXPECT_EQ(p->Cmd_ID->text(), QString::number(uno));
+}
+
+// After the splash the focus is on "Salir", and it shows: drawn as the button
+// Enter presses, with the keyboard focus frame.
+TEST_F(Principal, TheInitialFocusOnSalirIsDrawn)
+{
+    Contribuyente("Alfa");
+    Frm_Principal* p = Abrir();
+    p->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p));
+    p->Form_Activate();
+    EXPECT_EQ(QApplication::focusWidget(), p->Salir);
+    EXPECT_TRUE(p->Salir->isDefault());
+    EXPECT_TRUE(p->testAttribute(Qt::WA_KeyboardFocusChange));
 }
 
 TEST_F(Principal, EnterInTheSearchBoxRunsTheSearch)

@@ -2,8 +2,18 @@
 // Pictures of windows for looking at their layout: written as
 // "<ORMELA_CAPTURAS>/<nombre>.png" only when ORMELA_CAPTURAS names a folder
 // (run the test under `xvfb-run` with QT_QPA_PLATFORM=xcb to see real fonts).
+// Every picture also checks the layout as the user meets it (RevisarPantalla).
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
 void GuardarCaptura(QWidget* ventana, const QString& nombre);
+
+// What is wrong with the window on its screen, one text per fault: the window
+// or a visible control outside the screen's free area, a visible control cut
+// by its container, or two visible controls of one container drawn over each
+// other. Empty when the window is sound.
+QStringList FallasDePantalla(QWidget* ventana);
+// Records each fault as a test failure, naming `donde`.
+void RevisarPantalla(QWidget* ventana, const QString& donde);

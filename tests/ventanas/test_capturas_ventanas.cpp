@@ -1,0 +1,201 @@
+// Every window of the program as it opens on the screen of the run (CTest runs
+// this at 1024x768 and at 1280x1024): the window and its visible controls lie
+// inside the screen, no control is cut by its container or drawn over another,
+// and each window opens the help topic of the program's one table.
+#include "agents/Control_ARP.h"
+#include "agents/Frm_ARP.h"
+#include "agents/Frm_AgenBuscar.h"
+#include "agents/Frm_AgenCred.h"
+#include "agents/Frm_AgenCredAdd.h"
+#include "agents/Frm_AgenImportar.h"
+#include "agents/Frm_AgenPer.h"
+#include "agents/Frm_AgenRet.h"
+#include "agents/Frm_Claves.h"
+#include "annual/Frm_CP02.h"
+#include "maintenance/Frm_Backup.h"
+#include "maintenance/Frm_Discador.h"
+#include "monthly/Frm_Registraciones.h"
+#include "monthly/Frm_SID3.h"
+#include "monthly/NuevoTramite.h"
+#include "plans/Frm_IB08.h"
+#include "plans/Frm_IB09.h"
+#include "plans/Frm_PFP.h"
+#include "platform/AccesoDatos.h"
+#include "platform/Ayuda.h"
+#include "platform/Dialogos.h"
+#include "platform/Entorno.h"
+#include "platform/Ventana.h"
+#include "registration/Frm_CP01.h"
+#include "registration/Frm_CP01Menu.h"
+#include "registration/ModifAct.h"
+#include "registration/ModifActOption.h"
+#include "shell/Frm_Id_Contrib.h"
+#include "shell/Frm_Indices.h"
+#include "shell/Frm_Password.h"
+#include "shell/Frm_Principal.h"
+#include "shell/Inicia.h"
+#include "shell/Modulos.h"
+#include "support/BaseTemporal.h"
+#include "support/Captura.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class TodasLasVentanas : public ConBaseTemporal {
+protected:
+    void SetUp() override
+    {
+        ConBaseTemporal::SetUp();
+        Entorno::FijarHoy(QDate(2004, 11, 9));
+        AccesoDatos& d = base->Datos();
+        d.Ejecutar(QStringLiteral("INSERT INTO CMD (CMD_Contribuyente) VALUES ('PEREZ JUAN')"), QStringLiteral("OK"));
+        cmd = d.UltimaClave();
+        d.Ejecutar(QStringLiteral("INSERT INTO Form_Cp01 (CMD_ID, CP01_Tramite, CP01_FechaPres, CP01_FormCP01, "
+                                  "CP01_Contribuyente, CP01_CUIT, CP01_IngBrut) VALUES (%1, '1 - Inscripción', "
+                                  "#01/10/2004#, 1, 'PEREZ JUAN', '20-12345678/6', '901-234567/01')")
+                       .arg(cmd),
+                   QStringLiteral("OK"));
+        cp01 = d.UltimaClave();
+    }
+    void TearDown() override
+    {
+        if (Frm_Principal::Cargada()) delete Frm_Principal::Instancia();
+        Modulos::Olvidar();
+        Entorno::FijarHoy(QDate());
+        ConBaseTemporal::TearDown();
+    }
+    // The window's help context id: a base window's, else the one it carries.
+    static int Ayuda(QWidget* w)
+    {
+        if (auto* v = qobject_cast<Ventana*>(w)) return v->HelpContextID();
+        return w->property("HelpContextID").toInt();
+    }
+    // Opens the window as a user meets it and looks at it.
+    void Revisar(QWidget* w, const QString& nombre)
+    {
+        SCOPED_TRACE(nombre.toStdString());
+        EXPECT_EQ(w->objectName(), nombre);
+        const int tabla = Ayuda::ContextoDeVentana(nombre);
+        if (tabla) EXPECT_EQ(Ayuda(w), tabla);
+        vistas << nombre;
+        w->show();
+        QTest::qWait(30);
+        // A window that closes itself on these few rows (the monthly return
+        // without activities, a register without a return) is looked at by its
+        // module's own capture test.
+        if (w->isVisible()) GuardarCaptura(w, QStringLiteral("ventana_") + nombre);
+        w->hide();
+    }
+    qlonglong cmd = 0, cp01 = 0;
+    QStringList vistas;
+};
+
+TEST_F(TodasLasVentanas, FitTheScreenAndOpenTheirHelpTopic)
+{
+    Dlg::Guion guion;
+    for (int i = 0; i < 200; ++i) guion.Boton(Dlg::vbNo);
+    const QString id = QString::number(cp01);
+    const QString nombre = QStringLiteral("  PEREZ JUAN");
+
+    Frm_Principal* principal = Frm_Principal::Instancia();
+    principal->CargarGrilla();
+    principal->PonerCmdID(QString::number(cmd));
+    Revisar(principal, QStringLiteral("Frm_Principal"));
+    principal->show();
+    Revisar(Inicia::Instancia(), QStringLiteral("Inicia"));
+    Inicia::Descargar();
+
+    using Fabrica = std::function<std::unique_ptr<QWidget>()>;
+    const std::vector<std::pair<const char*, Fabrica>> ventanas = {
+        {"Frm_Id_Contrib", [&] { return std::make_unique<Frm_Id_Contrib>(principal, cmd); }},
+        {"Frm_Password", [&] { return std::make_unique<Frm_Password>(principal); }},
+        {"Frm_Indices", [&] { return std::make_unique<Frm_Indices>(principal); }},
+        {"Frm_CP01Menu", [&] { return std::make_unique<Frm_CP01Menu>(cmd, nombre); }},
+        {"Frm_CP01",
+         [&] {
+             return std::make_unique<Frm_CP01>(
+                 EntradaCP01{cmd, nombre, QString(), 1, QStringLiteral("1 - Inscripción")});
+         }},
+        {"ModifAct", [&] { return std::make_unique<ModifAct>(); }},
+        {"ModifActOption", [&] { return std::make_unique<ModifActOption>(); }},
+        {"Frm_SID3",
+         [&] {
+             return std::make_unique<Frm_SID3>(EntradaSid3{cmd, nombre});
+         }},
+        {"NuevoTramite",
+         [&] {
+             static QLineEdit a, b, c, e, n;
+             return std::make_unique<NuevoTramite>(DestinoNuevoTramite{&a, &b, &c, &e, &n, cmd, cp01});
+         }},
+        {"Frm_Registraciones",
+         [&] {
+             static QLineEdit monto;
+             static QLabel cantidad;
+             return std::make_unique<Frm_Registraciones>(
+                 EntradaRegistros{QStringLiteral("Retenciones"), &monto, &cantidad, QStringLiteral("0"),
+                                  QStringLiteral("10"), QStringLiteral("2004")});
+         }},
+        {"Frm_CP02",
+         [&] {
+             return std::make_unique<Frm_CP02>(EntradaCP02{QString::number(cmd), nombre, id});
+         }},
+        {"Frm_ARP",
+         [&] {
+             return std::make_unique<Frm_ARP>(EntradaARP{cmd, nombre, id});
+         }},
+        {"Frm_Claves",
+         [&] {
+             return std::make_unique<Frm_Claves>(EntradaClaves{cmd, nombre, id});
+         }},
+        {"Frm_AgenRet",
+         [&] {
+             return std::make_unique<Frm_AgenRet>(EntradaAgenRet{cmd, nombre, QStringLiteral("1234/5"), id});
+         }},
+        {"Frm_AgenPer",
+         [&] {
+             return std::make_unique<Frm_AgenPer>(EntradaAgenPer{cmd, nombre, QStringLiteral("1234/5"), id});
+         }},
+        {"Frm_AgenCred",
+         [&] {
+             return std::make_unique<Frm_AgenCred>(
+                 EntradaAgenCred{cmd, nombre, QStringLiteral("1234/5"), QStringLiteral("1234/5"), id});
+         }},
+        {"Frm_AgenCredAdd", [&] { return std::make_unique<Frm_AgenCredAdd>(); }},
+        {"Frm_AgenBuscar", [&] { return std::make_unique<Frm_AgenBuscar>(); }},
+        {"Frm_AgenImportar", [&] { return std::make_unique<Frm_AgenImportar>(); }},
+        {"Control_ARP",
+         [&] {
+             ControlARP::EntradaControlARP e;
+             e.operacion = QStringLiteral("Retención");
+             e.desdeTexto = QStringLiteral("01/2004");
+             e.hastaTexto = QStringLiteral("10/2004");
+             e.desde = QDate(2004, 1, 1);
+             e.hasta = QDate(2004, 10, 31);
+             e.cmdId = cmd;
+             return std::make_unique<Control_ARP>(e, QString());
+         }},
+        {"Frm_PFP", [&] { return std::make_unique<Frm_PFP>(principal); }},
+        {"Frm_IB09", [&] { return std::make_unique<Frm_IB09>(principal); }},
+        {"Frm_IB08", [&] { return std::make_unique<Frm_IB08>(principal); }},
+        {"Frm_Backup", [&] { return std::make_unique<Frm_Backup>(); }},
+    };
+    for (const auto& [nombreVentana, fabrica] : ventanas) {
+        std::unique_ptr<QWidget> w = fabrica();
+        Revisar(w.get(), QString::fromLatin1(nombreVentana));
+        if (QString::fromLatin1(nombreVentana) == QLatin1String("Frm_Backup")) {
+            Frm_Discador discador(static_cast<Frm_Backup*>(w.get()));
+            Revisar(&discador, QStringLiteral("Frm_Discador"));
+        }
+    }
+    // Every window of the help table was opened here.
+    for (const Ayuda::ContextoVentana& c : Ayuda::ContextosDeVentanas())
+        EXPECT_TRUE(vistas.contains(QString::fromLatin1(c.ventana))) << c.ventana;
+}
+
+} // namespace
