@@ -2,6 +2,9 @@
 
 #include "platform/VSPrinter.h"
 #include "shell/Formularios.h"
+#include "shell/TextoImpreso.h"
+
+#include <QRectF>
 
 namespace CertificadoRetencion {
 
@@ -29,12 +32,8 @@ const std::vector<Caja>& Cajas()
 
 std::vector<Texto> TextosFijos()
 {
-    // The authority's heading: this program's own neutral lines, no real body named.
-    const QStringList encabezado = Formularios::LineasEncabezado();
+    // The heading lines are the shared block's (ImprimirConstancia).
     return {
-        {13, 8, 8, encabezado.value(0)},
-        {21, 12, 8, encabezado.value(1)},
-        {8, 17, 8, encabezado.value(2)},
         {8, 22, 10, QStringLiteral("TESCA")},
         {12, 29, 12, QStringLiteral("PROVINCIA DE VALDORA")},
         {120, 11, 10, QStringLiteral("Comprobante Nº")},
@@ -80,33 +79,33 @@ std::vector<Texto> Valores(const Datos& d)
 {
     const bool nombreLargo = d.agente.size() > 50;
     return {
-        {164, 11, 12, d.numero},
-        {68, 60, nombreLargo ? 6.0 : 10.0, d.agente, !nombreLargo},
-        {68, 66, 10, d.numAgente},
-        {150, 66, 10, d.cuitAgente},
-        {39, 72, 10, d.calleAgente},
-        {131, 72, 10, d.numeroAgente},
-        {158, 72, 10, d.pisoAgente},
-        {179, 72, 10, d.dptoAgente},
-        {30, 78, 10, d.localidadAgente},
-        {113, 78, 10, d.provinciaAgente},
-        {158, 78, 10, Telefono(d.caractAgente, d.telefonoAgente)},
-        {68, 93, 10, d.contribuyente},
-        {68, 99, 10, d.ingBrutos},
-        {150, 99, 10, d.cuit},
-        {39, 105, 10, d.calle},
-        {131, 105, 10, d.numeroCalle},
-        {158, 105, 10, d.piso},
-        {179, 105, 10, d.dpto},
-        {30, 111, 10, d.localidad},
-        {113, 111, 10, d.provincia},
-        {158, 111, 10, Telefono(d.caract, d.telefono)},
-        {60, 134, 10, d.fecha},
-        {45, 140, 10, d.base},
-        {99, 140, 10, d.alicuota},
-        {158, 140, 10, d.importe},
-        {29, 148, 10, d.enLetras},
-        {36, 161, 10, d.lugar + QStringLiteral(" ") + d.lugarFecha},
+        {164, 11, 12, d.numero, true, 187},
+        {68, 60, nombreLargo ? 6.0 : 10.0, d.agente, !nombreLargo, 187},
+        {68, 66, 10, d.numAgente, true, 134},
+        {150, 66, 10, d.cuitAgente, true, 187},
+        {39, 72, 10, d.calleAgente, true, 114},
+        {131, 72, 10, d.numeroAgente, true, 147},
+        {158, 72, 10, d.pisoAgente, true, 168},
+        {179, 72, 10, d.dptoAgente, true, 187.5},
+        {30, 78, 10, d.localidadAgente, true, 95},
+        {113, 78, 10, d.provinciaAgente, true, 150},
+        {158, 78, 10, Telefono(d.caractAgente, d.telefonoAgente), true, 187},
+        {68, 93, 10, d.contribuyente, true, 187},
+        {68, 99, 10, d.ingBrutos, true, 134},
+        {150, 99, 10, d.cuit, true, 187},
+        {39, 105, 10, d.calle, true, 114},
+        {131, 105, 10, d.numeroCalle, true, 147},
+        {158, 105, 10, d.piso, true, 168},
+        {179, 105, 10, d.dpto, true, 187.5},
+        {30, 111, 10, d.localidad, true, 95},
+        {113, 111, 10, d.provincia, true, 150},
+        {158, 111, 10, Telefono(d.caract, d.telefono), true, 187},
+        {60, 134, 10, d.fecha, true, 187},
+        {45, 140, 10, d.base, true, 74},
+        {99, 140, 10, d.alicuota, true, 119},
+        {158, 140, 10, d.importe, true, 187},
+        {29, 148, 10, d.enLetras, true, 187},
+        {36, 161, 10, d.lugar + QStringLiteral(" ") + d.lugarFecha, true, 187},
     };
 }
 
@@ -126,12 +125,13 @@ void ImprimirConstancia(VSPrinter& vp, const Datos& d)
         vp.DrawRectangle(c.izquierda * TwipsPorMm, c.arriba * TwipsPorMm, c.derecha * TwipsPorMm, c.abajo * TwipsPorMm,
                          radio, radio);
         if (i == 3) {
-            // Our own neutral emblem, centred in the emblem's place.
-            vp.BrushStyle(1);
-            const double lado = kEmblema[3];
-            Formularios::DibujarEmblema(vp, (kEmblema[0] + (kEmblema[2] - lado) / 2) * TwipsPorMm,
-                                        kEmblema[1] * TwipsPorMm, lado * TwipsPorMm);
-            vp.BrushStyle(0);
+            // The shared heading block: the emblem in its place, the heading
+            // lines in the first box above the authority's name.
+            Formularios::DibujarCabecera(vp,
+                                         QRectF(kEmblema[0] * TwipsPorMm, kEmblema[1] * TwipsPorMm,
+                                                kEmblema[2] * TwipsPorMm, kEmblema[3] * TwipsPorMm),
+                                         QRectF(9 * TwipsPorMm, 8 * TwipsPorMm, 62 * TwipsPorMm, 13 * TwipsPorMm), 8,
+                                         true);
         }
     }
     auto imprimir = [&vp](const Texto& t) {
@@ -139,7 +139,10 @@ void ImprimirConstancia(VSPrinter& vp, const Datos& d)
         vp.CurrentX(t.izquierda * TwipsPorMm);
         vp.CurrentY(t.arriba * TwipsPorMm);
         vp.FontSize(t.tamano);
-        vp.Text(t.texto);
+        if (t.hasta > 0)
+            PonerAjustado(vp, t.texto, (t.hasta - t.izquierda) * TwipsPorMm, t.tamano);
+        else
+            vp.Text(t.texto);
     };
     for (const Texto& t : TextosFijos()) imprimir(t);
     for (const Texto& t : valores) imprimir(t);

@@ -31,13 +31,17 @@ struct Texto {
     double izquierda, arriba, tamano; // mm, mm, points
     QString texto;
     bool negrita = true;
+    // A value: the mm it must end before (the next caption or the box's
+    // edge); wider values are drawn smaller, down to 6 points. 0: no limit.
+    double hasta = 0;
 };
 
 // The sixteen boxes in drawing order (the emblem goes after the fourth).
 const std::vector<Caja>& Cajas();
 // Where the emblem goes: left, top, width, height in mm.
 constexpr double kEmblema[4] = {81, 10, 32, 20};
-// The constant texts, in printing order (the three heading lines first).
+// The constant texts, in printing order (the heading lines are the shared
+// block's, drawn with the emblem).
 std::vector<Texto> TextosFijos();
 // The values, in printing order, the number first. An agent name longer than
 // 50 characters prints at 6 points, not bold.

@@ -1,10 +1,13 @@
 #include "agents/FormularioNCARP.h"
 
 #include "agents/ImportacionRegistro.h"
+#include "platform/Dinero.h"
 #include "platform/VB.h"
 #include "platform/VSPrinter.h"
 #include "shell/Formularios.h"
 #include "shell/TextoImpreso.h"
+
+#include <QRectF>
 
 namespace FormularioNCARP {
 
@@ -28,15 +31,14 @@ QString Total(const Datos& d)
 {
     qint64 c = 0;
     for (size_t i = 0; i < d.lineas.size() && i < size_t(kLineas); ++i)
-        if (const auto v = Numero(d.lineas[i].importeNC)) c += Importacion::Centesimos(*v);
+        if (const auto v = Numero(d.lineas[i].importeNC)) c += Dinero::Centesimos(*v);
     return Importacion::FormatoImporte(double(c) / 100);
 }
 
 std::vector<Texto> TextosFijos()
 {
-    const QStringList enc = Formularios::LineasEncabezado();
+    // The heading lines are the shared block's, drawn with the emblem (Artwork).
     std::vector<Texto> t;
-    for (int i = 0; i < 3; ++i) t.push_back(Base(2.2, 2.8 + i * 0.32, 7.6, enc.value(i)));
     t.push_back(Base(2.2, 2.8 + 3 * 0.32, 7.6, QStringLiteral("TESCA")));
     t.push_back(Base(2.2, 2.8 + 4 * 0.32, 7.6, QStringLiteral("PROVINCIA DEL VALDORA")));
     const std::vector<Texto> resto = {
@@ -52,7 +54,7 @@ std::vector<Texto> TextosFijos()
         Base(2.0, 5.1, 8.7, QStringLiteral("NOMBRE DEL AGENTE :")),
         Base(16.3, 5.1, 8.7, QStringLiteral("FECHA :")),
         Base(2.0, 5.5, 8.7, QStringLiteral("N° AGENTE  DE  RETENCION :")),
-        Base(10.5, 5.5, 8.7, QStringLiteral("N°AGENTE  DE  PERCEPCION :")),
+        Base(10.5, 5.5, 8.7, QStringLiteral("N° AGENTE DE PERCEPCION:")), // clear of its value
         Base(2.0, 6.0, 8.7, QStringLiteral("N° DE  C.U.I.T.:")),
         Base(10.5, 6.0, 8.7, QStringLiteral("N° DE  I.S.I..B.:")),
         Base(1.8, 6.6, 7.6, QStringLiteral("FECHA  REGIST.")),
@@ -62,7 +64,7 @@ std::vector<Texto> TextosFijos()
         Base(7.6, 6.6, 7.6, QStringLiteral("BASE")),
         Base(7.6, 6.9, 7.6, QStringLiteral("IMPONIBLE")),
         Base(10.4, 6.6, 7.6, QStringLiteral("PERIODO")),
-        Base(10.4, 6.9, 7.6, QStringLiteral("RETENIDO / PERCIBIDO")),
+        Base(10.4, 6.9, 7.6, QStringLiteral("RETENIDO/PERCIBIDO")), // inside its column
         Base(13.7, 6.6, 7.6, QStringLiteral("IMPORTE")),
         Base(13.7, 6.9, 7.6, QStringLiteral("RETENIDO/PERCIBIDO")),
         Base(17.0, 6.6, 7.6, QStringLiteral("IMPORTE  DEL")),
@@ -85,17 +87,18 @@ std::vector<Texto> TextosFijos()
 std::vector<Texto> Valores(const Datos& d)
 {
     std::vector<Texto> v = {
-        {15.71, 1.13, 8, d.numero},      {5.82, 4.85, 8, d.agente},         {17.56, 4.85, 8, d.fecha},
-        {6.73, 5.26, 8, d.numRetencion}, {15.02, 5.26, 8, d.numPercepcion}, {4.32, 5.72, 8, d.cuit},
-        {13.86, 5.72, 8, d.ingBrutos},
+        {15.71, 1.13, 8, d.numero, true, 0, 19.7},        {5.82, 4.85, 8, d.agente, true, 0, 16.2},
+        {17.56, 4.85, 8, d.fecha, true, 0, 19.9},         {6.73, 5.26, 8, d.numRetencion, true, 0, 10.4},
+        {15.02, 5.26, 8, d.numPercepcion, true, 0, 19.9}, {4.32, 5.72, 8, d.cuit, true, 0, 10.4},
+        {13.86, 5.72, 8, d.ingBrutos, true, 0, 19.9},
     };
     for (int k = 0; k < kLineas && k < int(d.lineas.size()); ++k) {
         const Linea& l = d.lineas[size_t(k)];
         const double y = kPrimeraLinea + k * kPaso;
-        v.push_back({2.10, y, 8, l.ddjjFecha});
-        v.push_back({4.15, y, 8, l.ddjjNum});
+        v.push_back({2.10, y, 8, l.ddjjFecha, true, 0, 3.95});
+        v.push_back({4.15, y, 8, l.ddjjNum, true, 0, 6.85});
         v.push_back({7.10, y, 8, Importe(l.base), true, 2.0});
-        v.push_back({11.25, y, 8, l.fecha});
+        v.push_back({11.25, y, 8, l.fecha, true, 0, 13.45});
         v.push_back({14.00, y, 8, Importe(l.importe), true, 2.0});
         v.push_back({17.00, y, 8, Importe(l.importeNC), true, 2.2});
     }
@@ -120,7 +123,8 @@ void Artwork(VSPrinter& vp)
     caja(1.0, 6.25, 20.0, 19.7); // the table
     caja(15.0, 19.75, 20.0, 20.35); // total
     caja(1.0, 20.5, 20.0, 23.2); // declaration and signature
-    Formularios::DibujarEmblema(vp, 1.2 * cm, 1.0 * cm, 1.4 * cm);
+    Formularios::DibujarCabecera(vp, QRectF(1.2 * cm, 1.0 * cm, 1.4 * cm, 1.4 * cm),
+                                 QRectF(1.2 * cm, 2.5 * cm, 8.3 * cm, 1.0 * cm), 7.6);
     // Column rules and the stripes of the 31 lines.
     for (double x : {4.0, 6.9, 10.2, 13.5, 16.8}) vp.DrawLine(x * cm, 6.25 * cm, x * cm, 19.7 * cm);
     for (int k = 0; k <= kLineas; ++k) {
@@ -145,7 +149,9 @@ void Imprimir_DDJJ(VSPrinter& vp, const Datos& d)
         vp.CurrentX(t.x * TwipsPorCm);
         vp.CurrentY(t.y * TwipsPorCm);
         if (t.ancho > 0)
-            vp.Text(AlineaStringCopia(vp, t.texto, t.ancho, 2));
+            PonerAjustado(vp, t.texto, t.ancho * TwipsPorCm, t.tamano, 2);
+        else if (t.hasta > 0)
+            PonerAjustado(vp, t.texto, (t.hasta - t.x) * TwipsPorCm, t.tamano);
         else
             vp.Text(t.texto);
     };

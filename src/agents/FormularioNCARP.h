@@ -27,9 +27,14 @@ struct Texto {
     QString texto;
     bool negrita = true;
     double ancho = 0; // > 0: right-aligned in this many cm (AlineaString mode 2)
+    // A value: the cm it must end before (the next caption, rule or frame);
+    // wider values, and right-aligned ones wider than `ancho`, are drawn
+    // smaller, down to 6 points. 0: no limit.
+    double hasta = 0;
 };
 
-// The form's own texts (heading lines first), in printing order.
+// The form's own texts, in printing order (the heading lines are the shared
+// block's, drawn with the emblem).
 std::vector<Texto> TextosFijos();
 // The values: header, one group per line (top down), and the total last.
 std::vector<Texto> Valores(const Datos& d);

@@ -18,6 +18,7 @@
 #include "platform/VSPrinter.h"
 #include "platform/VistaImpresion.h"
 #include "shell/AbrirModulos.h"
+#include "shell/Calculadora.h"
 #include "shell/Formularios.h"
 #include "shell/Frm_Principal.h"
 #include "shell/Impresion.h"
@@ -36,7 +37,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace {
@@ -176,12 +176,13 @@ Frm_ARP::Frm_ARP(const EntradaARP& entrada, QWidget* padre) : Ventana(padre), en
             g->addWidget(e, d.fila + 1, d.col);
             if (QLatin1String(d.nombre) == QLatin1String("Numero")) {
                 e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                if (d.indice != 100 && d.indice != 101) e->setMaxLength(12);
+                if (d.indice != 100 && d.indice != 101) FijarAnchoTecleo(e, 12);
                 if (d.indice != 2 && d.indice != 100) {
                     e->setReadOnly(true);
                     e->setFocusPolicy(Qt::NoFocus);
-                    e->setStyleSheet(QString::fromLatin1(kGris));
+                    e->setProperty("FondoGris", true);
                 }
+                pintarImporte(e);
             } else {
                 e->setMaxLength(10);
             }
@@ -293,9 +294,8 @@ Frm_ARP::Frm_ARP(const EntradaARP& entrada, QWidget* padre) : Ventana(padre), en
         QLineEdit* e = Numero(i);
         connect(e, &QLineEdit::textChanged, this, [this, e, i](const QString& t) {
             if (VB::IsNumeric(t)) {
-                QPalette p = e->palette();
-                p.setColor(QPalette::Text, VB::CDbl(t) < 0 ? QColor(255, 0, 0) : QColor(0, 0, 0));
-                e->setPalette(p);
+                e->setProperty("Negativo", VB::CDbl(t) < 0);
+                pintarImporte(e);
             }
             if (i == 1 && !ocupado_) Numero(2)->clear();
         });
@@ -344,6 +344,18 @@ qlonglong Frm_ARP::clave() const { return AbrirModulos::ValorNumerico(ARP_ID->te
 qlonglong Frm_ARP::cmd() const { return AbrirModulos::ValorNumerico(Cmd_ID->text()); }
 qlonglong Frm_ARP::cp01() const { return AbrirModulos::ValorNumerico(CP01_ID->text()); }
 QString Frm_ARP::importe(double v) const { return PagosARP::Importe(v); }
+bool Frm_ARP::almacenado() const { return clave() > 0; }
+
+void Frm_ARP::pintarImporte(QLineEdit* e)
+{
+    // Background and sign colour in one sheet: a sheet set for the background
+    // alone would paint the text with the style's colour, wiping the red.
+    QString hoja = QStringLiteral("QLineEdit { ");
+    if (e->property("FondoGris").toBool()) hoja += QStringLiteral("background: #E0E0E0; ");
+    hoja +=
+        e->property("Negativo").toBool() ? QStringLiteral("color: #FF0000; }") : QStringLiteral("color: #000000; }");
+    if (e->styleSheet() != hoja) e->setStyleSheet(hoja);
+}
 
 void Frm_ARP::resizeEvent(QResizeEvent* ev)
 {
@@ -446,7 +458,10 @@ bool Frm_ARP::CargaDefault()
     if (!per) Option3d1[0]->setChecked(false);
     if (!ret) Option3d1[1]->setChecked(false);
     if (per && ret) {
-        for (QRadioButton* o : Option3d1) o->setChecked(false);
+        // Neither is chosen at opening; a new payment keeps the operation it had.
+        const QString op = OptionResul0->text();
+        for (QRadioButton* o : Option3d1)
+            o->setChecked(!op.isEmpty() && o->text().compare(op, Qt::CaseInsensitive) == 0);
     } else if (per) {
         Option3d1[0]->setChecked(true);
     } else {
@@ -534,24 +549,30 @@ void Frm_ARP::MaskDesde_LostFocus()
 {
     const PagosARP::Periodo p = PagosARP::LeerPeriodo(MaskDesde->Text());
     MaskDesde->SetMask(QString());
+    // MaskHasta repeats the period here, not only when Lab_Hasta changes: a
+    // period emptied and typed again leaves Lab_Hasta's text as it was.
+    Lab_Desde->blockSignals(true);
+    Lab_Hasta->blockSignals(true);
+    MaskHasta->SetMask(QString());
     if (p.estado != PagosARP::Periodo::Valido) {
         MaskDesde->SetText(QString());
-        Var_Desde = QDate();
-        Lab_Desde->blockSignals(true);
+        Var_Desde = Var_Hasta = QDate();
         Lab_Desde->clear();
-        Lab_Desde->blockSignals(false);
+        Lab_Hasta->clear();
+        MaskHasta->SetText(QString());
         Fecha(100)->clear();
         FechaVencimiento = QDate();
     } else {
         MaskDesde->SetText(p.texto);
-        Lab_Desde->blockSignals(true);
         Lab_Desde->setText(VB::CStr(p.desde));
-        Lab_Desde->blockSignals(false);
         Var_Desde = p.desde;
         Var_Hasta = p.hasta;
         Lab_Hasta->setText(VB::CStr(p.hasta));
+        MaskHasta->SetText(p.texto);
         ponerVencimiento();
     }
+    Lab_Desde->blockSignals(false);
+    Lab_Hasta->blockSignals(false);
     ChequeaPeriodo();
 }
 
@@ -559,6 +580,7 @@ void Frm_ARP::MaskDesde_LostFocus()
 
 void Frm_ARP::CalculaDefault()
 {
+    if (almacenado()) return; // shown as stored
     if (Var_Hasta.isValid()) ponerVencimiento();
     if (Fecha(0)->text().isEmpty()) Fecha(0)->setText(VB::CStr(Entorno::Hoy()));
     if (Numero(100)->text().isEmpty()) Numero(100)->setText(importe(0));
@@ -581,16 +603,20 @@ void Frm_ARP::ChequeaPeriodo()
 
 void Frm_ARP::HabilitaImporte()
 {
-    if (ocupado_) return;
+    if (ocupado_ || almacenado()) return;
     const QString op = OptionResul0->text();
     if (PagosARP::EsRetencion(op) || PagosARP::EsPercepcion(op)) {
         calculaTotal();
         CalculaInteres();
         Numero(100)->setReadOnly(true);
-        Numero(100)->setStyleSheet(QString::fromLatin1(kGris));
+        Numero(100)->setFocusPolicy(Qt::NoFocus); // as the other computed boxes
+        Numero(100)->setProperty("FondoGris", true);
+        pintarImporte(Numero(100));
     } else {
         Numero(100)->setReadOnly(false);
-        Numero(100)->setStyleSheet(QString());
+        Numero(100)->setFocusPolicy(Qt::StrongFocus);
+        Numero(100)->setProperty("FondoGris", false);
+        pintarImporte(Numero(100));
         Numero(100)->setText(importe(0));
         CalculaInteres();
     }
@@ -616,6 +642,7 @@ void Frm_ARP::calculaTotal()
 
 void Frm_ARP::CalculaInteres()
 {
+    if (almacenado()) return;
     Numero(0)->clear();
     Numero(1)->clear();
     if (!VB::IsDate(Fecha(100)->text()) || !VB::IsDate(Fecha(0)->text())) return;
@@ -628,11 +655,17 @@ void Frm_ARP::CalculaInteres()
             return;
         }
         if (l.estado == PagosARP::LecturaIndice::Falta) {
-            Dlg::MsgBox(PagosARP::MensajeFaltaIndice(k == 0), Dlg::vbOKOnly, QString(), this);
+            // Told once for a date; every field left would tell it again.
+            const QString causa = QString::number(k) + Fecha(k == 0 ? 100 : 0)->text();
+            if (causa != faltaIndice_) {
+                faltaIndice_ = causa;
+                Dlg::MsgBox(PagosARP::MensajeFaltaIndice(k == 0), Dlg::vbOKOnly, QString(), this);
+            }
             return;
         }
         indices[k] = l.valor;
     }
+    faltaIndice_.clear();
     const double dep = VB::IsNumeric(Numero(101)->text()) ? VB::CDbl(Numero(101)->text()) : 0;
     const double imp = VB::IsNumeric(Numero(100)->text()) ? VB::CDbl(Numero(100)->text()) : 0;
     const PagosARP::Interes r = PagosARP::CalcularInteres(imp, dep, indices[0], indices[1]);
@@ -645,8 +678,9 @@ void Frm_ARP::CalculaInteres()
 
 void Frm_ARP::Fecha_GotFocus(int i)
 {
-    valorFoco_ = Fecha(i)->text();
+    // The proposal first: a due date the program put in is no change the user made.
     CalculaDefault();
+    valorFoco_ = Fecha(i)->text();
 }
 
 bool Frm_ARP::Fecha_Validate(int i)
@@ -711,8 +745,16 @@ void Frm_ARP::Control_LostFocus(QWidget* control)
         MaskDesde_LostFocus();
     else if (control == Fecha(0) || control == Fecha(100))
         Fecha_LostFocus(IndiceControl(control));
-    else if (control == Numero(100))
-        Numero(2)->setFocus();
+    else if (control == Numero(100) && tabulando_)
+        Numero(2)->setFocus(); // a click elsewhere goes where it was aimed
+}
+
+bool Frm_ARP::focusNextPrevChild(bool next)
+{
+    tabulando_ = true;
+    const bool r = Ventana::focusNextPrevChild(next);
+    tabulando_ = false;
+    return r;
 }
 
 void Frm_ARP::Control_KeyPress(QWidget* control, int& tecla)
@@ -940,11 +982,10 @@ void Frm_ARP::Cmd_Claves_Click()
 
 void Frm_ARP::Cmd_CallAccesorios_Click()
 {
-    // Only the program search path: a calculator left in the current folder is never started.
-    QString programa = QStandardPaths::findExecutable(QStringLiteral("Calculadora.exe"));
-    if (programa.isEmpty()) programa = QStandardPaths::findExecutable(QStringLiteral("Calculadora"));
+    const QString programa = Calculadora::Buscar();
     if (programa.isEmpty() || !QProcess::startDetached(programa, {})) {
-        Dlg::MsgBox(QStringLiteral("No se encontró la calculadora..."), Dlg::vbOKOnly, QString(), this);
+        Dlg::MsgBox(QStringLiteral("No se encontró una calculadora instalada en el sistema..."), Dlg::vbOKOnly,
+                    QString(), this);
     }
 }
 
@@ -1050,6 +1091,19 @@ bool Frm_ARP::imprimirPreparado()
 void Frm_ARP::Cmd_Imprimir_Click()
 {
     if (ocupado_) return;
+    if (ImprimePago && almacenado()) {
+        // A filed declaration holds the payment: its slip is what was stored, with
+        // nothing to ask and nothing to save.
+        const PagosARP::MarcasPago m = PagosARP::LeerMarcasPago(MiModulo::Datos(), clave());
+        if (m.estado == PagosARP::MarcasPago::Declarado || m.estado == PagosARP::MarcasPago::Tardio) {
+            cargarAlmacenado();
+            // Saved but never printed before its declaration: the slip gets a number as any first print.
+            if (NumeroFormulario.isEmpty())
+                NumeroFormulario = Formularios::NumeroFormulario(9999999, QStringLiteral("0000000"));
+            imprimirBoletaGuardada();
+            return;
+        }
+    }
     const bool numerico = VB::IsNumeric(Numero(2)->text());
     if (ImprimePago && !numerico) {
         Dlg::MsgBox(QStringLiteral("Ingrese el importe a depositar..."), Dlg::vbInformation, QString(), this);
@@ -1086,16 +1140,26 @@ void Frm_ARP::imprimirBoleta()
     const Guardado g = Cmd_Guardar_Click();
     if (g == Guardado::Declarado) {
         // A filed declaration holds the payment: the stored row prints, with its own number.
-        Ocupado ocupado(ocupado_);
-        MiModulo::Datos().CargarControles(this, QStringLiteral("Select * from Form_ARP Where ARP_ID = %1").arg(clave()),
-                                          QStringLiteral("ARP"));
-        for (int i : {100, 101, 0, 1, 102, 2})
-            if (VB::IsNumeric(Numero(i)->text())) Numero(i)->setText(importe(VB::CDbl(Numero(i)->text())));
-        NumeroFormulario = Lab_NumFormulario->text();
+        cargarAlmacenado();
     } else if (g != Guardado::Hecho) {
         if (clave() <= 0) Lab_NumFormulario->clear(); // nothing stored: no number was used
         return;
     }
+    imprimirBoletaGuardada();
+}
+
+void Frm_ARP::cargarAlmacenado()
+{
+    Ocupado ocupado(ocupado_);
+    MiModulo::Datos().CargarControles(this, QStringLiteral("Select * from Form_ARP Where ARP_ID = %1").arg(clave()),
+                                      QStringLiteral("ARP"));
+    for (int i : {100, 101, 0, 1, 102, 2})
+        if (VB::IsNumeric(Numero(i)->text())) Numero(i)->setText(importe(VB::CDbl(Numero(i)->text())));
+    NumeroFormulario = Lab_NumFormulario->text();
+}
+
+void Frm_ARP::imprimirBoletaGuardada()
+{
     // A stored payment prints its stored figures: they too must fit the code.
     if (!boletaCabe()) return;
     Ocupado ocupado(ocupado_);
@@ -1137,7 +1201,8 @@ void Frm_ARP::imprimirDeclaracion()
     OcultarMensaje();
     if (NumeroFormulario.isEmpty())
         NumeroFormulario = PagosARP::NumeroNuevo(
-            MiModulo::Datos(), [] { return Formularios::NumeroFormulario(9999999, QStringLiteral("0000000")); });
+            MiModulo::Datos(), [] { return Formularios::NumeroFormulario(9999999, QStringLiteral("0000000")); },
+            MiModulo::CarpetaArchivos());
     if (NumeroFormulario.isEmpty()) {
         Dlg::MsgBox(kErrorDatos, Dlg::vbOKOnly, QString(), this);
         return;

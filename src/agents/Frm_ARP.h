@@ -147,6 +147,7 @@ protected:
     void Control_GotFocus(QWidget* control) override;
     void Control_LostFocus(QWidget* control) override;
     void Control_KeyPress(QWidget* control, int& tecla) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // The collection register and the credit-note window: opened here once they exist.
@@ -157,10 +158,14 @@ private:
     void ponerVencimiento();
     void imprimirDeclaracion();
     void imprimirBoleta();
-    bool boletaCabe();
+    void imprimirBoletaGuardada(); // the slip of the payment as stored
+    void cargarAlmacenado(); // the stored row back on screen, as stored
+    bool boletaCabe(); // the figures fit the slip's bar code, else said
     bool imprimirPreparado();
     void cabeceraPagina();
     QString importe(double v) const;
+    bool almacenado() const; // a stored payment on screen: nothing is computed again
+    void pintarImporte(QLineEdit* e);
     qlonglong clave() const;
     qlonglong cmd() const;
     qlonglong cp01() const;
@@ -168,6 +173,8 @@ private:
 
     EntradaARP entrada_;
     QString valorFoco_; // a date field's text when it took the focus
+    QString faltaIndice_; // the missing index last told (which date, and its text)
     bool cerrada_ = false;
+    bool tabulando_ = false; // the focus moves on by Tab or Enter, not by a click
     bool ocupado_ = false; // the window's busy flag (the shared one is raised too)
 };

@@ -36,7 +36,7 @@ Frm_AgenCredAdd::Frm_AgenCredAdd(QWidget* padre) : Ventana(padre)
     for (const Def& d : defs) {
         auto* e = new QLineEdit(marco);
         e->setObjectName(NombreControl(QString::fromLatin1(d.nombre), d.indice));
-        e->setMaxLength(d.ancho);
+        FijarAnchoTecleo(e, d.ancho);
         const bool credito = d.indice == 0 && QLatin1String(d.nombre) == QLatin1String("Numero");
         if (!credito) {
             e->setReadOnly(true);

@@ -147,7 +147,9 @@ void Frm_AgenRet::Control_GotFocus(QWidget* control)
 {
     VentanaRegistro::Control_GotFocus(control);
     if (control == Fecha(1) && Fecha(1)->text().isEmpty()) {
-        Fecha(1)->setText(VB::CStr(Entorno::Hoy()));
+        propuestaEmision_ = VB::CStr(Entorno::Hoy());
+        Fecha(1)->setText(propuestaEmision_);
+        Fecha(1)->selectAll();
     } else if (NombreBase(control) == QLatin1String("Text1") && IndiceControl(control) == 13 &&
                Text1(13)->text().isEmpty()) {
         Text1(13)->setText(Text1(3)->text());
@@ -158,7 +160,20 @@ void Frm_AgenRet::Control_GotFocus(QWidget* control)
 void Frm_AgenRet::Control_LostFocus(QWidget* control)
 {
     VentanaRegistro::Control_LostFocus(control);
-    if (control == Fecha(1)) QTimer::singleShot(0, Cmd_Guardar, [this] { Cmd_Guardar->setFocus(); });
+    if (control == Fecha(1)) {
+        propuestaEmision_.clear();
+        QTimer::singleShot(0, Cmd_Guardar, [this] { Cmd_Guardar->setFocus(); });
+    }
+}
+
+void Frm_AgenRet::Control_KeyPress(QWidget* control, int& tecla)
+{
+    VentanaRegistro::Control_KeyPress(control, tecla);
+    // The proposal fills an empty box only: a date typed over it replaces it
+    // (the full box would refuse every typed character).
+    if (control == Fecha(1) && tecla >= 32 && !propuestaEmision_.isEmpty() && Fecha(1)->text() == propuestaEmision_)
+        Fecha(1)->clear();
+    if (control == Fecha(1) && tecla != 0) propuestaEmision_.clear();
 }
 
 bool Frm_AgenRet::Check_Datos() const
@@ -216,20 +231,31 @@ void Frm_AgenRet::ImprimirConstancia()
 
 void Frm_AgenRet::Cmd_Imprimir_Click()
 {
+    if (clave() > 0) {
+        // A declared row prints as it was stored, whatever the screen holds now,
+        // and without the refusal a save of it would show.
+        const ReglasRetencion::Marcas m = ReglasRetencion::LeerMarcas(MiModulo::Datos(), clave());
+        if (m.estado == ReglasRetencion::Marcas::Declarada || m.estado == ReglasRetencion::Marcas::Tardia) {
+            cargarGuardada();
+            imprimir();
+            return;
+        }
+    }
     if (!Check_Datos()) {
         Dlg::MsgBox(QString::fromUtf8(kIncompleto), Dlg::vbOKOnly, QString(), this);
         return;
     }
     const Guardado g = Cmd_Guardar_Click();
     if (g == Guardado::Declarado) {
-        // A declared row prints as it was stored, whatever the screen holds now.
-        MiModulo::Datos().CargarControles(
-            this, QStringLiteral("Select * from Form_AgentRetencion Where AgRet_ID = %1").arg(clave()),
-            QStringLiteral("AgRet"));
-        mostrarImportes();
+        cargarGuardada(); // declared since it was loaded
     } else if (g != Guardado::Hecho) {
         return;
     }
+    imprimir();
+}
+
+void Frm_AgenRet::imprimir()
+{
     numeroFormulario_ = Formularios::NumeroFormulario(9999999, QStringLiteral("0000000"));
     SecuenciaImpresion::PrepararDocumento(*VSPrinter1(), QStringLiteral("Form Agente Retencion"));
     if (!DialogoImpresora(this)) return;
@@ -237,6 +263,14 @@ void Frm_AgenRet::Cmd_Imprimir_Click()
     Vista->Mostrar();
     Espera espera(this);
     ImprimirConstancia();
+}
+
+void Frm_AgenRet::cargarGuardada()
+{
+    MiModulo::Datos().CargarControles(
+        this, QStringLiteral("Select * from Form_AgentRetencion Where AgRet_ID = %1").arg(clave()),
+        QStringLiteral("AgRet"));
+    mostrarImportes();
 }
 
 void Frm_AgenRet::mostrarImportes()

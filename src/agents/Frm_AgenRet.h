@@ -66,13 +66,17 @@ protected:
     void resizeEvent(QResizeEvent* ev) override;
     void Control_GotFocus(QWidget* control) override;
     void Control_LostFocus(QWidget* control) override;
+    void Control_KeyPress(QWidget* control, int& tecla) override;
 
 private:
     void vaciarOperacion() override;
     void mostrarImportes();
+    void cargarGuardada(); // the stored row back on screen
+    void imprimir(); // numbers, asks the printer and prints what the window shows
 
     EntradaAgenRet entrada_;
     QString numeroFormulario_;
+    QString propuestaEmision_; // the date of issue proposed on entering, until typed over
 };
 
 // The payment window's way in: opens the register for the agent number and the

@@ -3,6 +3,7 @@
 #include "platform/AccesoDatos.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogos.h"
+#include "platform/Dinero.h"
 #include "platform/Regional.h"
 #include "platform/Transaccion.h"
 #include "platform/VB.h"
@@ -217,29 +218,6 @@ bool LineaEnBlanco(const QString& linea)
 bool CuitValido(const QString& campo) { return campo.isEmpty() || MiModulo::CUITCorrecto(campo); }
 bool IngBrutosValido(const QString& campo) { return MiModulo::IngBrutosCorrecto(campo); }
 
-// An amount in hundredths as the regional number format writes it with two
-// decimals: half away from zero, on the 15 significant digits the value holds.
-qint64 Centesimos(double v)
-{
-    char b[40];
-    std::snprintf(b, sizeof b, "%.14e", std::fabs(v));
-    // d.dddddddddddddde[+-]xx
-    QByteArray digitos;
-    digitos += b[0];
-    digitos += QByteArray(b + 2, 14);
-    const int p = std::atoi(b + 17) + 1; // digits before the point
-    const int guardar = p + 2;
-    qint64 n = 0;
-    if (guardar < 0) return 0;
-    if (guardar >= 15) {
-        n = digitos.toLongLong();
-        for (int k = 15; k < guardar; ++k) n *= 10;
-    } else {
-        n = guardar > 0 ? digitos.left(guardar).toLongLong() : 0;
-        if (digitos.at(guardar) >= '5') ++n;
-    }
-    return v < 0 ? -n : n;
-}
 QString FormatoImporte(double v) { return VB::Format(v, QStringLiteral("#,##0.00")); }
 QString FormatoAlicuota(double v) { return VB::Format(v, QStringLiteral("#,##0.0000")); }
 
@@ -316,7 +294,7 @@ Revision RevisarLinea(const Estructura& e, const QString& linea, bool conCeldas)
         if (conCeldas) r.celdas << celda;
         if (c.clave && !r.mensaje.isEmpty()) r.rechazado = true;
     }
-    r.difiere = Centesimos(monto) != Centesimos(base * tasa / 100);
+    r.difiere = Dinero::Centesimos(monto) != Dinero::Centesimos(base * tasa / 100);
     if (conCeldas && r.difiere && celdaMonto >= 0) r.celdas[celdaMonto] = QStringLiteral("Error Cálculo");
     return r;
 }

@@ -65,9 +65,6 @@ bool IngBrutosValido(const QString& campo);
 // (four for a rate), half away from zero.
 QString FormatoImporte(double v);
 QString FormatoAlicuota(double v);
-// The same two-decimal rounding as a whole number of hundredths (FormatoImporte
-// of two values agree exactly when these do).
-qint64 Centesimos(double v);
 
 // One line checked against the table: what the import binds, what the
 // preview shows, and the verdict.

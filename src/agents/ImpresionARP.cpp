@@ -66,7 +66,7 @@ std::vector<Etiqueta> EtiquetasBoleta(bool percepcion, int copia)
 std::vector<Caja> CajasBoleta()
 {
     return {{0.4, 0.3, 20.6, 9.5},
-            {8.7, 1.8, 20.4, 5.7},
+            {8.7, 1.8, 20.4, 6.3}, // room for the amount in words on two lines
             {0.7, 5.8, 6.6, 7.9},
             {9.0, 6.45, 20.3, 8.6},
             {0.7, 8.5, 8.8, 9.3}};
@@ -74,11 +74,9 @@ std::vector<Caja> CajasBoleta()
 
 bool ImprimirBoleta(VSPrinter& vp, const DatosBoleta& d)
 {
-    // A slip whose code would read as other figures is not drawn at all.
+    // A code that would read as other figures is never drawn.
     const std::optional<QString> codigo =
         PagosARP::CodigoBarras(d.numAgente, d.periodo, d.numero, d.fechaPago, d.importe);
-    if (!codigo) return false;
-    const QString& b = *codigo;
     vp.FontName(QStringLiteral("Arial"));
     vp.FontBold(false);
     vp.FontSize(8.25);
@@ -91,16 +89,26 @@ bool ImprimirBoleta(VSPrinter& vp, const DatosBoleta& d)
         Escribir(vp, 17.17, 2.59 + dy, d.numAgente);
         Escribir(vp, 14.74, 3.02 + dy, d.periodo);
         Escribir(vp, 4.02, 3.79 + dy, d.numero);
-        Escribir(vp, 8.90, 3.79 + dy, d.nombre);
+        // The name and the amount in words stay inside box 2.
+        vp.CurrentX(T(8.90));
+        vp.CurrentY(T(3.79 + dy));
+        PonerAjustado(vp, d.nombre, T(20.3 - 8.90), 10);
+        vp.FontSize(10);
         Escribir(vp, 11.63, 4.57 + dy, d.fechaPago);
         Escribir(vp, 17.42, 4.57 + dy, d.importe);
-        if (VB::IsNumeric(d.importe)) Escribir(vp, 9.96, 5.19 + dy, d.enLetras);
+        if (VB::IsNumeric(d.importe)) {
+            vp.CurrentX(T(9.96));
+            vp.CurrentY(T(5.19 + dy));
+            PonerEnDosLineas(vp, d.enLetras, T(20.3 - 9.96), T(9.96), T(5.55 + dy), T(20.3 - 9.96), 10);
+            vp.FontSize(10);
+        }
+        if (!codigo) continue;
         Barcode bc;
-        bc.Data = b;
+        bc.Data = *codigo;
         bc.Dibujar(vp, int(std::lround(T(10.00))), int(std::lround(T(7.00 + dy))), int(std::lround(T(9.00))),
                    int(std::lround(T(1.40))));
     }
-    return true;
+    return codigo.has_value();
 }
 
 // ---- Declaration ---------------------------------------------------------------------------
@@ -158,7 +166,10 @@ void ImprimirCabecera(VSPrinter& vp, const DatosDeclaracion& d)
     vp.FontBold(true);
     Escribir(vp, 15.71, 1.13, d.numero);
     Escribir(vp, d.percepcion ? 6.50 : 6.29, 4.75, d.periodo);
-    Escribir(vp, 5.32, 5.33, d.nombre);
+    vp.CurrentX(T(5.32));
+    vp.CurrentY(T(5.33));
+    PonerAjustado(vp, d.nombre, T(20.4 - 5.32), 8); // inside box 3
+    vp.FontSize(8);
     Escribir(vp, 4.39, 5.68, d.numAgente);
     Escribir(vp, 9.70, 5.66, d.cuit);
     Escribir(vp, 15.79, 5.66, d.ingBrut);

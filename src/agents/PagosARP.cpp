@@ -2,10 +2,13 @@
 
 #include "agents/ImportacionRegistro.h"
 #include "platform/AccesoDatos.h"
+#include "platform/Dinero.h"
 #include "platform/Transaccion.h"
 #include "platform/VB.h"
 #include "shell/Vencimientos.h"
 
+#include <QDir>
+#include <QSet>
 #include <cmath>
 
 namespace PagosARP {
@@ -266,8 +269,17 @@ QString BuscarNumero(AccesoDatos& datos, const Declaracion& d)
     return n;
 }
 
-QString NumeroNuevo(AccesoDatos& datos, const std::function<QString()>& sortear)
+QString NumeroNuevo(AccesoDatos& datos, const std::function<QString()>& sortear, const QString& carpetaArchivos)
 {
+    // The declaration files already in the folder, by name without regard to
+    // case (a re-scrambled external file is named "Ap02_").
+    QSet<QString> archivos;
+    if (!carpetaArchivos.isEmpty())
+        for (const QString& n : QDir(carpetaArchivos).entryList(QDir::Files)) archivos.insert(n.toLower());
+    auto enArchivos = [&](const QString& n) {
+        return archivos.contains(QStringLiteral("ib16_") + n + QStringLiteral(".txt")) ||
+            archivos.contains(QStringLiteral("ap02_") + n + QStringLiteral(".txt"));
+    };
     static const char* const kChequeos[] = {
         "Select TOP 1 AgPer_DDJJNumForm From Form_AgentPercepcion Where AgPer_DDJJNumForm = ?",
         "Select TOP 1 AgRet_DDJJNumForm From Form_AgentRetencion Where AgRet_DDJJNumForm = ?",
@@ -275,6 +287,7 @@ QString NumeroNuevo(AccesoDatos& datos, const std::function<QString()>& sortear)
     };
     for (int intento = 0; intento < 1000; ++intento) {
         const QString n = sortear();
+        if (enArchivos(n)) continue;
         bool libre = true;
         for (const char* sql : kChequeos) {
             const std::optional<bool> hay = Existe(datos, QString::fromLatin1(sql), {n});
@@ -394,7 +407,7 @@ std::optional<QString> CodigoBarras(const QString& numAgente, const QString& per
     const double valor = VB::CDbl(importe.trimmed(), &ok);
     if (!ok) return rechazar(QStringLiteral("Ingrese el importe a depositar..."));
     // Past the maximum the rounding to cents is of no interest.
-    const qint64 centavos = std::fabs(valor) < 1e13 ? Importacion::Centesimos(valor) : (valor < 0 ? -1 : kMaximo + 1);
+    const qint64 centavos = std::fabs(valor) < 1e13 ? Dinero::Centesimos(valor) : (valor < 0 ? -1 : kMaximo + 1);
     if (centavos < 0)
         return rechazar(QStringLiteral("El importe a depositar no puede ser negativo: el código de barras de la "
                                        "boleta no lleva signo..."));

@@ -81,9 +81,11 @@ struct Declaracion {
 std::optional<bool> HayPagoEnPeriodo(AccesoDatos& datos, const Declaracion& d);
 // The number of the period's declaration, "" when none.
 QString BuscarNumero(AccesoDatos& datos, const Declaracion& d);
-// A number held by no register row and no payment; "" when 1,000 draws did
-// not find one (or the checks cannot be read).
-QString NumeroNuevo(AccesoDatos& datos, const std::function<QString()>& sortear);
+// A number held by no register row, no payment and no declaration file
+// ("IB16_" or "AP02_" + number + ".txt") in `carpetaArchivos`; "" when 1,000
+// draws did not find one (or the checks cannot be read).
+QString NumeroNuevo(AccesoDatos& datos, const std::function<QString()>& sortear,
+                    const QString& carpetaArchivos = QString());
 
 // The marking of the period's payments and register rows (and the earlier
 // unmarked ones, as taken late), all or nothing. False when any step failed;

@@ -20,7 +20,7 @@ QLineEdit* Caja(const QString& nombre, int indice, const QString& columna, int a
     auto* e = new QLineEdit(padre);
     e->setObjectName(NombreControl(nombre, indice));
     if (!columna.isEmpty()) e->setProperty("DataField", columna);
-    if (ancho > 0) e->setMaxLength(ancho);
+    if (ancho > 0) FijarAnchoTecleo(e, ancho);
     return e;
 }
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "agents/ImportacionRegistro.h"
 #include "platform/AccesoDatos.h"
+#include "platform/Dinero.h"
 #include "platform/Transaccion.h"
 #include "platform/VB.h"
 #include "shell/MiModulo.h"
@@ -32,7 +33,7 @@ QVariant FechaDe(const QString& texto) { return VB::IsDate(texto) ? QVariant(VB:
 
 bool Excede(const QString& importe, const QString& credito)
 {
-    return Importacion::Centesimos(Leer(credito).value_or(0)) > Importacion::Centesimos(Leer(importe).value_or(0));
+    return Dinero::Centesimos(Leer(credito).value_or(0)) > Dinero::Centesimos(Leer(importe).value_or(0));
 }
 
 QString Mostrar(const QString& texto) { return Importacion::FormatoImporte(Leer(texto).value_or(0)); }
@@ -58,7 +59,7 @@ QString Total(const XArrayDB& p)
 {
     qint64 centesimos = 0;
     for (int f = 0; f < kFilas; ++f)
-        if (const auto v = Leer(p.Value(f, Importe).toString())) centesimos += Importacion::Centesimos(*v);
+        if (const auto v = Leer(p.Value(f, Importe).toString())) centesimos += Dinero::Centesimos(*v);
     return Importacion::FormatoImporte(double(centesimos) / 100);
 }
 

@@ -78,7 +78,7 @@ QString MensajeMarcas(const Marcas& m, const QString& accion, const QString& seg
         return QStringLiteral("El pago que desea %1 incorporado en la DDJJ mensual del período ").arg(accion) +
             m.periodo + QStringLiteral("\r\n") + segunda;
     case Marcas::ErrorLectura:
-        return QStringLiteral("Error al acceder a la base de datos...");
+        return QStringLiteral("Error al acceder a la base de dato...");
     case Marcas::Libre:
         break;
     }

@@ -97,7 +97,7 @@ void VentanaRegistro::crearMarcoOperacion(std::initializer_list<CampoOperacion> 
         auto* e = new QLineEdit(f);
         e->setObjectName(NombreControl(QString::fromLatin1(d.nombre), d.indice));
         e->setProperty("DataField", QString::fromLatin1(d.columna));
-        e->setMaxLength(d.ancho);
+        FijarAnchoTecleo(e, d.ancho);
         g->addWidget(new QLabel(L(d.etiqueta), f), d.fila, d.col);
         g->addWidget(e, d.fila, d.col + 1, 1, d.ancho_columnas);
         if (QString::fromLatin1(d.nombre) == QLatin1String("Numero"))

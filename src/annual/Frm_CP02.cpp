@@ -79,7 +79,7 @@
         auto* e = new QLineEdit(padre);
         e->setObjectName(NombreControl(familia, indice));
         if (!columna.isEmpty()) e->setProperty("DataField", columna);
-        if (largo > 0) e->setMaxLength(largo);
+        if (largo > 0) FijarAnchoTecleo(e, largo);
         if (familia == QLatin1String("Fecha")) FijarTag(e, QStringLiteral("Fecha"));
         const int ancho = e->fontMetrics().horizontalAdvance(QLatin1Char('0'));
         e->setMinimumWidth(ancho * qBound(4, largo > 0 ? largo : 12, 16) + 12);

@@ -25,15 +25,14 @@ bool esExencion13(int indice) { return indice == 10 || indice == 20 || indice ==
 
 void Frm_CP02::CalculaZirodozo()
 {
+    // A cell being typed is committed first: the steps below read what the
+    // cell shows and rewrite the array, never the open editor.
+    TDBGrid1->TerminarEdicion();
     Calculando = true;
     const int c = TDBGrid1->Col(), r = TDBGrid1->Bookmark();
     if (r >= 0 && c >= 0) {
         QString texto = TDBGrid1->Text();
-        if (CP02::PasoCeldaImpAnual(TablaImpAnual, r, c, texto)) {
-            // While the cell is being edited the grid shows the editor's text.
-            if (TDBGrid1->Editando() && texto != TDBGrid1->Text()) TDBGrid1->SetText(texto);
-            TDBGrid1->Refresh();
-        }
+        if (CP02::PasoCeldaImpAnual(TablaImpAnual, r, c, texto)) TDBGrid1->Refresh();
     }
     const CP02::TotalesImpAnual t = CP02::TotalesActividades(TablaImpAnual);
     TDBGrid1->SetFooterText(CP02::ColBase, CP02::DosDecimales(t.base));
@@ -62,12 +61,12 @@ void Frm_CP02::mostrarMensajes(const QStringList& mensajes)
 
 void Frm_CP02::CalculaTotalGrid2()
 {
+    TDBGrid2->TerminarEdicion();
     const int c = TDBGrid2->Col(), r = TDBGrid2->Bookmark();
     if (r >= 0 && c >= 0) {
         QString texto = TDBGrid2->Text();
         QStringList mensajes;
         CP02::PasoCeldaAnticipo(TablaAnticipo, r, c, texto, Entorno::Hoy(), &mensajes);
-        if (TDBGrid2->Editando() && texto != TDBGrid2->Text()) TDBGrid2->SetText(texto);
         mostrarMensajes(mensajes);
     }
     int opcion = -1;
@@ -209,9 +208,11 @@ void Frm_CP02::TDBGrid2_KeyDown(int& tecla)
     EnterGrid2 = true;
     const int r = TDBGrid2->Bookmark();
     if (c == TablaAnticipo.UpperBound(2)) {
+        // The typing is committed (its own accepted-edit rule runs), then the
+        // cell is rewritten from what it shows; the cursor stays.
+        TDBGrid2->TerminarEdicion();
         QString texto = TDBGrid2->Text();
         CP02::ImporteCelda(TablaAnticipo, r, c, texto);
-        if (TDBGrid2->Editando()) TDBGrid2->SetText(texto);
         TDBGrid2->Refresh();
         tecla = 0;
         return;

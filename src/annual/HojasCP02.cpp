@@ -11,6 +11,9 @@ using HojaFormulario::Elemento;
 namespace {
 
 constexpr double kIzq = 0.8, kDer = 20.2; // the frames' edges, cm
+// Below a row's top: its rule, under the descent of the figures' commas and
+// above the next row's capitals (8 and 7 points), cm.
+constexpr double kBajoFila8 = 0.32, kBajoFila7 = 0.30, kBajoExencion = 0.32;
 
 // The heading block of both sheets: form code, title, reception stamp, form
 // number and period, placed around where the page prints them.
@@ -35,7 +38,8 @@ void Cabecera(Armado& h, const QString& pagina, double yNumero, double xPeriodo,
 void Dato(Armado& h, const QString& item, const QString& rotulo, double xTexto, double x1, double x2, double y,
           double alto = 0.39)
 {
-    Elemento& c = h.Caja(item, x1 - 0.08, y - 0.04, x2, y + alto - 0.04, Elemento::Renglon);
+    // The line lies under the value's descenders, above the next line's capitals.
+    Elemento& c = h.Caja(item, x1 - 0.08, y - 0.04, x2, y + alto + 0.012, Elemento::Renglon);
     c.texto = rotulo;
     c.xTexto = xTexto;
     c.yTexto = y + 0.07;
@@ -52,8 +56,9 @@ QVector<Elemento> ArmarHoja1()
     Dato(h, QStringLiteral("P1.3"), QStringLiteral("Apellido y Nombre o Razón Social:"), 1.0, 7.93, 20.0, 6.21);
     Dato(h, QStringLiteral("P1.4"), QStringLiteral("C.U.I.T.:"), 1.0, 3.63, 7.9, 6.60);
     Dato(h, QStringLiteral("P1.5"), QStringLiteral("Ingresos Brutos Nº:"), 8.4, 10.70, 20.0, 6.60);
-    Dato(h, QStringLiteral("P1.6"), QStringLiteral("Domicilio Fiscal - Calle:"), 1.0, 6.15, 15.7, 6.99);
-    Dato(h, QStringLiteral("P1.7"), QStringLiteral("Número:"), 16.1, 17.10, 20.0, 6.99);
+    // The street reaches the number's short caption: fifty wide capitals fit at 6 points.
+    Dato(h, QStringLiteral("P1.6"), QStringLiteral("Domicilio Fiscal - Calle:"), 1.0, 6.15, 16.22, 6.99);
+    Dato(h, QStringLiteral("P1.7"), QStringLiteral("Nº:"), 16.45, 17.10, 20.0, 6.99);
     Dato(h, QStringLiteral("P1.8"), QStringLiteral("Monoblock:"), 1.0, 4.20, 6.0, 7.36);
     Dato(h, QStringLiteral("P1.9"), QStringLiteral("Planta:"), 6.2, 7.07, 9.6, 7.36);
     Dato(h, QStringLiteral("P1.10"), QStringLiteral("Piso:"), 9.8, 10.51, 13.3, 7.36);
@@ -61,14 +66,17 @@ QVector<Elemento> ArmarHoja1()
     Dato(h, QStringLiteral("P1.12"), QStringLiteral("Oficina:"), 16.95, 17.87, 20.0, 7.36);
     Dato(h, QStringLiteral("P1.13"), QStringLiteral("Localidad:"), 1.0, 3.86, 12.1, 7.76);
     Dato(h, QStringLiteral("P1.14"), QStringLiteral("Teléfono:"), 12.3, 13.98, 20.0, 7.76);
-    Dato(h, QStringLiteral("P1.15"), QStringLiteral("Provincia:"), 1.0, 3.86, 12.1, 8.15);
-    Dato(h, QStringLiteral("P1.16"), QStringLiteral("Código Postal:"), 12.3, 13.98, 20.0, 8.15);
+    // The province reaches the postal code, whose caption follows it.
+    Dato(h, QStringLiteral("P1.15"), QStringLiteral("Provincia:"), 1.0, 3.86, 13.92, 8.15);
+    Dato(h, QStringLiteral("P1.16"), QStringLiteral("(Código Postal)"), 15.8, 13.98, 20.0, 8.15);
 
     // ---- Rubric 2: thirty ruled lines under the column heads, and the totals.
     h.Marco(kIzq, 8.85, kDer, 19.75, QStringLiteral("2 - DETERMINACION DEL ZIRODOZO ANUAL POR ACTIVIDAD"));
-    // Each row's rule lies just under its values' baseline (8 points).
+    // Each row's rule lies under its values' descenders (8 points), above
+    // the next row's capitals.
     const double arriba2 = PaginasCP02::kActividadY - 0.02;
-    const double abajo2 = arriba2 + CP02::kFilasImpAnual * PaginasCP02::kActividadPaso;
+    const double abajo2 =
+        PaginasCP02::kActividadY + (CP02::kFilasImpAnual - 1) * PaginasCP02::kActividadPaso + kBajoFila8;
     h.Texto(1.76, 9.55, QStringLiteral("Código"), 6.5, true);
     h.Texto(3.16, 9.55, QStringLiteral("Actividad"), 6.5, true);
     h.Texto(13.15, 9.35, QStringLiteral("Nº Emp./"), 6.5, true);
@@ -84,7 +92,8 @@ QVector<Elemento> ArmarHoja1()
         const double y = PaginasCP02::kActividadY + r * PaginasCP02::kActividadPaso;
         const QString fila = QStringLiteral("A%1.").arg(r);
         // Cells ruled by the lines and columns around them.
-        const double bajo = y - 0.02, alto = y - 0.02 + PaginasCP02::kActividadPaso;
+        const double bajo = r == 0 ? arriba2 : y - PaginasCP02::kActividadPaso + kBajoFila8;
+        const double alto = y + kBajoFila8;
         h.Linea(1.0, alto, 19.5, alto);
         h.Caja(fila + QString::number(CP02::ColCodigo), 1.0, bajo, 3.08, alto, Elemento::SinTrazo);
         h.Caja(fila + QString::number(CP02::ColActividad), 3.08, bajo, 13.12, alto, Elemento::SinTrazo);
@@ -116,7 +125,7 @@ QVector<Elemento> ArmarHoja1()
         if (*c.l2) h.Texto(c.x, 20.85, QString::fromUtf8(c.l2), 6, true);
     }
     const double arriba3 = PaginasCP02::kMesY - 0.045;
-    const double abajo3 = arriba3 + CP02::kFilasAnticipo * PaginasCP02::kMesPaso;
+    const double abajo3 = PaginasCP02::kMesY + (CP02::kFilasAnticipo - 1) * PaginasCP02::kMesPaso + kBajoFila7;
     h.Linea(1.0, arriba3, 19.6, arriba3);
     const double columnas3[] = {1.0, 2.65, 4.55, 6.55, 8.8, 10.97, 13.15, 15.3, 17.5, 19.6};
     for (double x : columnas3) h.Linea(x, arriba3, x, abajo3);
@@ -130,12 +139,12 @@ QVector<Elemento> ArmarHoja1()
                    {CP02::ColSaldo, 15.3, 17.5},       {CP02::ColDepositos, 17.5, 19.6}};
     for (int m = 0; m < CP02::kFilasAnticipo; ++m) {
         const double y = PaginasCP02::kMesY + m * PaginasCP02::kMesPaso;
-        const double bajo = y - 0.045, alto = y - 0.045 + PaginasCP02::kMesPaso;
+        const double bajo = m == 0 ? arriba3 : y - PaginasCP02::kMesPaso + kBajoFila7;
+        const double alto = y + kBajoFila7;
         h.Texto(1.1, y, QString::fromLatin1(meses[m]), 7, true);
         h.Linea(1.0, alto, 19.6, alto);
         for (const auto& c : celdas3)
-            h.Caja(QStringLiteral("M%1.%2").arg(m).arg(c.col), c.x1, m == 0 ? bajo - 0.05 : bajo, c.x2, alto,
-                   Elemento::SinTrazo);
+            h.Caja(QStringLiteral("M%1.%2").arg(m).arg(c.col), c.x1, bajo, c.x2, alto, Elemento::SinTrazo);
     }
     h.Texto(1.1, 25.27, QStringLiteral("TOTALES"), 7, true);
     for (const auto& c : celdas3)
@@ -181,7 +190,7 @@ QVector<Elemento> ArmarHoja2()
                 {13.96, "FECHA FIN", 16.31},
                 {16.39, "INGRESOS ALCANZADOS", 19.7}};
     const double arriba5 = PaginasCP02::kExencionY - 0.02;
-    const double abajo5 = arriba5 + 5 * PaginasCP02::kExencionPaso;
+    const double abajo5 = PaginasCP02::kExencionY + 4 * PaginasCP02::kExencionPaso + kBajoExencion;
     for (const auto& c : col5) {
         h.Texto(c.x, 10.75, QString::fromUtf8(c.cabeza), 6, true);
         h.Linea(c.x - 0.08, arriba5, c.x - 0.08, abajo5);
@@ -190,10 +199,11 @@ QVector<Elemento> ArmarHoja2()
     h.Linea(1.64, arriba5, 19.7, arriba5);
     for (int k = 1; k <= 5; ++k) {
         const double y = PaginasCP02::kExencionY + (k - 1) * PaginasCP02::kExencionPaso;
-        h.Linea(1.64, y - 0.02 + PaginasCP02::kExencionPaso, 19.7, y - 0.02 + PaginasCP02::kExencionPaso);
+        const double bajo = k == 1 ? arriba5 : y - PaginasCP02::kExencionPaso + kBajoExencion;
+        h.Linea(1.64, y + kBajoExencion, 19.7, y + kBajoExencion);
         for (int n = 0; n < 7; ++n)
-            h.Caja(QStringLiteral("E%1.%2").arg(k).arg(n + 1), col5[n].x - 0.08, y - 0.02, col5[n].x2,
-                   y - 0.02 + PaginasCP02::kExencionPaso, Elemento::SinTrazo);
+            h.Caja(QStringLiteral("E%1.%2").arg(k).arg(n + 1), col5[n].x - 0.08, bajo, col5[n].x2, y + kBajoExencion,
+                   Elemento::SinTrazo);
     }
 
     // ---- Rubrics 6 and 7.
@@ -204,7 +214,7 @@ QVector<Elemento> ArmarHoja2()
     h.Caja(QStringLiteral("Empleados"), 9.0, 13.7, 12.0, 14.35, Elemento::Renglon);
     h.Marco(kIzq, 14.75, kDer, 15.9);
     h.Texto(1.0, 15.18, QStringLiteral("7 - Carácter respecto al I.V.A. :"), 8, true);
-    h.Caja(QStringLiteral("IVA"), 6.0, 15.0, 14.0, 15.65, Elemento::Renglon);
+    h.Caja(QStringLiteral("IVA"), 6.0, 15.0, 19.8, 15.65, Elemento::Renglon);
 
     // ---- The sworn statement.
     h.Marco(kIzq, 16.1, kDer, 21.7, QStringLiteral("DECLARACION JURADA"));

@@ -33,7 +33,9 @@ bool ImprimirPagina(VSPrinter& vp, int pagina, const PaginasCP02::Pagina& p, con
     vp.FontBold(false);
     vp.TextAlign(0);
     HojasCP02::Dibujar(vp, pagina);
-    for (const HojaFormulario::ValorImpreso& v : p.valores) HojaFormulario::Poner(vp, v);
+    const QVector<HojaFormulario::Elemento>& hoja = HojasCP02::Hoja(pagina);
+    for (const HojaFormulario::ValorImpreso& v : p.valores)
+        HojaFormulario::Poner(vp, v, HojaFormulario::CajaDe(hoja, v.item));
     QString linea = Presentacion::LineaPresentacion(p.registro.Texto());
     Imp_Mancha(vp, linea, pagina);
     return Diskette_CP02(numero, linea, pagina, error);

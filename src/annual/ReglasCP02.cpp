@@ -1,5 +1,6 @@
 #include "annual/ReglasCP02.h"
 
+#include "platform/Dinero.h"
 #include "platform/Grilla.h"
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
@@ -72,11 +73,7 @@ bool EsNumero(const QVariant& celda) { return !vacia(celda) && NumeroCelda(celda
 
 QString DosDecimales(double valor)
 {
-    // Rounded on the decimal digits the value shows (15 significant), so that
-    // 2.675 gives 2,68 as typed rather than the binary neighbour's 2,67.
-    const double centesimos = QString::number(valor * 100.0, 'g', 15).toDouble();
-    const double redondo = std::copysign(std::floor(std::fabs(centesimos) + 0.5), centesimos) / 100.0;
-    return VB::Format(QVariant(redondo == 0 ? 0.0 : redondo), QStringLiteral("Standard"));
+    return VB::Format(QVariant(Dinero::Redondear(valor)), QStringLiteral("Standard"));
 }
 
 void ImporteCelda(XArrayDB& tabla, int fila, int col, QString& texto)
@@ -287,7 +284,7 @@ Saldo SaldoFinal(const QString& zirodozo, const QString& retenciones, const QStr
 {
     auto valor = [](const QString& t) { return NumeroTexto(t).value_or(0); };
     // Compared in cents: the boxes hold two-decimal texts.
-    const double d = std::round((valor(zirodozo) - valor(retenciones) - valor(depositos)) * 100.0) / 100.0;
+    const double d = Dinero::Redondear(valor(zirodozo) - valor(retenciones) - valor(depositos));
     Saldo s;
     if (d == 0) {
         s.favorTesca = s.favorContribuyente = DosDecimales(0);

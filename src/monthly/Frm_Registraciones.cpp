@@ -64,7 +64,7 @@ void Frm_Registraciones::construir()
         auto* e = new QLineEdit(Picture1);
         e->setObjectName(nombre);
         e->setProperty("DataField", columna);
-        e->setMaxLength(largo);
+        FijarAnchoTecleo(e, largo);
         e->setAccessibleName(titulo);
         return e;
     };

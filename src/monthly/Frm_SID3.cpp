@@ -66,7 +66,10 @@ void Frm_SID3::construir()
         auto* e = new QLineEdit(padre);
         e->setObjectName(nombre);
         if (!columna.isEmpty()) e->setProperty("DataField", columna);
-        if (largo > 0) e->setMaxLength(largo);
+        if (largo > 0 && importe)
+            FijarAnchoTecleo(e, largo);
+        else if (largo > 0)
+            e->setMaxLength(largo);
         if (importe) {
             FijarTag(e, QStringLiteral("Numero"));
             e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -803,6 +806,9 @@ void Frm_SID3::ponerImpuestoFila(int fila)
 
 void Frm_SID3::CalculaZirodozo()
 {
+    // A cell being typed is committed first (its format event stores a typed
+    // exemption and recomputes): the steps below read what the cell shows.
+    TDBGrid1->TerminarEdicion();
     Recalculando = true;
     setCursor(Qt::WaitCursor);
     const int fila = TDBGrid1->Bookmark(), col = TDBGrid1->Col();

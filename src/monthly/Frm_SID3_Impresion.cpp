@@ -17,6 +17,8 @@
 #include "shell/SecuenciaImpresion.h"
 #include "shell/TextoImpreso.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -72,13 +74,35 @@ void linea(VSPrinter& vp, double x1, double y1, double x2, double y2, bool grues
     vp.PenWidth("0.01cm");
 }
 
-void valor(VSPrinter& vp, double x, double y, const QString& v, double tamano, bool negrita, const QString& mascara)
+void valor(VSPrinter& vp, double x, double y, const QString& v, double tamano, bool negrita, const QString& mascara,
+           double izquierda = 0, double derecha = 0)
 {
     if (v.isEmpty()) return;
-    if (mascara.isEmpty())
-        alinear(vp, x, y, v, tamano, negrita);
-    else
-        alinear(vp, x, y, v, tamano, negrita, QVariant(mascara));
+    vp.FontSize(tamano);
+    vp.FontBold(negrita);
+    // Where the page puts it: ending where the mask ends, or starting at x.
+    const double fin = x * TwipsPorMm + vp.TextWidth(mascara.isEmpty() ? v : mascara);
+    const double inicio = fin - vp.TextWidth(v);
+    const bool cabe =
+        derecha <= 0 || (inicio >= (izquierda - 0.01) * TwipsPorMm - 1 && fin <= derecha * TwipsPorMm + 1);
+    if (cabe) {
+        if (mascara.isEmpty())
+            alinear(vp, x, y, v, tamano, negrita);
+        else
+            alinear(vp, x, y, v, tamano, negrita, QVariant(mascara));
+        return;
+    }
+    // Too wide for its column: smaller, within the column's edges.
+    vp.CurrentY((y + 6) * TwipsPorMm);
+    if (mascara.isEmpty()) {
+        vp.CurrentX(X(x));
+        PonerAjustado(vp, v, (derecha - x) * TwipsPorMm, tamano);
+    } else {
+        const double hasta = std::min(fin / TwipsPorMm, derecha);
+        vp.CurrentX(X(izquierda));
+        PonerAjustado(vp, v, (hasta - izquierda) * TwipsPorMm, tamano, 2);
+    }
+    vp.FontSize(tamano);
 }
 
 const QString CrLf = QStringLiteral("\r\n");
@@ -189,6 +213,8 @@ void Frm_SID3::Cmd_Imprimir_Click()
             else if (vp.Produciendo())
                 vp.EndDoc();
             OcultarMensaje();
+            // Only the return's page carries a stamp; the annex pages never do.
+            if (!vp.Cancel() && vp.PageCount() > 0) SecuenciaImpresion::AvisarSinSello(vp, this, 1);
         }
     } catch (const std::exception&) {
         vp.KillDoc();
@@ -225,7 +251,9 @@ Valores Frm_SID3::ValoresImpresion() const
             cantidad = rs.Campo(QStringLiteral("Cantidad")).toInt();
     }
     // More than six lines are grouped by rate; a rate's code and denomination
-    // are those of its first line in entry order.
+    // are those of its first line in entry order. The denomination is taken
+    // whole, so that its business tag is dropped up to the ":" like a single
+    // line's (cutting a fixed five characters first left no ":" to find).
     const QString sql = cantidad <= 6
         ? QStringLiteral("Select SidAct_Codigo as Codigo, SidAct_Denominacion as Denominacion, "
                          " SidAct_Alicuota as Alicuota, SidAct_BaseMinimo as BaseMinimo, SidAct_BaseImp as BaseImp, "
@@ -234,7 +262,7 @@ Valores Frm_SID3::ValoresImpresion() const
               "SELECT (Select TOP 1 A1.SidAct_Codigo FROM Form_Sid3_Act as A1 "
               "   Where A1.SidAct_Alicuota = A.SidAct_Alicuota And A1.Sid_ID = A.Sid_ID Order by A1.SidAct_ID) as "
               "Codigo, "
-              " (Select TOP 1 Mid(A2.SidAct_Denominacion, 6, 100) FROM Form_Sid3_Act as A2 "
+              " (Select TOP 1 A2.SidAct_Denominacion FROM Form_Sid3_Act as A2 "
               "   Where A2.SidAct_Alicuota = A.SidAct_Alicuota And A2.Sid_ID = A.Sid_ID Order by A2.SidAct_ID) "
               "   as Denominacion, "
               " A.SidAct_Alicuota as Alicuota, Max(A.SidAct_BaseMinimo) as BaseMinimo, "
@@ -287,18 +315,17 @@ void Frm_SID3::Imp_Sid3()
     vp.PenWidth("0.01cm");
     vp.BrushStyle(0);
     for (int n = 1; n <= 6; ++n) marco(vp, n);
-    vp.BrushStyle(1);
-    Formularios::DibujarEmblema(vp, X(29), Y(6), 15 * TwipsPorMm);
+    // The emblem's own box (27 x 15 mm at 23, 6), the heading lines between it
+    // and the authority's name, all inside frame 2.
+    Formularios::DibujarCabecera(vp, QRectF(X(23), Y(6), 27 * TwipsPorMm, 15 * TwipsPorMm),
+                                 QRectF(X(4), Y(21.5), 64 * TwipsPorMm, 7.4 * TwipsPorMm), 8, true);
     vp.BrushStyle(0);
     for (int n = 7; n <= 15; ++n) marco(vp, n);
 
-    const QStringList encabezado = Formularios::LineasEncabezado();
-    const double xEnc[3] = {18, 14, 6}, yEnc[3] = {20, 23, 26};
-    for (int i = 0; i < 3 && i < encabezado.size(); ++i) texto(vp, encabezado[i], X(xEnc[i]), Y(yEnc[i]), 8, true);
     textosFijos(vp, 0, 5);
     const QString marca = MarcaSistema(v.sistemaPago);
     texto(vp, marca, X(marca == QStringLiteral("SID3") ? 140 : 133), Y(26), 24, true);
-    textosFijos(vp, 6, 15);
+    textosFijos(vp, 6, 19);
 
     // Activity table.
     linea(vp, 2, 75, 183, 75, true);
@@ -307,7 +334,8 @@ void Frm_SID3::Imp_Sid3()
     for (int x : {22, 145, 164}) linea(vp, x, 71, x, 93);
     linea(vp, 120, 71, 120, 102);
 
-    textosFijos(vp, 16, 17);
+    textosFijos(vp, 20, 21);
+    textosFijos(vp, 49, 51);
     // Balance table.
     linea(vp, 2, 113, 183, 113, true);
     for (int y = 113; y <= 128; y += 3) linea(vp, 2, y, 183, y);
@@ -317,21 +345,22 @@ void Frm_SID3::Imp_Sid3()
 
     marco(vp, 16);
     marco(vp, 17);
-    textoFijo(vp, 18);
+    textoFijo(vp, 22);
     marco(vp, 18);
     marco(vp, 19);
-    textosFijos(vp, 19, 23);
+    textosFijos(vp, 23, 27);
     marco(vp, 20);
     marco(vp, 21);
-    textosFijos(vp, 24, 35);
+    textosFijos(vp, 28, 39);
     linea(vp, 2, 147, 91, 147);
     linea(vp, 2, 151, 91, 151);
-    textosFijos(vp, 36, 38);
+    textosFijos(vp, 40, 42);
     marco(vp, 22);
-    textosFijos(vp, 39, 41);
+    textosFijos(vp, 43, 45);
     marco(vp, 23);
-    textosFijos(vp, 42, 44);
-    for (const ValorImpreso& p : ValoresPagina(v)) valor(vp, p.x, p.y, p.valor, p.tamano, p.negrita, p.mascara);
+    textosFijos(vp, 46, 48);
+    for (const ValorImpreso& p : ValoresPagina(v))
+        valor(vp, p.x, p.y, p.valor, p.tamano, p.negrita, p.mascara, p.izquierda, p.derecha);
     marco(vp, 24);
 
     // The box strip: every label, then every value.
@@ -471,17 +500,16 @@ void Frm_SID3::VSPrinter1_NewPage()
          {Caja{1.2, 1.3, 19.7, 4.8, kPanel}, Caja{1.3, 1.5, 8.2, 4.6, kBlanco}, Caja{8.3, 1.5, 12.7, 4.6, kGris},
           Caja{8.5, 1.7, 12.5, 4.4, kBlanco}, Caja{12.8, 1.5, 19.5, 2.7, kBlanco}, Caja{12.8, 2.8, 19.5, 4.6, kGris}})
         rectangulo(vp, cm(c.i), cm(c.a), cm(c.d), cm(c.b), c.relleno);
-    vp.BrushStyle(1);
-    Formularios::DibujarEmblema(vp, cm(4.1), cm(1.6), cm(1.5));
+    // The heading block inside the white box (1.3 .. 8.2 cm, 1.5 .. 4.6 cm):
+    // the emblem, the three lines, then the authority's name.
+    Formularios::DibujarCabecera(vp, QRectF(cm(1.4), cm(1.55), cm(6.7), cm(1.35)),
+                                 QRectF(cm(1.4), cm(2.95), cm(6.7), cm(0.93)), 8, true);
     vp.BrushStyle(0);
-    const QStringList enc = Formularios::LineasEncabezado();
-    const double xEnc[3] = {3.0, 2.6, 1.8}, yEnc[3] = {3.0, 3.3, 3.6};
-    for (int i = 0; i < 3 && i < enc.size(); ++i) texto(vp, enc[i], cm(xEnc[i]), cm(yEnc[i]), 8, true);
     texto(vp, QStringLiteral("TESCA"), cm(2.3), cm(3.9), 8, true);
     texto(vp, QStringLiteral("PROVINCIA DEL VALDORA"), cm(2.9), cm(4.2), 8, true);
     texto(vp, QStringLiteral("Sello y Firma del Cajero"), cm(8.6), cm(3.9), 9, true);
     texto(vp, QStringLiteral("Comprobante Nº"), cm(12.9), cm(2.0), 10, true);
-    texto(vp, QStringLiteral("ZIRODOZO S/ LOS INGRESOS BRUTOS"), cm(12.9), cm(2.9), 10, true);
+    texto(vp, QStringLiteral("ZIRODOZO S/ LOS INGRESOS BRUTOS"), cm(12.9), cm(2.9), 9.5, true);
     texto(vp, NumeroFormulario, cm(15.8), cm(2.0), 10, true);
     texto(vp, QStringLiteral("ANEXO"), cm(15.4), cm(3.3), 12, true);
     const QString marca = MarcaSistema(Forma_de_Pago->text());

@@ -62,7 +62,7 @@ const QVector<Texto>& TextosFijos()
         {QStringLiteral("PROVINCIA DEL VALDORA"), 17, 32, 8, true},
         {QStringLiteral("Sello y Firma del Cajero"), 74, 29, 9, true},
         {QStringLiteral("Comprobante Nº"), 117, 10, 10, true},
-        {QStringLiteral("ZIRODOZO S/ LOS INGRESOS BRUTOS"), 117, 19, 10, true},
+        {QStringLiteral("ZIRODOZO S/ LOS INGRESOS BRUTOS"), 117, 19, 9.5, true}, // inside its box
         {QStringLiteral("Formulario"), 138, 23, 12, true},
         {QStringLiteral("DECLARACION  JURADA  DE  ANTICIPO  MENSUAL  I.S.I.B."), 35, 39, 12, true},
         {QStringLiteral("DATOS  REFERENCIALES  DEL  CONTRIBUYENTE"), 5, 47, 10, true},
@@ -73,25 +73,26 @@ const QVector<Texto>& TextosFijos()
         {QStringLiteral("Período:"), 5, 60, 10, true},
         {QStringLiteral("Fecha de Vencimiento:"), 85, 60, 10, true},
         {QStringLiteral("LIQUIDACION  DEL  ZIRODOZO"), 5, 67, 10, true},
-        {QStringLiteral("  Actividad") + QString(26, QLatin1Char(' ')) +
-             QStringLiteral("Denominación de la Actividad") + QString(37, QLatin1Char(' ')) +
-             QStringLiteral("Alicuota  Base Imp.   Zirodozo"),
-         3, 71, 10, true}, // [15]: last text before the activity rules
+        {QStringLiteral("Actividad"), 3, 71.2, 9, true}, // [15]: the column heads, each inside its column
+        {QStringLiteral("Denominación de la Actividad"), 48, 71.2, 9, true},
+        {QStringLiteral("Alicuota"), 125.5, 71.2, 9, true},
+        {QStringLiteral("Base Imp."), 146, 71.2, 9, true},
+        {QStringLiteral("Zirodozo"), 166, 71.2, 9, true}, // [19]: last text before the activity rules
         {QStringLiteral("DETERMINACION  DEL  SALDO  DEL  ZIRODOZO  A  INGRESAR"), 5, 104, 10, true},
-        {QString(27, QLatin1Char(' ')) + QStringLiteral("C o n c e p t o") + QString(52, QLatin1Char(' ')) +
-             QStringLiteral("Cantidad") + QString(7, QLatin1Char(' ')) + QStringLiteral("A Favor Contrib.") +
-             QString(4, QLatin1Char(' ')) + QStringLiteral("A Favor Tesca"),
-         5, 109, 10, true}, // [17]: before the balance rules
-        {QStringLiteral("DETERMINACION  DEL  IMPORTE  A  INGRESAR"), 5, 138, 10, true}, // [18]
-        {QStringLiteral("FORMA DE PAGO"), 95, 138, 10, true}, // [19]
+        // [21]: before the balance rules; the other column heads, each in
+        // its column, are the table's last three texts.
+        {QStringLiteral("C o n c e p t o"), 36, 109, 10, true},
+        {QStringLiteral("DETERMINACION  DEL  IMPORTE  A  INGRESAR"), 5, 138, 10, true}, // [22]
+        {QStringLiteral("FORMA DE PAGO"), 95, 138, 10, true}, // [23]
         {QStringLiteral("Efectivo"), 95, 143, 10, false},
         {QStringLiteral("Cheque           N°") + QString(16, u[0]), 124, 143, 10, false},
         {QStringLiteral("C/ Banco") + QString(37, u[0]), 95, 147, 10, false},
-        {QStringLiteral("Sucursal ") + QString(37, u[0]), 95, 151.5, 10, false}, // [23]
-        {QStringLiteral("Anticipo del Período"), 5, 113, 8, false}, // [24]
-        {QStringLiteral("Retenciones"), 5, 116, 8, false},
-        {QStringLiteral("Percepciones"), 5, 119, 8, false},
-        {QStringLiteral("Compensaciones"), 5, 122, 8, false},
+        {QStringLiteral("Sucursal ") + QString(37, u[0]), 95, 151.5, 10, false}, // [27]
+        // [28]: the balance rows' labels, their descenders above the rules 3 mm apart
+        {QStringLiteral("Anticipo del Período"), 5, 112.7, 8, false},
+        {QStringLiteral("Retenciones"), 5, 115.7, 8, false},
+        {QStringLiteral("Percepciones"), 5, 118.7, 8, false},
+        {QStringLiteral("Compensaciones"), 5, 121.7, 8, false},
         {QStringLiteral("Otros Pagos a Cuenta"), 5, 124.8, 8, false},
         {QStringLiteral("SUBTOTALES"), 5, 128.5, 8, false},
         {QStringLiteral("SALDO RESULTANTE"), 5, 132, 8, false},
@@ -99,13 +100,13 @@ const QVector<Texto>& TextosFijos()
         {QStringLiteral("Total de Ingresos No Gravados"), 5, 95.7, 8, false},
         {QStringLiteral("Total de Ingresos Exentos"), 5, 98.7, 8, false},
         {QStringLiteral("Total Zirodozo"), 121, 95.7, 8, false},
-        {QStringLiteral("Mínimo Computable"), 121, 98.7, 8, false}, // [35]: before the amount-to-pay rules
+        {QStringLiteral("Mínimo Computable"), 121, 98.7, 8, false}, // [39]: before the amount-to-pay rules
         {QStringLiteral("Saldo Resultante a Favor Tesca:"), 5, 143, 8, false},
         {QStringLiteral("Interés por Mora:"), 5, 147, 8, false},
-        {QStringLiteral("TOTAL A DEPOSITAR:"), 5, 152, 8, false}, // [38]: before frame 22
+        {QStringLiteral("TOTAL A DEPOSITAR:"), 5, 152, 8, false}, // [42]: before frame 22
         {QStringLiteral("Fecha de Pago:"), 5, 159, 8, false},
         {QStringLiteral("Importe Depositado:"), 105, 159, 8, false},
-        {QStringLiteral("Son Pesos:"), 5, 165, 10, false}, // [41]: before frame 23
+        {QStringLiteral("Son Pesos:"), 5, 165, 10, false}, // [45]: before frame 23
         {QStringLiteral("Declaro que los datos consignados en éste formulario son correctos y completos y que he "
                         "confeccionado la presen-"),
          5, 172, 9, false},
@@ -113,6 +114,9 @@ const QVector<Texto>& TextosFijos()
                         "falsear dato alguno que deba"),
          5, 175, 9, false},
         {QStringLiteral("contener, siendo fiel expresión de la verdad.-"), 5, 178, 9, false},
+        {QStringLiteral("Cantidad"), 105.5, 109, 10, true}, // [49]
+        {QStringLiteral("A Favor Contrib."), 127.5, 109.3, 9, true},
+        {QStringLiteral("A Favor Tesca"), 158, 109.3, 9, true},
     };
     return t;
 }
@@ -120,46 +124,50 @@ const QVector<Texto>& TextosFijos()
 QVector<ValorImpreso> ValoresPagina(const Valores& v)
 {
     const QString m = QStringLiteral("9999999.99");
+    // Amounts taken from the window's boxes print with the regional grouping
+    // like the ones computed here, however the box shows them.
+    auto agrupado = [](const QString& t) { return VB::IsNumeric(t) ? Importe(VB::CDbl(t)) : t; };
+    // Each value with the edges of its column or box (x as the table's).
     QVector<ValorImpreso> r;
-    r.append({v.numero, 146, 14, 10, true, QString()});
-    r.append({v.nombre, 64, 56, v.nombre.size() > 50 ? 6.0 : 9.0, false, QString()});
-    r.append({v.cuit, 20, 60, 9, false, QString()});
-    r.append({v.ingBrut, 93, 60, 9, false, QString()});
-    r.append({v.tramiteDesc, 132, 60, 9, false, QString()});
-    r.append({v.periodo, 21, 64, 9, false, QString()});
-    r.append({v.vencimiento, 125, 64, 9, false, QString()});
+    r.append({v.numero, 146, 14, 10, true, QString(), 146, 182.5});
+    r.append({v.nombre, 64, 56, v.nombre.size() > 50 ? 6.0 : 9.0, false, QString(), 64, 182.5});
+    r.append({v.cuit, 20, 60, 9, false, QString(), 20, 69});
+    r.append({v.ingBrut, 93, 60, 9, false, QString(), 93, 116});
+    r.append({v.tramiteDesc, 132, 60, 9, false, QString(), 132, 182.5});
+    r.append({v.periodo, 21, 64, 9, false, QString(), 21, 84});
+    r.append({v.vencimiento, 125, 64, 9, false, QString(), 125, 182.5});
     for (int k = 1; k <= 6; ++k) {
         const Linea& l = v.lineas[k - 1];
         const double y = 76 + 3 * k;
-        r.append({l.codigo, 6, y, 8, false, QStringLiteral("9999999")});
-        r.append({l.denominacion, 24, y, 8, false, QString()});
-        r.append({l.alicuota, 133, y, 8, false, QStringLiteral("999.99")});
-        r.append({l.base, 146, y, 8, false, m});
-        r.append({l.impuesto, 166, y, 8, false, m});
+        r.append({l.codigo, 6, y, 8, false, QStringLiteral("9999999"), 2.5, 21.5});
+        r.append({l.denominacion, 24, y, 8, false, QString(), 24, 119.5});
+        r.append({l.alicuota, 133, y, 8, false, QStringLiteral("999.99"), 120.5, 144.5});
+        r.append({l.base, 146, y, 8, false, m, 145.5, 163.5});
+        r.append({l.impuesto, 166, y, 8, false, m, 164.5, 182.5});
     }
-    r.append({Importe(v.gravado), 65, 97, 8, false, m});
-    r.append({Importe(v.noGravado), 65, 100, 8, false, m});
-    r.append({Importe(v.exento), 65, 103, 8, false, m});
-    r.append({v.totalImpuesto, 166, 100, 8, false, m});
-    r.append({v.minimo, 166, 103, 8, false, m});
-    r.append({v.impuestoPeriodo, 162, 117, 8, false, m});
+    r.append({Importe(v.gravado), 65, 97, 8, false, m, 48, 119.5});
+    r.append({Importe(v.noGravado), 65, 100, 8, false, m, 48, 119.5});
+    r.append({Importe(v.exento), 65, 103, 8, false, m, 48, 119.5});
+    r.append({agrupado(v.totalImpuesto), 166, 100, 8, false, m, 147, 182.5});
+    r.append({agrupado(v.minimo), 166, 103, 8, false, m, 147, 182.5});
+    r.append({agrupado(v.impuestoPeriodo), 162, 117, 8, false, m, 155.5, 182.5});
     // The page's register rows: withholdings, collections, compensations, other payments.
     const int orden[4] = {0, 1, 3, 2};
     for (int i = 0; i < 4; ++i) {
         const double y = 120 + 3 * i;
-        r.append({v.cantidad[orden[i]], 108, y, 8, false, QStringLiteral("999999")});
-        r.append({v.total[orden[i]], 134, y, 8, false, m});
+        r.append({v.cantidad[orden[i]], 108, y, 8, false, QStringLiteral("999999"), 99.5, 125.5});
+        r.append({agrupado(v.total[orden[i]]), 134, y, 8, false, m, 126.5, 154.5});
     }
-    r.append({v.deducciones, 134, 132, 8, false, m});
-    r.append({v.impuestoPeriodo, 162, 132, 8, false, m});
-    r.append({v.favorContrib, 134, 136, 8, false, m});
-    r.append({v.favorTesca, 162, 136, 8, false, m});
-    r.append({v.favorTesca, 70, 147, 8, false, m});
-    r.append({v.interes, 70, 151, 8, false, m});
-    r.append({v.totalDepositar, 70, 156, 8, true, m});
-    r.append({v.fechaPago, 35, 163, 10, true, QString()});
-    r.append({v.depositado, 150, 163, 10, true, m});
-    r.append({v.enLetras, 25, 169, 9, false, QString()});
+    r.append({agrupado(v.deducciones), 134, 132, 8, false, m, 126.5, 154.5});
+    r.append({agrupado(v.impuestoPeriodo), 162, 132, 8, false, m, 155.5, 182.5});
+    r.append({agrupado(v.favorContrib), 134, 136, 8, false, m, 126.5, 154.5});
+    r.append({agrupado(v.favorTesca), 162, 136, 8, false, m, 155.5, 182.5});
+    r.append({agrupado(v.favorTesca), 70, 147, 8, false, m, 46, 90.5});
+    r.append({agrupado(v.interes), 70, 151, 8, false, m, 46, 90.5});
+    r.append({agrupado(v.totalDepositar), 70, 156, 8, true, m, 46, 90.5});
+    r.append({v.fechaPago, 35, 163, 10, true, QString(), 35, 90});
+    r.append({agrupado(v.depositado), 150, 163, 10, true, m, 131, 182.5});
+    r.append({v.enLetras, 25, 169, 9, false, QString(), 25, 182.5});
     return r;
 }
 

@@ -66,11 +66,15 @@ const QVector<Texto>& TextosFijos();
 
 // A value printed with alinear at (x, y) (origin 12 mm, 6 mm); an empty
 // mask means "starts at x".
+// `izquierda` and `derecha` (0: none) are the edges of the value's column or
+// box: a value that would pass them is drawn smaller (down to 6 points),
+// still ending where the mask ends, and cut only when even that is too wide.
 struct ValorImpreso {
     QString valor;
     double x, y, tamano;
     bool negrita;
     QString mascara;
+    double izquierda = 0, derecha = 0;
 };
 // The page's values in printing order.
 QVector<ValorImpreso> ValoresPagina(const Valores& v);

@@ -20,7 +20,7 @@ QLineEdit* Caja(QWidget* padre, const QString& nombre, int indice, const QString
     auto* c = new QLineEdit(padre);
     c->setObjectName(NombreControl(nombre, indice));
     if (!columna.isEmpty()) c->setProperty("DataField", columna);
-    if (largo > 0) c->setMaxLength(largo);
+    if (largo > 0) FijarAnchoTecleo(c, largo);
     c->setReadOnly(bloqueada);
     if (bloqueada) c->setFocusPolicy(Qt::ClickFocus);
     if (fondo.isValid()) {

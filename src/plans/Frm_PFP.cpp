@@ -99,11 +99,17 @@ Frm_PFP::Frm_PFP(QWidget* principal, QWidget* padre)
             {"Tasa", Numero[1]},
         };
         int n = 0;
+        QWidget* anterior = nullptr;
         for (const auto& c : campos) {
             l->addWidget(new QLabel(QString::fromUtf8(c.rotulo), PictIngreso), (n / 3) * 2, n % 3);
             l->addWidget(c.caja, (n / 3) * 2 + 1, n % 3);
             ++n;
+            // Tab goes as the eye reads the panel, row by row, then to its buttons.
+            if (anterior) setTabOrder(anterior, c.caja);
+            anterior = c.caja;
         }
+        setTabOrder(anterior, Salir);
+        setTabOrder(Salir, ComCancelar);
         auto* botones = new QHBoxLayout;
         botones->addStretch();
         botones->addWidget(Salir);
@@ -255,17 +261,21 @@ void Frm_PFP::Salir_Click()
     AccesoDatos& datos = MiModulo::Datos();
     const QString sql = QStringLiteral("Select * from Form_PFP Where PFP_ID = ") + QString::number(valor(PFP_ID));
     qlonglong clave = 0;
+    QString causa;
     {
         Transaccion t(datos);
         if (t.Iniciada()) {
             clave = datos.GuardarControles(this, sql, QStringLiteral("PFP_ID"), QStringLiteral("CP01_ID"),
                                            valor(CP01_ID), QStringLiteral("PFP"));
+            if (clave <= 0 || datos.HuboError()) causa = datos.UltimoError();
             if (clave <= 0 || datos.HuboError() || !t.Confirmar()) clave = 0;
         }
     }
     if (clave <= 0) {
         // A refused insert keeps the panel open with what was typed.
-        Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos..."), Dlg::vbOKOnly, QString(), this);
+        Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos...") +
+                        (causa.isEmpty() ? QString() : QStringLiteral("\r\n") + causa),
+                    Dlg::vbOKOnly, QString(), this);
         return;
     }
     PFP_ID->setText(QString::number(clave));

@@ -1,5 +1,6 @@
 #include "plans/ReglasPlanes.h"
 
+#include "platform/Dinero.h"
 #include "platform/Regional.h"
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
@@ -27,7 +28,7 @@ qint64 centesimos(const QString& texto)
 {
     bool ok = false;
     const double v = VB::CDbl(texto.trimmed(), &ok);
-    return ok ? qint64(std::llround(v * 100.0)) : 0;
+    return ok ? Dinero::Centesimos(v) : 0;
 }
 
 QString fechaDdMmAaaa(const QDate& f)
@@ -61,9 +62,8 @@ Interes CalcularInteres(double tasa, double importe, const QDate& vencimiento, c
 
 QString TextoImporte(double valor)
 {
-    // Rounded here, halves away from zero, so the picture only writes the digits.
-    const double redondeado = double(std::llround(valor * 100.0)) / 100.0;
-    return VB::Format(redondeado, QStringLiteral("Standard"));
+    // Rounded here by the money rule, so the picture only writes the digits.
+    return VB::Format(Dinero::Redondear(valor), QStringLiteral("Standard"));
 }
 
 QString ImporteOCero(const QString& texto)
@@ -142,9 +142,14 @@ QString CodigoBarrasIB08(const DatosCodigoIB08& d)
                  .arg(pago.day(), 2, 10, QLatin1Char('0'));
     else
         t += QStringLiteral("000000");
-    t += campo(d.importe, 8);
-    t += campo(d.interes, 8);
-    t += campo(d.total, 8);
+    // Amounts from their values, not the digits of their texts: a text without
+    // two decimals ("1.234,5") must not lose a tenfold.
+    auto importe = [](const QString& texto) {
+        return QStringLiteral("%1").arg(qMax<qint64>(0, centesimos(texto)), 8, 10, QLatin1Char('0')).right(8);
+    };
+    t += importe(d.importe);
+    t += importe(d.interes);
+    t += importe(d.total);
     t += d.posicionFiscal.size() == 5 ? campo(d.posicionFiscal, 4) : QStringLiteral("0000");
     return t;
 }

@@ -6,6 +6,7 @@
 #include "shell/Formularios.h"
 #include "shell/TextoImpreso.h"
 
+#include <QRectF>
 #include <cmath>
 
 namespace Planes {
@@ -45,24 +46,25 @@ void talon(VSPrinter& vp, const DatosTalonCuota& d, double oy, const QString& ti
     vp.PenWidth(Longitud("0.05cm"));
     for (size_t i = 0; i < 9; ++i) caja(vp, ox, oy, cajas[i]);
 
-    // The emblem, transparent, in the 26 x 17 mm place between boxes 9 and 10.
-    vp.BrushStyle(1);
-    Formularios::DibujarEmblema(vp, mm(ox + 61 + (26 - 17) / 2.0), mm(oy + 1), mm(17));
-    vp.BrushStyle(0);
+    // The shared heading block: the emblem in its 26 x 17 mm place between
+    // boxes 9 and 10, the heading lines above the authority's name.
+    vp.TextColor(kNegro);
+    Formularios::DibujarCabecera(vp, QRectF(mm(ox + 61), mm(oy + 1), mm(26), mm(17)),
+                                 QRectF(mm(ox + 1), mm(oy + 2.3), mm(57), mm(9.5)), 8, true);
     for (size_t i = 9; i < 13; ++i) caja(vp, ox, oy, cajas[i]);
 
-    const QStringList encabezado = Formularios::LineasEncabezado();
     const auto& textos = TextosTalonCuota();
-    int linea = 0;
-    vp.TextColor(kNegro);
     for (const TextoTalon& t : textos) {
-        const QString s = t.texto ? QString::fromUtf8(t.texto) : encabezado.value(linea++);
+        if (!t.texto) continue; // a heading line: drawn with the emblem
+        const QString s = QString::fromUtf8(t.texto);
         const bool boton = s == QLatin1String("Tesca") && t.tamano == 40;
         if (s.startsWith(QLatin1String("NOTA DE CREDITO"))) {
-            caja(vp, ox, oy, cajas[13]); // box 14 and its texts
+            caja(vp, ox, oy, cajas[13]); // box 14 and its texts, inside it
+            const CajaTalon& c = cajas[13];
             fuente(vp, t.fuente, t.tamano, true);
-            AjustarAncho(vp, s + Formularios::CuentaRecaudadora(), mm(190 - 2 - ox - t.x));
-            texto(vp, ox + t.x, oy + t.y, s + Formularios::CuentaRecaudadora());
+            vp.CurrentX(mm(ox + t.x));
+            vp.CurrentY(mm(oy + t.y));
+            PonerAjustado(vp, s + Formularios::CuentaRecaudadora(), mm(c.der - 1.5 - t.x), t.tamano);
             continue;
         }
         fuente(vp, t.fuente, t.tamano, true);
@@ -84,8 +86,11 @@ void talon(VSPrinter& vp, const DatosTalonCuota& d, double oy, const QString& ti
         vp.DrawLine(Longitud("0.3cm"), Longitud("28cm"), Longitud("19cm"), Longitud("28cm"));
 
     vp.TextColor(kNegro);
+    // The form type ends before the form number that follows it in the box.
     fuente(vp, "Arial", 18, true);
-    texto(vp, ox + 4, oy + 21.5, d.tipoFormulario);
+    vp.CurrentX(mm(ox + 4));
+    vp.CurrentY(mm(oy + 21.5));
+    PonerAjustado(vp, d.tipoFormulario, mm(34 - 1.5 - 4), 18);
     fuente(vp, "Arial", 10, true);
     texto(vp, ox + 34, oy + 23, d.numeroFormulario);
     texto(vp, ox + 105, oy + 12, d.numeroPlan);
@@ -113,7 +118,9 @@ void talon(VSPrinter& vp, const DatosTalonCuota& d, double oy, const QString& ti
     fuente(vp, "Arial", 12, false);
     texto(vp, ox + 150, oy + 43.5, d.deposito);
     fuente(vp, "Arial", 10, d.contribuyente.size() <= 50);
-    texto(vp, ox + 63, oy + 33, d.contribuyente);
+    vp.CurrentX(mm(ox + 63));
+    vp.CurrentY(mm(oy + 33));
+    PonerAjustado(vp, d.contribuyente, mm(cajas[2].der - 1.5 - 63), 10); // inside box 3
     fuente(vp, "Arial", 12, true);
     texto(vp, ox + 85, oy + 43.5, d.pago);
 
@@ -136,7 +143,7 @@ const std::vector<CajaTalon>& CajasTalonCuota()
         {88, 3, 183, 10, kGris},   {88, 11, 183, 18, kGris},   {60, 19, 183, 40, kBlanco},  {60, 41, 111, 50, kBlanco},
         {112, 41, 183, 50, kGris}, {2, 51, 59, 70, kBlanco},   {60, 51, 183, 70, kGris},    {2, 32, 59, 50, kBlanco},
         {2, 19, 59, 31, kBlanco},  {140, 19, 183, 25, kGris},  {140, 24, 183, 30, kBlanco}, {15, 33, 19, 36, kBlanco},
-        {15, 37, 19, 40, kBlanco}, {52, 71, 142, 75.5, kGris},
+        {15, 37, 19, 40, kBlanco}, {52, 71, 182, 75.5, kGris},
     };
     return c;
 }

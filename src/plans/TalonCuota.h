@@ -16,7 +16,7 @@ struct CajaTalon {
     qint64 relleno; // OLE colour
 };
 struct TextoTalon {
-    const char* texto; // UTF-8; nullptr for a text filled at run time
+    const char* texto; // UTF-8; nullptr: a heading line, drawn by the shared heading block
     double x, y;
     const char* fuente;
     double tamano;

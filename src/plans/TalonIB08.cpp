@@ -6,6 +6,7 @@
 #include "shell/Formularios.h"
 #include "shell/TextoImpreso.h"
 
+#include <QRectF>
 #include <cmath>
 
 namespace Planes {
@@ -34,7 +35,6 @@ void plantilla(VSPrinter& vp)
 {
     vp.PenWidth(kPluma);
     vp.PenColor(kNegro);
-    const QStringList encabezado = Formularios::LineasEncabezado();
     for (int talon = 0; talon < 3; ++talon) {
         const double dy = talon * kSeparacionPlantillaCm;
         for (const MarcoIB08& m : MarcosIB08()) {
@@ -51,11 +51,14 @@ void plantilla(VSPrinter& vp)
         vp.DrawRectangle(Cm(2.77), Cm(4.68 + dy), Cm(3.36), Cm(5.03 + dy));
         vp.BrushStyle(0);
 
-        // The heading block: five lines centred on the block's middle.
+        // The shared heading block: the emblem in its place, the heading
+        // lines centred on the block's middle, then the authority's name.
+        Formularios::DibujarCabecera(vp, QRectF(Cm(7.24), Cm(1.62 + dy), Cm(1.89), Cm(1.77)),
+                                     QRectF(Cm(1.41), Cm(1.72 + dy), Cm(5.6), Cm(1.0)), 7, true);
         const double bases[5] = {2.03, 2.35, 2.68, 3.00, 3.32};
-        const QString lineas[5] = {encabezado.value(0), encabezado.value(1), encabezado.value(2),
-                                   QStringLiteral("TESCA"), QStringLiteral("PROVINCIA DEL VALDORA")};
-        for (int i = 0; i < 5; ++i) {
+        const QString lineas[5] = {QString(), QString(), QString(), QStringLiteral("TESCA"),
+                                   QStringLiteral("PROVINCIA DEL VALDORA")};
+        for (int i = 3; i < 5; ++i) {
             vp.FontName(QStringLiteral("Times New Roman"));
             vp.FontBold(true);
             vp.FontSize(7);
@@ -64,9 +67,6 @@ void plantilla(VSPrinter& vp)
             vp.CurrentY(arribaDeBase(bases[i], 7) + Cm(dy));
             vp.Text(lineas[i]);
         }
-        vp.BrushStyle(1);
-        Formularios::DibujarEmblema(vp, Cm(7.24 + 0.06), Cm(1.62 + dy), Cm(1.77));
-        vp.BrushStyle(0);
 
         for (const RotuloIB08& r : RotulosIB08()) {
             QString t = r.texto ? QString::fromUtf8(r.texto) : QString();
@@ -98,23 +98,41 @@ void plantilla(VSPrinter& vp)
     vp.PenWidth(kPluma);
 }
 
-void valor(VSPrinter& vp, double x, double y, double dy, const QString& t)
+// A value from x, kept left of `hasta` (cm): smaller when it must be.
+void valor(VSPrinter& vp, double x, double y, double dy, const QString& t, double hasta)
 {
     vp.CurrentX(Cm(x));
     vp.CurrentY(Cm(y + dy));
     vp.FontSize(10);
     vp.FontBold(true);
-    vp.Text(t);
+    PonerAjustado(vp, t, Cm(hasta - x), 10);
+    vp.FontSize(10);
 }
 
-void derecha(VSPrinter& vp, double x, double y, double dy, const QString& t)
+// A value ending at the right of its 2 cm box, and reaching no further left
+// than `desde` (cm), past its caption.
+void derecha(VSPrinter& vp, double x, double y, double dy, const QString& t, double desde)
 {
-    vp.CurrentX(Cm(x));
+    vp.CurrentX(Cm(desde));
     vp.CurrentY(Cm(y + dy));
     vp.FontSize(10);
     vp.FontBold(true);
-    vp.Text(AlineaStringCopia(vp, t, 2.0, 2));
+    PonerAjustado(vp, t, Cm(x + 2.0 - desde), 10, 2);
+    vp.FontSize(10);
 }
+// The amount in words after "Son Pesos:"; words that no legible size holds
+// on that line go on to a second one under the caption, inside the frame.
+void letras(VSPrinter& vp, const QString& t, double dy)
+{
+    constexpr double x1 = 9.10, y1 = 5.73, x2 = 7.39, y2 = 6.13, hasta = 19.40;
+    vp.CurrentX(Cm(x1));
+    vp.CurrentY(Cm(y1 + dy));
+    vp.FontSize(10);
+    vp.FontBold(true);
+    PonerEnDosLineas(vp, t, Cm(hasta - x1), Cm(x2), Cm(y2 + dy), Cm(hasta - x2), 10);
+    vp.FontSize(10);
+}
+
 } // namespace
 
 const std::vector<MarcoIB08>& MarcosIB08()
@@ -180,24 +198,24 @@ void DibujarTalonIB08(VSPrinter& vp, const DatosTalonIB08& d)
     for (int talon = 0; talon < 3; ++talon) {
         const double dy = talon * kSeparacionValoresCm;
         vp.FontName(QStringLiteral("Arial"));
-        valor(vp, 10.92, 2.85, dy, d.ingresosBrutos);
-        valor(vp, 15.36, 2.85, dy, d.cuit);
-        valor(vp, 3.33, 3.61, dy, d.numeroFormulario);
-        valor(vp, 7.35, 3.87, dy, d.contribuyente);
-        valor(vp, 9.07, 4.50, dy, NombreConcepto(d.concepto));
+        valor(vp, 10.92, 2.85, dy, d.ingresosBrutos, 14.45);
+        valor(vp, 15.36, 2.85, dy, d.cuit, 19.40);
+        valor(vp, 3.33, 3.61, dy, d.numeroFormulario, 6.95);
+        valor(vp, 7.35, 3.87, dy, d.contribuyente, 19.40);
+        valor(vp, 9.07, 4.50, dy, NombreConcepto(d.concepto), 13.0);
         // Two tab characters after the caption, expanded to the preview's tab stops.
         double x = vp.CurrentX();
         for (int i = 0; i < 2; ++i) x = (std::floor(x / kTabulador) + 1) * kTabulador;
         vp.CurrentX(x);
         vp.Text(QStringLiteral("Posición Fiscal: ") + d.posicionFiscal + QStringLiteral("  (MM/AA)"));
         if (importes) {
-            valor(vp, 8.67, 5.16, dy, d.fechaPago);
-            derecha(vp, 16.02, 5.16, dy, d.total);
-            if (!d.letras.isEmpty()) valor(vp, 9.10, 5.73, dy, d.letras);
-            derecha(vp, 4.65, 5.95, dy, d.importe);
-            derecha(vp, 4.65, 6.32, dy, d.actualizacion);
-            derecha(vp, 4.65, 6.70, dy, d.interes);
-            derecha(vp, 4.65, 7.40, dy, d.total);
+            valor(vp, 8.67, 5.16, dy, d.fechaPago, 11.60);
+            derecha(vp, 16.02, 5.16, dy, d.total, 15.0);
+            if (!d.letras.isEmpty()) letras(vp, d.letras, dy);
+            derecha(vp, 4.65, 5.95, dy, d.importe, 4.25);
+            derecha(vp, 4.65, 6.32, dy, d.actualizacion, 4.25);
+            derecha(vp, 4.65, 6.70, dy, d.interes, 4.25);
+            derecha(vp, 4.65, 7.40, dy, d.total, 4.25);
         }
         if (importes && talon < 2) {
             Barcode barras;

@@ -143,9 +143,14 @@ QString textoNumero(double d, Recordset::Tipo tipo)
 {
     if (tipo == Recordset::adInteger || tipo == Recordset::adSmallInt)
         return QString::number(qlonglong(std::llround(d)));
-    // Amounts show two decimals; rates and indices keep the decimals they carry.
-    QString s = QString::number(d, 'f', 6);
+    // Amounts show two decimals; rates and indices keep the decimals they carry
+    // (up to six), read on the 15 significant digits a value holds, so a large
+    // amount never shows its binary neighbour's tail ("123456789012,339996").
+    QString s = QString::number(d, 'g', 15);
+    if (s.contains(QLatin1Char('e')) || s.size() - s.indexOf(QLatin1Char('.')) > 7 || !s.contains(QLatin1Char('.')))
+        s = QString::number(QString::number(d, 'g', 15).toDouble(), 'f', 6);
     while (s.endsWith(QLatin1Char('0')) && s.size() - s.indexOf(QLatin1Char('.')) > 3) s.chop(1);
+    while (s.size() - s.indexOf(QLatin1Char('.')) < 3) s += QLatin1Char('0');
     s.replace(QLatin1Char('.'), QLatin1Char(','));
     return s;
 }
@@ -183,9 +188,43 @@ std::optional<double> numeroRegional(const QString& texto)
     return NumeroTextoJet(s);
 }
 
+// A whole number typed for a whole-number column, in the form the database
+// reads numbers (NumeroTextoJet): digits with an optional leading minus, grouped
+// by "." in whole groups of three or not, and at most a decimal part of zeros
+// ("12,00"). An exponent ("2e4"), a fraction ("2,5") or a value beyond the
+// column's range is refused with its cause, never rounded or wrapped into some
+// other number.
+bool enteroColumna(const QString& texto, Recordset::Tipo tipo, qlonglong& n, QString& causa)
+{
+    static const QRegularExpression forma(QStringLiteral(R"(^(-?)(\d+|\d{1,3}(?:\.\d{3})+)(?:,(0*))?$)"));
+    QString s = texto.trimmed();
+    s.remove(QLatin1Char(' '));
+    const auto m = forma.match(s);
+    if (!m.hasMatch()) {
+        causa = QStringLiteral("\"%1\" no es un número entero").arg(texto.trimmed());
+        return false;
+    }
+    QString digitos = m.captured(2);
+    digitos.remove(QLatin1Char('.'));
+    while (digitos.size() > 1 && digitos.startsWith(QLatin1Char('0'))) digitos.remove(0, 1);
+    const qlonglong minimo = tipo == Recordset::adSmallInt ? -32768 : -2147483648LL;
+    const qlonglong maximo = tipo == Recordset::adSmallInt ? 32767 : 2147483647LL;
+    bool ok = digitos.size() <= 18;
+    const qlonglong valor = ok ? digitos.toLongLong(&ok) * (m.captured(1).isEmpty() ? 1 : -1) : 0;
+    if (!ok || valor < minimo || valor > maximo) {
+        causa = QStringLiteral("%1 está fuera del rango de la columna (de %2 a %3)")
+                    .arg(texto.trimmed())
+                    .arg(minimo)
+                    .arg(maximo);
+        return false;
+    }
+    n = valor;
+    return true;
+}
+
 // A value given by the program or typed in a control, in the kind of its column.
-// Returns false when the text cannot be read in that kind.
-bool paraColumna(const QVariant& v, Recordset::Tipo tipo, QVariant& out)
+// Returns false (and why, when `causa` is given) when the text cannot be read in that kind.
+bool paraColumna(const QVariant& v, Recordset::Tipo tipo, QVariant& out, QString* causa = nullptr)
 {
     out = QVariant();
     if (!v.isValid() || v.isNull()) return true;
@@ -238,16 +277,23 @@ bool paraColumna(const QVariant& v, Recordset::Tipo tipo, QVariant& out)
         return true;
     }
     case Recordset::adInteger:
-    case Recordset::adSmallInt:
+    case Recordset::adSmallInt: {
+        if (!digitos) return true;
+        qlonglong n = 0;
+        QString motivo;
+        if (!enteroColumna(s, tipo, n, motivo)) {
+            if (causa) *causa = motivo;
+            return false;
+        }
+        out = QVariant(n);
+        return true;
+    }
     case Recordset::adDouble:
     case Recordset::adCurrency: {
         if (!digitos) return true;
         auto n = numeroRegional(s);
         if (!n) return false;
-        if (tipo == Recordset::adInteger || tipo == Recordset::adSmallInt)
-            out = QVariant(qlonglong(std::nearbyint(*n)));
-        else
-            out = QVariant(*n);
+        out = QVariant(*n);
         return true;
     }
     default:
@@ -664,8 +710,10 @@ bool Recordset::Update()
                 QStringLiteral("La columna %1 de la consulta no es una columna de una tabla: no se puede modificar")
                     .arg(col.nombre));
         QVariant conv;
-        if (!paraColumna(it.value(), t->columnas[size_t(ci)].tipo, conv))
-            return fallo(QStringLiteral("Valor no válido para la columna %1").arg(t->columnas[size_t(ci)].nombre));
+        QString causa;
+        if (!paraColumna(it.value(), t->columnas[size_t(ci)].tipo, conv, &causa))
+            return fallo(QStringLiteral("Valor no válido para la columna %1").arg(t->columnas[size_t(ci)].nombre) +
+                         (causa.isEmpty() ? QString() : QStringLiteral(": ") + causa));
         Escritura& e = porTabla[col.origen];
         if (e.nombres.contains(citar(t->columnas[size_t(ci)].nombre), Qt::CaseInsensitive))
             return rechazo(QStringLiteral("La columna %1 recibió dos valores").arg(t->columnas[size_t(ci)].nombre));
@@ -1168,8 +1216,10 @@ qlonglong AccesoDatos::GuardarControles(QWidget* ventana, const QString& sql, co
             nombres.contains(citar(c.nombre), Qt::CaseInsensitive))
             continue;
         QVariant v;
-        if (!paraColumna(leerControl(w), c.tipo, v)) {
-            d->fallo(QStringLiteral("Valor no válido para la columna %1").arg(c.nombre));
+        QString causa;
+        if (!paraColumna(leerControl(w), c.tipo, v, &causa)) {
+            d->fallo(QStringLiteral("Valor no válido para la columna %1").arg(c.nombre) +
+                     (causa.isEmpty() ? QString() : QStringLiteral(": ") + causa));
             return 0;
         }
         nombres << citar(c.nombre);

@@ -23,6 +23,9 @@ Activacion::Activacion(QWidget* ventana, std::function<void()> alActivar)
 bool Activacion::EsVentanaDelPrograma(const QWidget* t)
 {
     if (!t) return false;
+    // A combo box's list, a menu or a tip is part of the window it opens from.
+    const Qt::WindowType tipo = t->windowType();
+    if (tipo == Qt::Popup || tipo == Qt::ToolTip) return false;
     return !(qobject_cast<const QMessageBox*>(t) || qobject_cast<const QInputDialog*>(t) ||
              qobject_cast<const QFileDialog*>(t) || qobject_cast<const QProgressDialog*>(t) ||
              qobject_cast<const QColorDialog*>(t) || t->inherits("QPrintDialog") || t->inherits("QPageSetupDialog") ||

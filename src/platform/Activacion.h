@@ -2,8 +2,8 @@
 // The activation rule the windows share (Form_Activate): a window activates at
 // its first showing and every time it becomes active again after another
 // window of the program, a modal child closing included; a message box, an
-// input box, a file or printer dialog, the help or another application coming
-// and going does not count. Without a window manager no activation may ever
+// input box, a file or printer dialog, the help, a combo box's list, a menu or
+// another application coming and going does not count. Without a window manager no activation may ever
 // come, so the first showing and the closing of an owned modal window stand
 // for it; one activation runs however many of these signs arrive together.
 #include <QObject>

@@ -6,11 +6,13 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QHeaderView>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 // ---- XArrayDB ---------------------------------------------------------------------
 
@@ -99,7 +101,7 @@ public:
     QVariant data(const QModelIndex& i, int rol) const override
     {
         if (!i.isValid() || !g_->array_) return {};
-        const int f = g_->array_->LowerBound(1) + i.row(), c = g_->array_->LowerBound(2) + i.column();
+        const int f = g_->array_->LowerBound(1) + i.row();
         if (rol == Qt::ForegroundRole || rol == Qt::BackgroundRole) {
             QColor texto, fondo;
             if (g_->EstiloPatron(g_->TextoCelda(f, i.column()), texto, fondo))
@@ -109,7 +111,9 @@ public:
         case Qt::DisplayRole:
             return g_->TextoCelda(f, i.column());
         case Qt::EditRole:
-            return g_->array_->Value(f, c).toString();
+            // The editor opens on what the cell shows, in the regional
+            // profile, and reads it back through the same profile.
+            return g_->TextoCelda(f, i.column());
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(g_->Columna(i.column()).Alignment);
         case Qt::BackgroundRole: {
@@ -147,6 +151,12 @@ private:
 
 // ---- Delegate: the cell editor ---------------------------------------------------------
 
+namespace {
+// The editor's text when it opened: an edit left as it opened writes nothing.
+const char* const kInicial = "grillaTextoInicial";
+const char* const kCargado = "grillaCargado";
+} // namespace
+
 class GrillaDelegado : public QStyledItemDelegate {
 public:
     explicit GrillaDelegado(Grilla* g) : QStyledItemDelegate(g), g_(g) {}
@@ -155,26 +165,97 @@ public:
         auto* e = new QLineEdit(padre);
         e->setFrame(false);
         if (int n = g_->Columna(i.column()).DataWidth; n > 0) e->setMaxLength(n);
+        g_->celdaEditor_ = i;
         g_->editorCreado(e);
         return e;
     }
     void setEditorData(QWidget* editor, const QModelIndex& i) const override
     {
-        if (auto* e = qobject_cast<QLineEdit*>(editor)) {
-            QSignalBlocker b(e);
-            e->setText(i.data(Qt::EditRole).toString());
-        }
+        // Only when it opens: a refresh while the user types must not put the
+        // array's value back over the typing.
+        auto* e = qobject_cast<QLineEdit*>(editor);
+        if (!e || e->property(kCargado).toBool()) return;
+        QSignalBlocker b(e);
+        const QString texto = i.data(Qt::EditRole).toString();
+        e->setText(texto);
+        e->setProperty(kInicial, texto);
+        e->setProperty(kCargado, true);
     }
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& i) const override
     {
         auto* e = qobject_cast<QLineEdit*>(editor);
         if (!e || !g_->array_) return;
-        g_->array_->SetValue(g_->array_->LowerBound(1) + i.row(), g_->array_->LowerBound(2) + i.column(), e->text());
+        const QString texto = e->text();
+        if (texto == e->property(kInicial).toString()) return;
+        e->setProperty(kInicial, texto);
+        const int fila = g_->array_->LowerBound(1) + i.row();
+        if (g_->Columna(i.column()).NumberFormat.compare(QLatin1String("FormatText Event"), Qt::CaseInsensitive) == 0) {
+            // The cell is about to show the new value: the window's format
+            // handler sees it first (and may store it and recompute).
+            QString valor = texto;
+            emit g_->FormatText(i.column(), valor, fila);
+        }
+        g_->array_->SetValue(fila, g_->array_->LowerBound(2) + i.column(), texto);
+    }
+    bool eventFilter(QObject* obj, QEvent* ev) override
+    {
+        auto* editor = qobject_cast<QWidget*>(obj);
+        if (editor) {
+            switch (ev->type()) {
+            case QEvent::KeyPress:
+                return g_->teclaEditor(editor, static_cast<QKeyEvent*>(ev));
+            case QEvent::FocusOut:
+                return g_->focoEditor(editor, static_cast<QFocusEvent*>(ev));
+            case QEvent::ShortcutOverride: {
+                // A window's shortcut (Alt+letter of a button) ends the edit
+                // before its button runs; a refused edit keeps the key.
+                auto* k = static_cast<QKeyEvent*>(ev);
+                if ((k->modifiers() & Qt::AltModifier) && editor == g_->editorActual() && !g_->TerminarEdicion()) {
+                    ev->accept();
+                    return true;
+                }
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(obj, ev);
     }
 
 private:
     Grilla* g_;
 };
+
+// Swallows the mouse press, release and double click that reach one widget
+// until the button goes up (or, at the latest, a second later).
+namespace {
+class TragaClic : public QObject {
+public:
+    explicit TragaClic(QWidget* w) : QObject(w), w_(w)
+    {
+        qApp->installEventFilter(this);
+        QTimer::singleShot(1000, this, [this] { deleteLater(); });
+    }
+    bool eventFilter(QObject* obj, QEvent* ev) override
+    {
+        if (obj != w_) return false;
+        switch (ev->type()) {
+        case QEvent::MouseButtonRelease:
+            deleteLater();
+            [[fallthrough]];
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QWidget* w_;
+};
+} // namespace
 
 // ---- The grid ----------------------------------------------------------------------------------
 
@@ -196,18 +277,30 @@ Grilla::~Grilla()
     // call back into it meanwhile.
     if (editor_) {
         editor_->removeEventFilter(this);
+        if (QAbstractItemDelegate* d = itemDelegate()) editor_->removeEventFilter(d);
         disconnect(editor_, nullptr, this, nullptr);
     }
 }
 
 void Grilla::SetArray(XArrayDB* array)
 {
+    // Detaching (a window going) drops an edit in progress; another array
+    // first takes the edit into the one being left.
+    if (!array) {
+        if (QWidget* e = editorActual()) {
+            confirmado_ = e;
+            QTableView::closeEditor(e, QAbstractItemDelegate::RevertModelCache);
+        }
+    } else {
+        terminarAntesDeMostrar();
+    }
     array_ = array;
     ReBind();
 }
 
 void Grilla::ReBind()
 {
+    terminarAntesDeMostrar();
     const int col = Col();
     const int fila = currentIndex().row();
     if (array_ && int(columnas_.size()) < array_->Count(2)) columnas_.resize(size_t(array_->Count(2)));
@@ -222,6 +315,7 @@ void Grilla::ReBind()
 
 void Grilla::Refresh()
 {
+    terminarAntesDeMostrar();
     modelo_->cambioTodo();
     viewport()->update();
     pie_->update();
@@ -290,7 +384,9 @@ QString Grilla::TextoCelda(int fila, int col) const
     if (!array_) return {};
     const QVariant v = array_->Value(fila, array_->LowerBound(2) + col);
     const ColumnaGrilla* k = size_t(col) < columnas_.size() ? &columnas_[size_t(col)] : nullptr;
-    QString texto = v.toString();
+    // A text is shown as stored; a number or date the program put there is
+    // written in the regional profile, never in Qt's own format.
+    QString texto = v.typeId() == QMetaType::QString ? v.toString() : VB::CStr(v);
     if (!k || k->NumberFormat.isEmpty()) return texto;
     if (k->NumberFormat.compare(QLatin1String("FormatText Event"), Qt::CaseInsensitive) == 0) {
         emit const_cast<Grilla*>(this)->FormatText(col, texto, fila);
@@ -301,7 +397,7 @@ QString Grilla::TextoCelda(int fila, int col) const
 
 int Grilla::Bookmark() const
 {
-    QModelIndex i = currentIndex();
+    QModelIndex i = confirmando_ && celdaEditor_.isValid() ? QModelIndex(celdaEditor_) : currentIndex();
     return i.isValid() && array_ ? array_->LowerBound(1) + i.row() : -1;
 }
 
@@ -313,7 +409,7 @@ void Grilla::SetBookmark(int fila)
 
 int Grilla::Col() const
 {
-    QModelIndex i = currentIndex();
+    QModelIndex i = confirmando_ && celdaEditor_.isValid() ? QModelIndex(celdaEditor_) : currentIndex();
     return i.isValid() ? i.column() : -1;
 }
 
@@ -346,10 +442,51 @@ void Grilla::SetText(const QString& texto)
     }
 }
 
+// A refresh or rewrite asked while the user is typing in a cell: the typing
+// is committed first (or dropped when the cell's check refuses it), so what is
+// shown next is the array and the editor is never filled again from it. An
+// editor left as it opened stays open; inside a commit nothing is done.
+void Grilla::terminarAntesDeMostrar()
+{
+    QWidget* e = editorActual();
+    if (!e || confirmando_ || confirmado_ == e) return;
+    auto* le = qobject_cast<QLineEdit*>(e);
+    if (le && le->text() == le->property(kInicial).toString()) return;
+    QPointer<QWidget> editor(e);
+    if (confirmar(e)) {
+        cerrarEditor(editor, QAbstractItemDelegate::NoHint);
+        return;
+    }
+    // Refused: the message is shown; the cell keeps its old value.
+    rechazado_ = false;
+    recienRechazado_ = false;
+    if (editor) {
+        confirmado_ = editor; // nothing more to commit from it
+        QTableView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    }
+}
+
+bool Grilla::TerminarEdicion()
+{
+    QWidget* e = editorActual();
+    if (!e || confirmando_) return true;
+    QPointer<QWidget> editor(e);
+    if (!confirmar(e)) return false;
+    cerrarEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
+}
+
+void Grilla::cerrarEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (!editor || editor != editor_ || state() != QAbstractItemView::EditingState) return;
+    confirmado_ = editor;
+    closeEditor(editor, hint);
+}
+
 void Grilla::editorCreado(QWidget* editor)
 {
     editor_ = editor;
-    editor->installEventFilter(this);
+    confirmado_ = nullptr;
     if (auto* e = qobject_cast<QLineEdit*>(editor))
         connect(e, &QLineEdit::textChanged, this, [this, e] {
             if (editor_ != e) return;
@@ -359,45 +496,49 @@ void Grilla::editorCreado(QWidget* editor)
         });
 }
 
+// The one commit of an edit: the cell's check, then the text into the array
+// and the window's handlers, once per editor. False when the check refused
+// (the editor stays open on its cell, the array keeps its value).
+bool Grilla::confirmar(QWidget* editor)
+{
+    if (!editor || confirmado_ == editor || confirmando_) return true;
+    QPointer<QWidget> e(editor);
+    confirmando_ = true;
+    bool cancelar = false;
+    emit CellValidate(cancelar);
+    if (cancelar) {
+        confirmando_ = false;
+        if (e && e == editor_ && e->isVisible()) e->setFocus();
+        return false;
+    }
+    const int col = Col();
+    confirmado_ = editor; // the closing that follows commits nothing more
+    if (e && e == editor_) QTableView::commitData(e);
+    emit CellCommitted(col);
+    emit CellValueChanged(col);
+    emit CellEdited(col);
+    confirmando_ = false;
+    return true;
+}
+
 // Checks and writes the cell being edited before the current cell may change
 // (an arrow key, a page key, a click elsewhere): false keeps it, still editing.
 bool Grilla::confirmarEdicion()
 {
     QWidget* e = editorActual();
-    if (!e || confirmado_ == e) return true;
-    bool cancelar = false;
-    emit CellValidate(cancelar);
-    if (cancelar) {
-        e->setFocus();
-        return false;
-    }
-    const int col = Col();
-    QTableView::commitData(e);
-    confirmado_ = e; // the editor's own commit as it closes is already done
-    emit CellCommitted(col);
-    emit CellValueChanged(col);
-    emit CellEdited(col);
-    return true;
+    if (!e) return true;
+    return confirmar(e);
 }
 
 void Grilla::commitData(QWidget* editor)
 {
-    if (confirmado_ == editor) return;
-    bool cancelar = false;
-    emit CellValidate(cancelar);
-    if (cancelar) {
-        rechazado_ = true; // the cell stays in editing; the array keeps its value
-        // A click elsewhere takes the focus first, which runs this check (and
-        // its message); the press that follows belongs to the same refused
-        // move and is swallowed.
+    // Qt's own commits (a move of the current cell by code) go through the
+    // same check; a refusal brings the cell back (closeEditor).
+    if (confirmado_ == editor || confirmando_) return;
+    if (!confirmar(editor)) {
+        rechazado_ = true;
         recienRechazado_ = true;
-        return;
     }
-    const int col = Col();
-    QTableView::commitData(editor);
-    emit CellCommitted(col);
-    emit CellValueChanged(col);
-    emit CellEdited(col);
 }
 
 void Grilla::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
@@ -414,7 +555,6 @@ void Grilla::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hin
         editor->setFocus();
         return;
     }
-    if (confirmado_ == editor) confirmado_ = nullptr;
     recienRechazado_ = false;
     QTableView::closeEditor(editor, hint);
 }
@@ -475,11 +615,16 @@ bool Grilla::tecla(QObject* receptor, QKeyEvent* ev, bool enEditor)
 {
     int k = ev->key();
     emit KeyDown(k, ev->modifiers());
-    if (k == 0) return true;
     int c = codigoTecla(ev);
     const int original = c;
+    if (k == 0) {
+        if (c != 0 && !(enEditor && avisado_)) emit KeyPress(c);
+        return true;
+    }
     if (c != 0 && !(enEditor && avisado_)) emit KeyPress(c);
-    if (c == 0 && original != 0) return true;
+    // A key the KeyDown handler turned into another (Enter into Down) acts
+    // as that key whatever KeyPress did with its character.
+    if (c == 0 && original != 0 && k == ev->key()) return true;
     if (k == ev->key() && c == original) return false;
     // Another key or character than the one typed.
     int nuevaTecla = k != ev->key() ? k : (c == 13 ? int(Qt::Key_Return) : c == 8 ? int(Qt::Key_Backspace) : ev->key());
@@ -512,6 +657,18 @@ static bool mueveLaCelda(const QKeyEvent* ev)
 
 void Grilla::keyPressEvent(QKeyEvent* ev)
 {
+    // An editor open without the focus (the grid took it back): the key is
+    // for the cell being edited, never lost on the grid.
+    if (QWidget* e = editorActual(); e && !reenviando_) {
+        if (!e->hasFocus()) {
+            e->setFocus(Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(e, ev);
+            return;
+        }
+        // A key the editor let through, already announced to the window.
+        QTableView::keyPressEvent(ev);
+        return;
+    }
     // A key that moves off the cell being edited (the editor lets it through
     // to the grid) runs the cell's check first; a refusal swallows it.
     if (mueveLaCelda(ev) && Editando() && !confirmarEdicion()) {
@@ -528,14 +685,122 @@ void Grilla::keyPressEvent(QKeyEvent* ev)
     avisado_ = false;
 }
 
-bool Grilla::eventFilter(QObject* obj, QEvent* ev)
+// A key typed in the editor: the window's KeyDown and KeyPress first, then
+// what the key (as they left it) does to the edit. true = handled here.
+bool Grilla::teclaEditor(QWidget* editor, QKeyEvent* ev)
 {
-    if (obj == editor_ && ev->type() == QEvent::KeyPress && !reenviando_) {
-        if (avisado_) {
-            avisado_ = false;
-            return false;
-        }
-        return tecla(obj, static_cast<QKeyEvent*>(ev), true);
+    if (editor != editor_ || reenviando_) return false;
+    if (avisado_) {
+        avisado_ = false;
+        return false;
     }
-    return QTableView::eventFilter(obj, ev);
+    QPointer<QWidget> e(editor);
+    int k = ev->key();
+    emit KeyDown(k, ev->modifiers());
+    int c = codigoTecla(ev);
+    const int original = c;
+    // A key swallowed as it goes down still types its character: KeyPress
+    // hears it (the annual grid's Enter flag is cleared so), nothing else does.
+    if (k == 0) {
+        if (c != 0) emit KeyPress(c);
+        return true;
+    }
+    if (c != 0) emit KeyPress(c);
+    // A key the KeyDown handler turned into another (Enter into Down) acts
+    // as that key whatever KeyPress did with its character; so does Escape,
+    // which cancels the edit as it goes down.
+    if (c == 0 && original != 0 && k == ev->key() && k != Qt::Key_Escape) return true;
+    if (k == ev->key() && c != original) {
+        // Another character than the one typed goes to the editor.
+        if (c == 13)
+            k = Qt::Key_Return;
+        else if (c == 8)
+            k = Qt::Key_Backspace;
+        else {
+            QKeyEvent nuevo(QEvent::KeyPress, k, ev->modifiers(), QString(QChar(char16_t(c))));
+            if (e && e == editorActual()) {
+                reenviando_ = true;
+                QCoreApplication::sendEvent(e, &nuevo);
+                reenviando_ = false;
+            }
+            return true;
+        }
+    }
+    // A handler may have ended the edit (a refresh commits it): the key then
+    // acts on the grid alone.
+    const bool abierto = e && e == editorActual();
+    const Qt::KeyboardModifiers mods = ev->modifiers();
+    switch (k) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: {
+        const bool atras = k == Qt::Key_Backtab || (mods & Qt::ShiftModifier);
+        // As the classic grid: the next cell becomes current, not in editing
+        // (the first key typed there replaces what it shows).
+        if (abierto) {
+            if (!confirmar(e)) return true;
+            cerrarEditor(e, QAbstractItemDelegate::NoHint);
+        }
+        const QModelIndex i = moveCursor(atras ? MovePrevious : MoveNext, Qt::NoModifier);
+        if (i.isValid()) setCurrentIndex(i);
+        return true;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (abierto && confirmar(e)) cerrarEditor(e, QAbstractItemDelegate::SubmitModelCache);
+        return true;
+    case Qt::Key_Escape:
+        if (abierto) {
+            confirmado_ = e;
+            QTableView::closeEditor(e, QAbstractItemDelegate::RevertModelCache);
+        }
+        return true;
+    default:
+        break;
+    }
+    QKeyEvent movida(QEvent::KeyPress, k, mods);
+    if (mueveLaCelda(&movida)) {
+        if (abierto && !confirmar(e)) return true;
+        reenviando_ = true;
+        QTableView::keyPressEvent(&movida);
+        reenviando_ = false;
+        return true;
+    }
+    if (k != ev->key()) {
+        // Another key than the one pressed.
+        if (abierto) {
+            reenviando_ = true;
+            QCoreApplication::sendEvent(e, &movida);
+            reenviando_ = false;
+        }
+        return true;
+    }
+    return !abierto;
 }
+
+// The editor loses the focus. To a message box or another window it waits
+// under it, untouched (closing the box gives it the focus back); to the grid
+// itself, the click that follows decides; to another control of the window
+// the edit ends as leaving the cell does.
+bool Grilla::focoEditor(QWidget* editor, QFocusEvent* ev)
+{
+    if (editor != editor_ || confirmando_ || confirmado_ == editor) return false;
+    if (ev->reason() == Qt::ActiveWindowFocusReason || ev->reason() == Qt::PopupFocusReason) return false;
+    QWidget* f = QApplication::focusWidget();
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!f || f->window() != editor->window() || (modal && modal != editor->window())) return false;
+    if (f == this || isAncestorOf(f)) return false;
+    QPointer<QWidget> e(editor);
+    const bool clic = ev->reason() == Qt::MouseFocusReason;
+    QPointer<QWidget> destino(f);
+    if (!confirmar(editor)) {
+        // The cell stays in editing; the click that took the focus away (on
+        // a button, say) is the refused move and does nothing.
+        if (clic && destino) new TragaClic(destino);
+        if (e) QTimer::singleShot(0, e, [e] { e->setFocus(); });
+        return false;
+    }
+    cerrarEditor(e, QAbstractItemDelegate::NoHint);
+    return false;
+}
+
+bool Grilla::eventFilter(QObject* obj, QEvent* ev) { return QTableView::eventFilter(obj, ev); }

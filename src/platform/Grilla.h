@@ -4,13 +4,23 @@
 // writes a cell into it when an edit is accepted. The bookmark of a row is its
 // number in the array.
 //
-// Event order when the user edits a cell: KeyDown, KeyPress (per key; set the
-// key to 0 to swallow it, change it to type another), CellChanging and
-// CellTextChanged (per change of the text), and on leaving the cell
-// CellValidate (set cancelar to keep the cell in editing; the array keeps its
-// old value), then CellCommitted, CellValueChanged and CellEdited once the
-// value is in the array. Moving the current cell raises CellMoved, and
-// RowChanged when the row changed.
+// One edit lifecycle for every window. The editor opens on the cell's text as
+// the grid shows it (the regional profile's number format, not Qt's), so what
+// is read back is what the user saw. Event order when the user edits a cell:
+// KeyDown, KeyPress (per key; set the key to 0 to swallow it, change it to
+// type another), CellChanging and CellTextChanged (per change of the text),
+// and on leaving the cell CellValidate (set cancelar to keep the cell in
+// editing; the array keeps its old value). An accepted edit is then committed
+// once: for a "FormatText Event" column FormatText is raised with the new text
+// (the window may store it and recompute), the text goes into the array (only
+// when it was changed, so a cell opened and left as it was keeps its exact
+// value), and CellCommitted, CellValueChanged and CellEdited follow. This
+// holds whatever ends the edit: Enter, Tab, Shift+Tab, arrow and page keys, a
+// click on another cell or control, a window's shortcut, and a Refresh,
+// ReBind or SetArray asked while the editor is open (a refused edit is then
+// dropped). The editor is never reloaded from the array while it is open, and
+// a message box shown by a handler leaves it open under the box. Moving the
+// current cell raises CellMoved, and RowChanged when the row changed.
 #include <QColor>
 #include <QPointer>
 #include <QString>
@@ -76,9 +86,14 @@ public:
     // The array shown (not owned). Columns follow the array's columns.
     void SetArray(XArrayDB* array);
     XArrayDB* Array() const { return array_; }
-    // Shows the array as it now stands (after rows or bounds changed).
+    // Shows the array as it now stands (after rows or bounds changed). Both
+    // first end an edit in progress (committed, or dropped when refused).
     void ReBind();
     void Refresh();
+    // Ends an edit in progress as leaving the cell does: true when there was
+    // none or it was committed; false when the cell's check refused it (the
+    // editor stays open on the refused cell).
+    bool TerminarEdicion();
 
     // The current row as the array's row number (-1 when none), and column.
     int Bookmark() const;
@@ -150,8 +165,13 @@ private:
     friend class GrillaPie;
     void editorCreado(QWidget* editor);
     bool tecla(QObject* receptor, QKeyEvent* ev, bool enEditor);
+    bool teclaEditor(QWidget* editor, QKeyEvent* ev);
+    bool focoEditor(QWidget* editor, QFocusEvent* ev);
     QWidget* editorActual() const;
     bool confirmarEdicion();
+    bool confirmar(QWidget* editor);
+    void cerrarEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint);
+    void terminarAntesDeMostrar();
 
     XArrayDB* array_ = nullptr;
     GrillaModelo* modelo_ = nullptr;
@@ -164,6 +184,10 @@ private:
     bool reenviando_ = false;
     bool volviendo_ = false;
     bool recienRechazado_ = false;
+    bool confirmando_ = false; // inside a commit: its handlers may refresh freely
+    // The cell of the open editor: while its edit is committed the handlers see
+    // it as the current cell, even when Qt has already made another current.
+    QPersistentModelIndex celdaEditor_;
     // Guarded: the editor may go (with the grid, or closed) before any signal says so.
     QPointer<QWidget> editor_;
     // An editor whose cell was checked and written before the move that closes it.

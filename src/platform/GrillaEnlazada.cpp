@@ -104,7 +104,10 @@ QString GrillaEnlazada::TextoCelda(int fila, int col) const
 {
     if (fila < 0 || size_t(fila) >= filas_.size() || col < 0 || size_t(col) >= campos_.size()) return {};
     const QVariant v = filas_[size_t(fila)][size_t(col)];
-    QString texto = v.isNull() ? QString() : VB::Format(v);
+    // Only the columns the window gives a number format are formatted: a text
+    // is shown as stored ("0004321" stays so), numbers and dates read from the
+    // database are written in the regional profile.
+    QString texto = v.isNull() ? QString() : v.typeId() == QMetaType::QString ? v.toString() : VB::Format(v);
     const ColumnaGrilla* k = size_t(col) < columnas_.size() ? &columnas_[size_t(col)] : nullptr;
     if (!k || k->NumberFormat.isEmpty()) return texto;
     if (k->NumberFormat.compare(QLatin1String("FormatText Event"), Qt::CaseInsensitive) == 0) {

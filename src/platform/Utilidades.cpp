@@ -73,7 +73,7 @@ bool EsDiaMes(QWidget* control)
     if (!control) return false;
     if (control->property("Tag").toString().compare(QLatin1String("DiaMes"), Qt::CaseInsensitive) == 0) return true;
     auto* le = qobject_cast<QLineEdit*>(control);
-    return le && le->maxLength() == 5;
+    return le && (le->property("AnchoTecleo").toInt() == 5 || le->maxLength() == 5);
 }
 
 // Reads a typed date: day, month and year parted by any non-digit, or run

@@ -1,5 +1,6 @@
 #include "platform/VB.h"
 
+#include "platform/Dinero.h"
 #include "platform/Entorno.h"
 #include "platform/FechaJet.h"
 #include "platform/Regional.h"
@@ -132,48 +133,8 @@ bool LeerNumero(const QString& texto, double* valor)
 
 // ---- digits of a number, decimal rounding ------------------------------------
 
-// The whole and fraction digits of |a| rounded half away from zero at `dec`
-// decimals, worked on the 15 significant digits the value holds.
-void Digitos(double a, int dec, QString& entero, QString& fraccion)
-{
-    a = std::fabs(a);
-    const QString e = QString::number(a, 'e', 14);
-    const int pe = e.indexOf(QLatin1Char('e'));
-    const QString mant = e.left(1) + e.mid(2, pe - 2);
-    const int p = e.mid(pe + 1).toInt() + 1; // digits before the point
-    QString ent, frac;
-    if (p <= 0) {
-        frac = QString(-p, QLatin1Char('0')) + mant;
-    } else if (p >= mant.size()) {
-        ent = mant + QString(p - mant.size(), QLatin1Char('0'));
-    } else {
-        ent = mant.left(p);
-        frac = mant.mid(p);
-    }
-    if (frac.size() > dec) {
-        const bool subir = frac.at(dec) >= QLatin1Char('5');
-        frac.truncate(dec);
-        if (subir) {
-            QString todo = ent + frac;
-            int k = todo.size() - 1;
-            while (k >= 0 && todo.at(k) == QLatin1Char('9')) {
-                todo[k] = QLatin1Char('0');
-                --k;
-            }
-            if (k >= 0)
-                todo[k] = QChar(todo.at(k).unicode() + 1);
-            else
-                todo.prepend(QLatin1Char('1'));
-            ent = todo.left(todo.size() - dec);
-            frac = todo.right(dec);
-        }
-    }
-    while (frac.size() < dec) frac += QLatin1Char('0');
-    int z = 0;
-    while (z < ent.size() && ent.at(z) == QLatin1Char('0')) ++z;
-    entero = ent.mid(z);
-    fraccion = frac;
-}
+// The digits of a value, rounded by the program's one rule (platform/Dinero.h).
+void Digitos(double a, int dec, QString& entero, QString& fraccion) { Dinero::Digitos(a, dec, entero, fraccion); }
 
 QString Agrupar(const QString& entero)
 {

@@ -18,6 +18,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QTransform>
 #include <QVBoxLayout>
 #include <cmath>
 #include <functional>
@@ -139,6 +140,18 @@ QSizeF TamanoPapel(int codigo)
 }
 
 } // namespace
+
+QRectF OperacionPagina::Area() const
+{
+    if (tipo == Linea) return QRectF(p1, p2).normalized();
+    if (tipo != Texto || angulo == 0) return rect;
+    QTransform giro;
+    giro.translate(rect.left(), rect.top());
+    giro.rotate(-angulo / 10.0);
+    return giro.mapRect(QRectF(QPointF(0, 0), rect.size()));
+}
+
+QFont OperacionPagina::Fuente() const { return ::Fuente(*this); }
 
 QFont VSPrinter::FuenteActual() const { return Fuente(fuente_, tamano_, negrita_, cursiva_, subrayado_); }
 
@@ -605,7 +618,16 @@ void VSPrinter::AddTable(const QString& formato, const QString& cabecera, const 
         if (!col.ajustar || fm.horizontalAdvance(texto) <= util) return QStringList{texto};
         QStringList r;
         QString linea;
-        for (const QString& palabra : texto.split(QLatin1Char(' '))) {
+        for (QString palabra : texto.split(QLatin1Char(' '))) {
+            // A word wider than the cell is broken where the cell ends.
+            while (palabra.size() > 1 && fm.horizontalAdvance(palabra) > util) {
+                int n = int(palabra.size()) - 1;
+                while (n > 1 && fm.horizontalAdvance(palabra.left(n)) > util) --n;
+                if (!linea.isEmpty()) r << linea;
+                r << palabra.left(n);
+                linea.clear();
+                palabra = palabra.mid(n);
+            }
             const QString prueba = linea.isEmpty() ? palabra : linea + QLatin1Char(' ') + palabra;
             if (!linea.isEmpty() && fm.horizontalAdvance(prueba) > util) {
                 r << linea;

@@ -76,6 +76,13 @@ struct OperacionPagina {
     QImage imagen;
     QPicture dibujo;
     std::shared_ptr<const SimboloBarras> simbolo;
+
+    // What the sheet shows of it, twips: a text's box turned by its angle
+    // about its place (900: reading upwards from there), else `rect` (a
+    // line's: the rectangle of its end points).
+    QRectF Area() const;
+    // A text's font as it is drawn and measured (sized in twips).
+    QFont Fuente() const;
 };
 
 struct PaginaImpresa {

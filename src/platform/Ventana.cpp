@@ -1,18 +1,24 @@
 #include "platform/Ventana.h"
 
 #include "platform/Ayuda.h"
+#include "platform/Regional.h"
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
-#include <QStyle>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QScreen>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -55,6 +61,39 @@ QString Tag(const QWidget* c) { return c ? c->property("Tag").toString() : QStri
 void FijarTextoEstado(QWidget* c, const QString& texto) { c->setProperty("TextoEstado", texto); }
 void FijarTextoLibre(QComboBox* c, bool libre) { c->setProperty("TextoLibre", libre); }
 void FijarCausaValidacion(QWidget* c, bool causa) { c->setProperty("CausesValidation", causa); }
+
+void FijarAnchoTecleo(QLineEdit* caja, int ancho)
+{
+    if (!caja) return;
+    caja->setMaxLength(32767);
+    caja->setProperty("AnchoTecleo", ancho > 0 ? ancho : 0);
+}
+
+int AnchoTecleo(const QWidget* control)
+{
+    if (!control) return 0;
+    const int ancho = control->property("AnchoTecleo").toInt();
+    if (ancho > 0) return ancho;
+    auto* le = qobject_cast<const QLineEdit*>(control);
+    return le && le->maxLength() < 32767 ? le->maxLength() : 0;
+}
+
+// Whether `n` more characters typed at the box's cursor would pass its typing width.
+static bool excedeAncho(const QWidget* control, int n)
+{
+    auto* le = qobject_cast<const QLineEdit*>(control);
+    const int ancho = le ? le->property("AnchoTecleo").toInt() : 0;
+    if (ancho <= 0) return false;
+    return le->text().size() - le->selectedText().size() + n > ancho;
+}
+
+// A box whose paste the window takes over: editable, without an input mask
+// (a masked box places pasted characters by its mask itself).
+static QLineEdit* cajaPegable(QWidget* w)
+{
+    auto* le = qobject_cast<QLineEdit*>(w);
+    return le && !le->isReadOnly() && le->isEnabled() && le->inputMask().isEmpty() ? le : nullptr;
+}
 
 static bool causaValidacion(const QWidget* w)
 {
@@ -352,6 +391,108 @@ void Ventana::Control_KeyPress(QWidget* control, int& tecla)
 
 void Ventana::EnviarTab() { focusNextPrevChild(true); }
 
+static QWidget* controlDe(QWidget* f, QWidget* ventana);
+
+bool Ventana::Pegar(QLineEdit* caja, const QString& texto)
+{
+    if (!caja || !cajaPegable(caja)) return false;
+    QString t = texto;
+    // A copied cell or line brings its line break along.
+    while (t.endsWith(QLatin1Char('\n')) || t.endsWith(QLatin1Char('\r'))) t.chop(1);
+    if (teclear(caja, t)) return true;
+    // "1.234,56" copied from an amount: the grouping is no typed character.
+    const Regional::Perfil& r = Regional::Actual();
+    const QString dec = QRegularExpression::escape(r.separadorDecimal);
+    const QString mil = QRegularExpression::escape(r.separadorMiles);
+    if (!r.separadorMiles.isEmpty()) {
+        const QRegularExpression agrupado(QStringLiteral("^-?\\d{1,3}(%1\\d{3})+(%2\\d*)?$").arg(mil, dec));
+        if (agrupado.match(t.trimmed()).hasMatch() && teclear(caja, t.trimmed().remove(r.separadorMiles))) return true;
+    }
+    QApplication::beep();
+    return false;
+}
+
+bool Ventana::teclear(QLineEdit* caja, const QString& texto)
+{
+    const QString antes = caja->text();
+    const int cursor = caja->cursorPosition();
+    const int selInicio = caja->selectionStart();
+    const int selLargo = int(caja->selectedText().size());
+    const bool modificada = caja->isModified();
+    auto deshacer = [&] {
+        caja->setText(antes);
+        if (selLargo > 0)
+            caja->setSelection(selInicio, selLargo);
+        else
+            caja->setCursorPosition(cursor);
+        caja->setModified(modificada);
+        return false;
+    };
+    QWidget* control = controlDe(caja, this);
+    for (QChar ch : texto) {
+        int c = ch.unicode();
+        if (c < 32) return deshacer();
+        Form_KeyPress(c);
+        if (c != 0) Control_KeyPress(control, c);
+        if (c < 32 || excedeAncho(caja, 1)) return deshacer();
+        // Sent as the key the character is, so the box takes it as typed.
+        const QString letra{QChar(char16_t(c))};
+        const int clave = letra.toUpper().size() == 1 ? letra.toUpper().at(0).unicode() : int(Qt::Key_unknown);
+        QKeyEvent tecla(QEvent::KeyPress, clave, Qt::NoModifier, letra);
+        const QString previo = caja->text();
+        reenviando_ = true;
+        QCoreApplication::sendEvent(caja, &tecla);
+        reenviando_ = false;
+        if (caja->text() == previo) return deshacer();
+    }
+    return true;
+}
+
+bool Ventana::pegarDesdeEvento(QLineEdit* caja, QEvent* ev)
+{
+    switch (ev->type()) {
+    case QEvent::ContextMenu: {
+        // The box's own menu, with its paste going through the key filters.
+        QMenu* menu = caja->createStandardContextMenu();
+        for (QAction* a : menu->actions()) {
+            // The paste entry is the one wired to the box's own paste.
+            // (wired by name in some Qt versions, by member function in others).
+            const bool porNombre = QObject::disconnect(a, SIGNAL(triggered()), caja, SLOT(paste()));
+            if (!QObject::disconnect(a, &QAction::triggered, caja, &QLineEdit::paste) && !porNombre) continue;
+            QPointer<QLineEdit> destino(caja);
+            connect(a, &QAction::triggered, this, [this, destino] {
+                if (destino) Pegar(destino, QGuiApplication::clipboard()->text());
+            });
+        }
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(static_cast<QContextMenuEvent*>(ev)->globalPos());
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* me = static_cast<QMouseEvent*>(ev);
+        if (me->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection()) return false;
+        caja->deselect();
+        caja->setCursorPosition(caja->cursorPositionAt(me->position().toPoint()));
+        Pegar(caja, QGuiApplication::clipboard()->text(QClipboard::Selection));
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* de = static_cast<QDropEvent*>(ev);
+        if (!de->mimeData() || !de->mimeData()->hasText()) return false;
+        // Taken as a copy: the place it was dragged from keeps its text.
+        de->setDropAction(Qt::CopyAction);
+        de->accept();
+        caja->deselect();
+        caja->setCursorPosition(caja->cursorPositionAt(de->position().toPoint()));
+        caja->setFocus(Qt::OtherFocusReason);
+        Pegar(caja, de->mimeData()->text());
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 void Ventana::ayudaF1()
 {
     int id = 0;
@@ -399,12 +540,19 @@ bool Ventana::teclaEnControl(QWidget* receptor, QKeyEvent* ev)
     }
     if (control) Control_KeyDown(control, tecla, ev->modifiers());
     if (tecla == 0) return true;
+    if (ev->matches(QKeySequence::Paste)) {
+        if (QLineEdit* caja = cajaPegable(receptor)) {
+            Pegar(caja, QGuiApplication::clipboard()->text());
+            return true;
+        }
+    }
     int c = codigoDe(ev);
     if (c == 0) return false;
     const int original = c;
     Form_KeyPress(c);
     if (c != 0 && control && QApplication::focusWidget() == receptor) Control_KeyPress(control, c);
     if (c == 0) return true;
+    if (c >= 32 && excedeAncho(receptor, 1)) return true;
     if (c == original) return false;
     // The character was changed: the control receives the new one instead.
     QKeyEvent nuevo(QEvent::KeyPress, c == 13 ? int(Qt::Key_Return) : ev->key(), ev->modifiers(),
@@ -497,10 +645,25 @@ bool Ventana::focusNextPrevChild(bool next)
     return QDialog::focusNextPrevChild(next);
 }
 
+// The control of this window whose combo box's own drop-down list (a window of
+// its own) holds w: the combo box, or the grid whose cell editor it is.
+QWidget* Ventana::comboDeLista(QWidget* w) const
+{
+    if (!w || esMia(w)) return nullptr;
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto* combo = qobject_cast<QComboBox*>(p))
+            return esMia(combo) ? controlDe(combo, const_cast<Ventana*>(this)) : nullptr;
+    return nullptr;
+}
+
 void Ventana::alCambiarFoco(QWidget* anterior, QWidget* nuevo)
 {
-    QWidget* viejo = esMia(anterior) ? controlDe(anterior, this) : nullptr;
-    QWidget* otro = esMia(nuevo) ? controlDe(nuevo, this) : nullptr;
+    // A combo box's own list opened by its arrow takes the keyboard while it shows:
+    // the user is still in the combo box, which neither leaves nor comes back.
+    QWidget* listaPropia = comboDeLista(nuevo);
+    if (listaPropia) plegar();
+    QWidget* viejo = esMia(anterior) ? controlDe(anterior, this) : comboDeLista(anterior);
+    QWidget* otro = esMia(nuevo) ? controlDe(nuevo, this) : listaPropia;
     if (viejo == otro) return;
     if (restaurando_) {
         if (otro) actual_ = otro;
@@ -567,6 +730,9 @@ void Ventana::desplegar(QComboBox* combo)
             if (c && fila >= 0 && fila < c->count()) {
                 c->setCurrentIndex(-1);
                 c->setCurrentIndex(fila);
+                // A pick is the combo box's click, as a pick in its own list is.
+                emit c->activated(fila);
+                emit c->textActivated(c->itemText(fila));
             }
         });
     }
@@ -667,6 +833,11 @@ bool Ventana::eventFilter(QObject* obj, QEvent* ev)
             tragarSoltar_ = false;
             return true;
         }
+        if (QLineEdit* caja = esMia(w) ? cajaPegable(w) : nullptr) return pegarDesdeEvento(caja, ev);
+        return false;
+    case QEvent::ContextMenu:
+    case QEvent::Drop:
+        if (QLineEdit* caja = esMia(w) ? cajaPegable(w) : nullptr) return pegarDesdeEvento(caja, ev);
         return false;
     case QEvent::Enter:
     case QEvent::MouseMove: {

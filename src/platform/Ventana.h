@@ -32,6 +32,7 @@
 #include <map>
 
 class QComboBox;
+class QLineEdit;
 class QListWidget;
 class QTimer;
 
@@ -66,6 +67,12 @@ void FijarTextoLibre(QComboBox* combo, bool libre);
 // "CausesValidation": false = moving the focus onto this control does not ask
 // the control being left (as a Cancel button that must always work).
 void FijarCausaValidacion(QWidget* control, bool causa);
+// "AnchoTecleo": the most characters a user may type or paste into a box.
+// Unlike a maximum length it never cuts a text the program sets: an amount
+// typed as "23456789,12" is written back as "23.456.789,12", longer than the
+// digits its field allows. The box's own maximum length is lifted.
+void FijarAnchoTecleo(QLineEdit* caja, int ancho);
+int AnchoTecleo(const QWidget* control); // 0 = no limit
 
 // The type-ahead match of a combo box's typed text against its items: the
 // first item that begins with the text, else the first that contains it;
@@ -138,6 +145,15 @@ public:
     // The control of this window that has the focus (a combo box or grid rather than its inner editor).
     QWidget* ControlActivo() const;
 
+    // Pastes a text into a box of this window as if it were typed: every
+    // character passes the window's key filters (Form_KeyPress, then
+    // Control_KeyPress) and the box's typing width. A character a filter
+    // swallows refuses the whole paste and leaves the box as it was; a grouped
+    // number ("1.234,56") is taken without its grouping when only that stands in
+    // the way. Keyboard, context menu, middle button and drop all come here.
+    // True when the text went in.
+    bool Pegar(QLineEdit* caja, const QString& texto);
+
     // Moves the focus to the next field, as Tab does (asking the current one first).
     void EnviarTab();
 
@@ -196,6 +212,8 @@ protected:
 
 private:
     bool teclaEnControl(QWidget* receptor, QKeyEvent* ev);
+    bool teclear(QLineEdit* caja, const QString& texto);
+    bool pegarDesdeEvento(QLineEdit* caja, QEvent* ev);
     bool puedeSalir(QWidget* destino);
     bool validar(QWidget* control);
     void alCambiarFoco(QWidget* anterior, QWidget* nuevo);
@@ -203,6 +221,7 @@ private:
     void desplegar(QComboBox* combo);
     void plegar();
     bool esMia(const QWidget* w) const;
+    QWidget* comboDeLista(QWidget* w) const;
 
     QSize diseno_;
     int ayuda_ = 0;

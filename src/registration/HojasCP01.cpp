@@ -3,6 +3,8 @@
 #include "platform/VSPrinter.h"
 #include "registration/PaginasCP01.h"
 
+#include <algorithm>
+
 namespace HojasCP01 {
 
 namespace {
@@ -11,20 +13,22 @@ constexpr double kIzq = 0.8, kDer = 20.2; // the frames' edges, cm
 constexpr double kIzqCaja = 0.9, kDerCaja = 20.1; // the boxes' outer edges
 // A caption of 6 points sits on the baseline of an 8-point value printed at y.
 constexpr double kBajadaRotulo = (8 - 6) * 0.905 / 72 * 2.54;
-// The baseline of an 8-point value below its top.
-constexpr double kBaseValor = 8 * 0.905 / 72 * 2.54;
+// The rule under an 8-point value printed at y: below its descenders (a "Q",
+// a comma), above the capitals of a value one row (0.26 cm and more) lower.
+constexpr double kRenglonValor = 0.317;
 
 class Armado : public HojaFormulario::Armado {
 public:
-    // A box holding the value of `item`, printed at yValor, ruled just under
-    // the baseline of the value (and of the caption beside it).
+    // A box holding the value of `item`, printed at yValor, ruled under the
+    // value's descenders; the box reaches the rule.
     void Caja(const QString& item, const QString& rotulo, double izq, double arriba, double der, double abajo,
               double yValor)
     {
         Elemento& c = HojaFormulario::Armado::Caja(item, izq, arriba, der, abajo, Elemento::Renglon);
         c.texto = rotulo;
         c.yTexto = yValor + kBajadaRotulo;
-        c.yRenglon = yValor + kBaseValor + 0.03;
+        c.yRenglon = yValor + kRenglonValor;
+        c.y2 = std::max(c.y2, c.yRenglon + 0.005);
     }
     // A box without a value of its own (signatures, the reception stamp).
     void CajaLibre(const QString& rotulo, double izq, double arriba, double der, double abajo, bool rotuloAbajo)
@@ -161,15 +165,17 @@ QVector<Elemento> ArmarHoja1()
     for (int k = 0; k < 5; ++k) {
         const double y = 9.81 + k * PaginasCP01::kPasoResponsable;
         for (int c = 0; c < 5; ++c) {
+            // Unruled rows: a row's box reaches its descenders.
             h.Caja(QStringLiteral("%1/%2").arg(QLatin1String(campos[c])).arg(k + 1), QString(), columnas[c], y - 0.04,
-                   columnas[c + 1], y + 0.24, y);
+                   columnas[c + 1], y + 0.33, y);
             h.e.last().trazo = Elemento::SinTrazo;
         }
     }
 
     h.Marco(kIzq, 11.40, kDer, 13.20, QStringLiteral("5 - DOMICILIO FISCAL"));
-    h.Caja(QStringLiteral("D8"), QStringLiteral("CALLE:"), kIzqCaja, 11.94, 12.9, 12.22, 12.00);
-    h.Caja(QStringLiteral("D9"), QStringLiteral("N°:"), 12.9, 11.94, 16.2, 12.22, 12.00);
+    // The street reaches the number's caption: fifty wide capitals fit at 6 points.
+    h.Caja(QStringLiteral("D8"), QStringLiteral("CALLE:"), kIzqCaja, 11.94, 13.33, 12.22, 12.00);
+    h.Caja(QStringLiteral("D9"), QStringLiteral("N°:"), 13.33, 11.94, 16.2, 12.22, 12.00);
     h.Caja(QStringLiteral("D10"), QStringLiteral("MONOBLOCK:"), 16.2, 11.94, kDerCaja, 12.22, 12.00);
     h.Caja(QStringLiteral("D11"), QStringLiteral("PUERTA:"), kIzqCaja, 12.22, 4.4, 12.50, 12.28);
     h.Caja(QStringLiteral("D12"), QStringLiteral("PISO:"), 4.4, 12.22, 6.6, 12.50, 12.28);

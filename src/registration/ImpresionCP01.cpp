@@ -10,7 +10,7 @@ namespace ImpresionCP01 {
 
 namespace {
 // Every value of the registration pages is Arial 8, unfitted.
-void Poner(VSPrinter& vp, const PaginasCP01::ValorImpreso& v)
+void Poner(VSPrinter& vp, int hoja, const PaginasCP01::ValorImpreso& v)
 {
     HojaFormulario::ValorImpreso h;
     h.x = v.x;
@@ -18,7 +18,7 @@ void Poner(VSPrinter& vp, const PaginasCP01::ValorImpreso& v)
     h.texto = v.texto;
     h.tamano = 8;
     h.negrita = v.negrita;
-    HojaFormulario::Poner(vp, h);
+    HojaFormulario::Poner(vp, h, HojasCP01::CajaDe(hoja, v.item));
 }
 } // namespace
 
@@ -36,13 +36,13 @@ bool ImprimirPagina(VSPrinter& vp, int hoja, const PaginasCP01::Pagina& pagina, 
             pie = &v;
             continue;
         }
-        Poner(vp, v);
+        Poner(vp, hoja, v);
     }
     QString linea = Presentacion::LineaPresentacion(pagina.registro.Texto());
     Imp_Mancha(vp, linea, Presentacion::ManchaRegistro(linea));
     if (!Presentacion::Diskette_CP01(kPrefijo, numero, linea, modo, error)) return false;
     // The count is not part of the record: it is printed once the line is written.
-    if (pie) Poner(vp, *pie);
+    if (pie) Poner(vp, hoja, *pie);
     return true;
 }
 

@@ -4,6 +4,7 @@
 // the sample texts that stand where the authority would print its own data.
 // The heading lines and the emblem are this program's own neutral ones: no real
 // body is named and no official artwork is copied.
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -28,10 +29,21 @@ QString CuentaRecaudadora();
 
 // Draws the program's emblem in the square (left, top, side), twips.
 void DibujarEmblema(VSPrinter& vp, double izquierda, double arriba, double lado);
+// Draws the emblem inside the box (twips): the largest square it holds, centred;
+// nothing of it (pen included) leaves the box.
+void DibujarEmblema(VSPrinter& vp, const QRectF& caja);
 
-// Draws the emblem and the three heading lines beside it, from (left, top), in
-// Arial `tamano` points (the first line one point larger and bold). Returns the
-// y below the block, twips.
+// The heading block of every form, placed by this one routine: the emblem in
+// its own box and the three heading lines stacked from the top of theirs
+// (twips), in Arial `tamano` points (the first line one point larger and
+// bold), made smaller when the box is too narrow or too low, so that nothing
+// leaves either box. `centradas` centres each line in its box. Returns the y
+// below the lowest line, twips.
+double DibujarCabecera(VSPrinter& vp, const QRectF& emblema, const QRectF& lineas, double tamano = 8,
+                       bool centradas = false);
+
+// The heading block at (left, top), twips: the emblem in a square of 1.08 cm
+// and the lines beside it. Returns the y below the block, twips.
 double DibujarEncabezado(VSPrinter& vp, double izquierda, double arriba, double tamano = 8);
 
 } // namespace Formularios

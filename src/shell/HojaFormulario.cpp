@@ -4,6 +4,8 @@
 #include "shell/Formularios.h"
 #include "shell/TextoImpreso.h"
 
+#include <algorithm>
+
 namespace HojaFormulario {
 
 namespace {
@@ -112,15 +114,29 @@ void Dibujar(VSPrinter& vp, const QVector<Elemento>& hoja, double izquierda, dou
     vp.TextAlign(alineacion);
 }
 
-void Poner(VSPrinter& vp, const ValorImpreso& v)
+void Poner(VSPrinter& vp, const ValorImpreso& v, const Elemento* caja)
 {
     if (v.texto.isEmpty()) return;
     vp.FontName(QStringLiteral("Arial"));
     vp.FontSize(v.tamano);
     vp.FontBold(v.negrita);
-    vp.CurrentX(Tw(v.x));
     vp.CurrentY(Tw(v.y));
-    vp.Text(v.caja > 0 ? AlineaStringCopia(vp, v.texto, v.caja, v.modo) : v.texto);
+    if (!caja && v.caja <= 0) {
+        vp.CurrentX(Tw(v.x));
+        vp.Text(v.texto);
+        return;
+    }
+    const double derechaCaja = caja ? caja->x2 - kMargenCaja : v.x + v.caja;
+    if (v.caja > 0 && v.modo == 2) {
+        // The value keeps its right edge; room to its left up to the box's edge.
+        const double derecha = std::min(v.x + v.caja, derechaCaja);
+        const double izquierda = caja ? std::min(v.x, caja->x1 + kMargenCaja) : v.x;
+        vp.CurrentX(Tw(izquierda));
+        PonerAjustado(vp, v.texto, Tw(derecha - izquierda), v.tamano, 2);
+        return;
+    }
+    vp.CurrentX(Tw(v.x));
+    PonerAjustado(vp, v.texto, Tw(derechaCaja - v.x), v.tamano, v.caja > 0 ? v.modo : 0);
 }
 
 } // namespace HojaFormulario

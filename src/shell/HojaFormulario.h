@@ -68,7 +68,14 @@ struct ValorImpreso {
     int modo = 0;
 };
 
-// Prints the value on the current page (nothing for an empty text).
-void Poner(VSPrinter& vp, const ValorImpreso& v);
+// Prints the value on the current page (nothing for an empty text). With the
+// sheet's box of its item, the value stays inside it: at the page's size when
+// it fits (a right-aligned value may reach left of its place, up to the box's
+// edge), else smaller down to 6 points; only a value that not even that size
+// holds loses its end to "...". Without a box, the page's own fitting width
+// (if any) is the limit.
+void Poner(VSPrinter& vp, const ValorImpreso& v, const Elemento* caja = nullptr);
+// The margin kept between a value and the edges of its box, cm.
+constexpr double kMargenCaja = 0.04;
 
 } // namespace HojaFormulario

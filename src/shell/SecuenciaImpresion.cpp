@@ -1,12 +1,15 @@
 #include "shell/SecuenciaImpresion.h"
 
 #include "platform/ArchivoSeguro.h"
+#include "platform/Dialogos.h"
 #include "platform/VSPrinter.h"
 #include "shell/MiModulo.h"
 #include "shell/Presentacion.h"
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
+#include <algorithm>
 #include <QWidget>
 
 namespace SecuenciaImpresion {
@@ -49,8 +52,29 @@ bool ProducirPresentacion(VSPrinter& vp, QWidget* ventana, const QString& prefij
     if (habia) QFile::remove(aparte);
     vp.EndDoc();
     ventana->unsetCursor();
+    AvisarSinSello(vp, ventana);
     Presentacion::OfrecerCopia(prefijo, numero);
     return true;
+}
+
+QVector<int> PaginasSinSello(const VSPrinter& vp, int paginas)
+{
+    QVector<int> r;
+    const int n = paginas < 0 ? vp.PageCount() : std::min(paginas, vp.PageCount());
+    for (int i = 0; i < n; ++i)
+        if (vp.Pagina(i).CodigosBarras().empty()) r << i + 1;
+    return r;
+}
+
+void AvisarSinSello(const VSPrinter& vp, QWidget* ventana, int paginas)
+{
+    const QVector<int> sin = PaginasSinSello(vp, paginas);
+    if (sin.isEmpty()) return;
+    QStringList lineas;
+    for (int n : sin)
+        lineas << QStringLiteral("La página %1 se imprime sin sello: sus datos no caben en el código.").arg(n);
+    Dlg::MsgBox(lineas.join(QLatin1Char(' ')) + QStringLiteral(" El archivo de presentación se genera completo."),
+                Dlg::vbOKOnly + Dlg::vbExclamation, QString(), ventana);
 }
 
 } // namespace SecuenciaImpresion

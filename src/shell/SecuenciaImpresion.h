@@ -3,6 +3,7 @@
 // printout: the document's name, the zoom choices, zero margins, the table
 // separators "|;" and A4 paper.
 #include <QString>
+#include <QVector>
 #include <functional>
 
 class QWidget;
@@ -22,5 +23,12 @@ void PrepararDocumento(VSPrinter& vp, const QString& nombre);
 // pointer is restored, no copy is offered and false returned.
 bool ProducirPresentacion(VSPrinter& vp, QWidget* ventana, const QString& prefijo, const QString& numero,
                           const std::function<bool(QString* error)>& paginas, QString* error);
+
+// The pages (from 1) among the document's first `paginas` (all when below 0)
+// that carry no stamp: their line is longer than any symbol holds.
+QVector<int> PaginasSinSello(const VSPrinter& vp, int paginas = -1);
+// Tells the user, in one message, which of those pages print without their
+// stamp and that the submission file is whole; nothing when every page has it.
+void AvisarSinSello(const VSPrinter& vp, QWidget* ventana, int paginas = -1);
 
 } // namespace SecuenciaImpresion

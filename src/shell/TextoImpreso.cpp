@@ -2,6 +2,9 @@
 
 #include "platform/VSPrinter.h"
 
+#include <QStringList>
+#include <algorithm>
+
 namespace {
 bool Nulo(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
@@ -78,4 +81,66 @@ QString AlineaString(VSPrinter& vp, QString& texto, double& ancho, int modo)
 QString AlineaStringCopia(VSPrinter& vp, QString texto, double anchoCm, int modo)
 {
     return AlineaString(vp, texto, anchoCm, modo);
+}
+
+double TamanoQueCabe(VSPrinter& vp, const QString& texto, double ancho, double tamano)
+{
+    for (double t = tamano; t >= kTamanoMinimo - 1e-9; t -= 0.25) {
+        vp.FontSize(t);
+        if (vp.TextWidth(texto) <= ancho) return t;
+    }
+    vp.FontSize(tamano);
+    return 0;
+}
+
+double PonerAjustado(VSPrinter& vp, const QString& texto, double ancho, double tamano, int modo)
+{
+    if (texto.isEmpty()) return tamano;
+    const double x = vp.CurrentX();
+    // In mode 1 the text starts half its own width into the box.
+    double t = TamanoQueCabe(vp, texto, modo == 1 ? ancho / 1.5 : ancho, tamano);
+    QString impreso = texto;
+    if (t <= 0) {
+        // Beyond what the box can hold at any legible size: the end gives way.
+        t = kTamanoMinimo;
+        vp.FontSize(t);
+        const double puntos = vp.TextWidth(QStringLiteral("..."));
+        while (!impreso.isEmpty() && vp.TextWidth(impreso) + puntos > ancho) impreso.chop(1);
+        impreso += QStringLiteral("...");
+    } else if (modo == 1) {
+        vp.CurrentX(x + vp.TextWidth(impreso) / 2);
+    } else if (modo == 2) {
+        vp.CurrentX(x + ancho - vp.TextWidth(impreso));
+    }
+    vp.Text(impreso);
+    return t;
+}
+
+double PonerEnDosLineas(VSPrinter& vp, const QString& texto, double ancho, double x2, double y2, double ancho2,
+                        double tamano)
+{
+    if (TamanoQueCabe(vp, texto, ancho, tamano) > 0) return PonerAjustado(vp, texto, ancho, tamano);
+    const double x1 = vp.CurrentX(), y1 = vp.CurrentY();
+    const QStringList palabras = texto.split(QLatin1Char(' '));
+    QString primera = texto, segunda;
+    double mejor = 0;
+    for (int n = 1; n < palabras.size(); ++n) {
+        const QString a = palabras.mid(0, n).join(QLatin1Char(' ')), b = palabras.mid(n).join(QLatin1Char(' '));
+        const double t = std::min(TamanoQueCabe(vp, a, ancho, tamano), TamanoQueCabe(vp, b, ancho2, tamano));
+        if (t > mejor) {
+            mejor = t;
+            primera = a;
+            segunda = b;
+        }
+    }
+    const double t = mejor > 0 ? mejor : kTamanoMinimo;
+    vp.CurrentX(x1);
+    vp.CurrentY(y1);
+    PonerAjustado(vp, primera, ancho, t);
+    if (!segunda.isEmpty()) {
+        vp.CurrentX(x2);
+        vp.CurrentY(y2);
+        PonerAjustado(vp, segunda, ancho2, t);
+    }
+    return t;
 }

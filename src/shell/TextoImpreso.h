@@ -33,3 +33,27 @@ bool rellenar(QString& valor, int ancho);
 QString AlineaString(VSPrinter& vp, QString& texto, double& ancho, int modo);
 // The same on copies, for callers that keep their values.
 QString AlineaStringCopia(VSPrinter& vp, QString texto, double anchoCm, int modo);
+
+// The smallest size a value is drawn in when its box cannot hold it at the
+// form's size: still legible on any printer.
+constexpr double kTamanoMinimo = 6;
+
+// The size, from `tamano` down to kTamanoMinimo in quarter points, at which
+// `texto` is no wider than `ancho` twips in the current font (name and
+// weight); 0 when not even the smallest size holds it. The font size is left
+// at the size found (at `tamano` when none).
+double TamanoQueCabe(VSPrinter& vp, const QString& texto, double ancho, double tamano);
+
+// Prints `texto` at the current position in `tamano` points, never wider than
+// `ancho` twips: smaller down to kTamanoMinimo when it must, aligned as
+// AlineaString aligns (mode 1: moved right by half its width; mode 2: ending
+// at `ancho`); only a text that not even the smallest size holds loses its end
+// to "...". Returns the size used.
+double PonerAjustado(VSPrinter& vp, const QString& texto, double ancho, double tamano, int modo = 0);
+
+// Prints `texto` from the current position within `ancho` twips: in one line
+// when some size down to kTamanoMinimo holds it, else in two, the second
+// from (x2, y2) twips within `ancho2`, broken between words where both lines
+// can be largest, both in one size. For the amounts in words of the slips.
+double PonerEnDosLineas(VSPrinter& vp, const QString& texto, double ancho, double x2, double y2, double ancho2,
+                        double tamano);

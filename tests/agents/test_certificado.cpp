@@ -194,9 +194,9 @@ TEST_F(Certificado, ADeclaredRowPrintsAsStored)
     f->AgRet_ID->setText(QString::number(fila));
     f->Contribuyente0->setText(QStringLiteral("CAMBIADO EN PANTALLA"));
     Dlg::Guion guion;
-    guion.Boton(Dlg::vbOK).Impresora(A4());
+    guion.Impresora(A4());
     f->Cmd_Imprimir_Click();
-    EXPECT_EQ(guion.Preguntas()[0].estilo, Dlg::vbCritical);
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral(" | ")).toStdString();
     ASSERT_EQ(f->VSPrinter1()->PageCount(), 1);
     EXPECT_EQ(En(68, 93)->texto, QStringLiteral("GUARDADO SRL"));
     EXPECT_EQ(En(45, 140)->texto, QStringLiteral("1.000,00"));

@@ -6,6 +6,7 @@
 #include "platform/GrillaEnlazada.h"
 #include "platform/VSPrinter.h"
 #include "support/BaseTemporal.h"
+#include "support/Maquetacion.h"
 #include "support/Modal.h"
 
 #include <QApplication>
@@ -297,6 +298,34 @@ TEST_F(Visor, OpeningFromThePaymentWindow)
     EXPECT_EQ(titulo, "Registro de liquidaciones de Retenciones del período 03/2003 hasta 03/2003");
     EXPECT_EQ(visto.left(), 40);
     EXPECT_EQ(visto.bottom(), 50 + 600 - 1);
+}
+
+} // namespace
+
+namespace {
+
+// "Constancias" with the period's rows and one at capacity (a name of 35 wide
+// capitals, amounts of ten million): every cell's text inside the table, no
+// text over another or across a rule, nothing cut.
+TEST_F(Visor, PrintedConstanciasWholeAndCleanAtCapacity)
+{
+    S::Retencion(base->Datos(), S::Inscripcion(base->Datos(), cmd, QDate(2003, 2, 2)),
+                 Fila(QString(35, QLatin1Char('W')), QDate(2003, 3, 28), 9999999.99, 100, 9999999.99, true));
+    Abrir();
+    QTemporaryDir dir;
+    Dlg::Guion guion;
+    guion.Impresora([&](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(dir.filePath("constancias.pdf"));
+        return true;
+    });
+    v->Cmd_Imprimir_Click();
+    const VSPrinter& vp = *v->VSPrinter1;
+    ASSERT_GE(vp.PageCount(), 1);
+    Maquetacion::Capturar(vp, QStringLiteral("constancias_al_limite"));
+    const QStringList faltas = Maquetacion::Faltas(vp) + Maquetacion::Cortados(vp);
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GE(vp.Pagina(0).Textos().count(QStringLiteral("9.999.999,99")), 2);
 }
 
 } // namespace

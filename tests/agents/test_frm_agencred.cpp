@@ -346,3 +346,32 @@ TEST_F(Creditos, Captura)
 }
 
 } // namespace
+
+// Closed while shown with a cell being typed into: the editor goes with the
+// window, and nothing reads the list it showed after that list is gone.
+TEST_F(Creditos, DestroyedWhileACellIsEditedReadsNothingFreed)
+{
+    Declarada(Percepcion());
+    Dlg::Guion guion;
+    auto f = Abrir();
+    Elegir(*f, 0, QStringLiteral("1"));
+    f->Cmb_Buscar_Click();
+    ASSERT_EQ(f->Creditos().size(), 1u);
+    f->resize(1024, 700);
+    f->show();
+    QApplication::processEvents();
+    f->vsVerImprimir->show();
+    f->vsVerImprimir->raise();
+    QApplication::processEvents();
+    const QModelIndex celda = f->TDB_Credito->model()->index(0, 1);
+    f->TDB_Credito->setCurrentIndex(celda);
+    f->TDB_Credito->edit(celda);
+    QApplication::processEvents();
+    QWidget* editor = f->TDB_Credito->indexWidget(celda);
+    if (!editor) editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor, QStringLiteral("77"));
+    f.reset();
+    QApplication::processEvents();
+    EXPECT_EQ(Creditos_(), 1);
+}

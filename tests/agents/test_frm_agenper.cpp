@@ -194,8 +194,8 @@ TEST_F(RegistroPer, DeclaredRowsCannotBeSavedOrDeleted)
     EXPECT_EQ(f->Cmd_Guardar_Click(), Frm_AgenPer::Guardado::Fallido);
     f->Cmd_Borrar_Click();
     EXPECT_EQ(guion.Mensajes(),
-              QStringList({QStringLiteral("Error al acceder a la base de datos..."),
-                           QStringLiteral("Error al acceder a la base de datos...")}));
+              QStringList({QStringLiteral("Error al acceder a la base de dato..."),
+                           QStringLiteral("Error al acceder a la base de dato...")}));
 }
 
 TEST_F(RegistroPer, AQuotedNameIsSavedFoundAndLoaded)

@@ -5,7 +5,10 @@
 #include "helper_agentes.h"
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
+#include "platform/Entorno.h"
 #include "platform/MaskEdBox.h"
+#include "platform/VistaImpresion.h"
+#include "platform/VSPrinter.h"
 #include "agents/Frm_AgenBuscar.h"
 #include "agents/Frm_AgenImportar.h"
 #include "platform/GrillaEnlazada.h"
@@ -16,6 +19,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -171,8 +175,8 @@ TEST_F(Registro, UnreadableMarksRefuseTheSaveAndTheDelete)
     EXPECT_EQ(f->Cmd_Guardar_Click(), Frm_AgenRet::Guardado::Fallido);
     f->Cmd_Borrar_Click();
     EXPECT_EQ(guion.Mensajes(),
-              QStringList({QStringLiteral("Error al acceder a la base de datos..."),
-                           QStringLiteral("Error al acceder a la base de datos...")}));
+              QStringList({QStringLiteral("Error al acceder a la base de dato..."),
+                           QStringLiteral("Error al acceder a la base de dato...")}));
     EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Guardada"), QStringLiteral("AgRet_Contribuyente = 'PEREZ JUAN'")),
               1);
 }
@@ -459,3 +463,82 @@ TEST_F(Registro, Captura)
     f->grab().save(qEnvironmentVariable("ORMELA_CAPTURAS") + "/registro.png");
 }
 } // namespace
+
+namespace {
+// Into a box by Tab from the one before it, keys typed, out by Tab.
+void TabYTeclear(QWidget* anterior, QLineEdit* caja, const QString& texto)
+{
+    anterior->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    QTest::keyClick(anterior, Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), caja);
+    QTest::keyClicks(caja, texto);
+    QTest::keyClick(caja, Qt::Key_Tab);
+    QApplication::processEvents();
+}
+} // namespace
+
+// "Fecha Emisión": today is proposed in an empty box; a date typed there stays,
+// and so does one typed before the box was entered.
+TEST_F(Registro, ATypedDateOfIssueIsKept)
+{
+    Entorno::FijarHoy(QDate(2004, 6, 20));
+    Dlg::Guion guion;
+    auto f = Abrir(QString(), true);
+    TabYTeclear(f->Text1(13), f->Fecha(1), QStringLiteral("11/06/2004"));
+    EXPECT_EQ(f->Fecha(1)->text(), QStringLiteral("11/06/2004"));
+    f->Fecha(1)->clear();
+    TabYTeclear(f->Text1(13), f->Fecha(1), QStringLiteral("12062004"));
+    EXPECT_EQ(f->Fecha(1)->text(), QStringLiteral("12/06/2004"));
+    // Entered with a click, the cursor where the click put it: the same.
+    f->Fecha(1)->clear();
+    QTest::mouseClick(f->Fecha(1), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(f->Fecha(1)->text(), QStringLiteral("20/06/2004"));
+    QTest::keyClicks(f->Fecha(1), QStringLiteral("13/06/2004"));
+    EXPECT_EQ(f->Fecha(1)->text(), QStringLiteral("13/06/2004"));
+    QTest::keyClick(f->Fecha(1), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), f->Cmd_Guardar);
+    // Left untouched, the proposal stays.
+    f->Fecha(1)->clear();
+    TabYTeclear(f->Text1(13), f->Fecha(1), QString());
+    EXPECT_EQ(f->Fecha(1)->text(), QStringLiteral("20/06/2004"));
+    Entorno::FijarHoy(QDate());
+}
+
+// A declared row found and printed again: the certificate shows what was
+// stored, with no refusal on the way; a late-taken row the same.
+TEST_F(Registro, ADeclaredCertificateIsReprintedWithoutAnError)
+{
+    Retencion r;
+    r.nombre = QStringLiteral("DECLARADO SRL");
+    const qlonglong fila = NuevaRetencion(base->Datos(), agente.cp01, r);
+    base->Datos().Ejecutar(QStringLiteral("UPDATE Form_AgentRetencion SET AgRet_FechaDDJJ = ? WHERE AgRet_ID = ?"),
+                           QStringLiteral("OK"), {QDate(2004, 7, 14), fila});
+    Dlg::Guion guion;
+    auto f = Abrir(QString(), true);
+    for (const char* marca : {"AgRet_FechaDDJJ", "AgRet_Periodo_DDJJOutDate"}) {
+        if (QLatin1String(marca) == QLatin1String("AgRet_Periodo_DDJJOutDate"))
+            base->Datos().Ejecutar(QStringLiteral("UPDATE Form_AgentRetencion SET AgRet_FechaDDJJ = NULL, "
+                                                  "AgRet_Periodo_DDJJOutDate = '08/2004'"),
+                                   QStringLiteral("OK"));
+        f->Cbox_Buscar->clear();
+        Enfocar(f->Cbox_Buscar);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("decl"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_EQ(f->AgRet_ID->text(), QString::number(fila));
+        f->Contribuyente0->setText(QStringLiteral("CAMBIADO EN PANTALLA"));
+        guion.Olvidar();
+        guion.Impresora([](QPrinter&) { return true; });
+        QTest::mouseClick(f->Cmd_Imprimir, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(guion.Mensajes().isEmpty()) << marca << guion.Mensajes().join(QStringLiteral(" | ")).toStdString();
+        ASSERT_EQ(f->VSPrinter1()->PageCount(), 1) << marca;
+        EXPECT_TRUE(f->VSPrinter1()->Pagina(0).BuscarTexto(QStringLiteral("DECLARADO SRL"))) << marca;
+        EXPECT_EQ(f->Contribuyente0->text(), QStringLiteral("DECLARADO SRL"));
+        f->Vista->hide();
+    }
+}

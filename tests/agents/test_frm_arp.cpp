@@ -338,20 +338,22 @@ TEST_F(Pagos, BoletaRechazaLoQueElCodigoNoPuedeLlevar)
               9999999999.9);
 }
 
-TEST(ImpresionARP, BoletaQueElCodigoNoLlevaNoSeDibuja)
+TEST(ImpresionARP, BoletaSinCodigoQueNoSeLeeComoSusCifras)
 {
-    VSPrinter vp;
-    vp.StartDoc();
     ImpresionARP::DatosBoleta d;
     d.numAgente = QStringLiteral("2301/9");
     d.periodo = QStringLiteral("11/2004");
     d.numero = QStringLiteral("0004711");
     d.fechaPago = QStringLiteral("09/12/2004");
     for (const char* importe : {"-1,00", "10000000000", "", "1e300"}) {
+        VSPrinter vp;
+        vp.StartDoc();
         d.importe = QString::fromLatin1(importe);
         EXPECT_FALSE(ImpresionARP::ImprimirBoleta(vp, d)) << importe;
-        EXPECT_TRUE(vp.Pagina(0).ops.empty()) << importe;
+        EXPECT_TRUE(vp.Pagina(0).CodigosBarras().empty()) << importe;
     }
+    VSPrinter vp;
+    vp.StartDoc();
     d.importe = QStringLiteral("1,00");
     EXPECT_TRUE(ImpresionARP::ImprimirBoleta(vp, d));
     EXPECT_EQ(vp.Pagina(0).CodigosBarras().size(), 3u);

@@ -5,6 +5,7 @@
 #include "helper_agentes.h"
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
+#include "platform/Dinero.h"
 #include "support/BaseTemporal.h"
 
 #include <QBuffer>
@@ -355,7 +356,7 @@ TEST(ImporteRedondeado, HundredthsAgreeWithTheRegionalFormat)
         const QString texto = FormatoImporte(v);
         QString digitos = texto;
         digitos.remove(QLatin1Char('.')).remove(QLatin1Char(','));
-        EXPECT_EQ(Centesimos(v), digitos.toLongLong()) << v << " " << texto.toStdString();
+        EXPECT_EQ(Dinero::Centesimos(v), digitos.toLongLong()) << v << " " << texto.toStdString();
     }
 }
 } // namespace

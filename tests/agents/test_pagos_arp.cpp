@@ -6,6 +6,8 @@
 #include "platform/AccesoDatos.h"
 #include "support/BaseTemporal.h"
 
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace PagosARP;
@@ -137,6 +139,18 @@ TEST_F(Marcado, NumeroNuevoEvitaLosUsados)
                     return QStringLiteral("1111111");
                 }).isEmpty());
     EXPECT_EQ(n, 1000);
+    // Nor the number of a declaration file already in "Archivos", whatever its case.
+    const QString archivos = base->Carpeta() + QStringLiteral("/Archivos");
+    QDir().mkpath(archivos);
+    for (const char* nombre : {"Ap02_4444444.txt", "IB16_5555555.txt", "CP01_6666666.txt"}) {
+        QFile a(archivos + QLatin1Char('/') + QLatin1String(nombre));
+        ASSERT_TRUE(a.open(QIODevice::WriteOnly));
+    }
+    sorteos = {QStringLiteral("4444444"), QStringLiteral("5555555"), QStringLiteral("6666666")};
+    n = 0;
+    EXPECT_EQ(NumeroNuevo(
+                  d, [&] { return sorteos[n++]; }, archivos),
+              QStringLiteral("6666666"));
 }
 
 TEST_F(Marcado, MarcaElPeriodoYLoAtrasado)

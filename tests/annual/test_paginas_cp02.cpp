@@ -11,10 +11,16 @@
 #include "helper_impresion_cp02.h"
 #include "platform/Grilla.h"
 #include "platform/VSPrinter.h"
+#include "shell/Mancha.h"
 #include "shell/MiModulo.h"
+#include "shell/Presentacion.h"
+#include "shell/SecuenciaImpresion.h"
+#include "platform/Dialogos.h"
+#include "support/Maquetacion.h"
 
 #include <QHash>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 using namespace CP02;
@@ -310,10 +316,13 @@ TEST(PaginasCP02, EveryValueInsideItsBoxAndClearOfTheCaptions)
             ASSERT_NE(caja, nullptr) << val.item.toStdString();
             EXPECT_FALSE(o.texto.endsWith(QLatin1String("..."))) << val.item.toStdString();
             const QRectF r = o.rect;
-            EXPECT_GE(Cm(r.left()), caja->x1 - 0.001) << hoja << " " << val.item.toStdString();
-            EXPECT_LE(Cm(r.right()), caja->x2 + 0.001) << hoja << " " << val.item.toStdString();
-            EXPECT_GE(Cm(r.top()), caja->y1 - 0.001) << hoja << " " << val.item.toStdString();
-            EXPECT_LE(Cm(r.top()), caja->y2) << hoja << " " << val.item.toStdString();
+            // The glyphs inside the box (a row's box reaches from the rule
+            // above it to the rule under its descenders).
+            EXPECT_TRUE(Maquetacion::Dentro(o,
+                                            QRectF(QPointF(caja->x1 * TwipsPorCm, caja->y1 * TwipsPorCm),
+                                                   QPointF(caja->x2 * TwipsPorCm, caja->y2 * TwipsPorCm))))
+                << hoja << " " << val.item.toStdString() << " " << Cm(Maquetacion::Cuerpo(o).bottom()) << " "
+                << Cm(Maquetacion::Cuerpo(o).right()) << " " << caja->y2;
             // Clear of every caption, title and head of the sheet (the glyphs'
             // height, not the line's spacing below them).
             const QRectF cuerpo(r.left(), r.top(), r.width(), r.height() * 0.8);
@@ -375,5 +384,169 @@ TEST(PaginasCP02, ALineNoSymbolHoldsLeavesThePageWithoutStampAndTheFileWhole)
     EXPECT_TRUE(lineas[0].endsWith(QLatin1String("|FDat")));
     const int version = int(Presentacion::LineaPresentacion(QString()).size()) - 3; // "V1.0|" of "V1.0||OK"
     EXPECT_EQ(lineas[0].size(), version + 2700 + 5);
+    MiModulo::MiPath = anterior;
+}
+
+namespace {
+
+// A return whose every field holds what its record field can carry: texts of
+// wide capitals to the field's width, amounts just below a thousand million,
+// all thirty activities and twelve months filled.
+Ventanilla AlLimite()
+{
+    using Maquetacion::Ancho;
+    Ventanilla v;
+    v.textos = {
+        {"Entero_0", "2004"},    {"Text1_0", Ancho(80)},  {"Text1_3", "99-99999999-9"}, {"Text1_2", "999-999999/99"},
+        {"Text1_35", Ancho(50)}, {"Text1_36", Ancho(6)},  {"Text1_37", Ancho(6)},       {"Text1_38", Ancho(2)},
+        {"Text1_40", Ancho(2)},  {"Text1_39", Ancho(4)},  {"Text1_41", Ancho(4)},       {"Text1_42", Ancho(25)},
+        {"Text1_16", Ancho(6)},  {"Text1_17", Ancho(14)}, {"Text1_1", Ancho(50)},       {"Text1_18", Ancho(5)},
+        {"Text1_5", "30/06"},    {"Text1_4", Ancho(50)},  {"NumEmpleados", "999999999"}};
+    const QString maximo = QStringLiteral("999.999.999,99");
+    for (int i : {4, 5, 7, 0, 1}) v.textos[QStringLiteral("Numero_%1").arg(i)] = maximo;
+    for (int k = 1; k <= 5; ++k) {
+        v.textos[QStringLiteral("Text2_%1").arg(10 * k)] = Ancho(50);
+        v.textos[QStringLiteral("Text2_%1").arg(10 * k + 1)] = Ancho(50);
+        v.textos[QStringLiteral("Entero_%1").arg(10 * k)] = QStringLiteral("9999");
+        v.textos[QStringLiteral("Numero_%1").arg(10 * k)] = QStringLiteral("100,00");
+        v.textos[QStringLiteral("Fecha_%1").arg(10 * k)] = QStringLiteral("28/02/2004");
+        v.textos[QStringLiteral("Fecha_%1").arg(10 * k + 1)] = QStringLiteral("31/12/2004");
+        v.textos[QStringLiteral("Numero_%1").arg(10 * k + 2)] = maximo;
+    }
+    for (int r = 0; r < kFilasImpAnual; ++r) {
+        v.act.SetValue(r, ColCodigo, QStringLiteral("9999999999"));
+        v.act.SetValue(r, ColActividad, QStringLiteral("Com1:") + Ancho(60));
+        v.act.SetValue(r, ColBase, 999999999.99);
+        v.act.SetValue(r, ColAlicuota, 100.0);
+        v.act.SetValue(r, ColZirodozo, 999999999.99);
+        v.act.SetValue(r, ColNumEmp, QStringLiteral("999999999"));
+    }
+    for (int m = 0; m < kFilasAnticipo; ++m) {
+        v.mes.SetValue(m, ColFechaPago, QStringLiteral("28/02/2005"));
+        for (int c = ColBaseMes; c <= ColDepositos; ++c) v.mes.SetValue(m, c, -999999999.99);
+    }
+    v.pie1 = {{ColBase, maximo}, {ColZirodozo, maximo}};
+    for (int c = ColBaseMes; c <= ColDepositos; ++c) v.pie2[c] = QStringLiteral("-") + maximo;
+    return v;
+}
+
+} // namespace
+
+// Both pages printed as the window prints them (sheet, values in their boxes,
+// stamp, file line), with ordinary values and at capacity: every value inside
+// its box, no text over another or across a rule, "..." nowhere, and the
+// record and the stamp those of the line written.
+TEST(PaginasCP02, PagesWholeAndCleanWithOrdinaryValuesAndAtCapacity)
+{
+    QTemporaryDir dir;
+    const QString anterior = MiModulo::MiPath;
+    MiModulo::MiPath = dir.path() + QStringLiteral("/");
+    const struct {
+        const char* nombre;
+        Ventanilla v;
+    } casos[] = {{"ordinaria", Ventanilla()}, {"al_limite", AlLimite()}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const PaginasCP02::Pagina paginas[2] = {PaginasCP02::Hoja1(c.v.Fuente()), PaginasCP02::Hoja2(c.v.Fuente())};
+        VSPrinter vp;
+        vp.FijarResolucion(600);
+        vp.StartDoc();
+        QString error;
+        ASSERT_TRUE(ImpresionCP02::ImprimirPagina(vp, 1, paginas[0], QStringLiteral("000000007"), &error));
+        vp.NewPage();
+        ASSERT_TRUE(ImpresionCP02::ImprimirPagina(vp, 2, paginas[1], QStringLiteral("000000007"), &error));
+        vp.EndDoc();
+        Maquetacion::Capturar(vp, QStringLiteral("cp02_%1").arg(QString::fromLatin1(c.nombre)));
+        const QStringList faltas = Maquetacion::Faltas(vp);
+        EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+        QStringList cortados;
+        for (int h = 0; h < 2; ++h) {
+            // The values are the page's last texts, in its order.
+            std::vector<const OperacionPagina*> textos;
+            for (const OperacionPagina& o : vp.Pagina(h).ops)
+                if (o.tipo == OperacionPagina::Texto) textos.push_back(&o);
+            QVector<const ValorImpreso*> valores;
+            for (const ValorImpreso& v : paginas[h].valores)
+                if (!v.texto.isEmpty()) valores << &v;
+            ASSERT_GE(textos.size(), size_t(valores.size()));
+            const size_t desde = textos.size() - size_t(valores.size());
+            for (int i = 0; i < valores.size(); ++i) {
+                const HojaFormulario::Elemento* caja = HojaFormulario::CajaDe(HojasCP02::Hoja(h + 1), valores[i]->item);
+                ASSERT_NE(caja, nullptr) << valores[i]->item.toStdString();
+                const QRectF r(QPointF(caja->x1 * TwipsPorCm, caja->y1 * TwipsPorCm),
+                               QPointF(caja->x2 * TwipsPorCm, caja->y2 * TwipsPorCm));
+                EXPECT_TRUE(Maquetacion::Dentro(*textos[desde + size_t(i)], r))
+                    << valores[i]->item.toStdString() << " " << textos[desde + size_t(i)]->texto.toStdString();
+                if (textos[desde + size_t(i)]->texto.endsWith(QLatin1String("..."))) {
+                    const QString item = valores[i]->item;
+                    cortados << item.section(QLatin1Char('.'), 1) + (item.startsWith(QLatin1Char('A')) ? "A" : "E");
+                }
+            }
+        }
+        // Only the activity's name (255 characters in a 10 cm cell), the
+        // exemption's legal norm and its number (50 characters in 5.6 and
+        // 1.3 cm) go beyond what their place holds at 6 points: 30 names,
+        // 5 norms and 5 numbers of wide capitals, none of ordinary values.
+        cortados.removeDuplicates();
+        cortados.sort();
+        EXPECT_EQ(cortados, c.nombre == std::string("ordinaria") ? QStringList() : QStringList({"1A", "1E", "2E"}));
+        const QStringList lineas =
+            LineasArchivo(dir.path() + QStringLiteral("/Archivos/CP02_000000007.txt"), QStringLiteral("000000007"));
+        ASSERT_EQ(lineas.size(), 2);
+        for (int h = 0; h < 2; ++h) {
+            EXPECT_EQ(lineas[h], Presentacion::LineaPresentacion(paginas[h].registro.Texto()));
+            if (!vp.Pagina(h).CodigosBarras().empty()) EXPECT_EQ(SelloPagina(vp, h + 1), PlegarMancha(lineas[h]));
+        }
+    }
+    MiModulo::MiPath = anterior;
+}
+
+// A return with thirty activities and twelve months gives a page 1 no stamp holds: the print
+// says so once, naming the page; the file holds both lines.
+TEST(PaginasCP02, APageWithoutStampIsToldOnce)
+{
+    QTemporaryDir dir;
+    const QString anterior = MiModulo::MiPath;
+    MiModulo::MiPath = dir.path() + QStringLiteral("/");
+    Ventanilla v;
+    for (int r = 0; r < kFilasImpAnual; ++r) {
+        v.act.SetValue(r, ColCodigo, QString::number(523110 + r));
+        v.act.SetValue(r, ColActividad, QStringLiteral("Com1:VENTA AL POR MENOR DE ARTICULOS DE FERRETERIA"));
+        v.act.SetValue(r, ColBase, 1800000.0 + r);
+        v.act.SetValue(r, ColAlicuota, 3.5);
+        v.act.SetValue(r, ColZirodozo, 63000.0 + r);
+        v.act.SetValue(r, ColNumEmp, QString::number(10 + r));
+    }
+    for (int m = 0; m < kFilasAnticipo; ++m) {
+        v.mes.SetValue(m, ColFechaPago, QStringLiteral("15/%1/2004").arg(m + 1, 2, 10, QLatin1Char('0')));
+        for (int c = ColBaseMes; c <= ColDepositos; ++c) v.mes.SetValue(m, c, 150000.25 * (c + 1) + m);
+    }
+    VSPrinter vp;
+    QWidget ventana;
+    Dlg::Guion guion;
+    QString error;
+    ASSERT_TRUE(SecuenciaImpresion::ProducirPresentacion(
+        vp, &ventana, ImpresionCP02::kPrefijo, QStringLiteral("000000008"),
+        [&](QString* e) {
+            if (!ImpresionCP02::ImprimirPagina(vp, 1, PaginasCP02::Hoja1(v.Fuente()), QStringLiteral("000000008"), e))
+                return false;
+            vp.NewPage();
+            return ImpresionCP02::ImprimirPagina(vp, 2, PaginasCP02::Hoja2(v.Fuente()), QStringLiteral("000000008"), e);
+        },
+        &error));
+    EXPECT_TRUE(vp.Pagina(0).CodigosBarras().empty());
+    EXPECT_EQ(vp.Pagina(1).CodigosBarras().size(), 1u);
+    // Yearly bases of 1.800.000,00 and their totals print whole, inside their cells.
+    Maquetacion::Capturar(vp, QStringLiteral("cp02_treinta"));
+    const QStringList faltas = Maquetacion::Faltas(vp) + Maquetacion::Cortados(vp);
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(vp.Pagina(0).Textos().count(QStringLiteral("1.800.000,00")), 1);
+    EXPECT_EQ(guion.Mensajes().count(QStringLiteral("La página 1 se imprime sin sello: sus datos no caben en el "
+                                                    "código. El archivo de presentación se genera completo.")),
+              1)
+        << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(
+        LineasArchivo(dir.path() + QStringLiteral("/Archivos/CP02_000000008.txt"), QStringLiteral("000000008")).size(),
+        2);
     MiModulo::MiPath = anterior;
 }

@@ -211,3 +211,39 @@ TEST_F(Importacion, ClosingTheDialogDuringARunRollsItBack)
 }
 
 } // namespace
+
+namespace {
+
+// The example file the README describes (docs/importacion/registro_mensual.txt)
+// imports cleanly through the registers dialog: nothing refused, accents and an
+// amount of ten million and more kept.
+TEST_F(Importacion, TheExampleFileImportsCleanly)
+{
+    const QString ejemplo =
+        qEnvironmentVariable("ORMELA_SOURCE_DIR") + QStringLiteral("/docs/importacion/registro_mensual.txt");
+    ASSERT_TRUE(QFile::exists(ejemplo)) << ejemplo.toStdString() << " (ORMELA_SOURCE_DIR)";
+    QLineEdit monto;
+    QLabel cantidad;
+    Frm_Registraciones f(EntradaRegistros{QStringLiteral("Retenciones"), &monto, &cantidad, QString::number(sid),
+                                          QStringLiteral("11"), QStringLiteral("2003")});
+    f.show();
+    QTest::qWait(20);
+    Dlg::Guion guion;
+    guion.Archivo(ejemplo);
+    QTest::mouseClick(f.Importar, Qt::LeftButton);
+    ASSERT_TRUE(f.vsImport->isVisible());
+    for (int fila = 0; fila < 3; ++fila)
+        for (int c = 0; c < 5; ++c) EXPECT_NE(f.vsImport->Muestra.Value(fila, c).toString(), QStringLiteral("Error"));
+    QTest::mouseClick(f.vsImport->Com_IngresarDatos, Qt::LeftButton);
+    EXPECT_EQ(guion.Mensajes(),
+              QStringList{QStringLiteral(
+                  "3 registros ingresados...\r\nImportación de datos finalizada satisfactoriamente...")});
+    EXPECT_EQ(f.vsImport->Lst_Rechazos->count(), 0);
+    EXPECT_EQ(filas(), 3);
+    SqliteCrudo& c = base->Crudo();
+    EXPECT_EQ(c.Contar(QStringLiteral("Retenciones"), QStringLiteral("Per_Responsable = 'PEÑA HNOS SRL'")), 1);
+    EXPECT_EQ(c.Contar(QStringLiteral("Retenciones"), QStringLiteral("Per_Monto = 12500000")), 1);
+    EXPECT_EQ(c.Contar(QStringLiteral("Retenciones"), QStringLiteral("Per_CUIT = '27-30456789/4'")), 1);
+}
+
+} // namespace

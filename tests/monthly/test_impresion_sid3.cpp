@@ -16,6 +16,7 @@
 #include "support/Captura.h"
 #include "support/DiscoLleno.h"
 #include "support/LectorBarras.h"
+#include "support/Maquetacion.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,7 @@
 #include <QListWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -230,6 +232,21 @@ TEST(RegistroSid3, RegisterRowsInThePagesOrder)
     EXPECT_EQ(en(134, 126), "7,50"); // compensations
     EXPECT_EQ(en(108, 129), "3"); // other payments
     EXPECT_EQ(en(134, 129), "5,00");
+
+    // Amounts the window's boxes show without grouping print grouped, like the rest.
+    Valores r = Rectificativa();
+    r.impuestoPeriodo = QStringLiteral("3860,31");
+    r.interes = QStringLiteral("12345,6");
+    r.totalDepositar = QStringLiteral("16205,91");
+    const QVector<ValorImpreso> g = ValoresPagina(r);
+    auto valor = [&](double x, double y) {
+        for (const ValorImpreso& p : g)
+            if (p.x == x && p.y == y) return p.valor;
+        return QStringLiteral("?");
+    };
+    EXPECT_EQ(valor(162, 117), "3.860,31");
+    EXPECT_EQ(valor(70, 151), "12.345,60");
+    EXPECT_EQ(valor(70, 156), "16.205,91");
 }
 
 // ---------------------------------------------------------------- the window
@@ -508,6 +525,9 @@ TEST_F(ImpresionVentana, SevenLinesAreGroupedByRate)
     ASSERT_EQ(f->Sid_ID->text(), QString::number(otro));
     const Valores v = f->ValoresImpresion();
     EXPECT_EQ(v.lineas[0].codigo, "11111");
+    // A rate group prints the name of its first line, without the business tag.
+    EXPECT_EQ(v.lineas[0].denominacion, "ACT 11111");
+    EXPECT_EQ(v.lineas[2].denominacion, "ACT 44444");
     EXPECT_EQ(v.lineas[0].base, "3.300,00");
     EXPECT_EQ(v.lineas[0].impuesto, "99,00");
     EXPECT_EQ(v.lineas[1].codigo, "22222");
@@ -658,3 +678,66 @@ TEST_F(ImpresionVentana, CancellingAfterTheFirstRegisterDiscardsTheDocument)
 }
 
 } // namespace
+
+// The page and its annex printed through the window, with the fixture's
+// ordinary return and at capacity (seven lines grouped into six rates whose
+// sums reach what the record's boxes carry, register rows with every text
+// field full of wide capitals): no text over another or across a rule, and
+// "..." only where the page's place cannot hold the field at 6 points.
+TEST_F(ImpresionVentana, PageAndAnnexWholeAndCleanWithOrdinaryValuesAndAtCapacity)
+{
+    const QString w50(50, QLatin1Char('W'));
+    const auto registros = [this](const QString& concepto, const QString& responsable, double monto) {
+        for (const char* tabla : {"Retenciones", "Percepciones", "Compensaciones", "PagoACuenta"})
+            ASSERT_EQ(base->Datos().Ejecutar(
+                          QStringLiteral("INSERT INTO ") + QString::fromLatin1(tabla) +
+                              QStringLiteral(" (Sid_ID, Per_Fecha, Per_Concepto, Per_Monto, Per_Mes, Per_Año, "
+                                             "Per_Responsable, Per_CUIT) VALUES (?, ?, ?, ?, 10, 2003, ?, "
+                                             "'30-71234567-1')"),
+                          QStringLiteral("OK"), {sid, QDate(2003, 10, 5), concepto, monto, responsable}),
+                      QStringLiteral("OK"));
+    };
+    for (const char* caso : {"ordinaria", "al_limite"}) {
+        SCOPED_TRACE(caso);
+        if (QLatin1String(caso) == QLatin1String("al_limite")) {
+            base->Datos().Ejecutar(QStringLiteral("DELETE FROM Form_Sid3_Act"), QStringLiteral("OK"));
+            for (const char* t : {"Retenciones", "Percepciones", "Compensaciones", "PagoACuenta"})
+                base->Datos().Ejecutar(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t), QStringLiteral("OK"));
+            // Seven lines in six rates: the grouped sums stay within 9.999.999,99 in all.
+            const double tasas[7] = {0.5, 1, 1.5, 2, 2.5, 3, 0.5};
+            for (int i = 0; i < 7; ++i)
+                Mensual::LineaRetorno(base->Datos(), sid, QString(6, QLatin1Char('9')),
+                                      QStringLiteral("Com1:") + QString(250, QLatin1Char('W')),
+                                      i == 6 ? 1.0 : (i == 0 ? 1666665.0 : 1666666.0), tasas[i]);
+            registros(w50, w50, 999999.99);
+        } else {
+            registros(QStringLiteral("RETENCION FACTURA 0001-00001234"), QStringLiteral("AGENTE SA"), 3860.31);
+        }
+        Dlg::Guion guion;
+        abrir();
+        imprimir(guion);
+        ASSERT_GE(vp().PageCount(), 2) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+        if (const char* c = getenv("ORMELA_CAPTURAS")) {
+            vp().ExportarPdf(base->Carpeta() + "/cp03.pdf", 600);
+            for (int p = 1; p <= vp().PageCount(); ++p)
+                RenderizarPdf(base->Carpeta() + "/cp03.pdf", 100, p)
+                    .save(QStringLiteral("%1/cp03_%2_%3.png").arg(QString::fromLocal8Bit(c), caso).arg(p));
+        }
+        const QStringList faltas = Maquetacion::Faltas(vp());
+        EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+        // Every amount of every page with the regional grouping ("3.860,31", never "3860,31").
+        for (int p = 0; p < vp().PageCount(); ++p)
+            EXPECT_TRUE(
+                vp().Pagina(p).Textos().filter(QRegularExpression(QStringLiteral("^-?\\d{4,},\\d\\d$"))).isEmpty())
+                << p << " " << vp().Pagina(p).Textos().join(QLatin1Char('|')).toStdString();
+        if (QLatin1String(caso) == QLatin1String("ordinaria"))
+            EXPECT_GE(vp().Pagina(1).Textos().count(QStringLiteral("3.860,31")), 4);
+        // Only the six activities' names (255 characters from 24 to 120 mm) go
+        // beyond what their column holds at 6 points.
+        const QStringList cortados = Maquetacion::Cortados(vp());
+        EXPECT_EQ(cortados.size(), QLatin1String(caso) == QLatin1String("al_limite") ? 6 : 0)
+            << cortados.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(cortados.filter(QStringLiteral("page 1: WWWWW")).size() == cortados.size());
+        f.reset();
+    }
+}

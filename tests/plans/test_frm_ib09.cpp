@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
+#include <QAbstractItemView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -282,4 +283,43 @@ TEST_F(Cuotas, DateBoxesWaitForAnInstalmentAndHelpWaitsWhileBusy)
     w->Com_Help_Click();
     ASSERT_EQ(ayuda.pedidos.size(), 1u);
     EXPECT_EQ(ayuda.pedidos[0].contextId, 1130);
+}
+
+// A pick with the mouse, in the list the combo drops on focus or in its own
+// list opened by the arrow, selects the instalment and proposes its due date;
+// the window does not load itself again nor drop the list anew.
+TEST_F(Cuotas, AMousePickInTheInstalmentListSelects)
+{
+    Dlg::Guion guion;
+    w->activateWindow();
+    w->Cmd_Aceptar->setFocus();
+    eventos();
+    QTest::mouseClick(w->Combo1->lineEdit(), Qt::LeftButton);
+    eventos();
+    auto* lista = w->findChild<QListWidget*>(QStringLiteral("ListaDesplegada"));
+    ASSERT_TRUE(lista);
+    ASSERT_TRUE(lista->isVisible());
+    const QRect r = lista->visualItemRect(lista->item(3)); // "5"
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, r.center());
+    eventos();
+    EXPECT_EQ(w->Combo1->currentText(), QStringLiteral("5"));
+    EXPECT_FALSE(lista->isVisible());
+    EXPECT_EQ(w->Fecha.at(100)->text(), "15/04/2004");
+    EXPECT_EQ(w->Numero.at(1)->text(), "2.530,00");
+
+    QTest::mouseClick(w->Combo1, Qt::LeftButton, {}, QPoint(w->Combo1->width() - 5, w->Combo1->height() / 2));
+    eventos();
+    QAbstractItemView* vista = w->Combo1->view();
+    ASSERT_TRUE(vista->isVisible());
+    EXPECT_FALSE(lista->isVisible());
+    QTest::qWait(QApplication::doubleClickInterval() + 100); // a release that quick only opens it
+    const QRect r2 = vista->visualRect(w->Combo1->model()->index(6, 0)); // "8"
+    QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, r2.center());
+    eventos();
+    EXPECT_FALSE(vista->isVisible());
+    EXPECT_FALSE(lista->isVisible());
+    EXPECT_EQ(w->Combo1->currentText(), QStringLiteral("8"));
+    EXPECT_TRUE(w->Combo1->hasFocus());
+    EXPECT_EQ(w->Fecha.at(100)->text(), "15/07/2004");
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(" | ").toStdString();
 }

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -127,7 +128,9 @@ TEST_F(PlanesVentana, AFailedInsertSaysSoAndKeepsWhatWasTyped)
     w->Text2->setText(QStringLiteral("PFP01"));
     w->Fecha[0]->setText(QStringLiteral("99/99/zz")); // cannot be stored as a date
     w->Salir_Click();
-    EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("Error al acceder a la base de datos...")});
+    // The message names the cause.
+    EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("Error al acceder a la base de datos...\r\n"
+                                                           "Valor no válido para la columna PFP_FechaAprob")});
     EXPECT_TRUE(w->EnIngreso());
     EXPECT_EQ(w->Text2->text(), "PFP01");
     EXPECT_EQ(base->Crudo().Contar("Form_PFP"), 0);
@@ -240,4 +243,31 @@ TEST_F(PlanesVentana, TheRegistryOpensItWithTheHandedRegistrationRow)
     Modulos::Olvidar();
     EXPECT_EQ(cp01, QString::number(nuevo));
     EXPECT_EQ(cuit, "27-30456789/4");
+}
+
+// The entry panel's boxes follow one another with Tab as they are laid out:
+// row by row, left to right, then the two buttons.
+TEST_F(PlanesVentana, TabFollowsTheEntryPanelRowByRow)
+{
+    Dlg::Guion guion;
+    auto w = Abrir();
+    ASSERT_TRUE(w->EnIngreso());
+    w->activateWindow();
+    w->Text2->setFocus();
+    eventos();
+    QStringList orden;
+    QList<int> filas;
+    for (int i = 0; i < 11; ++i) {
+        QWidget* f = QApplication::focusWidget();
+        ASSERT_TRUE(f);
+        orden << f->objectName();
+        filas << f->mapTo(w.get(), QPoint(0, 0)).y();
+        QTest::keyClick(f, Qt::Key_Tab);
+        eventos();
+    }
+    EXPECT_EQ(orden,
+              QStringList({"Text2", "Text1_1", "Fecha_0", "Fecha_1", "Numero_0", "Numero_3", "Numero_2", "Entero_0",
+                           "Numero_1", "Salir", "ComCancelar"}));
+    for (int i = 1; i < filas.size(); ++i) EXPECT_GE(filas[i], filas[i - 1]) << orden[i].toStdString();
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(" | ").toStdString();
 }

@@ -5,6 +5,7 @@
 #include "plans/TalonIB08.h"
 #include "platform/Regional.h"
 #include "platform/VSPrinter.h"
+#include "support/Maquetacion.h"
 
 #include <gtest/gtest.h>
 
@@ -87,12 +88,125 @@ TEST(TalonIB08, TemplateOnThreeStubsAndValuesAtExactTwips)
         if (op.tipo == OperacionPagina::Texto && op.texto == d.ingresosBrutos) arriba.push_back(op.rect.top());
     ASSERT_EQ(arriba.size(), 3u);
     EXPECT_DOUBLE_EQ(arriba[1] - arriba[0], 5493.543307086614);
-    // A total too wide for 2 cm is shortened and starts at the box's left.
-    int cortos = 0;
+    // A total too wide for its 2 cm is drawn smaller, whole, still ending at
+    // the box's right and clear of its caption.
+    int enteros = 0;
     for (const OperacionPagina& op : p.ops)
-        if (op.tipo == OperacionPagina::Texto && op.texto.endsWith(QStringLiteral("...")) &&
-            std::abs(op.rect.left() - Cm(4.65)) < 0.01)
-            ++cortos;
-    EXPECT_EQ(cortos, 3);
+        if (op.tipo == OperacionPagina::Texto && op.texto == d.total && op.rect.left() < Cm(4.65) &&
+            op.rect.left() >= Cm(4.25) - 0.01 && std::abs(op.rect.right() - Cm(6.65)) < 0.5 && op.tamano < 10)
+            ++enteros;
+    EXPECT_EQ(enteros, 3);
     EXPECT_EQ(p.CodigosBarras().size(), 2u);
+}
+
+namespace {
+
+// The slip as a plan prints it, and at what its fields can hold: the form
+// type's 8 characters, the plan's 10, the taxpayer's 80 in wide capitals,
+// amounts at 9.999.999,99 (the most the bar code carries), the words of that
+// amount, instalment 999.
+DatosTalonCuota CuotaComun()
+{
+    DatosTalonCuota d;
+    d.tipoFormulario = QStringLiteral("PLAN GEN");
+    d.numeroFormulario = QStringLiteral("0004711");
+    d.numeroPlan = QStringLiteral("1234");
+    d.cuota = QStringLiteral("5");
+    d.ingresosBrutos = QStringLiteral("901-123456-07");
+    d.cuit = QStringLiteral("20-12345678-6");
+    d.contribuyente = QStringLiteral("DISTRIBUIDORA DEL NORTE GRANDE SOCIEDAD ANONIMA");
+    d.cantidadCuotas = QStringLiteral("12");
+    d.tasa = QStringLiteral("1,50");
+    d.importeCuota = QStringLiteral("3.860,31");
+    d.vencimiento = QStringLiteral("15/03/2005");
+    d.interes = QStringLiteral("57,90");
+    d.deposito = QStringLiteral("3.918,21");
+    d.pago = QStringLiteral("20/03/2005");
+    d.letras = QStringLiteral("TRES MIL NOVECIENTOS DIECIOCHO CON 21/100");
+    d.codigo = QString(60, QLatin1Char('1'));
+    return d;
+}
+
+DatosTalonCuota CuotaAlLimite()
+{
+    DatosTalonCuota d = CuotaComun();
+    d.tipoFormulario = Maquetacion::Ancho(8);
+    d.numeroPlan = Maquetacion::Ancho(10);
+    d.cuota = QStringLiteral("999");
+    d.ingresosBrutos = QStringLiteral("999-999999-99");
+    d.cuit = QStringLiteral("99-99999999-9");
+    d.contribuyente = Maquetacion::Ancho(80);
+    d.cantidadCuotas = QStringLiteral("999");
+    d.tasa = QStringLiteral("999,99");
+    d.importeCuota = d.interes = d.deposito = QStringLiteral("9.999.999,99");
+    d.letras = QStringLiteral("NUEVE MILLONES NOVECIENTOS NOVENTA Y NUEVE MIL NOVECIENTOS NOVENTA Y NUEVE CON 99/100");
+    return d;
+}
+
+DatosTalonIB08 IB08Comun()
+{
+    DatosTalonIB08 d;
+    d.ingresosBrutos = QStringLiteral("903-112233-07");
+    d.cuit = QStringLiteral("20-12345678-6");
+    d.contribuyente = QStringLiteral("DISTRIBUIDORA DEL NORTE GRANDE SOCIEDAD ANONIMA");
+    d.numeroFormulario = QStringLiteral("000000123");
+    d.concepto = Multa;
+    d.posicionFiscal = QStringLiteral("03/05");
+    d.fechaPago = QStringLiteral("20/03/2005");
+    d.importe = QStringLiteral("3.860,31");
+    d.actualizacion = QStringLiteral("0,00");
+    d.interes = QStringLiteral("57,90");
+    d.total = QStringLiteral("3.918,21");
+    d.letras = QStringLiteral("TRES MIL NOVECIENTOS DIECIOCHO CON 21/100");
+    d.codigo = QString(56, QLatin1Char('2'));
+    return d;
+}
+
+DatosTalonIB08 IB08AlLimite()
+{
+    DatosTalonIB08 d = IB08Comun();
+    d.ingresosBrutos = QStringLiteral("999-999999-99");
+    d.cuit = QStringLiteral("99-99999999-9");
+    d.contribuyente = Maquetacion::Ancho(80);
+    d.numeroFormulario = QStringLiteral("9999999999");
+    d.importe = d.actualizacion = d.interes = QStringLiteral("999.999,99");
+    d.total = QStringLiteral("2.999.999,97");
+    d.letras = QStringLiteral("DOS MILLONES NOVECIENTOS NOVENTA Y NUEVE MIL NOVECIENTOS NOVENTA Y NUEVE CON 97/100");
+    return d;
+}
+
+} // namespace
+
+// Both slips with ordinary values and at capacity: no text over another or
+// across a rule, nothing off the sheet, "..." nowhere.
+TEST(Talones, WholeAndCleanWithOrdinaryValuesAndAtCapacity)
+{
+    Regional::Alcance perfil{Regional::Perfil{}};
+    const struct {
+        const char* nombre;
+        DatosTalonCuota cuota;
+        DatosTalonIB08 ib08;
+    } casos[] = {{"comun", CuotaComun(), IB08Comun()}, {"al_limite", CuotaAlLimite(), IB08AlLimite()}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        VSPrinter vp;
+        vp.StartDoc();
+        DibujarTalonCuota(vp, c.cuota);
+        vp.EndDoc();
+        VSPrinter ib08;
+        ib08.StartDoc();
+        DibujarTalonIB08(ib08, c.ib08);
+        ib08.EndDoc();
+        Maquetacion::Capturar(vp, QStringLiteral("cuota_%1").arg(QString::fromLatin1(c.nombre)));
+        Maquetacion::Capturar(ib08, QStringLiteral("ib08_%1").arg(QString::fromLatin1(c.nombre)));
+        for (const VSPrinter* d : {&vp, &ib08}) {
+            const QStringList faltas = Maquetacion::Faltas(*d);
+            EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+            // Only a name of 80 wide capitals goes beyond its line at 6 points.
+            const QStringList cortados = Maquetacion::Cortados(*d);
+            EXPECT_EQ(cortados.size(), c.nombre == std::string("comun") ? 0 : (d == &vp ? 4 : 3))
+                << cortados.join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(cortados.filter(QStringLiteral(": WWWWWWWW")).size(), cortados.size());
+        }
+    }
 }

@@ -1,9 +1,12 @@
 // A cell whose check refuses stays current and in editing whichever way the
 // user tries to leave it, and the grid may go while a cell is being edited.
+#include "platform/Dialogos.h"
 #include "platform/Grilla.h"
+#include "support/CajaReal.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -90,6 +93,109 @@ TEST_F(GrillaRechazo, ARefusedCellStaysCurrentAndEditingHoweverItIsLeft)
         if (g.Editando()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         g.Refresh();
     }
+}
+
+// The check's message is a real box, closed by Enter: it is shown once
+// whatever leaves the cell, and the editor under it survives it. A box shown
+// from the key handler itself (the annual return's date completion) too.
+TEST_F(GrillaRechazo, ARealMessageBoxIsShownOnceAndLeavesTheEditorAlive)
+{
+    Dlg::Guion guion;
+    CajasReales(guion);
+    QObject::connect(&g, &Grilla::CellValidate, [this](bool& cancelar) {
+        if (g.Text() == "77") {
+            Dlg::MsgBox("El formato para la fecha es: 01/01/2003");
+            g.SetText("");
+            cancelar = true;
+        }
+    });
+    QObject::connect(&g, &Grilla::KeyPress, [this](int& k) {
+        if (k == 13 && g.Text() == "55") {
+            Dlg::MsgBox("El formato para la fecha es: 01/01/2003");
+            g.SetText("");
+            k = 0;
+        }
+    });
+    const auto tecla = [](Qt::Key k) { return [k](Grilla&) { QTest::keyClick(QApplication::focusWidget(), k); }; };
+    const std::vector<std::pair<const char*, std::function<void(Grilla&)>>> salidas = {
+        {"Tab", tecla(Qt::Key_Tab)},
+        {"Enter", tecla(Qt::Key_Return)},
+        {"Down", tecla(Qt::Key_Down)},
+        {"click", [](Grilla& g) {
+             QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.model()->index(4, 2)).center());
+         }}};
+    for (const auto& [nombre, salir] : salidas) {
+        for (const char* malo : {"77", "55"}) {
+            if (std::string(malo) == "55" && std::string(nombre) != "Enter") continue; // a box from Enter's key
+            SCOPED_TRACE(std::string(nombre) + " " + malo);
+            guion.Olvidar();
+            QLineEdit* e = escribirEn(1, 5, malo);
+            ASSERT_TRUE(e);
+            QPointer<QLineEdit> vivo(e);
+            salir(g);
+            QApplication::processEvents();
+            QTest::qWait(20);
+            EXPECT_EQ(guion.Mensajes().size(), 1);
+            EXPECT_TRUE(g.isVisible());
+            EXPECT_EQ(arr.Value(1, 5).toString(), "02/02/2003");
+            EXPECT_TRUE(vivo);
+            EXPECT_TRUE(g.Editando());
+            EXPECT_EQ(g.Bookmark(), 1);
+            // Closing the box gives the focus back to the editor.
+            EXPECT_EQ(QApplication::focusWidget(), vivo.data());
+            if (g.Editando() && vivo) QTest::keyClick(vivo, Qt::Key_Escape);
+            arr.SetValue(1, 5, "02/02/2003");
+            g.Refresh();
+        }
+    }
+}
+
+// A click on a button of the same window while the cell's check refuses:
+// one message, the cell stays in editing, and the button does nothing.
+TEST(GrillaBoton, ARefusedCellKeepsTheClickOfAButtonBesideIt)
+{
+    Dlg::Guion guion;
+    CajasReales(guion);
+    QWidget ventana;
+    XArrayDB arr(0, 3, 0, 3);
+    auto* g = new Grilla(&ventana);
+    g->SetArray(&arr);
+    g->setGeometry(0, 0, 400, 200);
+    auto* boton = new QPushButton(QStringLiteral("&Guardar"), &ventana);
+    boton->setGeometry(0, 210, 100, 30);
+    int clics = 0;
+    QObject::connect(boton, &QPushButton::clicked, [&] { ++clics; });
+    QObject::connect(g, &Grilla::CellValidate, [g](bool& cancelar) {
+        if (g->Text() == "99") {
+            Dlg::MsgBox("El formato para la fecha es: 01/01/2003");
+            cancelar = true;
+        }
+    });
+    ventana.resize(420, 260);
+    ventana.show();
+    QApplication::setActiveWindow(&ventana);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    g->setFocus();
+    g->SetBookmark(1);
+    g->SetCol(1);
+    QTest::keyClick(g, '9'); // opens the editor
+    QTest::keyClick(QApplication::focusWidget(), '9');
+    ASSERT_TRUE(g->Editando());
+    ASSERT_EQ(g->Text(), "99");
+    QTest::mouseClick(boton, Qt::LeftButton);
+    QTest::qWait(30);
+    EXPECT_EQ(guion.Mensajes().size(), 1);
+    EXPECT_EQ(clics, 0);
+    EXPECT_TRUE(g->Editando());
+    EXPECT_EQ(arr.Value(1, 1).toString(), "");
+    // Accepted, the same click goes through and the value is in the array.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QTest::keyClicks(QApplication::focusWidget(), "7");
+    QTest::mouseClick(boton, Qt::LeftButton);
+    EXPECT_EQ(clics, 1);
+    EXPECT_FALSE(g->Editando());
+    EXPECT_EQ(arr.Value(1, 1).toString(), "7");
 }
 
 TEST(GrillaVida, TheGridMayGoWhileACellIsEdited)

@@ -273,3 +273,26 @@ TEST(Vista, ZoomYCancelarDuranteLaProduccion)
     vp->StartDoc();
     EXPECT_FALSE(vp->Cancel());
 }
+
+// A word wider than its cell (fifty wide capitals, no blank) is broken where
+// the cell ends: every piece inside the cell, nothing lost.
+TEST(Tablas, PalabraMasAnchaQueLaCeldaSeParte)
+{
+    VSPrinter vp;
+    vp.TableSep(QStringLiteral("|@"));
+    vp.StartDoc();
+    vp.FontName(QStringLiteral("Arial"));
+    vp.FontSize(10);
+    const QString largo(50, QLatin1Char('W'));
+    vp.AddTable(QStringLiteral("+1303|+2253@"), QString(), QStringLiteral("01/02/2003|") + largo + QStringLiteral("@"));
+    vp.EndDoc();
+    QString unido;
+    const double izq = vp.MarginLeft() + 1303, der = izq + 2253;
+    for (const OperacionPagina& o : vp.Pagina(0).ops)
+        if (o.tipo == OperacionPagina::Texto && o.texto.startsWith(QLatin1Char('W'))) {
+            unido += o.texto;
+            EXPECT_GE(o.rect.left(), izq);
+            EXPECT_LE(o.rect.right(), der);
+        }
+    EXPECT_EQ(unido, largo);
+}

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <functional>
@@ -143,8 +144,8 @@ TEST_F(DiscoLlenoArchivos, ImpresionQueFallaEnLaSegundaPaginaDejaElArchivoAnteri
         EXPECT_TRUE(SecuenciaImpresion::ProducirPresentacion(vp, &ventana, prefijo, kClave, paginas(false), &error));
         EXPECT_EQ(Leer(Ruta(nombre)), MiModulo::BytesPresentacion({"V1.0|PAGINA 1|OK", "V1.0|PAGINA 2|OK"}, kClave));
         EXPECT_EQ(Archivos(), QStringList{nombre});
-        ASSERT_FALSE(guion.Mensajes().isEmpty());
-        EXPECT_TRUE(guion.Mensajes().first().startsWith("Por favor ingrese el disquette"));
+        EXPECT_EQ(guion.Mensajes().filter(QRegularExpression("^Por favor ingrese el disquette")).size(), 1)
+            << guion.Mensajes().join("|").toStdString();
     }
 }
 

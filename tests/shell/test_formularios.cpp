@@ -3,6 +3,7 @@
 #include "platform/VSPrinter.h"
 #include "shell/Formularios.h"
 
+#include <QRectF>
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,6 +46,46 @@ TEST(Formularios, EncabezadoDibujaEmblemaYTresLineas)
         EXPECT_LT(op->rect.bottom(), abajo + 1);
     }
     EXPECT_GT(abajo, 500);
+}
+
+} // namespace
+
+namespace {
+
+// The heading block in the boxes a form gives it: nothing of the emblem or
+// the lines leaves its box, however narrow, and the lines never overlap.
+TEST(Formularios, CabeceraDentroDeSusCajas)
+{
+    const struct {
+        QRectF emblema, lineas;
+    } casos[] = {
+        {QRectF(35 * TwipsPorMm, 16 * TwipsPorMm, 27 * TwipsPorMm, 15 * TwipsPorMm),
+         QRectF(16 * TwipsPorMm, 31.5 * TwipsPorMm, 64 * TwipsPorMm, 7.4 * TwipsPorMm)},
+        {QRectF(500, 500, 600, 600), QRectF(1200, 500, 2100, 420)}, // narrow and low: smaller lines
+    };
+    for (const auto& c : casos) {
+        VSPrinter vp;
+        vp.StartDoc();
+        Formularios::DibujarCabecera(vp, c.emblema, c.lineas, 8, true);
+        vp.EndDoc();
+        std::vector<QRectF> lineas;
+        for (const OperacionPagina& o : vp.Pagina(0).ops) {
+            const QRectF area = o.tipo == OperacionPagina::Rectangulo
+                ? o.rect.adjusted(-o.grosor / 2, -o.grosor / 2, o.grosor / 2, o.grosor / 2)
+                : o.Area();
+            const bool esLinea = o.tipo == OperacionPagina::Texto && Formularios::LineasEncabezado().contains(o.texto);
+            const QRectF caja = esLinea ? c.lineas : c.emblema;
+            const QRectF holgada = caja.adjusted(-0.5, -0.5, 0.5, 0.5);
+            EXPECT_TRUE(o.tipo == OperacionPagina::Linea ? holgada.contains(o.p1) && holgada.contains(o.p2)
+                                                         : holgada.contains(area))
+                << o.tipo << " " << o.texto.toStdString() << " " << area.left() << "," << area.top() << " "
+                << area.right() << "," << area.bottom();
+            if (esLinea) lineas.push_back(o.rect);
+        }
+        ASSERT_EQ(lineas.size(), 3u);
+        EXPECT_LE(lineas[0].bottom(), lineas[1].top() + 0.5);
+        EXPECT_LE(lineas[1].bottom(), lineas[2].top() + 0.5);
+    }
 }
 
 } // namespace

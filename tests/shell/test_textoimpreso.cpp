@@ -177,3 +177,78 @@ TEST(AlineaString, Casos)
         EXPECT_EQ(vp.CurrentX(), 777.0);
     }
 }
+
+namespace {
+
+// A value that fits keeps its size and place; a wider one gets smaller in
+// the same font, aligned as asked; only one that 6 points cannot hold is cut.
+TEST(TextoImpreso, PonerAjustadoAchicaAntesDeCortar)
+{
+    VSPrinter vp;
+    vp.StartDoc();
+    vp.FontName(QStringLiteral("Arial"));
+    vp.FontBold(true);
+    const double caja = 1.6 * TwipsPorCm;
+    const struct {
+        const char* texto;
+        int modo;
+        bool achicado, cortado;
+    } casos[] = {
+        {"2.345,68", 2, false, false},      {"1.800.000,00", 2, true, false},
+        {"999.999.999,99", 2, true, false}, {"99.999.999.999.999,99", 2, true, true},
+        {"1.800.000,00", 0, true, false},   {"31/12/2004", 1, true, false},
+    };
+    for (const auto& c : casos) {
+        const QString t = QString::fromLatin1(c.texto);
+        vp.CurrentX(1000.0);
+        vp.CurrentY(1000.0);
+        const double tamano = PonerAjustado(vp, t, caja, 8, c.modo);
+        const OperacionPagina& o = vp.Pagina(0).ops.back();
+        SCOPED_TRACE(c.texto);
+        EXPECT_EQ(tamano < 8, c.achicado);
+        EXPECT_EQ(o.tamano, tamano);
+        EXPECT_GE(tamano, kTamanoMinimo);
+        EXPECT_EQ(o.texto.endsWith(QLatin1String("...")), c.cortado);
+        if (!c.cortado) {
+            EXPECT_EQ(o.texto, t);
+            EXPECT_GE(o.rect.left(), 1000.0 - 0.01);
+            EXPECT_LE(o.rect.right(), 1000.0 + caja + 0.01);
+        }
+        if (c.modo == 2 && !c.cortado) EXPECT_NEAR(o.rect.right(), 1000.0 + caja, 0.01);
+        if (c.modo == 1) EXPECT_NEAR(o.rect.left(), 1000.0 + o.rect.width() / 2, 0.01);
+    }
+    vp.EndDoc();
+}
+
+// The amount in words goes on to a second line only when one line cannot
+// hold it at 6 points; both lines share one size.
+TEST(TextoImpreso, PonerEnDosLineasParteEntrePalabras)
+{
+    VSPrinter vp;
+    vp.StartDoc();
+    vp.FontName(QStringLiteral("Arial"));
+    vp.FontBold(true);
+    const QString corto = QStringLiteral("TRES MIL CON 21/100");
+    const QString largo =
+        QStringLiteral("NUEVE MILLONES NOVECIENTOS NOVENTA Y NUEVE MIL NOVECIENTOS NOVENTA Y NUEVE CON 99/100");
+    const double ancho = 8 * TwipsPorCm;
+    vp.CurrentX(500.0);
+    vp.CurrentY(500.0);
+    PonerEnDosLineas(vp, corto, ancho, 500.0, 900.0, ancho, 10);
+    ASSERT_EQ(vp.Pagina(0).ops.size(), 1u);
+    vp.CurrentX(500.0);
+    vp.CurrentY(2000.0);
+    const double t = PonerEnDosLineas(vp, largo, ancho, 500.0, 2400.0, ancho, 10);
+    const auto& ops = vp.Pagina(0).ops;
+    ASSERT_EQ(ops.size(), 3u);
+    EXPECT_EQ(ops[1].texto + QLatin1Char(' ') + ops[2].texto, largo);
+    EXPECT_EQ(ops[1].tamano, t);
+    EXPECT_EQ(ops[2].tamano, t);
+    EXPECT_GT(t, kTamanoMinimo);
+    EXPECT_LE(ops[1].rect.width(), ancho);
+    EXPECT_LE(ops[2].rect.width(), ancho);
+    EXPECT_DOUBLE_EQ(ops[2].rect.top(), 2400.0);
+    vp.EndDoc();
+}
+
+} // namespace

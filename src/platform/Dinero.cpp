@@ -1,0 +1,96 @@
+#include "platform/Dinero.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+
+namespace Dinero {
+
+namespace {
+
+// The digits of |a| rounded half away from zero at `dec` decimals, worked on
+// the 15 significant digits the value holds: the whole digits (without
+// leading zeros) in `ent`, exactly `dec` fraction digits in `frac`. Plain
+// characters, no allocation for the usual amounts: an import runs it per row.
+void cifras(double a, int dec, std::string& ent, std::string& frac)
+{
+    if (dec < 0) dec = 0;
+    ent.clear();
+    frac.clear();
+    if (!std::isfinite(a)) { // no digits to round: shown as zero
+        frac.assign(size_t(dec), '0');
+        return;
+    }
+    char b[48];
+    std::snprintf(b, sizeof b, "%.14e", std::fabs(a));
+    // d.dddddddddddddde[+-]xx
+    char mant[15];
+    mant[0] = b[0];
+    std::memcpy(mant + 1, b + 2, 14);
+    const int p = std::atoi(b + 17) + 1; // digits before the point
+    ent.clear();
+    frac.clear();
+    if (p <= 0) {
+        frac.assign(size_t(-p), '0');
+        frac.append(mant, 15);
+    } else if (p >= 15) {
+        ent.assign(mant, 15);
+        ent.append(size_t(p - 15), '0');
+    } else {
+        ent.assign(mant, size_t(p));
+        frac.assign(mant + p, size_t(15 - p));
+    }
+    if (int(frac.size()) > dec) {
+        const bool subir = frac[size_t(dec)] >= '5';
+        frac.resize(size_t(dec));
+        if (subir) {
+            std::string todo = ent + frac;
+            int k = int(todo.size()) - 1;
+            while (k >= 0 && todo[size_t(k)] == '9') todo[size_t(k--)] = '0';
+            if (k >= 0)
+                ++todo[size_t(k)];
+            else
+                todo.insert(todo.begin(), '1');
+            ent = todo.substr(0, todo.size() - size_t(dec));
+            frac = todo.substr(todo.size() - size_t(dec));
+        }
+    }
+    frac.resize(size_t(dec), '0');
+    size_t z = 0;
+    while (z < ent.size() && ent[z] == '0') ++z;
+    ent.erase(0, z);
+}
+
+} // namespace
+
+void Digitos(double valor, int decimales, QString& entero, QString& fraccion)
+{
+    std::string ent, frac;
+    cifras(valor, decimales, ent, frac);
+    entero = QString::fromLatin1(ent.data(), qsizetype(ent.size()));
+    fraccion = QString::fromLatin1(frac.data(), qsizetype(frac.size()));
+}
+
+qint64 Centesimos(double valor)
+{
+    if (!std::isfinite(valor)) return 0;
+    std::string entero, fraccion;
+    cifras(valor, 2, entero, fraccion);
+    // Beyond 18 digits no amount fits a 64-bit count of hundredths.
+    if (entero.size() > 16) return valor < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+    qint64 n = 0;
+    for (char c : entero) n = n * 10 + (c - '0');
+    for (char c : fraccion) n = n * 10 + (c - '0');
+    return valor < 0 ? -n : n;
+}
+
+double Redondear(double valor)
+{
+    const qint64 c = Centesimos(valor);
+    return c == 0 ? 0.0 : double(c) / 100.0;
+}
+
+} // namespace Dinero

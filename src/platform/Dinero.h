@@ -1,0 +1,24 @@
+#pragma once
+// The one money rounding rule of the program: two decimals, halves away from
+// zero, worked on the decimal value (the 15 significant digits a double holds),
+// so that 2,675 rounds to 2,68 as written rather than as its binary neighbour
+// 2,67499999... would. Every computed amount, every shown and stored figure and
+// every bar-code amount goes through here (or through VB::Format, whose digit
+// rounding is the same rule), so a figure never differs by a cent between the
+// screen, the database, the paper and the code.
+#include <QString>
+#include <QtGlobal>
+
+namespace Dinero {
+
+// The whole and fraction digits of |valor| rounded by the rule at `decimales`
+// decimals ("1234", "57" for 1234.565 at 2); the whole part has no leading
+// zeros ("" for 0). What every number picture and every amount is built from.
+void Digitos(double valor, int decimales, QString& entero, QString& fraccion);
+
+// The amount in whole hundredths (1234.565 -> 123457, -0.005 -> -1).
+qint64 Centesimos(double valor);
+// The amount rounded to two decimals (the double nearest to those hundredths).
+double Redondear(double valor);
+
+} // namespace Dinero

@@ -1,0 +1,299 @@
+// Amounts of ten million and more in the agents' windows, typed key by key
+// under the program's regional profile: both registers, the credit-note amount
+// dialog and the payment deposit keep the cent on screen, in the database, in
+// the question asked and on the slip with its bar code.
+#include "agents/Frm_ARP.h"
+#include "agents/Frm_AgenCred.h"
+#include "agents/Frm_AgenCredAdd.h"
+#include "agents/Frm_AgenPer.h"
+#include "agents/Frm_AgenRet.h"
+#include "agents/ReglasCredito.h"
+#include "helper_agentes.h"
+#include "helper_pagos.h"
+#include "helper_percepcion.h"
+#include "platform/AccesoDatos.h"
+#include "platform/Dialogos.h"
+#include "platform/Entorno.h"
+#include "platform/Grilla.h"
+#include "platform/GrillaEnlazada.h"
+#include "platform/MaskEdBox.h"
+#include "platform/Regional.h"
+#include "platform/SimboloBarras.h"
+#include "platform/VB.h"
+#include "platform/VSPrinter.h"
+#include "support/BaseTemporal.h"
+#include "support/Captura.h"
+#include "support/Modal.h"
+#include "support/SqliteCrudo.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPageSize>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace {
+
+void eventos()
+{
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+// Typed as a user types, over what the box held, then Tab.
+void Teclear(QLineEdit* caja, const QString& texto)
+{
+    QApplication::setActiveWindow(caja->window());
+    caja->setFocus(Qt::OtherFocusReason);
+    eventos();
+    caja->selectAll();
+    QTest::keyClicks(caja, texto);
+    QTest::keyClick(caja, Qt::Key_Tab);
+    eventos();
+}
+
+struct Valor {
+    const char* tecleado;
+    const char* mostrado;
+    double guardado;
+};
+// Below ten million, just above it, and the largest a 12-character box takes.
+const Valor kValores[] = {
+    {"9999999,99", "9.999.999,99", 9999999.99},
+    {"10000000.01", "10.000.000,01", 10000000.01},
+    {"999999999,99", "999.999.999,99", 999999999.99},
+};
+
+class CajasAgentes : public ConBaseTemporal {
+protected:
+    void SetUp() override
+    {
+        ConBaseTemporal::SetUp();
+        Ventana::FijarLineaDeComandos(QString());
+        Entorno::FijarHoy(QDate(2005, 1, 5));
+        agente = NuevoAgente(base->Datos(), QStringLiteral("AGENTE DE PRUEBA SA"), QStringLiteral("2301/9"));
+    }
+    void AgenteDePercepcion()
+    {
+        base->Datos().Ejecutar(QStringLiteral("UPDATE CMD SET CMD_NumAgentePercepcion = '5678/9'"),
+                               QStringLiteral("OK"));
+    }
+    void TearDown() override
+    {
+        Entorno::FijarHoy(QDate());
+        Entorno::FijarRnd({});
+        ConBaseTemporal::TearDown();
+    }
+    template <class F>
+    static void Llenar(F& f)
+    {
+        f.Contribuyente0->setText(QStringLiteral("PEREZ JUAN"));
+        f.Text1(10)->setText(QStringLiteral("SAN MARTIN"));
+        f.Entero(0)->setText(QStringLiteral("100"));
+        f.Text1(12)->setText(QStringLiteral("4000"));
+        f.Text1(3)->setText(QStringLiteral("CAPITAL"));
+        f.Combo10->setEditText(QStringLiteral("VALDORA"));
+        f.Fecha(0)->setText(QStringLiteral("10/06/2004"));
+    }
+    // Base and rate typed into a register; the amount follows, all kept whole,
+    // and the save stores what the boxes show.
+    template <class F, class E>
+    void Registro(const QString& tabla, const QString& prefijo)
+    {
+        Dlg::Guion guion;
+        for (const Valor& v : kValores) {
+            E e;
+            e.cmdId = agente.cmd;
+            e.contribuyente = QStringLiteral("AGENTE DE PRUEBA SA");
+            e.numAgente = QStringLiteral("2301/9");
+            e.cp01Id = QString::number(agente.cp01);
+            F f(e);
+            f.show();
+            f.Form_Activate();
+            eventos();
+            Llenar(f);
+            Teclear(f.Numero(100), QString::fromLatin1(v.tecleado));
+            Teclear(f.Numero(101), QStringLiteral("100"));
+            EXPECT_EQ(f.Numero(100)->text(), QString::fromLatin1(v.mostrado)) << tabla.toStdString();
+            EXPECT_EQ(f.Numero(101)->text(), QStringLiteral("100,0000"));
+            EXPECT_EQ(f.Numero(102)->text(), QString::fromLatin1(v.mostrado)) << tabla.toStdString();
+            ASSERT_EQ(f.Cmd_Guardar_Click(), F::Guardado::Hecho) << guion.Mensajes().join('|').toStdString();
+            for (const char* col : {"BaseImp", "Imp_Retenido", "Imp_Percibido"}) {
+                const QVariant g =
+                    base->Crudo().Valor(QStringLiteral("SELECT %1_%2 FROM %3 ORDER BY rowid DESC LIMIT 1")
+                                            .arg(prefijo, QString::fromLatin1(col), tabla));
+                if (g.isValid()) EXPECT_EQ(g.toDouble(), v.guardado) << col << " " << v.tecleado;
+            }
+        }
+        // A rate shows its four decimals whatever its whole part.
+        E e;
+        e.cmdId = agente.cmd;
+        e.contribuyente = QStringLiteral("AGENTE DE PRUEBA SA");
+        e.numAgente = QStringLiteral("2301/9");
+        e.cp01Id = QString::number(agente.cp01);
+        F f(e);
+        f.show();
+        f.Form_Activate();
+        eventos();
+        for (const char* tasa : {"7,25", "17,25", "100"}) {
+            Teclear(f.Numero(101), QString::fromLatin1(tasa));
+            EXPECT_EQ(f.Numero(101)->text(), VB::Format(VB::CDbl(QString::fromLatin1(tasa)), "#,##0.0000")) << tasa;
+        }
+        Teclear(f.Numero(100), QStringLiteral("999999999,99"));
+        GuardarCaptura(&f, tabla + QStringLiteral("_importes"));
+    }
+    Agente agente;
+};
+
+TEST_F(CajasAgentes, WithholdingRegister)
+{
+    Registro<Frm_AgenRet, EntradaAgenRet>(QStringLiteral("Form_AgentRetencion"), QStringLiteral("AgRet"));
+}
+
+TEST_F(CajasAgentes, TheWithholdingCertificatePrintsTheAmountsWhole)
+{
+    for (const Valor& v : kValores) {
+        Dlg::Guion guion;
+        guion.Impresora([](QPrinter& p) {
+            p.setPageSize(QPageSize(QPageSize::A4));
+            return true;
+        });
+        EntradaAgenRet e;
+        e.cmdId = agente.cmd;
+        e.contribuyente = QStringLiteral("AGENTE DE PRUEBA SA");
+        e.numAgente = QStringLiteral("2301/9");
+        e.cp01Id = QString::number(agente.cp01);
+        Frm_AgenRet f(e);
+        f.show();
+        f.Form_Activate();
+        eventos();
+        Llenar(f);
+        f.CUIT0->SetText(QStringLiteral("20-11111111/2"));
+        f.IngBrut0->SetText(QStringLiteral("902-222222/07"));
+        f.Entero(101)->setText(QStringLiteral("4556677"));
+        f.Text1(13)->setText(QStringLiteral("CAPITAL"));
+        f.Fecha(1)->setText(QStringLiteral("11/06/2004"));
+        Teclear(f.Numero(100), QString::fromLatin1(v.tecleado));
+        Teclear(f.Numero(101), QStringLiteral("100"));
+        f.Cmd_Imprimir_Click();
+        ASSERT_EQ(f.VSPrinter1()->PageCount(), 1) << guion.Mensajes().join('|').toStdString();
+        // The base and the amount withheld.
+        EXPECT_EQ(f.VSPrinter1()->Pagina(0).Textos().count(QString::fromLatin1(v.mostrado)), 2) << v.tecleado;
+        if (!qEnvironmentVariableIsEmpty("ORMELA_CAPTURAS"))
+            f.VSPrinter1()->ExportarPdf(qEnvironmentVariable("ORMELA_CAPTURAS") +
+                                        QStringLiteral("/constancia_importe.pdf"));
+    }
+}
+
+TEST_F(CajasAgentes, CollectionRegister)
+{
+    AgenteDePercepcion();
+    Registro<Frm_AgenPer, EntradaAgenPer>(QStringLiteral("Form_AgentPercepcion"), QStringLiteral("AgPer"));
+}
+
+TEST_F(CajasAgentes, TheCreditDialogKeepsACreditOfTenMillionAndMore)
+{
+    AgenteDePercepcion();
+    for (const Valor& v : kValores) {
+        Percepcion p;
+        p.base = v.guardado;
+        p.alicuota = 100;
+        p.importe = v.guardado;
+        const qlonglong id = NuevaPercepcion(base->Datos(), agente.cp01, p);
+        base->Datos().Ejecutar(
+            QStringLiteral("UPDATE Form_AgentPercepcion SET AgPer_FechaDDJJ = ?, "
+                           "AgPer_DDJJNumForm = '0012345', AgPer_DDJJFechaPres = ? WHERE AgPer_ID = ?"),
+            QStringLiteral("OK"), {QDate(2004, 7, 14), QDate(2004, 7, 14), id});
+        Dlg::Guion guion;
+        EntradaAgenCred e;
+        e.cmdId = agente.cmd;
+        e.contribuyente = QStringLiteral("AGENTE DE PRUEBA SA");
+        e.numAgenteRet = QStringLiteral("2301/9");
+        e.numAgentePer = QStringLiteral("5678/9");
+        e.cp01Id = QString::number(agente.cp01);
+        Frm_AgenCred f(e);
+        f.Form_Activate();
+        f.show();
+        f.TDB_Per->SetBookmark(0);
+        QString baseTexto, importe, credito;
+        AlAbrirseModal(QStringLiteral("Frm_AgenCredAdd"), [&](QWidget* w) {
+            auto* d = static_cast<Frm_AgenCredAdd*>(w);
+            QTest::qWaitForWindowActive(d);
+            baseTexto = d->Numero(100)->text();
+            importe = d->Numero(102)->text();
+            Teclear(d->Numero(0), QString::fromLatin1(v.tecleado));
+            credito = d->Numero(0)->text();
+            QTest::mouseClick(d->Command2, Qt::LeftButton);
+            if (d->isVisible()) d->Command3_Click();
+        });
+        f.Elegir(true);
+        EXPECT_EQ(baseTexto, QString::fromLatin1(v.mostrado));
+        EXPECT_EQ(importe, QString::fromLatin1(v.mostrado));
+        EXPECT_EQ(credito, QString::fromLatin1(v.mostrado));
+        EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join('|').toStdString();
+        EXPECT_EQ(f.Pendientes().Value(0, Credito::Importe).toString(), QString::fromLatin1(v.mostrado));
+        f.close();
+        base->Datos().Ejecutar(QStringLiteral("DELETE FROM Form_AgentPercepcion"), QStringLiteral("OK"));
+    }
+}
+
+TEST_F(CajasAgentes, TheDepositAsksStoresAndPrintsTheAmountTyped)
+{
+    AccesoDatos& d = base->Datos();
+    PonerIndice(d, QDate(2004, 12, 15), 10);
+    PonerIndice(d, QDate(2004, 12, 9), 10);
+    // The slip's code holds twelve digits of hundredths: every value here fits.
+    for (const Valor& v : kValores) {
+        d.Ejecutar(QStringLiteral("DELETE FROM Form_ARP"), QStringLiteral("OK"));
+        Entorno::FijarRnd([] { return 4710.5 / 9999999.0; });
+        Dlg::Guion g;
+        EntradaARP e;
+        e.cmdId = agente.cmd;
+        e.contribuyente = QStringLiteral("  AGENTE DE PRUEBA SA");
+        e.cp01Id = QString::number(agente.cp01);
+        Frm_ARP f(e);
+        f.Form_Activate();
+        f.MaskDesde_GotFocus();
+        f.MaskDesde->SetText(QStringLiteral("11/2004"));
+        ASSERT_TRUE(f.MaskDesde_Validate());
+        f.MaskDesde_LostFocus();
+        f.Fecha_GotFocus(0);
+        f.Fecha(0)->setText(QStringLiteral("09/12/2004"));
+        f.Fecha_Validate(0);
+        f.Fecha_LostFocus(0);
+        f.show();
+        eventos();
+        Teclear(f.Numero(2), QString::fromLatin1(v.tecleado));
+        EXPECT_EQ(f.Numero(2)->text(), QString::fromLatin1(v.mostrado));
+        g.Boton(Dlg::vbYes).Boton(Dlg::vbYes).Impresora([](QPrinter& p) {
+            p.setPageSize(QPageSize(QPageSize::A4));
+            return true;
+        });
+        f.Cmd_PrintPago_Click(1);
+        const QString pregunta = QStringLiteral("Está seguro que desea pagar $") + QString::fromLatin1(v.mostrado);
+        EXPECT_TRUE(g.Mensajes().contains(pregunta)) << g.Mensajes().join('|').toStdString();
+        EXPECT_EQ(base->Crudo().Valor(QStringLiteral("SELECT Arp_Importe_Depositado FROM Form_ARP")).toDouble(),
+                  v.guardado);
+        ASSERT_EQ(f.VSPrinter1()->PageCount(), 1);
+        const PaginaImpresa& pag = f.VSPrinter1()->Pagina(0);
+        EXPECT_GE(pag.Textos().count(QString::fromLatin1(v.mostrado)), 3);
+        const auto barras = pag.CodigosBarras();
+        ASSERT_EQ(barras.size(), 3u);
+        QString centavos = QString::fromLatin1(v.mostrado);
+        centavos.remove('.').remove(',');
+        EXPECT_EQ(barras[0]->simbolo->texto.right(12), centavos.rightJustified(12, '0'));
+        if (!qEnvironmentVariableIsEmpty("ORMELA_CAPTURAS"))
+            f.VSPrinter1()->ExportarPdf(qEnvironmentVariable("ORMELA_CAPTURAS") +
+                                        QStringLiteral("/boleta_importe.pdf"));
+    }
+}
+
+} // namespace

@@ -1,0 +1,273 @@
+// The payment window as an agent uses it: shown, typed into with keys, left
+// with Tab and clicked, so that focus changes and recomputations run as they
+// do at a desk.
+#include "agents/Frm_ARP.h"
+#include "agents/Frm_AgenRet.h"
+#include "helper_agentes.h"
+#include "helper_capturas.h"
+#include "helper_pagos.h"
+#include "platform/AccesoDatos.h"
+#include "platform/Dialogos.h"
+#include "platform/Entorno.h"
+#include "platform/MaskEdBox.h"
+#include "platform/Regional.h"
+#include "platform/VSPrinter.h"
+#include "shell/MiModulo.h"
+#include "support/BaseTemporal.h"
+#include "support/Modal.h"
+#include "support/SqliteCrudo.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPageSize>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+void eventos()
+{
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+std::function<bool(QPrinter&)> A4()
+{
+    return [](QPrinter& p) {
+        p.setPageSize(QPageSize(QPageSize::A4));
+        return true;
+    };
+}
+
+class PagosEnUso : public ConBaseTemporal {
+protected:
+    void SetUp() override
+    {
+        ConBaseTemporal::SetUp();
+        Ventana::FijarLineaDeComandos(QString());
+        Entorno::FijarHoy(QDate(2005, 1, 5));
+        a = NuevoAgente(base->Datos(), QStringLiteral("AGENTE DE PRUEBA SA"), QStringLiteral("2301/9"));
+    }
+    void TearDown() override
+    {
+        f.reset();
+        Entorno::FijarHoy(QDate());
+        Entorno::FijarRnd({});
+        MiModulo::MiPath.clear();
+        ConBaseTemporal::TearDown();
+    }
+    void Abrir()
+    {
+        EntradaARP e;
+        e.cmdId = a.cmd;
+        e.contribuyente = QStringLiteral("  AGENTE DE PRUEBA SA");
+        e.cp01Id = QString::number(a.cp01);
+        f = std::make_unique<Frm_ARP>(e);
+        f->resize(1024, 700);
+        f->show();
+        f->activateWindow();
+        eventos();
+    }
+    // Goes into a box as a click does, replaces its text with keys and leaves it with Tab.
+    void Teclear(QLineEdit* caja, const QString& texto)
+    {
+        caja->setFocus(Qt::MouseFocusReason);
+        eventos();
+        caja->selectAll();
+        QTest::keyClick(caja, Qt::Key_Backspace);
+        if (!texto.isEmpty()) QTest::keyClicks(caja, texto);
+        QTest::keyClick(caja, Qt::Key_Tab);
+        eventos();
+    }
+    int Filas() { return base->Crudo().Valor(QStringLiteral("SELECT COUNT(*) FROM Form_ARP")).toInt(); }
+
+    Regional::Alcance perfil{Regional::Perfil{}};
+    Agente a;
+    std::unique_ptr<Frm_ARP> f;
+};
+
+} // namespace
+
+// A period typed, emptied and typed again is the period of the payment: the
+// save stores it and the slip prints.
+TEST_F(PagosEnUso, PeriodoVueltoATeclearGuardaEImprime)
+{
+    AccesoDatos& d = base->Datos();
+    PonerIndice(d, QDate(2004, 12, 15), 10);
+    PonerIndice(d, QDate(2004, 12, 9), 10);
+    Retener(d, a.cp01, QDate(2004, 11, 3), 1000);
+    Dlg::Guion g;
+    Abrir();
+    Teclear(f->MaskDesde, QStringLiteral("112004"));
+    EXPECT_EQ(f->MaskDesde->Text(), QStringLiteral("11/2004"));
+    Teclear(f->MaskDesde, QString());
+    EXPECT_TRUE(f->Fecha(100)->text().isEmpty());
+    Teclear(f->MaskDesde, QStringLiteral("112004"));
+    EXPECT_EQ(f->MaskHasta->Text(), QStringLiteral("11/2004"));
+    Teclear(f->Fecha(0), QStringLiteral("09/12/2004"));
+    EXPECT_EQ(f->Numero(100)->text(), QStringLiteral("1.000,00"));
+    Teclear(f->Numero(2), QStringLiteral("1000"));
+    QTest::mouseClick(f->Cmd_Guardar, Qt::LeftButton);
+    eventos();
+    EXPECT_TRUE(g.Mensajes().isEmpty()) << g.Mensajes().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_EQ(Filas(), 1);
+    EXPECT_EQ(base->Crudo().Valor(QStringLiteral("SELECT Arp_Hasta FROM Form_ARP")).toInt(),
+              QDate(1899, 12, 30).daysTo(QDate(2004, 11, 30)));
+
+    // The slip of the stored payment.
+    g.Olvidar();
+    g.Boton(Dlg::vbYes).Impresora(A4());
+    QTest::mouseClick(f->Cmd_PrintPago[1], Qt::LeftButton);
+    eventos();
+    EXPECT_EQ(f->VSPrinter1()->PageCount(), 1);
+}
+
+// A negative total is painted red, also on the grey of a locked box.
+TEST_F(PagosEnUso, TotalNegativoEnRojo)
+{
+    AccesoDatos& d = base->Datos();
+    PonerIndice(d, QDate(2004, 12, 15), 10);
+    PonerIndice(d, QDate(2005, 1, 5), 10);
+    Retener(d, a.cp01, QDate(2004, 11, 3), -888888);
+    Dlg::Guion g;
+    Abrir();
+    Teclear(f->MaskDesde, QStringLiteral("112004"));
+    ASSERT_EQ(f->Numero(100)->text(), QStringLiteral("-888.888,00"));
+    ASSERT_TRUE(f->Numero(100)->isReadOnly());
+    auto rojos = [](QWidget* w) {
+        const QImage img = w->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                if (c.red() > 180 && c.green() < 90 && c.blue() < 90) ++n;
+            }
+        return n;
+    };
+    EXPECT_GT(rojos(f->Numero(100)), 10);
+    EXPECT_GT(rojos(f->Numero(1)), 10); // the balance follows the total
+    GuardarCaptura(*f, QStringLiteral("arp_negativo"));
+}
+
+// Back from the withholding register, the operation whose totals show is the chosen one.
+TEST_F(PagosEnUso, RetencionElegidaAlVolverDelRegistro)
+{
+    PonerIndice(base->Datos(), QDate(2004, 12, 15), 10);
+    PonerIndice(base->Datos(), QDate(2005, 1, 5), 10);
+    Retener(base->Datos(), a.cp01, QDate(2004, 12, 3), 700);
+    // Both agent numbers: no operation is chosen at opening.
+    base->Datos().Ejecutar(QStringLiteral("UPDATE CMD SET CMD_NumAgentePercepcion = '0034/1'"), QStringLiteral("OK"));
+    Dlg::Guion g;
+    Abrir();
+    ASSERT_FALSE(f->Option3d1[1]->isChecked());
+    QTest::mouseClick(f->Option3d1[1], Qt::LeftButton);
+    eventos();
+    ASSERT_TRUE(f->Option3d1[1]->isChecked());
+    bool abierta = false;
+    AlAbrirseModal(QStringLiteral("Frm_AgenRet"), [&](QWidget* w) {
+        abierta = true;
+        static_cast<Frm_AgenRet*>(w)->Cmd_Aceptar->click();
+    });
+    QTest::mouseClick(f->Cmd_ConstRetencion, Qt::LeftButton);
+    eventos();
+    ASSERT_TRUE(abierta);
+    EXPECT_TRUE(f->Option3d1[1]->isChecked());
+    EXPECT_FALSE(f->Option3d1[0]->isChecked());
+    EXPECT_EQ(f->OptionResul0->text(), QStringLiteral("Retención"));
+    EXPECT_EQ(f->Numero(100)->text(), QStringLiteral("700,00"));
+    EXPECT_TRUE(f->Cmd_PrintPago[1]->isEnabled());
+    EXPECT_FALSE(f->Cmd_PrintPago[0]->isEnabled());
+}
+
+// A due date without index is told once; Enter through the fields and a new
+// period of the same fault do not tell it again, nor warn about the due date.
+TEST_F(PagosEnUso, UnMensajePorCausa)
+{
+    PonerIndice(base->Datos(), QDate(2005, 1, 5), 10);
+    for (const QDate& vto : {QDate(2004, 12, 15), QDate(2004, 11, 15)})
+        base->Datos().Ejecutar(QStringLiteral("DELETE FROM Indices WHERE Fecha = ?"), QStringLiteral("OK"), {vto});
+    Dlg::Guion g;
+    Abrir();
+    g.Olvidar();
+    Teclear(f->MaskDesde, QStringLiteral("112004"));
+    const QString falta = QStringLiteral("Ud. está tratando de ingresar una fecha de vencimiento");
+    ASSERT_EQ(g.Mensajes().size(), 1) << g.Mensajes().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(g.Mensajes().first().startsWith(falta));
+    g.Olvidar();
+    for (QWidget* w : {static_cast<QWidget*>(f->Fecha(100)), static_cast<QWidget*>(f->Fecha(0))}) {
+        w->setFocus(Qt::MouseFocusReason);
+        eventos();
+        QTest::keyClick(w, Qt::Key_Return);
+        eventos();
+    }
+    EXPECT_TRUE(g.Mensajes().isEmpty()) << g.Mensajes().join(QStringLiteral(" | ")).toStdString();
+    // Another period: its due date has no index either, once.
+    Teclear(f->MaskDesde, QStringLiteral("102004"));
+    ASSERT_EQ(g.Mensajes().size(), 1) << g.Mensajes().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(g.Mensajes().first().startsWith(falta));
+    // The index entered, the period again: no message at all.
+    PonerIndice(base->Datos(), QDate(2004, 11, 15), 10);
+    g.Olvidar();
+    Teclear(f->MaskDesde, QStringLiteral("102004"));
+    Teclear(f->Fecha(100), f->Fecha(100)->text().remove(QLatin1Char('/')));
+    EXPECT_TRUE(g.Mensajes().isEmpty()) << g.Mensajes().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(f->Numero(0)->text(), QStringLiteral("0,00"));
+}
+
+// A declared payment's slip prints what was stored, without a question.
+TEST_F(PagosEnUso, BoletaDeUnPagoDeclarado)
+{
+    AccesoDatos& d = base->Datos();
+    PonerIndice(d, QDate(2004, 12, 15), 10);
+    PonerIndice(d, QDate(2005, 1, 5), 10);
+    Retener(d, a.cp01, QDate(2004, 11, 3), 5000); // the register grew after the declaration
+    const qlonglong id = Pago(d, a.cp01, QDate(2004, 11, 1), 1234.5, QStringLiteral("Retención"), QDate(2004, 12, 20));
+    d.Ejecutar(QStringLiteral("UPDATE Form_ARP SET Arp_Importe = 1234.5, Arp_Saldo = 1234.5 WHERE ARP_ID = ?"),
+               QStringLiteral("OK"), {id});
+    Dlg::Guion g;
+    Abrir();
+    QTest::mouseClick(f->Cmb_Buscar, Qt::LeftButton);
+    eventos();
+    ASSERT_EQ(f->ARP_ID->text(), QString::number(id));
+    g.Olvidar();
+    g.Impresora(A4());
+    QTest::mouseClick(f->Cmd_PrintPago[1], Qt::LeftButton);
+    eventos();
+    EXPECT_TRUE(g.Mensajes().isEmpty()) << g.Mensajes().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_EQ(f->VSPrinter1()->PageCount(), 1);
+    EXPECT_TRUE(f->VSPrinter1()->Pagina(0).BuscarTexto(QStringLiteral("1.234,50")));
+    EXPECT_TRUE(f->VSPrinter1()->Pagina(0).BuscarTexto(QStringLiteral("0000001")));
+    EXPECT_EQ(f->Numero(100)->text(), QStringLiteral("1.234,50"));
+    EXPECT_EQ(f->Numero(2)->text(), QStringLiteral("1.234,50"));
+}
+
+// "Utiles" starts the calculator the shell finds: the setting first.
+TEST_F(PagosEnUso, UtilesAbreLaCalculadora)
+{
+    const QString marca = base->Carpeta() + QStringLiteral("/calculadora_abierta");
+    const QString guion = base->Carpeta() + QStringLiteral("/calculadora.sh");
+    {
+        QFile s(guion);
+        ASSERT_TRUE(s.open(QIODevice::WriteOnly));
+        s.write(QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(marca).toUtf8());
+    }
+    QFile::setPermissions(guion, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("ORMELA_CALCULADORA", guion.toUtf8());
+    Dlg::Guion g;
+    Abrir();
+    QTest::mouseClick(f->Cmd_CallAccesorios, Qt::LeftButton);
+    for (int i = 0; i < 50 && !QFile::exists(marca); ++i) QTest::qWait(50);
+    EXPECT_TRUE(QFile::exists(marca));
+    EXPECT_TRUE(g.Mensajes().isEmpty());
+    // None to be found: a message, nothing started.
+    qputenv("ORMELA_CALCULADORA", "no-hay-tal-calculadora");
+    QTest::mouseClick(f->Cmd_CallAccesorios, Qt::LeftButton);
+    eventos();
+    EXPECT_EQ(g.Mensajes().size(), 1);
+    qunsetenv("ORMELA_CALCULADORA");
+}

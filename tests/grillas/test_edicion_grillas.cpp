@@ -1,0 +1,578 @@
+// Every editable grid of the program typed into as a person does: real keys
+// under the program's regional profile, the cell left by Enter, Tab, Down, a
+// click on another cell, and opened again with F2 and left with Tab; amounts
+// with decimals, grouping and ten million and more, dates (a bad one answered
+// in a real message box by Enter) and flags. Each time: no crash, at most one
+// message, and the shown text and the array's value are what was typed; then
+// the stored (and, for the annual return, printed) values are the typed ones.
+#include "agents/Frm_AgenCred.h"
+#include "agents/Frm_AgenCredAdd.h"
+#include "annual/Frm_CP02.h"
+#include "annual/ReglasCP02.h"
+#include "helper_agentes.h"
+#include "helper_cp02.h"
+#include "helper_impresion_cp02.h"
+#include "helper_mensual.h"
+#include "helper_percepcion.h"
+#include "platform/GrillaEnlazada.h"
+#include "platform/Ventana.h"
+#include "monthly/CalculoSid3.h"
+#include "monthly/Frm_SID3.h"
+#include "monthly/ModuloMensual.h"
+#include "platform/AccesoDatos.h"
+#include "platform/Dialogos.h"
+#include "platform/Entorno.h"
+#include "platform/Grilla.h"
+#include "platform/Regional.h"
+#include "platform/VSPrinter.h"
+#include "platform/VB.h"
+#include "registration/Frm_CP01.h"
+#include "shell/Frm_Principal.h"
+#include "shell/MiModulo.h"
+#include "shell/Modulos.h"
+#include "support/BaseTemporal.h"
+#include "support/CajaReal.h"
+#include "support/Modal.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPageSize>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// ---- The walk ------------------------------------------------------------------------------------
+
+struct Valor {
+    const char* tecleado;
+    const char* mostrado; // what the cell shows afterwards ("" = as typed)
+    QVariant valor; // the array's value read back (a number for amounts, the text otherwise)
+};
+
+// Amounts as a person types them: decimals, grouping, ten million and more.
+const std::vector<Valor> kImportes = {
+    {"2,5", "2,50", 2.5},
+    {"2.300,75", "2.300,75", 2300.75},
+    {"12.345.678,91", "12.345.678,91", 12345678.91},
+};
+
+void Teclear(const QString& texto)
+{
+    for (QChar c : texto) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+}
+void Tecla(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
+
+struct Salida {
+    const char* nombre;
+    // Leaves the cell (fila, col) being typed; `otraFila` is a row to click on.
+    std::function<void(Grilla&, int fila, int col, int otraFila)> salir;
+};
+
+const std::vector<Salida>& Salidas()
+{
+    static const std::vector<Salida> s = {
+        {"Enter", [](Grilla&, int, int, int) { Tecla(Qt::Key_Return); }},
+        {"Tab", [](Grilla&, int, int, int) { Tecla(Qt::Key_Tab); }},
+        {"Down", [](Grilla&, int, int, int) { Tecla(Qt::Key_Down); }},
+        {"Shift+Tab",
+         [](Grilla&, int, int, int) {
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+         }},
+        {"clic en otra celda",
+         [](Grilla& g, int, int, int otra) {
+             QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.model()->index(otra, 0)).center());
+         }},
+        {"clic en otro control",
+         [](Grilla& g, int, int, int) {
+             // A box of the same window beside the grid, as a person clicks it.
+             QLineEdit* otro = nullptr;
+             for (QLineEdit* e : g.window()->findChildren<QLineEdit*>())
+                 if (e->isVisible() && e->isEnabled() && !g.isAncestorOf(e) && e->focusPolicy() != Qt::NoFocus) {
+                     otro = e;
+                     break;
+                 }
+             ASSERT_NE(otro, nullptr);
+             QTest::mouseClick(otro, Qt::LeftButton);
+             ASSERT_EQ(QApplication::focusWidget(), otro);
+         }},
+        {"F2 y Tab",
+         [](Grilla& g, int fila, int col, int) {
+             Tecla(Qt::Key_Tab);
+             // Back on the cell: F2 opens it on what it shows, Tab leaves it.
+             g.setFocus();
+             g.SetBookmark(fila);
+             g.SetCol(col);
+             QTest::keyClick(&g, Qt::Key_F2);
+             Tecla(Qt::Key_Tab);
+         }},
+    };
+    return s;
+}
+
+// Types `texto` into the cell as a person: the cell made current, the first
+// key opens the editor, every key goes to the focused widget.
+void Escribir(Grilla& g, int fila, int col, const QString& texto)
+{
+    if (g.Editando()) Tecla(Qt::Key_Escape);
+    g.setFocus();
+    g.SetBookmark(fila);
+    g.SetCol(col);
+    Teclear(texto);
+}
+
+bool Igual(const QVariant& leido, const QVariant& esperado)
+{
+    if (esperado.typeId() == QMetaType::Double) {
+        bool ok = false;
+        const double v = leido.typeId() == QMetaType::Double ? leido.toDouble() : VB::CDbl(leido.toString(), &ok);
+        return (ok || leido.typeId() == QMetaType::Double) && v == esperado.toDouble();
+    }
+    return leido.toString() == esperado.toString();
+}
+
+// One typed value left by every exit: no crash, no message, the cell shows it
+// and the array holds it.
+void Recorrer(Grilla& g, const XArrayDB& a, int fila, int col, int otraFila, const std::vector<Valor>& valores,
+              Dlg::Guion& guion, const std::function<void()>& antes = {})
+{
+    for (const Salida& s : Salidas()) {
+        for (const Valor& v : valores) {
+            SCOPED_TRACE(std::string(s.nombre) + " <- " + v.tecleado);
+            if (antes) antes();
+            guion.Olvidar();
+            Escribir(g, fila, col, QString::fromUtf8(v.tecleado));
+            s.salir(g, fila, col, otraFila);
+            QApplication::processEvents();
+            EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+            const QString mostrado = QString::fromUtf8(*v.mostrado ? v.mostrado : v.tecleado);
+            EXPECT_EQ(g.TextoCelda(fila, col).toStdString(), mostrado.toStdString());
+            EXPECT_TRUE(Igual(a.Value(fila, col), v.valor))
+                << a.Value(fila, col).toString().toStdString() << " / " << v.valor.toString().toStdString();
+            if (g.Editando()) Tecla(Qt::Key_Escape);
+        }
+    }
+}
+
+// A bad date typed and left: the message once, in a real box closed by Enter,
+// and the grid (with its editor when the cell stays) goes on.
+void FechaMala(Grilla& g, int fila, int col, const QString& tecleado, const QString& mensaje, Dlg::Guion& guion,
+               const std::vector<Qt::Key>& salidas)
+{
+    for (Qt::Key k : salidas) {
+        SCOPED_TRACE(QTest::toString(k));
+        guion.Olvidar();
+        Escribir(g, fila, col, tecleado);
+        Tecla(k);
+        QApplication::processEvents();
+        QTest::qWait(10);
+        ASSERT_EQ(guion.Mensajes().size(), 1) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(guion.Mensajes().front().startsWith(mensaje)) << guion.Mensajes().front().toStdString();
+        EXPECT_TRUE(g.isVisible());
+        EXPECT_TRUE(g.TextoCelda(fila, col).isEmpty());
+        if (g.Editando()) {
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            Tecla(Qt::Key_Escape);
+        }
+    }
+}
+
+class EdicionGrillas : public ConBaseTemporal {
+protected:
+    void SetUp() override
+    {
+        ConBaseTemporal::SetUp();
+        Entorno::FijarHoy(QDate(2005, 3, 10));
+        Entorno::FijarRnd([] { return 0.123456789; });
+        anterior = MiModulo::MiPath;
+        MiModulo::MiPath = base->Carpeta() + QStringLiteral("/");
+        qunsetenv("ORMELA_DRIVE_A");
+        qunsetenv("ORMELA_DRIVE_B");
+    }
+    void TearDown() override
+    {
+        MiModulo::MiPath = anterior;
+        Modulos::Olvidar();
+        Entorno::FijarRnd({});
+        Entorno::FijarHoy(QDate());
+        ConBaseTemporal::TearDown();
+    }
+    AccesoDatos& D() { return base->Datos(); }
+    SqliteCrudo& C() { return base->Crudo(); }
+
+    // The monthly window through the main window's CP03 button.
+    bool AbrirSid3(qlonglong cmd, const std::function<void(Frm_SID3*)>& accion)
+    {
+        RegistrarMensual();
+        Frm_Principal* principal = Frm_Principal::Instancia();
+        principal->CargarGrilla();
+        principal->PonerCmdID(QString());
+        principal->PonerCmdID(QString::number(cmd));
+        auto vigente = std::make_shared<bool>(true);
+        auto abierta = std::make_shared<bool>(false);
+        AlAbrirseModal(QStringLiteral("Frm_SID3"), [vigente, abierta, &accion](QWidget* w) {
+            if (!*vigente) return;
+            *abierta = true;
+            QTest::qWait(20);
+            auto* f = qobject_cast<Frm_SID3*>(w);
+            ASSERT_NE(f, nullptr);
+            accion(f);
+            if (f->isVisible()) f->reject();
+        });
+        principal->Cmd_Sid3->click();
+        *vigente = false;
+        return *abierta;
+    }
+
+    Regional::Alcance perfil{Regional::Perfil::Propio()};
+    QString anterior;
+};
+
+// ---- Monthly return --------------------------------------------------------------------------------
+
+TEST_F(EdicionGrillas, MonthlyGridKeepsTypedBasesAndATypedExemptionRecomputesAsALoadedOne)
+{
+    using namespace CalculoSid3;
+    const qlonglong cmd = Mensual::Contribuyente(D());
+    const qlonglong cp01 = Mensual::Inscripcion(D(), cmd, QDate(2002, 1, 10));
+    // Two returns alike but for the first line's exemption: loaded exempt in
+    // August, typed exempt in September.
+    const qlonglong agosto = Mensual::Retorno(D(), cp01, 8, 2003, QDate(2003, 9, 15), QDate(2003, 9, 15));
+    const qlonglong septiembre = Mensual::Retorno(D(), cp01, 9, 2003, QDate(2003, 10, 15), QDate(2003, 10, 15));
+    for (qlonglong s : {agosto, septiembre}) {
+        Mensual::LineaRetorno(D(), s, QStringLiteral("990001"), QStringLiteral("Com1:A"), 1000, 3);
+        Mensual::LineaRetorno(D(), s, QStringLiteral("990002"), QStringLiteral("Com1:B"), 500, 3.5);
+    }
+    C().Ejecutar(QStringLiteral("UPDATE Form_Sid3_Act SET SidAct_Exento = 1, SidAct_Zirodozo = 0 "
+                                "WHERE Sid_ID = %1 AND SidAct_Codigo = '990001'")
+                     .arg(agosto));
+    Dlg::Guion guion;
+    CajasReales(guion);
+    struct Resultado {
+        QString gravado, exento, baseImp, zirodozo, minimo, impuesto, filaImpuesto;
+    };
+    const auto resultado = [](Frm_SID3* f) {
+        return Resultado{f->Gravado->text(),
+                         f->Exento->text(),
+                         f->TDBGrid1->FooterText(ColBaseImp),
+                         f->TDBGrid1->FooterText(ColZirodozo),
+                         f->TDBGrid1->FooterText(ColMinimo),
+                         f->Max_ImpMin->text(),
+                         f->TDBGrid1->TextoCelda(0, ColZirodozo)};
+    };
+    const auto fila = [](Frm_SID3* f, qlonglong sid) {
+        for (int i = 0; i < f->Lst_Periodos->count(); ++i)
+            if (f->Lst_Periodos->item(i)->data(Qt::UserRole).toLongLong() == sid) return i;
+        return -1;
+    };
+    ASSERT_TRUE(AbrirSid3(cmd, [&](Frm_SID3* f) {
+        f->vsIndexTab1->setCurrentIndex(0);
+        f->Lst_Periodos->setCurrentRow(fila(f, agosto));
+        ASSERT_EQ(f->Sid_ID->text().toLongLong(), agosto);
+        const Resultado cargado = resultado(f);
+        EXPECT_EQ(cargado.exento, QStringLiteral("1.000,00"));
+        EXPECT_EQ(cargado.filaImpuesto, QStringLiteral("0,00"));
+
+        for (Qt::Key salida : {Qt::Key_Return, Qt::Key_Tab}) {
+            SCOPED_TRACE(QTest::toString(salida));
+            f->Lst_Periodos->setCurrentRow(fila(f, septiembre));
+            ASSERT_EQ(f->Sid_ID->text().toLongLong(), septiembre);
+            EXPECT_EQ(f->Exento->text(), QStringLiteral("0,00"));
+            guion.Olvidar();
+            Escribir(*f->TDBGrid1, 0, ColExento, QStringLiteral("1"));
+            Tecla(salida);
+            QApplication::processEvents();
+            EXPECT_TRUE(guion.Mensajes().isEmpty());
+            EXPECT_EQ(f->ArrayActividades.Value(0, ColExento).toString(), QStringLiteral("1"));
+            const Resultado tecleado = resultado(f);
+            EXPECT_EQ(tecleado.gravado, cargado.gravado);
+            EXPECT_EQ(tecleado.exento, cargado.exento);
+            EXPECT_EQ(tecleado.baseImp, cargado.baseImp);
+            EXPECT_EQ(tecleado.zirodozo, cargado.zirodozo);
+            EXPECT_EQ(tecleado.minimo, cargado.minimo);
+            EXPECT_EQ(tecleado.impuesto, cargado.impuesto);
+            EXPECT_EQ(tecleado.filaImpuesto, cargado.filaImpuesto);
+            // Saved: the line's tax and the period's tax are those of the loaded return.
+            QTest::mouseClick(f->Cmd_Guardar, Qt::LeftButton);
+            EXPECT_DOUBLE_EQ(C().Valor(QStringLiteral("Select SidAct_Zirodozo from Form_Sid3_Act where Sid_ID = %1 "
+                                                      "and SidAct_Codigo = '990001'")
+                                           .arg(septiembre))
+                                 .toDouble(),
+                             0);
+            EXPECT_NE(C().Valor(QStringLiteral("Select SidAct_Exento from Form_Sid3_Act where Sid_ID = %1 "
+                                               "and SidAct_Codigo = '990001'")
+                                    .arg(septiembre))
+                          .toDouble(),
+                      0);
+            EXPECT_DOUBLE_EQ(
+                C().Valor(QStringLiteral("Select Sid_SubTotal_Tesca from Form_Sid3 where Sid_ID = %1").arg(septiembre))
+                    .toDouble(),
+                VB::CDbl(cargado.impuesto));
+            C().Ejecutar(QStringLiteral("UPDATE Form_Sid3_Act SET SidAct_Exento = 0, SidAct_Zirodozo = 30 "
+                                        "WHERE Sid_ID = %1 AND SidAct_Codigo = '990001'")
+                             .arg(septiembre));
+            f->Lst_Periodos->setCurrentRow(fila(f, agosto));
+        }
+
+        // The base of the second line, typed every way.
+        f->Lst_Periodos->setCurrentRow(fila(f, septiembre));
+        Recorrer(*f->TDBGrid1, f->ArrayActividades, 1, ColBaseImp, 0, kImportes, guion);
+        // The last one typed is stored as typed, and its tax follows it.
+        EXPECT_NEAR(f->ArrayActividades.Value(1, ColZirodozo).toDouble(), 12345678.91 * 3.5 / 100, 1e-6);
+        QTest::mouseClick(f->Cmd_Guardar, Qt::LeftButton);
+        EXPECT_EQ(C().Valor(QStringLiteral("Select SidAct_BaseImp from Form_Sid3_Act where Sid_ID = %1 and "
+                                           "SidAct_Codigo = '990002'")
+                                .arg(septiembre))
+                      .toDouble(),
+                  12345678.91);
+
+        // A base within what the form prints, the save button clicked with the
+        // cell still in editing: saved and printed as typed.
+        f->Lst_Periodos->setCurrentRow(fila(f, septiembre));
+        Escribir(*f->TDBGrid1, 1, ColBaseImp, QStringLiteral("2.300,75"));
+        ASSERT_TRUE(f->TDBGrid1->Editando());
+        QTest::mouseClick(f->Cmd_Guardar, Qt::LeftButton);
+        EXPECT_EQ(C().Valor(QStringLiteral("Select SidAct_BaseImp from Form_Sid3_Act where Sid_ID = %1 and "
+                                           "SidAct_Codigo = '990002'")
+                                .arg(septiembre))
+                      .toDouble(),
+                  2300.75);
+        // The same by the button's shortcut, Alt+G.
+        f->Lst_Periodos->setCurrentRow(fila(f, septiembre));
+        Escribir(*f->TDBGrid1, 1, ColBaseImp, QStringLiteral("1.234,56"));
+        ASSERT_TRUE(f->TDBGrid1->Editando());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+        QTest::qWait(250); // a button's shortcut clicks it a moment later
+        EXPECT_EQ(C().Valor(QStringLiteral("Select SidAct_BaseImp from Form_Sid3_Act where Sid_ID = %1 and "
+                                           "SidAct_Codigo = '990002'")
+                                .arg(septiembre))
+                      .toDouble(),
+                  1234.56);
+        f->Lst_Periodos->setCurrentRow(fila(f, septiembre));
+        Escribir(*f->TDBGrid1, 1, ColBaseImp, QStringLiteral("2.300,75"));
+        Tecla(Qt::Key_Return);
+        QTest::mouseClick(f->Cmd_Guardar, Qt::LeftButton);
+        f->Lst_Periodos->setCurrentRow(fila(f, septiembre));
+        guion.Olvidar();
+        guion.Impresora([this](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(base->Carpeta() + QStringLiteral("/salida.pdf"));
+            return true;
+        });
+        f->ImporteDepositado->setText(f->TotalContrib->text());
+        f->Cmd_Imprimir_Click();
+        ASSERT_GE(f->VSPrinter1()->PageCount(), 1) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+        EXPECT_NE(f->VSPrinter1()->Pagina(0).BuscarTexto(QStringLiteral("2.300,75")), nullptr);
+    }));
+}
+
+// ---- Annual return ---------------------------------------------------------------------------------
+
+TEST_F(EdicionGrillas, AnnualGridsKeepTypedFiguresAndPrintAsTheSameReturnWrittenStraight)
+{
+    using namespace CP02;
+    const qlonglong cmd = NuevoContribuyente(D());
+    const qlonglong cp01 = NuevaInscripcion(D(), cmd, QDate(2004, 1, 10));
+    NuevaActividad(D(), 1, cp01, QStringLiteral("11"), QStringLiteral("KIOSCO"), QDate(2001, 2, 1));
+    PrincipalCP02 principal;
+    principal.Cmd_ID->setText(QString::number(cmd));
+    principal.Lab_Contribuyente_Selecc->setText(QStringLiteral("PEREZ JUAN"));
+    Dlg::Guion guion;
+    CajasReales(guion);
+    const auto impresora = [&] {
+        guion.Impresora([](QPrinter& p) {
+            p.setPageSize(QPageSize(QPageSize::A4));
+            return true;
+        });
+    };
+    const QString numero = QStringLiteral("123456789");
+    const QString archivo = base->Carpeta() + QStringLiteral("/Archivos/CP02_") + numero + QStringLiteral(".txt");
+    QStringList tecleadas;
+    ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
+        f.Cmd_Alta_Click();
+        f.Entero(0)->setText(QStringLiteral("2004"));
+        f.Cmd_AcepPeriodo_Click();
+        f.NumEmpleados->setText(QStringLiteral("7"));
+        f.vsIndexTab1->setCurrentIndex(1);
+        // Activities: the base, every way (Enter moves down, Tab to the rate).
+        Recorrer(*f.TDBGrid1, f.TablaImpAnual, 0, ColBase, 3, kImportes, guion);
+        Recorrer(*f.TDBGrid1, f.TablaImpAnual, 0, ColAlicuota, 3, {{"3,5", "3,50", 3.5}}, guion);
+        Recorrer(*f.TDBGrid1, f.TablaImpAnual, 0, ColNumEmp, 3, {{"7", "", QStringLiteral("7")}}, guion);
+        EXPECT_NEAR(f.TablaImpAnual.Value(0, ColZirodozo).toDouble(), 12345678.91 * 3.5 / 100, 1e-6);
+
+        // Months: every typed column of July, and its payment date.
+        f.vsIndexTab1->setCurrentIndex(2);
+        for (int col : {ColBaseMes, ColAnticipo, ColMinimo, ColRetenciones, ColDepositos})
+            Recorrer(*f.TDBGrid2, f.TablaAnticipo, 6, col, 9, kImportes, guion);
+        Recorrer(*f.TDBGrid2, f.TablaAnticipo, 6, ColFechaPago, 9,
+                 {{"20/7/2004", "20/07/2004", QStringLiteral("20/07/2004")}}, guion);
+        // Six digits are completed by Enter only.
+        Escribir(*f.TDBGrid2, 6, ColFechaPago, QStringLiteral("200704"));
+        Tecla(Qt::Key_Return);
+        EXPECT_EQ(f.TablaAnticipo.Value(6, ColFechaPago).toString(), QStringLiteral("20/07/2004"));
+        // A bad payment date, Enter, and the message closed by Enter: the
+        // window and the grid go on, and the cell is empty.
+        FechaMala(*f.TDBGrid2, 7, ColFechaPago, QStringLiteral("1506"), QStringLiteral("El formato para la fecha es: "),
+                  guion, {Qt::Key_Return});
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_TRUE(f.TablaAnticipo.Value(7, ColFechaPago).toString().isEmpty());
+
+        guion.Olvidar();
+        impresora();
+        f.Cmd_Imprimir->click();
+        tecleadas = LineasArchivo(archivo, numero);
+        EXPECT_EQ(tecleadas.size(), 2) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+    }));
+    ASSERT_EQ(tecleadas.size(), 2);
+    // Stored as typed.
+    EXPECT_EQ(
+        C().Valor(QStringLiteral("Select CPIA_BaseImponible from Cp02_ImpAnual where CPIA_Codigo = '11'")).toDouble(),
+        12345678.91);
+    EXPECT_EQ(C().Valor(QStringLiteral("Select CPIA_Alicuota from Cp02_ImpAnual where CPIA_Codigo = '11'")).toDouble(),
+              3.5);
+    for (const char* columna :
+         {"CPAM_BaseImponible", "CPAM_AnticipDeter", "CPAM_ZirodozoMin", "CPAM_Retenciones", "CPAM_Depos"})
+        EXPECT_EQ(C().Valor(QStringLiteral("Select %1 from Cp02_AnticMin where CPAM_BaseImponible is not null")
+                                .arg(QLatin1String(columna)))
+                      .toDouble(),
+                  12345678.91)
+            << columna;
+    // The same figures written straight into the database print the same record.
+    C().Ejecutar(QStringLiteral("UPDATE Cp02_ImpAnual SET CPIA_BaseImponible = 12345678.91, CPIA_Alicuota = 3.5 "
+                                "WHERE CPIA_Codigo = '11';"
+                                "UPDATE Cp02_AnticMin SET CPAM_BaseImponible = 12345678.91, CPAM_AnticipDeter = "
+                                "12345678.91, CPAM_ZirodozoMin = 12345678.91, CPAM_Retenciones = 12345678.91, "
+                                "CPAM_Depos = 12345678.91 WHERE CPAM_BaseImponible is not null"));
+    QFile::remove(archivo);
+    QStringList escritas;
+    ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
+        guion.Olvidar();
+        impresora();
+        f.Cmd_Imprimir->click();
+        escritas = LineasArchivo(archivo, numero);
+    }));
+    EXPECT_EQ(escritas, tecleadas);
+    EXPECT_TRUE(tecleadas.value(0).contains(QLatin1String("12345678.91"))) << tecleadas.value(0).toStdString();
+}
+
+// ---- Registration ----------------------------------------------------------------------------------
+
+TEST_F(EdicionGrillas, RegistrationGridsTakeDatesAndExemptionsAndABadDateShowsOneMessage)
+{
+    MiModulo::Procesando = false;
+    D().Ejecutar(QStringLiteral("INSERT INTO CMD (CMD_Contribuyente) VALUES ('ACME SA')"), QStringLiteral("OK"));
+    const qlonglong cmd = D().UltimaClave();
+    D().Ejecutar(QStringLiteral("INSERT INTO Form_Cp01 (CMD_ID, CP01_Tramite, CP01_FechaPres, CP01_Personas, "
+                                "CP01_Contribuyente) VALUES (%1, '1 - Inscripción', #04/01/2003#, 'JURIDICAS', "
+                                "'ACME SA')")
+                     .arg(cmd),
+                 QStringLiteral("OK"));
+    EntradaCP01 e;
+    e.cmdId = cmd;
+    e.menuCP01Id = QString::number(D().UltimaClave());
+    e.personas = 1;
+    e.tramiteElegido = QStringLiteral("2 - Reinscripción");
+    Dlg::Guion guion;
+    CajasReales(guion);
+    auto f = std::make_unique<Frm_CP01>(e);
+    f->show();
+    f->Form_Activate();
+    QApplication::setActiveWindow(f.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    const std::vector<Valor> fechas = {{"311203", "31/12/2003", QStringLiteral("31/12/2003")},
+                                       {"31122003", "31/12/2003", QStringLiteral("31/12/2003")},
+                                       {"5-3-2003", "05/03/2003", QStringLiteral("05/03/2003")}};
+    const std::vector<Valor> exentos = {{"5", "", QStringLiteral("5")}, {"0", "", QStringLiteral("0")}};
+    XArrayDB* arrays[] = {&f->ArrayComercio1, &f->ArrayComercio2, &f->ArrayComercio3, &f->ArrayAperturas};
+    for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE("TDBGrid" + std::to_string(n));
+        Grilla* g = f->GrillaNumero(n);
+        XArrayDB& a = *arrays[n - 1];
+        ASSERT_GE(a.UpperBound(1), 3);
+        for (int r = 0; r < 3; ++r) {
+            a.SetValue(r, 0, QStringLiteral("35301%1").arg(r));
+            a.SetValue(r, 1, QStringLiteral("ACTIVIDAD %1").arg(r));
+        }
+        g->ReBind();
+        // The grid's page, shown as the user shows it.
+        for (QWidget* w = g; w && w != f.get(); w = w->parentWidget()) {
+            QWidget* pila = w->parentWidget();
+            if (auto* t = qobject_cast<QTabWidget*>(pila ? pila->parentWidget() : nullptr)) t->setCurrentWidget(w);
+            w->show();
+        }
+        ASSERT_TRUE(g->isVisible());
+        Recorrer(*g, a, 1, 5, 3, fechas, guion);
+        Recorrer(*g, a, 1, 7, 3, exentos, guion);
+        FechaMala(*g, 1, 5, QStringLiteral("3112"), QStringLiteral("El formato para la fecha es: "), guion,
+                  {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Down});
+    }
+}
+
+// ---- Credit notes ----------------------------------------------------------------------------------
+
+TEST_F(EdicionGrillas, CreditNoteListKeepsTypedTextsAmountsAndDatesAndTheDeclaredListsShowTextsAsStored)
+{
+    Ventana::FijarLineaDeComandos(QString());
+    const Agente agente = NuevoAgente(D());
+    Percepcion p;
+    p.factura = QStringLiteral("0004321");
+    const qlonglong per = NuevaPercepcion(D(), agente.cp01, p);
+    D().Ejecutar(QStringLiteral("UPDATE Form_AgentPercepcion SET AgPer_FechaDDJJ = ?, AgPer_DDJJNumForm = '0000052', "
+                                "AgPer_DDJJFechaPres = ? WHERE AgPer_ID = ?"),
+                 QStringLiteral("OK"), {QDate(2004, 7, 14), QDate(2004, 7, 14), per});
+    Dlg::Guion guion;
+    CajasReales(guion);
+    EntradaAgenCred e;
+    e.cmdId = agente.cmd;
+    e.contribuyente = QStringLiteral("AGENTE DE PRUEBA SA");
+    e.numAgenteRet = QStringLiteral("1234/5");
+    e.numAgentePer = QStringLiteral("5678/9");
+    e.cp01Id = QString::number(agente.cp01);
+    auto f = std::make_unique<Frm_AgenCred>(e);
+    f->show();
+    f->Form_Activate();
+    QApplication::setActiveWindow(f.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    // The declared list: the invoice and the return's number as stored, the
+    // amounts formatted.
+    ASSERT_EQ(f->TDB_Per->Columnas() > 9, true);
+    EXPECT_EQ(f->TDB_Per->TextoCelda(0, 1), QStringLiteral("0004321"));
+    EXPECT_EQ(f->TDB_Per->TextoCelda(0, 9), QStringLiteral("0000052"));
+    EXPECT_EQ(f->TDB_Per->TextoCelda(0, 5), QStringLiteral("30,00"));
+
+    f->TDB_Per->SetBookmark(0);
+    AlAbrirseModal(QStringLiteral("Frm_AgenCredAdd"), [](QWidget* w) {
+        auto* d = static_cast<Frm_AgenCredAdd*>(w);
+        d->Numero(0)->setText(QStringLiteral("10"));
+        d->Command2_Click();
+    });
+    f->Elegir(true);
+    f->Cmd_Guardar_Click();
+    f->Cmb_Buscar_Click();
+    ASSERT_EQ(f->Creditos().size(), 1u);
+    QApplication::setActiveWindow(f.get());
+    Grilla& g = *f->TDB_Credito;
+    ASSERT_TRUE(g.isVisible());
+    XArrayDB& a = *g.Array();
+    const auto guardado = [&](const char* columna) {
+        return C().Valor(QStringLiteral("Select %1 from Form_AgentCredito").arg(QLatin1String(columna)));
+    };
+    // The list's amounts are texts shown as typed; the stored value is the number.
+    std::vector<Valor> importes;
+    for (const Valor& v : kImportes) importes.push_back({v.tecleado, v.tecleado, QString::fromUtf8(v.tecleado)});
+    Recorrer(g, a, 0, 2, 0, importes, guion);
+    EXPECT_EQ(guardado("AgCre_Importe").toDouble(), 12345678.91);
+    Recorrer(g, a, 0, 1, 0, {{"0004321", "", QStringLiteral("0004321")}}, guion);
+    EXPECT_EQ(guardado("AgCre_NumFactura").toString(), QStringLiteral("0004321"));
+    Recorrer(g, a, 0, 3, 0, {{"05/03/2004", "", QStringLiteral("05/03/2004")}}, guion);
+    EXPECT_FALSE(guardado("AgCre_Fecha").isNull());
+}
+
+} // namespace

@@ -1,0 +1,243 @@
+// Amounts of ten million and more in the plan windows, typed key by key under
+// the program's regional profile: kept to the cent on screen, in the database,
+// on the slip and in its bar code; and whole numbers that are pasted or
+// written in, refused rather than turned into some other number.
+#include "helper_planes.h"
+#include "plans/Frm_IB08.h"
+#include "plans/Frm_IB09.h"
+#include "plans/Frm_PFP.h"
+#include "platform/AccesoDatos.h"
+#include "platform/Dialogos.h"
+#include "platform/Entorno.h"
+#include "platform/GrillaEnlazada.h"
+#include "platform/Regional.h"
+#include "platform/SimboloBarras.h"
+#include "platform/VSPrinter.h"
+#include "shell/AbrirModulos.h"
+#include "support/BaseTemporal.h"
+#include "support/Captura.h"
+#include "support/SqliteCrudo.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+void eventos()
+{
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+// Typed as a user types: the digits, the keypad point as decimal, then Tab.
+void Teclear(QLineEdit* caja, const QString& texto)
+{
+    QApplication::setActiveWindow(caja->window());
+    caja->setFocus();
+    eventos();
+    caja->selectAll();
+    QTest::keyClicks(caja, texto);
+    QTest::keyClick(caja, Qt::Key_Tab);
+    eventos();
+}
+
+struct Valor {
+    const char* tecleado;
+    const char* mostrado;
+    double guardado;
+};
+// Below ten million, just above it, and the largest a 12-character box takes.
+const Valor kValores[] = {
+    {"9999999,99", "9.999.999,99", 9999999.99},
+    {"10000000.01", "10.000.000,01", 10000000.01},
+    {"999999999,99", "999.999.999,99", 999999999.99},
+};
+
+class CajasPlanes : public ConBaseTemporal {
+protected:
+    void SetUp() override
+    {
+        ConBaseTemporal::SetUp();
+        Entorno::FijarHoy(QDate(2004, 4, 30));
+        cmd = Contribuyente(base->Datos());
+        cp01 = Registro(base->Datos(), cmd, QDate(2004, 1, 5), QStringLiteral("27-30456789/4"),
+                        QStringLiteral("902-654321/05"));
+        principal = Principal(cmd);
+        AbrirModulos::EntregarCP01(QString::number(cp01));
+    }
+    void TearDown() override
+    {
+        Entorno::FijarHoy(QDate());
+        Entorno::FijarRnd({});
+        ConBaseTemporal::TearDown();
+    }
+    std::unique_ptr<Frm_PFP> AbrirPlanes()
+    {
+        auto w = std::make_unique<Frm_PFP>(principal.get());
+        w->show();
+        eventos();
+        return w;
+    }
+    // The entry panel filled but for the amounts.
+    void Datos(Frm_PFP& w, const QString& cuotas)
+    {
+        Teclear(w.Text2, QStringLiteral("plan"));
+        Teclear(w.Fecha[0], QStringLiteral("10/01/2004"));
+        Teclear(w.Fecha[1], QStringLiteral("15/03/2004"));
+        Teclear(w.Text1.at(1), QStringLiteral("N1"));
+        Teclear(w.Entero0, cuotas);
+    }
+    Regional::Alcance perfil{Regional::Perfil{}};
+    qlonglong cmd = 0, cp01 = 0;
+    std::unique_ptr<QWidget> principal;
+};
+
+TEST_F(CajasPlanes, EveryPlanAmountBoxKeepsTheCentOnScreenAndStored)
+{
+    const char* columnas[] = {"PFP_ImporteDeuda", "PFP_Tasa", "PFP_ImporteCuota", "PFP_ImporteAnticipo"};
+    Dlg::Guion guion;
+    auto w = AbrirPlanes();
+    for (const Valor& v : kValores) {
+        if (!w->EnIngreso()) w->Command2_Click();
+        Datos(*w, QStringLiteral("12"));
+        for (QLineEdit* caja : w->Numero) {
+            Teclear(caja, QString::fromLatin1(v.tecleado));
+            EXPECT_EQ(caja->text(), QString::fromLatin1(v.mostrado)) << caja->objectName().toStdString();
+        }
+        if (v.guardado > 1e8) {
+            GuardarCaptura(w.get(), QStringLiteral("planes_importes"));
+        }
+        w->Salir_Click();
+        ASSERT_FALSE(w->EnIngreso()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+        for (const char* c : columnas)
+            EXPECT_EQ(base->Crudo()
+                          .Valor(QStringLiteral("SELECT %1 FROM Form_PFP ORDER BY PFP_ID DESC LIMIT 1")
+                                     .arg(QString::fromLatin1(c)))
+                          .toDouble(),
+                      v.guardado)
+                << c << " " << v.tecleado;
+        // The list shows the newest plan first: rate, advance and instalment as stored.
+        for (int col : {1, 3, 4}) EXPECT_EQ(w->TDBGrid1->TextoCelda(0, col), QString::fromLatin1(v.mostrado)) << col;
+    }
+    EXPECT_TRUE(guion.Mensajes().isEmpty());
+}
+
+TEST_F(CajasPlanes, AnInstalmentOfTenMillionAndMoreIsShownWholeAndTheSlipRefusedOrExact)
+{
+    Dlg::Guion guion;
+    Entorno::FijarRnd([] { return 4566.5 / 9999999.0; });
+    for (const Valor& v : kValores) {
+        Plan(base->Datos(), cp01, 20, QDate(2004, 1, 15), v.guardado, 0, QStringLiteral("PFP-20"));
+        Frm_IB09 w(principal.get());
+        w.CP01_ID->setText(QString::number(cp01));
+        w.show();
+        eventos();
+        w.Combo1->setCurrentIndex(w.Combo1->findText(QStringLiteral("5")));
+        emit w.Combo1->activated(w.Combo1->currentIndex());
+        EXPECT_EQ(w.Numero.at(100)->text(), QString::fromLatin1(v.mostrado));
+        EXPECT_EQ(w.Numero.at(1)->text(), QString::fromLatin1(v.mostrado));
+        guion.Olvidar();
+        w.Cmd_Imprimir_Click();
+        VSPrinter& vp = *w.VSPrinter1();
+        if (v.guardado > 9999999.99) {
+            // The code holds nine digits of hundredths: no slip rather than a wrong one.
+            EXPECT_EQ(
+                guion.Mensajes(),
+                QStringList{QStringLiteral("Los importes o la cuota no caben en el código de barras del talón...")});
+            EXPECT_EQ(vp.PageCount(), 0);
+            continue;
+        }
+        ASSERT_EQ(vp.PageCount(), 2);
+        EXPECT_GE(vp.Pagina(0).Textos().count(QString::fromLatin1(v.mostrado)), 2);
+        const auto barras = vp.Pagina(0).CodigosBarras();
+        ASSERT_FALSE(barras.empty());
+        // Instalment amount and deposit, nine digits of hundredths each.
+        EXPECT_EQ(barras[0]->simbolo->texto.mid(25, 9), "999999999");
+        EXPECT_EQ(barras[0]->simbolo->texto.mid(42, 9), "999999999");
+    }
+}
+
+TEST_F(CajasPlanes, AHostileInstalmentCountIsRefusedNotStored)
+{
+    Dlg::Guion guion;
+    auto w = AbrirPlanes();
+    ASSERT_TRUE(w->EnIngreso());
+    Datos(*w, QStringLiteral("12"));
+    for (QLineEdit* caja : w->Numero) Teclear(caja, QStringLiteral("100"));
+    // Pasted: the key filter of the box refuses each of them whole.
+    for (const char* pegado : {"4e50", "2e4", "-3", "2,5", "12345"}) {
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(pegado));
+        w->Entero0->setFocus();
+        w->Entero0->selectAll();
+        QTest::keyClick(w->Entero0, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(w->Entero0->text(), "12") << pegado;
+    }
+    // Written in by other means, the save refuses it, says why and keeps the panel.
+    struct Caso {
+        const char* texto;
+        const char* causa;
+    } const casos[] = {
+        {"4e50", "\"4e50\" no es un número entero"},
+        {"2,5", "\"2,5\" no es un número entero"},
+        {"2147483648", "2147483648 está fuera del rango de la columna (de -2147483648 a 2147483647)"},
+        {"99999999999999999999", "99999999999999999999 está fuera del rango de la columna"},
+    };
+    for (const Caso& c : casos) {
+        guion.Olvidar();
+        w->Entero0->setText(QString::fromLatin1(c.texto));
+        w->Salir_Click();
+        ASSERT_EQ(guion.Mensajes().size(), 1) << c.texto;
+        EXPECT_TRUE(guion.Mensajes().at(0).startsWith(
+            QStringLiteral(
+                "Error al acceder a la base de datos...\r\nValor no válido para la columna PFP_CantCuotas: ") +
+            QString::fromUtf8(c.causa)))
+            << guion.Mensajes().at(0).toStdString();
+        EXPECT_TRUE(w->EnIngreso()) << c.texto;
+        EXPECT_EQ(w->Entero0->text(), QString::fromLatin1(c.texto));
+        EXPECT_EQ(base->Crudo().Valor(QStringLiteral("SELECT COUNT(*) FROM Form_PFP")).toInt(), 0) << c.texto;
+    }
+    // A count the column holds, grouped or with a zero fraction, is stored as the number it is.
+    for (const char* bueno : {"1.000", "12,00"}) {
+        guion.Olvidar();
+        if (!w->EnIngreso()) {
+            w->Command2_Click();
+            Datos(*w, QStringLiteral("1"));
+        }
+        w->Entero0->setText(QString::fromLatin1(bueno));
+        w->Salir_Click();
+        EXPECT_TRUE(guion.Mensajes().isEmpty()) << bueno;
+    }
+    EXPECT_EQ(base->Crudo()
+                  .Valor(QStringLiteral("SELECT GROUP_CONCAT(PFP_CantCuotas) FROM (SELECT PFP_CantCuotas FROM Form_PFP "
+                                        "ORDER BY PFP_ID)"))
+                  .toString(),
+              "1000,12");
+}
+
+TEST_F(CajasPlanes, TheOneOffSlipKeepsAmountsUpToItsFifteenCharacters)
+{
+    Entorno::FijarHoy(QDate(2004, 7, 20));
+    Registro(base->Datos(), cmd, QDate(2004, 1, 1), QStringLiteral("27-30456789/4"), QStringLiteral("903-112233/07"));
+    Dlg::Guion guion;
+    Frm_IB08 w(principal.get());
+    ASSERT_TRUE(w.Form_Load());
+    w.show();
+    eventos();
+    const Valor valores[] = {
+        {"9999999,99", "9.999.999,99", 0},
+        {"10000000.01", "10.000.000,01", 0},
+        {"999999999999,99", "999.999.999.999,99", 0},
+    };
+    Teclear(w.Numero.at(1), QStringLiteral("0"));
+    for (const Valor& v : valores) {
+        Teclear(w.Numero.at(0), QString::fromLatin1(v.tecleado));
+        Teclear(w.Numero.at(2), QStringLiteral("0"));
+        EXPECT_EQ(w.Numero.at(0)->text(), QString::fromLatin1(v.mostrado));
+        EXPECT_EQ(w.Numero.at(100)->text(), QString::fromLatin1(v.mostrado));
+    }
+}
+
+} // namespace

@@ -1,0 +1,212 @@
+// The typing width of a box and what a paste may put into it: the width limits
+// what the user types or pastes, never the text the program writes back, and a
+// paste passes the same key filter as typing, character by character.
+#include "platform/Regional.h"
+#include "platform/Utilidades.h"
+#include "platform/Ventana.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+class VentanaCajas : public Ventana {
+public:
+    VentanaCajas()
+    {
+        SetVentanaDeDatos(true);
+        auto* l = new QVBoxLayout(this);
+        auto caja = [&](const char* nombre, int ancho) {
+            auto* e = new QLineEdit(this);
+            e->setObjectName(QString::fromLatin1(nombre));
+            FijarAnchoTecleo(e, ancho);
+            l->addWidget(e);
+            return e;
+        };
+        numero = caja("Numero_0", 12);
+        importe = caja("Importe_0", 12);
+        entero = caja("Entero_0", 4);
+        texto = caja("Text1_0", 5);
+    }
+    QLineEdit* numero;
+    QLineEdit* importe;
+    QLineEdit* entero;
+    QLineEdit* texto;
+
+protected:
+    void Control_KeyPress(QWidget* control, int& tecla) override
+    {
+        const QString base = NombreBase(control);
+        Utilidades u;
+        if (base == QLatin1String("Numero"))
+            tecla = u.TeclaNumero(control, tecla);
+        else if (base == QLatin1String("Importe"))
+            tecla = u.TeclaImporte(control, tecla);
+        else if (base == QLatin1String("Entero"))
+            tecla = u.TeclaEntero(control, tecla);
+        Ventana::Control_KeyPress(control, tecla);
+    }
+};
+
+class CajasTecleo : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        w.show();
+        QApplication::processEvents();
+    }
+    void Enfocar(QLineEdit* e)
+    {
+        QApplication::setActiveWindow(&w);
+        e->setFocus();
+        QApplication::processEvents();
+        e->selectAll();
+    }
+    // Ctrl+V with the text on the clipboard.
+    void Pegar(QLineEdit* e, const QString& texto)
+    {
+        QGuiApplication::clipboard()->setText(texto);
+        QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+    }
+    Regional::Alcance perfil{Regional::Perfil{}};
+    VentanaCajas w;
+};
+
+TEST_F(CajasTecleo, TheWidthLimitsTypingNotTheTextTheProgramWritesBack)
+{
+    Enfocar(w.numero);
+    QTest::keyClicks(w.numero, QStringLiteral("23456789,12"));
+    EXPECT_EQ(w.numero->text(), "23456789,12");
+    // The program writes the amount back grouped: longer than the width, kept whole.
+    w.numero->setText(QStringLiteral("23.456.789,12"));
+    EXPECT_EQ(w.numero->text(), "23.456.789,12");
+    // Typing into the full box adds nothing, also past a text longer than the width.
+    w.numero->end(false);
+    QTest::keyClicks(w.numero, QStringLiteral("3"));
+    EXPECT_EQ(w.numero->text(), "23.456.789,12");
+    // Typing over a selection replaces it; Backspace always works.
+    w.numero->selectAll();
+    QTest::keyClicks(w.numero, QStringLiteral("999999999,99"));
+    EXPECT_EQ(w.numero->text(), "999999999,99");
+    QTest::keyClicks(w.numero, QStringLiteral("9"));
+    EXPECT_EQ(w.numero->text(), "999999999,99");
+    QTest::keyClick(w.numero, Qt::Key_Backspace);
+    EXPECT_EQ(w.numero->text(), "999999999,9");
+    // The width counts characters, whatever the key filter turned them into.
+    Enfocar(w.texto);
+    QTest::keyClicks(w.texto, QStringLiteral("abcdefg"));
+    EXPECT_EQ(w.texto->text(), "ABCDE");
+}
+
+TEST_F(CajasTecleo, APasteGoesThroughTheKeyFilterOrNotAtAll)
+{
+    struct Caso {
+        QLineEdit* VentanaCajas::*caja;
+        const char* antes;
+        const char* pegado;
+        const char* despues; // what the box holds afterwards
+    } const casos[] = {
+        // Whole numbers: only digits, within the width.
+        {&VentanaCajas::entero, "", "12", "12"},
+        {&VentanaCajas::entero, "", "24\r\n", "24"},
+        {&VentanaCajas::entero, "7", "4e50", "7"},
+        {&VentanaCajas::entero, "7", "2e4", "7"},
+        {&VentanaCajas::entero, "7", "-3", "7"},
+        {&VentanaCajas::entero, "7", "2,5", "7"},
+        {&VentanaCajas::entero, "7", "12345", "7"},
+        {&VentanaCajas::entero, "7", "&H20", "7"},
+        {&VentanaCajas::entero, "7", "1\t2", "7"},
+        {&VentanaCajas::entero, "7", " 12", "7"},
+        // Amounts: the keypad point is the decimal comma, a grouped amount comes
+        // in without its grouping, anything else leaves the box as it was.
+        {&VentanaCajas::numero, "", "2.5", "2,5"},
+        {&VentanaCajas::numero, "", "-1.234,56", "-1234,56"},
+        {&VentanaCajas::numero, "", "23.456.789,12", "23456789,12"},
+        {&VentanaCajas::numero, "5", "1e3", "5"},
+        {&VentanaCajas::numero, "5", "(50)", "5"},
+        {&VentanaCajas::numero, "5", "1,2,3", "5"},
+        {&VentanaCajas::numero, "5", "1234567890123", "5"},
+        {&VentanaCajas::numero, "5", "1.23.456", "5"},
+        {&VentanaCajas::importe, "", "10.000.000,01", "10000000,01"},
+        {&VentanaCajas::importe, "5", "1,234", "5"},
+        // Text boxes: capitals as typed, cut by nothing but refused past the width.
+        {&VentanaCajas::texto, "", "abc", "ABC"},
+        {&VentanaCajas::texto, "X", "abcdef", "X"},
+    };
+    for (const Caso& c : casos) {
+        QLineEdit* e = w.*(c.caja);
+        Enfocar(e);
+        e->setText(QString::fromLatin1(c.antes));
+        e->selectAll();
+        Pegar(e, QString::fromLatin1(c.pegado));
+        EXPECT_EQ(e->text(), QString::fromLatin1(c.despues)) << e->objectName().toStdString() << " " << c.pegado;
+    }
+    // A refused paste leaves the selection the user had.
+    Enfocar(w.entero);
+    w.entero->setText(QStringLiteral("123"));
+    w.entero->setSelection(1, 1);
+    Pegar(w.entero, QStringLiteral("-"));
+    EXPECT_EQ(w.entero->text(), "123");
+    EXPECT_EQ(w.entero->selectedText(), "2");
+    // A paste at the cursor counts what is already there.
+    w.entero->setCursorPosition(3);
+    Pegar(w.entero, QStringLiteral("45"));
+    EXPECT_EQ(w.entero->text(), "123");
+    Pegar(w.entero, QStringLiteral("4"));
+    EXPECT_EQ(w.entero->text(), "1234");
+}
+
+TEST_F(CajasTecleo, TheMenuAndADropPasteThroughTheSameFilter)
+{
+    // The context menu's "Paste".
+    auto pegarConMenu = [&](QLineEdit* e, const QString& texto) {
+        QGuiApplication::clipboard()->setText(texto);
+        QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(2, 2), e->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(e, &ev);
+        QMenu* menu = nullptr;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<QMenu*>(t); m && m->isVisible()) menu = m;
+        ASSERT_NE(menu, nullptr);
+        int pegar = 0;
+        for (QAction* a : menu->actions())
+            if (a->text().startsWith(QLatin1String("&Paste"))) {
+                a->trigger();
+                ++pegar;
+            }
+        EXPECT_EQ(pegar, 1);
+        menu->close();
+    };
+    Enfocar(w.entero);
+    w.entero->clear();
+    pegarConMenu(w.entero, QStringLiteral("2e4"));
+    EXPECT_EQ(w.entero->text(), "");
+    pegarConMenu(w.entero, QStringLiteral("20"));
+    EXPECT_EQ(w.entero->text(), "20");
+
+    // A text dropped on the box.
+    auto soltar = [&](QLineEdit* e, const QString& texto) {
+        QMimeData datos;
+        datos.setText(texto);
+        const QPoint donde(e->width() - 2, 2);
+        QDragEnterEvent entra(donde, Qt::CopyAction | Qt::MoveAction, &datos, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(e, &entra);
+        QDropEvent ev(donde, Qt::CopyAction | Qt::MoveAction, &datos, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(e, &ev);
+    };
+    Enfocar(w.numero);
+    w.numero->setText(QStringLiteral("12"));
+    soltar(w.numero, QStringLiteral("-4e50"));
+    EXPECT_EQ(w.numero->text(), "12");
+    soltar(w.numero, QStringLiteral("3,5"));
+    EXPECT_EQ(w.numero->text(), "123,5");
+}
+
+} // namespace

@@ -1,0 +1,45 @@
+#pragma once
+// Reading a printed page's layout back from the print document's own list of
+// texts, rules and boxes: texts that overlap, texts crossed by a rule or a
+// box's edge, texts off the sheet, texts cut with "...". Each finding is one
+// readable line, so a test can print what it found on which page.
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+struct OperacionPagina;
+struct PaginaImpresa;
+class VSPrinter;
+
+namespace Maquetacion {
+
+// The part of a text where its glyphs are: its box without the line's
+// leading above the capitals and below the descenders, turned with the text.
+QRectF Cuerpo(const OperacionPagina& texto);
+
+// Every fault of the page's layout: two texts whose glyphs overlap, a rule or
+// a box's edge through the glyphs of a text (a vertical one only where it
+// meets a glyph, not a blank or a fill-in line of underscores), a text off
+// the sheet. Texts inside the area of a bar-code symbol are the symbol's; a
+// text in a light tint (a watermark behind the values) is not checked.
+QStringList Faltas(const PaginaImpresa& pagina);
+
+// The texts of the page that end in "...".
+QStringList Cortados(const PaginaImpresa& pagina);
+
+// Every page of the document, each fault prefixed by "page n: ".
+QStringList Faltas(const VSPrinter& vp);
+QStringList Cortados(const VSPrinter& vp);
+
+// Whether the glyphs of the text lie inside the rectangle (twips), with a
+// tolerance of `holgura` twips.
+bool Dentro(const OperacionPagina& texto, const QRectF& caja, double holgura = 1.0);
+
+// A string of `n` wide capitals ("W"), the widest text a field can hold.
+QString Ancho(int n);
+
+// Writes every page at 100 dpi into the folder ORMELA_CAPTURAS names, as
+// <prefijo>_<page>.png, for looking at them; nothing when it is unset.
+void Capturar(const VSPrinter& vp, const QString& prefijo);
+
+} // namespace Maquetacion
