@@ -12,6 +12,7 @@
 #include <QCursor>
 #include <QDateTime>
 #include <QFile>
+#include <cstdlib>
 #include <functional>
 
 namespace DeclaracionArchivos {
@@ -66,26 +67,37 @@ QString NoCabe(const FilaDeclaracion& f, const QString& campo, int ancho)
         QStringLiteral(" no cabe en los %1 dígitos del campo...").arg(ancho);
 }
 
+// CampoDigitos written at the end of a record: the records of a declaration
+// are built a hundred thousand at a time, field after field in one text.
+void AgregarDigitos(QString& r, const QString& texto, int ancho)
+{
+    const qsizetype inicio = r.size();
+    r.resize(inicio + ancho, QLatin1Char('0'));
+    QChar* campo = r.data() + inicio;
+    int k = ancho;
+    for (qsizetype i = texto.size() - 1; i >= 0 && k > 0; --i) {
+        const QChar c = texto.at(i);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) campo[--k] = c;
+    }
+}
+
 QString Agente(const QString& numAgente) { return CampoDigitos(numAgente, 5); }
 QString Numero(const QString& numero) { return CampoDigitos(numero, 7); }
 } // namespace
 
 QString CampoDigitos(const QString& texto, int ancho)
 {
-    QString digitos;
-    for (QChar c : texto)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digitos += c;
-    return (Ceros(ancho) + digitos).right(ancho);
+    // Filled from the right: the last `ancho` digits, zeros before them.
+    QString r;
+    AgregarDigitos(r, texto, ancho);
+    return r;
 }
 
 Campo CampoImporte(const QVariant& valor, int ancho, int decimales)
 {
     double n = 0;
     if (!ComoNumero(valor, n)) return {Ceros(ancho), true};
-    const QString picture = decimales > 0 ? QStringLiteral("0.") + QString(decimales, QLatin1Char('0')) : "0";
-    QString digitos;
-    for (QChar c : VB::Format(QVariant(n), picture))
-        if (c.isDigit()) digitos += c;
+    const QString digitos = VB::CifrasFijas(n, decimales);
     return {CampoDigitos(digitos, ancho), digitos.size() <= ancho};
 }
 
@@ -94,17 +106,19 @@ QString CampoFecha(const QVariant& valor, bool anioCompleto)
     const QDate d = ComoFecha(valor);
     const int ancho = anioCompleto ? 8 : 6;
     if (!d.isValid()) return Ceros(ancho);
-    const QString anio = QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
-    return CampoDigitos(
-        QStringLiteral("%1%2").arg(d.day(), 2, 10, QLatin1Char('0')).arg(d.month(), 2, 10, QLatin1Char('0')) +
-            (anioCompleto ? anio : anio.right(2)),
-        ancho);
+    const int anio = std::abs(d.year()) % (anioCompleto ? 10000 : 100);
+    const int cifras[] = {d.day() / 10, d.day() % 10, d.month() / 10, d.month() % 10, anio / 1000 % 10,
+                          anio / 100 % 10, anio / 10 % 10, anio % 10};
+    QString r(ancho, QLatin1Char('0'));
+    for (int i = 0; i < 4; ++i) r[i] = QLatin1Char(char('0' + cifras[i]));
+    for (int i = 4; i < ancho; ++i) r[i] = QLatin1Char(char('0' + cifras[i + 8 - ancho]));
+    return r;
 }
 
 QString CampoSigno(const QVariant& valor)
 {
     double n = 0;
-    return ComoNumero(valor, n) && n < 0 ? QStringLiteral("-") : QStringLiteral(" ");
+    return QString(QLatin1Char(ComoNumero(valor, n) && n < 0 ? '-' : ' '));
 }
 
 Registro CabeceraIB16(const QString& numAgente, const QString& numero, const QString& total)
@@ -124,10 +138,17 @@ Registro DetalleIB16(const QString& numAgente, const QString& numero, const Fila
     if (!alicuota.cabe) return {{}, NoCabe(f, QStringLiteral("La alícuota"), 6)};
     const Campo importe = CampoImporte(f.importe, 15);
     if (!importe.cabe) return {{}, NoCabe(f, QStringLiteral("El importe retenido"), 15)};
-    return {Agente(numAgente) + Numero(numero) + QStringLiteral("2") + CampoDigitos(TextoDe(f.ibrutos), 11) +
-                CampoDigitos(TextoDe(f.cuit), 11) + CampoDigitos(TextoDe(f.comprobante), 7) +
-                CampoFecha(f.fecha, false) + alicuota.texto + importe.texto + CampoSigno(f.importe),
-            {}};
+    // Appended in place: a declaration writes this record a hundred thousand times.
+    QString r;
+    r.reserve(70);
+    AgregarDigitos(r, numAgente, 5);
+    AgregarDigitos(r, numero, 7);
+    r.append(QLatin1Char('2'));
+    AgregarDigitos(r, TextoDe(f.ibrutos), 11);
+    AgregarDigitos(r, TextoDe(f.cuit), 11);
+    AgregarDigitos(r, TextoDe(f.comprobante), 7);
+    r.append(CampoFecha(f.fecha, false)).append(alicuota.texto).append(importe.texto).append(CampoSigno(f.importe));
+    return {r, {}};
 }
 
 Registro RegistroAP02(const QString& numAgente, const QString& numero, const FilaDeclaracion& f)
@@ -136,11 +157,17 @@ Registro RegistroAP02(const QString& numAgente, const QString& numero, const Fil
     if (!base.cabe) return {{}, NoCabe(f, QStringLiteral("La base imponible"), 9)};
     const Campo importe = CampoImporte(f.importe, 9);
     if (!importe.cabe) return {{}, NoCabe(f, QStringLiteral("El importe percibido"), 9)};
-    return {Agente(numAgente) + Numero(numero) + Numero(numero) + CampoDigitos(TextoDe(f.ibrutos), 11) +
-                CampoDigitos(TextoDe(f.cuit), 11) + CampoFecha(f.fecha, true) +
-                CampoDigitos(TextoDe(f.comprobante), 13) + base.texto + CampoSigno(f.baseImponible) + importe.texto +
-                CampoSigno(f.importe),
-            {}};
+    QString r;
+    r.reserve(82);
+    AgregarDigitos(r, numAgente, 5);
+    AgregarDigitos(r, numero, 7);
+    AgregarDigitos(r, numero, 7);
+    AgregarDigitos(r, TextoDe(f.ibrutos), 11);
+    AgregarDigitos(r, TextoDe(f.cuit), 11);
+    r.append(CampoFecha(f.fecha, true));
+    AgregarDigitos(r, TextoDe(f.comprobante), 13);
+    r.append(base.texto).append(CampoSigno(f.baseImponible)).append(importe.texto).append(CampoSigno(f.importe));
+    return {r, {}};
 }
 
 // ---- Files ----------------------------------------------------------------------
@@ -172,22 +199,24 @@ bool Filas(const EntradaDeclaracion& e, bool retencion, std::vector<FilaDeclarac
         QStringLiteral("DDJJNumForm = ? ") + QStringLiteral(" ORDER BY ") + k.fecha + QStringLiteral(", ") + k.p +
         QStringLiteral("ID ");
     filas.clear();
-    Recordset rs;
-    if (MiModulo::Datos().AbrirConsulta(sql, rs, {e.numeroFormulario}) != 1) {
-        if (error) *error = MiModulo::Datos().UltimoError();
-        return false;
-    }
-    for (; !rs.Eof(); rs.MoveNext()) {
+    // Stepped row by row: a large agent's declaration takes a hundred thousand rows.
+    LectorConsulta lector(MiModulo::Datos(), sql, {e.numeroFormulario});
+    while (lector.Siguiente()) {
         FilaDeclaracion f;
-        f.contribuyente = rs.Texto(k.p + QStringLiteral("Contribuyente"));
-        f.ibrutos = rs.Campo(k.p + QStringLiteral("IBrutos"));
-        f.cuit = rs.Campo(k.p + QStringLiteral("CUIT"));
-        f.comprobante = rs.Campo(k.comprobante);
-        f.fecha = rs.Campo(k.fecha);
-        f.alicuota = rs.Campo(k.p + QStringLiteral("Alicuota"));
-        f.baseImponible = rs.Campo(k.p + QStringLiteral("BaseImp"));
-        f.importe = rs.Campo(k.importe);
-        filas.push_back(f);
+        f.ibrutos = lector.Campo(0);
+        f.cuit = lector.Campo(1);
+        f.comprobante = lector.Campo(2);
+        f.fecha = lector.Campo(3);
+        f.importe = lector.Campo(4);
+        f.alicuota = lector.Campo(5);
+        f.baseImponible = lector.Campo(6);
+        f.contribuyente = lector.Campo(7).toString();
+        filas.push_back(std::move(f));
+    }
+    if (!lector.Error().isEmpty()) {
+        filas.clear();
+        if (error) *error = lector.Error();
+        return false;
     }
     return true;
 }

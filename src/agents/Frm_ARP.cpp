@@ -1197,8 +1197,15 @@ void Frm_ARP::imprimirDeclaracion()
     Ocupado ocupado(ocupado_);
     const PagosARP::Declaracion d = DeclaracionActual();
     MostrarMensaje(QStringLiteral("Buscando número de DDJJ..."), 0);
-    NumeroFormulario = PagosARP::BuscarNumero(MiModulo::Datos(), d);
+    const std::optional<QString> hallado = PagosARP::BuscarNumero(MiModulo::Datos(), d);
     OcultarMensaje();
+    if (!hallado) {
+        // Unread is not "none": the period may hold a number already.
+        Dlg::MsgBox(kErrorDatos + QStringLiteral("\r\n") + MiModulo::Datos().UltimoError(), Dlg::vbOKOnly, QString(),
+                    this);
+        return;
+    }
+    NumeroFormulario = *hallado;
     if (NumeroFormulario.isEmpty())
         NumeroFormulario = PagosARP::NumeroNuevo(
             MiModulo::Datos(), [] { return Formularios::NumeroFormulario(9999999, QStringLiteral("0000000")); },
@@ -1211,12 +1218,14 @@ void Frm_ARP::imprimirDeclaracion()
     {
         Espera espera(this);
         MostrarMensaje(QStringLiteral("Procesando Pagos del período"), 0);
-        const bool hecho = PagosARP::Marcar(MiModulo::Datos(), d, NumeroFormulario, Entorno::Hoy());
+        QString motivo;
+        const bool hecho = PagosARP::Marcar(MiModulo::Datos(), d, NumeroFormulario, Entorno::Hoy(), &motivo);
         OcultarMensaje();
         if (!hecho) {
             Vista->hide();
             Dlg::MsgBox(QStringLiteral("Declaración Jurada cancelada por sistema...\r\n\r\nSe detectaron errores en "
-                                       "el acceso a datos..."),
+                                       "el acceso a datos...") +
+                            (motivo.isEmpty() ? QString() : QStringLiteral("\r\n") + motivo),
                         Dlg::vbCritical, QString(), this);
             return;
         }

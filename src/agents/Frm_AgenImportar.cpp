@@ -148,7 +148,7 @@ bool Frm_AgenImportar::Form_Activate()
     }
     TDBGridMuestra->AplicarColumnas();
 
-    const QString archivo = Dlg::AbrirArchivo(TituloDialogo(MiTabla), QString(), MiModulo::MiPath, this);
+    const QString archivo = Dlg::AbrirArchivo(TituloDialogo(MiTabla), QString(), MiModulo::MiPath, this, kAyuda);
     if (archivo.isEmpty()) {
         cerrar();
         return false;

@@ -255,13 +255,18 @@ void Frm_Claves::Form_Activate()
     Recordset rs;
     bool hayFila = false;
     QVariant form;
-    if (datos.AbrirConsulta(QStringLiteral("Select CP01_FormCP01 FROM Form_Cp01 Where CMD_ID = ? AND CP01_ID = ?"), rs,
-                            {n, m}) == 1 &&
-        !rs.Eof()) {
+    const bool leida =
+        datos.AbrirConsulta(QStringLiteral("Select CP01_FormCP01 FROM Form_Cp01 Where CMD_ID = ? AND CP01_ID = ?"), rs,
+                            {n, m}) == 1;
+    if (leida && !rs.Eof()) {
         hayFila = true;
         form = rs.Campo(0);
     }
-    const bool inscripcion = ClavesReglas::EsInscripcion(hayFila, form);
+    // Unread is not "no filing": the identity is not opened for editing then.
+    if (!leida)
+        Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos...\r\n") + datos.UltimoError(), Dlg::vbOKOnly,
+                    QString(), this);
+    const bool inscripcion = !leida || ClavesReglas::EsInscripcion(hayFila, form);
     Chk_Form_Cp01->setChecked(inscripcion);
     if (!inscripcion) abrirIdentidad();
 

@@ -4,6 +4,7 @@
 #include "platform/Cp1252.h"
 #include "platform/Dialogos.h"
 #include "platform/Dinero.h"
+#include "platform/LecturaValores.h"
 #include "platform/Regional.h"
 #include "platform/Transaccion.h"
 #include "platform/VB.h"
@@ -74,77 +75,16 @@ private:
     int pos_ = 0;
 };
 
-bool Digito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
-
-int Dig(QStringView t, int i) { return t.at(i).unicode() - '0'; }
-
-// A date written exactly as the profile's short date "dd/MM/yyyy" writes it,
-// read without the general rule (the common case of an import file); any
-// other text, or a day that does not exist, goes to VB::CDate.
-QDate LeerFecha(QStringView t, const Regional::Perfil& perfil)
+// The window's boxes: base and amount take no "-" and twelve whole digits
+// (TeclaImporte); the rate takes a leading "-" and six (TeclaNumero). Further
+// decimals are read and then cut by the caller, as the register stores them.
+LecturaValores::ReglaImporte ReglaDe(Importe clase)
 {
-    if (t.size() == 10 && perfil.fechaCorta == QLatin1String("dd/MM/yyyy") && perfil.separadorFecha.size() == 1) {
-        const QChar sep = perfil.separadorFecha.at(0);
-        bool forma = t.at(2) == sep && t.at(5) == sep;
-        for (int i : {0, 1, 3, 4, 6, 7, 8, 9}) forma = forma && Digito(t.at(i));
-        if (forma) {
-            const QDate d(Dig(t, 6) * 1000 + Dig(t, 7) * 100 + Dig(t, 8) * 10 + Dig(t, 9), Dig(t, 3) * 10 + Dig(t, 4),
-                          Dig(t, 0) * 10 + Dig(t, 1));
-            if (d.isValid() && d.year() >= 100) return d;
-        }
-    }
-    return VB::CDate(t.toString());
-}
-
-// A number in the plain regional form ("2.500,00", "-1,5", "37"): optional
-// "-", digits grouped by threes or not grouped, then the decimal symbol and
-// digits. Gives the full value and the value cut to `decimales`, both as the
-// general rules would (VB::CDbl, FormatoNumero); false for any other text,
-// which the caller then reads by those rules.
-bool LeerNumeroSimple(QStringView t, const Regional::Perfil& perfil, int decimales, double& valor, double& cortado)
-{
-    const int n = int(t.size());
-    if (perfil.separadorDecimal.size() != 1 || perfil.separadorMiles.size() != 1 || n == 0 || n > 40) return false;
-    const QChar dec = perfil.separadorDecimal.at(0), mil = perfil.separadorMiles.at(0);
-    char buf[48];
-    int k = 0, i = 0;
-    const bool negativo = t.at(0) == QLatin1Char('-');
-    if (negativo) ++i;
-    int grupo = -1, primeros = 0; // digits since the last grouping symbol (-1: none yet), digits before it
-    for (; i < n && t.at(i) != dec; ++i) {
-        const QChar c = t.at(i);
-        if (Digito(c)) {
-            buf[k++] = char(c.unicode());
-            if (grupo >= 0)
-                ++grupo;
-            else
-                ++primeros;
-        } else if (c == mil) {
-            if ((grupo < 0 && (primeros == 0 || primeros > 3)) || (grupo >= 0 && grupo != 3)) return false;
-            grupo = 0;
-        } else {
-            return false;
-        }
-    }
-    if (k == 0 || (grupo >= 0 && grupo != 3)) return false;
-    buf[k++] = '.';
-    const int inicio = k;
-    if (i < n) {
-        for (++i; i < n; ++i) {
-            if (!Digito(t.at(i))) return false;
-            buf[k++] = char(t.at(i).unicode());
-        }
-        if (k == inicio) return false;
-    }
-    const int corte = std::min(k, inicio + decimales);
-    if (std::from_chars(buf, buf + k, valor).ec != std::errc() ||
-        std::from_chars(buf, buf + corte, cortado).ec != std::errc())
-        return false;
-    if (negativo) {
-        valor = -valor;
-        cortado = -cortado;
-    }
-    return true;
+    LecturaValores::ReglaImporte r;
+    r.negativo = clase == Importe::Alicuota;
+    r.enteros = clase == Importe::Alicuota ? 6 : 12;
+    r.decimales = -1;
+    return r;
 }
 
 } // namespace
@@ -182,12 +122,19 @@ Columna DescribirColumna(const QString& nombre, int tipoAdo, int tamano)
     return c;
 }
 
+bool RegistroImportable(const QString& tabla, const QString& clave)
+{
+    auto igual = [](const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; };
+    return (igual(tabla, "Form_AgentRetencion") && igual(clave, "AgRet_ID")) ||
+        (igual(tabla, "Form_AgentPercepcion") && igual(clave, "AgPer_ID"));
+}
+
 bool LeerEstructura(AccesoDatos& datos, const QString& tabla, const QString& clave, Estructura& e)
 {
     e = Estructura{};
-    if (!Esquema::TablaPermitida(tabla)) return false;
-    for (QChar ch : clave)
-        if (!ch.isLetterOrNumber() && ch != QLatin1Char('_')) return false;
+    // Only the two registers: any other table of the program would take rows
+    // made from a file the user chose.
+    if (!RegistroImportable(tabla, clave) || !Esquema::TablaPermitida(tabla)) return false;
     Recordset rs;
     const QString sql = QStringLiteral("Select * From %1 Where %2 = 0 ").arg(tabla, clave);
     if (datos.AbrirConsulta(sql, rs) != 1 || rs.State() != Recordset::adStateOpen) return false;
@@ -229,6 +176,12 @@ Revision RevisarLinea(const Estructura& e, const QString& linea, bool conCeldas)
     const Regional::Perfil& perfil = Regional::Actual();
     const QString limpia = LimpiarLinea(linea);
     Campos campos(limpia);
+    // A control character (a NUL, a stray line break, a byte Windows-1252
+    // leaves undefined) would be stored unseen: the record is refused.
+    if (const int lugar = LecturaValores::PrimerControl(limpia); lugar > 0) {
+        r.mensaje += QStringLiteral("Carácter de control en la posición %1 - ").arg(lugar);
+        r.rechazado = true;
+    }
     double base = 0, tasa = 0, monto = 0;
     int celdaMonto = -1;
     for (const Columna& c : e.columnas) {
@@ -250,10 +203,10 @@ Revision RevisarLinea(const Estructura& e, const QString& linea, bool conCeldas)
                 r.mensaje += c.cuit ? QStringLiteral("CUIT no Válido - ") : QStringLiteral("N°IB no Válido - ");
             }
         } else if (c.tipo == Tipo::Fecha) {
-            const QDate d = LeerFecha(vista, perfil);
-            if (d.isValid()) {
-                r.valores << d;
-                if (conCeldas) celda = VB::CStr(d);
+            const LecturaValores::Fecha f = LecturaValores::LeerFecha(vista, QDate(), perfil);
+            if (f.ok) {
+                r.valores << f.dia;
+                if (conCeldas) celda = VB::CStr(f.dia);
             } else {
                 r.valores << QVariant();
                 celda = QStringLiteral("Error");
@@ -262,15 +215,11 @@ Revision RevisarLinea(const Estructura& e, const QString& linea, bool conCeldas)
         } else if (c.tipo == Tipo::Numero) {
             // Stored cut, not rounded: a rate keeps the four decimals the window shows.
             const int decimales = c.importe == Importe::Alicuota ? 4 : 2;
-            double v = 0, cortado = 0;
-            bool ok = LeerNumeroSimple(vista, perfil, decimales, v, cortado);
-            if (!ok) {
-                const QString campo = vista.toString();
-                v = VB::CDbl(campo, &ok);
-                if (ok) cortado = MiModulo::FormatoNumero(campo, decimales, QString()).toDouble();
-            }
+            const LecturaValores::Importe n = LecturaValores::LeerImporte(vista, ReglaDe(c.importe), perfil);
+            const bool ok = n.ok;
+            const double v = n.valor;
             if (ok) {
-                r.valores << cortado;
+                r.valores << n.Cortado(decimales);
                 if (conCeldas) celda = c.importe == Importe::Alicuota ? FormatoAlicuota(v) : FormatoImporte(v);
                 if (c.importe == Importe::Base) base = v;
                 if (c.importe == Importe::Alicuota) tasa = v;
@@ -345,14 +294,8 @@ bool LectorLineas::Siguiente(QString& linea)
                      .arg(kLineaMaxima);
         return false;
     }
-    if (primera_) {
-        primera_ = false;
-        if (buf.startsWith("\xEF\xBB\xBF")) {
-            utf8_ = true;
-            buf.remove(0, 3);
-        }
-    }
-    linea = utf8_ ? QString::fromUtf8(buf) : Cp1252::Decodificar(buf);
+    linea = Cp1252::DecodificarLinea(buf, primera_);
+    primera_ = false;
     return true;
 }
 
@@ -412,6 +355,7 @@ bool Importador::cancelado() { return cancelLocal_ || (Cancelado && Cancelado())
 
 Resultado Importador::Importar(const QString& archivo)
 {
+    if (cp01Id_ <= 0) return sinRegistro();
     QFile f(archivo);
     if (!f.open(QIODevice::ReadOnly)) {
         // Nothing is begun.
@@ -423,10 +367,23 @@ Resultado Importador::Importar(const QString& archivo)
     return Importar(f, f.size());
 }
 
+Resultado Importador::sinRegistro()
+{
+    // A row that hangs on no registration row would be found by no search:
+    // refused as the register's save refuses it.
+    preguntar(QStringLiteral("Error al guardar los datos..."), Dlg::vbOKOnly);
+    return Resultado{};
+}
+
 Resultado Importador::Importar(QIODevice& dev, qint64 tamano)
 {
     Resultado res;
     cancelLocal_ = false;
+    if (cp01Id_ <= 0) return sinRegistro();
+    if (!RegistroImportable(e_.tabla, e_.clave)) {
+        preguntar(QStringLiteral("Error al acceder a la base de datos..."), Dlg::vbOKOnly);
+        return res;
+    }
     Transaccion t(datos_);
     if (!t.Iniciada()) {
         preguntar(QStringLiteral("Error al iniciar la transacción, operación cancelada..."), Dlg::vbInformation);
@@ -466,6 +423,12 @@ Resultado Importador::Importar(QIODevice& dev, qint64 tamano)
                 r.valores.prepend(cp01Id_);
                 if (insercion.Ejecutar(r.valores)) {
                     ++res.insertados;
+                } else if (insercion.FalloDeBase() || t.Terminada()) {
+                    // Not this record's fault: the disk, the file or a lock. The
+                    // database may already have undone the run, and every later
+                    // row would be stored on its own: the import ends here.
+                    res.errorBase = insercion.Error();
+                    detener = true;
                 } else if (preguntar(QStringLiteral("Registro=%1 Desea continuar...").arg(res.lineas),
                                      Dlg::vbYesNo | Dlg::vbInformation) == Dlg::vbYes) {
                     ++res.rechazados;
@@ -495,6 +458,15 @@ Resultado Importador::Importar(QIODevice& dev, qint64 tamano)
         res.cancelado = cancelado();
     }
 
+    if (!res.errorBase.isEmpty()) {
+        t.Deshacer();
+        res.insertados = 0;
+        preguntar(QStringLiteral("Error al acceder a la base de datos...") + CrLf + res.errorBase + CrLf +
+                      QStringLiteral("Ningún registro fue incorporado a la base..."),
+                  Dlg::vbCritical);
+        return res;
+    }
+
     if (res.falloLectura) {
         preguntar(QStringLiteral("%1 registros leídos...").arg(res.insertados) + CrLf +
                       QStringLiteral("Lectura interrumpida en la línea %1: el resto del archivo no fue leído...")
@@ -516,12 +488,18 @@ Resultado Importador::Importar(QIODevice& dev, qint64 tamano)
     const int respuesta = preguntar(
         QStringLiteral("Desea Incorporar Definitivamente los %1 Registros Leídos a la Base...?").arg(res.insertados),
         Dlg::vbYesNo | Dlg::vbQuestion | Dlg::vbDefaultButton2, QStringLiteral("Confirmar Transferencia..."));
-    if (respuesta == Dlg::vbYes) {
+    if (respuesta == Dlg::vbYes && res.insertados == 0) {
+        // Nothing to incorporate: nothing is reported as incorporated.
+        res.confirmado = true;
+        t.Deshacer();
+        preguntar(QStringLiteral("Ningún registro fue incorporado a la base..."), Dlg::vbInformation);
+    } else if (respuesta == Dlg::vbYes) {
         res.confirmado = true;
         if (t.Confirmar()) {
             res.guardado = true;
             preguntar(QStringLiteral("Datos Incorporados Satisfactoriamente en la Base..."), Dlg::vbInformation);
         } else {
+            res.errorBase = t.Error();
             preguntar(QStringLiteral("Error al confirmar la transferencia: ningún registro fue incorporado a la "
                                      "base...") +
                           CrLf + t.Error(),

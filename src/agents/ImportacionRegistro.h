@@ -40,9 +40,11 @@ struct Estructura {
     int DatosCount() const; // columns that get a value (not marks)
 };
 
+// Whether the table and key name one of the two registers.
+bool RegistroImportable(const QString& tabla, const QString& clave);
 // Reads the columns with "Select * From <tabla> Where <clave> = 0" (no row
-// comes back). False when the table is not one of the program's or the query
-// does not open.
+// comes back). False when the table is not one of the two registers or the
+// query does not open.
 bool LeerEstructura(AccesoDatos& datos, const QString& tabla, const QString& clave, Estructura& e);
 
 // Builds a column's description from what the database reports.
@@ -86,10 +88,10 @@ QString MensajeRechazo(qint64 linea, const Revision& r);
 
 // ---- Reading the file --------------------------------------------------------
 
-// Reads a file line by line as the import sees it: Windows-1252 bytes, or
-// UTF-8 when the file begins with its byte-order mark; CR LF (or LF) ends a
-// line, the last needs none. A line longer than kLineaMaxima bytes is never
-// read whole: it stops the reading as a failure.
+// Reads a file line by line as the import sees it: each line as UTF-8 when it
+// is valid UTF-8 (a leading byte-order mark dropped), else as Windows-1252, as
+// the monthly import reads; CR LF (or LF) ends a line, the last needs none. A line longer than kLineaMaxima bytes is
+// never read whole: it stops the reading as a failure.
 class LectorLineas {
 public:
     static constexpr qint64 kLineaMaxima = 64 * 1024;
@@ -103,7 +105,7 @@ public:
 private:
     QIODevice& dev_;
     QByteArray buf_;
-    bool primera_ = true, utf8_ = false;
+    bool primera_ = true;
     qint64 lineas_ = 0;
     QString error_;
 };
@@ -131,6 +133,7 @@ struct Resultado {
     bool falloLectura = false;
     bool confirmado = false; // the user said Yes
     bool guardado = false; // and the commit went through
+    QString errorBase; // the database failed (disk, lock, commit): its reason; nothing was stored
 };
 
 class Importador {
@@ -154,6 +157,7 @@ public:
 
 private:
     int preguntar(const QString& texto, int estilo, const QString& titulo = QString());
+    Resultado sinRegistro();
     bool cancelado();
     AccesoDatos& datos_;
     Estructura e_;

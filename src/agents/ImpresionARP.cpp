@@ -205,6 +205,9 @@ Cuerpo LeerCuerpo(AccesoDatos& datos, const PagosARP::Declaracion& d)
         if (datos.AbrirConsulta(sql, s, valores) == 1) {
             if (!s.Eof() && !s.Campo(0).isNull()) r = s.Campo(0).toDouble();
             s.Close();
+        } else {
+            // An unread total is not 0: nothing is printed rather than a wrong sum.
+            c.leido = false;
         }
         return r;
     };

@@ -257,12 +257,12 @@ std::optional<bool> HayPagoEnPeriodo(AccesoDatos& datos, const Declaracion& d)
                   {d.cmdId, Unir(d.operacion), d.desde, d.hasta});
 }
 
-QString BuscarNumero(AccesoDatos& datos, const Declaracion& d)
+std::optional<QString> BuscarNumero(AccesoDatos& datos, const Declaracion& d)
 {
     Recordset rs;
     if (datos.AbrirConsulta(QStringLiteral("Select TOP 1 Arp_DDJJNumForm ") + kUnion + kUnionArp + CondicionDeclarada(),
                             rs, ValoresDeclarada(d)) != 1)
-        return QString();
+        return std::nullopt;
     QString n;
     if (!rs.Eof()) n = rs.Texto(QStringLiteral("Arp_DDJJNumForm"));
     rs.Close();
@@ -365,6 +365,18 @@ bool Marcar(AccesoDatos& datos, const Declaracion& d, const QString& numero, con
                 {d.periodo, numero, hoy, d.cmdId, d.desde}))
             return falla(QString());
     }
+    // Done only when the database holds the number on the period's payments:
+    // an update that matched no row (the payments gone, or moved to another
+    // filing meanwhile) would let the window print and file a number nobody holds.
+    const std::optional<bool> marcado =
+        Existe(datos,
+               QStringLiteral("Select TOP 1 Arp_DDJJNumForm ") + kUnion + kUnionArp +
+                   QStringLiteral(" Where CMD.CMD_ID = ? AND Arp_Operacion = ? AND Arp_Desde >= ? AND Arp_Hasta <= ? "
+                                  " AND Arp_FechaDDJJ Is Not Null AND Arp_Periodo_DDJJOutDate Is Null "
+                                  " AND Arp_DDJJNumForm = ? "),
+               {d.cmdId, op, d.desde, d.hasta, numero});
+    if (!marcado) return falla(QString());
+    if (!*marcado) return falla(QStringLiteral("Ningún pago del período quedó marcado con la declaración ") + numero);
     if (!t.Confirmar()) return falla(t.Error());
     return true;
 }

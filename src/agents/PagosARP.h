@@ -79,8 +79,9 @@ struct Declaracion {
 // Whether the period has a payment of the operation (the declaration's
 // precondition); nullopt when it cannot be read.
 std::optional<bool> HayPagoEnPeriodo(AccesoDatos& datos, const Declaracion& d);
-// The number of the period's declaration, "" when none.
-QString BuscarNumero(AccesoDatos& datos, const Declaracion& d);
+// The number of the period's declaration, "" when none; nullopt when it
+// cannot be read (a new number must not be drawn then).
+std::optional<QString> BuscarNumero(AccesoDatos& datos, const Declaracion& d);
 // A number held by no register row, no payment and no declaration file
 // ("IB16_" or "AP02_" + number + ".txt") in `carpetaArchivos`; "" when 1,000
 // draws did not find one (or the checks cannot be read).
@@ -88,8 +89,9 @@ QString NumeroNuevo(AccesoDatos& datos, const std::function<QString()>& sortear,
                     const QString& carpetaArchivos = QString());
 
 // The marking of the period's payments and register rows (and the earlier
-// unmarked ones, as taken late), all or nothing. False when any step failed;
-// nothing is then marked.
+// unmarked ones, as taken late), all or nothing. False when any step failed
+// or when, at the end, no payment of the period holds `numero`; nothing is
+// then marked.
 bool Marcar(AccesoDatos& datos, const Declaracion& d, const QString& numero, const QDate& hoy,
             QString* error = nullptr);
 

@@ -578,6 +578,13 @@ void Frm_CP02::CP02_ID_Change()
     setWindowTitle(QStringLiteral("Formulario CP02 Período ") + Entero(0)->text());
 }
 
+void Frm_CP02::errorLectura(const QString& motivo)
+{
+    PonerSolapas(false);
+    Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos...") + CrLf + motivo, Dlg::vbOKOnly | Dlg::vbCritical,
+                QString(), this);
+}
+
 void Frm_CP02::PonerSolapas(bool todas)
 {
     for (int i = 1; i < vsIndexTab1->count(); ++i) vsIndexTab1->setTabVisible(i, todas);
@@ -683,7 +690,14 @@ void Frm_CP02::Cmd_AcepPeriodo_Click()
             QStringLiteral("   AND Cp02_Tramite = ") + SqlTexto(t) + QStringLiteral(" ") +
             QStringLiteral("   AND Cp02_Periodo = ") + anio + QStringLiteral(" ORDER BY CP02_Periodo desc ");
         Recordset rs;
-        if (datos.AbrirConsulta(sql, rs) == 1 && !rs.Eof()) {
+        if (datos.AbrirConsulta(sql, rs) != 1) {
+            // Unread is not "none": the year's return may be stored, and a new
+            // one opened here would be saved as a second of the same kind.
+            errorLectura(datos.UltimoError());
+            cambioPeriodo_ = cambioTramite_ = false;
+            return;
+        }
+        if (!rs.Eof()) {
             rs.Close();
             llenarLista(sql);
             seleccionarPrimero();
@@ -740,7 +754,9 @@ void Frm_CP02::Cmd_AcepPeriodo_Click()
             QStringLiteral(" WHERE Form_Cp01.Cmd_ID = ") + k + QStringLiteral("   AND Cp02_Tramite = ") +
             SqlTexto(Option3D1[0]->text()) + QStringLiteral(" ") + QStringLiteral("   AND Cp02_Periodo = ") + anio;
         Recordset rs;
-        if (datos.AbrirConsulta(sql, rs) == 1) {
+        if (datos.AbrirConsulta(sql, rs) != 1) {
+            errorLectura(datos.UltimoError());
+        } else {
             if (rs.Eof()) {
                 Dlg::MsgBox(QStringLiteral("No existe trámite original del período para hacer una rectificativa..."),
                             Dlg::vbOKOnly, QString(), this);

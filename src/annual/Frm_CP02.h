@@ -150,6 +150,8 @@ public:
     void OptionResul_Change();
     // Shows all five pages, or the period page alone.
     void PonerSolapas(bool todas);
+    // A check that could not be read: the pages stay collapsed and the reason is shown.
+    void errorLectura(const QString& motivo);
 
     // The calculator the button starts: the first desktop calculator found on the
     // program path, "" when none is installed.

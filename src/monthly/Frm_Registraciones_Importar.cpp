@@ -100,7 +100,7 @@ void Frm_Registraciones::Importar_Click()
 {
     crearImportacion();
     ajustarImportacion();
-    const QString archivo = Dlg::AbrirArchivo(QString(), QString(), MiModulo::MiPath, this);
+    const QString archivo = Dlg::AbrirArchivo(QString(), QString(), MiModulo::MiPath, this, 500);
     if (archivo.isEmpty() || !QFileInfo(archivo).isFile()) return;
     vsImport->archivo = archivo;
     vsImport->Lab_FuenteDatos->setText(QStringLiteral("Orígen: ") + QFileInfo(archivo).absoluteFilePath());
@@ -171,7 +171,7 @@ void Frm_Registraciones::Com_IngresarDatos_Click()
         }
         return importando_ && !p->CancelImport->isChecked();
     };
-    avance.continuar = [this](int, const QString&) {
+    avance.continuar = [this](qint64, const QString&) {
         return Dlg::MsgBox(QStringLiteral("Desea continuar..."), Dlg::vbYesNo + Dlg::vbInformation, QString(), this) ==
             Dlg::vbYes;
     };
@@ -190,6 +190,7 @@ void Frm_Registraciones::Com_IngresarDatos_Click()
     unsetCursor();
     for (const ImportacionRegistros::Rechazo& x : r.avisos)
         p->Lst_Rechazos->addItem(QStringLiteral("Línea %1: %2").arg(x.linea).arg(x.motivo));
+    if (r.avisosOmitidos > 0) p->Lst_Rechazos->addItem(QStringLiteral("... y %1 líneas más").arg(r.avisosOmitidos));
     for (const QString& m : ImportacionRegistros::Mensajes(r)) Dlg::MsgBox(m, Dlg::vbOKOnly, QString(), this);
     p->CancelImport->setChecked(false);
     for (QWidget* w : std::initializer_list<QWidget*>{p->Command2, p->Command1, p->ComHelpProceso, p->TDBGridMuestra,

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <exception>
+#include <stdexcept>
 
 using namespace ImpresionSid3;
 
@@ -245,10 +246,11 @@ Valores Frm_SID3::ValoresImpresion() const
     int cantidad = 0;
     {
         Recordset rs;
+        // An unread count is not "no lines": the page would be printed and filed without them.
         if (datos.AbrirConsulta(QStringLiteral("Select count(*) as Cantidad from Form_Sid3_Act Where Sid_ID = ?"), rs,
-                                {sid}) == 1 &&
-            !rs.Eof())
-            cantidad = rs.Campo(QStringLiteral("Cantidad")).toInt();
+                                {sid}) != 1)
+            throw std::runtime_error("lineas del formulario ilegibles");
+        if (!rs.Eof()) cantidad = rs.Campo(QStringLiteral("Cantidad")).toInt();
     }
     // More than six lines are grouped by rate; a rate's code and denomination
     // are those of its first line in entry order. The denomination is taken
@@ -436,9 +438,9 @@ void Frm_SID3::Imp_Anexo()
             Recordset rs;
             if (datos.AbrirConsulta(QStringLiteral("Select count(*) as NumRow from ") + tabla +
                                         QStringLiteral(" Where Sid_id = ?"),
-                                    rs, {sid}) == 1 &&
-                !rs.Eof())
-                filas = rs.Campo(QStringLiteral("NumRow")).toInt();
+                                    rs, {sid}) != 1)
+                throw std::runtime_error("registro del anexo ilegible");
+            if (!rs.Eof()) filas = rs.Campo(QStringLiteral("NumRow")).toInt();
         }
         if (filas <= 0) continue;
         RegistroEnCurso = 0;

@@ -5,6 +5,7 @@
 #include "platform/AccesoDatos.h"
 #include "platform/Cp1252.h"
 #include "platform/FechaJet.h"
+#include "platform/LecturaValores.h"
 #include "platform/Regional.h"
 #include "platform/Transaccion.h"
 #include "platform/VB.h"
@@ -38,6 +39,7 @@ public:
         if (!b.endsWith('\n') && !f_.atEnd()) {
             // Longer than the limit: the rest of the line is skipped.
             largo = true;
+            primera_ = false;
             while (!f_.atEnd() && !f_.readLine(64 * 1024).endsWith('\n')) {}
             linea.clear();
             return true;
@@ -45,10 +47,12 @@ public:
         while (b.endsWith('\n') || b.endsWith('\r')) b.chop(1);
         if (b.size() > kLargoMaximo) {
             largo = true;
+            primera_ = false;
             linea.clear();
             return true;
         }
-        linea = Decodificar(b);
+        linea = Cp1252::DecodificarLinea(b, primera_);
+        primera_ = false;
         return true;
     }
     qint64 Posicion() const { return f_.pos(); }
@@ -57,6 +61,7 @@ public:
 private:
     QFile f_;
     bool abierto_ = false;
+    bool primera_ = true;
 };
 } // namespace
 
@@ -96,83 +101,44 @@ QString CUITGuardado(const QString& campo)
     return c.left(2) + QLatin1Char('-') + c.mid(3, 8) + QLatin1Char('/') + c.right(1);
 }
 
-namespace {
-// The common forms read without the general rule: "1234", "1.234.567", each
-// with a decimal part after the regional separator and a leading "-".
-bool numeroSimple(const QString& s, QChar decimal, QChar miles)
+LecturaValores::ReglaImporte ReglaMonto()
 {
-    int i = 0;
-    const int n = int(s.size());
-    if (i < n && s[i] == QLatin1Char('-')) ++i;
-    int digitos = 0, grupo = -1;
-    for (; i < n && s[i] != decimal; ++i) {
-        if (s[i].isDigit() && s[i].unicode() < 128) {
-            ++digitos;
-            if (grupo >= 0) ++grupo;
-        } else if (s[i] == miles && digitos > 0 && (grupo < 0 ? digitos <= 3 : grupo == 3)) {
-            grupo = 0;
-        } else {
-            return false;
-        }
-    }
-    if (digitos == 0 || (grupo >= 0 && grupo != 3)) return false;
-    if (i < n) {
-        ++i;
-        if (i == n) return false;
-        for (; i < n; ++i)
-            if (!(s[i].isDigit() && s[i].unicode() < 128)) return false;
-    }
-    return true;
+    // The amount box takes two decimals; the file may also bring a refund
+    // as a negative amount. Twelve whole digits at most: the box's room.
+    LecturaValores::ReglaImporte r;
+    r.negativo = true;
+    r.enteros = 12;
+    r.decimales = 2;
+    return r;
 }
-
-// "dd/mm/yyyy" read straight away; any other form goes through the general rule.
-QDate fecha(const QString& s)
-{
-    if (s.size() == 10 && s[2] == QLatin1Char('/') && s[5] == QLatin1Char('/')) {
-        bool a = false, b = false, c = false;
-        const int d = QStringView(s).left(2).toInt(&a), m = QStringView(s).mid(3, 2).toInt(&b),
-                  y = QStringView(s).mid(6, 4).toInt(&c);
-        if (a && b && c && Regional::Actual().fechaCorta == QLatin1String("dd/MM/yyyy") &&
-            Regional::Actual().separadorFecha == QLatin1String("/")) {
-            const QDate q(y, m, d);
-            if (q.isValid()) return q;
-        }
-    }
-    return VB::CDate(s);
-}
-} // namespace
 
 double Monto(const QString& campo)
 {
-    const QString& decimal = Regional::Actual().separadorDecimal;
-    const QString& miles = Regional::Actual().separadorMiles;
-    const bool simple = decimal.size() == 1 && miles.size() == 1 && numeroSimple(campo, decimal[0], miles[0]);
-    if (!simple && !VB::IsNumeric(campo)) return 0;
-    const QString dec = Regional::Actual().separadorDecimal;
-    const int k = dec.isEmpty() ? -1 : int(campo.indexOf(dec));
-    const QString entera = k < 0 ? campo : campo.left(k);
-    const QString decimales = k < 0 ? QString() : campo.mid(k + dec.size());
-    QString digitos;
-    for (QChar c : entera)
-        if (c.isDigit()) digitos += c;
-    QString fraccion;
-    for (QChar c : decimales)
-        if (c.isDigit()) fraccion += c;
-    const double v =
-        (digitos.isEmpty() ? QStringLiteral("0") : digitos).append(QLatin1Char('.')).append(fraccion).toDouble();
-    return campo.contains(QLatin1Char('-')) ? -v : v;
+    const LecturaValores::Importe i = LecturaValores::LeerImporte(campo, ReglaMonto());
+    return i.ok ? i.valor : 0;
 }
 
-QString Decodificar(const QByteArray& linea)
+QString Decodificar(const QByteArray& linea) { return Cp1252::DecodificarLinea(linea, false); }
+
+QString MotivoRechazo(const Campos& c, const QDate& hasta, QDate* dia, double* monto)
 {
-    if (linea.isValidUtf8()) return QString::fromUtf8(linea);
-    return Cp1252::Decodificar(linea);
+    const int control = LecturaValores::PrimerControl(c.fecha + c.concepto + c.monto + c.nombre + c.cuit);
+    if (control > 0) return QStringLiteral("carácter de control en el registro");
+    const LecturaValores::Fecha f = LecturaValores::LeerFecha(c.fecha, hasta);
+    if (!f.ok) return f.motivo;
+    const LecturaValores::Importe i = LecturaValores::LeerImporte(c.monto, ReglaMonto());
+    if (c.monto.trimmed().isEmpty() || (i.ok && i.valor == 0)) return QStringLiteral("importe no numérico o 0");
+    if (!i.ok) return i.motivo;
+    if (dia) *dia = f.dia;
+    if (monto) *monto = i.valor;
+    return QString();
 }
 
 QStringList FilaMuestra(const Campos& c)
 {
-    return {VB::IsDate(c.fecha) ? c.fecha : QString(), c.concepto,
-            VB::IsNumeric(c.monto) ? CalculoSid3::Importe(Monto(c.monto)) : QString(), c.nombre,
+    const LecturaValores::Importe monto = LecturaValores::LeerImporte(c.monto, ReglaMonto());
+    return {LecturaValores::LeerFecha(c.fecha).ok ? c.fecha : QString(), c.concepto,
+            monto.ok ? CalculoSid3::Importe(monto.valor) : QString(), c.nombre,
             CUITCorrecto(c.cuit.left(13)) ? c.cuit : QStringLiteral("Error")};
 }
 
@@ -234,53 +200,75 @@ Resultado Importar(AccesoDatos& datos, const QString& tabla, qlonglong sidId, co
     }
     QString linea;
     bool largo = false;
-    int numero = 0;
+    qint64 numero = 0;
     const qint64 total = l.Largo();
+    const QDate hasta = RegistrosSid3::LimiteFecha(tabla, int(VB::Val(mes)), int(VB::Val(anio)));
+    auto avisar = [&](const QString& motivo) {
+        // A hostile file may refuse millions of lines: the first ones are kept.
+        if (int(r.avisos.size()) < kAvisosMaximos)
+            r.avisos.push_back({numero, motivo});
+        else
+            ++r.avisosOmitidos;
+    };
     while (!r.cancelado && l.Siguiente(linea, largo)) {
         ++numero;
         auto rechazar = [&](const QString& motivo) {
             ++r.rechazados;
-            r.avisos.push_back({numero, motivo});
+            avisar(motivo);
         };
         if (largo) {
             rechazar(QStringLiteral("más de %1 caracteres").arg(kLargoMaximo));
         } else if (!linea.trimmed().isEmpty()) {
             const Campos c = Dividir(Limpiar(linea));
-            const QDate dia = fecha(c.fecha);
-            const double monto = Monto(c.monto);
-            if (!dia.isValid())
-                rechazar(QStringLiteral("sin fecha"));
-            else if (monto == 0)
-                rechazar(QStringLiteral("importe no numérico o 0"));
-            else {
+            QDate dia;
+            double monto = 0;
+            const QString motivo = MotivoRechazo(c, hasta, &dia, &monto);
+            if (!motivo.isEmpty()) {
+                rechazar(motivo);
+            } else {
                 const QString cuit = CUITGuardado(c.cuit);
                 if (insertar.Ejecutar({sidId, qlonglong(std::llround(FechaJet::Numero(dia))), c.concepto.left(50),
                                        monto, mes, anio, c.nombre.left(50), cuit})) {
                     ++r.insertados;
                     if (cuit.isEmpty() && !c.cuit.trimmed().isEmpty())
-                        r.avisos.push_back({numero, QStringLiteral("CUIT erróneo, guardada sin CUIT")});
+                        avisar(QStringLiteral("CUIT erróneo, guardada sin CUIT"));
+                } else if (insertar.FalloDeBase() || t.Terminada()) {
+                    // Not this line's fault: the disk, the file or a lock. The
+                    // database may already have undone the run; every later row
+                    // would be stored on its own. The run ends, and stores nothing.
+                    r.errorBase = insertar.Error();
+                    avisar(QStringLiteral("error de la base de datos"));
+                    r.cancelado = true;
                 } else if (avance.continuar && avance.continuar(numero, insertar.Error())) {
                     rechazar(QStringLiteral("rechazada por la base de datos"));
                 } else {
                     // "No": the run ends at this line, which is counted nowhere.
-                    r.avisos.push_back({numero, QStringLiteral("rechazada por la base de datos")});
+                    avisar(QStringLiteral("rechazada por la base de datos"));
                     r.cancelado = true;
                 }
             }
         }
-        if (avance.progreso && !avance.progreso(std::min(l.Posicion() + 1, total), total)) r.cancelado = true;
+        if (!r.cancelado && avance.progreso && !avance.progreso(std::min(l.Posicion() + 1, total), total))
+            r.cancelado = true;
     }
     if (!r.cancelado) {
         r.confirmado = t.Confirmar();
         r.cancelado = !r.confirmado;
+        if (!r.confirmado) r.errorBase = t.Error();
     }
-    if (r.cancelado) r.insertados = 0; // everything was rolled back
+    if (r.cancelado) {
+        t.Deshacer();
+        r.insertados = 0; // everything was rolled back
+    }
     return r;
 }
 
 QStringList Mensajes(const Resultado& r)
 {
     QStringList m;
+    if (!r.errorBase.isEmpty())
+        m << QStringLiteral("Error al acceder a la base de datos...") + CrLf + r.errorBase + CrLf +
+                QStringLiteral("Ningún registro fue ingresado...");
     if (r.rechazados > 0)
         m << QStringLiteral("Se rechazaron ") + QString::number(r.rechazados) + QStringLiteral(" registros...");
     if (r.cancelado)

@@ -18,6 +18,8 @@ namespace ImportacionRegistros {
 
 constexpr int kLargoMaximo = 4096;
 constexpr int kFilasMuestra = 200;
+// Refused lines kept for the panel; the rest are only counted.
+constexpr int kAvisosMaximos = 1000;
 
 QString Limpiar(const QString& registro);
 struct Campos {
@@ -31,13 +33,18 @@ bool CUITCorrecto(const QString& campo);
 // The CUIT stored for a field: cut to 13 characters; when it passes and has
 // digits, "##-########/#" from its digit places; otherwise "".
 QString CUITGuardado(const QString& campo);
-// The amount as the field shows it: digits before the regional decimal
-// separator the whole part, after it the decimals, a "-" keeps the sign,
-// anything else (the grouping) is ignored. 0 for a field that is no number.
+// The amount of a field, read as the register's amount box takes it (plain
+// regional forms, two decimals, twelve whole digits, a leading "-"); 0 for a
+// field that is not such an amount.
 double Monto(const QString& campo);
 
-// One line of the file as text.
+// One line of the file as text (UTF-8 when valid, else Windows-1252).
 QString Decodificar(const QByteArray& linea);
+
+// Why a record is not stored ("" when it is): a control character, a date
+// that is not a day of 1900 to 2099 up to `hasta` (when valid), an amount that
+// is 0 or not a plain amount. Gives the day and the amount of a good record.
+QString MotivoRechazo(const Campos& c, const QDate& hasta, QDate* dia = nullptr, double* monto = nullptr);
 
 // The preview row of a record: the date when it is one, the concept, the
 // amount formatted when numeric, the agent, the CUIT or "Error".
@@ -54,22 +61,25 @@ QString Estadisticas(const QString& archivo);
 
 // A run.
 struct Rechazo {
-    int linea = 0;
+    qint64 linea = 0;
     QString motivo;
 };
 struct Resultado {
     bool abierto = false; // the file could be read
     bool confirmado = false; // committed
     bool cancelado = false; // cancel, No, an error or the dialog closing
-    int insertados = 0;
-    int rechazados = 0;
-    std::vector<Rechazo> avisos; // rejected lines and lines stored without their CUIT
+    qint64 insertados = 0;
+    qint64 rechazados = 0;
+    std::vector<Rechazo> avisos; // the first kAvisosMaximos rejected lines and lines stored without their CUIT
+    qint64 avisosOmitidos = 0; // further ones, counted only
+    QString errorBase; // the database failed (disk, lock, commit): its reason; nothing was stored
 };
 struct Avance {
     // Bytes read and the file's length; a return of false cancels the run.
     std::function<bool(qint64 leidos, qint64 total)> progreso;
-    // A row the database refused: true goes on ("Desea continuar...").
-    std::function<bool(int linea, const QString& error)> continuar;
+    // A row the database refused for its values: true goes on ("Desea
+    // continuar..."). A failure of the database itself ends the run instead.
+    std::function<bool(qint64 linea, const QString& error)> continuar;
 };
 Resultado Importar(AccesoDatos& datos, const QString& tabla, qlonglong sidId, const QString& mes, const QString& anio,
                    const QString& archivo, const Avance& avance);

@@ -480,14 +480,48 @@ struct AccesoDatos::Datos {
         return it == tablas.constEnd() ? nullptr : &it.value();
     }
 
-    QString fallo(const QString& e)
+    // Primary result code of the last failure: tells a fault of the database
+    // (full disk, I/O, lock, ...) from a refused value (SQLITE_ERROR, a constraint).
+    int codigo = SQLITE_OK;
+    // Transaccion objects open on the connection, and why the database ended
+    // their transaction by itself (SQLite rolls the whole of it back on some
+    // errors: from then on a statement would run, and stay, outside it).
+    int transacciones = 0;
+    QString motivoFin;
+
+    QString fallo(const QString& e, int rc = SQLITE_ERROR)
     {
         hubo = true;
         error = e;
+        codigo = rc & 0xff;
         return QStringLiteral("Error: ") + e;
     }
 
     QString errorBase() const { return QString::fromUtf8(sqlite3_errmsg(db)); }
+
+    // A failure reported by SQLite for the statement just run.
+    QString falloBase()
+    {
+        const int rc = db ? sqlite3_errcode(db) : SQLITE_CANTOPEN;
+        const QString e = db ? errorBase() : QStringLiteral("La base de datos no está abierta");
+        if (terminada() && motivoFin.isEmpty()) motivoFin = e;
+        return fallo(e, rc == SQLITE_OK ? SQLITE_ERROR : rc);
+    }
+
+    // A transaction is open for the program but no longer for the database.
+    bool terminada() const { return transacciones > 0 && db && sqlite3_get_autocommit(db); }
+    QString textoTerminada() const
+    {
+        return QStringLiteral("La base de datos deshizo la transacción en curso") +
+            (motivoFin.isEmpty() ? QString() : QStringLiteral(": ") + motivoFin);
+    }
+    // Nothing is written once the transaction is gone: it would stay outside it.
+    bool rechazarSiTerminada()
+    {
+        if (!terminada()) return false;
+        fallo(textoTerminada(), SQLITE_ABORT);
+        return true;
+    }
 
     // Prepares one statement, refusing any text after it.
     sqlite3_stmt* preparar(const QString& sql)
@@ -496,7 +530,7 @@ struct AccesoDatos::Datos {
         sqlite3_stmt* st = nullptr;
         const char* resto = nullptr;
         if (sqlite3_prepare_v2(db, b.constData(), int(b.size()), &st, &resto) != SQLITE_OK) {
-            fallo(errorBase());
+            falloBase();
             sqlite3_finalize(st);
             return nullptr;
         }
@@ -513,16 +547,18 @@ struct AccesoDatos::Datos {
 
     bool ejecutarLigado(const QString& sql, const std::vector<QVariant>& valores)
     {
+        if (rechazarSiTerminada()) return false;
         sqlite3_stmt* st = preparar(sql);
         if (!st) return false;
         for (size_t k = 0; k < valores.size(); ++k) ligar(st, int(k) + 1, valores[k]);
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
-        sqlite3_finalize(st);
         if (rc != SQLITE_DONE) {
-            fallo(errorBase());
+            falloBase();
+            sqlite3_finalize(st);
             return false;
         }
+        sqlite3_finalize(st);
         hubo = false;
         return true;
     }
@@ -630,6 +666,24 @@ QVariant Recordset::Campo(int i) const
     return leido(d->crudo(d->pos, i), d->cols[size_t(i)].tipo);
 }
 QVariant Recordset::Campo(const QString& nombre) const { return Campo(IndiceCampo(nombre)); }
+
+FilasRecordset Recordset::Instantanea() const
+{
+    FilasRecordset f;
+    if (!d->abierto) return f;
+    f.v_ = d->v; // shared, not copied
+    for (const Columna& c : d->cols) f.tipos_.push_back(c.tipo);
+    f.ancho_ = d->ancho();
+    f.base_ = d->base;
+    f.filas_ = d->filas;
+    return f;
+}
+
+QVariant FilasRecordset::Campo(int fila, int columna) const
+{
+    if (fila < 0 || fila >= filas_ || columna < 0 || columna >= int(tipos_.size())) return QVariant();
+    return leido(v_[qsizetype(fila) * ancho_ + base_ + columna], Recordset::Tipo(tipos_[size_t(columna)]));
+}
 
 QString Recordset::Texto(const QString& nombre) const
 {
@@ -862,8 +916,9 @@ int AccesoDatos::Datos::abrir(const QString& sqlJet, Recordset& rs, bool editabl
     rs.d->tabla.clear();
     rs.d->base = 0;
     hubo = false;
+    codigo = SQLITE_OK;
     if (!db) {
-        fallo(QStringLiteral("La base de datos no está abierta"));
+        fallo(QStringLiteral("La base de datos no está abierta"), SQLITE_CANTOPEN);
         return 0;
     }
     const CatalogoTablas cat = catalogo();
@@ -941,12 +996,13 @@ int AccesoDatos::Datos::abrir(const QString& sqlJet, Recordset& rs, bool editabl
         for (int c = 0; c < n; ++c) rs.d->v.push_back(valorColumna(st, c));
         ++filas;
     }
-    sqlite3_finalize(st);
     if (rc != SQLITE_DONE) {
-        fallo(errorBase());
+        falloBase();
+        sqlite3_finalize(st);
         rs.Close();
         return 0;
     }
+    sqlite3_finalize(st);
     rs.d->filas = filas;
     rs.d->pos = 0;
     rs.d->abierto = true;
@@ -1071,10 +1127,39 @@ void AccesoDatos::Cerrar()
     }
     d->tablas.clear();
     d->esquema = EsquemaJet();
+    d->motivoFin.clear();
 }
 
 bool AccesoDatos::EstaAbierta() const { return d->db != nullptr; }
 bool AccesoDatos::HuboError() const { return d->hubo; }
+void AccesoDatos::entrarTransaccion() { ++d->transacciones; }
+void AccesoDatos::salirTransaccion()
+{
+    if (d->transacciones > 0 && --d->transacciones == 0) d->motivoFin.clear();
+}
+QString AccesoDatos::motivoTransaccionTerminada() const { return d->textoTerminada(); }
+bool AccesoDatos::FalloDeBase() const { return d->hubo && EsFalloDeBase(d->codigo); }
+bool AccesoDatos::EsFalloDeBase(int codigo)
+{
+    switch (codigo & 0xff) {
+    case SQLITE_PERM:
+    case SQLITE_ABORT:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_READONLY:
+    case SQLITE_INTERRUPT:
+    case SQLITE_IOERR:
+    case SQLITE_CORRUPT:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PROTOCOL:
+    case SQLITE_NOTADB:
+        return true;
+    default:
+        return false;
+    }
+}
 QString AccesoDatos::UltimoError() const { return d->error; }
 qlonglong AccesoDatos::UltimaClave() const { return d->db ? sqlite3_last_insert_rowid(d->db) : 0; }
 sqlite3* AccesoDatos::Manejador() const { return d->db; }
@@ -1085,16 +1170,18 @@ QString AccesoDatos::Ejecutar(const QString& sql, const QString& exito) { return
 QString AccesoDatos::Ejecutar(const QString& sql, const QString& exito, const QVariantList& valores)
 {
     d->hubo = false;
-    auto fallo = [&](const QString& e) {
-        QString r = d->fallo(e);
+    d->codigo = SQLITE_OK;
+    auto fallo = [&](const QString& e, int rc = SQLITE_ERROR) {
+        QString r = d->fallo(e, rc);
         if (r == exito) r += QLatin1Char('.');
         return r;
     };
-    if (!d->db) return fallo(QStringLiteral("La base de datos no está abierta"));
+    if (!d->db) return fallo(QStringLiteral("La base de datos no está abierta"), SQLITE_CANTOPEN);
+    if (d->terminada()) return fallo(d->textoTerminada(), SQLITE_ABORT);
     const TraduccionJet tr = TraducirJet(sql, d->esquema);
     if (!tr.Ok()) return fallo(tr.error);
     sqlite3_stmt* st = d->preparar(tr.sql);
-    if (!st) return fallo(d->error);
+    if (!st) return fallo(d->error, d->codigo);
     if (QString e; !ligarTodos(st, valores, e)) {
         sqlite3_finalize(st);
         return fallo(e);
@@ -1104,8 +1191,12 @@ QString AccesoDatos::Ejecutar(const QString& sql, const QString& exito, const QV
     const QString inicio = tr.sql.left(7).trimmed().toLower();
     const bool estructura = inicio.startsWith(QLatin1String("create")) || inicio.startsWith(QLatin1String("alter")) ||
         inicio.startsWith(QLatin1String("drop"));
+    if (rc != SQLITE_DONE) {
+        d->falloBase();
+        sqlite3_finalize(st);
+        return fallo(d->error, d->codigo);
+    }
     sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) return fallo(d->errorBase());
     if (estructura) d->refrescar();
     return exito;
 }
@@ -1138,20 +1229,110 @@ bool SentenciaPreparada::Preparada() const { return st_ != nullptr; }
 
 bool SentenciaPreparada::Ejecutar(const QVariantList& valores)
 {
+    codigo_ = SQLITE_ERROR;
     if (!st_) return false;
+    AccesoDatos::Datos& a = *datos_.d;
+    if (a.terminada()) {
+        error_ = a.textoTerminada();
+        codigo_ = SQLITE_ABORT;
+        return false;
+    }
     sqlite3_reset(st_);
     sqlite3_clear_bindings(st_);
     if (!ligarTodos(st_, valores, error_)) return false;
     int rc;
     while ((rc = sqlite3_step(st_)) == SQLITE_ROW) {}
-    sqlite3_reset(st_);
     if (rc != SQLITE_DONE) {
-        error_ = QString::fromUtf8(sqlite3_errmsg(datos_.Manejador()));
+        a.falloBase();
+        error_ = a.error;
+        codigo_ = a.codigo;
+        sqlite3_reset(st_);
         return false;
     }
+    sqlite3_reset(st_);
     error_.clear();
+    codigo_ = SQLITE_OK;
     return true;
 }
+bool SentenciaPreparada::FalloDeBase() const { return AccesoDatos::EsFalloDeBase(codigo_); }
+
+LectorConsulta::LectorConsulta(AccesoDatos& datos, const QString& sqlJet, const QVariantList& valores)
+    : db_(datos.Manejador())
+{
+    AccesoDatos::Datos& d = *datos.d;
+    if (!db_) {
+        error_ = QStringLiteral("La base de datos no está abierta");
+        return;
+    }
+    const TraduccionJet tr = TraducirJet(CalificarColumnas(sqlJet, d.catalogo()), d.esquema);
+    if (!tr.Ok()) {
+        error_ = tr.error;
+        return;
+    }
+    st_ = d.preparar(tr.sql);
+    if (!st_) {
+        error_ = d.error;
+        return;
+    }
+    if (!ligarTodos(st_, valores, error_)) {
+        sqlite3_finalize(st_);
+        st_ = nullptr;
+        return;
+    }
+    for (int c = 0, n = sqlite3_column_count(st_); c < n; ++c) {
+        nombres_ << QString::fromUtf8(sqlite3_column_name(st_, c));
+        const char* decl = sqlite3_column_decltype(st_, c);
+        int tamano = 0;
+        Recordset::Tipo tipo = tipoDeclarado(decl ? QString::fromUtf8(decl) : QString(), &tamano);
+        if (!decl && tr.aliasFecha.contains(nombres_.last().toLower())) tipo = Recordset::adDate;
+        tipos_.push_back(tipo);
+    }
+}
+
+LectorConsulta::~LectorConsulta() { sqlite3_finalize(st_); }
+
+bool LectorConsulta::Siguiente()
+{
+    if (!st_) return false;
+    const int rc = sqlite3_step(st_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) error_ = QString::fromUtf8(sqlite3_errmsg(db_));
+    sqlite3_finalize(st_);
+    st_ = nullptr;
+    return false;
+}
+
+QVariant LectorConsulta::Campo(int columna) const
+{
+    if (!st_ || columna < 0 || columna >= int(tipos_.size())) return QVariant();
+    const auto tipo = Recordset::Tipo(tipos_[size_t(columna)]);
+    // The common kinds read straight into their value, with no intermediate
+    // copy per field; the rest as a Recordset reads them.
+    switch (sqlite3_column_type(st_, columna)) {
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_TEXT:
+        if (tipo == Recordset::adLongVarBinary || tipo == Recordset::adDate) break;
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st_, columna)),
+                                          sqlite3_column_bytes(st_, columna)));
+    case SQLITE_FLOAT:
+    case SQLITE_INTEGER:
+        if (tipo == Recordset::adDouble || tipo == Recordset::adCurrency)
+            return QVariant(sqlite3_column_double(st_, columna));
+        break;
+    default:
+        break;
+    }
+    return leido(valorColumna(st_, columna), tipo);
+}
+
+int LectorConsulta::IndiceCampo(const QString& nombre) const
+{
+    for (int i = 0; i < nombres_.size(); ++i)
+        if (nombres_[i].compare(nombre, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
 int AccesoDatos::AbrirConsultaEditable(const QString& sql, Recordset& rs) { return d->abrir(sql, rs, true, this); }
 
 // ---- Bound controls ----

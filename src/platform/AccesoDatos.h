@@ -25,6 +25,23 @@ class AccesoDatos;
 // computed column, a name the query lacks) makes Update refuse the whole row
 // with a message box; nothing is dropped in silence. It writes through the
 // component that opened it, which must outlive it.
+class Recordset;
+
+// A recordset's rows as they stand when taken, sharing its storage until either
+// side changes: what a bound grid shows until it is bound again, without
+// copying a hundred thousand rows first. Fields read as Recordset::Campo.
+class FilasRecordset {
+public:
+    int Filas() const { return filas_; }
+    QVariant Campo(int fila, int columna) const;
+
+private:
+    friend class Recordset;
+    QList<QVariant> v_;
+    std::vector<int> tipos_;
+    int ancho_ = 0, base_ = 0, filas_ = 0;
+};
+
 class Recordset {
 public:
     enum { adStateClosed = 0, adStateOpen = 1 };
@@ -67,6 +84,8 @@ public:
     // A date column reads back as a QDate (QDateTime when it has a time of day).
     QVariant Campo(const QString& nombre) const;
     QVariant Campo(int i) const;
+    // Every row as it stands, shared (see FilasRecordset); empty when closed.
+    FilasRecordset Instantanea() const;
     QVariant operator[](const QString& nombre) const { return Campo(nombre); }
     // Text of a field as a form shows it ("" for NULL).
     QString Texto(const QString& nombre) const;
@@ -113,6 +132,11 @@ public:
     // bool as Jet's -1/0, an invalid QVariant as NULL.
     QString Ejecutar(const QString& sql, const QString& exito, const QVariantList& valores);
     bool HuboError() const;
+    // The last failure was the database's own (full disk, I/O error, a lock
+    // held too long, a damaged file, the transaction rolled back by the
+    // database), not a value the statement refused: a run of many rows stops.
+    bool FalloDeBase() const;
+    static bool EsFalloDeBase(int codigoSqlite);
     // Description of the last failure (never holds the password).
     QString UltimoError() const;
     // Key assigned by the last insert.
@@ -152,6 +176,11 @@ public:
 private:
     friend class Recordset;
     friend class SentenciaPreparada;
+    friend class LectorConsulta;
+    friend class Transaccion;
+    void entrarTransaccion();
+    void salirTransaccion();
+    QString motivoTransaccionTerminada() const;
     std::unique_ptr<Datos> d;
 };
 
@@ -169,14 +198,44 @@ public:
     // Binds the values (as AccesoDatos::Ejecutar does) and runs the statement.
     bool Ejecutar(const QVariantList& valores);
     QString Error() const { return error_; }
+    // The last run failed for the database's own reason (AccesoDatos::FalloDeBase).
+    bool FalloDeBase() const;
 
 private:
     AccesoDatos& datos_;
     sqlite3_stmt* st_ = nullptr;
     QString error_;
+    int codigo_ = 0;
+};
+
+// A read-only query stepped one row at a time, for long passes (a declaration
+// file of a hundred thousand rows) where a Recordset would first copy every
+// row. Fields are read by position, as Recordset::Campo reads them (dates as
+// dates, yes/no as bool). It reads through the component that opened it,
+// which must outlive it.
+class LectorConsulta {
+public:
+    LectorConsulta(AccesoDatos& datos, const QString& sqlJet, const QVariantList& valores = {});
+    ~LectorConsulta();
+    LectorConsulta(const LectorConsulta&) = delete;
+    LectorConsulta& operator=(const LectorConsulta&) = delete;
+
+    bool Abierta() const { return st_ != nullptr; }
+    // Moves to the next row; false at the end, and on a failure (Error() then
+    // says why, so "no more rows" and "could not read" stay apart).
+    bool Siguiente();
+    QVariant Campo(int columna) const;
+    int IndiceCampo(const QString& nombre) const; // -1 when the query has no such column
+    QString Error() const { return error_; }
+
+private:
+    sqlite3_stmt* st_ = nullptr;
+    std::vector<int> tipos_;
+    QStringList nombres_;
+    QString error_;
+    sqlite3* db_ = nullptr;
 };
 
 // The one quoting helper: a text as an SQL string literal ('O''Brien').
 // Every value that comes from a user, a file or another row enters a statement through it.
 QString SqlTexto(const QString& texto);
-

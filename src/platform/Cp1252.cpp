@@ -45,4 +45,11 @@ QString Decodificar(const QByteArray& bytes)
     return t;
 }
 
+QString DecodificarLinea(QByteArray linea, bool primera)
+{
+    if (primera && linea.startsWith("\xEF\xBB\xBF")) linea.remove(0, 3);
+    if (linea.isValidUtf8()) return QString::fromUtf8(linea);
+    return Decodificar(linea);
+}
+
 } // namespace Cp1252

@@ -22,4 +22,9 @@ QByteArray Codificar(const QString& texto);
 // Bytes to text, one character per byte.
 QString Decodificar(const QByteArray& bytes);
 
+// A line of an outside text file (the register imports): UTF-8 when it is
+// valid UTF-8, else Windows-1252. The UTF-8 byte-order mark that may open the
+// file's first line is dropped.
+QString DecodificarLinea(QByteArray linea, bool primera);
+
 } // namespace Cp1252

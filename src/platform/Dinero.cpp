@@ -24,13 +24,27 @@ void cifras(double a, int dec, std::string& ent, std::string& frac)
         frac.assign(size_t(dec), '0');
         return;
     }
-    char b[48];
-    std::snprintf(b, sizeof b, "%.14e", std::fabs(a));
-    // d.dddddddddddddde[+-]xx
+    // The 15 significant digits, the last rounded half up on the value's own
+    // digits (a tie such as 2828141629378,125 goes up, as it always has): printf
+    // would settle a tie to the even digit, so it is asked for 41 digits and the
+    // 15th is rounded here.
+    char b[64];
+    std::snprintf(b, sizeof b, "%.40e", std::fabs(a));
+    // d.<40 digits>e[+-]xx
     char mant[15];
     mant[0] = b[0];
     std::memcpy(mant + 1, b + 2, 14);
-    const int p = std::atoi(b + 17) + 1; // digits before the point
+    int p = std::atoi(b + 43) + 1; // digits before the point
+    if (b[16] >= '5') {
+        int k = 14;
+        while (k >= 0 && mant[k] == '9') mant[k--] = '0';
+        if (k >= 0) {
+            ++mant[k];
+        } else { // 9,99...95 becomes 10,00...0
+            mant[0] = '1';
+            ++p;
+        }
+    }
     ent.clear();
     frac.clear();
     if (p <= 0) {

@@ -11,7 +11,7 @@
 class GrillaEnlazadaModelo : public QAbstractTableModel {
 public:
     explicit GrillaEnlazadaModelo(GrillaEnlazada* g) : QAbstractTableModel(g), g_(g) {}
-    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : int(g_->filas_.size()); }
+    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : g_->filas_.Filas(); }
     int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : int(g_->campos_.size()); }
     QVariant data(const QModelIndex& i, int rol) const override
     {
@@ -63,26 +63,20 @@ void GrillaEnlazada::ReBind()
 {
     cargando_ = true;
     campos_.clear();
-    filas_.clear();
+    filas_ = FilasRecordset();
     int posicion = -1;
     if (rs_ && rs_->State() == Recordset::adStateOpen) {
         for (int c = 0; c < rs_->CantidadCampos(); ++c) campos_.push_back(rs_->NombreCampo(c));
         posicion = rs_->AbsolutePosition();
-        if (rs_->RecordCount() > 0) {
-            rs_->MoveFirst();
-            while (!rs_->Eof()) {
-                std::vector<QVariant> fila;
-                for (int c = 0; c < int(campos_.size()); ++c) fila.push_back(rs_->Campo(c));
-                filas_.push_back(std::move(fila));
-                rs_->MoveNext();
-            }
-            rs_->Move(posicion >= 0 ? posicion : 0);
-        }
+        // The rows as they stand now, shown until the next bind; only the
+        // cells on screen are ever read.
+        filas_ = rs_->Instantanea();
+        if (rs_->RecordCount() > 0) rs_->Move(posicion >= 0 ? posicion : 0);
     }
     if (columnas_.size() < campos_.size()) columnas_.resize(campos_.size());
     modelo_->reiniciar();
     AplicarColumnas();
-    if (!filas_.empty() && !campos_.empty()) setCurrentIndex(modelo_->index(qMax(0, posicion), 0));
+    if (filas_.Filas() > 0 && !campos_.empty()) setCurrentIndex(modelo_->index(qMax(0, posicion), 0));
     cargando_ = false;
 }
 
@@ -102,8 +96,8 @@ int GrillaEnlazada::Col() const
 
 QString GrillaEnlazada::TextoCelda(int fila, int col) const
 {
-    if (fila < 0 || size_t(fila) >= filas_.size() || col < 0 || size_t(col) >= campos_.size()) return {};
-    const QVariant v = filas_[size_t(fila)][size_t(col)];
+    if (fila < 0 || fila >= filas_.Filas() || col < 0 || size_t(col) >= campos_.size()) return {};
+    const QVariant v = filas_.Campo(fila, col);
     // Only the columns the window gives a number format are formatted: a text
     // is shown as stored ("0004321" stays so), numbers and dates read from the
     // database are written in the regional profile.

@@ -2,6 +2,7 @@
 // The bound grid: a read-only table over a recordset. Its columns are the
 // recordset's fields (captions default to the field names); the grid's
 // current row and the recordset's current row move together.
+#include "platform/AccesoDatos.h"
 #include "platform/Grilla.h"
 
 #include <QTableView>
@@ -62,7 +63,7 @@ private:
     Recordset* rs_ = nullptr;
     GrillaEnlazadaModelo* modelo_ = nullptr;
     std::vector<QString> campos_;
-    std::vector<std::vector<QVariant>> filas_;
+    FilasRecordset filas_; // the rows as bound, shared with the recordset
     std::vector<ColumnaGrilla> columnas_;
     bool cargando_ = false;
 };

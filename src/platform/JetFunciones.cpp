@@ -9,6 +9,8 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
+#include <memory>
 #include <optional>
 #include <cmath>
 #include <cstring>
@@ -133,27 +135,41 @@ std::optional<double> diaDe(sqlite3_value* v)
 
 // ---- LIKE with % and _, blind to case and accents ----
 
-bool coincide(const std::vector<uint32_t>& pat, const std::vector<uint32_t>& txt, uint32_t esc)
-{
-    const uint32_t kPor = 0xFFFFFFFEu, kUno = 0xFFFFFFFDu;
+constexpr uint32_t kPor = 0xFFFFFFFEu, kUno = 0xFFFFFFFDu;
+
+// A pattern read once per statement: the key of each character, or a wildcard.
+struct Patron {
     std::vector<uint32_t> p;
-    p.reserve(pat.size());
-    for (size_t k = 0; k < pat.size(); ++k) {
+    bool todo = false; // only "%": every text matches
+};
+
+Patron compilar(const QString& patron, uint32_t esc)
+{
+    Patron r;
+    const QList<uint> pat = patron.toUcs4();
+    r.p.reserve(size_t(pat.size()));
+    for (qsizetype k = 0; k < pat.size(); ++k) {
         const uint32_t c = pat[k];
         if (esc && c == esc && k + 1 < pat.size()) {
-            p.push_back(clave(pat[++k]));
+            r.p.push_back(clave(pat[++k]));
             continue;
         }
         if (c == '%')
-            p.push_back(kPor);
+            r.p.push_back(kPor);
         else if (c == '_')
-            p.push_back(kUno);
+            r.p.push_back(kUno);
         else
-            p.push_back(clave(c));
+            r.p.push_back(clave(c));
     }
+    r.todo = std::all_of(r.p.begin(), r.p.end(), [](uint32_t c) { return c == kPor; });
+    return r;
+}
+
+bool coincide(const std::vector<uint32_t>& p, const std::vector<uint32_t>& txt)
+{
     size_t i = 0, j = 0, estrella = std::string::npos, marca = 0;
     while (j < txt.size()) {
-        const uint32_t k = clave(txt[j]);
+        const uint32_t k = txt[j];
         if (i < p.size() && (p[i] == kUno || p[i] == k)) {
             ++i;
             ++j;
@@ -170,13 +186,21 @@ bool coincide(const std::vector<uint32_t>& pat, const std::vector<uint32_t>& txt
     return i == p.size();
 }
 
-std::vector<uint32_t> puntos(const QString& s)
+// The keys of a value's characters, read straight from its UTF-8 bytes.
+void claves(sqlite3_value* v, std::vector<uint32_t>& r)
 {
-    std::vector<uint32_t> r;
-    r.reserve(s.size());
-    for (char32_t c : s.toUcs4()) r.push_back(c);
-    return r;
+    r.clear();
+    if (sqlite3_value_type(v) != SQLITE_TEXT) {
+        for (char32_t c : texto(v).toUcs4()) r.push_back(clave(c));
+        return;
+    }
+    const auto* p = static_cast<const unsigned char*>(sqlite3_value_text(v));
+    const unsigned char* fin = p + sqlite3_value_bytes(v);
+    r.reserve(size_t(fin - p));
+    while (p < fin) r.push_back(clave(siguiente(p, fin)));
 }
+
+void liberarPatron(void* p) { delete static_cast<Patron*>(p); }
 
 void fLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
@@ -193,8 +217,24 @@ void fLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         }
         esc = e.at(0).unicode();
     }
-    const bool si = coincide(puntos(texto(argv[0])), puntos(texto(argv[1])), esc);
+    // The pattern is usually the same for every row: read once and kept by
+    // SQLite for as long as the statement's pattern does not change (a pattern
+    // with an escape character is read every time).
+    const Patron* patron = argc == 2 ? static_cast<const Patron*>(sqlite3_get_auxdata(ctx, 0)) : nullptr;
+    std::unique_ptr<Patron> nuevo;
+    if (!patron) {
+        nuevo = std::make_unique<Patron>(compilar(texto(argv[0]), esc));
+        patron = nuevo.get();
+    }
+    bool si = patron->todo;
+    if (!si) {
+        thread_local std::vector<uint32_t> txt;
+        claves(argv[1], txt);
+        si = coincide(patron->p, txt);
+    }
     sqlite3_result_int(ctx, si ? -1 : 0); // Jet's True
+    // Handed over last: SQLite may free it at once.
+    if (nuevo && argc == 2) sqlite3_set_auxdata(ctx, 0, nuevo.release(), liberarPatron);
 }
 
 // ---- Functions ----

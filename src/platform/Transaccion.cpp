@@ -23,6 +23,7 @@ Transaccion::Transaccion(AccesoDatos& datos) : datos_(datos)
         iniciada_ = ejecutar(QStringLiteral("BEGIN TRANSACTION"));
     }
     abierta_ = iniciada_;
+    if (abierta_) datos_.entrarTransaccion();
 }
 
 Transaccion::~Transaccion()
@@ -47,10 +48,31 @@ bool Transaccion::ejecutar(const QString& sql)
     return true;
 }
 
+void Transaccion::cerrar()
+{
+    abierta_ = false;
+    datos_.salirTransaccion();
+}
+
+bool Transaccion::Terminada() const
+{
+    sqlite3* db = datos_.Manejador();
+    return abierta_ && (!db || sqlite3_get_autocommit(db));
+}
+
+bool Transaccion::Vigente() const { return abierta_ && !Terminada(); }
+
 bool Transaccion::Confirmar()
 {
     if (!abierta_) {
         if (error_.isEmpty()) error_ = QStringLiteral("La transacción no está abierta");
+        return false;
+    }
+    if (Terminada()) {
+        // The database rolled it back by itself: there is nothing to commit,
+        // and what ran after that is refused by the data layer.
+        error_ = datos_.motivoTransaccionTerminada();
+        cerrar();
         return false;
     }
     const bool hecho = anidada_ ? ejecutar(QStringLiteral("RELEASE SAVEPOINT ") + punto_)
@@ -61,19 +83,20 @@ bool Transaccion::Confirmar()
         error_ = motivo;
         return false;
     }
-    abierta_ = false;
+    cerrar();
     return true;
 }
 
 bool Transaccion::Deshacer()
 {
     if (!abierta_) return true;
-    abierta_ = false;
+    // The database may already have ended the transaction (SQLite rolls back by
+    // itself on some errors, a failed COMMIT among them): nothing is left to undo.
+    const bool terminada = Terminada();
+    cerrar();
+    if (terminada) return true;
     if (anidada_)
         return ejecutar(QStringLiteral("ROLLBACK TRANSACTION TO SAVEPOINT ") + punto_) &&
             ejecutar(QStringLiteral("RELEASE SAVEPOINT ") + punto_);
-    sqlite3* db = datos_.Manejador();
-    // A failed COMMIT may already have ended the transaction (SQLite rolls back by itself on some errors).
-    if (db && sqlite3_get_autocommit(db)) return true;
     return ejecutar(QStringLiteral("ROLLBACK TRANSACTION"));
 }

@@ -32,9 +32,17 @@ public:
     QString Error() const { return error_; }
     // True when this one is a savepoint inside an outer transaction.
     bool Anidada() const { return anidada_; }
+    // Open for the program but rolled back by the database on its own (a full
+    // disk, an I/O error): Confirmar then fails with the database's reason, and
+    // the data layer refuses every write until this object is closed, so no
+    // row lands outside the transaction.
+    bool Terminada() const;
+    // Open, and still open in the database.
+    bool Vigente() const;
 
 private:
     bool ejecutar(const QString& sql);
+    void cerrar();
 
     AccesoDatos& datos_;
     bool iniciada_ = false;

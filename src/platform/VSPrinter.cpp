@@ -414,6 +414,7 @@ void VSPrinter::texto(const QString& t, double x, double y)
     o.color = colorTexto_;
     const QFontMetricsF fm(FuenteActual());
     o.rect = QRectF(x, y, fm.horizontalAdvance(t), fm.height());
+    o.ascenso = fm.ascent();
     actual().ops.push_back(std::move(o));
 }
 
@@ -518,7 +519,7 @@ void VSPrinter::DrawPicture(const QPicture& dibujo, Longitud izq, Longitud arrib
     OperacionPagina o;
     o.tipo = OperacionPagina::Dibujo;
     o.rect = QRectF(izq, arriba, ancho, alto);
-    o.dibujo = dibujo;
+    o.dibujo = std::make_shared<const QPicture>(dibujo);
     actual().ops.push_back(std::move(o));
 }
 
@@ -719,7 +720,7 @@ void VSPrinter::DibujarPagina(const PaginaImpresa& pag, QPainter& p, double dpi)
             p.save();
             p.translate(o.rect.topLeft());
             if (o.angulo != 0) p.rotate(-o.angulo / 10.0);
-            p.drawText(QPointF(0, QFontMetricsF(f).ascent()), o.texto);
+            p.drawText(QPointF(0, o.ascenso), o.texto);
             p.restore();
             break;
         }
@@ -745,13 +746,14 @@ void VSPrinter::DibujarPagina(const PaginaImpresa& pag, QPainter& p, double dpi)
             p.drawImage(o.rect, o.imagen);
             break;
         case OperacionPagina::Dibujo: {
-            const QRect b = o.dibujo.boundingRect();
+            if (!o.dibujo) break;
+            const QRect b = o.dibujo->boundingRect();
             if (b.width() <= 0 || b.height() <= 0) break;
             p.save();
             p.translate(o.rect.topLeft());
             p.scale(o.rect.width() / b.width(), o.rect.height() / b.height());
             p.translate(-b.topLeft());
-            p.drawPicture(0, 0, o.dibujo);
+            p.drawPicture(0, 0, *o.dibujo);
             p.restore();
             break;
         }

@@ -20,6 +20,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 class QPainter;
@@ -74,8 +75,13 @@ struct OperacionPagina {
     QColor colorRelleno;
     double radioX = 0, radioY = 0; // rounded corners, twips
     QImage imagen;
-    QPicture dibujo;
+    // Shared, never copied: a picture has no cheap move, and a page's list of
+    // operations grows by moving them.
+    std::shared_ptr<const QPicture> dibujo;
     std::shared_ptr<const SimboloBarras> simbolo;
+    // A text's ascent, twips, measured once when it is placed; drawing on
+    // screen, on paper or to PDF reuses it instead of measuring again.
+    double ascenso = 0;
 
     // What the sheet shows of it, twips: a text's box turned by its angle
     // about its place (900: reading upwards from there), else `rect` (a
@@ -84,6 +90,9 @@ struct OperacionPagina {
     // A text's font as it is drawn and measured (sized in twips).
     QFont Fuente() const;
 };
+
+static_assert(std::is_nothrow_move_constructible_v<OperacionPagina>,
+              "a page's operations are moved, never copied, as its list grows");
 
 struct PaginaImpresa {
     double ancho = 0, alto = 0; // twips

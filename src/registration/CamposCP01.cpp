@@ -169,7 +169,7 @@ QString TextoAlSalir(int i, const QString& texto, const QDate& hoy)
     return t;
 }
 
-bool NumeroComercioTomado(AccesoDatos& datos, const QString& numero, qlonglong cmdId, qlonglong comId)
+std::optional<bool> NumeroComercioTomado(AccesoDatos& datos, const QString& numero, qlonglong cmdId, qlonglong comId)
 {
     QString excluir;
     if (comId >= 0) {
@@ -180,8 +180,9 @@ bool NumeroComercioTomado(AccesoDatos& datos, const QString& numero, qlonglong c
             Recordset l;
             if (datos.AbrirConsulta(QStringLiteral("Select Com_Com_ID from Form_Cp01_Comercios Where Com_ID = ") +
                                         QString::number(comId),
-                                    l) == 1 &&
-                !l.Eof() && !l.Texto(QStringLiteral("Com_Com_ID")).isEmpty())
+                                    l) != 1)
+                return std::nullopt;
+            if (!l.Eof() && !l.Texto(QStringLiteral("Com_Com_ID")).isEmpty())
                 linaje = l.Campo(QStringLiteral("Com_Com_ID")).toLongLong();
             excluir += QStringLiteral("   AND Com_ID <> ") + QString::number(linaje) +
                 QStringLiteral("   AND (Com_Com_ID Is Null OR Com_Com_ID <> ") + QString::number(linaje) +
@@ -195,9 +196,9 @@ bool NumeroComercioTomado(AccesoDatos& datos, const QString& numero, qlonglong c
         QStringLiteral(" Where Com_Activ_ComerNum = ") + SqlTexto(numero) + QStringLiteral("   AND CMD.CMD_ID = ") +
         QString::number(cmdId) + excluir;
     Recordset rs;
-    bool tomado = false;
-    // A count that cannot be made accepts the number.
-    if (datos.AbrirConsulta(sql, rs) == 1 && !rs.Eof()) tomado = VB::Val(rs.Texto(QStringLiteral("Cant"))) != 0;
+    // A count that cannot be made is not "free": the caller refuses the number.
+    if (datos.AbrirConsulta(sql, rs) != 1) return std::nullopt;
+    const bool tomado = !rs.Eof() && VB::Val(rs.Texto(QStringLiteral("Cant"))) != 0;
     rs.Close();
     return tomado;
 }
@@ -236,7 +237,16 @@ bool Entero_LostFocus(QWidget* v, int i)
     if (!tomado) {
         const qlonglong cmdId = qlonglong(VB::Val(textoEtiqueta(v, "Cmd_ID")));
         const qlonglong comId = i == 13 ? qlonglong(VB::Val(textoEtiqueta(v, "Com_ID"))) : -1;
-        tomado = NumeroComercioTomado(MiModulo::Datos(), numero, cmdId, comId);
+        const std::optional<bool> hay = NumeroComercioTomado(MiModulo::Datos(), numero, cmdId, comId);
+        if (!hay) {
+            // The number stays as typed; the box is not left until it can be checked.
+            Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos...") + QStringLiteral("\r\n") +
+                            MiModulo::Datos().UltimoError(),
+                        Dlg::vbOKOnly, QString(), v);
+            devolverFoco(caja);
+            return false;
+        }
+        tomado = *hay;
     }
     if (!tomado) return true;
     Dlg::MsgBox(QStringLiteral("Este número de comercio ya existe..."), Dlg::vbOKOnly, QString(), v);

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class AccesoDatos;
 class QComboBox;
@@ -46,10 +47,11 @@ QString OrdenarTelefono(const QString& texto);
 // The text a box keeps when it is left (hoy: for the public-register year).
 QString TextoAlSalir(int indice, const QString& texto, const QDate& hoy);
 
-// Whether the taxpayer already has a store opening carrying the number.
-// comId > 0: the store opening on screen, which is left out together with
-// every row of its lineage (the same store in other filings).
-bool NumeroComercioTomado(AccesoDatos& datos, const QString& numero, qlonglong cmdId, qlonglong comId);
+// Whether the taxpayer already has a store opening carrying the number;
+// nullopt when it cannot be read. comId > 0: the store opening on screen,
+// which is left out together with every row of its lineage (the same store
+// in other filings).
+std::optional<bool> NumeroComercioTomado(AccesoDatos& datos, const QString& numero, qlonglong cmdId, qlonglong comId);
 
 // Window handlers of the Entero array.
 void Entero_GotFocus(QWidget* ventana, int indice);

@@ -221,7 +221,14 @@ void Frm_CP01Menu::Cmd_Prox_Click()
 {
     AccesoDatos& datos = MiModulo::Datos();
     Cmd_Previo->setEnabled(true);
-    const int tipoUltimo = CP01::TipoUltimoTramite(datos, cmdId_);
+    const std::optional<int> leido = CP01::TipoUltimoTramite(datos, cmdId_);
+    if (!leido) {
+        Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos...") + QStringLiteral("\r\n") +
+                        datos.UltimoError(),
+                    Dlg::vbOKOnly, QString(), this);
+        return;
+    }
+    const int tipoUltimo = *leido;
 
     if (vsIndexTab1->currentIndex() == PaginaPersonas) {
         const QString sql = QStringLiteral("Select CP01_ID from Form_Cp01 Where Cmd_ID = ") + QString::number(cmdId_) +

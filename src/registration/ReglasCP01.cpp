@@ -72,12 +72,13 @@ Paso DecidirTramite(int opcion, int tipoUltimo)
 
 QString OrdenActual() { return QStringLiteral(" Order by CP01_FechaPres Desc, CP01_ID Desc "); }
 
-int TipoUltimoTramite(AccesoDatos& datos, qlonglong cmdId)
+std::optional<int> TipoUltimoTramite(AccesoDatos& datos, qlonglong cmdId)
 {
     Recordset rs;
     const QString sql =
         QStringLiteral("Select CP01_Tramite from Form_Cp01 Where Cmd_ID = ") + QString::number(cmdId) + OrdenActual();
-    if (datos.AbrirConsulta(sql, rs) != 1 || rs.Eof()) return -1;
+    if (datos.AbrirConsulta(sql, rs) != 1) return std::nullopt;
+    if (rs.Eof()) return -1;
     const QString t = rs.Texto(QStringLiteral("CP01_Tramite"));
     // The first character read as a number: a text not starting with a digit counts 0.
     return NumeroTramite(t);
@@ -222,8 +223,12 @@ ResultadoCopia CopiarComercios(AccesoDatos& datos, qlonglong origen, qlonglong d
     if (origen <= 0 || destino <= 0) return r;
     if (datos.AbrirConsulta(
             QStringLiteral("Select * from Form_Cp01_Comercios Where Cp01_ID = ") + QString::number(origen), fuentes) !=
-        1)
-        return r; // nothing to copy from
+        1) {
+        // Unread is not "no stores": the new filing would be saved without them.
+        r.ok = false;
+        r.error = datos.UltimoError();
+        return r;
+    }
     if (fuentes.Eof()) return r;
 
     // Part of the caller's save when it runs one (then a savepoint).

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class AccesoDatos;
 class XArrayDB;
@@ -35,8 +36,9 @@ Paso DecidirTramite(int opcion, int tipoUltimo);
 // The current filing: the first row of the taxpayer in this order (a row
 // without presentation date comes after every dated row).
 QString OrdenActual(); // " Order by CP01_FechaPres Desc, CP01_ID Desc "
-// The kind of the taxpayer's latest filing; -1 when it has none or the query fails.
-int TipoUltimoTramite(AccesoDatos& datos, qlonglong cmdId);
+// The kind of the taxpayer's latest filing; -1 when it has none, nullopt when
+// the query fails (no kind of filing may be chosen on a guess).
+std::optional<int> TipoUltimoTramite(AccesoDatos& datos, qlonglong cmdId);
 
 // Page of the main tab control a kind text asks for ("*Razón*Social*" 0,
 // "*Domicilio*" 2, "*Actividades*" 3, "*Otros*datos*" 1); -1 when none matches.

@@ -11,7 +11,11 @@ namespace MiModulo {
 QByteArray BytesPresentacion(const QStringList& lineas, const QString& clave)
 {
     QByteArray bytes;
-    for (const QString& linea : lineas) bytes += Cp1252::Codificar(Enmascara(linea, clave)) + QByteArrayLiteral("\r\n");
+    const QByteArray claveCp1252 = Cp1252::Codificar(clave);
+    for (const QString& linea : lineas) {
+        bytes += EnmascaraLinea(linea, claveCp1252);
+        bytes += "\r\n";
+    }
     return bytes;
 }
 

@@ -61,16 +61,29 @@ bool Coincide(const QString& tecleada, const QString& guardada)
     return igualesConstante(digerir(sal, tecleada), partes[1].toLower());
 }
 
-QString ClaveGuardada(qlonglong cmdId)
+QString ClaveGuardada(qlonglong cmdId, bool* leida)
 {
     const QString sql = QStringLiteral("Select CMD_PassWord From CMD Where CMD_ID = ") + QString::number(cmdId);
     Recordset rs;
     QString guardada;
-    if (MiModulo::Datos().AbrirConsulta(sql, rs) == 1 && rs.State() == Recordset::adStateOpen) {
+    const bool ok = MiModulo::Datos().AbrirConsulta(sql, rs) == 1 && rs.State() == Recordset::adStateOpen;
+    if (ok) {
         if (!rs.Eof()) guardada = rs.Texto(QStringLiteral("CMD_PassWord")).trimmed();
         rs.Close();
     }
+    // A file without the password column (it is added at start) holds no
+    // password; a fault of the database (a lock, the disk) is unread.
+    if (leida) *leida = ok || !MiModulo::Datos().FalloDeBase();
     return guardada;
+}
+
+bool AvisarClaveIlegible(QWidget* dueno)
+{
+    // A password that cannot be read is not "no password": nothing opens.
+    Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos...") + QStringLiteral("\r\n") +
+                    MiModulo::Datos().UltimoError(),
+                Dlg::vbCritical, QString(), dueno);
+    return false;
 }
 
 bool GrabarClave(qlonglong cmdId, const QString& clave)
@@ -101,7 +114,9 @@ int CifrarClavesAntiguas()
 
 bool VerificaPwd(QWidget* dueno, qlonglong cmdId)
 {
-    const QString guardada = ClaveGuardada(cmdId);
+    bool leida = false;
+    const QString guardada = ClaveGuardada(cmdId, &leida);
+    if (!leida) return AvisarClaveIlegible(dueno);
     if (SinClave(guardada)) return true;
     const QString tecleada = PedirClave(dueno);
     if (!Coincide(tecleada, guardada)) {

@@ -23,9 +23,12 @@ bool Coincide(const QString& tecleada, const QString& guardada);
 // True when the stored value is a hash written by Cifrar.
 bool EsCifrada(const QString& guardada);
 
-// The stored value of a taxpayer's password, trimmed; "" when it has none,
-// when no such taxpayer exists or the table cannot be read.
-QString ClaveGuardada(qlonglong cmdId);
+// The stored value of a taxpayer's password, trimmed; "" when it has none or
+// no such taxpayer exists. `leida` (when given) is false when the table could
+// not be read: the caller must then refuse, not take it for "no password".
+QString ClaveGuardada(qlonglong cmdId, bool* leida = nullptr);
+// "Error al acceder a la base de datos..." with the reason; returns false.
+bool AvisarClaveIlegible(QWidget* dueno);
 
 // Writes the password of a taxpayer: "" removes it, any other text is stored
 // as its hash. False when the statement failed.

@@ -497,6 +497,44 @@ QStringList IndicesDeBusqueda()
     };
 }
 
+} // namespace
+
+// An agent's registers grow to hundreds of thousands of rows: without these the
+// control viewer, the declaration files and the declaration marks read and
+// decrypt the whole table. Each is created "if not exists" so that files made
+// before them gain them at start.
+//
+// Text columns compare through the program's own NOCASE (accents ignored), which
+// any other SQLite tool lacks: an index on a free text (a name) would be ordered
+// one way for the program and read another way by such a tool. Only the
+// declaration numbers, seven digits the program writes itself, are indexed as
+// text; digits order alike under both.
+QStringList IndicesDeAcceso()
+{
+    return {
+        "CREATE INDEX IF NOT EXISTS IX_AgRet_Fecha ON Form_AgentRetencion (CP01_ID, AgRet_Fecha_Retencion)",
+        "CREATE INDEX IF NOT EXISTS IX_AgPer_Fecha ON Form_AgentPercepcion (CP01_ID, AgPer_Fecha_Percepcion)",
+        "CREATE INDEX IF NOT EXISTS IX_AgRet_DDJJ ON Form_AgentRetencion (AgRet_DDJJNumForm)",
+        "CREATE INDEX IF NOT EXISTS IX_AgPer_DDJJ ON Form_AgentPercepcion (AgPer_DDJJNumForm)",
+        "CREATE INDEX IF NOT EXISTS IX_Form_ARP_DDJJ ON Form_ARP (Arp_DDJJNumForm)",
+    };
+}
+
+bool AsegurarIndices(sqlite3* db, QString* error)
+{
+    for (const QString& s : IndicesDeAcceso()) {
+        char* e = nullptr;
+        if (sqlite3_exec(db, s.toUtf8().constData(), nullptr, nullptr, &e) != SQLITE_OK) {
+            if (error) *error = QString::fromUtf8(e ? e : "sin detalle");
+            sqlite3_free(e);
+            return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+
 // ---------------------------------------------------------------------------
 // Sample contents. Every name, code, rate and minimum below is invented for
 // trying the program out; none is an official figure.
@@ -809,6 +847,7 @@ bool CrearBase(const QString& archivo, const QString& clave, QString* error)
             ok = sqlite3_key(b.db, k.constData(), k.size()) == SQLITE_OK && b.Ejecutar("BEGIN TRANSACTION");
             for (const Tabla& t : Definicion()) ok = ok && b.Ejecutar(CrearTabla(t));
             for (const QString& s : IndicesDeBusqueda()) ok = ok && b.Ejecutar(s);
+            for (const QString& s : IndicesDeAcceso()) ok = ok && b.Ejecutar(s);
             for (const QString& s : Disparadores()) ok = ok && b.Ejecutar(s);
             ok = ok && Contenidos(b) && b.Ejecutar("COMMIT TRANSACTION");
             if (!ok) {

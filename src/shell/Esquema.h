@@ -35,6 +35,14 @@ QStringList TablasFaltantes(sqlite3* db);
 // as stored (seven significant digits at most).
 std::vector<double> IndicesDelMes(double indiceAnterior, double tasa, int dias);
 
+// The access paths of the agents' registers and payments (registration key
+// with date, declaration number). Every statement is idempotent and changes
+// no stored value.
+QStringList IndicesDeAcceso();
+// Creates those of IndicesDeAcceso() that the open database `db` lacks (files
+// made before them); false, with the reason, when the database refuses.
+bool AsegurarIndices(sqlite3* db, QString* error = nullptr);
+
 // The first day of the shipped history of indices.
 QDate PrimerDiaIndices();
 

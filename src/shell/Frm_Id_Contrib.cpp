@@ -93,7 +93,9 @@ qlonglong Frm_Id_Contrib::clave() const { return Cmd_ID->text().toLongLong(); }
 bool Frm_Id_Contrib::Activar()
 {
     MiModulo::Util().PrepararFormulario(this);
-    const QString guardada = Contrasenas::ClaveGuardada(clave());
+    bool leida = false;
+    const QString guardada = Contrasenas::ClaveGuardada(clave(), &leida);
+    if (!leida) return Contrasenas::AvisarClaveIlegible(this);
     claveAnterior_ = !Contrasenas::SinClave(guardada);
     if (claveAnterior_) {
         if (!Contrasenas::Coincide(PedirClave(this), guardada)) {

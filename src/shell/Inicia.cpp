@@ -315,6 +315,9 @@ void Inicia::Form_Activate()
                 return;
             }
             AgregaCampo();
+            // A file made before the registers' access paths gains them here; one
+            // that cannot take them (read-only, full disk) still works, only slower.
+            Esquema::AsegurarIndices(datos.Manejador());
             // An older database may keep passwords in the clear: they are
             // hashed before anyone works with it.
             Contrasenas::CifrarClavesAntiguas();

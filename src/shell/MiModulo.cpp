@@ -280,6 +280,12 @@ QString Enmascara(const QString& texto, const QString& clave)
     return Cp1252::Decodificar(EnmascaraBytes(Cp1252::Codificar(texto), Cp1252::Codificar(clave), 1));
 }
 
+QByteArray EnmascaraLinea(const QString& texto, const QByteArray& claveCp1252)
+{
+    // Every byte survives the trip through text and back, so the bytes need no second pass.
+    return EnmascaraBytes(Cp1252::Codificar(texto), claveCp1252, 1);
+}
+
 QString Desenmascara(const QString& texto, const QString& clave)
 {
     if (clave.isEmpty()) return texto;

@@ -91,6 +91,9 @@ constexpr int kSumandoEnmascara = 73;
 // first character pairs with the key's second. Empty key: text unchanged.
 // The result has one character (of the code page) per character of the text.
 QString Enmascara(const QString& texto, const QString& clave);
+// Enmascara's result as the Windows-1252 bytes a file carries, the key given
+// already in those bytes: what a file writer uses line after line.
+QByteArray EnmascaraLinea(const QString& texto, const QByteArray& claveCp1252);
 // The inverse of Enmascara.
 QString Desenmascara(const QString& texto, const QString& clave);
 

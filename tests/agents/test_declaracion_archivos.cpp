@@ -4,6 +4,7 @@
 #include "helper_semilla_declaracion.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogos.h"
+#include "platform/VB.h"
 #include "shell/MiModulo.h"
 #include "support/BaseTemporal.h"
 #include "support/DiscoLleno.h"
@@ -11,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <cmath>
+#include <cstdint>
 
 using namespace DeclaracionArchivos;
 namespace S = SemillaDeclaracion;
@@ -46,6 +49,75 @@ TEST(CamposDeclaracion, FieldRules)
     EXPECT_EQ(CampoSigno(-0.01), "-");
     EXPECT_EQ(CampoSigno(0.0), " ");
     EXPECT_EQ(CampoSigno(QVariant()), " ");
+}
+
+// The file fields are written by a routine of their own for speed; every
+// figure must come out digit for digit as the files written before it did:
+// the regional two-decimal picture, worked on the 15 significant digits
+// Qt writes, rounded half away from zero.
+TEST(CamposDeclaracion, FixedPointAgreesWithTheRegionalFormat)
+{
+    auto formato = [](double n, int decimales) {
+        const QString e = QString::number(std::fabs(n), 'e', 14);
+        const int pe = int(e.indexOf(QLatin1Char('e')));
+        const QString mant = e.left(1) + e.mid(2, pe - 2);
+        const int p = e.mid(pe + 1).toInt() + 1;
+        QString ent, frac;
+        if (p <= 0)
+            frac = QString(-p, QLatin1Char('0')) + mant;
+        else if (p >= mant.size())
+            ent = mant + QString(p - mant.size(), QLatin1Char('0'));
+        else
+            ent = mant.left(p), frac = mant.mid(p);
+        if (frac.size() > decimales) {
+            const bool subir = frac.at(decimales) >= QLatin1Char('5');
+            frac.truncate(decimales);
+            if (subir) {
+                QString todo = ent + frac;
+                int k = int(todo.size()) - 1;
+                while (k >= 0 && todo.at(k) == QLatin1Char('9')) todo[k--] = QLatin1Char('0');
+                if (k >= 0)
+                    todo[k] = QChar(todo.at(k).unicode() + 1);
+                else
+                    todo.prepend(QLatin1Char('1'));
+                ent = todo.left(todo.size() - decimales);
+                frac = todo.right(decimales);
+            }
+        }
+        frac += QString(decimales - frac.size(), QLatin1Char('0'));
+        while (ent.startsWith(QLatin1Char('0'))) ent.remove(0, 1);
+        const QString digitos = (ent.isEmpty() ? QStringLiteral("0") : ent) + frac;
+        // The picture of the files written so far gives the same digits.
+        QString deFormat;
+        for (QChar c : VB::Format(QVariant(n), decimales > 0 ? QStringLiteral("0.") + QString(decimales, QLatin1Char('0'))
+                                                             : QStringLiteral("0")))
+            if (c.isDigit()) deFormat += c;
+        EXPECT_EQ(deFormat, digitos) << n;
+        return digitos;
+    };
+    std::vector<double> valores = {0.0,   -0.0,      0.005,      0.015,        0.045,          1.005,
+                                   2.675, 10.0049,   -0.004,     -12.345,      1234567.885,    99999999.995,
+                                   1e-7,  0.5e-4,    123456.00005, 9999999999999.99, 12345678901234.5, 1e20,
+                                   // ties on the 16th significant digit go up
+                                   2828141629378.125, 1234567890123445.0, 9999999999999995.0};
+    std::uint64_t x = 88172645463325252ull;
+    for (int i = 0; i < 20000; ++i) {
+        x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+        const double v = double(qint64(x % 2000000000000ull) - 1000000000000ll) / double(1ull << (x % 23));
+        valores.push_back(v);
+        valores.push_back(std::round(v * 1000) / 1000 + 0.0005);
+    }
+    for (double v : valores)
+        for (int d : {0, 2, 4})
+            ASSERT_EQ(VB::CifrasFijas(v, d), formato(v, d)) << v << " " << d;
+
+    auto fechaAntes = [](const QDate& d, bool completo) {
+        const QString anio = QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
+        return QStringLiteral("%1%2").arg(d.day(), 2, 10, QLatin1Char('0')).arg(d.month(), 2, 10, QLatin1Char('0')) +
+            (completo ? anio : anio.right(2));
+    };
+    for (QDate d(1899, 12, 30); d.year() < 2101; d = d.addDays(7))
+        for (bool completo : {false, true}) ASSERT_EQ(CampoFecha(d, completo), fechaAntes(d, completo));
 }
 
 TEST(CamposDeclaracion, TooWideNamesRowAndField)

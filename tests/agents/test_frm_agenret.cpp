@@ -444,6 +444,7 @@ TEST_F(Registro, BuscarBaseAndImportOpenTheirWindows)
     ASSERT_EQ(guion.Preguntas().size(), 2u);
     EXPECT_EQ(guion.Preguntas()[1].tipo, QStringLiteral("AbrirArchivo"));
     EXPECT_EQ(guion.Preguntas()[1].titulo, QStringLiteral("Agentes de Retención [Importar datos]"));
+    EXPECT_EQ(guion.Preguntas()[1].contextoAyuda, 1160);
     ASSERT_FALSE(guion.Preguntas().empty());
     EXPECT_TRUE(guion.Preguntas()[0].texto.startsWith(
         QStringLiteral("No olvide de hacer la copia de seguridad del archivo \"Ruduvuz.MDB\" antes")));

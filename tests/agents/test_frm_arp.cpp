@@ -474,8 +474,12 @@ TEST_F(Declaraciones, FallaEnElMarcadoNiPaginaNiArchivo)
     Dlg::Guion g;
     auto f = Abrir();
     Declarar(*f, g);
-    EXPECT_TRUE(g.Mensajes().contains(QStringLiteral(
-        "Declaración Jurada cancelada por sistema...\r\n\r\nSe detectaron errores en el acceso a datos...")));
+    // The box names the database's reason after the message.
+    EXPECT_EQ(g.Mensajes()
+                  .filter(QStringLiteral(
+                      "Declaración Jurada cancelada por sistema...\r\n\r\nSe detectaron errores en el acceso a datos...\r\n"))
+                  .size(),
+              1);
     EXPECT_EQ(f->VSPrinter1()->PageCount(), 0);
     EXPECT_TRUE(QDir(base->Carpeta() + QStringLiteral("/Archivos")).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(base->Crudo()
@@ -498,8 +502,12 @@ TEST_F(Declaraciones, FallaAlConfirmarNiPaginaNiArchivo)
     Dlg::Guion g;
     auto f = Abrir();
     Declarar(*f, g);
-    EXPECT_TRUE(g.Mensajes().contains(QStringLiteral(
-        "Declaración Jurada cancelada por sistema...\r\n\r\nSe detectaron errores en el acceso a datos...")));
+    // The box names the database's reason after the message.
+    EXPECT_EQ(g.Mensajes()
+                  .filter(QStringLiteral(
+                      "Declaración Jurada cancelada por sistema...\r\n\r\nSe detectaron errores en el acceso a datos...\r\n"))
+                  .size(),
+              1);
     EXPECT_EQ(f->VSPrinter1()->PageCount(), 0);
     EXPECT_TRUE(QDir(base->Carpeta() + QStringLiteral("/Archivos")).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(base->Crudo()

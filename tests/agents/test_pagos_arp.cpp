@@ -5,6 +5,7 @@
 #include "helper_pagos.h"
 #include "platform/AccesoDatos.h"
 #include "support/BaseTemporal.h"
+#include "support/DiscoConFallas.h"
 
 #include <QDir>
 #include <QFile>
@@ -198,3 +199,34 @@ TEST_F(Marcado, UnaFallaNoDejaMarcas)
     EXPECT_TRUE(Marca(QStringLiteral("SELECT Arp_DDJJNumForm FROM Form_ARP WHERE ARP_ID = %1").arg(julio)).isEmpty());
     EXPECT_TRUE(Marca(QStringLiteral("SELECT Arp_FechaDDJJ FROM Form_ARP WHERE ARP_ID = %1").arg(julio)).isEmpty());
 }
+
+namespace {
+
+// A number that cannot be read is not "none", and a marking that changed no
+// row is not done: the window would print and file a number nobody holds.
+TEST_F(Marcado, UnaLecturaFallidaNoEsNingunaYSinFilasNoHayMarca)
+{
+    AccesoDatos& d = base->Datos();
+    Pago(d, a.cp01, QDate(2004, 7, 1), 100);
+    BloqueoExterno::AcortarEspera(d.Manejador());
+    {
+        BloqueoExterno otro(base->Archivo(), true);
+        ASSERT_TRUE(otro.Tomado()) << otro.Error().toStdString();
+        EXPECT_FALSE(BuscarNumero(d, Julio()).has_value());
+        QString error;
+        EXPECT_FALSE(Marcar(d, Julio(), QStringLiteral("0000042"), QDate(2004, 8, 20), &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("locked"))) << error.toStdString();
+    }
+    EXPECT_EQ(BuscarNumero(d, Julio()), std::optional<QString>(QString()));
+    // No payment of the period: the updates change nothing and nothing is done.
+    Declaracion agosto = Julio();
+    agosto.desde = QDate(2004, 8, 1);
+    agosto.hasta = QDate(2004, 8, 31);
+    agosto.periodo = QStringLiteral("08/2004");
+    QString error;
+    EXPECT_FALSE(Marcar(d, agosto, QStringLiteral("0000043"), QDate(2004, 9, 20), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_ARP"), QStringLiteral("Arp_DDJJNumForm IS NOT NULL")), 0);
+}
+
+} // namespace

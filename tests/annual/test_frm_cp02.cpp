@@ -10,6 +10,7 @@
 #include "platform/VB.h"
 #include "shell/Modulos.h"
 #include "support/BaseTemporal.h"
+#include "support/DiscoConFallas.h"
 
 #include <QApplication>
 #include <QFile>
@@ -385,6 +386,39 @@ TEST_F(VentanaCP02, TheCalculatorIsLookedForOnThePathOnly)
     EXPECT_EQ(guion.Mensajes(),
               QStringList{QStringLiteral("No se encontró una calculadora instalada en el sistema...")});
     EXPECT_FALSE(QFile::exists(base->Carpeta() + QStringLiteral("/started")));
+}
+
+} // namespace
+
+namespace {
+
+// With the file held by another program the duplicate check cannot be read:
+// that is not "no return", so no second Original of the year is started.
+TEST_F(VentanaCP02, AnUnreadableDuplicateCheckOpensNothing)
+{
+    NuevaDeclaracion(D(), cp01, 2004, QStringLiteral("Original"));
+    Dlg::Guion guion;
+    ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
+        BloqueoExterno::AcortarEspera(D().Manejador());
+        for (int tipo : {0, 1}) {
+            f.Cmd_Alta_Click();
+            f.Option3D1[tipo]->click();
+            f.Entero(0)->setText(QStringLiteral("2004"));
+            guion.Olvidar();
+            {
+                BloqueoExterno otro(base->Archivo(), true);
+                ASSERT_TRUE(otro.Tomado()) << otro.Error().toStdString();
+                f.Cmd_AcepPeriodo_Click();
+            }
+            ASSERT_FALSE(guion.Mensajes().isEmpty());
+            EXPECT_TRUE(guion.Ultima().texto.startsWith(QStringLiteral("Error al acceder a la base de datos...\r\n")))
+                << guion.Ultima().texto.toStdString();
+            EXPECT_TRUE(guion.Ultima().texto.contains(QStringLiteral("locked"))) << guion.Ultima().texto.toStdString();
+            EXPECT_FALSE(f.vsIndexTab1->isTabVisible(1));
+            EXPECT_TRUE(f.CP02_ID->text().isEmpty() || f.CP02_ID->text() == QLatin1String("0"));
+        }
+    }));
+    EXPECT_EQ(C().Contar(QStringLiteral("CP02")), 1);
 }
 
 } // namespace

@@ -109,9 +109,10 @@ TEST_F(Importacion, RejectedLinesAreCountedAndListed)
     EXPECT_EQ(Mensajes(r), QStringList{QStringLiteral("Se rechazaron 4 registros...")});
     QStringList avisos;
     for (const Rechazo& x : r.avisos) avisos << QStringLiteral("%1 %2").arg(x.linea).arg(x.motivo);
-    EXPECT_EQ(avisos,
-              (QStringList{"2 sin fecha", "3 importe no numérico o 0", "4 CUIT erróneo, guardada sin CUIT",
-                           "5 importe no numérico o 0", "6 más de 4096 caracteres"}));
+    EXPECT_EQ(
+        avisos,
+        (QStringList{"2 fecha no válida: no es fecha", "3 importe no numérico o 0", "4 CUIT erróneo, guardada sin CUIT",
+                     "5 importe no numérico o 0", "6 más de 4096 caracteres"}));
     EXPECT_EQ(base->Crudo()
                   .Valor(QStringLiteral("Select Per_CUIT from Retenciones Where Per_Concepto = 'MAL CUIT'"))
                   .toString(),
@@ -167,13 +168,15 @@ TEST_F(Importacion, StatisticsAndThePanel)
     guion.Archivo(archivo);
     f.Importar_Click();
     ASSERT_TRUE(f.vsImport->isVisible());
+    ASSERT_FALSE(guion.Preguntas().empty());
+    EXPECT_EQ(guion.Preguntas()[0].contextoAyuda, 500); // the open-file dialog's help
     EXPECT_FALSE(f.Guardar->isEnabled());
     EXPECT_EQ(f.vsImport->Lab_NumReg->text(), QStringLiteral("Primeros 200 registros..."));
     EXPECT_EQ(f.vsImport->Muestra.Value(0, 4).toString(), QStringLiteral("30 71234567 1"));
     f.Com_IngresarDatos_Click();
     EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("Se rechazaron 1 registros...")});
     ASSERT_EQ(f.vsImport->Lst_Rechazos->count(), 1);
-    EXPECT_EQ(f.vsImport->Lst_Rechazos->item(0)->text(), QStringLiteral("Línea 251: sin fecha"));
+    EXPECT_EQ(f.vsImport->Lst_Rechazos->item(0)->text(), QStringLiteral("Línea 251: fecha no válida: no es fecha"));
     EXPECT_EQ(f.Lab_TotalRegistros->text(), QString()); // imported rows appear on closing the panel
     f.Command2_Click();
     EXPECT_TRUE(f.Guardar->isEnabled());

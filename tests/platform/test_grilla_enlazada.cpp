@@ -52,4 +52,17 @@ TEST(GrillaEnlazada, ShowsTheRecordsetAndMovesItsCurrentRow)
     g.Columna(0).Caption = "Nick de Contribuyentes";
     g.AplicarColumnas();
     EXPECT_EQ(g.model()->headerData(0, Qt::Horizontal).toString(), "Nick de Contribuyentes");
+
+    // The grid shows the rows as they were bound until it is bound again, even
+    // when the recordset is changed or closed under it.
+    Recordset editable;
+    ASSERT_EQ(db.AbrirConsultaEditable("SELECT CMD_Nick, CMD_ID FROM CMD ORDER BY CMD_ID", editable), 1);
+    g.SetDataSource(&editable);
+    editable.Poner(0, "ANITA");
+    ASSERT_TRUE(editable.Update());
+    EXPECT_EQ(g.TextoCelda(0, 0), "ANA");
+    editable.Close();
+    EXPECT_EQ(g.TextoCelda(1, 0), "JUAN");
+    g.ReBind();
+    EXPECT_EQ(g.model()->rowCount(), 0);
 }

@@ -136,6 +136,22 @@ TEST_F(JetSql, TextsSortAndCompareAsJetDoes)
     EXPECT_LT(CompararTextoJet(QStringLiteral("ñz"), QStringLiteral("oa")), 0);
 }
 
+// A pattern is read once per statement: the same pattern over every row, a
+// pattern taken from each row in turn, and "%" alone must all answer as a
+// pattern read afresh would.
+TEST_F(JetSql, LikeOverRowsWithOneOrManyPatterns)
+{
+    EXPECT_EQ(filas(QStringLiteral("Select s From t Where s like '%a%' Order by s")),
+              QStringList({"abeja", "Álamo", "nada", "ñandú"}));
+    EXPECT_EQ(filas(QStringLiteral("Select count(*) From t Where s like '%%'")), QStringList({"6"}));
+    EXPECT_EQ(filas(QStringLiteral("Select count(*) From t Where s like '%' or x like '%'")), QStringList({"6"}));
+    EXPECT_EQ(filas(QStringLiteral("Select count(*) From t as A, t as B Where A.s like B.s")), QStringList({"6"}));
+    EXPECT_EQ(filas(QStringLiteral("Select count(*) From t as A, t as B Where A.s like Mid(B.s, 1, 1) & '%'")),
+              QStringList({"10"}));
+    EXPECT_EQ(filas(QStringLiteral("Select count(*) From t Where s like 'n!%%' escape '!'")), QStringList({"0"}));
+    EXPECT_EQ(filas(QStringLiteral("Select count(*) From t Where Null like s")), QStringList({"0"}));
+}
+
 TEST_F(JetSql, TextPlusJoinsWhenAColumnIsText)
 {
     EXPECT_EQ(filas(QStringLiteral("Select s + '-' + s From t Where x = 1")), QStringList({"Nube-Nube"}));

@@ -14,6 +14,7 @@
 #include "registration/CamposCP01.h"
 #include "shell/MiModulo.h"
 #include "support/BaseTemporal.h"
+#include "support/DiscoConFallas.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -159,17 +160,23 @@ TEST_F(ComerciosTest, UnComercioCopiadoConservaSuNumero)
     const qlonglong copia = Comercio(d, segunda, "KIOSCO", "5", original);
     const qlonglong otro = Comercio(d, segunda, "OTRO", "6");
     // The copy on screen: its own lineage is left out.
-    EXPECT_FALSE(NumeroComercioTomado(d, "5", cmd, copia));
-    EXPECT_FALSE(NumeroComercioTomado(d, "5", cmd, original));
+    EXPECT_EQ(NumeroComercioTomado(d, "5", cmd, copia), false);
+    EXPECT_EQ(NumeroComercioTomado(d, "5", cmd, original), false);
     // Another store that takes the number is refused, and so is a new one.
-    EXPECT_TRUE(NumeroComercioTomado(d, "5", cmd, otro));
-    EXPECT_TRUE(NumeroComercioTomado(d, "5", cmd, 0));
+    EXPECT_EQ(NumeroComercioTomado(d, "5", cmd, otro), true);
+    EXPECT_EQ(NumeroComercioTomado(d, "5", cmd, 0), true);
     // A business's number counts every store of the taxpayer.
-    EXPECT_TRUE(NumeroComercioTomado(d, "6", cmd, -1));
-    EXPECT_FALSE(NumeroComercioTomado(d, "7", cmd, -1));
+    EXPECT_EQ(NumeroComercioTomado(d, "6", cmd, -1), true);
+    EXPECT_EQ(NumeroComercioTomado(d, "7", cmd, -1), false);
     // Only this taxpayer's stores; a quote in the number does no harm.
-    EXPECT_FALSE(NumeroComercioTomado(d, "5", cmd + 1, -1));
-    EXPECT_FALSE(NumeroComercioTomado(d, "5'", cmd, -1));
+    EXPECT_EQ(NumeroComercioTomado(d, "5", cmd + 1, -1), false);
+    EXPECT_EQ(NumeroComercioTomado(d, "5'", cmd, -1), false);
+    // With the file held by another program the count is unread, not "free".
+    BloqueoExterno::AcortarEspera(d.Manejador());
+    BloqueoExterno otroPrograma(base->Archivo(), true);
+    ASSERT_TRUE(otroPrograma.Tomado());
+    EXPECT_FALSE(NumeroComercioTomado(d, "7", cmd, -1).has_value());
+    EXPECT_FALSE(NumeroComercioTomado(d, "5", cmd, copia).has_value());
 }
 
 TEST_F(ComerciosTest, AlSalirDelNumeroDeComercio)

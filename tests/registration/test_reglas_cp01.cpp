@@ -6,6 +6,7 @@
 #include "platform/VB.h"
 #include "registration/ReglasCP01.h"
 #include "support/BaseTemporal.h"
+#include "support/DiscoConFallas.h"
 
 #include <gtest/gtest.h>
 
@@ -265,6 +266,24 @@ TEST_F(ComerciosEnBase, AFailedCopyLeavesNothingHalfDone)
     EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_Cp01_Comercios"), QStringLiteral("Cp01_ID = %1").arg(destino)),
               0);
     EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_Cp01_Com_Act")), 2);
+}
+
+// Stores that cannot be read are not "no stores": the copy fails, so the
+// filing's save fails with it instead of storing a filing without them.
+TEST_F(ComerciosEnBase, UnreadStoresFailTheCopy)
+{
+    Preparar();
+    BloqueoExterno::AcortarEspera(base->Datos().Manejador());
+    ResultadoCopia r;
+    {
+        BloqueoExterno otro(base->Archivo(), true);
+        ASSERT_TRUE(otro.Tomado()) << otro.Error().toStdString();
+        r = CopiarComercios(base->Datos(), origen, destino);
+    }
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("locked"))) << r.error.toStdString();
+    EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_Cp01_Comercios"), QStringLiteral("Cp01_ID = %1").arg(destino)),
+              0);
 }
 
 TEST_F(ComerciosEnBase, DeletesTakeLinesAndStores)

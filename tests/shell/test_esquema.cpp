@@ -826,3 +826,48 @@ TEST_F(ConBaseTemporal, ElComponenteAbreLaBaseNueva)
     base->UsarComoDirectorioActual();
     EXPECT_TRUE(QFile::exists("Ruduvuz.mdb"));
 }
+
+// A file made before the registers' access paths gains them at start, once,
+// with its rows untouched; the viewer's list and the declaration rows then
+// read through them instead of the whole table.
+TEST(Esquema, IndicesDeAccesoEnArchivosAnteriores)
+{
+    BaseNueva b;
+    ASSERT_TRUE(b.ok) << b.error.toStdString();
+    SqliteCrudo c(b.archivo);
+    ASSERT_TRUE(c.Ejecutar("INSERT INTO CMD (CMD_Contribuyente) VALUES ('A');"
+                           "INSERT INTO Form_Cp01 (CMD_ID) VALUES (1);"
+                           "INSERT INTO Form_AgentRetencion (CP01_ID, AgRet_Contribuyente, AgRet_Fecha_Retencion, "
+                           " AgRet_DDJJNumForm) VALUES (1, 'PEREZ', 45000, '0001234');"))
+        << c.Error().toStdString();
+    for (const char* n : {"IX_AgRet_Fecha", "IX_AgPer_Fecha", "IX_AgRet_DDJJ", "IX_AgPer_DDJJ", "IX_Form_ARP_DDJJ"})
+        ASSERT_TRUE(c.Ejecutar(QStringLiteral("DROP INDEX %1").arg(QLatin1String(n)))) << n;
+    const QString antes = c.Valor("select group_concat(AgRet_Contribuyente || AgRet_DDJJNumForm) "
+                                  "from Form_AgentRetencion")
+                              .toString();
+
+    for (int vez = 0; vez < 2; ++vez) {
+        QString error;
+        ASSERT_TRUE(Esquema::AsegurarIndices(c.Manejador(), &error)) << error.toStdString();
+    }
+    EXPECT_EQ(c.Contar("sqlite_master", "type = 'index' and name like 'IX_%'"),
+              qlonglong(21 + Esquema::IndicesDeAcceso().size()));
+    EXPECT_EQ(c.Valor("select group_concat(AgRet_Contribuyente || AgRet_DDJJNumForm) from Form_AgentRetencion")
+                  .toString(),
+              antes);
+
+    auto plan = [&c](const QString& sql) {
+        QString p;
+        for (const QVariantList& f : c.Filas(QStringLiteral("EXPLAIN QUERY PLAN ") + sql)) p += f.last().toString();
+        return p;
+    };
+    EXPECT_TRUE(plan("SELECT AgRet_Contribuyente FROM (CMD INNER JOIN Form_Cp01 ON CMD.CMD_ID = Form_Cp01.Cmd_ID) "
+                     "INNER JOIN Form_AgentRetencion ON Form_Cp01.CP01_ID = Form_AgentRetencion.CP01_ID "
+                     "WHERE CMD.CMD_ID = 1 AND AgRet_Fecha_Retencion >= 44000 AND AgRet_Fecha_Retencion <= 46000 "
+                     "ORDER BY AgRet_Fecha_Retencion")
+                    .contains(QLatin1String("IX_AgRet_Fecha")));
+    EXPECT_TRUE(plan("SELECT AgRet_CUIT FROM Form_AgentRetencion WHERE AgRet_DDJJNumForm = '0001234'")
+                    .contains(QLatin1String("IX_AgRet_DDJJ")));
+    EXPECT_TRUE(plan("SELECT Arp_ID FROM Form_ARP WHERE Arp_DDJJNumForm = '0001234'")
+                    .contains(QLatin1String("IX_Form_ARP_DDJJ")));
+}

@@ -1,0 +1,166 @@
+#include "platform/LecturaValores.h"
+
+#include "platform/VB.h"
+
+#include <charconv>
+
+namespace LecturaValores {
+
+namespace {
+bool digito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+QStringView sinBlancos(QStringView t)
+{
+    while (!t.isEmpty() && t.front() == QLatin1Char(' ')) t = t.mid(1);
+    while (!t.isEmpty() && t.back() == QLatin1Char(' ')) t.chop(1);
+    return t;
+}
+
+double numero(const char* b, int n)
+{
+    double v = 0;
+    std::from_chars(b, b + n, v);
+    return v;
+}
+
+QString muestra(QStringView t) { return t.size() > 20 ? t.left(20).toString() + QStringLiteral("...") : t.toString(); }
+} // namespace
+
+double Importe::Cortado(int decimales) const
+{
+    if (!ok) return 0;
+    int punto = -1;
+    for (int k = 0; k < largo && punto < 0; ++k)
+        if (normal[k] == '.') punto = k;
+    if (punto < 0 || decimales < 0) return valor;
+    return numero(normal, std::min(largo, punto + 1 + decimales));
+}
+
+Importe LeerImporte(QStringView texto, const ReglaImporte& regla, const Regional::Perfil& perfil)
+{
+    Importe r;
+    auto rechazo = [&](const QString& m) {
+        r.motivo = m;
+        return r;
+    };
+    const QStringView t = sinBlancos(texto);
+    if (t.isEmpty()) return rechazo(QStringLiteral("importe vacío"));
+    const QChar dec = perfil.separadorDecimal.size() == 1 ? perfil.separadorDecimal.at(0) : QChar();
+    const QChar mil = perfil.separadorMiles.size() == 1 ? perfil.separadorMiles.at(0) : QChar();
+    auto noValido = [&] { return QStringLiteral("importe no válido: ") + muestra(t); };
+    int i = 0;
+    const int n = int(t.size());
+    // Room for the sign, twelve-odd whole digits, the point and 15 decimals;
+    // a longer text is refused below by its digit counts anyway.
+    constexpr int kRoom = int(sizeof(r.normal));
+    if (n >= kRoom) return rechazo(noValido());
+    char* b = r.normal;
+    int k = 0;
+    if (t.at(0) == QLatin1Char('-')) {
+        if (!regla.negativo) return rechazo(QStringLiteral("importe negativo: ") + muestra(t));
+        b[k++] = '-';
+        ++i;
+    }
+    int enteros = 0, grupo = -1; // digits since the last grouping symbol (-1: none yet)
+    for (; i < n && (dec.isNull() || t.at(i) != dec); ++i) {
+        const QChar c = t.at(i);
+        if (digito(c)) {
+            b[k++] = char(c.unicode());
+            ++enteros;
+            if (grupo >= 0) ++grupo;
+        } else if (!mil.isNull() && c == mil && enteros > 0 && (grupo < 0 ? enteros <= 3 : grupo == 3)) {
+            grupo = 0;
+        } else {
+            return rechazo(noValido());
+        }
+    }
+    if (enteros == 0 || (grupo >= 0 && grupo != 3)) return rechazo(noValido());
+    int decimales = 0;
+    if (i < n) {
+        b[k++] = '.';
+        for (++i; i < n; ++i) {
+            if (!digito(t.at(i))) return rechazo(noValido());
+            b[k++] = char(t.at(i).unicode());
+            ++decimales;
+        }
+        if (decimales == 0) return rechazo(noValido());
+    }
+    // Leading zeros take no room in the box.
+    int significativos = enteros;
+    for (int z = b[0] == '-' ? 1 : 0; z < k && b[z] == '0' && significativos > 1; ++z) --significativos;
+    if (significativos > regla.enteros)
+        return rechazo(QStringLiteral("importe de más de %1 cifras enteras: ").arg(regla.enteros) + muestra(t));
+    const int maxDecimales = regla.decimales < 0 ? 15 : regla.decimales;
+    if (decimales > maxDecimales)
+        return rechazo(QStringLiteral("importe de más de %1 decimales: ").arg(maxDecimales) + muestra(t));
+    r.ok = true;
+    r.largo = k;
+    r.valor = numero(b, k);
+    if (r.valor == 0) r.valor = 0; // no "-0"
+    return r;
+}
+
+Fecha LeerFecha(QStringView texto, const QDate& hasta, const Regional::Perfil& perfil)
+{
+    Fecha r;
+    auto rechazo = [&](const QString& m) {
+        r.motivo = m;
+        return r;
+    };
+    const QStringView t = sinBlancos(texto);
+    if (t.isEmpty()) return rechazo(QStringLiteral("sin fecha"));
+    auto noValida = [&] { return rechazo(QStringLiteral("fecha no válida: ") + muestra(t)); };
+    const QStringView sep = perfil.separadorFecha.isEmpty() ? QStringView(u"/") : QStringView(perfil.separadorFecha);
+    QStringView partes[3];
+    qsizetype desde = 0;
+    for (int p = 0; p < 3; ++p) {
+        const qsizetype hasta = p < 2 ? t.indexOf(sep, desde) : t.size();
+        if (hasta < 0) return noValida();
+        partes[p] = t.mid(desde, hasta - desde);
+        desde = hasta + sep.size();
+    }
+    // The order of the short date picture: d, M and y as they first appear.
+    const QString pic = perfil.fechaCorta;
+    const int pd = int(pic.indexOf(QLatin1Char('d'))), pm = int(pic.indexOf(QLatin1Char('M'))),
+              py = int(pic.indexOf(QLatin1Char('y')));
+    if (pd < 0 || pm < 0 || py < 0) return noValida();
+    auto lugar = [&](int p) { return int(p > pd) + int(p > pm) + int(p > py); };
+    int valores[3] = {0, 0, 0};
+    for (int k = 0; k < 3; ++k) {
+        const QStringView p = partes[k];
+        if (p.isEmpty() || p.size() > 4) return noValida();
+        for (QChar c : p)
+            if (!digito(c)) return noValida();
+        valores[k] = p.toInt();
+    }
+    const QStringView anioTexto = partes[lugar(py)];
+    const QStringView diaTexto = partes[lugar(pd)], mesTexto = partes[lugar(pm)];
+    if (diaTexto.size() > 2 || mesTexto.size() > 2 || (anioTexto.size() != 2 && anioTexto.size() != 4))
+        return noValida();
+    int anio = valores[lugar(py)];
+    if (anioTexto.size() == 2) anio = VB::AnioCompleto(anio, 2);
+    const QDate d(anio, valores[lugar(pm)], valores[lugar(pd)]);
+    if (!d.isValid()) return rechazo(QStringLiteral("fecha inexistente: ") + muestra(t));
+    if (anio < 1900 || anio > 2099)
+        return rechazo(QStringLiteral("fecha fuera de los años 1900 a 2099: ") + muestra(t));
+    if (hasta.isValid() && d > hasta)
+        return rechazo(QStringLiteral("fecha posterior a ") + VB::CStr(hasta) + QStringLiteral(": ") + muestra(t));
+    r.ok = true;
+    r.dia = d;
+    return r;
+}
+
+bool CaracterDeControl(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u < 0x20 && u != u'\t') || (u >= 0x7F && u <= 0x9F);
+}
+
+int PrimerControl(QStringView texto)
+{
+    for (int i = 0; i < int(texto.size()); ++i)
+        if (CaracterDeControl(texto.at(i))) return i + 1;
+    return 0;
+}
+
+} // namespace LecturaValores

@@ -1,0 +1,48 @@
+#pragma once
+// A SQLite file layer that fails on purpose: while an object of this class is
+// alive it is the default layer of every connection opened from then on (the
+// data-access component included, so create it before BaseTemporal). Once
+// armed, every write after the first `n` fails as a full disk or an I/O error
+// would, until it is disarmed; reads are never touched.
+//
+//   DiscoConFallas disco;  BaseTemporal base;
+//   disco.FallarDespuesDe(0);            // the disk is full from now on
+//   ... run the import, the save ...
+//   disco.Desarmar();                    // then check what the file holds
+#include <QString>
+
+struct sqlite3;
+
+class DiscoConFallas {
+public:
+    enum class Falla { DiscoLleno, ErrorES };
+    DiscoConFallas();
+    ~DiscoConFallas();
+    DiscoConFallas(const DiscoConFallas&) = delete;
+    DiscoConFallas& operator=(const DiscoConFallas&) = delete;
+
+    void FallarDespuesDe(int escrituras, Falla falla = Falla::DiscoLleno);
+    void Desarmar();
+    int Escrituras() const; // writes let through since the last arming
+    int Fallidas() const; // writes refused since the last arming
+};
+
+// A second connection that holds the file's write lock (BEGIN IMMEDIATE) while
+// it lives, as another program would. `esperaMs` shortens the busy wait of the
+// given connection so that a test does not wait the program's 20 seconds.
+class BloqueoExterno {
+public:
+    explicit BloqueoExterno(const QString& archivo, bool exclusivo = false);
+    ~BloqueoExterno();
+    BloqueoExterno(const BloqueoExterno&) = delete;
+    BloqueoExterno& operator=(const BloqueoExterno&) = delete;
+    bool Tomado() const { return tomado_; }
+    QString Error() const { return error_; }
+    void Soltar();
+    static void AcortarEspera(sqlite3* db, int esperaMs = 200);
+
+private:
+    sqlite3* db_ = nullptr;
+    bool tomado_ = false;
+    QString error_;
+};
