@@ -4,6 +4,7 @@
 #include "helper_semilla_declaracion.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogos.h"
+#include "platform/Dinero.h"
 #include "platform/VB.h"
 #include "shell/MiModulo.h"
 #include "support/BaseTemporal.h"
@@ -109,7 +110,7 @@ TEST(CamposDeclaracion, FixedPointAgreesWithTheRegionalFormat)
     }
     for (double v : valores)
         for (int d : {0, 2, 4})
-            ASSERT_EQ(VB::CifrasFijas(v, d), formato(v, d)) << v << " " << d;
+            ASSERT_EQ(QString::fromStdString(Dinero::CifrasFijas(v, d)), formato(v, d)) << v << " " << d;
 
     auto fechaAntes = [](const QDate& d, bool completo) {
         const QString anio = QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
