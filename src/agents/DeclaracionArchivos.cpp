@@ -318,12 +318,15 @@ private:
 bool Generar(const EntradaDeclaracion& e, QWidget* ventana, bool ib16)
 {
     const QString nombre = ib16 ? NombreIB16(e.numeroFormulario) : NombreAP02(e.numeroFormulario);
-    auto fallo = [&](const QString& razon) {
-        // Whatever an earlier print left under this number is no longer this declaration.
-        QFile::remove(MiModulo::CarpetaArchivos() + nombre);
+    auto avisar = [&](const QString& razon) {
         Dlg::MsgBox(QStringLiteral("No se generó el archivo ") + nombre + QStringLiteral("...") + CrLf + CrLf + razon,
                     Dlg::vbOKOnly | Dlg::vbCritical, QString(), ventana);
         return false;
+    };
+    auto fallo = [&](const QString& razon) {
+        // Whatever an earlier print left under this number is no longer this declaration.
+        QFile::remove(MiModulo::CarpetaArchivos() + nombre);
+        return avisar(razon);
     };
     bool escrito = false;
     {
@@ -334,8 +337,9 @@ bool Generar(const EntradaDeclaracion& e, QWidget* ventana, bool ib16)
             return fallo(QStringLiteral("Error al acceder a la base de datos...") + CrLf + error);
         const Contenido c = ib16 ? ContenidoIB16(e, filas) : ContenidoAP02(e, filas);
         if (!c.error.isEmpty()) return fallo(c.error);
+        // A file that could not be written leaves the earlier one as it was, and the message says why.
         escrito = MiModulo::EscribeArchivoPresentacion(nombre, c.lineas, e.numeroFormulario, &error);
-        if (!escrito) return fallo(error);
+        if (!escrito) return avisar(error);
     }
     MiModulo::CopiaDisquete(nombre);
     return escrito;
