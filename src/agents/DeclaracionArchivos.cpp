@@ -231,7 +231,7 @@ bool Filas(const EntradaDeclaracion& e, bool retencion, std::vector<FilaDeclarac
     // Stepped row by row: a large agent's declaration takes a hundred thousand rows.
     LectorConsulta lector(MiModulo::Datos(), sql, {e.numeroFormulario});
     while (lector.Siguiente()) {
-        FilaDeclaracion f;
+        FilaDeclaracion& f = filas.emplace_back();
         f.ibrutos = lector.Campo(0);
         f.cuit = lector.Campo(1);
         f.comprobante = lector.Campo(2);
@@ -240,7 +240,6 @@ bool Filas(const EntradaDeclaracion& e, bool retencion, std::vector<FilaDeclarac
         f.alicuota = lector.Campo(5);
         f.baseImponible = lector.Campo(6);
         f.contribuyente = lector.Campo(7).toString();
-        filas.push_back(std::move(f));
     }
     if (!lector.Error().isEmpty()) {
         filas.clear();
