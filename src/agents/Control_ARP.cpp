@@ -190,11 +190,13 @@ void Control_ARP::Cmd_Imprimir_Click()
     vp.Paragraph(QString());
     bool primera = true;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        vp.AddTable(kFormatoTabla, kCabeceraTabla, FilaConstancia(rs), kGrisTabla, kBlanco, !primera);
+        vp.AddTable(kFormatoTabla, kCabeceraTabla, std::vector<QStringList>{FilaConstancia(rs)}, kGrisTabla, kBlanco,
+                    !primera);
         primera = false;
     }
-    vp.AddTable(kFormatoTabla, kCabeceraTabla, FilaTotales(TDBGrid1->FooterText(2), TDBGrid1->FooterText(4)),
-                kGrisTabla, kGrisTabla, true);
+    vp.AddTable(kFormatoTabla, kCabeceraTabla,
+                std::vector<QStringList>{FilaTotales(TDBGrid1->FooterText(2), TDBGrid1->FooterText(4))}, kGrisTabla,
+                kGrisTabla, true);
     vp.EndDoc();
     disconnect(cabecera);
     rs.MoveFirst();

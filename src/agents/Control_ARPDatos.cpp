@@ -95,21 +95,23 @@ QString TextoImporte(const QVariant& valor, int decimales)
     return VB::Format(QVariant(n), QStringLiteral("#,##0.") + QString(decimales, QLatin1Char('0')));
 }
 
-QString FilaConstancia(const Recordset& rs)
+QStringList FilaConstancia(const Recordset& rs)
 {
     const QVariant fecha = rs.Campo(QStringLiteral("Col2"));
     const QString textoFecha =
         fecha.isNull() ? QString() : VB::CStr(VB::FechaDeSerial(int(std::floor(fecha.toDouble()))));
-    return rs.Texto(QStringLiteral("Col1")) + QLatin1Char('|') + textoFecha + QLatin1Char('|') +
-        TextoImporte(rs.Campo(QStringLiteral("Col5"))) + QLatin1Char('|') +
-        TextoImporte(rs.Campo(QStringLiteral("Col4")), 4) + QLatin1Char('|') +
-        TextoImporte(rs.Campo(QStringLiteral("Col3"))) + QLatin1Char('|') + rs.Texto(QStringLiteral("DDJJ")) +
-        QLatin1Char('|') + rs.Texto(QStringLiteral("DDJJOut")) + QLatin1Char('@');
+    return {rs.Texto(QStringLiteral("Col1")),
+            textoFecha,
+            TextoImporte(rs.Campo(QStringLiteral("Col5"))),
+            TextoImporte(rs.Campo(QStringLiteral("Col4")), 4),
+            TextoImporte(rs.Campo(QStringLiteral("Col3"))),
+            rs.Texto(QStringLiteral("DDJJ")),
+            rs.Texto(QStringLiteral("DDJJOut"))};
 }
 
-QString FilaTotales(const QString& sumaBases, const QString& sumaImportes)
+QStringList FilaTotales(const QString& sumaBases, const QString& sumaImportes)
 {
-    return QStringLiteral("Totales||") + sumaBases + QStringLiteral("||") + sumaImportes + QStringLiteral("@");
+    return {QStringLiteral("Totales"), QString(), sumaBases, QString(), sumaImportes, QString(), QString()};
 }
 
 DDJJ DeLaFila(const Recordset& rs)

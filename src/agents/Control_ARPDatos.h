@@ -44,11 +44,13 @@ QString Titulo(Operacion op, const QString& desdeTexto, const QString& hastaText
 QString TextoImporte(const QVariant& valor, int decimales = 2);
 
 // The printed list: column format, heading and one row of the current record.
+// Rows are cells of values, never a joined text, so a name holding the
+// table's separators stays in its cell.
 inline const QString kFormatoTabla = QStringLiteral("+2700|+^1200|+>1500|+>1000|+>1200|+^1200|+^1200");
 inline const QString kCabeceraTabla =
     QStringLiteral("Contribuyente|Fecha|Base Imponible|Alicuota|Importe|DDJJ|Otra DDJJ@");
-QString FilaConstancia(const Recordset& rs);
-QString FilaTotales(const QString& sumaBases, const QString& sumaImportes);
+QStringList FilaConstancia(const Recordset& rs);
+QStringList FilaTotales(const QString& sumaBases, const QString& sumaImportes);
 
 // The declaration a withdrawal works on.
 struct DDJJ {

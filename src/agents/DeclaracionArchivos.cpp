@@ -1,6 +1,7 @@
 #include "agents/DeclaracionArchivos.h"
 
 #include "platform/AccesoDatos.h"
+#include "platform/Dinero.h"
 #include "platform/Dialogos.h"
 #include "platform/VB.h"
 #include "platform/Ventana.h"
@@ -12,7 +13,9 @@
 #include <QCursor>
 #include <QDateTime>
 #include <QFile>
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <functional>
 
 namespace DeclaracionArchivos {
@@ -53,8 +56,6 @@ QDate ComoFecha(const QVariant& v)
     return {};
 }
 
-QString Ceros(int ancho) { return QString(ancho, QLatin1Char('0')); }
-
 QString TextoDe(const QVariant& v) { return v.isNull() ? QString() : VB::CStr(v); }
 
 // The message of a value too wide for its field, naming the row and the field.
@@ -81,6 +82,42 @@ void AgregarDigitos(QString& r, const QString& texto, int ancho)
     }
 }
 
+// A number's digits appended as a field of `ancho` (zeros when it is no
+// number); false when they are more than the field holds.
+bool AgregarImporte(QString& r, const QVariant& valor, int ancho, int decimales)
+{
+    const qsizetype inicio = r.size();
+    r.resize(inicio + ancho, QLatin1Char('0'));
+    double n = 0;
+    if (!ComoNumero(valor, n)) return true;
+    const std::string d = Dinero::CifrasFijas(n, decimales);
+    QChar* campo = r.data() + inicio;
+    const int m = int(d.size());
+    for (int i = 0; i < std::min(m, ancho); ++i) campo[ancho - 1 - i] = QLatin1Char(d[size_t(m - 1 - i)]);
+    return m <= ancho;
+}
+
+void AgregarFecha(QString& r, const QVariant& valor, bool anioCompleto)
+{
+    const QDate d = ComoFecha(valor);
+    const int ancho = anioCompleto ? 8 : 6;
+    const qsizetype inicio = r.size();
+    r.resize(inicio + ancho, QLatin1Char('0'));
+    if (!d.isValid()) return;
+    const int anio = std::abs(d.year()) % (anioCompleto ? 10000 : 100);
+    const int cifras[] = {d.day() / 10, d.day() % 10, d.month() / 10, d.month() % 10, anio / 1000 % 10,
+                          anio / 100 % 10, anio / 10 % 10, anio % 10};
+    QChar* campo = r.data() + inicio;
+    for (int i = 0; i < 4; ++i) campo[i] = QLatin1Char(char('0' + cifras[i]));
+    for (int i = 4; i < ancho; ++i) campo[i] = QLatin1Char(char('0' + cifras[i + 8 - ancho]));
+}
+
+void AgregarSigno(QString& r, const QVariant& valor)
+{
+    double n = 0;
+    r.append(QLatin1Char(ComoNumero(valor, n) && n < 0 ? '-' : ' '));
+}
+
 QString Agente(const QString& numAgente) { return CampoDigitos(numAgente, 5); }
 QString Numero(const QString& numero) { return CampoDigitos(numero, 7); }
 } // namespace
@@ -95,30 +132,23 @@ QString CampoDigitos(const QString& texto, int ancho)
 
 Campo CampoImporte(const QVariant& valor, int ancho, int decimales)
 {
-    double n = 0;
-    if (!ComoNumero(valor, n)) return {Ceros(ancho), true};
-    const QString digitos = VB::CifrasFijas(n, decimales);
-    return {CampoDigitos(digitos, ancho), digitos.size() <= ancho};
+    Campo c;
+    c.cabe = AgregarImporte(c.texto, valor, ancho, decimales);
+    return c;
 }
 
 QString CampoFecha(const QVariant& valor, bool anioCompleto)
 {
-    const QDate d = ComoFecha(valor);
-    const int ancho = anioCompleto ? 8 : 6;
-    if (!d.isValid()) return Ceros(ancho);
-    const int anio = std::abs(d.year()) % (anioCompleto ? 10000 : 100);
-    const int cifras[] = {d.day() / 10, d.day() % 10, d.month() / 10, d.month() % 10, anio / 1000 % 10,
-                          anio / 100 % 10, anio / 10 % 10, anio % 10};
-    QString r(ancho, QLatin1Char('0'));
-    for (int i = 0; i < 4; ++i) r[i] = QLatin1Char(char('0' + cifras[i]));
-    for (int i = 4; i < ancho; ++i) r[i] = QLatin1Char(char('0' + cifras[i + 8 - ancho]));
+    QString r;
+    AgregarFecha(r, valor, anioCompleto);
     return r;
 }
 
 QString CampoSigno(const QVariant& valor)
 {
-    double n = 0;
-    return QString(QLatin1Char(ComoNumero(valor, n) && n < 0 ? '-' : ' '));
+    QString r;
+    AgregarSigno(r, valor);
+    return r;
 }
 
 Registro CabeceraIB16(const QString& numAgente, const QString& numero, const QString& total)
@@ -132,13 +162,10 @@ Registro CabeceraIB16(const QString& numAgente, const QString& numero, const QSt
             {}};
 }
 
+// The detail records are appended field after field in one text: a
+// declaration writes a hundred thousand of them.
 Registro DetalleIB16(const QString& numAgente, const QString& numero, const FilaDeclaracion& f)
 {
-    const Campo alicuota = CampoImporte(f.alicuota, 6, 4);
-    if (!alicuota.cabe) return {{}, NoCabe(f, QStringLiteral("La alícuota"), 6)};
-    const Campo importe = CampoImporte(f.importe, 15);
-    if (!importe.cabe) return {{}, NoCabe(f, QStringLiteral("El importe retenido"), 15)};
-    // Appended in place: a declaration writes this record a hundred thousand times.
     QString r;
     r.reserve(70);
     AgregarDigitos(r, numAgente, 5);
@@ -147,16 +174,15 @@ Registro DetalleIB16(const QString& numAgente, const QString& numero, const Fila
     AgregarDigitos(r, TextoDe(f.ibrutos), 11);
     AgregarDigitos(r, TextoDe(f.cuit), 11);
     AgregarDigitos(r, TextoDe(f.comprobante), 7);
-    r.append(CampoFecha(f.fecha, false)).append(alicuota.texto).append(importe.texto).append(CampoSigno(f.importe));
+    AgregarFecha(r, f.fecha, false);
+    if (!AgregarImporte(r, f.alicuota, 6, 4)) return {{}, NoCabe(f, QStringLiteral("La alícuota"), 6)};
+    if (!AgregarImporte(r, f.importe, 15, 2)) return {{}, NoCabe(f, QStringLiteral("El importe retenido"), 15)};
+    AgregarSigno(r, f.importe);
     return {r, {}};
 }
 
 Registro RegistroAP02(const QString& numAgente, const QString& numero, const FilaDeclaracion& f)
 {
-    const Campo base = CampoImporte(f.baseImponible, 9);
-    if (!base.cabe) return {{}, NoCabe(f, QStringLiteral("La base imponible"), 9)};
-    const Campo importe = CampoImporte(f.importe, 9);
-    if (!importe.cabe) return {{}, NoCabe(f, QStringLiteral("El importe percibido"), 9)};
     QString r;
     r.reserve(82);
     AgregarDigitos(r, numAgente, 5);
@@ -164,9 +190,12 @@ Registro RegistroAP02(const QString& numAgente, const QString& numero, const Fil
     AgregarDigitos(r, numero, 7);
     AgregarDigitos(r, TextoDe(f.ibrutos), 11);
     AgregarDigitos(r, TextoDe(f.cuit), 11);
-    r.append(CampoFecha(f.fecha, true));
+    AgregarFecha(r, f.fecha, true);
     AgregarDigitos(r, TextoDe(f.comprobante), 13);
-    r.append(base.texto).append(CampoSigno(f.baseImponible)).append(importe.texto).append(CampoSigno(f.importe));
+    if (!AgregarImporte(r, f.baseImponible, 9, 2)) return {{}, NoCabe(f, QStringLiteral("La base imponible"), 9)};
+    AgregarSigno(r, f.baseImponible);
+    if (!AgregarImporte(r, f.importe, 9, 2)) return {{}, NoCabe(f, QStringLiteral("El importe percibido"), 9)};
+    AgregarSigno(r, f.importe);
     return {r, {}};
 }
 
@@ -202,7 +231,7 @@ bool Filas(const EntradaDeclaracion& e, bool retencion, std::vector<FilaDeclarac
     // Stepped row by row: a large agent's declaration takes a hundred thousand rows.
     LectorConsulta lector(MiModulo::Datos(), sql, {e.numeroFormulario});
     while (lector.Siguiente()) {
-        FilaDeclaracion f;
+        FilaDeclaracion& f = filas.emplace_back();
         f.ibrutos = lector.Campo(0);
         f.cuit = lector.Campo(1);
         f.comprobante = lector.Campo(2);
@@ -211,7 +240,6 @@ bool Filas(const EntradaDeclaracion& e, bool retencion, std::vector<FilaDeclarac
         f.alicuota = lector.Campo(5);
         f.baseImponible = lector.Campo(6);
         f.contribuyente = lector.Campo(7).toString();
-        filas.push_back(std::move(f));
     }
     if (!lector.Error().isEmpty()) {
         filas.clear();
@@ -289,12 +317,15 @@ private:
 bool Generar(const EntradaDeclaracion& e, QWidget* ventana, bool ib16)
 {
     const QString nombre = ib16 ? NombreIB16(e.numeroFormulario) : NombreAP02(e.numeroFormulario);
-    auto fallo = [&](const QString& razon) {
-        // Whatever an earlier print left under this number is no longer this declaration.
-        QFile::remove(MiModulo::CarpetaArchivos() + nombre);
+    auto avisar = [&](const QString& razon) {
         Dlg::MsgBox(QStringLiteral("No se generó el archivo ") + nombre + QStringLiteral("...") + CrLf + CrLf + razon,
                     Dlg::vbOKOnly | Dlg::vbCritical, QString(), ventana);
         return false;
+    };
+    auto fallo = [&](const QString& razon) {
+        // Whatever an earlier print left under this number is no longer this declaration.
+        QFile::remove(MiModulo::CarpetaArchivos() + nombre);
+        return avisar(razon);
     };
     bool escrito = false;
     {
@@ -305,8 +336,9 @@ bool Generar(const EntradaDeclaracion& e, QWidget* ventana, bool ib16)
             return fallo(QStringLiteral("Error al acceder a la base de datos...") + CrLf + error);
         const Contenido c = ib16 ? ContenidoIB16(e, filas) : ContenidoAP02(e, filas);
         if (!c.error.isEmpty()) return fallo(c.error);
+        // A file that could not be written leaves the earlier one as it was, and the message says why.
         escrito = MiModulo::EscribeArchivoPresentacion(nombre, c.lineas, e.numeroFormulario, &error);
-        if (!escrito) return fallo(error);
+        if (!escrito) return avisar(error);
     }
     MiModulo::CopiaDisquete(nombre);
     return escrito;

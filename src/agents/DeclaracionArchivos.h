@@ -100,7 +100,9 @@ QString NombreAP02(const QString& numero); // "AP02_" + number + ".txt"
 // The writers behind the declaration print: "Generando Disquette..." in the
 // window's status strip while they run, the rows read, the file built whole
 // and written, then the diskette copy offered. Any failure is told in a
-// message (no file of that number is left, no copy is offered). AP02 first
+// message and no copy is offered: a refused row or an unreadable database
+// leaves no file of that number; a file that cannot be written (a full disk)
+// leaves the earlier file as it was, the message naming the cause. AP02 first
 // refuses an empty period ("Debe tener ingresado el período que desea
 // informar..."). True when the file was written.
 bool GeneraDisqueteIB16(const EntradaDeclaracion& e, QWidget* ventana = nullptr);

@@ -1110,6 +1110,7 @@ void Frm_ARP::Cmd_Imprimir_Click()
         Numero(2)->setFocus();
         return;
     }
+    if (ImprimePago && !boletaCabe()) return;
     if (ImprimePago && VB::IsNumeric(Numero(1)->text()) && VB::CDbl(Numero(1)->text()) < VB::CDbl(Numero(2)->text()) &&
         Dlg::MsgBox(QStringLiteral("Está seguro que desea pagar un importe superior al saldo actual...?"),
                     Dlg::vbYesNo | Dlg::vbQuestion | Dlg::vbDefaultButton2, QString(), this) != Dlg::vbYes)
@@ -1159,6 +1160,8 @@ void Frm_ARP::cargarAlmacenado()
 
 void Frm_ARP::imprimirBoletaGuardada()
 {
+    // A stored payment prints its stored figures: they too must fit the code.
+    if (!boletaCabe()) return;
     Ocupado ocupado(ocupado_);
     if (!imprimirPreparado()) return;
     CabeceraPercepcion = CabeceraRetencion = false;
@@ -1166,8 +1169,24 @@ void Frm_ARP::imprimirBoletaGuardada()
     if (!PagosARP::EsPercepcion(OptionResul0->text()) && !PagosARP::EsRetencion(OptionResul0->text())) return;
     Espera espera(this);
     VSPrinter1()->StartDoc();
-    ImpresionARP::ImprimirBoleta(*VSPrinter1(), datos);
+    if (!ImpresionARP::ImprimirBoleta(*VSPrinter1(), datos)) {
+        VSPrinter1()->KillDoc();
+        return;
+    }
     VSPrinter1()->EndDoc();
+}
+
+bool Frm_ARP::boletaCabe()
+{
+    // Checked before anything is stored or printed; the slip's number, when
+    // not drawn yet, always has seven digits.
+    ImpresionARP::DatosBoleta d = DatosBoleta();
+    d.numero = Lab_NumFormulario->text().isEmpty() ? QStringLiteral("0000000") : Lab_NumFormulario->text();
+    QString rechazo;
+    if (PagosARP::CodigoBarras(d.numAgente, d.periodo, d.numero, d.fechaPago, d.importe, &rechazo)) return true;
+    Dlg::MsgBox(rechazo, Dlg::vbOKOnly | Dlg::vbExclamation, QString(), this);
+    if (Numero(2)->isEnabled()) Numero(2)->setFocus();
+    return false;
 }
 
 void Frm_ARP::imprimirDeclaracion()

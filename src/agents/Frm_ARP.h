@@ -160,6 +160,7 @@ private:
     void imprimirBoleta();
     void imprimirBoletaGuardada(); // the slip of the payment as stored
     void cargarAlmacenado(); // the stored row back on screen, as stored
+    bool boletaCabe(); // the figures fit the slip's bar code, else said
     bool imprimirPreparado();
     void cabeceraPagina();
     QString importe(double v) const;

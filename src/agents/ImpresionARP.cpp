@@ -72,12 +72,14 @@ std::vector<Caja> CajasBoleta()
             {0.7, 8.5, 8.8, 9.3}};
 }
 
-void ImprimirBoleta(VSPrinter& vp, const DatosBoleta& d)
+bool ImprimirBoleta(VSPrinter& vp, const DatosBoleta& d)
 {
+    // A code that would read as other figures is never drawn.
+    const std::optional<QString> codigo =
+        PagosARP::CodigoBarras(d.numAgente, d.periodo, d.numero, d.fechaPago, d.importe);
     vp.FontName(QStringLiteral("Arial"));
     vp.FontBold(false);
     vp.FontSize(8.25);
-    const QString b = PagosARP::CodigoBarras(d.numAgente, d.periodo, d.numero, d.fechaPago, d.importe);
     for (int k = 0; k < 3; ++k) {
         const double dy = 9.92 * k;
         Formularios::DibujarEncabezado(vp, T(0.7), T(0.45 + dy), 7);
@@ -100,11 +102,13 @@ void ImprimirBoleta(VSPrinter& vp, const DatosBoleta& d)
             PonerEnDosLineas(vp, d.enLetras, T(20.3 - 9.96), T(9.96), T(5.55 + dy), T(20.3 - 9.96), 10);
             vp.FontSize(10);
         }
+        if (!codigo) continue;
         Barcode bc;
-        bc.Data = b;
+        bc.Data = *codigo;
         bc.Dibujar(vp, int(std::lround(T(10.00))), int(std::lround(T(7.00 + dy))), int(std::lround(T(9.00))),
                    int(std::lround(T(1.40))));
     }
+    return codigo.has_value();
 }
 
 // ---- Declaration ---------------------------------------------------------------------------

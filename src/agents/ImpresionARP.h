@@ -34,8 +34,10 @@ struct DatosBoleta {
 // The labels and boxes of one copy (k = 0, 1, 2).
 std::vector<Etiqueta> EtiquetasBoleta(bool percepcion, int copia);
 std::vector<Caja> CajasBoleta();
-// The page of the slip, between the caller's StartDoc and EndDoc.
-void ImprimirBoleta(VSPrinter& vp, const DatosBoleta& d);
+// The page of the slip, between the caller's StartDoc and EndDoc. False when
+// the figures do not fit the bar code (PagosARP::CodigoBarras): the copies
+// are drawn without a code, and the caller discards the page.
+bool ImprimirBoleta(VSPrinter& vp, const DatosBoleta& d);
 
 // ---- Declaration ----------------------------------------------------------------------
 

@@ -2,12 +2,14 @@
 
 #include "agents/ImportacionRegistro.h"
 #include "platform/AccesoDatos.h"
+#include "platform/Dinero.h"
 #include "platform/Transaccion.h"
 #include "platform/VB.h"
 #include "shell/Vencimientos.h"
 
 #include <QDir>
 #include <QSet>
+#include <cmath>
 
 namespace PagosARP {
 
@@ -405,11 +407,42 @@ QString Digitos(const QString& texto, int ancho)
     return d.rightJustified(ancho, QLatin1Char('0'));
 }
 
-QString CodigoBarras(const QString& numAgente, const QString& periodo, const QString& numero, const QString& fechaPago,
-                     const QString& importe)
+std::optional<QString> CodigoBarras(const QString& numAgente, const QString& periodo, const QString& numero,
+                                    const QString& fechaPago, const QString& importe, QString* rechazo)
 {
-    return Digitos(numAgente, 5) + Digitos(periodo, 6) + Digitos(numero, 7) + Digitos(fechaPago, 8) +
-        Digitos(importe, 12);
+    auto rechazar = [rechazo](const QString& texto) -> std::optional<QString> {
+        if (rechazo) *rechazo = texto;
+        return std::nullopt;
+    };
+    constexpr qint64 kMaximo = 999999999999; // 9.999.999.999,99 in cents
+    bool ok = false;
+    const double valor = VB::CDbl(importe.trimmed(), &ok);
+    if (!ok) return rechazar(QStringLiteral("Ingrese el importe a depositar..."));
+    // Past the maximum the rounding to cents is of no interest.
+    const qint64 centavos = std::fabs(valor) < 1e13 ? Dinero::Centesimos(valor) : (valor < 0 ? -1 : kMaximo + 1);
+    if (centavos < 0)
+        return rechazar(QStringLiteral("El importe a depositar no puede ser negativo: el código de barras de la "
+                                       "boleta no lleva signo..."));
+    if (centavos > kMaximo)
+        return rechazar(QStringLiteral("El importe a depositar no cabe en el código de barras de la boleta "
+                                       "(hasta 9.999.999.999,99)..."));
+    struct Campo {
+        const QString& texto;
+        int ancho;
+        const char* nombre;
+    };
+    QString t;
+    for (const Campo& c : {Campo{numAgente, 5, "El número de agente"}, Campo{periodo, 6, "El período"},
+                           Campo{numero, 7, "El número de boleta"}, Campo{fechaPago, 8, "La fecha de pago"}}) {
+        const QString d = Digitos(c.texto, c.ancho);
+        if (d.size() > c.ancho)
+            return rechazar(QString::fromUtf8(c.nombre) +
+                            QStringLiteral(" no cabe en el código de barras de la boleta..."));
+        t += d;
+    }
+    t += QStringLiteral("%1").arg(centavos, 12, 10, QLatin1Char('0'));
+    if (rechazo) rechazo->clear();
+    return t;
 }
 
 } // namespace PagosARP

@@ -103,8 +103,13 @@ QString PreguntaDDJJ(const QString& periodo, const QString& operacion);
 
 // The digits of the text, zero-padded to the width, never cut.
 QString Digitos(const QString& texto, int ancho);
-// The slip's bar-code text: agent (5), period MMYYYY (6), slip (7), date DDMMYYYY (8), cents (12).
-QString CodigoBarras(const QString& numAgente, const QString& periodo, const QString& numero, const QString& fechaPago,
-                     const QString& importe);
+// The slip's bar-code text, 38 digits: agent (5), period MMYYYY (6), slip (7),
+// date DDMMYYYY (8), amount in cents (12, from the amount's value, so the
+// grouping of the shown text cannot shift it). The code has no sign and no
+// room to spare: nullopt, with the message in *rechazo, when the amount is
+// not a number, negative or above 9.999.999.999,99, or another field has more
+// digits than its width (any of them would read back as other figures).
+std::optional<QString> CodigoBarras(const QString& numAgente, const QString& periodo, const QString& numero,
+                                    const QString& fechaPago, const QString& importe, QString* rechazo = nullptr);
 
 } // namespace PagosARP

@@ -394,9 +394,7 @@ bool Frm_SID3::Diskette_Sid3(QString& linea)
     const QString nombre = NombreArchivo(NumeroFormulario);
     QString error;
     if (!MiModulo::EscribeLineaPresentacion(nombre, linea, NumeroFormulario, true, &error)) {
-        Dlg::MsgBox(QStringLiteral("No se pudo escribir el archivo de presentación ") + nombre + QStringLiteral(":") +
-                        CrLf + error,
-                    Dlg::vbOKOnly + Dlg::vbCritical, QString(), this);
+        Dlg::MsgBox(error, Dlg::vbOKOnly + Dlg::vbCritical, QString(), this);
         return false;
     }
     linea.clear();
@@ -455,7 +453,8 @@ void Frm_SID3::Imp_Anexo()
         tablaTitulo(registros[i].titulo);
         RegistroEnCurso = i + 1;
         vp.AddTable(kFormatoRegistro, kCabeceraRegistro, QString(), kGris, kBlanco);
-        QString cuerpo;
+        // Rows of values: a concept holding the table's separators stays in its cell.
+        std::vector<QStringList> cuerpo;
         {
             Recordset rs;
             if (datos.AbrirConsulta(QStringLiteral("Select * from ") + tabla +
@@ -464,20 +463,15 @@ void Frm_SID3::Imp_Anexo()
                 for (; !rs.Eof(); rs.MoveNext()) {
                     const QVariant f = rs.Campo(QStringLiteral("Per_Fecha"));
                     const QString monto = rs.Texto(QStringLiteral("Per_Monto"));
-                    cuerpo +=
-                        QStringList{f.canConvert<QDate>() && f.toDate().isValid() ? VB::CStr(f.toDate()) : QString(),
-                                    rs.Texto(QStringLiteral("Per_Concepto")),
-                                    ImporteDe(monto),
-                                    rs.Texto(QStringLiteral("Per_Mes")),
-                                    rs.Texto(QStringLiteral("Per_Año")),
-                                    rs.Texto(QStringLiteral("Per_Responsable")),
-                                    rs.Texto(QStringLiteral("Per_CUIT"))}
-                            .join(QLatin1Char('|')) +
-                        QStringLiteral("@");
+                    cuerpo.push_back({f.canConvert<QDate>() && f.toDate().isValid() ? VB::CStr(f.toDate()) : QString(),
+                                      rs.Texto(QStringLiteral("Per_Concepto")), ImporteDe(monto),
+                                      rs.Texto(QStringLiteral("Per_Mes")), rs.Texto(QStringLiteral("Per_Año")),
+                                      rs.Texto(QStringLiteral("Per_Responsable")),
+                                      rs.Texto(QStringLiteral("Per_CUIT"))});
                 }
             }
         }
-        if (!cuerpo.isEmpty()) vp.AddTable(kFormatoRegistro, QString(), cuerpo, kGris, kBlanco, true);
+        if (!cuerpo.empty()) vp.AddTable(kFormatoRegistro, QString(), cuerpo, kGris, kBlanco, true);
         QString total;
         {
             Recordset rs;

@@ -1319,6 +1319,11 @@ QVariant LectorConsulta::Campo(int columna) const
     case SQLITE_INTEGER:
         if (tipo == Recordset::adDouble || tipo == Recordset::adCurrency)
             return QVariant(sqlite3_column_double(st_, columna));
+        if (tipo == Recordset::adDate) {
+            const double n = sqlite3_column_double(st_, columna);
+            if (FechaJet::TieneHora(n)) return QVariant(FechaJet::Momento(n));
+            return QVariant(FechaJet::Fecha(n));
+        }
         break;
     default:
         break;

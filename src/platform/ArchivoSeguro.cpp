@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstdio>
@@ -114,6 +115,37 @@ bool Renombrar(const QString& de, const QString& a)
     return std::rename(local(de).constData(), local(a).constData()) == 0;
 }
 
+namespace {
+
+// The written copy on the disk and closed without error: the flush, the sync
+// and the close each report a full disk, never only the write.
+bool Asentar(QFile& f, QString* error)
+{
+    if (!f.flush()) return falla(error, f.errorString());
+    if (::fsync(f.handle()) != 0) return falla(error, sistema());
+    f.close();
+    if (f.error() != QFileDevice::NoError) return falla(error, f.errorString());
+    return true;
+}
+
+// Renamed over the destination, and the folder's entry synced with it. A
+// folder that cannot be synced (a file system without it) does not undo a
+// rename that took place.
+bool Colocar(const QString& temporal, const QString& destino, QString* error)
+{
+    if (!Renombrar(temporal, destino))
+        return falla(error,
+                     QStringLiteral("No se puede reemplazar %1: %2").arg(QDir::toNativeSeparators(destino), sistema()));
+    const int dir = ::open(local(QFileInfo(destino).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+} // namespace
+
 bool CopiarReemplazando(const QString& origen, const QString& destino, QString* error)
 {
     QFile fuente;
@@ -134,8 +166,8 @@ bool CopiarReemplazando(const QString& origen, const QString& destino, QString* 
         if (n == 0) break;
         if (copia.write(buf, n) != n) return abandonar(copia.errorString());
     }
-    if (!copia.flush() || ::fsync(copia.handle()) != 0) return abandonar(copia.errorString());
-    copia.close();
+    QString razon;
+    if (!Asentar(copia, &razon)) return abandonar(razon);
 
     // Checked against the source before it may replace anything.
     QFile control;
@@ -154,9 +186,32 @@ bool CopiarReemplazando(const QString& origen, const QString& destino, QString* 
     }
     control.close();
     if (!igual) return abandonar(QStringLiteral("La copia no coincide con el archivo original."));
-    if (!Renombrar(temporal, destino))
-        return abandonar(
-            QStringLiteral("No se puede reemplazar %1: %2").arg(QDir::toNativeSeparators(destino), sistema()));
+    if (!Colocar(temporal, destino, &razon)) return abandonar(razon);
+    return true;
+}
+
+bool EscribirReemplazando(const QString& destino, const QByteArray& bytes, QString* error)
+{
+    const QString temporal = destino + QStringLiteral(".tmp");
+    QFile nuevo;
+    if (!CrearNuevo(nuevo, temporal, error)) return false;
+    auto abandonar = [&](const QString& texto) {
+        nuevo.close();
+        QFile::remove(temporal);
+        return falla(error, texto);
+    };
+    if (nuevo.write(bytes) != bytes.size()) return abandonar(nuevo.errorString());
+    QString razon;
+    if (!Asentar(nuevo, &razon)) return abandonar(razon);
+
+    QFile control;
+    if (!AbrirRegular(control, temporal, &razon)) return abandonar(razon);
+    QByteArray leido(bytes.size() + 1, Qt::Uninitialized);
+    const qint64 n = leerBloque(control, leido.data(), leido.size());
+    control.close();
+    if (n != bytes.size() || std::memcmp(leido.constData(), bytes.constData(), size_t(bytes.size())) != 0)
+        return abandonar(QStringLiteral("El archivo escrito no coincide con lo que debía contener."));
+    if (!Colocar(temporal, destino, &razon)) return abandonar(razon);
     return true;
 }
 

@@ -30,6 +30,13 @@ bool EsRegular(const QString& ruta);
 // new copy is complete; a failure leaves no temporary file behind.
 bool CopiarReemplazando(const QString& origen, const QString& destino, QString* error = nullptr);
 
+// Writes `bytes` as `destino` the same way: under `destino` + ".tmp", every
+// write, the flush, the sync to disk and the close checked, read back and
+// compared, then renamed over `destino` and the folder synced. A full disk or
+// any other failure leaves the earlier `destino` exactly as it was and no
+// temporary file; the reason, with the system's cause, goes to *error.
+bool EscribirReemplazando(const QString& destino, const QByteArray& bytes, QString* error = nullptr);
+
 // Renames without following links; replaces `a` when it exists.
 bool Renombrar(const QString& de, const QString& a);
 

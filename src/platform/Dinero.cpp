@@ -1,5 +1,6 @@
 #include "platform/Dinero.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -25,17 +26,25 @@ void cifras(double a, int dec, std::string& ent, std::string& frac)
         return;
     }
     // The 15 significant digits, the last rounded half up on the value's own
-    // digits (a tie such as 2828141629378,125 goes up, as it always has): printf
-    // would settle a tie to the even digit, so it is asked for 41 digits and the
-    // 15th is rounded here.
+    // digits (a tie such as 2828141629378,125 goes up, as it always has; printf
+    // would settle it to the even digit). Seventeen digits decide all but a
+    // tail of about one half, which the value's exact digits then decide.
     char b[64];
-    std::snprintf(b, sizeof b, "%.40e", std::fabs(a));
-    // d.<40 digits>e[+-]xx
+    const auto fin = std::to_chars(b, b + sizeof b - 1, std::fabs(a), std::chars_format::scientific, 16).ptr;
+    *fin = '\0';
+    // d.<16 digits>e[+-]xx
     char mant[15];
     mant[0] = b[0];
     std::memcpy(mant + 1, b + 2, 14);
-    int p = std::atoi(b + 43) + 1; // digits before the point
-    if (b[16] >= '5') {
+    int p = std::atoi(b + 19) + 1; // digits before the point
+    const int cola = (b[16] - '0') * 10 + (b[17] - '0');
+    bool subir = cola > 50;
+    if (cola == 50) {
+        char exacto[64];
+        std::snprintf(exacto, sizeof exacto, "%.40e", std::fabs(a));
+        subir = exacto[16] >= '5';
+    }
+    if (subir) {
         int k = 14;
         while (k >= 0 && mant[k] == '9') mant[k--] = '0';
         if (k >= 0) {
@@ -45,8 +54,6 @@ void cifras(double a, int dec, std::string& ent, std::string& frac)
             ++p;
         }
     }
-    ent.clear();
-    frac.clear();
     if (p <= 0) {
         frac.assign(size_t(-p), '0');
         frac.append(mant, 15);
@@ -86,6 +93,14 @@ void Digitos(double valor, int decimales, QString& entero, QString& fraccion)
     cifras(valor, decimales, ent, frac);
     entero = QString::fromLatin1(ent.data(), qsizetype(ent.size()));
     fraccion = QString::fromLatin1(frac.data(), qsizetype(frac.size()));
+}
+
+std::string CifrasFijas(double valor, int decimales)
+{
+    std::string entero, fraccion;
+    cifras(valor, decimales, entero, fraccion);
+    if (entero.empty()) entero = "0";
+    return entero + fraccion;
 }
 
 qint64 Centesimos(double valor)

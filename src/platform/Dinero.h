@@ -8,6 +8,7 @@
 // screen, the database, the paper and the code.
 #include <QString>
 #include <QtGlobal>
+#include <string>
 
 namespace Dinero {
 
@@ -15,6 +16,12 @@ namespace Dinero {
 // decimals ("1234", "57" for 1234.565 at 2); the whole part has no leading
 // zeros ("" for 0). What every number picture and every amount is built from.
 void Digitos(double valor, int decimales, QString& entero, QString& fraccion);
+
+// The digits a fixed-width field takes for |valor| at `decimales` decimals: the
+// whole digits (at least one) then the decimals, no sign, no separators, as the
+// picture "0.00" writes them ("1234565" for 12345.645 at 2). Plain bytes: a
+// declaration file writes two per row of a hundred thousand.
+std::string CifrasFijas(double valor, int decimales);
 
 // The amount in whole hundredths (1234.565 -> 123457, -0.005 -> -1).
 qint64 Centesimos(double valor);

@@ -1054,12 +1054,4 @@ QString NombreDia(int dia, bool abreviado)
     return abreviado ? n.left(3) : n;
 }
 
-QString CifrasFijas(double valor, int decimales)
-{
-    QString entero, fraccion;
-    Dinero::Digitos(valor, decimales, entero, fraccion);
-    if (entero.isEmpty()) entero = QStringLiteral("0");
-    return entero + fraccion;
-}
-
 } // namespace VB

@@ -78,11 +78,6 @@ QString CStr(const QDate& fecha);
 // as a number when it is numeric, as a date when the picture is a date picture
 // and it reads as a date; otherwise it comes back as it is.
 QString Format(const QVariant& valor, const QString& formato = QString());
-// The digits Format writes for |valor| with the picture "0.000..." (`decimales`
-// zeros after the point): the same rounding, no sign, no separators, at least
-// one whole digit. For fixed-width files written row by row, where the general
-// picture reader is the cost.
-QString CifrasFijas(double valor, int decimales);
 
 // The Like operator: "*" any run, "?" any character, "#" a digit, "[list]"
 // and "[!list]" with ranges "a-z". A pattern it cannot read matches nothing.

@@ -548,18 +548,39 @@ struct VSPrinter::TablaAbierta {
     QColor sombraCabecera;
 };
 
+namespace {
+std::vector<QStringList> FilasDeTexto(const QString& t, QChar sepCelda, QChar sepFila)
+{
+    std::vector<QStringList> r;
+    QString s = t;
+    if (s.endsWith(sepFila)) s.chop(1);
+    if (s.isEmpty()) return r;
+    for (const QString& f : s.split(sepFila)) r.push_back(f.split(sepCelda));
+    return r;
+}
+
+QString SinSaltos(QString texto)
+{
+    for (QChar& c : texto)
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\v') || c == QLatin1Char('\f') ||
+            c.unicode() == 0x85 || c.unicode() == 0x2028 || c.unicode() == 0x2029)
+            c = QLatin1Char(' ');
+    return texto;
+}
+} // namespace
+
 void VSPrinter::AddTable(const QString& formato, const QString& cabecera, const QString& cuerpo, qint64 sombraCabecera,
                          qint64 sombraCuerpo, bool continuar)
 {
+    AddTable(formato, cabecera, FilasDeTexto(cuerpo, tableSep_.at(0), tableSep_.at(1)), sombraCabecera, sombraCuerpo,
+             continuar);
+}
+
+void VSPrinter::AddTable(const QString& formato, const QString& cabecera, const std::vector<QStringList>& cuerpo,
+                         qint64 sombraCabecera, qint64 sombraCuerpo, bool continuar)
+{
     const QChar sepCelda = tableSep_.at(0), sepFila = tableSep_.at(1);
-    auto filas = [&](const QString& t) {
-        std::vector<QStringList> r;
-        QString s = t;
-        if (s.endsWith(sepFila)) s.chop(1);
-        if (s.isEmpty()) return r;
-        for (const QString& f : s.split(sepFila)) r.push_back(f.split(sepCelda));
-        return r;
-    };
+    auto filas = [&](const QString& t) { return FilasDeTexto(t, sepCelda, sepFila); };
 
     // The table is kept by value: a page-start handler may print tables of its own.
     TablaAbierta t;
@@ -626,7 +647,8 @@ void VSPrinter::AddTable(const QString& formato, const QString& cabecera, const 
         std::vector<QStringList> contenido;
         int maxLineas = 1;
         for (size_t i = 0; i < t.columnas.size(); ++i) {
-            contenido.push_back(lineasCelda(i < size_t(celdas.size()) ? celdas[int(i)] : QString(), t.columnas[i]));
+            contenido.push_back(
+                lineasCelda(i < size_t(celdas.size()) ? SinSaltos(celdas[int(i)]) : QString(), t.columnas[i]));
             maxLineas = std::max(maxLineas, int(contenido.back().size()));
         }
         const double alto = maxLineas * altoLinea + 2 * relleno;
@@ -678,7 +700,7 @@ void VSPrinter::AddTable(const QString& formato, const QString& cabecera, const 
 
     if (!(continuar && tabla_))
         for (const auto& c : t.cabecera) fila(c, t.sombraCabecera, true);
-    for (const auto& c : filas(cuerpo)) fila(c, cCuerpo, false);
+    for (const auto& c : cuerpo) fila(c, cCuerpo, false);
     x_ = MarginLeft();
     tabla_ = std::make_unique<TablaAbierta>(std::move(t));
 }

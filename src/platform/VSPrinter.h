@@ -236,6 +236,11 @@ public:
     // table's header again.
     void AddTable(const QString& formato, const QString& cabecera, const QString& cuerpo, qint64 sombraCabecera = -1,
                   qint64 sombraCuerpo = -1, bool continuar = false);
+    // The same with the body's rows given as values: a cell may hold the
+    // separators, it stays one cell. In every cell a line break prints as a
+    // blank, so a value never grows its row past the line the table measured.
+    void AddTable(const QString& formato, const QString& cabecera, const std::vector<QStringList>& filas,
+                  qint64 sombraCabecera = -1, qint64 sombraCuerpo = -1, bool continuar = false);
     // 0 no rules, anything else: every cell ruled.
     void TableBorder(int b) { bordeTabla_ = b; }
 

@@ -10,6 +10,7 @@
 #include "platform/MaskEdBox.h"
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
+#include "shell/ArchivoPresentacion.h"
 
 #include <QApplication>
 #include <QDir>
@@ -302,24 +303,29 @@ QString CarpetaArchivos()
 bool EscribeLineaPresentacion(const QString& nombreArchivo, const QString& linea, const QString& clave,
                               bool primeraLinea, QString* error)
 {
-    const QString carpeta = CarpetaArchivos();
-    QDir().mkpath(carpeta);
-    const QString ruta = carpeta + nombreArchivo;
-    if (primeraLinea && QFile::exists(ruta) && !QFile::remove(ruta)) {
-        if (error) *error = QStringLiteral("No se pudo reemplazar el archivo ") + QDir::toNativeSeparators(ruta);
-        return false;
+    QByteArray bytes;
+    const QString ruta = CarpetaArchivos() + nombreArchivo;
+    if (!primeraLinea && QFileInfo::exists(ruta)) {
+        // The lines already there and the new one are written anew as a whole,
+        // so a failure leaves the file as it was.
+        QFile antes;
+        QString razon;
+        if (!ArchivoSeguro::AbrirRegular(antes, ruta, &razon)) {
+            if (error)
+                *error = QStringLiteral("No se pudo escribir el archivo ") + QDir::toNativeSeparators(ruta) +
+                    QStringLiteral(": ") + razon;
+            return false;
+        }
+        bytes = antes.readAll();
+        if (antes.error() != QFileDevice::NoError) {
+            if (error)
+                *error = QStringLiteral("No se pudo escribir el archivo ") + QDir::toNativeSeparators(ruta) +
+                    QStringLiteral(": ") + antes.errorString();
+            return false;
+        }
     }
-    QFile f(ruta);
-    if (!f.open(primeraLinea ? (QIODevice::WriteOnly | QIODevice::Truncate)
-                             : (QIODevice::WriteOnly | QIODevice::Append))) {
-        if (error) *error = f.errorString();
-        return false;
-    }
-    const QByteArray bytes = Cp1252::Codificar(Enmascara(linea, clave)) + QByteArrayLiteral("\r\n");
-    const bool bien = f.write(bytes) == bytes.size() && f.flush();
-    if (!bien && error) *error = f.errorString();
-    f.close();
-    return bien;
+    bytes += BytesPresentacion({linea}, clave);
+    return EscribeBytesPresentacion(nombreArchivo, bytes, error);
 }
 
 bool CopiaDisquete(const QString& nombreArchivo)

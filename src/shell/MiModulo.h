@@ -103,7 +103,9 @@ QString CarpetaArchivos();
 // Writes one line of a submission file in CarpetaArchivos(): the line
 // scrambled with the key, as Windows-1252 bytes (one per character), then a
 // plain CR LF. The first line recreates the file; later lines are appended.
-// False (and the reason in *error) when the file could not be written.
+// The file is replaced as a whole (EscribeArchivoPresentacion), so a failure
+// leaves it as it was; then false and "No se pudo escribir el archivo ", the
+// full path and the cause in *error.
 bool EscribeLineaPresentacion(const QString& nombreArchivo, const QString& linea, const QString& clave,
                               bool primeraLinea, QString* error = nullptr);
 

@@ -4,7 +4,6 @@
 #include "platform/VB.h"
 #include "shell/MiModulo.h"
 
-#include <QDir>
 #include <cmath>
 
 namespace Presentacion {
@@ -16,9 +15,31 @@ QString FormaFecha(const QString& valor)
     return QStringLiteral("%1-%2-%3").arg(d.day()).arg(d.month()).arg(d.year());
 }
 
+QString ValorDeRegistro(const QString& valor)
+{
+    QString v = valor;
+    for (QChar& c : v) {
+        switch (c.unicode()) {
+        case u'|':
+        case u'\n':
+        case u'\r':
+        case u'\v':
+        case u'\f':
+        case 0x85: // next line
+        case 0x2028: // line separator
+        case 0x2029: // paragraph separator
+            c = QLatin1Char(' ');
+            break;
+        default:
+            break;
+        }
+    }
+    return v;
+}
+
 void RegistroPagina::Agregar(const QString& valor)
 {
-    texto_ += valor;
+    texto_ += ValorDeRegistro(valor);
     texto_ += QLatin1Char('|');
     ++campos_;
 }
@@ -44,14 +65,8 @@ QString NombreArchivo(const QString& prefijo, const QString& numero)
 
 bool Diskette_CP01(const QString& prefijo, const QString& numero, QString& linea, int modo, QString* error)
 {
-    const QString nombre = NombreArchivo(prefijo, numero);
-    QString razon;
-    if (!MiModulo::EscribeLineaPresentacion(nombre, linea, numero, modo == 1, &razon)) {
-        if (error)
-            *error = QStringLiteral("No se pudo escribir el archivo ") +
-                QDir::toNativeSeparators(MiModulo::CarpetaArchivos() + nombre) + QStringLiteral(": ") + razon;
+    if (!MiModulo::EscribeLineaPresentacion(NombreArchivo(prefijo, numero), linea, numero, modo == 1, error))
         return false;
-    }
     linea.clear();
     return true;
 }

@@ -19,8 +19,14 @@ namespace Presentacion {
 // regional settings; "" for anything else, the empty text included.
 QString FormaFecha(const QString& valor);
 
-// A page record: values appended in printing order, each followed by "|",
-// unchanged (no trimming, no escaping: a value holding "|" reads as two fields).
+// A value as a record field: a "|" or a line break (CR, LF, vertical tab,
+// form feed, next line, line and paragraph separators) inside it becomes a
+// blank, so free text can neither add a field nor break the line. Nothing
+// else is changed: no trimming, no filling.
+QString ValorDeRegistro(const QString& valor);
+
+// A page record: values appended in printing order, each as ValorDeRegistro
+// and followed by "|", so the record has exactly one field per value.
 class RegistroPagina {
 public:
     void Agregar(const QString& valor);
@@ -49,8 +55,9 @@ QString NombreArchivo(const QString& prefijo, const QString& numero);
 // CarpetaArchivos() & NombreArchivo(prefijo, numero): mode 1 replaces the file
 // (the line becomes its only line), any other mode appends and creates the
 // file when it is missing. "Archivos" is created when missing. The caller's
-// line is emptied once written. False, with the full path and the reason in
-// *error, when the file could not be written; the line is then left as it was.
+// line is emptied once written. False, with "No se pudo escribir el archivo ",
+// the full path and the cause in *error, when the file could not be written;
+// the file and the line are then left as they were.
 bool Diskette_CP01(const QString& prefijo, const QString& numero, QString& linea, int modo, QString* error = nullptr);
 
 // Offers the diskette copy of the print's file (MiModulo::CopiaDisquete).

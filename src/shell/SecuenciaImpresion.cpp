@@ -1,10 +1,12 @@
 #include "shell/SecuenciaImpresion.h"
 
+#include "platform/ArchivoSeguro.h"
 #include "platform/Dialogos.h"
 #include "platform/VSPrinter.h"
 #include "shell/MiModulo.h"
 #include "shell/Presentacion.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <algorithm>
@@ -27,13 +29,27 @@ void PrepararDocumento(VSPrinter& vp, const QString& nombre)
 bool ProducirPresentacion(VSPrinter& vp, QWidget* ventana, const QString& prefijo, const QString& numero,
                           const std::function<bool(QString* error)>& paginas, QString* error)
 {
-    vp.StartDoc();
-    if (!paginas(error)) {
-        vp.KillDoc();
-        QFile::remove(MiModulo::CarpetaArchivos() + Presentacion::NombreArchivo(prefijo, numero));
+    // A file already under this number waits aside until every line of the
+    // new one is written: a failed print puts it back as it was.
+    const QString ruta = MiModulo::CarpetaArchivos() + Presentacion::NombreArchivo(prefijo, numero);
+    const QString aparte = ruta + QStringLiteral(".anterior");
+    const bool habia = ArchivoSeguro::EsRegular(ruta);
+    if (habia && !ArchivoSeguro::Renombrar(ruta, aparte)) {
+        if (error)
+            *error = QStringLiteral("No se pudo escribir el archivo ") + QDir::toNativeSeparators(ruta) +
+                QStringLiteral(": no se puede apartar el archivo anterior.");
         ventana->unsetCursor();
         return false;
     }
+    vp.StartDoc();
+    if (!paginas(error)) {
+        vp.KillDoc();
+        QFile::remove(ruta);
+        if (habia) ArchivoSeguro::Renombrar(aparte, ruta);
+        ventana->unsetCursor();
+        return false;
+    }
+    if (habia) QFile::remove(aparte);
     vp.EndDoc();
     ventana->unsetCursor();
     AvisarSinSello(vp, ventana);

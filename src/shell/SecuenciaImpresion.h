@@ -17,9 +17,10 @@ void PrepararDocumento(VSPrinter& vp, const QString& nombre);
 // `paginas`, which draws every page and writes its line to the print's file
 // (prefix and number); then ends the document, restores the window's pointer
 // and offers the diskette copy once, with every line written. When a page
-// fails (false, with the reason in *error) the document and the file are
-// discarded, so nothing of part of the pages is left to be handed in; the
-// pointer is restored and false returned.
+// fails (false, with the reason in *error) the document and the new file are
+// discarded, so nothing of part of the pages is left to be handed in, and a
+// file that was there under the same number before is put back untouched; the
+// pointer is restored, no copy is offered and false returned.
 bool ProducirPresentacion(VSPrinter& vp, QWidget* ventana, const QString& prefijo, const QString& numero,
                           const std::function<bool(QString* error)>& paginas, QString* error);
 

@@ -171,6 +171,36 @@ TEST_F(Visor, PrintedConstancias)
     EXPECT_GT(QFileInfo(dir.filePath("constancias.pdf")).size(), 0);
 }
 
+TEST_F(Visor, ConstanciaRowsKeepTheirCellsWhateverTheNameHolds)
+{
+    // The table's separators and a line break inside a counterpart's name.
+    const qlonglong cp01 = S::Inscripcion(base->Datos(), cmd, QDate(2003, 2, 2));
+    S::Retencion(base->Datos(), cp01, Fila("DELTA|SRL@SUC\r\nNORTE", QDate(2003, 3, 25), 10, 1, 0.1, true));
+    S::Retencion(base->Datos(), cp01, Fila("@", QDate(2003, 3, 26), 20, 1, 0.2, false));
+    Abrir();
+    QTemporaryDir dir;
+    Dlg::Guion guion;
+    guion.Impresora([&](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(dir.filePath("constancias.pdf"));
+        return true;
+    });
+    v->Cmd_Imprimir_Click();
+    const QStringList t = v->VSPrinter1->Pagina(0).Textos();
+    const struct {
+        QString nombre;
+        QStringList resto;
+    } filas[] = {
+        {"DELTA|SRL@SUC  NORTE", {"25/03/2003", "10,00", "1,0000", "0,10", "02/04/2003"}},
+        {"@", {"26/03/2003", "20,00", "1,0000", "0,20"}},
+    };
+    for (const auto& f : filas) {
+        const int i = t.indexOf(f.nombre);
+        ASSERT_GE(i, 0) << t.join("|").toStdString();
+        EXPECT_EQ(t.mid(i + 1, f.resto.size()), f.resto) << t.join("|").toStdString();
+    }
+}
+
 TEST_F(Visor, NoAtAnyQuestionChangesNothing)
 {
     Abrir();

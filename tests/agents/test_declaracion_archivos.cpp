@@ -4,9 +4,11 @@
 #include "helper_semilla_declaracion.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogos.h"
+#include "platform/Dinero.h"
 #include "platform/VB.h"
 #include "shell/MiModulo.h"
 #include "support/BaseTemporal.h"
+#include "support/DiscoLleno.h"
 
 #include <QDir>
 #include <QFile>
@@ -108,7 +110,7 @@ TEST(CamposDeclaracion, FixedPointAgreesWithTheRegionalFormat)
     }
     for (double v : valores)
         for (int d : {0, 2, 4})
-            ASSERT_EQ(VB::CifrasFijas(v, d), formato(v, d)) << v << " " << d;
+            ASSERT_EQ(QString::fromStdString(Dinero::CifrasFijas(v, d)), formato(v, d)) << v << " " << d;
 
     auto fechaAntes = [](const QDate& d, bool completo) {
         const QString anio = QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
@@ -330,6 +332,44 @@ TEST_F(ArchivosDeclaracion, RefusalsWriteNoFile)
         EXPECT_FALSE(GeneraDisqueteAP02(entrada));
         EXPECT_EQ(guion.Mensajes(), QStringList{"Debe tener ingresado el período que desea informar..."});
     }
+}
+
+TEST_F(ArchivosDeclaracion, FullDiskKeepsTheEarlierFileAndOffersNoCopy)
+{
+    DiscoLleno disco;
+    if (!disco.Valido()) GTEST_SKIP() << disco.Motivo().toStdString();
+    MiModulo::MiPath = disco.Carpeta() + QStringLiteral("/");
+    ASSERT_TRUE(QDir().mkpath(MiModulo::CarpetaArchivos()));
+    AccesoDatos& d = base->Datos();
+    S::Retencion(d, cp01b, Fila("ALFA SA", "", "", "123", QDate(2003, 3, 5), 1250, 3.5, 43.75));
+    S::Percepcion(d, cp01b, Fila("ALFA SA", "", "", "123", QDate(2003, 3, 5), 1250, 3.5, 43.75));
+    entrada.numAgente = QStringLiteral("1234/1");
+    const QByteArray anterior = "la declaracion impresa antes\r\n";
+    for (const bool ib16 : {true, false}) {
+        const QString nombre = ib16 ? NombreIB16(entrada.numeroFormulario) : NombreAP02(entrada.numeroFormulario);
+        SCOPED_TRACE(nombre.toStdString());
+        QFile viejo(MiModulo::CarpetaArchivos() + nombre);
+        ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+        viejo.write(anterior);
+        viejo.close();
+        disco.Llenar();
+        Dlg::Guion guion;
+        EXPECT_FALSE(ib16 ? GeneraDisqueteIB16(entrada) : GeneraDisqueteAP02(entrada));
+        disco.Vaciar();
+        const QStringList m = guion.Mensajes();
+        ASSERT_EQ(m.size(), 1) << m.join("|").toStdString(); // no copy offered
+        EXPECT_TRUE(m[0].contains("No se pudo escribir el archivo")) << m[0].toStdString();
+        EXPECT_TRUE(m[0].contains(disco.Causa())) << m[0].toStdString();
+        ASSERT_TRUE(viejo.open(QIODevice::ReadOnly));
+        EXPECT_EQ(viejo.readAll(), anterior);
+        viejo.close();
+        // With room again the declaration is written and offered.
+        Dlg::Guion otra;
+        EXPECT_TRUE(ib16 ? GeneraDisqueteIB16(entrada) : GeneraDisqueteAP02(entrada));
+        EXPECT_EQ(Lineas(nombre).size(), ib16 ? 2 : 1);
+    }
+    EXPECT_EQ(QDir(MiModulo::CarpetaArchivos()).entryList(QDir::Files),
+              (QStringList{NombreAP02(entrada.numeroFormulario), NombreIB16(entrada.numeroFormulario)}));
 }
 
 TEST_F(ArchivosDeclaracion, UnwritableFolderIsReported)

@@ -280,6 +280,85 @@ TEST_F(Pagos, BoletaConCodigoDeBarras)
     EXPECT_EQ(base->Crudo().Valor(QStringLiteral("SELECT COUNT(*) FROM Form_ARP")).toInt(), 1);
 }
 
+TEST_F(Pagos, BoletaRechazaLoQueElCodigoNoPuedeLlevar)
+{
+    AccesoDatos& d = base->Datos();
+    PonerIndice(d, QDate(2004, 12, 15), 10);
+    PonerIndice(d, QDate(2004, 12, 9), 10);
+    Entorno::FijarRnd([] { return 4710.5 / 9999999.0; });
+    Dlg::Guion g;
+    auto f = Abrir();
+    Periodo(*f, QStringLiteral("11/2004"));
+    FechaPago(*f, QStringLiteral("09/12/2004"));
+    // A sign the code would drop, a 13th digit that would shift every field:
+    // refused before anything is stored or the printer asked for.
+    const struct {
+        const char* importe;
+        const char* mensaje;
+    } rechazos[] = {
+        {"-100,00", "El importe a depositar no puede ser negativo"},
+        {"-0,01", "El importe a depositar no puede ser negativo"},
+        {"10000000000", "El importe a depositar no cabe en el código de barras de la boleta"},
+        {"999999999999", "El importe a depositar no cabe en el código de barras de la boleta"},
+    };
+    for (const auto& r : rechazos) {
+        SCOPED_TRACE(r.importe);
+        f->Numero(2)->setText(QString::fromUtf8(r.importe));
+        g.Olvidar();
+        g.Impresora(A4());
+        f->Cmd_PrintPago_Click(1);
+        ASSERT_EQ(g.Preguntas().size(), 1u) << g.Mensajes().join("|").toStdString();
+        EXPECT_TRUE(g.Preguntas()[0].texto.startsWith(QString::fromUtf8(r.mensaje))) << g.Mensajes()[0].toStdString();
+        EXPECT_EQ(f->VSPrinter1()->PageCount(), 0);
+        EXPECT_TRUE(f->Lab_NumFormulario->text().isEmpty());
+        EXPECT_EQ(base->Crudo().Valor(QStringLiteral("SELECT COUNT(*) FROM Form_ARP")).toInt(), 0);
+    }
+    // The largest amount the box and the code hold prints, and each copy reads back as its figures.
+    f->Numero(2)->setText(QStringLiteral("9999999999,9"));
+    g.Olvidar();
+    g.Boton(Dlg::vbYes).Boton(Dlg::vbYes).Impresora(A4());
+    f->Cmd_PrintPago_Click(1);
+    ASSERT_EQ(f->VSPrinter1()->PageCount(), 1) << g.Mensajes().join("|").toStdString();
+    const QString pdf = base->Carpeta() + QStringLiteral("/boleta_maxima.pdf");
+    ASSERT_TRUE(f->VSPrinter1()->ExportarPdf(pdf));
+    const QImage img = RenderizarPdf(pdf, 300);
+    ASSERT_FALSE(img.isNull());
+    auto px = [](double cm) { return int(cm / 2.54 * 300); };
+    for (int k = 0; k < 3; ++k) {
+        const LecturaBarras l = LeerBarras(img, "ITF", QRect(px(9.2), px(6.95 + 9.92 * k), px(10.9), px(1.5)));
+        ASSERT_TRUE(l.ok) << k;
+        EXPECT_EQ(l.texto, "23019112004000471109122004999999999990");
+    }
+    // The stored payment, printed again with a negative figure in the box, is refused too.
+    f->Numero(2)->setText(QStringLiteral("-5,00"));
+    g.Olvidar();
+    f->Cmd_PrintPago_Click(1);
+    EXPECT_TRUE(g.Mensajes().value(0).startsWith("El importe a depositar no puede ser negativo"));
+    EXPECT_EQ(base->Crudo().Valor(QStringLiteral("SELECT Arp_Importe_Depositado FROM Form_ARP")).toDouble(),
+              9999999999.9);
+}
+
+TEST(ImpresionARP, BoletaSinCodigoQueNoSeLeeComoSusCifras)
+{
+    ImpresionARP::DatosBoleta d;
+    d.numAgente = QStringLiteral("2301/9");
+    d.periodo = QStringLiteral("11/2004");
+    d.numero = QStringLiteral("0004711");
+    d.fechaPago = QStringLiteral("09/12/2004");
+    for (const char* importe : {"-1,00", "10000000000", "", "1e300"}) {
+        VSPrinter vp;
+        vp.StartDoc();
+        d.importe = QString::fromLatin1(importe);
+        EXPECT_FALSE(ImpresionARP::ImprimirBoleta(vp, d)) << importe;
+        EXPECT_TRUE(vp.Pagina(0).CodigosBarras().empty()) << importe;
+    }
+    VSPrinter vp;
+    vp.StartDoc();
+    d.importe = QStringLiteral("1,00");
+    EXPECT_TRUE(ImpresionARP::ImprimirBoleta(vp, d));
+    EXPECT_EQ(vp.Pagina(0).CodigosBarras().size(), 3u);
+}
+
 TEST_F(Pagos, BoletaSinGuardarNoImprime)
 {
     Dlg::Guion g;
@@ -414,10 +493,10 @@ TEST_F(Declaraciones, FallaAlConfirmarNiPaginaNiArchivo)
     AccesoDatos& d = base->Datos();
     const qlonglong julio = Pago(d, a.cp01, QDate(2004, 7, 1), 100);
     // A deferred foreign key broken by the marking: only the COMMIT fails.
-    ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral(
-        "CREATE TABLE Padre (id INTEGER PRIMARY KEY);"
-        "CREATE TABLE Hijo (p INTEGER REFERENCES Padre(id) DEFERRABLE INITIALLY DEFERRED);"
-        "CREATE TRIGGER Romper AFTER UPDATE ON Form_ARP BEGIN INSERT INTO Hijo VALUES (9); END;")));
+    ASSERT_TRUE(base->Crudo().Ejecutar(
+        QStringLiteral("CREATE TABLE Padre (id INTEGER PRIMARY KEY);"
+                       "CREATE TABLE Hijo (p INTEGER REFERENCES Padre(id) DEFERRABLE INITIALLY DEFERRED);"
+                       "CREATE TRIGGER Romper AFTER UPDATE ON Form_ARP BEGIN INSERT INTO Hijo VALUES (9); END;")));
     d.RefrescarEsquema();
     Entorno::FijarRnd([] { return 0.25; });
     Dlg::Guion g;

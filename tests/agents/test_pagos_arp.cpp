@@ -58,17 +58,44 @@ TEST(PagosARP, InteresSaldoYCapital)
 
 TEST(PagosARP, CodigoDeBarras)
 {
+    const auto codigo = [](const char* agente, const char* importe, const char* numero = "0012345") {
+        return CodigoBarras(QString::fromUtf8(agente), QStringLiteral("03/2003"), QString::fromUtf8(numero),
+                            QStringLiteral("15/04/2003"), QString::fromUtf8(importe));
+    };
     EXPECT_EQ(CodigoBarras(QStringLiteral("2301/9"), QStringLiteral("11/2004"), QStringLiteral("0004711"),
                            QStringLiteral("09/12/2004"), QStringLiteral("56.789,05")),
               QStringLiteral("23019112004000471109122004000005678905"));
-    EXPECT_EQ(CodigoBarras(QStringLiteral("0451/2"), QStringLiteral("03/2003"), QStringLiteral("0012345"),
-                           QStringLiteral("15/04/2003"), QStringLiteral("1.234,50")),
-              QStringLiteral("04512032003001234515042003000000123450"));
-    // Never cut: thirteen digits of cents make it 39 long.
-    EXPECT_EQ(CodigoBarras(QStringLiteral("0451/2"), QStringLiteral("03/2003"), QStringLiteral("0012345"),
-                           QStringLiteral("15/04/2003"), QStringLiteral("10.000.000.000,00"))
-                  .size(),
-              39);
+    const struct {
+        const char* importe;
+        const char* cola; // the last 12 digits, or "" when refused
+    } casos[] = {
+        {"1.234,50", "000000123450"},
+        {"1234,5", "000000123450"}, // from the value, not the shown digits
+        {"0,00", "000000000000"},
+        {"9.999.999.999,99", "999999999999"},
+        {"10.000.000.000,00", ""}, // 13 digits would shift every field
+        {"-1,00", ""}, // the code has no sign
+        {"-0,01", ""},
+        {"ABC", ""},
+        {"1e300", ""},
+    };
+    for (const auto& c : casos) {
+        QString rechazo;
+        const std::optional<QString> b =
+            CodigoBarras(QStringLiteral("0451/2"), QStringLiteral("03/2003"), QStringLiteral("0012345"),
+                         QStringLiteral("15/04/2003"), QString::fromUtf8(c.importe), &rechazo);
+        if (*c.cola) {
+            ASSERT_TRUE(b.has_value()) << c.importe;
+            EXPECT_EQ(*b, QStringLiteral("04512032003001234515042003") + QString::fromUtf8(c.cola)) << c.importe;
+            EXPECT_TRUE(rechazo.isEmpty());
+        } else {
+            EXPECT_FALSE(b.has_value()) << c.importe;
+            EXPECT_FALSE(rechazo.isEmpty()) << c.importe;
+        }
+    }
+    // A field longer than its width is refused, never cut or shifted.
+    EXPECT_FALSE(codigo("12345/6", "1,00"));
+    EXPECT_FALSE(codigo("0451/2", "1,00", "12345678"));
 }
 
 TEST(PagosARP, FechaDeLaDeclaracion)

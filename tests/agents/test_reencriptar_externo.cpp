@@ -4,6 +4,7 @@
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
 #include "shell/MiModulo.h"
+#include "support/DiscoLleno.h"
 
 #include <QDir>
 #include <QFile>
@@ -129,6 +130,34 @@ TEST_F(Reencriptar, TakenNumberIsDrawnAgain)
     QFile f(MiModulo::CarpetaArchivos() + "IB16_5000000.txt");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("de otra declaracion\r\n"));
+}
+
+TEST_F(Reencriptar, FullDiskLeavesNoFileAndOffersNoCopy)
+{
+    DiscoLleno disco;
+    if (!disco.Valido()) GTEST_SKIP() << disco.Motivo().toStdString();
+    const QString externo = Plano(QByteArray(2000, 'x') + "\r\n");
+    MiModulo::MiPath = disco.Carpeta() + QStringLiteral("/");
+    ASSERT_TRUE(QDir().mkpath(MiModulo::CarpetaArchivos()));
+    QFile otro(MiModulo::CarpetaArchivos() + "IB16_1234567.txt");
+    ASSERT_TRUE(otro.open(QIODevice::WriteOnly));
+    otro.write("de otra declaracion\r\n");
+    otro.close();
+    Entorno::FijarRnd([] { return 0.5; });
+    disco.Llenar();
+    Dlg::Guion guion;
+    guion.Archivo(externo);
+    QString numero;
+    EXPECT_FALSE(Encriptar(Tipo::IB16, numero));
+    disco.Vaciar();
+    const QStringList m = guion.Mensajes();
+    ASSERT_EQ(m.size(), 1) << m.join("|").toStdString(); // no copy offered
+    EXPECT_TRUE(m[0].startsWith("No se generó el archivo IB16_5000000.txt")) << m[0].toStdString();
+    EXPECT_TRUE(m[0].contains("No se pudo escribir el archivo")) << m[0].toStdString();
+    EXPECT_TRUE(m[0].contains(disco.Causa())) << m[0].toStdString();
+    EXPECT_EQ(QDir(MiModulo::CarpetaArchivos()).entryList(QDir::Files), QStringList{"IB16_1234567.txt"});
+    ASSERT_TRUE(otro.open(QIODevice::ReadOnly));
+    EXPECT_EQ(otro.readAll(), QByteArray("de otra declaracion\r\n"));
 }
 
 } // namespace

@@ -178,6 +178,31 @@ TEST(PaginasCP02, RecordsFollowTheFieldListsOfBothPages)
     EXPECT_EQ(p1.registro.Texto().split(QLatin1Char('|')).at(190), QStringLiteral("-75.00"));
 }
 
+TEST(PaginasCP02, SeparatorsAndLineBreaksInFreeTextAddNoField)
+{
+    // Every free-text box holding the record's separator and line breaks
+    // records as the same text with blanks in their place.
+    const Ventanilla normal;
+    Ventanilla hostil = normal, blancos = normal;
+    for (auto it = normal.textos.cbegin(); it != normal.textos.cend(); ++it) {
+        if (!it.key().startsWith("Text")) continue;
+        hostil.textos[it.key()] = it.value() + QStringLiteral("X|A\r\nB\nY");
+        blancos.textos[it.key()] = it.value() + QStringLiteral("X A  B Y");
+    }
+    for (int hoja : {1, 2}) {
+        SCOPED_TRACE(hoja);
+        const auto pagina = [hoja](const Ventanilla& v) {
+            return hoja == 1 ? PaginasCP02::Hoja1(v.Fuente()) : PaginasCP02::Hoja2(v.Fuente());
+        };
+        const PaginasCP02::Pagina p = pagina(hostil);
+        EXPECT_EQ(p.registro.Campos(), pagina(normal).registro.Campos());
+        EXPECT_EQ(p.registro.Texto().count(QLatin1Char('|')), p.registro.Campos());
+        EXPECT_EQ(p.registro.Texto(), pagina(blancos).registro.Texto());
+        const QString linea = Presentacion::LineaPresentacion(p.registro.Texto());
+        EXPECT_FALSE(linea.contains(QLatin1Char('\r')) || linea.contains(QLatin1Char('\n')));
+    }
+}
+
 TEST(PaginasCP02, PrintedFormsOfTheValues)
 {
     const Ventanilla v;

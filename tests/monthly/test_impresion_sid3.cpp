@@ -14,6 +14,7 @@
 #include "shell/MiModulo.h"
 #include "support/BaseTemporal.h"
 #include "support/Captura.h"
+#include "support/DiscoLleno.h"
 #include "support/LectorBarras.h"
 #include "support/Maquetacion.h"
 
@@ -558,7 +559,59 @@ TEST_F(ImpresionVentana, SubmissionFileAndItsFailure)
     EXPECT_EQ(linea, kRegistroAnticipo);
     const QStringList m = guion.Mensajes();
     ASSERT_EQ(m.size(), 1) << m.join("|").toStdString();
-    EXPECT_TRUE(m[0].startsWith("No se pudo escribir el archivo de presentación CP03SID3_123456789.txt"));
+    EXPECT_TRUE(m[0].startsWith("No se pudo escribir el archivo ")) << m[0].toStdString();
+    EXPECT_TRUE(m[0].contains("CP03SID3_123456789.txt")) << m[0].toStdString();
+}
+
+TEST_F(ImpresionVentana, FullDiskKeepsTheEarlierFileAndOffersNoCopy)
+{
+    DiscoLleno disco;
+    if (!disco.Valido()) GTEST_SKIP() << disco.Motivo().toStdString();
+    Dlg::Guion guion;
+    abrir();
+    MiModulo::MiPath = disco.Carpeta() + "/";
+    ASSERT_TRUE(QDir().mkpath(MiModulo::CarpetaArchivos()));
+    f->NumeroFormulario = "123456789";
+    const QString ruta = MiModulo::CarpetaArchivos() + "CP03SID3_123456789.txt";
+    QFile viejo(ruta);
+    ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+    viejo.write("IMPRESO ANTES\r\n");
+    viejo.close();
+    disco.Llenar();
+    guion.Olvidar();
+    QString linea = kRegistroAnticipo;
+    EXPECT_FALSE(f->Diskette_Sid3(linea));
+    disco.Vaciar();
+    EXPECT_EQ(linea, kRegistroAnticipo);
+    const QStringList m = guion.Mensajes();
+    ASSERT_EQ(m.size(), 1) << m.join("|").toStdString(); // no copy offered
+    EXPECT_TRUE(m[0].startsWith("No se pudo escribir el archivo " + QDir::toNativeSeparators(ruta)))
+        << m[0].toStdString();
+    EXPECT_TRUE(m[0].contains(disco.Causa())) << m[0].toStdString();
+    ASSERT_TRUE(viejo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(viejo.readAll(), QByteArray("IMPRESO ANTES\r\n"));
+    EXPECT_EQ(QDir(MiModulo::CarpetaArchivos()).entryList(QDir::Files), QStringList{"CP03SID3_123456789.txt"});
+}
+
+TEST_F(ImpresionVentana, AnnexRowsKeepTheirCellsWhateverTheConceptHolds)
+{
+    // The table's own separators and a line break inside a concept.
+    registro("Retenciones", "A|B@C\r\nD", 10);
+    registro("Retenciones", "@", 20);
+    Dlg::Guion guion;
+    abrir();
+    imprimir(guion);
+    ASSERT_EQ(vp().PageCount(), 2);
+    const QStringList t = vp().Pagina(1).Textos();
+    for (const QString& concepto : {QStringLiteral("A|B@C  D"), QStringLiteral("@")}) {
+        const int i = t.indexOf(concepto);
+        ASSERT_GE(i, 0) << t.join("|").toStdString();
+        // The rest of the row follows in its own cells, the CUIT last.
+        EXPECT_EQ(t.mid(i + 2, 4), (QStringList{"10", "2003", "AGENTE SA", "30-71234567-1"})) << concepto.toStdString();
+    }
+    EXPECT_EQ(t.count("30-71234567-1"), 2);
+    if (const char* c = getenv("ORMELA_CAPTURAS"))
+        vp().ImagenPagina(1, 100).save(QString::fromLocal8Bit(c) + "/cp03_anexo_separadores.png");
 }
 
 TEST_F(ImpresionVentana, AnnexOfOneRegister)

@@ -88,10 +88,11 @@ TEST_F(Redondeo, EveryBarCodeCarriesTheFigureShown)
             for (int campo : {28, 36, 44}) EXPECT_EQ(t.mid(campo, 8), cien.rightJustified(8, '0')) << c.texto;
         }
 
-        const QString arp =
+        const std::optional<QString> arp =
             PagosARP::CodigoBarras(QStringLiteral("2301/9"), QStringLiteral("11/2004"), QStringLiteral("0004711"),
                                    QStringLiteral("09/12/2004"), PagosARP::Importe(c.valor));
-        EXPECT_EQ(arp.right(12), cien.rightJustified(12, '0')) << c.texto;
+        ASSERT_TRUE(arp) << c.texto;
+        EXPECT_EQ(arp->right(12), cien.rightJustified(12, '0')) << c.texto;
     }
     // An IB08 amount written without its second decimal is still the amount.
     Planes::DatosCodigoIB08 corto;

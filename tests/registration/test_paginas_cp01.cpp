@@ -11,6 +11,7 @@
 #include "support/LectorBarras.h"
 
 #include <QHash>
+#include <functional>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -266,13 +267,13 @@ TEST(PaginasCP01, Hoja2ImprimeAmbosComerciosCon112Campos)
     EXPECT_TRUE(ConHoja2(QString(), QStringLiteral("EL TERCERO")));
     EXPECT_TRUE(ConHoja2(QStringLiteral(" "), QString()) == false);
     const QStringList c = Campos(p);
-    // A value holding "|" reads as two fields.
-    ASSERT_EQ(c.size(), 113);
+    // A value holding "|" is still one field, the "|" a blank.
+    ASSERT_EQ(c.size(), 112);
     EXPECT_EQ(c.mid(0, 4), (QStringList{"2500000000", "1 - Inscripción", "27-12345678/0", ""}));
     EXPECT_EQ(c.mid(4, 54), Vacios(54));
-    EXPECT_EQ(c.mid(58, 7), (QStringList{"3", "5-3-2003", "EL TERCERO", "", "MAIPU", "BIS", ""}));
-    EXPECT_EQ(c[69], QStringLiteral("OFICINA"));
-    EXPECT_EQ(c.mid(73, 4),
+    EXPECT_EQ(c.mid(58, 6), (QStringList{"3", "5-3-2003", "EL TERCERO", "", "MAIPU BIS", ""}));
+    EXPECT_EQ(c[68], QStringLiteral("OFICINA"));
+    EXPECT_EQ(c.mid(72, 4),
               (QStringList{"FABRICACION DE PASTAS ALIMENTARIAS FRESCAS Y SECAS 0", "353010", "1-3-2003", ""}));
     EXPECT_EQ(p.Buscar("G11/3")->texto, QStringLiteral("OFIC"));
     EXPECT_DOUBLE_EQ(p.Buscar("G1/2")->y, 5.22);
@@ -437,6 +438,52 @@ void RevisarHoja(int hoja, const Pagina& p, const QString& png)
 }
 
 } // namespace
+
+TEST(PaginasCP01, SeparadoresYSaltosDelTextoLibreNoAgreganCampos)
+{
+    // Every free-text control and activity description holding the record's
+    // separator and line breaks records as the same text with blanks.
+    Ventana v = PersonaFisica();
+    v.Poner("Fantasia_1", QStringLiteral("EL SEGUNDO"));
+    v.Poner("Fantasia_3", QStringLiteral("SUCURSAL"));
+    const auto libre = [](Familia f) {
+        return f == Familia::Contribuyente || f == Familia::Text1 || f == Familia::Txt_Only || f == Familia::Combo1 ||
+            f == Familia::Fantasia;
+    };
+    const auto lector = [&](const QString& agregado) -> Lector {
+        return [&v, libre, agregado](const Control& c) {
+            const QString t = v.t.value(NombreControl(c));
+            return libre(c.familia) ? t + agregado : t;
+        };
+    };
+    const auto actividades = [](const QString& agregado) {
+        XArrayDB a = Actividades1(3);
+        for (int r = 0; r < 3; ++r) a.SetValue(r, 1, a.Value(r, 1).toString() + agregado);
+        return a;
+    };
+    const QString hostil = QStringLiteral("X|A\r\nB\nY"), blancos = QStringLiteral("X A  B Y");
+    const struct {
+        const char* caso;
+        const char* personas;
+        std::function<Pagina(const Lector&, const XArrayDB&)> hoja;
+    } casos[] = {
+        {"hoja 1 fisica", "FISICAS", [](const Lector& l, const XArrayDB& a) { return Hoja1(l, 1, a, "2"); }},
+        {"hoja 1 juridica", "JURIDICAS", [](const Lector& l, const XArrayDB& a) { return Hoja1(l, 1, a, "2"); }},
+        {"hoja 2", "FISICAS", [](const Lector& l, const XArrayDB& a) { return Hoja2(l, a, a); }},
+        {"apertura", "FISICAS", [](const Lector& l, const XArrayDB& a) { return Hoja1(l, 4, a, "1"); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        v.Poner("Lab_Personas", QString::fromLatin1(c.personas));
+        const Pagina p = c.hoja(lector(hostil), actividades(hostil));
+        const Pagina limpia = c.hoja(lector(blancos), actividades(blancos));
+        EXPECT_EQ(p.registro.Campos(), c.hoja(lector(QString()), actividades(QString())).registro.Campos());
+        EXPECT_EQ(p.registro.Texto().count(QLatin1Char('|')), p.registro.Campos());
+        EXPECT_EQ(p.registro.Texto(), limpia.registro.Texto());
+        const QString linea = Presentacion::LineaPresentacion(p.registro.Texto());
+        EXPECT_FALSE(linea.contains(QLatin1Char('\r')) || linea.contains(QLatin1Char('\n')));
+    }
+}
 
 TEST(PaginasCP01, HojasDibujadasSinValoresSobreLosRotulos)
 {

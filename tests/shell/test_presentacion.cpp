@@ -77,9 +77,39 @@ TEST(Presentacion, RegistroAgregaCadaValorSinCambioSeguidoDeBarra)
     r.Agregar(QString());
     r.AgregarFecha(QStringLiteral("09/11/2004"));
     r.AgregarFecha(QStringLiteral("31/02/2004"));
-    r.Agregar(QStringLiteral("A|B"));
-    EXPECT_EQ(r.Texto(), QStringLiteral("000000123| CON BLANCOS ||9-11-2004||A|B|"));
-    EXPECT_EQ(r.Campos(), 6);
+    EXPECT_EQ(r.Texto(), QStringLiteral("000000123| CON BLANCOS ||9-11-2004||"));
+    EXPECT_EQ(r.Campos(), 5);
+}
+
+TEST(Presentacion, SeparadoresYSaltosDentroDeUnValorSonBlancos)
+{
+    const struct {
+        const char16_t* valor;
+        const char16_t* campo;
+    } casos[] = {
+        {u"A|B", u"A B"},
+        {u"|", u" "},
+        {u"CALLE\r\nNUEVA", u"CALLE  NUEVA"},
+        {u"UNO\nDOS\rTRES", u"UNO DOS TRES"},
+        {u"TAB\tQUEDA", u"TAB\tQUEDA"},
+        {u"V\vF\fN\u0085L\u2028P\u2029", u"V F N L P "},
+        {u"ÑANDÚ @ ;", u"ÑANDÚ @ ;"},
+        {u"||\r\n||", u"      "},
+    };
+    for (const auto& c : casos) {
+        const QString valor = QString::fromUtf16(c.valor);
+        RegistroPagina r;
+        r.Agregar(QStringLiteral("1"));
+        r.Agregar(valor);
+        r.Agregar(QStringLiteral("3"));
+        EXPECT_EQ(r.Texto(), QStringLiteral("1|") + QString::fromUtf16(c.campo) + QStringLiteral("|3|"))
+            << valor.toStdString();
+        // One field per value, and one line.
+        EXPECT_EQ(r.Texto().count(QLatin1Char('|')), r.Campos());
+        const QString linea = LineaPresentacion(r.Texto(), 1, 0);
+        EXPECT_EQ(linea.split(QLatin1Char('|')).size(), 1 + 3 + 2);
+        EXPECT_FALSE(linea.contains(QLatin1Char('\n')) || linea.contains(QLatin1Char('\r')));
+    }
 }
 
 TEST(Presentacion, LineaOkHastaElLimiteYFDatDesdeEl)
