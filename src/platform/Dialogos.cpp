@@ -240,14 +240,30 @@ QString GuardarArchivo(const QString& t, const QString& f, const QString& c, QWi
     return archivo("GuardarArchivo", t, f, c, p, true);
 }
 
-bool ElegirImpresora(QPrinter& impresora, QWidget* padre)
+int OpcionesImpresora(bool conPaginas)
 {
+    QAbstractPrintDialog::PrintDialogOptions o = QAbstractPrintDialog::PrintToFile |
+        QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies;
+    if (conPaginas) o |= QAbstractPrintDialog::PrintPageRange;
+    return int(o);
+}
+
+bool ElegirImpresora(QPrinter& impresora, QWidget* padre, bool conPaginas)
+{
+    // The one printer is shared: the range chosen for the last printout does
+    // not carry over to the next.
+    impresora.setPrintRange(QPrinter::AllPages);
+    impresora.setFromTo(0, 0);
+    const int opciones = OpcionesImpresora(conPaginas);
     if (Guion* g = Acceso::actual()) {
-        Acceso::anotar(g, {QStringLiteral("Impresora"), {}, {}, 0, {}});
+        Acceso::anotar(g, {QStringLiteral("Impresora"), {}, {}, opciones, {}});
         auto f = Acceso::impresora(g);
         return f ? f(impresora) : true;
     }
     QPrintDialog d(&impresora, padre ? padre : QApplication::activeWindow());
+    d.setOptions(QAbstractPrintDialog::PrintDialogOptions(opciones));
+    // The document is made after the dialog: any page number may be asked for.
+    if (conPaginas) d.setMinMax(1, 9999);
     return d.exec() == QDialog::Accepted;
 }
 

@@ -58,15 +58,21 @@ QString GuardarArchivo(const QString& titulo, const QString& filtro, const QStri
                        QWidget* padre = nullptr);
 
 // Printer dialog over the given printer; true when the user accepted it.
-// A script may change the printer's settings (page size, output file) before answering.
-bool ElegirImpresora(QPrinter& impresora, QWidget* padre = nullptr);
+// A script may change the printer's settings (page size, output file, page
+// range) before answering. Every dialog starts on all pages; `conPaginas`
+// false leaves the page range out (a one-page capture). Printing to a file is
+// always offered; a selection or the current page never is.
+bool ElegirImpresora(QPrinter& impresora, QWidget* padre = nullptr, bool conPaginas = true);
+// The options the printer dialog is shown with (QAbstractPrintDialog flags);
+// a script records them in the question's `estilo`.
+int OpcionesImpresora(bool conPaginas);
 
 // One box as it was asked.
 struct Pregunta {
     QString tipo; // "MsgBox", "InputBox", "AbrirArchivo", "GuardarArchivo", "Impresora"
     QString texto; // message or prompt
     QString titulo; // the title shown (program title when none was given)
-    int estilo = 0; // MsgBox flags
+    int estilo = 0; // MsgBox flags; the printer dialog's options (OpcionesImpresora)
     QString porDefecto;
     int contextoAyuda = 0; // help topic (MsgBox, AbrirArchivo)
 };

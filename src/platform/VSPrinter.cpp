@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPageLayout>
+#include <QPageRanges>
 #include <QPageSize>
 #include <QPainter>
 #include <QPainterPath>
@@ -835,9 +836,22 @@ bool VSPrinter::ExportarPdf(const QString& ruta, int dpi) const
     return p.end();
 }
 
+bool VSPrinter::PaginaElegida(const QPrinter& impresora, int numero)
+{
+    if (impresora.printRange() != QPrinter::PageRange) return true;
+    const QPageRanges rangos = impresora.pageRanges();
+    if (!rangos.isEmpty()) return rangos.contains(numero);
+    const int desde = impresora.fromPage(), hasta = impresora.toPage();
+    return (desde <= 0 || numero >= desde) && (hasta <= 0 || numero <= hasta);
+}
+
 bool VSPrinter::ImprimirEn(QPrinter& impresora) const
 {
-    if (paginas_.empty()) return false;
+    // The range chosen in the printer dialog: a range that takes in none of
+    // the document's pages prints nothing (and no blank sheet).
+    bool alguna = false;
+    for (size_t i = 0; i < paginas_.size() && !alguna; ++i) alguna = PaginaElegida(impresora, int(i) + 1);
+    if (!alguna) return false;
     impresora.setFullPage(true);
     if (!docName_.isEmpty()) impresora.setDocName(docName_);
     QPainter p;
@@ -847,8 +861,11 @@ bool VSPrinter::ImprimirEn(QPrinter& impresora) const
     const QRectF papel = impresora.paperRect(QPrinter::DevicePixel);
     const QRectF util = impresora.pageRect(QPrinter::DevicePixel);
     const double dpi = impresora.resolution();
+    bool primera = true;
     for (size_t i = 0; i < paginas_.size(); ++i) {
-        if (i > 0 && !impresora.newPage()) return false;
+        if (!PaginaElegida(impresora, int(i) + 1)) continue;
+        if (!primera && !impresora.newPage()) return false;
+        primera = false;
         p.save();
         p.translate(papel.topLeft() - util.topLeft());
         DibujarPagina(paginas_[i], p, dpi);

@@ -251,9 +251,12 @@ public:
     static void DibujarPagina(const PaginaImpresa& pag, QPainter& p, double dpi);
     QImage ImagenPagina(int indice, double dpi = 150) const;
     bool ExportarPdf(const QString& ruta, int dpi = 1200) const;
-    // Prints the whole document on Impresora().
+    // Prints the document on Impresora(): the pages of the range chosen in the
+    // printer dialog, or all of them; false when none is printed.
     bool PrintDoc();
     bool ImprimirEn(QPrinter& impresora) const;
+    // Whether page `numero` (from 1) lies in the printer's chosen range.
+    static bool PaginaElegida(const QPrinter& impresora, int numero);
 
     // --- on-screen preview
     void Preview(bool b);

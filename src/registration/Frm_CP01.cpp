@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
@@ -72,6 +73,18 @@ QGroupBox* marco(const QString& titulo, QWidget* padre = nullptr)
     return m;
 }
 
+// The date boxes stand out on light yellow; the presentation date, which only
+// the save writes, is grey.
+const QColor kAmarilloFecha(255, 255, 192);
+const QColor kGrisFecha(192, 192, 192);
+
+void FondoFecha(QLineEdit* e, const QColor& c)
+{
+    QPalette p = e->palette();
+    p.setColor(QPalette::Base, c);
+    e->setPalette(p);
+}
+
 bool esTelefono(const QString& columna)
 {
     return columna.endsWith(QLatin1String("Te_Caract"), Qt::CaseInsensitive) ||
@@ -100,9 +113,10 @@ void Frm_CP01::construir()
         e->setObjectName(NombreControl(familia, indice));
         if (!columna.isEmpty()) e->setProperty("DataField", columna);
         if (largo > 0) e->setMaxLength(largo);
-        if (familia == QLatin1String("Fecha"))
+        if (familia == QLatin1String("Fecha")) {
             FijarTag(e, QStringLiteral("Fecha"));
-        else if (familia == QLatin1String("DiaMes"))
+            FondoFecha(e, kAmarilloFecha);
+        } else if (familia == QLatin1String("DiaMes"))
             FijarTag(e, QStringLiteral("DiaMes"));
         else if (familia == QLatin1String("Entero") && !esTelefono(columna))
             FijarTag(e, QStringLiteral("Entero"));
@@ -496,6 +510,8 @@ void Frm_CP01::construir()
     auto* labFecha = new QLabel(QStringLiteral("Fecha de presentación en Tesca"), this);
     QLineEdit* fecha100 = linea(this, QStringLiteral("Fecha"), 100, QStringLiteral("CP01_FechaPres"), 10);
     fecha100->setReadOnly(true);
+    // Grey: the save sets it, it is never typed into.
+    FondoFecha(fecha100, kGrisFecha);
     labFecha->setBuddy(fecha100);
     pie->addWidget(labFecha);
     pie->addWidget(fecha100);
@@ -776,6 +792,9 @@ void Frm_CP01::Form_Activate()
     const int pagina = CP01::PaginaDelTramite(Lab_TipoTramite->text());
     if (pagina >= 0) vsIndexTab1->setCurrentIndex(pagina);
     activando_ = false;
+    // Opening on the store openings (a store-opening filing) counts as entering
+    // them: a new filing is saved and its list shows the stores it takes over.
+    if (vsIndexTab3->isTabVisible(3) && vsIndexTab3->currentIndex() == 3 && Lst_Com->count() == 0) vsIndexTab3_Cambio();
 }
 
 void Frm_CP01::aplicarColumnaCese(bool bloqueada)

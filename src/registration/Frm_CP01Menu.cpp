@@ -324,6 +324,20 @@ void Frm_CP01Menu::Cmd_BorrarTramite_Click()
                             QStringLiteral(" del contribuyente ") + nombre + QStringLiteral(" ..."),
                         Dlg::vbYesNo | Dlg::vbDefaultButton2, QString(), this);
     }
+    if (r == Dlg::vbYes) {
+        // The database's delete rule takes the taxpayer's returns, agents' rows and
+        // plans with the last filing: the user is told how many before anything goes.
+        const CP01::DocumentosQueSeBorran docs =
+            CP01::ContarDocumentosQueSeBorran(MiModulo::Datos(), cmdId_, inscripcion ? 0 : id);
+        if (!docs.ok) {
+            Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos...") + CrLf + docs.error, Dlg::vbOKOnly,
+                        QString(), this);
+            return;
+        }
+        if (docs.Total() > 0)
+            r = Dlg::MsgBox(CP01::PreguntaDocumentosQueSeBorran(docs, nombre, inscripcion),
+                            Dlg::vbYesNo | Dlg::vbExclamation | Dlg::vbDefaultButton2, QString(), this);
+    }
     if (r != Dlg::vbYes) {
         Dlg::MsgBox(QStringLiteral("Operación cancelada por el operador..."), Dlg::vbOKOnly, QString(), this);
         return;

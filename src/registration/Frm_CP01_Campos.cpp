@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTimer>
 
 namespace {
 AperturasCP01::Enlaces enlaces(Frm_CP01* v)
@@ -93,15 +92,9 @@ void Frm_CP01::conectarCampos()
 
 void Frm_CP01::vsIndexTab3_Cambio()
 {
-    if (vsIndexTab3->currentIndex() == 3 && (!DatosCargados || !TapaPict->isHidden() || activando_)) {
-        // Still preparing itself: a stored filing's list is filled once the window is ready;
-        // a new filing is not saved just by being opened.
-        if (CP01_ID->text().toLongLong() > 0)
-            QTimer::singleShot(50, this, [this] {
-                if (vsIndexTab3->currentIndex() == 3 && Lst_Com->count() == 0) vsIndexTab3_Cambio();
-            });
-        return;
-    }
+    // Still preparing itself: the first activation enters the page once it is
+    // done, when it leaves the page current (Form_Activate).
+    if (vsIndexTab3->currentIndex() == 3 && (!DatosCargados || !TapaPict->isHidden() || activando_)) return;
     AperturasCP01::Estado e{CamposComercio, SQLComercios};
     AperturasCP01::vsIndexTab3_TabSwitched(this, e, enlaces(this));
     CamposComercio = e.camposComercio;
@@ -204,6 +197,11 @@ void Frm_CP01::Control_KeyPress(QWidget* control, int& tecla)
         if (tecla != 13) CamposCP01::Entero_KeyPress(this, i, tecla);
     } else if ((base == QLatin1String("Fecha") || base == QLatin1String("DiaMes")) && tecla != 13) {
         tecla = CamposCP01::Fecha_KeyPress(control, tecla);
+    } else if (base == QLatin1String("Option3d1") && tecla == 13) {
+        // An option button takes Enter as a move to the next field (Space selects).
+        tecla = 0;
+        EnviarTab();
+        return;
     }
     Ventana::Control_KeyPress(control, tecla);
 }

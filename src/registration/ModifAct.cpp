@@ -322,11 +322,13 @@ void ModifAct::Cargar_Alicuota_Minimos()
     TDBGrid2->SetDataSource(nullptr);
     if (rs_.State() == Recordset::adStateOpen) rs_.Close();
     MiModulo::Datos().AbrirConsulta(SqlPagina3(columna, CodigoActividad), rs_);
+    sinActividad_ = false;
     if (rs_.State() != Recordset::adStateOpen) {
         consultaFallida_ = true;
         Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos..."), Dlg::vbOKOnly, QString(), this);
     } else if (rs_.RecordCount() == 0) {
         consultaFallida_ = true;
+        sinActividad_ = true;
     } else {
         consultaFallida_ = false;
         if (AlicuotaActividad < 0) PonerAlicuota(VB::CStr(rs_.Campo(QStringLiteral("Alicuota"))).trimmed());
@@ -354,6 +356,7 @@ void ModifAct::Cargar_Alicuota_Minimos()
     }
     if (rs_.RecordCount() == 0) {
         consultaFallida_ = true;
+        sinActividad_ = true;
         return;
     }
     Actividad_Codigo_2->setText(CodigoActividad2);
@@ -399,9 +402,14 @@ void ModifAct::Command6_Click()
     }
     // The minimum always follows the count shown, however the count was left.
     txtNumEmpValidate();
-    // A look-up that failed leaves the labels of an earlier activity: they are not taken.
-    // (the look-up has said so itself).
-    if (consultaFallida_) return;
+    // A look-up that failed leaves the labels of an earlier activity: they are
+    // not taken. A database error has been reported by the look-up itself; an
+    // activity the nomenclature does not hold is reported here.
+    if (consultaFallida_) {
+        if (sinActividad_)
+            Dlg::MsgBox(QStringLiteral("No se encontró la actividad..."), Dlg::vbOKOnly, QString(), this);
+        return;
+    }
     QString* e = MiModulo::ActividadElegida;
     e[0] = Actividad_Codigo->text();
     e[1] = Actividad_Descripcion->text();

@@ -90,4 +90,5 @@ private:
 
     Recordset rs_;
     bool consultaFallida_ = false;
+    bool sinActividad_ = false; // the failed look-up found no row (the code is not in the nomenclature)
 };

@@ -322,4 +322,54 @@ QString BorrarTodosLosTramites(AccesoDatos& datos, qlonglong cmdId)
     return borrarDonde(datos, QStringLiteral("Cmd_ID = ") + QString::number(cmdId));
 }
 
+DocumentosQueSeBorran ContarDocumentosQueSeBorran(AccesoDatos& datos, qlonglong cmdId, qlonglong cp01Id)
+{
+    DocumentosQueSeBorran d;
+    const QString taxpayer = QString::number(cmdId);
+    auto contar = [&](const QString& sql) {
+        if (!d.ok) return 0;
+        Recordset rs;
+        if (datos.AbrirConsulta(sql, rs) != 1 || rs.Eof()) {
+            d.ok = false;
+            d.error = datos.UltimoError();
+            return 0;
+        }
+        return rs.Campo(0).toInt();
+    };
+    if (cp01Id > 0 &&
+        contar(QStringLiteral("Select Count(*) AS N from Form_Cp01 Where Cmd_ID = ") + taxpayer +
+               QStringLiteral(" AND CP01_ID <> ") + QString::number(cp01Id)) > 0)
+        return d; // another filing is left: the documents move to it
+    const QString enTramites = QStringLiteral(" Where CP01_ID IN (Select CP01_ID from Form_Cp01 Where Cmd_ID = ") +
+        taxpayer + QStringLiteral(")");
+    auto cuantos = [&](const char* tabla) {
+        return contar(QStringLiteral("Select Count(*) AS N from ") + QLatin1String(tabla) + enTramites);
+    };
+    d.mensuales = cuantos("Form_Sid3");
+    d.anuales = cuantos("CP02");
+    for (const char* t : {"Form_ARP", "Form_AgentRetencion", "Form_AgentPercepcion", "Form_AgentCredito"})
+        d.agentes += cuantos(t);
+    d.planes = cuantos("Form_PFP");
+    d.boletas = cuantos("Form_IB08");
+    if (!d.ok) d.mensuales = d.anuales = d.agentes = d.planes = d.boletas = 0;
+    return d;
+}
+
+QString PreguntaDocumentosQueSeBorran(const DocumentosQueSeBorran& d, const QString& contribuyente, bool todos)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    QString t = (todos ? QStringLiteral("Junto con los trámites del contribuyente ")
+                       : QStringLiteral("Junto con el trámite del contribuyente ")) +
+        contribuyente + QStringLiteral(" se borrarán también:") + crlf;
+    auto linea = [&](int n, const char* uno, const char* varios) {
+        if (n > 0) t += crlf + QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(n == 1 ? uno : varios);
+    };
+    linea(d.mensuales, "declaración jurada mensual", "declaraciones juradas mensuales");
+    linea(d.anuales, "declaración jurada anual", "declaraciones juradas anuales");
+    linea(d.agentes, "registro de agentes de retención y percepción", "registros de agentes de retención y percepción");
+    linea(d.planes, "plan de pago", "planes de pago");
+    linea(d.boletas, "boleta IB08", "boletas IB08");
+    return t + crlf + crlf + QStringLiteral("Está seguro que desea borrarlos...?");
+}
+
 } // namespace CP01

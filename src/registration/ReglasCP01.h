@@ -106,12 +106,30 @@ struct ResultadoCopia {
 };
 // Copies every store opening of filing `origen` with its activity lines into
 // filing `destino`, column by column from the third on (the lineage
-// Com_Com_ID travels with them). All or nothing: one transaction.
+// Com_Com_ID travels with them). All or nothing: one transaction. A source
+// that cannot be read is a failure, not an empty source.
 ResultadoCopia CopiarComercios(AccesoDatos& datos, qlonglong origen, qlonglong destino);
 
 // Deletes one filing, or every filing of the taxpayer (the Inscripción), with
 // the rows that hang on them, in one transaction; the result is "OK" or the failure.
 QString BorrarTramite(AccesoDatos& datos, qlonglong cp01Id);
 QString BorrarTodosLosTramites(AccesoDatos& datos, qlonglong cmdId);
+
+// The taxpayer's documents that a delete of filings takes with it. They hang
+// on the filings and move to the filing left, so they go only when no filing
+// of the taxpayer is left: with every filing (`cp01Id` 0), or with the last one.
+struct DocumentosQueSeBorran {
+    bool ok = true;
+    QString error;
+    int mensuales = 0; // monthly returns
+    int anuales = 0; // annual returns
+    int agentes = 0; // agents' returns, registers and credit notes
+    int planes = 0; // payment plans
+    int boletas = 0; // IB08 slips
+    int Total() const { return mensuales + anuales + agentes + planes + boletas; }
+};
+DocumentosQueSeBorran ContarDocumentosQueSeBorran(AccesoDatos& datos, qlonglong cmdId, qlonglong cp01Id = 0);
+// The question that names them, one line per kind that has any.
+QString PreguntaDocumentosQueSeBorran(const DocumentosQueSeBorran& d, const QString& contribuyente, bool todos);
 
 } // namespace CP01

@@ -55,6 +55,8 @@ Frm_PrintScreen::Frm_PrintScreen() : QWidget(nullptr)
         // when the picture is wider than high.
         if (imagen_.isNull()) return;
         QPrinter& impresora = VSPrinter::Impresora();
+        // No dialog here: a page range left by the last printout must not drop the picture.
+        impresora.setPrintRange(QPrinter::AllPages);
         impresora.setPageOrientation(imagen_.width() > imagen_.height() ? QPageLayout::Landscape
                                                                         : QPageLayout::Portrait);
         VSPrinter vp;
@@ -157,7 +159,7 @@ void Frm_PrintScreen::ImprimirPantalla()
     ocupado_ = true;
     FijarImagen(CapturaFormulario(activa));
     if (Dlg::MsgBox(QStringLiteral("Desea imprimir..."), Dlg::vbYesNo | Dlg::vbInformation) == Dlg::vbYes) {
-        if (!Dlg::ElegirImpresora(VSPrinter::Impresora(), activa)) {
+        if (!Dlg::ElegirImpresora(VSPrinter::Impresora(), activa, false)) {
             Dlg::MsgBox(QStringLiteral("Operación cancelada por el usuario..."));
         } else {
             VSPrinter* vp = vista_->VSPrinter1();

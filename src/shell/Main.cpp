@@ -71,11 +71,17 @@ Traspaso DecidirTraspaso(const QString& rutaPrograma, const QString& carpetaActu
     Traspaso t;
     if (programa.completeBaseName().compare(QLatin1String("ORMELA"), Qt::CaseInsensitive) == 0) return t;
 
+    // Only programs are candidates: a newer notes file or downloaded package
+    // beside them must neither be chosen nor hide the newest program. The
+    // running program counts as itself, whatever the check would say of it.
+    const QString propio = programa.fileName().toUpper();
     // The directory's own order decides ties, as the first file listed stays chosen.
     const QDir dir(carpetaActual, QStringLiteral("Tarvex*"), QDir::Unsorted, QDir::Files);
     QString elegido;
     qint64 mejor = 0;
     for (const QFileInfo& fi : dir.entryInfoList()) {
+        const bool esPropio = fi.fileName().toUpper() == propio;
+        if (!esPropio && !EjecutableSeguro(fi.absoluteFilePath())) continue;
         const QDateTime fecha = fi.lastModified();
         if (!fecha.isValid()) continue;
         const qint64 valor = fecha.toMSecsSinceEpoch();
@@ -88,7 +94,7 @@ Traspaso DecidirTraspaso(const QString& rutaPrograma, const QString& carpetaActu
         t.accion = Traspaso::Terminar;
         return t;
     }
-    if (QFileInfo(elegido).fileName().toUpper() == programa.fileName().toUpper()) return t;
+    if (QFileInfo(elegido).fileName().toUpper() == propio) return t;
     t.accion = Traspaso::Lanzar;
     t.archivo = elegido;
     return t;

@@ -33,16 +33,18 @@ private:
 // What the program does about newer program files in the current directory.
 struct Traspaso {
     enum Accion {
-        Seguir, // named ORMELA, or itself the newest "Tarvex*" file: start normally
+        Seguir, // named ORMELA, or itself the newest "Tarvex*" program: start normally
         Lanzar, // start `archivo` with the same command line, then end
-        Terminar, // no "Tarvex*" file at all: end without a word
+        Terminar, // no "Tarvex*" program at all: end without a word
     };
     Accion accion = Seguir;
     QString archivo; // full path of the chosen file (Lanzar)
 };
 
 // The decision alone, without starting anything: `rutaPrograma` is the running
-// program file, `carpetaActual` the directory that is searched.
+// program file, `carpetaActual` the directory that is searched. Only the
+// running program and the "Tarvex*" files that EjecutableSeguro accepts are
+// candidates; the newest of them wins.
 Traspaso DecidirTraspaso(const QString& rutaPrograma, const QString& carpetaActual);
 
 // Only a regular file (not a link), executable, owned by the user running the

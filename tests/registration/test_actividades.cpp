@@ -374,6 +374,30 @@ TEST_F(PickerTest, ConsultaFallidaNoCopiaLaActividadAnterior)
     EXPECT_NE(ventana->result(), QDialog::Accepted);
 }
 
+// A code the nomenclature no longer holds: the page-3 look-up finds no row,
+// and Aceptar says why it takes nothing.
+TEST_F(PickerTest, ActividadQueNoEstaEnLaNomenclaturaSeDiceAlAceptar)
+{
+    Dlg::Guion guion;
+    ventana->vsIndexTab1->setCurrentIndex(0);
+    ventana->MiActividad->setText("353019");
+    ASSERT_EQ(ventana->TDBGrid1->TextoCelda(ventana->TDBGrid1->Bookmark(), 0), "353019");
+    ASSERT_TRUE(base->Crudo().Ejecutar("DELETE FROM Nomencla WHERE Codigo = 353019"));
+    ventana->Command1->click();
+    ASSERT_EQ(ventana->vsIndexTab1->currentIndex(), 2);
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(" | ").toStdString();
+    ventana->Command6->click();
+    EXPECT_EQ(guion.Mensajes(), QStringList{"No se encontró la actividad..."});
+    EXPECT_EQ(MiModulo::ActividadElegida[0], "");
+    EXPECT_NE(ventana->result(), QDialog::Accepted);
+    // Another activity is then taken as usual.
+    guion.Olvidar();
+    Elegir(353020);
+    ventana->Command6->click();
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(" | ").toStdString();
+    EXPECT_EQ(MiModulo::ActividadElegida[0], "353020");
+}
+
 TEST_F(PickerTest, CancelarDejaElResultadoVacio)
 {
     Elegir(353019);

@@ -12,13 +12,16 @@
 #include "registration/ReglasCP01.h"
 #include "support/BaseTemporal.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -277,6 +280,89 @@ TEST_F(VentanaCP01, DeletingTheInscripcionDeletesEveryFiling)
     EXPECT_TRUE(menu.CP01_ID->text().isEmpty());
 }
 
+// The filings take the taxpayer's returns, agents' rows and plans with them
+// once none is left: a second question names how many, and only its Yes deletes.
+TEST_F(VentanaCP01, DeletingTheLastFilingsNamesTheDocumentsThatGoWithThem)
+{
+    const qlonglong cmd = NuevoContribuyente(D());
+    const qlonglong otro = NuevoContribuyente(D(), QStringLiteral("OTRO"));
+    const qlonglong ins = NuevoTramite(D(), cmd, QStringLiteral("1 - Inscripción"), QStringLiteral("04/01/2003"));
+    const qlonglong mod =
+        NuevoTramite(D(), cmd, QStringLiteral("5 - Alta/Baja Actividades"), QStringLiteral("04/10/2003"));
+    const qlonglong ajeno = NuevoTramite(D(), otro, QStringLiteral("1 - Inscripción"), QStringLiteral("04/01/2003"),
+                                         QStringLiteral("FISICAS"), QStringLiteral("OTRO"));
+    const struct {
+        const char* tabla;
+        qlonglong tramite;
+        int filas;
+    } docs[] = {
+        {"Form_Sid3", mod, 2}, {"Form_Sid3", ins, 1},           {"CP02", ins, 1},
+        {"Form_ARP", mod, 1},  {"Form_AgentRetencion", ins, 2}, {"Form_AgentCredito", mod, 1},
+        {"Form_PFP", mod, 1},  {"Form_Sid3", ajeno, 1},         {"Form_PFP", ajeno, 1},
+    };
+    for (const auto& d : docs)
+        for (int i = 0; i < d.filas; ++i)
+            ASSERT_TRUE(C().Ejecutar(
+                QStringLiteral("INSERT INTO %1 (CP01_ID) VALUES (%2)").arg(QLatin1String(d.tabla)).arg(d.tramite)));
+    const int total = 2 + 1 + 1 + 1 + 2 + 1 + 1 + 1 + 1;
+    auto todos = [&] {
+        int n = 0;
+        for (const char* t : {"Form_Sid3", "CP02", "Form_ARP", "Form_AgentRetencion", "Form_AgentCredito", "Form_PFP"})
+            n += C().Contar(QLatin1String(t));
+        return n;
+    };
+    ASSERT_EQ(todos(), total);
+    const QString pregunta =
+        QStringLiteral("Junto con los trámites del contribuyente PEREZ JUAN se borrarán también:\r\n"
+                       "\r\n3 declaraciones juradas mensuales"
+                       "\r\n1 declaración jurada anual"
+                       "\r\n4 registros de agentes de retención y percepción"
+                       "\r\n1 plan de pago"
+                       "\r\n\r\nEstá seguro que desea borrarlos...?");
+
+    Dlg::Guion guion;
+    Frm_CP01Menu menu(cmd, QString());
+    menu.Option1[6]->setChecked(true);
+    menu.Cmd_Prox_Click();
+    menu.TDBGrid1->setCurrentCell(1, 0); // the Inscripción
+    ASSERT_EQ(menu.CP01_ID->text(), QString::number(ins));
+
+    // Yes to the Part's question, No (the default) to the one that counts: nothing goes.
+    guion.Olvidar();
+    guion.Boton(Dlg::vbOK).Boton(Dlg::vbYes).Boton(Dlg::vbNo);
+    menu.Cmd_BorrarTramite_Click();
+    ASSERT_EQ(guion.Mensajes().size(), 4) << guion.Mensajes().join(" | ").toStdString();
+    EXPECT_EQ(guion.Mensajes()[2], pregunta);
+    EXPECT_EQ(guion.Preguntas()[2].estilo, Dlg::vbYesNo | Dlg::vbExclamation | Dlg::vbDefaultButton2);
+    EXPECT_EQ(guion.Mensajes()[3], QStringLiteral("Operación cancelada por el operador..."));
+    EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01")), 3);
+    EXPECT_EQ(todos(), total);
+
+    // A filing that leaves another behind takes nothing with it: one question only.
+    menu.TDBGrid1->setCurrentCell(0, 0);
+    ASSERT_EQ(menu.CP01_ID->text(), QString::number(mod));
+    guion.Olvidar();
+    guion.Boton(Dlg::vbYes);
+    menu.Cmd_BorrarTramite_Click();
+    EXPECT_EQ(guion.Mensajes(),
+              (QStringList{QStringLiteral("Está seguro que desea borrar el trámite 5 - Alta/Baja Actividades del "
+                                          "contribuyente PEREZ JUAN ..."),
+                           QStringLiteral("Trámite borrado...")}));
+    EXPECT_EQ(todos(), total); // moved to the Inscripción
+
+    // The last filing: the second question, and its Yes deletes them all, the
+    // other taxpayer's documents aside.
+    menu.TDBGrid1->setCurrentCell(0, 0);
+    ASSERT_EQ(menu.CP01_ID->text(), QString::number(ins));
+    guion.Olvidar();
+    guion.Boton(Dlg::vbOK).Boton(Dlg::vbYes).Boton(Dlg::vbYes);
+    menu.Cmd_BorrarTramite_Click();
+    EXPECT_EQ(guion.Mensajes().value(2), pregunta);
+    EXPECT_EQ(guion.Mensajes().last(), QStringLiteral("Trámites borrado..."));
+    EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01")), 1);
+    EXPECT_EQ(todos(), 2);
+}
+
 TEST_F(VentanaCP01, PresentationDatePrompt)
 {
     const qlonglong cmd = NuevoContribuyente(D());
@@ -370,6 +456,133 @@ TEST_F(VentanaCP01, AFilingCopiedFromAnAgentsIdentityRowReadsOne)
     EXPECT_EQ(C().Valor(QStringLiteral("SELECT CP01_FormCP01 FROM Form_Cp01 WHERE CP01_ID = %1").arg(f.CP01_ID->text()))
                   .toInt(),
               1);
+}
+
+// A new store-opening filing opens on its stores: it is saved as it opens
+// (entering the page) and its list shows the stores it takes over at once.
+TEST_F(VentanaCP01, ANewStoreOpeningFilingListsItsStoresAtOpening)
+{
+    const qlonglong cmd = NuevoContribuyente(D());
+    const qlonglong ins = NuevoTramite(D(), cmd, QStringLiteral("1 - Inscripción"), QStringLiteral("04/01/2003"));
+    for (const char* nombre : {"SUCURSAL B", "SUCURSAL A"})
+        ASSERT_TRUE(C().Ejecutar(QStringLiteral("INSERT INTO Form_Cp01_Comercios (Cp01_ID, Com_Activ_Nombre, "
+                                                "Com_Activ_ComerNum) VALUES (%1, '%2', '1')")
+                                     .arg(ins)
+                                     .arg(QLatin1String(nombre))));
+    ASSERT_TRUE(C().Ejecutar(QStringLiteral("INSERT INTO Form_Cp01_Com_Act (Com_ID, Act_Codigo, Act_Fecha) SELECT "
+                                            "Com_ID, '111111', 37622 FROM Form_Cp01_Comercios")));
+    Dlg::Guion guion;
+    Frm_CP01Menu menu(cmd, QStringLiteral("PEREZ JUAN"));
+    menu.Option1[3]->setChecked(true);
+    qlonglong nuevo = 0;
+    ProximoCon(menu, [&](Frm_CP01& f) {
+        nuevo = f.CP01_ID->text().toLongLong();
+        EXPECT_GT(nuevo, ins);
+        EXPECT_EQ(f.Fecha(100)->text(), QStringLiteral("15/04/2003"));
+        ASSERT_EQ(f.Lst_Com->count(), 2);
+        EXPECT_EQ(f.Lst_Com->item(0)->text(), QStringLiteral("SUCURSAL A"));
+        EXPECT_EQ(f.Lst_Com->currentRow(), 0);
+        EXPECT_EQ(f.Fantasia(3)->text(), QStringLiteral("SUCURSAL A"));
+        EXPECT_EQ(f.ArrayAperturas.Value(0, 0).toString(), QStringLiteral("111111"));
+        EXPECT_FALSE(f.Guardar->isEnabled());
+    });
+    EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01")), 2);
+    EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01_Comercios"), QStringLiteral("Cp01_ID = %1").arg(nuevo)), 2);
+    // Only the Part's notices: the obligation and the kind-4 warning.
+    EXPECT_EQ(guion.Mensajes().size(), 2) << guion.Mensajes().join(" | ").toStdString();
+
+    // Opened again from the list, stored: its stores at once, nothing saved.
+    EntradaCP01 e;
+    e.cmdId = cmd;
+    e.menuCP01Id = QString::number(nuevo);
+    Frm_CP01 f(e);
+    f.Form_Activate();
+    EXPECT_EQ(f.vsIndexTab3->currentIndex(), 3);
+    EXPECT_EQ(f.Lst_Com->count(), 2);
+    EXPECT_EQ(f.CP01_ID->text(), QString::number(nuevo));
+    EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01")), 2);
+}
+
+// Enter on an option button moves on to the next field, as everywhere in the
+// window; Space still selects and clears it.
+TEST_F(VentanaCP01, EnterOnEachOptionGroupMovesOnAndSpaceSelects)
+{
+    const qlonglong cmd = NuevoContribuyente(D());
+    const qlonglong id = NuevoTramite(D(), cmd, QStringLiteral("1 - Inscripción"), QStringLiteral("04/01/2003"),
+                                      QStringLiteral("JURIDICAS"), QStringLiteral("ACME SA"));
+    EntradaCP01 e;
+    e.cmdId = cmd;
+    e.menuCP01Id = QString::number(id);
+    e.personas = 1;
+    e.tramiteElegido = CP01::CaptionTramite(1);
+    Frm_CP01 f(e);
+    Dlg::Guion guion;
+    f.resize(1024, 768);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    f.Form_Activate();
+    for (int i : {0, 1, 2, 10, 11}) {
+        SCOPED_TRACE(i);
+        f.vsIndexTab1->setCurrentIndex(i < 10 ? 0 : 1);
+        QRadioButton* o = f.Option3d1(i);
+        o->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), o);
+        const bool antes = o->isChecked();
+        QTest::keyClick(o, Qt::Key_Return);
+        EXPECT_NE(QApplication::focusWidget(), o);
+        EXPECT_EQ(o->isChecked(), antes);
+    }
+    f.vsIndexTab1->setCurrentIndex(0);
+    QRadioButton* conjunta = f.Option3d1(1);
+    conjunta->setFocus();
+    QTest::keyClick(conjunta, Qt::Key_Space);
+    EXPECT_TRUE(conjunta->isChecked());
+    EXPECT_EQ(f.OptionResul[0]->text(), QStringLiteral("Conjunta"));
+    QTest::keyClick(conjunta, Qt::Key_Space);
+    EXPECT_FALSE(conjunta->isChecked());
+    EXPECT_EQ(f.OptionResul[0]->text(), QString());
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(" | ").toStdString();
+}
+
+// The presentation date, which only the save writes, is grey; every other
+// date box light yellow. Read from what the window draws.
+TEST_F(VentanaCP01, DateBoxesAreLightYellowAndThePresentationDateGrey)
+{
+    const qlonglong cmd = NuevoContribuyente(D());
+    const qlonglong id = NuevoTramite(D(), cmd, QStringLiteral("1 - Inscripción"), QStringLiteral("04/01/2003"),
+                                      QStringLiteral("JURIDICAS"), QStringLiteral("ACME SA"));
+    EntradaCP01 e;
+    e.cmdId = cmd;
+    e.menuCP01Id = QString::number(id);
+    e.personas = 1;
+    e.tramiteElegido = CP01::CaptionTramite(1);
+    Frm_CP01 f(e);
+    Dlg::Guion guion;
+    f.resize(1024, 768);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    f.Form_Activate();
+    const QColor amarillo(255, 255, 192), gris(192, 192, 192);
+    const struct {
+        int fecha, pagina, comercio;
+        QColor color;
+    } casos[] = {
+        {100, 0, 0, gris}, {7, 0, 0, amarillo}, {9, 0, 0, amarillo}, {1, 1, 0, amarillo}, {5, 3, 0, amarillo},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.fecha);
+        f.vsIndexTab1->setCurrentIndex(c.pagina);
+        f.vsIndexTab3->setCurrentIndex(c.comercio);
+        QLineEdit* caja = f.Fecha(c.fecha);
+        ASSERT_TRUE(caja->isVisible());
+        ASSERT_TRUE(caja->text().isEmpty());
+        const QImage foto = f.grab().toImage();
+        // Inside the box, right of where a caret or text would be.
+        const QPoint p = caja->mapTo(&f, QPoint(caja->width() - 6, caja->height() / 2)) * foto.devicePixelRatio();
+        EXPECT_EQ(QColor(foto.pixel(p)).name(), c.color.name());
+    }
 }
 
 TEST_F(VentanaCP01, StoreOpeningFilingOpensLocked)

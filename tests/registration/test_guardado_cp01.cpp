@@ -187,6 +187,43 @@ TEST_F(GuardadoCP01, ANewFilingRefusedAtAnyStepKeepsNothingAndTheScreenAsTyped)
     EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01_Com_Act")), 2);
 }
 
+// The stores to take over cannot be read: the new filing is not saved
+// without them (no later save would copy them), and the user is told why.
+TEST_F(GuardadoCP01, AnUnreadableStoreSourceRefusesTheWholeSave)
+{
+    auto ventana = NuevoTipo3();
+    Frm_CP01& f = *ventana;
+    f.Fecha(5)->setText(QStringLiteral("01/01/2003")); // business 1 starts before its activity
+    const QString antes = Contenido();
+    const int filings = C().Contar(QStringLiteral("Form_Cp01"));
+    ASSERT_TRUE(C().Ejecutar(QStringLiteral("ALTER TABLE Form_Cp01_Comercios RENAME TO Comercios_Fuera")));
+    D().RefrescarEsquema();
+    {
+        Dlg::Guion guion;
+        f.Guardar->click();
+        ASSERT_EQ(guion.Mensajes().size(), 1) << guion.Mensajes().join(" | ").toStdString();
+        const QStringList lineas = guion.Mensajes()[0].split(QStringLiteral("\r\n"));
+        ASSERT_GE(lineas.size(), 4) << guion.Mensajes()[0].toStdString();
+        EXPECT_TRUE(lineas[0].startsWith(QStringLiteral("Error al copiar las aperturas"))) << lineas[0].toStdString();
+        EXPECT_TRUE(lineas[1].contains(QStringLiteral("Form_Cp01_Comercios"))) << lineas[1].toStdString();
+        EXPECT_EQ(lineas.last(), QStringLiteral("No se guardó ningún dato del formulario..."));
+        EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01")), filings);
+        EXPECT_TRUE(f.CP01_ID->text().isEmpty());
+        EXPECT_TRUE(f.Fecha(100)->text().isEmpty());
+    }
+    ASSERT_TRUE(C().Ejecutar(QStringLiteral("ALTER TABLE Comercios_Fuera RENAME TO Form_Cp01_Comercios")));
+    D().RefrescarEsquema();
+    EXPECT_EQ(Contenido(), antes);
+
+    // Readable again: the same window saves the filing with its store.
+    Dlg::Guion guion;
+    f.Guardar->click();
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(" | ").toStdString();
+    const qlonglong nuevo = f.CP01_ID->text().toLongLong();
+    ASSERT_GT(nuevo, viejo);
+    EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01_Comercios"), QStringLiteral("Cp01_ID = %1").arg(nuevo)), 1);
+}
+
 TEST_F(GuardadoCP01, AStoredFilingRefusedKeepsItsFormerRowsAndKey)
 {
     EntradaCP01 e;

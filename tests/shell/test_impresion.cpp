@@ -7,9 +7,17 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QAbstractPrintDialog>
 #include <QPageLayout>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,6 +36,19 @@ std::function<bool(QPrinter&)> Hoja(QPageSize::PageSizeId id, QPageLayout::Orien
         return true;
     };
 }
+// The text of every page of a PDF, by pdftotext (pages split at form feeds).
+QStringList PaginasPdf(const QString& ruta)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), ruta, QStringLiteral("-")});
+    if (!p.waitForFinished(30000)) return {};
+    QStringList paginas = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!paginas.isEmpty() && paginas.last().trimmed().isEmpty()) paginas.removeLast();
+    for (QString& t : paginas) t = t.simplified();
+    return paginas;
+}
+
+bool Ofrece(const Dlg::Pregunta& p, QAbstractPrintDialog::PrintDialogOption o) { return (p.estilo & int(o)) != 0; }
 } // namespace
 
 TEST(DialogoImpresora, A4VerticalNoPregunta)
@@ -63,6 +84,156 @@ TEST(DialogoImpresora, CanceladoSoloAvisa)
     g.Impresora([](QPrinter&) { return false; });
     EXPECT_FALSE(DialogoImpresora());
     EXPECT_EQ(g.Mensajes(), QStringList{QStringLiteral("Operación cancelada por el usuario...")});
+}
+
+// The page range of the printer dialog is honoured by the print itself; the
+// next dialog starts on all pages again. Printing to a file stays offered.
+TEST(DialogoImpresora, ElRangoElegidoImprimeSoloEsasPaginas)
+{
+    QTemporaryDir tmp;
+    VSPrinter vp;
+    vp.StartDoc();
+    for (int n = 1; n <= 4; ++n) {
+        if (n > 1) vp.NewPage();
+        vp.CurrentX(1440.0);
+        vp.CurrentY(1440.0);
+        vp.Text(QStringLiteral("Hoja numero %1").arg(n));
+    }
+    vp.EndDoc();
+    ASSERT_EQ(vp.PageCount(), 4);
+
+    const struct {
+        int desde, hasta; // 0 0: the dialog left on all pages
+        QStringList hojas;
+    } casos[] = {
+        {2, 3, {"2", "3"}},
+        {4, 4, {"4"}},
+        {3, 9, {"3", "4"}},
+        {0, 0, {"1", "2", "3", "4"}},
+    };
+    int k = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.desde);
+        const QString pdf = tmp.filePath(QStringLiteral("rango%1.pdf").arg(++k));
+        Dlg::Guion g;
+        g.Impresora([&](QPrinter& p) {
+            // Whatever the last dialog chose does not carry over.
+            EXPECT_EQ(p.printRange(), QPrinter::AllPages);
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(pdf);
+            p.setPageSize(QPageSize(QPageSize::A4));
+            p.setPageOrientation(QPageLayout::Portrait);
+            if (c.desde > 0) {
+                p.setPrintRange(QPrinter::PageRange);
+                p.setFromTo(c.desde, c.hasta);
+            }
+            return true;
+        });
+        ASSERT_TRUE(DialogoImpresora());
+        ASSERT_EQ(g.Preguntas().size(), 1u);
+        EXPECT_TRUE(Ofrece(g.Preguntas()[0], QAbstractPrintDialog::PrintPageRange));
+        EXPECT_TRUE(Ofrece(g.Preguntas()[0], QAbstractPrintDialog::PrintToFile));
+        EXPECT_FALSE(Ofrece(g.Preguntas()[0], QAbstractPrintDialog::PrintSelection));
+        ASSERT_TRUE(vp.PrintDoc());
+        QStringList esperado;
+        for (const QString& h : c.hojas) esperado << QStringLiteral("Hoja numero ") + h;
+        EXPECT_EQ(PaginasPdf(pdf), esperado);
+    }
+
+    // A range past the document prints nothing, not even a blank sheet.
+    const QString nada = tmp.filePath(QStringLiteral("nada.pdf"));
+    Dlg::Guion g;
+    g.Impresora([&](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(nada);
+        p.setPrintRange(QPrinter::PageRange);
+        p.setFromTo(5, 6);
+        return true;
+    });
+    ASSERT_TRUE(DialogoImpresora());
+    EXPECT_FALSE(vp.PrintDoc());
+    EXPECT_FALSE(QFile::exists(nada));
+}
+
+// The same through the platform's own dialog: the range typed there reaches
+// the print; without page numbers the dialog offers no range at all.
+TEST(DialogoImpresora, ElDialogoDeLaPlataformaLlevaElRangoAlImpreso)
+{
+    QTemporaryDir tmp;
+    const QString pdf = tmp.filePath(QStringLiteral("dialogo.pdf"));
+    VSPrinter vp;
+    vp.StartDoc();
+    for (int n = 1; n <= 4; ++n) {
+        if (n > 1) vp.NewPage();
+        vp.CurrentX(1440.0);
+        vp.CurrentY(1440.0);
+        vp.Text(QStringLiteral("Hoja numero %1").arg(n));
+    }
+    vp.EndDoc();
+    QPrinter impresora;
+    // Never a real printer: the dialog opens on printing to this file.
+    impresora.setOutputFormat(QPrinter::PdfFormat);
+    impresora.setOutputFileName(pdf);
+
+    // Acts on the dialog once it is open; gives up (and closes it) after 5 s.
+    auto alAbrirse = [](std::function<void(QPrintDialog*)> accion) {
+        auto* t = new QTimer;
+        auto inicio = std::make_shared<QElapsedTimer>();
+        inicio->start();
+        QObject::connect(t, &QTimer::timeout, [t, accion, inicio] {
+            auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (d && d->isVisible()) {
+                t->stop();
+                t->deleteLater();
+                accion(d);
+            } else if (inicio->elapsed() > 5000) {
+                t->stop();
+                t->deleteLater();
+                if (QWidget* w = QApplication::activeModalWidget()) w->close();
+            }
+        });
+        t->start(10);
+    };
+
+    bool visto = false;
+    alAbrirse([&](QPrintDialog* d) {
+        visto = true;
+        EXPECT_TRUE(d->testOption(QAbstractPrintDialog::PrintPageRange));
+        EXPECT_TRUE(d->testOption(QAbstractPrintDialog::PrintToFile));
+        auto* rango = d->findChild<QRadioButton*>(QStringLiteral("printRange"));
+        auto* desde = d->findChild<QSpinBox*>(QStringLiteral("from"));
+        auto* hasta = d->findChild<QSpinBox*>(QStringLiteral("to"));
+        if (!rango || !desde || !hasta) {
+            ADD_FAILURE() << "the dialog's page range is not where it was";
+            d->reject();
+            return;
+        }
+        EXPECT_TRUE(rango->isEnabled());
+        rango->click();
+        desde->setValue(2);
+        hasta->setValue(3);
+        d->accept();
+    });
+    ASSERT_TRUE(Dlg::ElegirImpresora(impresora));
+    ASSERT_TRUE(visto);
+    ASSERT_EQ(impresora.outputFileName(), pdf);
+    EXPECT_EQ(impresora.printRange(), QPrinter::PageRange);
+    ASSERT_TRUE(vp.ImprimirEn(impresora));
+    EXPECT_EQ(PaginasPdf(pdf), (QStringList{QStringLiteral("Hoja numero 2"), QStringLiteral("Hoja numero 3")}));
+
+    // The print-screen's dialog: no page numbers to choose.
+    visto = false;
+    alAbrirse([&](QPrintDialog* d) {
+        visto = true;
+        EXPECT_FALSE(d->testOption(QAbstractPrintDialog::PrintPageRange));
+        EXPECT_TRUE(d->testOption(QAbstractPrintDialog::PrintToFile));
+        if (auto* rango = d->findChild<QRadioButton*>(QStringLiteral("printRange")))
+            EXPECT_FALSE(rango->isVisibleTo(d) && rango->isEnabled());
+        d->reject();
+    });
+    EXPECT_FALSE(Dlg::ElegirImpresora(impresora, nullptr, false));
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(impresora.printRange(), QPrinter::AllPages);
 }
 
 TEST(PrintScreen, ImagenAngostaCentradaAnchaAjustada)
@@ -111,6 +282,11 @@ TEST(PrintScreen, TeclaImprPantCapturaOfreceYDejaLaImagenEnElPortapapeles)
         Dlg::Guion g;
         g.Boton(Dlg::vbYes).Impresora(Hoja(QPageSize::A4));
         f.ImprimirPantalla();
+        // One captured page: the dialog asks for no page numbers, and may print to a file.
+        ASSERT_EQ(g.Preguntas().size(), 2u);
+        EXPECT_EQ(g.Preguntas()[1].tipo, QStringLiteral("Impresora"));
+        EXPECT_FALSE(Ofrece(g.Preguntas()[1], QAbstractPrintDialog::PrintPageRange));
+        EXPECT_TRUE(Ofrece(g.Preguntas()[1], QAbstractPrintDialog::PrintToFile));
         ASSERT_EQ(f.Vista()->VSPrinter1()->PageCount(), 1);
         EXPECT_TRUE(f.Vista()->isVisible());
         EXPECT_EQ(f.Vista()->VSPrinter1()->Pagina(0).ops.at(0).tipo, OperacionPagina::Imagen);

@@ -155,36 +155,79 @@ TEST(Traspaso, OnlyAFileOfThisUserOrOfRootIsStarted)
     EXPECT_TRUE(EjecutableSeguro(archivo));
 }
 
-TEST(Main, HandOverEndsTheCopyWhetherOrNotTheStartWorks)
+// Newer files that are no safe programs (notes, the web update's package, a
+// program others may change) are passed over: they neither get chosen nor
+// hide the newest program, which may be the running one.
+TEST(Traspaso, OnlyProgramsAreCandidates)
+{
+    QTemporaryDir tmp;
+    QDir dir(tmp.path());
+    const auto texto = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    const QString viejo = Crear(dir, "Tarvex1", Antes);
+    const QDateTime masNuevo = Despues.addDays(30);
+    Crear(dir, "Tarvex-LEAME.txt", masNuevo, texto);
+    Crear(dir, "TarvexActualizacion.zip", masNuevo, texto);
+    Crear(dir, "Tarvex3", masNuevo, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::WriteOther);
+    ASSERT_TRUE(QFile::link(viejo, dir.filePath("Tarvex4"))); // a link is never started
+
+    // The running program is the newest program: it goes on.
+    EXPECT_EQ(DecidirTraspaso(viejo, dir.path()).accion, Traspaso::Seguir);
+    // Started from elsewhere under another name, it is the one handed over to.
+    Traspaso t = DecidirTraspaso(QDir(tmp.path() + "/otra").filePath("Tarvex0"), dir.path());
+    EXPECT_EQ(t.accion, Traspaso::Lanzar);
+    EXPECT_EQ(t.archivo, viejo);
+
+    // A newer safe program is handed over to.
+    const QString nuevo = Crear(dir, "Tarvex2", Despues);
+    t = DecidirTraspaso(viejo, dir.path());
+    EXPECT_EQ(t.accion, Traspaso::Lanzar);
+    EXPECT_EQ(t.archivo, nuevo);
+
+    // Only non-programs: nothing to start, the copy ends without a word.
+    QTemporaryDir tmp2;
+    QDir otro(tmp2.path());
+    Crear(otro, "Tarvex-LEAME.txt", masNuevo, texto);
+    EXPECT_EQ(DecidirTraspaso(otro.filePath("Tarvex1"), otro.path()).accion, Traspaso::Terminar);
+}
+
+TEST(Main, HandsOverToANewerProgramAndEndsWhetherOrNotItStarts)
 {
     QTemporaryDir tmp;
     QDir dir(tmp.path());
     const QString viejo = Crear(dir, "Tarvex1", Antes);
     const QString inseguro =
         Crear(dir, "Tarvex2", Despues, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::WriteOther);
+    Crear(dir, "Tarvex-LEAME.txt", Despues.addDays(1), QFile::ReadOwner | QFile::WriteOwner);
     MiModulo::MiPath.clear();
     Dlg::Guion guion;
     QStringList lanzados;
+    bool arranca = true;
     Parametros p;
     p.rutaPrograma = viejo;
     p.carpetaActual = dir.path();
     p.argumentos = {"uno"};
     p.lanzar = [&](const QString& prog, const QStringList&, const QString&) {
         lanzados << prog;
-        return true;
+        return arranca;
     };
-    // The newest is writable by others: refused, and this copy ends all the same.
-    EXPECT_FALSE(Main(p));
-    EXPECT_TRUE(lanzados.isEmpty());
-    EXPECT_TRUE(guion.Mensajes().isEmpty());
-    EXPECT_TRUE(MiModulo::MiPath.isEmpty());
-    LiberarCopiaUnica();
+    // The newer files are a program others may change and a notes file: this
+    // program is the newest one that may run, so it starts normally (the start
+    // itself, splash and all, is the start-up tests' business).
+    EXPECT_EQ(DecidirTraspaso(p.rutaPrograma, p.carpetaActual).accion, Traspaso::Seguir);
 
+    // Once it is safe it is the newest program: handed over, and this copy
+    // ends whether or not the start works.
     QFile::setPermissions(inseguro, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_FALSE(Main(p));
-    EXPECT_EQ(lanzados, QStringList{inseguro});
-    EXPECT_TRUE(MiModulo::MiPath.isEmpty());
-    LiberarCopiaUnica();
+    for (bool resultado : {true, false}) {
+        arranca = resultado;
+        lanzados.clear();
+        MiModulo::MiPath.clear();
+        EXPECT_FALSE(Main(p));
+        EXPECT_EQ(lanzados, QStringList{inseguro});
+        EXPECT_TRUE(MiModulo::MiPath.isEmpty());
+        LiberarCopiaUnica();
+    }
+    EXPECT_TRUE(guion.Mensajes().isEmpty());
 }
 
 TEST(CopiaUnica, SecondCopyOfTheSameFileIsRefused)
