@@ -416,7 +416,6 @@ void Frm_AgenCred::Cmd_VerCred_Click() { vsVerImprimir->hide(); }
 void Frm_AgenCred::QueryVerImprimir()
 {
     Espera espera(this);
-    const bool noImpresos = Opt_TipoSelec[0]->isChecked();
     QString factura = Txt_Busc_x_Factura->text().trimmed();
     if (!factura.isEmpty() &&
         Dlg::MsgBox(QStringLiteral("Desea seleccionar solamente aquellas facturas que contengan el número ") +

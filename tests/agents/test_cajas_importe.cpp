@@ -130,7 +130,9 @@ protected:
                 const QVariant g =
                     base->Crudo().Valor(QStringLiteral("SELECT %1_%2 FROM %3 ORDER BY rowid DESC LIMIT 1")
                                             .arg(prefijo, QString::fromLatin1(col), tabla));
-                if (g.isValid()) EXPECT_EQ(g.toDouble(), v.guardado) << col << " " << v.tecleado;
+                if (g.isValid()) {
+                    EXPECT_EQ(g.toDouble(), v.guardado) << col << " " << v.tecleado;
+                }
             }
         }
         // A rate shows its four decimals whatever its whole part.
@@ -226,7 +228,7 @@ TEST_F(CajasAgentes, TheCreditDialogKeepsACreditOfTenMillionAndMore)
         QString baseTexto, importe, credito;
         AlAbrirseModal(QStringLiteral("Frm_AgenCredAdd"), [&](QWidget* w) {
             auto* d = static_cast<Frm_AgenCredAdd*>(w);
-            QTest::qWaitForWindowActive(d);
+            (void)QTest::qWaitForWindowActive(d); // offscreen may not activate it: the test goes on regardless
             baseTexto = d->Numero(100)->text();
             importe = d->Numero(102)->text();
             Teclear(d->Numero(0), QString::fromLatin1(v.tecleado));

@@ -132,7 +132,7 @@ TEST_F(Creditos, TheDialogAcceptsTheAmountAndRefusesOneCentMore)
     AlAbrirseModal(QStringLiteral("Frm_AgenCredAdd"), [&](QWidget* w) {
         auto* d = static_cast<Frm_AgenCredAdd*>(w);
         QApplication::setActiveWindow(d);
-        QTest::qWaitForWindowActive(d);
+        (void)QTest::qWaitForWindowActive(d); // offscreen may not activate it: the test goes on regardless
         EXPECT_EQ(d->Numero(0)->text(), QStringLiteral("0,00"));
         EXPECT_EQ(d->Numero(102)->text(), QStringLiteral("250,00"));
         d->Numero(0)->setFocus();

@@ -183,7 +183,9 @@ TEST_F(ImprimirCP02, ChecksRefuseTheSaveWithTheirMessages)
             Dlg::Guion g;
             f.Cmd_Imprimir_Click();
             EXPECT_EQ(g.Mensajes(), QStringList{c.mensaje});
-            if (c.pagina >= 0) EXPECT_EQ(f.vsIndexTab1->currentIndex(), c.pagina) << c.mensaje.toStdString();
+            if (c.pagina >= 0) {
+                EXPECT_EQ(f.vsIndexTab1->currentIndex(), c.pagina) << c.mensaje.toStdString();
+            }
             EXPECT_FALSE(f.ImprimirAlGuardar);
             EXPECT_EQ(C().Contar(QStringLiteral("CP02")), 0) << c.mensaje.toStdString();
             EXPECT_EQ(f.VSPrinter1->PageCount(), 0);

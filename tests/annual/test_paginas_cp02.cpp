@@ -495,7 +495,9 @@ TEST(PaginasCP02, PagesWholeAndCleanWithOrdinaryValuesAndAtCapacity)
         ASSERT_EQ(lineas.size(), 2);
         for (int h = 0; h < 2; ++h) {
             EXPECT_EQ(lineas[h], Presentacion::LineaPresentacion(paginas[h].registro.Texto()));
-            if (!vp.Pagina(h).CodigosBarras().empty()) EXPECT_EQ(SelloPagina(vp, h + 1), PlegarMancha(lineas[h]));
+            if (!vp.Pagina(h).CodigosBarras().empty()) {
+                EXPECT_EQ(SelloPagina(vp, h + 1), PlegarMancha(lineas[h]));
+            }
         }
     }
     MiModulo::MiPath = anterior;

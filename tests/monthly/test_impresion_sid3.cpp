@@ -730,8 +730,9 @@ TEST_F(ImpresionVentana, PageAndAnnexWholeAndCleanWithOrdinaryValuesAndAtCapacit
             EXPECT_TRUE(
                 vp().Pagina(p).Textos().filter(QRegularExpression(QStringLiteral("^-?\\d{4,},\\d\\d$"))).isEmpty())
                 << p << " " << vp().Pagina(p).Textos().join(QLatin1Char('|')).toStdString();
-        if (QLatin1String(caso) == QLatin1String("ordinaria"))
+        if (QLatin1String(caso) == QLatin1String("ordinaria")) {
             EXPECT_GE(vp().Pagina(1).Textos().count(QStringLiteral("3.860,31")), 4);
+        }
         // Only the six activities' names (255 characters from 24 to 120 mm) go
         // beyond what their column holds at 6 points.
         const QStringList cortados = Maquetacion::Cortados(vp());

@@ -31,6 +31,8 @@ TEST(VentanaPantalla, AWindowLargerThanTheScreenOpensInsideIt)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
         EXPECT_TRUE(area.contains(v.frameGeometry())) << v.frameGeometry().x() << "," << v.frameGeometry().y() << " "
                                                       << v.frameGeometry().width() << "x" << v.frameGeometry().height();
-        if (c.pedido.width() <= area.width()) EXPECT_EQ(v.size(), c.pedido.size()); // only moved
+        if (c.pedido.width() <= area.width()) {
+            EXPECT_EQ(v.size(), c.pedido.size()); // only moved
+        }
     }
 }

@@ -211,7 +211,9 @@ TEST_F(HojasCP01Impresas, PaginasEnterasYLimpiasConValoresComunesYAlLimite)
             ASSERT_TRUE(l.ok) << i;
             EXPECT_EQ(QString::fromStdString(l.texto), PlegarMancha(lineas[i])) << i;
         }
-        if (c.nombre == std::string("comun")) EXPECT_EQ(sellos, 3);
+        if (c.nombre == std::string("comun")) {
+            EXPECT_EQ(sellos, 3);
+        }
         const QStringList faltas = Maquetacion::Faltas(vp);
         EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
         QStringList cortados;

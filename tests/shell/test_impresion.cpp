@@ -227,8 +227,9 @@ TEST(DialogoImpresora, ElDialogoDeLaPlataformaLlevaElRangoAlImpreso)
         visto = true;
         EXPECT_FALSE(d->testOption(QAbstractPrintDialog::PrintPageRange));
         EXPECT_TRUE(d->testOption(QAbstractPrintDialog::PrintToFile));
-        if (auto* rango = d->findChild<QRadioButton*>(QStringLiteral("printRange")))
+        if (auto* rango = d->findChild<QRadioButton*>(QStringLiteral("printRange"))) {
             EXPECT_FALSE(rango->isVisibleTo(d) && rango->isEnabled());
+        }
         d->reject();
     });
     EXPECT_FALSE(Dlg::ElegirImpresora(impresora, nullptr, false));

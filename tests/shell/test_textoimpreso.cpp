@@ -214,8 +214,12 @@ TEST(TextoImpreso, PonerAjustadoAchicaAntesDeCortar)
             EXPECT_GE(o.rect.left(), 1000.0 - 0.01);
             EXPECT_LE(o.rect.right(), 1000.0 + caja + 0.01);
         }
-        if (c.modo == 2 && !c.cortado) EXPECT_NEAR(o.rect.right(), 1000.0 + caja, 0.01);
-        if (c.modo == 1) EXPECT_NEAR(o.rect.left(), 1000.0 + o.rect.width() / 2, 0.01);
+        if (c.modo == 2 && !c.cortado) {
+            EXPECT_NEAR(o.rect.right(), 1000.0 + caja, 0.01);
+        }
+        if (c.modo == 1) {
+            EXPECT_NEAR(o.rect.left(), 1000.0 + o.rect.width() / 2, 0.01);
+        }
     }
     vp.EndDoc();
 }

@@ -24,7 +24,7 @@ void CajasReales(Dlg::Guion& guion)
         // (the offscreen platform does not on its own).
         if (antes && antes->isVisible()) {
             QApplication::setActiveWindow(antes);
-            QTest::qWaitForWindowActive(antes, 500);
+            (void)QTest::qWaitForWindowActive(antes, 500); // best effort: the box may have taken the activation
         }
     };
 }

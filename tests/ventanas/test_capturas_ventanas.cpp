@@ -82,7 +82,9 @@ protected:
         SCOPED_TRACE(nombre.toStdString());
         EXPECT_EQ(w->objectName(), nombre);
         const int tabla = Ayuda::ContextoDeVentana(nombre);
-        if (tabla) EXPECT_EQ(Ayuda(w), tabla);
+        if (tabla) {
+            EXPECT_EQ(Ayuda(w), tabla);
+        }
         vistas << nombre;
         w->show();
         QTest::qWait(30);
