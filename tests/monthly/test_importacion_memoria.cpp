@@ -23,6 +23,11 @@ long picoKb()
 
 TEST_F(ConBaseTemporal, AJunkFileOf200MegabytesKeepsMemoryBounded)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The address checker keeps freed memory in quarantine and shadows every
+    // byte: the peak it reports says nothing of the program's own.
+    GTEST_SKIP() << "memory peak not meaningful under the address checker";
+#endif
     AccesoDatos& d = base->Datos();
     const qlonglong sid =
         Mensual::Retorno(d, Mensual::Inscripcion(d, Mensual::Contribuyente(d), QDate(2002, 1, 10)), 11, 2003);
