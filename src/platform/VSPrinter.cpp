@@ -224,17 +224,11 @@ private:
 
 void VSPrinter::Titulo2(const QString& titulo)
 {
-    if (auto* l = findChild<QLabel*>(QStringLiteral("Titulo2"), Qt::FindDirectChildrenOnly)) {
-        l->setText(titulo);
-        l->setVisible(!titulo.isEmpty());
-    }
+    titulo2_->setText(titulo);
+    titulo2_->setVisible(!titulo.isEmpty());
 }
 
-QString VSPrinter::Titulo2() const
-{
-    auto* l = findChild<QLabel*>(QStringLiteral("Titulo2"), Qt::FindDirectChildrenOnly);
-    return l ? l->text() : QString();
-}
+QString VSPrinter::Titulo2() const { return titulo2_->text(); }
 
 VSPrinter::VSPrinter(QWidget* padre) : QWidget(padre)
 {
@@ -258,11 +252,11 @@ VSPrinter::VSPrinter(QWidget* padre) : QWidget(padre)
     barra->addWidget(labPagina_);
     barra->addWidget(siguiente);
     barra->addWidget(cmbZoom_);
-    auto* titulo2 = new QLabel(this);
-    titulo2->setObjectName(QStringLiteral("Titulo2"));
-    titulo2->hide();
+    titulo2_ = new QLabel(this);
+    titulo2_->setObjectName(QStringLiteral("Titulo2"));
+    titulo2_->hide();
     barra->addSpacing(12);
-    barra->addWidget(titulo2);
+    barra->addWidget(titulo2_);
     barra->addStretch(1);
     lay->addLayout(barra);
     scroll_ = new QScrollArea(this);

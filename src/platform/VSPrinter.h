@@ -311,6 +311,7 @@ private:
     int zoom_ = 0, paginaVista_ = 0;
     QComboBox* cmbZoom_ = nullptr;
     QLabel* labPagina_ = nullptr;
+    QLabel* titulo2_ = nullptr; // the preview's second title, hidden while empty
     QScrollArea* scroll_ = nullptr;
     class Lienzo;
     Lienzo* lienzo_ = nullptr;
