@@ -25,6 +25,7 @@
 #include "support/Captura.h"
 #include "support/Modal.h"
 #include "support/SqliteCrudo.h"
+#include "support/Tecleo.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -43,34 +44,10 @@ QT_END_NAMESPACE
 
 namespace {
 
-void eventos()
-{
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
-
-// Typed as a user types, over what the box held, then Tab.
-void Teclear(QLineEdit* caja, const QString& texto)
-{
-    QApplication::setActiveWindow(caja->window());
-    caja->setFocus(Qt::OtherFocusReason);
-    eventos();
-    caja->selectAll();
-    QTest::keyClicks(caja, texto);
-    QTest::keyClick(caja, Qt::Key_Tab);
-    eventos();
-}
-
-struct Valor {
-    const char* tecleado;
-    const char* mostrado;
-    double guardado;
-};
-// Below ten million, just above it, and the largest a 12-character box takes.
-const Valor kValores[] = {
-    {"9999999,99", "9.999.999,99", 9999999.99},
-    {"10000000.01", "10.000.000,01", 10000000.01},
-    {"999999999,99", "999.999.999,99", 999999999.99},
-};
+using Tecleo::Eventos;
+using Tecleo::kImportes;
+using Tecleo::Teclear;
+using Valor = Tecleo::Importe;
 
 class CajasAgentes : public ConBaseTemporal {
 protected:
@@ -109,7 +86,7 @@ protected:
     void Registro(const QString& tabla, const QString& prefijo)
     {
         Dlg::Guion guion;
-        for (const Valor& v : kValores) {
+        for (const Valor& v : kImportes) {
             E e;
             e.cmdId = agente.cmd;
             e.contribuyente = QStringLiteral("AGENTE DE PRUEBA SA");
@@ -118,7 +95,7 @@ protected:
             F f(e);
             f.show();
             f.Form_Activate();
-            eventos();
+            Eventos();
             Llenar(f);
             Teclear(f.Numero(100), QString::fromLatin1(v.tecleado));
             Teclear(f.Numero(101), QStringLiteral("100"));
@@ -144,7 +121,7 @@ protected:
         F f(e);
         f.show();
         f.Form_Activate();
-        eventos();
+        Eventos();
         for (const char* tasa : {"7,25", "17,25", "100"}) {
             Teclear(f.Numero(101), QString::fromLatin1(tasa));
             EXPECT_EQ(f.Numero(101)->text(), VB::Format(VB::CDbl(QString::fromLatin1(tasa)), "#,##0.0000")) << tasa;
@@ -162,7 +139,7 @@ TEST_F(CajasAgentes, WithholdingRegister)
 
 TEST_F(CajasAgentes, TheWithholdingCertificatePrintsTheAmountsWhole)
 {
-    for (const Valor& v : kValores) {
+    for (const Valor& v : kImportes) {
         Dlg::Guion guion;
         guion.Impresora([](QPrinter& p) {
             p.setPageSize(QPageSize(QPageSize::A4));
@@ -176,7 +153,7 @@ TEST_F(CajasAgentes, TheWithholdingCertificatePrintsTheAmountsWhole)
         Frm_AgenRet f(e);
         f.show();
         f.Form_Activate();
-        eventos();
+        Eventos();
         Llenar(f);
         f.CUIT0->SetText(QStringLiteral("20-11111111/2"));
         f.IngBrut0->SetText(QStringLiteral("902-222222/07"));
@@ -204,7 +181,7 @@ TEST_F(CajasAgentes, CollectionRegister)
 TEST_F(CajasAgentes, TheCreditDialogKeepsACreditOfTenMillionAndMore)
 {
     AgenteDePercepcion();
-    for (const Valor& v : kValores) {
+    for (const Valor& v : kImportes) {
         Percepcion p;
         p.base = v.guardado;
         p.alicuota = 100;
@@ -253,7 +230,7 @@ TEST_F(CajasAgentes, TheDepositAsksStoresAndPrintsTheAmountTyped)
     PonerIndice(d, QDate(2004, 12, 15), 10);
     PonerIndice(d, QDate(2004, 12, 9), 10);
     // The slip's code holds twelve digits of hundredths: every value here fits.
-    for (const Valor& v : kValores) {
+    for (const Valor& v : kImportes) {
         d.Ejecutar(QStringLiteral("DELETE FROM Form_ARP"), QStringLiteral("OK"));
         Entorno::FijarRnd([] { return 4710.5 / 9999999.0; });
         Dlg::Guion g;
@@ -272,7 +249,7 @@ TEST_F(CajasAgentes, TheDepositAsksStoresAndPrintsTheAmountTyped)
         f.Fecha_Validate(0);
         f.Fecha_LostFocus(0);
         f.show();
-        eventos();
+        Eventos();
         Teclear(f.Numero(2), QString::fromLatin1(v.tecleado));
         EXPECT_EQ(f.Numero(2)->text(), QString::fromLatin1(v.mostrado));
         g.Boton(Dlg::vbYes).Boton(Dlg::vbYes).Impresora([](QPrinter& p) {

@@ -16,6 +16,7 @@
 #include "support/BaseTemporal.h"
 #include "support/Modal.h"
 #include "support/SqliteCrudo.h"
+#include "support/Tecleo.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -34,22 +35,7 @@ QT_END_NAMESPACE
 
 namespace {
 
-void Teclear(QLineEdit* caja, const QString& texto)
-{
-    QApplication::setActiveWindow(caja->window());
-    caja->setFocus(Qt::OtherFocusReason);
-    QApplication::processEvents();
-    caja->selectAll();
-    QTest::keyClicks(caja, texto);
-    QTest::keyClick(caja, Qt::Key_Tab);
-    QApplication::processEvents();
-}
-
-struct Valor {
-    const char* tecleado;
-    const char* mostrado;
-    double guardado;
-};
+using Tecleo::Teclear;
 
 class CajasMensual : public ConBaseTemporal {
 protected:
@@ -84,12 +70,7 @@ TEST_F(CajasMensual, ARegisterAmountIsKeptToTheCent)
     f.show();
     f.activateWindow();
     QTest::qWait(20);
-    const Valor valores[] = {
-        {"9999999,99", "9.999.999,99", 9999999.99},
-        {"10000000.01", "10.000.000,01", 10000000.01},
-        {"999999999,99", "999.999.999,99", 999999999.99},
-    };
-    for (const Valor& v : valores) {
+    for (const Tecleo::Importe& v : Tecleo::kImportes) {
         f.Nuevo_Click();
         Teclear(f.Fecha, QStringLiteral("10/11/2003"));
         Teclear(f.Concepto, QStringLiteral("pago"));

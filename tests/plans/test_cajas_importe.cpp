@@ -17,6 +17,7 @@
 #include "support/BaseTemporal.h"
 #include "support/Captura.h"
 #include "support/SqliteCrudo.h"
+#include "support/Tecleo.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -27,34 +28,10 @@
 #include <gtest/gtest.h>
 
 namespace {
-void eventos()
-{
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
-
-// Typed as a user types: the digits, the keypad point as decimal, then Tab.
-void Teclear(QLineEdit* caja, const QString& texto)
-{
-    QApplication::setActiveWindow(caja->window());
-    caja->setFocus();
-    eventos();
-    caja->selectAll();
-    QTest::keyClicks(caja, texto);
-    QTest::keyClick(caja, Qt::Key_Tab);
-    eventos();
-}
-
-struct Valor {
-    const char* tecleado;
-    const char* mostrado;
-    double guardado;
-};
-// Below ten million, just above it, and the largest a 12-character box takes.
-const Valor kValores[] = {
-    {"9999999,99", "9.999.999,99", 9999999.99},
-    {"10000000.01", "10.000.000,01", 10000000.01},
-    {"999999999,99", "999.999.999,99", 999999999.99},
-};
+using Tecleo::Eventos;
+using Tecleo::kImportes;
+using Tecleo::Teclear;
+using Valor = Tecleo::Importe;
 
 class CajasPlanes : public ConBaseTemporal {
 protected:
@@ -78,7 +55,7 @@ protected:
     {
         auto w = std::make_unique<Frm_PFP>(principal.get());
         w->show();
-        eventos();
+        Eventos();
         return w;
     }
     // The entry panel filled but for the amounts.
@@ -100,7 +77,7 @@ TEST_F(CajasPlanes, EveryPlanAmountBoxKeepsTheCentOnScreenAndStored)
     const char* columnas[] = {"PFP_ImporteDeuda", "PFP_Tasa", "PFP_ImporteCuota", "PFP_ImporteAnticipo"};
     Dlg::Guion guion;
     auto w = AbrirPlanes();
-    for (const Valor& v : kValores) {
+    for (const Valor& v : kImportes) {
         if (!w->EnIngreso()) w->Command2_Click();
         Datos(*w, QStringLiteral("12"));
         for (QLineEdit* caja : w->Numero) {
@@ -129,12 +106,12 @@ TEST_F(CajasPlanes, AnInstalmentOfTenMillionAndMoreIsShownWholeAndTheSlipRefused
 {
     Dlg::Guion guion;
     Entorno::FijarRnd([] { return 4566.5 / 9999999.0; });
-    for (const Valor& v : kValores) {
+    for (const Valor& v : kImportes) {
         Plan(base->Datos(), cp01, 20, QDate(2004, 1, 15), v.guardado, 0, QStringLiteral("PFP-20"));
         Frm_IB09 w(principal.get());
         w.CP01_ID->setText(QString::number(cp01));
         w.show();
-        eventos();
+        Eventos();
         w.Combo1->setCurrentIndex(w.Combo1->findText(QStringLiteral("5")));
         emit w.Combo1->activated(w.Combo1->currentIndex());
         EXPECT_EQ(w.Numero.at(100)->text(), QString::fromLatin1(v.mostrado));
@@ -225,7 +202,7 @@ TEST_F(CajasPlanes, TheOneOffSlipKeepsAmountsUpToItsFifteenCharacters)
     Frm_IB08 w(principal.get());
     ASSERT_TRUE(w.Form_Load());
     w.show();
-    eventos();
+    Eventos();
     const Valor valores[] = {
         {"9999999,99", "9.999.999,99", 0},
         {"10000000.01", "10.000.000,01", 0},

@@ -1,0 +1,29 @@
+#pragma once
+// Typing into a window's boxes as a person does, for the tests of amounts:
+// real key events under the program's regional profile, then Tab.
+#include <QString>
+
+class QLineEdit;
+
+namespace Tecleo {
+
+// Lets the posted events run (focus, activation, handlers the windows queue).
+void Eventos();
+
+// Typed key by key over what the box held, then Tab.
+void Teclear(QLineEdit* caja, const QString& texto);
+
+// An amount as typed, as the box then shows it, and as it is stored.
+struct Importe {
+    const char* tecleado;
+    const char* mostrado;
+    double guardado;
+};
+// Below ten million, just above it, and the largest a 12-character box takes.
+inline constexpr Importe kImportes[] = {
+    {"9999999,99", "9.999.999,99", 9999999.99},
+    {"10000000.01", "10.000.000,01", 10000000.01},
+    {"999999999,99", "999.999.999,99", 999999999.99},
+};
+
+} // namespace Tecleo
