@@ -83,6 +83,15 @@ Recordset::Tipo tipoDeclarado(const QString& decl, int* tamano)
     return Recordset::adEmpty;
 }
 
+// The kind of a result column: its declared type, or a date where the query
+// computes one under a name (Max(date) as X).
+Recordset::Tipo tipoDeColumna(sqlite3_stmt* st, int c, const TraduccionJet& tr, const QString& nombre, int* tamano)
+{
+    const char* decl = sqlite3_column_decltype(st, c);
+    const Recordset::Tipo tipo = tipoDeclarado(decl ? QString::fromUtf8(decl) : QString(), tamano);
+    return !decl && tr.aliasFecha.contains(nombre.toLower()) ? Recordset::adDate : tipo;
+}
+
 QVariant valorColumna(sqlite3_stmt* st, int c)
 {
     switch (sqlite3_column_type(st, c)) {
@@ -110,6 +119,14 @@ QVariant textoGuardado(const QVariant& crudo, Recordset::Tipo tipo)
     return crudo;
 }
 
+// A stored day number as the program sees it: a date, or a moment when it
+// carries a time of day.
+QVariant fechaDeDia(double n)
+{
+    if (FechaJet::TieneHora(n)) return FechaJet::Momento(n);
+    return FechaJet::Fecha(n);
+}
+
 QVariant leido(const QVariant& guardado, Recordset::Tipo tipo)
 {
     if (guardado.isNull() || !guardado.isValid()) return QVariant();
@@ -118,11 +135,7 @@ QVariant leido(const QVariant& guardado, Recordset::Tipo tipo)
     const bool numero = mt == QMetaType::LongLong || mt == QMetaType::Double;
     switch (tipo) {
     case Recordset::adDate:
-        if (numero) {
-            const double n = crudo.toDouble();
-            if (FechaJet::TieneHora(n)) return FechaJet::Momento(n);
-            return FechaJet::Fecha(n);
-        }
+        if (numero) return fechaDeDia(crudo.toDouble());
         if (mt == QMetaType::QString) {
             if (auto n = FechaJet::DeTextoRegional(crudo.toString())) return leido(QVariant(*n), tipo);
         }
@@ -974,9 +987,7 @@ int AccesoDatos::Datos::abrir(const QString& sqlJet, Recordset& rs, bool editabl
     for (int c = rs.d->base; c < n; ++c) {
         Columna col;
         col.nombre = QString::fromUtf8(sqlite3_column_name(st, c));
-        const char* decl = sqlite3_column_decltype(st, c);
-        col.tipo = tipoDeclarado(decl ? QString::fromUtf8(decl) : QString(), &col.tamano);
-        if (!decl && tr.aliasFecha.contains(col.nombre.toLower())) col.tipo = Recordset::adDate;
+        col.tipo = tipoDeColumna(st, c, tr, col.nombre, &col.tamano);
         if (rs.d->base > 0) {
             const char* tabla = sqlite3_column_table_name(st, c);
             const char* origen = sqlite3_column_origin_name(st, c);
@@ -1281,11 +1292,8 @@ LectorConsulta::LectorConsulta(AccesoDatos& datos, const QString& sqlJet, const 
     }
     for (int c = 0, n = sqlite3_column_count(st_); c < n; ++c) {
         nombres_ << QString::fromUtf8(sqlite3_column_name(st_, c));
-        const char* decl = sqlite3_column_decltype(st_, c);
         int tamano = 0;
-        Recordset::Tipo tipo = tipoDeclarado(decl ? QString::fromUtf8(decl) : QString(), &tamano);
-        if (!decl && tr.aliasFecha.contains(nombres_.last().toLower())) tipo = Recordset::adDate;
-        tipos_.push_back(tipo);
+        tipos_.push_back(tipoDeColumna(st_, c, tr, nombres_.last(), &tamano));
     }
 }
 
@@ -1319,11 +1327,7 @@ QVariant LectorConsulta::Campo(int columna) const
     case SQLITE_INTEGER:
         if (tipo == Recordset::adDouble || tipo == Recordset::adCurrency)
             return QVariant(sqlite3_column_double(st_, columna));
-        if (tipo == Recordset::adDate) {
-            const double n = sqlite3_column_double(st_, columna);
-            if (FechaJet::TieneHora(n)) return QVariant(FechaJet::Momento(n));
-            return QVariant(FechaJet::Fecha(n));
-        }
+        if (tipo == Recordset::adDate) return fechaDeDia(sqlite3_column_double(st_, columna));
         break;
     default:
         break;
