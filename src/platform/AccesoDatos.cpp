@@ -1291,9 +1291,8 @@ LectorConsulta::LectorConsulta(AccesoDatos& datos, const QString& sqlJet, const 
         return;
     }
     for (int c = 0, n = sqlite3_column_count(st_); c < n; ++c) {
-        nombres_ << QString::fromUtf8(sqlite3_column_name(st_, c));
         int tamano = 0;
-        tipos_.push_back(tipoDeColumna(st_, c, tr, nombres_.last(), &tamano));
+        tipos_.push_back(tipoDeColumna(st_, c, tr, QString::fromUtf8(sqlite3_column_name(st_, c)), &tamano));
     }
 }
 
@@ -1333,13 +1332,6 @@ QVariant LectorConsulta::Campo(int columna) const
         break;
     }
     return leido(valorColumna(st_, columna), tipo);
-}
-
-int LectorConsulta::IndiceCampo(const QString& nombre) const
-{
-    for (int i = 0; i < nombres_.size(); ++i)
-        if (nombres_[i].compare(nombre, Qt::CaseInsensitive) == 0) return i;
-    return -1;
 }
 
 int AccesoDatos::AbrirConsultaEditable(const QString& sql, Recordset& rs) { return d->abrir(sql, rs, true, this); }

@@ -225,13 +225,11 @@ public:
     // says why, so "no more rows" and "could not read" stay apart).
     bool Siguiente();
     QVariant Campo(int columna) const;
-    int IndiceCampo(const QString& nombre) const; // -1 when the query has no such column
     QString Error() const { return error_; }
 
 private:
     sqlite3_stmt* st_ = nullptr;
     std::vector<int> tipos_;
-    QStringList nombres_;
     QString error_;
     sqlite3* db_ = nullptr;
 };
