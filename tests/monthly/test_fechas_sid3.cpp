@@ -189,7 +189,7 @@ TEST_F(VentanaFechas, AFailedIndexQueryLeavesInterestAndTotal)
     ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("ALTER TABLE IndicesAparte RENAME TO Indices")));
 }
 
-// Typed dates take the program's forms; what cannot be read, or has no index,
+// Typed dates are read by the regional conversion; what it cannot read, or has no index,
 // empties the box with one message and keeps the focus there: the window and
 // its unsaved typing stay.
 TEST_F(VentanaFechas, AnUnreadableOrIndexlessDateKeepsTheWindowAndTheFocus)
@@ -207,15 +207,21 @@ TEST_F(VentanaFechas, AnUnreadableOrIndexlessDateKeepsTheWindowAndTheFocus)
         QTest::keyClick(caja, Qt::Key_Tab);
         QTest::qWait(20);
     };
-    teclear(f->FechaPago, "28112003");
+    // Blanks typed between day, month and year become the separator.
+    teclear(f->FechaPago, "28 11 2003");
     EXPECT_EQ(f->FechaPago->text(), QStringLiteral("28/11/2003"));
     EXPECT_EQ(f->TotalContrib->text(), QStringLiteral("2.026,00"));
     EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral("|")).toStdString();
 
-    teclear(f->FechaPago, "2811200");
-    EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("El formato para la fecha es: 20/11/2003")});
-    EXPECT_EQ(f->FechaPago->text(), QString());
-    EXPECT_EQ(QApplication::focusWidget(), f->FechaPago);
+    // The box takes what reads as a date by the regional conversion: digits
+    // run together are no date here.
+    for (const char* malo : {"28112003", "2811"}) {
+        guion.Olvidar();
+        teclear(f->FechaPago, malo);
+        EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("El formato para la fecha es: 20/11/2003")}) << malo;
+        EXPECT_EQ(f->FechaPago->text(), QString());
+        EXPECT_EQ(QApplication::focusWidget(), f->FechaPago);
+    }
     EXPECT_TRUE(f->isVisible());
 
     // The due date's index is missing: one message, the date emptied and the
