@@ -571,8 +571,7 @@ void Ventana::ayudaF1()
 
 int Ventana::HelpContextID() const
 {
-    const int id = Ayuda::ContextoDeVentana(objectName());
-    return id ? id : ayuda_;
+    return Ayuda::VentanaEnTabla(objectName()) ? Ayuda::ContextoDeVentana(objectName()) : ayuda_;
 }
 
 static int codigoDe(const QKeyEvent* ev)
