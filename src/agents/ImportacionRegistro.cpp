@@ -166,8 +166,8 @@ bool LineaEnBlanco(const QString& linea)
 bool CuitValido(const QString& campo) { return campo.isEmpty() || MiModulo::CUITCorrecto(campo); }
 bool IngBrutosValido(const QString& campo) { return MiModulo::IngBrutosCorrecto(campo); }
 
-QString FormatoImporte(double v) { return VB::Format(v, QStringLiteral("#,##0.00")); }
-QString FormatoAlicuota(double v) { return VB::Format(v, QStringLiteral("#,##0.0000")); }
+QString FormatoImporte(double v) { return VB::Format(v, kFormatoImporte); }
+QString FormatoAlicuota(double v) { return VB::Format(v, kFormatoAlicuota); }
 
 Revision RevisarLinea(const Estructura& e, const QString& linea, bool conCeldas)
 {
