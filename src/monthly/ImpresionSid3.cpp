@@ -391,13 +391,12 @@ QString MotivoRechazo(const Valores& v)
     if (nombre.contains(QLatin1String("%1"))) {
         const int slot = elegida.caja.right(1).toInt() - 1;
         const Linea& l = v.lineas[qBound(0, slot, 5)];
-        nombre = nombre.arg(v.agrupadas ? QStringLiteral("las actividades de alícuota ") + l.alicuota
-                                        : QStringLiteral("la actividad ") + l.codigo + QStringLiteral(" ") +
-                                              l.denominacion);
+        nombre =
+            nombre.arg(v.agrupadas ? QStringLiteral("las actividades de alícuota ") + l.alicuota
+                                   : QStringLiteral("la actividad ") + l.codigo + QStringLiteral(" ") + l.denominacion);
     }
-    const QString valor = nombre.startsWith(QLatin1String("el "))
-        ? QStringLiteral("El valor del ") + nombre.mid(3)
-        : QStringLiteral("El valor de ") + nombre;
+    const QString valor = nombre.startsWith(QLatin1String("el ")) ? QStringLiteral("El valor del ") + nombre.mid(3)
+                                                                  : QStringLiteral("El valor de ") + nombre;
     const QString casilla = QStringLiteral(" (casilla ") + elegida.caja + QStringLiteral(").");
     if (elegida.ancho == 0) return valor + QStringLiteral(" no es una fecha válida") + casilla;
     return valor + QStringLiteral(" no cabe en el formulario, que admite hasta ") +

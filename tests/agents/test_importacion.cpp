@@ -330,11 +330,12 @@ TEST_F(Importar, BothRegistersTakeNegativeBaseRateAndAmount)
         EXPECT_EQ(r.rechazados, 0) << reg.tabla;
         EXPECT_TRUE(r.guardado) << reg.tabla;
         Recordset rs;
-        ASSERT_EQ(base->Datos().AbrirConsulta(QStringLiteral("Select %1_BaseImp, %1_Alicuota, %2 From %3 Order by %1_ID")
-                                                  .arg(QString::fromLatin1(reg.prefijo), QString::fromLatin1(reg.monto),
-                                                       QString::fromLatin1(reg.tabla)),
-                                              rs),
-                  1);
+        ASSERT_EQ(
+            base->Datos().AbrirConsulta(QStringLiteral("Select %1_BaseImp, %1_Alicuota, %2 From %3 Order by %1_ID")
+                                            .arg(QString::fromLatin1(reg.prefijo), QString::fromLatin1(reg.monto),
+                                                 QString::fromLatin1(reg.tabla)),
+                                        rs),
+            1);
         for (const Caso& c : casos) {
             ASSERT_FALSE(rs.Eof()) << reg.tabla;
             EXPECT_DOUBLE_EQ(rs.Campo(0).toDouble(), c.b) << reg.tabla << " " << c.base;
