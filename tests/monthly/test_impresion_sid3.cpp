@@ -546,40 +546,38 @@ TEST_F(ImpresionVentana, PageTexts)
     EXPECT_GE(t.indexOf("Firma del Contribuyente" + QString(27, QLatin1Char('_'))), 0);
 }
 
-TEST_F(ImpresionVentana, ATooLargeIncomeStopsThePrinting)
-{
-    Dlg::Guion guion;
-    abrir();
-    f->Gravado->setText("10.000.000,00");
-    Entorno::FijarRnd([] { return 0.25; });
-    f->ImporteDepositado->setText(f->TotalContrib->text());
-    f->Cmd_Imprimir_Click();
-    EXPECT_TRUE(guion.Mensajes().contains(
-        "El valor de \"Grav/No Exento\" no cabe en el formulario, que admite hasta 9.999.999,99 (casilla 73).\r\n"
-        "Corrija la declaración; no se imprimió ni se generó el archivo..."))
-        << guion.Mensajes().join("|").toStdString();
-    EXPECT_TRUE(archivos().isEmpty());
-    EXPECT_EQ(vp().PageCount(), 0);
-}
-
-// A base larger than the form's field is stored, and refused at print with
-// the activity whose base it is.
-TEST_F(ImpresionVentana, ATooLargeBaseNamesItsActivity)
+// A value larger than the form's field is stored, and refused at print with
+// the field as the window labels it (a line's with its activity) and the
+// largest value the form holds there; nothing is drawn or written.
+TEST_F(ImpresionVentana, ATooLargeValueStopsThePrintingAndNamesItsField)
 {
     const qlonglong otro = Mensual::Retorno(base->Datos(), cp01, 9, 2003, QDate(2003, 10, 15), QDate(2003, 11, 20));
     Mensual::LineaRetorno(base->Datos(), otro, "11111", "Com1:VENTA DE ROPA", 12251180.33, 3);
-    Dlg::Guion guion;
-    abrir();
-    for (int i = 0; i < f->Lst_Periodos->count(); ++i)
-        if (f->Lst_Periodos->item(i)->text().contains("09")) f->Lst_Periodos->setCurrentRow(i);
-    ASSERT_EQ(f->Sid_ID->text(), QString::number(otro));
-    imprimir(guion);
-    EXPECT_TRUE(guion.Mensajes().contains(
-        "El valor de \"Base Imp.\" de la actividad 11111 VENTA DE ROPA no cabe en el formulario, que admite hasta "
-        "9.999.999,99 (casilla 31).\r\nCorrija la declaración; no se imprimió ni se generó el archivo..."))
-        << guion.Mensajes().join("|").toStdString();
-    EXPECT_TRUE(archivos().isEmpty());
-    EXPECT_EQ(vp().PageCount(), 0);
+    struct Caso {
+        qlonglong retorno;
+        const char* gravado; // typed over the loaded one, or nullptr
+        const char* motivo;
+    };
+    for (const Caso& c :
+         {Caso{sid, "10.000.000,00",
+               "El valor de \"Grav/No Exento\" no cabe en el formulario, que admite hasta 9.999.999,99 (casilla 73)."},
+          Caso{otro, nullptr,
+               "El valor de \"Base Imp.\" de la actividad 11111 VENTA DE ROPA no cabe en el formulario, que admite "
+               "hasta 9.999.999,99 (casilla 31)."}}) {
+        Dlg::Guion guion;
+        abrir();
+        for (int i = 0; i < f->Lst_Periodos->count(); ++i)
+            if (f->Lst_Periodos->item(i)->data(Qt::UserRole).toLongLong() == c.retorno)
+                f->Lst_Periodos->setCurrentRow(i);
+        ASSERT_EQ(f->Sid_ID->text(), QString::number(c.retorno));
+        if (c.gravado) f->Gravado->setText(QString::fromUtf8(c.gravado));
+        imprimir(guion);
+        EXPECT_TRUE(guion.Mensajes().contains(QString::fromUtf8(c.motivo) +
+                                              "\r\nCorrija la declaración; no se imprimió ni se generó el archivo..."))
+            << guion.Mensajes().join("|").toStdString();
+        EXPECT_TRUE(archivos().isEmpty());
+        EXPECT_EQ(vp().PageCount(), 0);
+    }
 }
 
 TEST_F(ImpresionVentana, SevenLinesAreGroupedByRate)
