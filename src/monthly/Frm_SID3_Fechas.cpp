@@ -90,9 +90,9 @@ void Frm_SID3::CalculaInteres()
 }
 
 // A refused date is emptied, and with it the interest and the total worked
-// out from it: figures of a date no longer shown would pass for this one's.
-// They come back when a date is entered again. Where the trámite takes no
-// index the dates never entered them, and they stay.
+// out from it: left beside an empty date they would pass for figures of no
+// date at all. They come back when a date is entered again. Where the trámite
+// takes no index the dates never entered them, and they stay.
 void Frm_SID3::fechaRechazada(QLineEdit* caja)
 {
     caja->setText(QString());

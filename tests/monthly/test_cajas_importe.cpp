@@ -16,7 +16,6 @@
 #include "shell/Frm_Principal.h"
 #include "shell/Modulos.h"
 #include "support/BaseTemporal.h"
-#include "support/Captura.h"
 #include "support/Modal.h"
 #include "support/SqliteCrudo.h"
 #include "support/Tecleo.h"
@@ -220,12 +219,6 @@ TEST_F(CajasMensual, AmountsShowTheirFormatTypedLoadedAndSaved)
     ASSERT_EQ(f.Sid_ID->text(), QString::number(sid));
     mirar("saved");
     EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join('|').toStdString();
-    f.resize(1024, 740);
-    for (int pagina : {0, 1, 2}) {
-        f.vsIndexTab1->setCurrentIndex(pagina);
-        Tecleo::Eventos();
-        GuardarCaptura(&f, QStringLiteral("sid3_guardada_%1").arg(pagina));
-    }
 }
 
 } // namespace
