@@ -180,11 +180,9 @@ void Frm_SID3::Cmd_Imprimir_Click()
     {
         Valores v = ValoresImpresion();
         v.numero = QStringLiteral("000000000");
-        QString caja;
-        if (Registro(v, &caja).isEmpty()) {
+        if (Registro(v).isEmpty()) {
             unsetCursor();
-            Dlg::MsgBox(QStringLiteral("El valor de la casilla ") + caja +
-                            QStringLiteral(" no cabe en el formulario o no es una fecha válida.") + CrLf +
+            Dlg::MsgBox(MotivoRechazo(v) + CrLf +
                             QStringLiteral("Corrija la declaración; no se imprimió ni se generó el archivo..."),
                         Dlg::vbOKOnly + Dlg::vbExclamation, QString(), this);
             setCursor(Qt::WaitCursor);
@@ -274,6 +272,7 @@ Valores Frm_SID3::ValoresImpresion() const
         Recordset rs;
         if (datos.AbrirConsulta(sql, rs, {sid}) == 1) {
             Utilidades& u = MiModulo::Util();
+            v.agrupadas = cantidad > 6;
             for (Linea& l : v.lineas) {
                 if (rs.Eof()) break;
                 l.codigo = rs.Texto(QStringLiteral("Codigo"));

@@ -7,6 +7,8 @@
 
 #include <QDate>
 
+#include <cmath>
+
 namespace ImpresionSid3 {
 
 namespace {
@@ -240,33 +242,34 @@ QVector<Casilla> Tira(const Valores& v)
     return r;
 }
 
-QString Registro(const Valores& v, QString* caja)
+QString Registro(const Valores& v, QString* caja, QVector<CasillaRechazada>* rechazadas)
 {
     QString r = QStringLiteral("D3");
     bool ok = true;
-    auto fallo = [&](const char* c) {
+    auto fallo = [&](const char* c, int ancho) {
         if (ok && caja) *caja = QString::fromLatin1(c);
+        if (rechazadas) rechazadas->append({QString::fromLatin1(c), ancho});
         ok = false;
     };
     auto campo = [&](const char* c, QString valor, int ancho) {
-        if (!rellenar(valor, ancho)) fallo(c);
+        if (!rellenar(valor, ancho)) fallo(c, ancho);
         r += valor;
     };
     auto ddmmyy = [&](const char* c, const QString& t) {
         const QDate d = fecha(t);
-        if (!d.isValid() || d.year() < 1) fallo(c);
+        if (!d.isValid() || d.year() < 1) fallo(c, 0);
         r += d.isValid() ? d.toString(QStringLiteral("ddMM")) + QString::number(d.year() % 100).rightJustified(2, '0')
                          : QString();
     };
     // Form number, period and filing kind are not padded: they must already have their width.
-    if (!(v.numero.size() == 9 && digitos(v.numero) == v.numero)) fallo("00");
+    if (!(v.numero.size() == 9 && digitos(v.numero) == v.numero)) fallo("00", 9);
     r += v.numero;
     campo("01", v.ingBrut, 11);
     const QString p = digitos(v.periodo); // mmyyyy
-    if (p.size() != 6) fallo("02");
+    if (p.size() != 6) fallo("02", 6);
     r += p.left(2) + p.right(2);
     ddmmyy("03", v.vencimiento);
-    if (!(v.tramiteNum.size() == 2 && digitos(v.tramiteNum) == v.tramiteNum)) fallo("07");
+    if (!(v.tramiteNum.size() == 2 && digitos(v.tramiteNum) == v.tramiteNum)) fallo("07", 2);
     r += v.tramiteNum;
     campo("08", totalDigitos(v.gravado + v.noGravado + v.exento), 9);
     campo("09", totalDigitos(v.noGravado + v.exento), 9);
@@ -298,8 +301,106 @@ QString Registro(const Valores& v, QString* caja)
     campo("78", v.cantidad[3], 5);
     campo("79", v.cantidad[2], 5);
     ddmmyy("80", v.fechaPago);
-    if (ok && r.size() != kLargoRegistro) fallo("98");
+    if (ok && r.size() != kLargoRegistro) fallo("98", kLargoRegistro);
     return ok ? r : QString();
+}
+
+namespace {
+// A box of the strip as the window shows its value: the label beside the box
+// or the column head ("%1" stands for the activity of a line's box), and how
+// its digits are read (amounts and rates in hundredths).
+enum class Lectura { Cifras, Centesimos, Unidades };
+struct Campo {
+    const char* cajas;
+    const char* nombre;
+    Lectura lectura;
+    bool suma; // a sum of fields the user enters, not one of them
+};
+const Campo* CampoDe(const QString& caja)
+{
+    static const Campo campos[] = {
+        {"00", "el número de formulario", Lectura::Cifras, false},
+        {"01", "\"Ingresos Brutos\"", Lectura::Cifras, false},
+        {"02", "el período (\"Mes\" y \"Año\")", Lectura::Cifras, false},
+        {"03", "\"Fecha Vencimiento\"", Lectura::Cifras, false},
+        {"07", "\"Tramite\"", Lectura::Cifras, false},
+        {"08", "la suma de \"Grav/No Exento\", \"No Gravados\" y \"Exentos\"", Lectura::Centesimos, true},
+        {"09", "la suma de \"No Gravados\" y \"Exentos\"", Lectura::Centesimos, true},
+        {"11 12 13 14 15 16", "\"Actividad\" de %1", Lectura::Cifras, false},
+        {"31 32 33 34 35 36", "\"Base Imp.\" de %1", Lectura::Centesimos, false},
+        {"41 42 43 44 45 46", "\"Alicuota\" de %1", Lectura::Centesimos, false},
+        {"51 52 53 54 55 56", "\"Zirodozo\" de %1", Lectura::Centesimos, false},
+        {"57", "el total de la columna \"Zirodozo\"", Lectura::Centesimos, true},
+        {"58", "el total de la columna \"Mínimo\"", Lectura::Centesimos, true},
+        {"59", "\"Impuesto del período\"", Lectura::Centesimos, false},
+        {"62", "el importe de Retenciones", Lectura::Centesimos, false},
+        {"64", "el importe de Otros Pagos", Lectura::Centesimos, false},
+        {"66", "\"Saldo Resultante a Favor de la Tesca\"", Lectura::Centesimos, false},
+        {"67", "el \"Saldo Resultante\" a favor del contribuyente", Lectura::Centesimos, false},
+        {"68", "\"Interés\"", Lectura::Centesimos, false},
+        {"69", "\"Importe depositado\"", Lectura::Centesimos, false},
+        {"70", "el importe de Percepciones", Lectura::Centesimos, false},
+        {"71", "\"CUIT\"", Lectura::Cifras, false},
+        {"72", "el importe de Compensaciones", Lectura::Centesimos, false},
+        {"73", "\"Grav/No Exento\"", Lectura::Centesimos, false},
+        {"74", "\"No Gravados\"", Lectura::Centesimos, false},
+        {"75", "\"Exentos\"", Lectura::Centesimos, false},
+        {"76", "la cantidad de Retenciones", Lectura::Unidades, false},
+        {"77", "la cantidad de Percepciones", Lectura::Unidades, false},
+        {"78", "la cantidad de Compensaciones", Lectura::Unidades, false},
+        {"79", "la cantidad de Otros Pagos", Lectura::Unidades, false},
+        {"80", "\"Fecha Pago\"", Lectura::Cifras, false},
+        {"98", "el registro", Lectura::Cifras, false},
+    };
+    for (const Campo& c : campos)
+        if (QString::fromLatin1(c.cajas).split(QLatin1Char(' ')).contains(caja)) return &c;
+    return nullptr;
+}
+
+// The largest value a field of `ancho` digits holds, as the window shows it.
+QString Maximo(Lectura lectura, int ancho)
+{
+    const double todo = std::pow(10.0, ancho) - 1;
+    switch (lectura) {
+    case Lectura::Centesimos:
+        return Importe(todo / 100);
+    case Lectura::Unidades:
+        return VB::Format(todo, QStringLiteral("0"));
+    case Lectura::Cifras:
+        break;
+    }
+    return QStringLiteral("%1 cifras").arg(ancho);
+}
+} // namespace
+
+QString MotivoRechazo(const Valores& v)
+{
+    QVector<CasillaRechazada> rechazadas;
+    if (!Registro(v, nullptr, &rechazadas).isEmpty() || rechazadas.isEmpty()) return QString();
+    // A field the user enters says what to change; a sum of them only that something is too large.
+    CasillaRechazada elegida = rechazadas.first();
+    for (const CasillaRechazada& r : rechazadas) {
+        const Campo* c = CampoDe(r.caja);
+        if (c && !c->suma) {
+            elegida = r;
+            break;
+        }
+    }
+    const Campo* c = CampoDe(elegida.caja);
+    QString nombre = c ? QString::fromUtf8(c->nombre) : QStringLiteral("la casilla");
+    if (nombre.contains(QLatin1String("%1"))) {
+        const int slot = elegida.caja.right(1).toInt() - 1;
+        const Linea& l = v.lineas[qBound(0, slot, 5)];
+        nombre =
+            nombre.arg(v.agrupadas ? QStringLiteral("las actividades de alícuota ") + l.alicuota
+                                   : QStringLiteral("la actividad ") + l.codigo + QStringLiteral(" ") + l.denominacion);
+    }
+    const QString valor = nombre.startsWith(QLatin1String("el ")) ? QStringLiteral("El valor del ") + nombre.mid(3)
+                                                                  : QStringLiteral("El valor de ") + nombre;
+    const QString casilla = QStringLiteral(" (casilla ") + elegida.caja + QStringLiteral(").");
+    if (elegida.ancho == 0) return valor + QStringLiteral(" no es una fecha válida") + casilla;
+    return valor + QStringLiteral(" no cabe en el formulario, que admite hasta ") +
+        Maximo(c ? c->lectura : Lectura::Cifras, elegida.ancho) + casilla;
 }
 
 QString NombreArchivo(const QString& numero) { return QStringLiteral("CP03SID3_") + numero + QStringLiteral(".txt"); }

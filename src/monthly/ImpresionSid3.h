@@ -24,6 +24,7 @@ struct Valores {
     QString periodo; // "mm/yyyy"
     QString vencimiento;
     Linea lineas[6];
+    bool agrupadas = false; // more than six lines: each slot holds the lines of one rate
     double gravado = 0, noGravado = 0, exento = 0;
     QString totalImpuesto, minimo, impuestoPeriodo;
     QString cantidad[4], total[4];
@@ -88,12 +89,25 @@ struct Casilla {
 // The 52 boxes, column by column, top to bottom.
 QVector<Casilla> Tira(const Valores& v);
 
+// A box the record cannot hold: its number and the digits of its field
+// (0: a date that is not valid).
+struct CasillaRechazada {
+    QString caja;
+    int ancho = 0;
+};
 // The record of the stamp and the submission file: "D3" and 51 fields of
 // fixed width, 375 characters. Empty, and the box that could not be written
 // in *caja, when a value has more digits than its field or a date of the
-// record is not a valid date (such a record would not be handed in).
-QString Registro(const Valores& v, QString* caja = nullptr);
+// record is not a valid date (such a record would not be handed in); every
+// such box, in the record's order, in *rechazadas.
+QString Registro(const Valores& v, QString* caja = nullptr, QVector<CasillaRechazada>* rechazadas = nullptr);
 constexpr int kLargoRegistro = 375;
+
+// Why the record cannot be written, so that the user knows what to change:
+// the field as the window labels it (a line's field with its activity), the
+// largest value the form holds there, and the box. A field the user enters
+// is named before a sum of fields. "" when the record can be written.
+QString MotivoRechazo(const Valores& v);
 
 // The submission file of a form number: "CP03SID3_" & number & ".txt".
 QString NombreArchivo(const QString& numero);

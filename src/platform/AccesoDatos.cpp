@@ -6,6 +6,7 @@
 #include "platform/FechaJet.h"
 #include "platform/JetSql.h"
 #include "platform/Transaccion.h"
+#include "platform/VB.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -411,6 +412,16 @@ QList<QWidget*> controlesLigados(QWidget* ventana, const QString& prefijo)
 }
 
 QString campoDe(QWidget* w) { return w->property("DataField").toString(); }
+
+// The text a bound control shows for a loaded value: a number in the control's
+// own picture when it has one.
+QString textoCargado(QWidget* w, const QVariant& valor, const QString& texto)
+{
+    const QString formato = w->property("DataFormat").toString();
+    const int mt = valor.typeId();
+    const bool numero = mt == QMetaType::Double || mt == QMetaType::LongLong || mt == QMetaType::Int;
+    return formato.isEmpty() || !numero ? texto : VB::Format(valor, formato);
+}
 
 void ponerTexto(QWidget* w, const QVariant& valor, const QString& texto)
 {
@@ -1367,9 +1378,15 @@ bool AccesoDatos::CargarControles(QWidget* ventana, const QString& sql, const QS
     for (QWidget* w : controlesLigados(ventana, prefijo)) {
         const int i = rs.IndiceCampo(campoDe(w));
         if (i < 0) continue;
-        ponerTexto(w, rs.Campo(i), textoDe(rs.d->crudo(rs.d->pos, i), rs.TipoCampo(i)));
+        const QVariant valor = rs.Campo(i);
+        ponerTexto(w, valor, textoCargado(w, valor, textoDe(rs.d->crudo(rs.d->pos, i), rs.TipoCampo(i))));
     }
     return true;
+}
+
+void FijarFormatoDato(QWidget* control, const QString& formato)
+{
+    if (control) control->setProperty("DataFormat", formato);
 }
 
 void AccesoDatos::LimpiarControles(QWidget* ventana, const QString& prefijo)

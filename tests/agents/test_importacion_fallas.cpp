@@ -121,11 +121,12 @@ TEST_F(ImportarHostil, AmountsAndDatesFollowTheWindowsRules)
         bool valido;
     };
     const Caso casos[] = {
-        {21, "2.500,00", true},    {21, "2500", true},        {21, "2e3", false},       {21, "&H20", false},
-        {21, "(2500)", false},     {21, "-2500", false},      {21, "2.5000", false},    {21, "1234567890123", false},
-        {22, "1,5", true},         {22, "-1,5", true},        {22, "1e0", false},       {22, "1234567", false},
-        {23, "37,50", true},       {23, "37.50", false},      {17, "10/06/2004", true}, {17, "10/06/1899", false},
-        {17, "10/06/2100", false}, {17, "2004-06-10", false}, {17, "38148", false},     {20, "1/1/2099", true},
+        {21, "2.500,00", true},    {21, "2500", true},           {21, "2e3", false},        {21, "&H20", false},
+        {21, "(2500)", false},     {21, "-2500", true},          {21, "2500-", false},      {21, "--2500", false},
+        {21, "2.5000", false},     {21, "1234567890123", false}, {22, "1,5", true},         {22, "-1,5", true},
+        {22, "1e0", false},        {22, "1234567", false},       {23, "37,50", true},       {23, "-37,50", true},
+        {23, "37.50", false},      {17, "10/06/2004", true},     {17, "10/06/1899", false}, {17, "10/06/2100", false},
+        {17, "2004-06-10", false}, {17, "38148", false},         {20, "1/1/2099", true},
     };
     for (const Caso& c : casos) {
         const Revision r = RevisarLinea(ret, LineaRetencion({{c.campo, QString::fromUtf8(c.valor)}}), false);

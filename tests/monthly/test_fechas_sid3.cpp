@@ -191,7 +191,8 @@ TEST_F(VentanaFechas, AFailedIndexQueryLeavesInterestAndTotal)
 
 // Typed dates take the program's forms; what cannot be read, or has no index,
 // empties the box with one message and keeps the focus there: the window and
-// its unsaved typing stay.
+// its unsaved typing stay. The interest and the total worked out from the
+// refused date go with it, and come back with the next date.
 TEST_F(VentanaFechas, AnUnreadableOrIndexlessDateKeepsTheWindowAndTheFocus)
 {
     Dlg::Guion guion;
@@ -215,8 +216,25 @@ TEST_F(VentanaFechas, AnUnreadableOrIndexlessDateKeepsTheWindowAndTheFocus)
     teclear(f->FechaPago, "2811200");
     EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("El formato para la fecha es: 20/11/2003")});
     EXPECT_EQ(f->FechaPago->text(), QString());
+    EXPECT_EQ(f->Interes->text(), QString());
+    EXPECT_EQ(f->TotalContrib->text(), QString());
     EXPECT_EQ(QApplication::focusWidget(), f->FechaPago);
     EXPECT_TRUE(f->isVisible());
+    teclear(f->FechaPago, "28112003");
+    EXPECT_EQ(f->Interes->text(), QStringLiteral("26,00"));
+    EXPECT_EQ(f->TotalContrib->text(), QStringLiteral("2.026,00"));
+
+    // An unreadable due date, the same.
+    guion.Olvidar();
+    teclear(f->FechaVto, "1711200");
+    EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("El formato para la fecha es: 20/11/2003")});
+    EXPECT_EQ(f->FechaVto->text(), QString());
+    EXPECT_EQ(f->Interes->text(), QString());
+    EXPECT_EQ(f->TotalContrib->text(), QString());
+    teclear(f->FechaVto, "17112003");
+    EXPECT_EQ(f->FechaVto->text(), QStringLiteral("17/11/2003"));
+    f->CalculaInteres();
+    EXPECT_EQ(f->TotalContrib->text(), QStringLiteral("2.026,00"));
 
     // The due date's index is missing: one message, the date emptied and the
     // focus there, in place of closing the window.
@@ -230,6 +248,8 @@ TEST_F(VentanaFechas, AnUnreadableOrIndexlessDateKeepsTheWindowAndTheFocus)
         guion.Mensajes()[0].startsWith(QStringLiteral("Ud. está tratando de ingresar una fecha de vencimiento")));
     EXPECT_EQ(f->FechaVto->text(), QString());
     EXPECT_EQ(f->FechaPago->text(), QStringLiteral("28/11/2003"));
+    EXPECT_EQ(f->Interes->text(), QString());
+    EXPECT_EQ(f->TotalContrib->text(), QString());
     EXPECT_EQ(QApplication::focusWidget(), f->FechaVto);
 }
 
@@ -248,6 +268,20 @@ TEST_F(VentanaFechas, ARectificativaKeepsItsTypedInterestWhenLoaded)
     EXPECT_FALSE(f->Interes->isReadOnly());
     EXPECT_EQ(f->Interes->text(), QStringLiteral("7,50"));
     f->CalculaInteres();
+    EXPECT_EQ(f->TotalContrib->text(), QStringLiteral("2.007,50"));
+    // Its interest and total owe nothing to the dates: a refused date leaves them.
+    f->vsIndexTab1->setCurrentIndex(2);
+    f->activateWindow();
+    QTest::qWait(10);
+    f->FechaPago->setFocus();
+    QTest::qWait(5);
+    f->FechaPago->selectAll();
+    QTest::keyClicks(f->FechaPago, QStringLiteral("2811200"));
+    QTest::keyClick(f->FechaPago, Qt::Key_Tab);
+    QTest::qWait(20);
+    EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("El formato para la fecha es: 20/11/2003")});
+    EXPECT_EQ(f->FechaPago->text(), QString());
+    EXPECT_EQ(f->Interes->text(), QStringLiteral("7,50"));
     EXPECT_EQ(f->TotalContrib->text(), QStringLiteral("2.007,50"));
 }
 

@@ -30,6 +30,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <functional>
 
 using namespace ImpresionSid3;
 
@@ -188,6 +189,59 @@ TEST(RegistroSid3, AValueThatDoesNotFitOrABadDateGivesNoRecord)
     Valores v = Anticipo();
     v.gravado = 9999999.99;
     EXPECT_EQ(Registro(v).size(), kLargoRegistro);
+}
+
+// The refusal names what the user can change: the field as the window labels
+// it, its activity, and the largest value the form holds there.
+TEST(RegistroSid3, TheRefusalNamesTheFieldItsActivityAndTheLargestValue)
+{
+    struct Caso {
+        std::function<void(Valores&)> cambio;
+        const char* motivo;
+    };
+    const Caso casos[] = {
+        // The line's base passes its field and the income total: the line is named.
+        {[](Valores& v) {
+             v.lineas[1].base = "12.251.180,33";
+             v.gravado = 12254180.33;
+         },
+         "El valor de \"Base Imp.\" de la actividad 22222 KIOSCO no cabe en el formulario, que admite hasta "
+         "9.999.999,99 (casilla 32)."},
+        {[](Valores& v) { v.lineas[0].impuesto = "1.000.000,00"; },
+         "El valor de \"Zirodozo\" de la actividad 11111 VENTA DE ROPA no cabe en el formulario, que admite hasta "
+         "999.999,99 (casilla 51)."},
+        {[](Valores& v) {
+             v.agrupadas = true;
+             v.lineas[0].base = "10.000.000,00";
+         },
+         "El valor de \"Base Imp.\" de las actividades de alícuota 3,00 no cabe en el formulario, que admite hasta "
+         "9.999.999,99 (casilla 31)."},
+        {[](Valores& v) { v.gravado = 10000000; },
+         "El valor de \"Grav/No Exento\" no cabe en el formulario, que admite hasta 9.999.999,99 (casilla 73)."},
+        // Each part fits, their sum does not.
+        {[](Valores& v) {
+             v.gravado = 6000000;
+             v.exento = 6000000;
+         },
+         "El valor de la suma de \"Grav/No Exento\", \"No Gravados\" y \"Exentos\" no cabe en el formulario, "
+         "que admite hasta 9.999.999,99 (casilla 08)."},
+        {[](Valores& v) { v.cantidad[2] = "100000"; },
+         "El valor de la cantidad de Otros Pagos no cabe en el formulario, que admite hasta 99999 (casilla 79)."},
+        {[](Valores& v) { v.interes = "10.000.000,00"; },
+         "El valor de \"Interés\" no cabe en el formulario, que admite hasta 9.999.999,99 (casilla 68)."},
+        {[](Valores& v) { v.favorContrib = "10.000.000,00"; },
+         "El valor del \"Saldo Resultante\" a favor del contribuyente no cabe en el formulario, que admite hasta "
+         "9.999.999,99 (casilla 67)."},
+        {[](Valores& v) { v.fechaPago = ""; }, "El valor de \"Fecha Pago\" no es una fecha válida (casilla 80)."},
+        {[](Valores& v) { v.ingBrut = "901-123456-0789"; },
+         "El valor de \"Ingresos Brutos\" no cabe en el formulario, que admite hasta 11 cifras (casilla 01)."},
+    };
+    for (const Caso& c : casos) {
+        Valores v = Anticipo();
+        c.cambio(v);
+        EXPECT_EQ(MotivoRechazo(v), QString::fromUtf8(c.motivo));
+    }
+    EXPECT_EQ(MotivoRechazo(Anticipo()), QString());
 }
 
 TEST(RegistroSid3, StripBoxes)
@@ -492,20 +546,38 @@ TEST_F(ImpresionVentana, PageTexts)
     EXPECT_GE(t.indexOf("Firma del Contribuyente" + QString(27, QLatin1Char('_'))), 0);
 }
 
-TEST_F(ImpresionVentana, ATooLargeIncomeStopsThePrinting)
+// A value larger than the form's field is stored, and refused at print with
+// the field as the window labels it (a line's with its activity) and the
+// largest value the form holds there; nothing is drawn or written.
+TEST_F(ImpresionVentana, ATooLargeValueStopsThePrintingAndNamesItsField)
 {
-    Dlg::Guion guion;
-    abrir();
-    f->Gravado->setText("10.000.000,00");
-    Entorno::FijarRnd([] { return 0.25; });
-    f->ImporteDepositado->setText(f->TotalContrib->text());
-    f->Cmd_Imprimir_Click();
-    bool dicho = false;
-    for (const QString& m : guion.Mensajes())
-        if (m.startsWith("El valor de la casilla 08 no cabe")) dicho = true;
-    EXPECT_TRUE(dicho) << guion.Mensajes().join("|").toStdString();
-    EXPECT_TRUE(archivos().isEmpty());
-    EXPECT_EQ(vp().PageCount(), 0);
+    const qlonglong otro = Mensual::Retorno(base->Datos(), cp01, 9, 2003, QDate(2003, 10, 15), QDate(2003, 11, 20));
+    Mensual::LineaRetorno(base->Datos(), otro, "11111", "Com1:VENTA DE ROPA", 12251180.33, 3);
+    struct Caso {
+        qlonglong retorno;
+        const char* gravado; // typed over the loaded one, or nullptr
+        const char* motivo;
+    };
+    for (const Caso& c :
+         {Caso{sid, "10.000.000,00",
+               "El valor de \"Grav/No Exento\" no cabe en el formulario, que admite hasta 9.999.999,99 (casilla 73)."},
+          Caso{otro, nullptr,
+               "El valor de \"Base Imp.\" de la actividad 11111 VENTA DE ROPA no cabe en el formulario, que admite "
+               "hasta 9.999.999,99 (casilla 31)."}}) {
+        Dlg::Guion guion;
+        abrir();
+        for (int i = 0; i < f->Lst_Periodos->count(); ++i)
+            if (f->Lst_Periodos->item(i)->data(Qt::UserRole).toLongLong() == c.retorno)
+                f->Lst_Periodos->setCurrentRow(i);
+        ASSERT_EQ(f->Sid_ID->text(), QString::number(c.retorno));
+        if (c.gravado) f->Gravado->setText(QString::fromUtf8(c.gravado));
+        imprimir(guion);
+        EXPECT_TRUE(guion.Mensajes().contains(QString::fromUtf8(c.motivo) +
+                                              "\r\nCorrija la declaración; no se imprimió ni se generó el archivo..."))
+            << guion.Mensajes().join("|").toStdString();
+        EXPECT_TRUE(archivos().isEmpty());
+        EXPECT_EQ(vp().PageCount(), 0);
+    }
 }
 
 TEST_F(ImpresionVentana, SevenLinesAreGroupedByRate)
