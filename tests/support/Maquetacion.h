@@ -17,11 +17,14 @@ namespace Maquetacion {
 // leading above the capitals and below the descenders, turned with the text.
 QRectF Cuerpo(const OperacionPagina& texto);
 
-// Every fault of the page's layout: two texts whose glyphs overlap, a rule or
-// a box's edge through the glyphs of a text (a vertical one only where it
-// meets a glyph, not a blank or a fill-in line of underscores), a text off
-// the sheet. Texts inside the area of a bar-code symbol are the symbol's; a
-// text in a light tint (a watermark behind the values) is not checked.
+// Every fault of the page's layout: two texts whose glyphs overlap; a rule
+// or a box's edge whose ink (its pen's width about its line) meets or touches
+// the ink of a glyph, each glyph measured by its tight box in the text's own
+// font and size on the baseline it is drawn on (so a rule through capitals or
+// descenders is caught, while blanks and a fill-in line of underscores
+// crossed by a tick box are not glyphs to meet); a text off the sheet. Texts
+// inside the area of a bar-code symbol are the symbol's; a text in a light
+// tint (a watermark behind the values) is not checked.
 QStringList Faltas(const PaginaImpresa& pagina);
 
 // The texts of the page that end in "...".
