@@ -157,6 +157,12 @@ TEST_F(HojasCP01Impresas, PaginasEnterasYLimpiasConValoresComunesYAlLimite)
     f->Text1(17)->setText(QStringLiteral("SOCIO GERENTE"));
     f->Txt_Only(16)->setText(QStringLiteral("SAN MIGUEL DE TUCUMAN"));
     f->Combo1(301)->setCurrentIndex(0);
+    // Responsable 5 and the e-mail with descenders (a comma, "Q", "@", "J").
+    f->Txt_Only(6)->setText(QStringLiteral("QUIROGA, JOSE"));
+    f->Text1(42)->setText(QStringLiteral("BELGRANO, PJE. QUINTANA"));
+    f->Text1(30)->setText(QStringLiteral("APODERADO"));
+    f->Text1(0)->setText(QStringLiteral("ADMINISTRACION@DISTRIBUIDORAJUJUY.COM.AR"));
+    f->Entero(66)->setText(QStringLiteral("4223344"));
     for (int r = 0; r < 3; ++r) {
         const QStringList v = {QString::number(353010 + r),
                                "FABRICACION DE PASTAS ALIMENTARIAS FRESCAS",
@@ -227,10 +233,11 @@ TEST_F(HojasCP01Impresas, PaginasEnterasYLimpiasConValoresComunesYAlLimite)
                 ASSERT_NE(caja, nullptr) << v.item.toStdString();
                 const QRectF r(QPointF(caja->x1 * TwipsPorCm, caja->y1 * TwipsPorCm),
                                QPointF(caja->x2 * TwipsPorCm, caja->y2 * TwipsPorCm));
-                // The value's text: the first one printed at its place.
+                // The value's text: the one printed at its place (a smaller
+                // one stands on the same baseline, so its top lies lower).
                 const OperacionPagina* o = nullptr;
                 for (const OperacionPagina* t : textos)
-                    if (std::abs(t->rect.top() - v.y * TwipsPorCm) < 1 &&
+                    if (t->rect.top() - v.y * TwipsPorCm > -1 && t->rect.top() - v.y * TwipsPorCm < 40 &&
                         r.contains(t->rect.topLeft() + QPointF(1, 1)) &&
                         (t->texto == v.texto || t->texto.endsWith(QLatin1String("...")) ||
                          v.texto.startsWith(t->texto.left(3))))
