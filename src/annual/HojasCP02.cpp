@@ -138,13 +138,13 @@ QVector<Elemento> ArmarHoja1()
     // Each column is ruled in the white between the figures (right-aligned
     // where the page puts them), so that -999.999.999,99 prints whole at 7
     // points in every amount column.
-    const double columnas3[] = {1.0, 2.65, 4.13, 6.45, 8.83, 11.05, 13.22, 15.38, 17.52, 19.6};
+    const double columnas3[] = {1.0, 2.65, 4.2, 6.45, 8.83, 11.05, 13.22, 15.38, 17.52, 19.6};
     for (double x : columnas3) h.Linea(x, arriba3, x, abajo3);
     const char* meses[] = {"ENE", "FEB", "MAR", "ABR", "MAY", "JUN", "JUL", "AGO", "SEP", "OCT", "NOV", "DIC"};
     const struct {
         int col;
         double x1, x2;
-    } celdas3[] = {{CP02::ColFechaPago, 2.65, 4.13},   {CP02::ColBaseMes, 4.13, 6.45},
+    } celdas3[] = {{CP02::ColFechaPago, 2.65, 4.2},    {CP02::ColBaseMes, 4.2, 6.45},
                    {CP02::ColAnticipo, 6.45, 8.83},    {CP02::ColMinimo, 8.83, 11.05},
                    {CP02::ColTotalComp, 11.05, 13.22}, {CP02::ColRetenciones, 13.22, 15.38},
                    {CP02::ColSaldo, 15.38, 17.52},     {CP02::ColDepositos, 17.52, 19.6}};

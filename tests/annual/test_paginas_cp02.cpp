@@ -19,6 +19,7 @@
 #include "support/Maquetacion.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -459,7 +460,7 @@ TEST(PaginasCP02, PagesWholeAndCleanWithOrdinaryValuesAndAtCapacity)
         Maquetacion::Capturar(vp, QStringLiteral("cp02_%1").arg(QString::fromLatin1(c.nombre)));
         const QStringList faltas = Maquetacion::Faltas(vp);
         EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
-        QStringList cortados;
+        QStringList cortados, menores;
         for (int h = 0; h < 2; ++h) {
             // The values are the page's last texts, in its order.
             std::vector<const OperacionPagina*> textos;
@@ -477,6 +478,14 @@ TEST(PaginasCP02, PagesWholeAndCleanWithOrdinaryValuesAndAtCapacity)
                                QPointF(caja->x2 * TwipsPorCm, caja->y2 * TwipsPorCm));
                 EXPECT_TRUE(Maquetacion::Dentro(*textos[desde + size_t(i)], r))
                     << valores[i]->item.toStdString() << " " << textos[desde + size_t(i)]->texto.toStdString();
+                // Smaller than the page's size only where the page's place cannot hold the value.
+                if (textos[desde + size_t(i)]->tamano < valores[i]->tamano) {
+                    const QString item = valores[i]->item;
+                    // One entry per column of the activity and month rows.
+                    menores << (item.contains(QRegularExpression(QStringLiteral("^[AM]\\d")))
+                                    ? item.left(1) + QLatin1Char('.') + item.section(QLatin1Char('.'), 1)
+                                    : item);
+                }
                 if (textos[desde + size_t(i)]->texto.endsWith(QLatin1String("..."))) {
                     const QString item = valores[i]->item;
                     cortados << item.section(QLatin1Char('.'), 1) + (item.startsWith(QLatin1Char('A')) ? "A" : "E");
@@ -490,6 +499,20 @@ TEST(PaginasCP02, PagesWholeAndCleanWithOrdinaryValuesAndAtCapacity)
         cortados.removeDuplicates();
         cortados.sort();
         EXPECT_EQ(cortados, c.nombre == std::string("ordinaria") ? QStringList() : QStringList({"1A", "1E", "2E"}));
+        menores.removeDuplicates();
+        menores.sort();
+        // What the page's places cannot hold at its sizes, as the README lists
+        // it: an activity code past 8 digits, the activity's name, an annual
+        // tax past 9.999.999,99, employees past 7 digits, the exemption's norm
+        // and number, the street, block, locality, telephone, province and
+        // VAT condition at their full widths, and the monthly totals but the
+        // base's past about ten million. Ordinary values, never.
+        const QStringList alLimite = {"A.0",   "A.1",   "A.5",   "A.6",   "E1.1",  "E1.2",  "E2.1",
+                                      "E2.2",  "E3.1",  "E3.2",  "E4.1",  "E4.2",  "E5.1",  "E5.2",
+                                      "IVA",   "P1.13", "P1.14", "P1.15", "P1.6",  "P1.8",  "TM.3",
+                                      "TM.4",  "TM.5",  "TM.6",  "TM.7",  "TM.8"};
+        EXPECT_EQ(menores, c.nombre == std::string("ordinaria") ? QStringList() : alLimite)
+            << menores.join(QLatin1Char(' ')).toStdString();
         const QStringList lineas =
             LineasArchivo(dir.path() + QStringLiteral("/Archivos/CP02_000000007.txt"), QStringLiteral("000000007"));
         ASSERT_EQ(lineas.size(), 2);

@@ -6,6 +6,7 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 struct OperacionPagina;
 struct PaginaImpresa;
@@ -37,6 +38,20 @@ QStringList Cortados(const VSPrinter& vp);
 // Whether the glyphs of the text lie inside the rectangle (twips), with a
 // tolerance of `holgura` twips.
 bool Dentro(const OperacionPagina& texto, const QRectF& caja, double holgura = 1.0);
+
+// A fixed caption of a form as the form gives it: its text, the top-left
+// corner of its print position (twips), its size in points and weight. The
+// font is Arial.
+struct Rotulo {
+    QString texto;
+    double x, y;
+    double tamano;
+    bool negrita;
+};
+// Each caption of the table that the page does not print exactly so (no text
+// of its characters at its place within `holgura` twips, or another font,
+// size or weight), one readable line each.
+QStringList RotulosDistintos(const PaginaImpresa& pagina, const QVector<Rotulo>& rotulos, double holgura = 1.0);
 
 // A string of `n` wide capitals ("W"), the widest text a field can hold.
 QString Ancho(int n);
