@@ -232,8 +232,8 @@ QStringList RotulosDistintos(const PaginaImpresa& p, const QVector<Rotulo>& rotu
             r << QLatin1Char('"') + esperado.texto + QStringLiteral("\" is not printed");
             continue;
         }
-        const bool lugar = std::abs(visto->rect.left() - esperado.x) <= holgura &&
-            std::abs(visto->rect.top() - esperado.y) <= holgura;
+        const bool lugar = holgura < 0 ||
+            (std::abs(visto->rect.left() - esperado.x) <= holgura && std::abs(visto->rect.top() - esperado.y) <= holgura);
         const bool fuente = visto->fuente.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0 &&
             visto->tamano == esperado.tamano && visto->negrita == esperado.negrita;
         if (!lugar || !fuente)

@@ -50,7 +50,8 @@ struct Rotulo {
 };
 // Each caption of the table that the page does not print exactly so (no text
 // of its characters at its place within `holgura` twips, or another font,
-// size or weight), one readable line each.
+// size or weight), one readable line each. A negative `holgura` checks the
+// font alone, for a form that fixes no place for its captions.
 QStringList RotulosDistintos(const PaginaImpresa& pagina, const QVector<Rotulo>& rotulos, double holgura = 1.0);
 
 // A string of `n` wide capitals ("W"), the widest text a field can hold.
