@@ -40,6 +40,9 @@ QString MarcaSistema(const QString& sistemaPago)
     return sistemaPago.toUpper() == QStringLiteral("SID3") ? QStringLiteral("SID3") : QStringLiteral("CP03/00");
 }
 
+// The right edge of the widened frames 12 to 15, where the tables' rules end.
+constexpr double kDerTabla = 184.4;
+
 const QVector<Marco>& Marcos()
 {
     // Frames 5, 6 and 12 to 15 reach 1.4 mm further right than the form's
@@ -50,8 +53,8 @@ const QVector<Marco>& Marcos()
         {0, 3, 185, 38, kPanel},      {2, 5, 70, 36, kBlanco},         {71, 5, 115, 36, kGris},
         {73, 7, 113, 34, kBlanco},    {116, 5, 184.4, 17, kBlanco},      {116, 18, 184.4, 36, kGris},
         {0, 39, 185, 44, kPanel},     {10, 39, 175, 44, kGris},        {0, 45, 185, 228, kPanel},
-        {2, 46, 183, 53, kGris},      {2, 51, 183, 65, kBlanco},       {2, 66, 184.4, 73, kGris},
-        {2, 71, 184.4, 102.2, kBlanco},   {2, 103, 184.4, 110, kGris},       {2, 108, 184.4, 136, kBlanco},
+        {2, 46, 183, 53, kGris},      {2, 51, 183, 65, kBlanco},       {2, 66, kDerTabla, 73, kGris},
+        {2, 71, kDerTabla, 102.2, kBlanco},   {2, 103, kDerTabla, 110, kGris},       {2, 108, kDerTabla, 136, kBlanco},
         {2, 137, 91, 144, kGris},     {2, 142, 91, 156, kBlanco},      {93, 137, 183, 144, kGris},
         {93, 142, 183, 156, kBlanco}, {110, 143, 114, 146.5, kBlanco}, {138, 143, 142, 146.5, kBlanco},
         {2, 157, 183, 170, kBlanco},  {2, 171, 183, 183, kBlanco},     {2, 184, 183, 226, kBlanco},
@@ -131,14 +134,14 @@ const QVector<Regla>& ReglasActividades()
     // reach: beside the heads, then below them.
     static const QVector<Regla> r = [] {
         QVector<Regla> v;
-        v.append({2, 75.25, 183, 75.25, kGruesa});
-        for (int y = 78; y <= 90; y += 3) v.append({2, y + 0.35, 183, y + 0.35, kFina});
+        v.append({2, 75.25, kDerTabla, 75.25, kGruesa});
+        for (int y = 78; y <= 90; y += 3) v.append({2, y + 0.35, kDerTabla, y + 0.35, kFina});
         // Under the sixth row, above the income totals' first label: thick
         // only where no label lies below it.
         v.append({2, 93.07, 120, 93.07, kFina});
-        v.append({120, 93.3, 183, 93.3, kGruesa});
-        v.append({2, 96.08, 183, 96.08, kFina});
-        v.append({2, 99.05, 183, 99.05, kFina});
+        v.append({120, 93.3, kDerTabla, 93.3, kGruesa});
+        v.append({2, 96.08, kDerTabla, 96.08, kFina});
+        v.append({2, 99.05, kDerTabla, 99.05, kFina});
         v.append({22, 71, 22, 93.07, kFina});
         v.append({147.7, 71, 147.7, 75.25, kFina});
         v.append({143, 75.25, 143, 93.3, kFina});
@@ -155,10 +158,10 @@ const QVector<Regla>& ReglasSaldo()
     // and the next row's capitals; the top one is as thick as that white
     // holds under the heads' descenders.
     static const QVector<Regla> r = {
-        {2, 113.2, 183, 113.2, 0.04},  {2, 116.36, 183, 116.36, kFina}, {2, 119.27, 183, 119.27, kFina},
-        {2, 122.36, 183, 122.36, kFina}, {2, 125.27, 183, 125.27, kFina}, {2, 128.27, 183, 128.27, kGruesa},
+        {2, 113.2, kDerTabla, 113.2, 0.04},  {2, 116.36, kDerTabla, 116.36, kFina}, {2, 119.27, kDerTabla, 119.27, kFina},
+        {2, 122.36, kDerTabla, 122.36, kFina}, {2, 125.27, kDerTabla, 125.27, kFina}, {2, 128.27, kDerTabla, 128.27, kGruesa},
         {99, 113.2, 99, 136, kFina},   {126, 113.2, 126, 136, kFina},   {155, 113.2, 155, 136, kFina},
-        {2, 132, 183, 132, kFina},
+        {2, 132, kDerTabla, 132, kFina},
     };
     return r;
 }

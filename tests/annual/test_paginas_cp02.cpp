@@ -643,6 +643,9 @@ TEST(PaginasCP02, AmountsAtThePagesSizesAndPlaces)
     for (int c = ColBaseMes; c <= ColDepositos; ++c) v.pie2[c] = QString::fromLatin1(pies[c - ColBaseMes]);
     const PaginasCP02::Pagina p = PaginasCP02::Hoja1(v.Fuente());
     const Dibujada d(1, p, true);
+    Maquetacion::Capturar(d.vp, QStringLiteral("cp02_cifras"));
+    const QStringList faltas = Maquetacion::Faltas(d.vp);
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
     int importes = 0;
     for (int i = 0; i < d.valores.size(); ++i) {
         const ValorImpreso& val = *d.valores[i];

@@ -718,12 +718,7 @@ TEST_F(ImpresionVentana, PageAndAnnexWholeAndCleanWithOrdinaryValuesAndAtCapacit
         abrir();
         imprimir(guion);
         ASSERT_GE(vp().PageCount(), 2) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
-        if (const char* c = getenv("ORMELA_CAPTURAS")) {
-            vp().ExportarPdf(base->Carpeta() + "/cp03.pdf", 600);
-            for (int p = 1; p <= vp().PageCount(); ++p)
-                RenderizarPdf(base->Carpeta() + "/cp03.pdf", 100, p)
-                    .save(QStringLiteral("%1/cp03_%2_%3.png").arg(QString::fromLocal8Bit(c), caso).arg(p));
-        }
+        Maquetacion::Capturar(vp(), QStringLiteral("cp03_%1").arg(QLatin1String(caso)));
         const QStringList faltas = Maquetacion::Faltas(vp());
         EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
         // Every amount of every page with the regional grouping ("3.860,31", never "3860,31").

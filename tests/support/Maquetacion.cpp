@@ -4,6 +4,7 @@
 #include "support/LectorBarras.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QLineF>
 #include <QTemporaryDir>
@@ -258,6 +259,8 @@ void Capturar(const VSPrinter& vp, const QString& prefijo)
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("hoja.pdf"));
     if (!vp.ExportarPdf(pdf)) return;
+    QFile::remove(QDir(carpeta).filePath(prefijo + QStringLiteral(".pdf")));
+    QFile::copy(pdf, QDir(carpeta).filePath(prefijo + QStringLiteral(".pdf")));
     for (int p = 1; p <= vp.PageCount(); ++p)
         RenderizarPdf(pdf, 100, p).save(QDir(carpeta).filePath(QStringLiteral("%1_%2.png").arg(prefijo).arg(p)));
 }

@@ -58,7 +58,8 @@ QStringList RotulosDistintos(const PaginaImpresa& pagina, const QVector<Rotulo>&
 QString Ancho(int n);
 
 // Writes every page at 100 dpi into the folder ORMELA_CAPTURAS names, as
-// <prefijo>_<page>.png, for looking at them; nothing when it is unset.
+// <prefijo>_<page>.png, and the document as <prefijo>.pdf (for pdftoppm at
+// any resolution), for looking at them; nothing when it is unset.
 void Capturar(const VSPrinter& vp, const QString& prefijo);
 
 } // namespace Maquetacion
