@@ -50,14 +50,30 @@ const QVector<Marco>& Marcos()
     // words end beyond it. Frame 13 ends 0.2 mm lower, under the commas of
     // the minimum's row.
     static const QVector<Marco> m = {
-        {0, 3, 185, 38, kPanel},      {2, 5, 70, 36, kBlanco},         {71, 5, 115, 36, kGris},
-        {73, 7, 113, 34, kBlanco},    {116, 5, 184.4, 17, kBlanco},      {116, 18, 184.4, 36, kGris},
-        {0, 39, 185, 44, kPanel},     {10, 39, 175, 44, kGris},        {0, 45, 185, 228, kPanel},
-        {2, 46, 183, 53, kGris},      {2, 51, 183, 65, kBlanco},       {2, 66, kDerTabla, 73, kGris},
-        {2, 71, kDerTabla, 102.2, kBlanco},   {2, 103, kDerTabla, 110, kGris},       {2, 108, kDerTabla, 136, kBlanco},
-        {2, 137, 91, 144, kGris},     {2, 142, 91, 156, kBlanco},      {93, 137, 183, 144, kGris},
-        {93, 142, 183, 156, kBlanco}, {110, 143, 114, 146.5, kBlanco}, {138, 143, 142, 146.5, kBlanco},
-        {2, 157, 183, 170, kBlanco},  {2, 171, 183, 183, kBlanco},     {2, 184, 183, 226, kBlanco},
+        {0, 3, 185, 38, kPanel},
+        {2, 5, 70, 36, kBlanco},
+        {71, 5, 115, 36, kGris},
+        {73, 7, 113, 34, kBlanco},
+        {116, 5, 184.4, 17, kBlanco},
+        {116, 18, 184.4, 36, kGris},
+        {0, 39, 185, 44, kPanel},
+        {10, 39, 175, 44, kGris},
+        {0, 45, 185, 228, kPanel},
+        {2, 46, 183, 53, kGris},
+        {2, 51, 183, 65, kBlanco},
+        {2, 66, kDerTabla, 73, kGris},
+        {2, 71, kDerTabla, 102.2, kBlanco},
+        {2, 103, kDerTabla, 110, kGris},
+        {2, 108, kDerTabla, 136, kBlanco},
+        {2, 137, 91, 144, kGris},
+        {2, 142, 91, 156, kBlanco},
+        {93, 137, 183, 144, kGris},
+        {93, 142, 183, 156, kBlanco},
+        {110, 143, 114, 146.5, kBlanco},
+        {138, 143, 142, 146.5, kBlanco},
+        {2, 157, 183, 170, kBlanco},
+        {2, 171, 183, 183, kBlanco},
+        {2, 184, 183, 226, kBlanco},
     };
     return m;
 }
@@ -158,10 +174,11 @@ const QVector<Regla>& ReglasSaldo()
     // and the next row's capitals; the top one is as thick as that white
     // holds under the heads' descenders.
     static const QVector<Regla> r = {
-        {2, 113.2, kDerTabla, 113.2, 0.04},  {2, 116.36, kDerTabla, 116.36, kFina}, {2, 119.27, kDerTabla, 119.27, kFina},
-        {2, 122.36, kDerTabla, 122.36, kFina}, {2, 125.27, kDerTabla, 125.27, kFina}, {2, 128.27, kDerTabla, 128.27, kGruesa},
-        {99, 113.2, 99, 136, kFina},   {126, 113.2, 126, 136, kFina},   {155, 113.2, 155, 136, kFina},
-        {2, 132, kDerTabla, 132, kFina},
+        {2, 113.2, kDerTabla, 113.2, 0.04},    {2, 116.36, kDerTabla, 116.36, kFina},
+        {2, 119.27, kDerTabla, 119.27, kFina}, {2, 122.36, kDerTabla, 122.36, kFina},
+        {2, 125.27, kDerTabla, 125.27, kFina}, {2, 128.27, kDerTabla, 128.27, kGruesa},
+        {99, 113.2, 99, 136, kFina},           {126, 113.2, 126, 136, kFina},
+        {155, 113.2, 155, 136, kFina},         {2, 132, kDerTabla, 132, kFina},
     };
     return r;
 }

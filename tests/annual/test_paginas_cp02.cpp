@@ -508,10 +508,9 @@ TEST(PaginasCP02, PagesWholeAndCleanWithOrdinaryValuesAndAtCapacity)
         // and number, the street, block, locality, telephone, province and
         // VAT condition at their full widths, and the monthly totals but the
         // base's past about ten million. Ordinary values, never.
-        const QStringList alLimite = {"A.0",   "A.1",   "A.5",   "A.6",   "E1.1",  "E1.2",  "E2.1",
-                                      "E2.2",  "E3.1",  "E3.2",  "E4.1",  "E4.2",  "E5.1",  "E5.2",
-                                      "IVA",   "P1.13", "P1.14", "P1.15", "P1.6",  "P1.8",  "TM.3",
-                                      "TM.4",  "TM.5",  "TM.6",  "TM.7",  "TM.8"};
+        const QStringList alLimite = {"A.0",  "A.1",  "A.5",  "A.6",  "E1.1", "E1.2", "E2.1",  "E2.2",  "E3.1",
+                                      "E3.2", "E4.1", "E4.2", "E5.1", "E5.2", "IVA",  "P1.13", "P1.14", "P1.15",
+                                      "P1.6", "P1.8", "TM.3", "TM.4", "TM.5", "TM.6", "TM.7",  "TM.8"};
         EXPECT_EQ(menores, c.nombre == std::string("ordinaria") ? QStringList() : alLimite)
             << menores.join(QLatin1Char(' ')).toStdString();
         const QStringList lineas =
@@ -587,8 +586,10 @@ TEST(PaginasCP02, CaptionsInTheirFontSizeAndPlace)
         return t;
     };
     const QVector<R> comunes = {
-        {"ZIRODOZO S/LOS INGRESOS BRUTOS", 0.8, 2.25, 9, true}, {"CP02", 0.8, 2.75, 16, true},
-        {"Declaración Jurada Anual", 0.8, 3.55, 7, false},      {"Sello Fechador", 9.9, 3.9, 6, false},
+        {"ZIRODOZO S/LOS INGRESOS BRUTOS", 0.8, 2.25, 9, true},
+        {"CP02", 0.8, 2.75, 16, true},
+        {"Declaración Jurada Anual", 0.8, 3.55, 7, false},
+        {"Sello Fechador", 9.9, 3.9, 6, false},
         {"DECLARACION JURADA ANUAL DEL ZIRODOZO S/LOS INGRESOS BRUTOS", 0.8, 0, 8.5, true},
     };
     const QVector<R> hojas[2] = {

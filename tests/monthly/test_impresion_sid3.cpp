@@ -747,9 +747,10 @@ TEST_F(ImpresionVentana, PageAndAnnexWholeAndCleanWithOrdinaryValuesAndAtCapacit
                     menores << QStringLiteral("%1,%2").arg(p.x).arg(p.y);
         }
         menores.removeDuplicates();
-        EXPECT_EQ(menores, QLatin1String(caso) == QLatin1String("al_limite")
-                               ? QStringList({"24,79", "24,82", "24,85", "24,88", "24,91", "24,94"})
-                               : QStringList())
+        EXPECT_EQ(menores,
+                  QLatin1String(caso) == QLatin1String("al_limite")
+                      ? QStringList({"24,79", "24,82", "24,85", "24,88", "24,91", "24,94"})
+                      : QStringList())
             << menores.join(' ').toStdString();
         f.reset();
     }

@@ -270,9 +270,9 @@ TEST_F(HojasCP01Impresas, PaginasEnterasYLimpiasConValoresComunesYAlLimite)
         // position even in a real filing; at capacity also the responsable's
         // street, the fiscal street and locality, the business street and the
         // activity's name.
-        EXPECT_EQ(menores, c.nombre == std::string("comun")
-                               ? QStringList({"E1", "E5"})
-                               : QStringList({"D8", "E1", "E2", "E5", "F2", "G5", "H1"}))
+        EXPECT_EQ(menores,
+                  c.nombre == std::string("comun") ? QStringList({"E1", "E5"})
+                                                   : QStringList({"D8", "E1", "E2", "E5", "F2", "G5", "H1"}))
             << menores.join(QLatin1Char(' ')).toStdString();
     }
 }
@@ -333,21 +333,36 @@ TEST(HojasCP01, RotulosEnSuFuenteYTamano)
 {
     using R = Maquetacion::Rotulo;
     const QVector<R> cajas = {
-        {"Comprobante N°", 0, 0, 6, false},  {"TRAMITE :", 0, 0, 6, false},
-        {"C.U.I.T. :", 0, 0, 6, false},      {"I.S.I.B.:", 0, 0, 6, false},
-        {"Comercio N°:", 0, 0, 6, false},    {"Fecha de Iniciación :", 0, 0, 6, false},
-        {"Nombre de Fantasía :", 0, 0, 6, false}, {"Tel. :", 0, 0, 6, false},
-        {"Domicilio donde desarrolla Actividades", 0, 0, 6, false}, {"N° :", 0, 0, 6, false},
-        {"Monoblock :", 0, 0, 6, false},     {"Puerta :", 0, 0, 6, false},
-        {"Piso :", 0, 0, 6, false},          {"Dpto.:", 0, 0, 6, false},
-        {"Oficina :", 0, 0, 6, false},       {"Localidad:", 0, 0, 6, false},
-        {"Caracteristica:", 0, 0, 6, false}, {"Cód.Postal.:", 0, 0, 6, false},
-        {"Descripción de Actividades", 0, 0, 6, true}, {"Código", 0, 0, 6, true},
-        {"Fecha", 0, 0, 6, true},            {"Fec. Cese", 0, 0, 6, true},
-        {"Firma y Aclaración", 0, 0, 6, false}, {"En carácter de:", 0, 0, 6, false},
-        {"Recepción", 0, 0, 6, false},       {"Sello Fechador", 0, 0, 6, false},
-        {"ZIRODOZO S/LOS INGRESOS BRUTOS", 0, 0, 9, true}, {"FORMULARIO CP01", 0, 0, 12, true},
-        {"CP01", 0, 0, 8, true},             {"DECLARACION JURADA", 0, 0, 6.5, true},
+        {"Comprobante N°", 0, 0, 6, false},
+        {"TRAMITE :", 0, 0, 6, false},
+        {"C.U.I.T. :", 0, 0, 6, false},
+        {"I.S.I.B.:", 0, 0, 6, false},
+        {"Comercio N°:", 0, 0, 6, false},
+        {"Fecha de Iniciación :", 0, 0, 6, false},
+        {"Nombre de Fantasía :", 0, 0, 6, false},
+        {"Tel. :", 0, 0, 6, false},
+        {"Domicilio donde desarrolla Actividades", 0, 0, 6, false},
+        {"N° :", 0, 0, 6, false},
+        {"Monoblock :", 0, 0, 6, false},
+        {"Puerta :", 0, 0, 6, false},
+        {"Piso :", 0, 0, 6, false},
+        {"Dpto.:", 0, 0, 6, false},
+        {"Oficina :", 0, 0, 6, false},
+        {"Localidad:", 0, 0, 6, false},
+        {"Caracteristica:", 0, 0, 6, false},
+        {"Cód.Postal.:", 0, 0, 6, false},
+        {"Descripción de Actividades", 0, 0, 6, true},
+        {"Código", 0, 0, 6, true},
+        {"Fecha", 0, 0, 6, true},
+        {"Fec. Cese", 0, 0, 6, true},
+        {"Firma y Aclaración", 0, 0, 6, false},
+        {"En carácter de:", 0, 0, 6, false},
+        {"Recepción", 0, 0, 6, false},
+        {"Sello Fechador", 0, 0, 6, false},
+        {"ZIRODOZO S/LOS INGRESOS BRUTOS", 0, 0, 9, true},
+        {"FORMULARIO CP01", 0, 0, 12, true},
+        {"CP01", 0, 0, 8, true},
+        {"DECLARACION JURADA", 0, 0, 6.5, true},
         {"CERTIFICAR FIRMA Y SELLAR AL DORSO", 0, 0, 7, true},
     };
     const QVector<R> hoja1 = {

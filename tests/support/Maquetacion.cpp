@@ -101,8 +101,8 @@ double Distancia(const QLineF& l, const QRectF& r)
     };
     double m = std::numeric_limits<double>::max();
     for (const QLineF& lado : lados) {
-        m = std::min({m, aSegmento(l.p1(), lado), aSegmento(l.p2(), lado), aSegmento(lado.p1(), l),
-                      aSegmento(lado.p2(), l)});
+        m = std::min(
+            {m, aSegmento(l.p1(), lado), aSegmento(l.p2(), lado), aSegmento(lado.p1(), l), aSegmento(lado.p2(), l)});
     }
     return m;
 }
@@ -226,25 +226,28 @@ QStringList RotulosDistintos(const PaginaImpresa& p, const QVector<Rotulo>& rotu
         const OperacionPagina* visto = nullptr;
         for (const OperacionPagina& o : p.ops)
             if (o.tipo == OperacionPagina::Texto && o.texto == esperado.texto &&
-                (!visto || QLineF(o.rect.topLeft(), QPointF(esperado.x, esperado.y)).length() <
-                               QLineF(visto->rect.topLeft(), QPointF(esperado.x, esperado.y)).length()))
+                (!visto ||
+                 QLineF(o.rect.topLeft(), QPointF(esperado.x, esperado.y)).length() <
+                     QLineF(visto->rect.topLeft(), QPointF(esperado.x, esperado.y)).length()))
                 visto = &o;
         if (!visto) {
             r << QLatin1Char('"') + esperado.texto + QStringLiteral("\" is not printed");
             continue;
         }
         const bool lugar = holgura < 0 ||
-            (std::abs(visto->rect.left() - esperado.x) <= holgura && std::abs(visto->rect.top() - esperado.y) <= holgura);
+            (std::abs(visto->rect.left() - esperado.x) <= holgura &&
+             std::abs(visto->rect.top() - esperado.y) <= holgura);
         const bool fuente = visto->fuente.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0 &&
             visto->tamano == esperado.tamano && visto->negrita == esperado.negrita;
         if (!lugar || !fuente)
-            r << Nombre(*visto) + QStringLiteral(" printed at %1 in %2 %3 pt%4, the form gives %5 in %6 pt%7")
-                                      .arg(Lugar(QRectF(visto->rect.topLeft(), QSizeF())), visto->fuente)
-                                      .arg(visto->tamano)
-                                      .arg(visto->negrita ? QStringLiteral(" bold") : QString(),
-                                           Lugar(QRectF(QPointF(esperado.x, esperado.y), QSizeF())))
-                                      .arg(esperado.tamano)
-                                      .arg(esperado.negrita ? QStringLiteral(" bold") : QString());
+            r << Nombre(*visto) +
+                    QStringLiteral(" printed at %1 in %2 %3 pt%4, the form gives %5 in %6 pt%7")
+                        .arg(Lugar(QRectF(visto->rect.topLeft(), QSizeF())), visto->fuente)
+                        .arg(visto->tamano)
+                        .arg(visto->negrita ? QStringLiteral(" bold") : QString(),
+                             Lugar(QRectF(QPointF(esperado.x, esperado.y), QSizeF())))
+                        .arg(esperado.tamano)
+                        .arg(esperado.negrita ? QStringLiteral(" bold") : QString());
     }
     return r;
 }
