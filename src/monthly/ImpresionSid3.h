@@ -61,9 +61,30 @@ struct Texto {
     double x, y, tamano;
     bool negrita;
 };
-// The fixed texts of the page in their table's order (the heading mark and
-// the heading lines are added by TextosPagina).
+// The two column-head texts, their columns made by runs of blanks.
+inline const QString kCabezasActividad = QStringLiteral("  Actividad") + QString(26, QLatin1Char(' ')) +
+    QStringLiteral("Denominación de la Actividad") + QString(37, QLatin1Char(' ')) +
+    QStringLiteral("Alicuota  Base Imp.   Zirodozo");
+inline const QString kCabezasSaldo = QString(27, QLatin1Char(' ')) + QStringLiteral("C o n c e p t o") +
+    QString(52, QLatin1Char(' ')) + QStringLiteral("Cantidad       A Favor Contrib.    A Favor Tesca");
+// The fixed texts of the page, the heading lines first, in drawing order:
+// every one at the form's own place, font, size and weight (the heading mark
+// is drawn after the ninth).
 const QVector<Texto>& TextosFijos();
+
+// A rule from (x1, y1) to (x2, y2), its pen in cm.
+struct Regla {
+    double x1, y1, x2, y2, grosor;
+};
+constexpr double kFina = 0.01, kGruesa = 0.05;
+// The rules of the activity table, of the balance table and of the amount to
+// pay. The form's rows are 3 mm apart and its texts fill them from accents to
+// descenders, so each rule lies in the white between two rows rather than on
+// a row's top, and a column is ruled only where neither its heads nor the
+// widest amounts the record carries reach.
+const QVector<Regla>& ReglasActividades();
+const QVector<Regla>& ReglasSaldo();
+const QVector<Regla>& ReglasImporte();
 
 // A value printed with alinear at (x, y) (origin 12 mm, 6 mm); an empty
 // mask means "starts at x".
