@@ -135,6 +135,7 @@ TEST(DialogoImpresora, ElRangoElegidoImprimeSoloEsasPaginas)
         EXPECT_TRUE(Ofrece(g.Preguntas()[0], QAbstractPrintDialog::PrintToFile));
         EXPECT_FALSE(Ofrece(g.Preguntas()[0], QAbstractPrintDialog::PrintSelection));
         ASSERT_TRUE(vp.PrintDoc());
+        EXPECT_TRUE(g.Mensajes().isEmpty()) << g.Mensajes().join(QLatin1Char('|')).toStdString();
         QStringList esperado;
         for (const QString& h : c.hojas) esperado << QStringLiteral("Hoja numero ") + h;
         EXPECT_EQ(PaginasPdf(pdf), esperado);
@@ -153,6 +154,10 @@ TEST(DialogoImpresora, ElRangoElegidoImprimeSoloEsasPaginas)
     ASSERT_TRUE(DialogoImpresora());
     EXPECT_FALSE(vp.PrintDoc());
     EXPECT_FALSE(QFile::exists(nada));
+    // And says so, once.
+    EXPECT_EQ(g.Mensajes(), QStringList{QStringLiteral("Las páginas elegidas (5 a 6) no están en el documento, que "
+                                                       "tiene 4 páginas...\r\nNo se imprimió nada...")});
+    EXPECT_EQ(g.Ultima().estilo, Dlg::vbOKOnly | Dlg::vbExclamation);
 }
 
 // The same through the platform's own dialog: the range typed there reaches
