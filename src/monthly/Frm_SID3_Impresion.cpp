@@ -201,7 +201,9 @@ void Frm_SID3::Cmd_Imprimir_Click()
         vp.Titulo2(QStringLiteral("Formulario ") + Forma_de_Pago->text());
         SecuenciaImpresion::PrepararDocumento(vp, QStringLiteral("Formulario CP03"));
         Vista->raise();
-        if (DialogoImpresora(this)) {
+        const QString periodo = VB::Format(Txt_Mes->text(), QStringLiteral("00")) + QStringLiteral("/") +
+            VB::Format(Txt_Anio->text(), QStringLiteral("0000"));
+        if (DialogoImpresora(this, NombreArchivoImpreso(QStringLiteral("CP03"), periodo))) {
             Vista->setGeometry(rect());
             Vista->Mostrar();
             vp.Preview(true);

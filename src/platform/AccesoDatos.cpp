@@ -27,6 +27,33 @@
 #include <cmath>
 #include <optional>
 
+QString MotivoBase(int codigoSqlite, const QString& textoBase)
+{
+    // By the code, never by SQLite's English wording.
+    switch (codigoSqlite & 0xff) {
+    case SQLITE_FULL:
+        return QStringLiteral("El disco está lleno: no hay lugar para guardar los datos");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("El archivo de datos está bloqueado: otro programa lo está usando");
+    case SQLITE_READONLY:
+        return QStringLiteral("El archivo de datos es de sólo lectura");
+    case SQLITE_IOERR:
+        return QStringLiteral("Error de entrada/salida al leer o escribir el archivo de datos");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("El archivo de datos está dañado");
+    default:
+        return textoBase;
+    }
+}
+
+QString MotivoBase(sqlite3* db)
+{
+    if (!db) return QStringLiteral("La base de datos no está abierta");
+    return MotivoBase(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
 namespace {
 
 const char* const kColumnaFila = "__fila__";
@@ -348,7 +375,7 @@ bool ligarTodos(sqlite3_stmt* st, const QVariantList& valores, QString& error)
     for (int k = 0; k < valores.size(); ++k) {
         const int rc = ligarParametro(st, k + 1, valores[k]);
         if (rc != SQLITE_OK) {
-            error = QString::fromUtf8(sqlite3_errstr(rc));
+            error = MotivoBase(rc, QString::fromUtf8(sqlite3_errstr(rc)));
             return false;
         }
     }
@@ -521,7 +548,7 @@ struct AccesoDatos::Datos {
         return QStringLiteral("Error: ") + e;
     }
 
-    QString errorBase() const { return QString::fromUtf8(sqlite3_errmsg(db)); }
+    QString errorBase() const { return MotivoBase(db); }
 
     // A failure reported by SQLite for the statement just run.
     QString falloBase()
@@ -1314,7 +1341,7 @@ bool LectorConsulta::Siguiente()
     if (!st_) return false;
     const int rc = sqlite3_step(st_);
     if (rc == SQLITE_ROW) return true;
-    if (rc != SQLITE_DONE) error_ = QString::fromUtf8(sqlite3_errmsg(db_));
+    if (rc != SQLITE_DONE) error_ = MotivoBase(db_);
     sqlite3_finalize(st_);
     st_ = nullptr;
     return false;

@@ -17,6 +17,14 @@ struct sqlite3_stmt;
 
 class AccesoDatos;
 
+// Why the database refused, in the program's language, by SQLite's result code
+// (primary or extended): a full disk, a file locked or busy, a read-only file,
+// an input/output error, a damaged file. Any other failure (a refused value, a
+// missing table) is told as the database tells it (`textoBase`).
+QString MotivoBase(int codigoSqlite, const QString& textoBase);
+// The same for the last failure of a connection.
+QString MotivoBase(sqlite3* db);
+
 // A recordset held in memory: the rows of one query, with a current position.
 // Fields are found by name without regard to case. An editable recordset
 // (from AbrirConsultaEditable) can add and update rows; each value goes to the

@@ -52,10 +52,10 @@ TEST_F(ImportarConFallas, ADatabaseFaultEndsTheImportWithNothingStored)
     };
     std::unique_ptr<BloqueoExterno> otro;
     const Caso casos[] = {
-        {"disco lleno", [&] { disco.FallarDespuesDe(5); }, [&] { disco.Desarmar(); }, "full"},
+        {"disco lleno", [&] { disco.FallarDespuesDe(5); }, [&] { disco.Desarmar(); }, "disco está lleno"},
         {"error de E/S", [&] { disco.FallarDespuesDe(5, DiscoConFallas::Falla::ErrorES); }, [&] { disco.Desarmar(); },
-         "I/O"},
-        {"bloqueo", [&] { otro = std::make_unique<BloqueoExterno>(base->Archivo()); }, [&] { otro.reset(); }, "locked"},
+         "entrada/salida"},
+        {"bloqueo", [&] { otro = std::make_unique<BloqueoExterno>(base->Archivo()); }, [&] { otro.reset(); }, "bloqueado"},
     };
     const QString ruta = archivo(1500);
     for (const Caso& c : casos) {
@@ -73,7 +73,7 @@ TEST_F(ImportarConFallas, ADatabaseFaultEndsTheImportWithNothingStored)
         ASSERT_EQ(m.size(), 1) << m.join(QStringLiteral(" | ")).toStdString();
         EXPECT_TRUE(m[0].startsWith(QStringLiteral("Error al acceder a la base de datos...\r\n")))
             << m[0].toStdString();
-        EXPECT_TRUE(m[0].contains(QLatin1String(c.causa))) << m[0].toStdString();
+        EXPECT_TRUE(m[0].contains(QString::fromUtf8(c.causa))) << m[0].toStdString();
         EXPECT_TRUE(m[0].endsWith(QStringLiteral("Ningún registro fue incorporado a la base...")));
     }
     // A full disk at the commit: the Yes incorporates nothing and says why.
@@ -89,7 +89,7 @@ TEST_F(ImportarConFallas, ADatabaseFaultEndsTheImportWithNothingStored)
     disco.Desarmar();
     EXPECT_FALSE(r.guardado);
     EXPECT_EQ(filas(), 0);
-    EXPECT_TRUE(guion.Mensajes().value(2).contains(QStringLiteral("full"))) << guion.Mensajes().value(2).toStdString();
+    EXPECT_TRUE(guion.Mensajes().value(2).contains(QStringLiteral("disco está lleno"))) << guion.Mensajes().value(2).toStdString();
     EXPECT_FALSE(guion.Mensajes().join(QString()).contains(QStringLiteral("Satisfactoriamente")));
 }
 
