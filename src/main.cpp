@@ -26,6 +26,7 @@ static void RegistrarModulos()
 
 int main(int argc, char** argv)
 {
+    Regional::PrepararFechasDelSistema();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvex"));
     // The run ends when the maintenance window closes (or at once when the
@@ -34,7 +35,7 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     // Qt's own dialogs speak the program's language.
-    Regional::CargarTraduccionesQt();
+    Regional::UsarIdiomaDelPrograma();
 
     RegistrarModulos();
 

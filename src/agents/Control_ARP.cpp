@@ -161,7 +161,7 @@ void Control_ARP::Cmd_Imprimir_Click()
     vp.MarginTop(QStringLiteral("1.8cm"));
     vp.TableSep(QStringLiteral("|@"));
     vp.PaperSize(9);
-    if (!DialogoImpresora(this)) return;
+    if (!DialogoImpresora(this, NombreArchivoImpreso(QStringLiteral("Constancias")))) return;
 
     // The page line sits 1.4 cm below the paper's top edge.
     int pagina = 0;

@@ -131,7 +131,8 @@ void Artwork(VSPrinter& vp)
         const double y = kPrimeraLinea - 0.03 + k * kPaso;
         vp.DrawLine(1.0 * cm, y * cm, 20.0 * cm, y * cm);
     }
-    vp.DrawLine(10.8 * cm, 22.5 * cm, 15.5 * cm, 22.5 * cm); // signature line
+    // The signature line, clear of the accent of the caption under it.
+    vp.DrawLine(10.8 * cm, 22.42 * cm, 15.5 * cm, 22.42 * cm);
 }
 } // namespace
 

@@ -1082,7 +1082,9 @@ void Frm_ARP::Cmd_PrintPago_Click(int)
 bool Frm_ARP::imprimirPreparado()
 {
     SecuenciaImpresion::PrepararDocumento(*VSPrinter1(), QStringLiteral("Formulario IB08"));
-    if (!DialogoImpresora(this)) return false;
+    const QString archivo =
+        NombreArchivoImpreso(QStringLiteral("ARP ") + OptionResul0->text(), DeclaracionActual().periodo);
+    if (!DialogoImpresora(this, archivo)) return false;
     Vista->setGeometry(rect());
     Vista->Mostrar();
     return true;

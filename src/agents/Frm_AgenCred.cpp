@@ -551,7 +551,7 @@ void Frm_AgenCred::Cmd_Imprimir_Click()
     VSPrinter& vp = *VSPrinter1();
     SecuenciaImpresion::PrepararDocumento(vp, QStringLiteral("Formulario NCARP"));
     enPagina_.clear();
-    if (!DialogoImpresora(this)) {
+    if (!DialogoImpresora(this, NombreArchivoImpreso(QStringLiteral("NCARP"), numeroFormulario_))) {
         QueryVerImprimir();
         return;
     }

@@ -258,7 +258,8 @@ void Frm_AgenRet::imprimir()
 {
     numeroFormulario_ = Formularios::NumeroFormulario(9999999, QStringLiteral("0000000"));
     SecuenciaImpresion::PrepararDocumento(*VSPrinter1(), QStringLiteral("Form Agente Retencion"));
-    if (!DialogoImpresora(this)) return;
+    if (!DialogoImpresora(this, NombreArchivoImpreso(QStringLiteral("Certificado Retencion"), numeroFormulario_)))
+        return;
     Vista->setGeometry(rect());
     Vista->Mostrar();
     Espera espera(this);

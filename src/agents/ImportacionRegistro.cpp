@@ -75,13 +75,14 @@ private:
     int pos_ = 0;
 };
 
-// The window's boxes: base and amount take no "-" and twelve whole digits
-// (TeclaImporte); the rate takes a leading "-" and six (TeclaNumero). Further
-// decimals are read and then cut by the caller, as the register stores them.
+// The window's boxes: base and amount take twelve whole digits, the rate six.
+// Each may be negative, as the window stores it (a negative base or rate gives
+// a negative amount) and the declaration file writes it. Further decimals are
+// read and then cut by the caller, as the register stores them.
 LecturaValores::ReglaImporte ReglaDe(Importe clase)
 {
     LecturaValores::ReglaImporte r;
-    r.negativo = clase == Importe::Alicuota;
+    r.negativo = true;
     r.enteros = clase == Importe::Alicuota ? 6 : 12;
     r.decimales = -1;
     return r;
@@ -165,8 +166,8 @@ bool LineaEnBlanco(const QString& linea)
 bool CuitValido(const QString& campo) { return campo.isEmpty() || MiModulo::CUITCorrecto(campo); }
 bool IngBrutosValido(const QString& campo) { return MiModulo::IngBrutosCorrecto(campo); }
 
-QString FormatoImporte(double v) { return VB::Format(v, QStringLiteral("#,##0.00")); }
-QString FormatoAlicuota(double v) { return VB::Format(v, QStringLiteral("#,##0.0000")); }
+QString FormatoImporte(double v) { return VB::Format(v, kFormatoImporte); }
+QString FormatoAlicuota(double v) { return VB::Format(v, kFormatoAlicuota); }
 
 Revision RevisarLinea(const Estructura& e, const QString& linea, bool conCeldas)
 {

@@ -65,6 +65,8 @@ bool IngBrutosValido(const QString& campo);
 
 // Number texts as the register windows show them: grouped, two decimals
 // (four for a rate), half away from zero.
+inline const QString kFormatoImporte = QStringLiteral("#,##0.00");
+inline const QString kFormatoAlicuota = QStringLiteral("#,##0.0000");
 QString FormatoImporte(double v);
 QString FormatoAlicuota(double v);
 

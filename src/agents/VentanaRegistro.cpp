@@ -100,8 +100,10 @@ void VentanaRegistro::crearMarcoOperacion(std::initializer_list<CampoOperacion> 
         FijarAnchoTecleo(e, d.ancho);
         g->addWidget(new QLabel(L(d.etiqueta), f), d.fila, d.col);
         g->addWidget(e, d.fila, d.col + 1, 1, d.ancho_columnas);
-        if (QString::fromLatin1(d.nombre) == QLatin1String("Numero"))
+        if (QString::fromLatin1(d.nombre) == QLatin1String("Numero")) {
             e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            FijarFormatoDato(e, d.indice == 101 ? Importacion::kFormatoAlicuota : Importacion::kFormatoImporte);
+        }
     }
 }
 
@@ -486,8 +488,6 @@ void VentanaRegistro::Cbox_Buscar_Click()
     MiModulo::Datos().CargarControles(this,
                                       QStringLiteral("Select * from %1 Where %2 = %3").arg(tabla, claveCol).arg(key),
                                       L(textos_.reglas.prefijo));
-    if (VB::IsNumeric(Numero(101)->text()))
-        Numero(101)->setText(Importacion::FormatoAlicuota(VB::CDbl(Numero(101)->text())));
 }
 
 void VentanaRegistro::Command1_Click()

@@ -194,7 +194,7 @@ void Frm_CP02::imprimir()
     VSPrinter1->raise();
     NumeroFormulario = Formularios::NumeroFormulario(ImpresionCP02::kMultiplicador, ImpresionCP02::kMascara);
     // The return stays stored when the printer dialog is cancelled.
-    if (!DialogoImpresora(this)) return;
+    if (!DialogoImpresora(this, NombreArchivoImpreso(QStringLiteral("CP02"), Entero(0)->text()))) return;
 
     OcultarMensaje();
     Cmd_PreviewPrint->show();

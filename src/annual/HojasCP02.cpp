@@ -86,7 +86,11 @@ QVector<Elemento> ArmarHoja1()
     h.Texto(16.71, 9.55, QStringLiteral("Alícuota"), 6.5, true);
     h.Texto(17.91, 9.55, QStringLiteral("Zirodozo"), 6.5, true);
     h.Linea(1.0, arriba2, 19.5, arriba2);
-    const double columnas2[] = {1.0, 3.08, 13.12, 14.87, 16.63, 17.83, 19.5};
+    // The amount columns are ruled in the white between the right-aligned
+    // figures, so that a base of 999.999.999,99 and a tax of 9.999.999,99
+    // print whole at 8 points where the page puts them: the base's column
+    // starts right of the employees' figures, the tax's right of the rate's.
+    const double columnas2[] = {1.0, 3.08, 13.12, 14.465, 16.63, 17.737, 19.5};
     for (double x : columnas2) h.Linea(x, arriba2, x, abajo2);
     for (int r = 0; r < CP02::kFilasImpAnual; ++r) {
         const double y = PaginasCP02::kActividadY + r * PaginasCP02::kActividadPaso;
@@ -97,14 +101,18 @@ QVector<Elemento> ArmarHoja1()
         h.Linea(1.0, alto, 19.5, alto);
         h.Caja(fila + QString::number(CP02::ColCodigo), 1.0, bajo, 3.08, alto, Elemento::SinTrazo);
         h.Caja(fila + QString::number(CP02::ColActividad), 3.08, bajo, 13.12, alto, Elemento::SinTrazo);
-        h.Caja(fila + QString::number(CP02::ColNumEmp), 13.12, bajo, 14.87, alto, Elemento::SinTrazo);
-        h.Caja(fila + QString::number(CP02::ColBase), 14.87, bajo, 16.63, alto, Elemento::SinTrazo);
-        h.Caja(fila + QString::number(CP02::ColAlicuota), 16.63, bajo, 17.83, alto, Elemento::SinTrazo);
-        h.Caja(fila + QString::number(CP02::ColZirodozo), 17.83, bajo, 19.5, alto, Elemento::SinTrazo);
+        h.Caja(fila + QString::number(CP02::ColNumEmp), 13.12, bajo, 14.465, alto, Elemento::SinTrazo);
+        h.Caja(fila + QString::number(CP02::ColBase), 14.465, bajo, 16.63, alto, Elemento::SinTrazo);
+        // The rate's and the tax's cells meet over their rule: each figure
+        // keeps its own place and stays clear of the rule.
+        h.Caja(fila + QString::number(CP02::ColAlicuota), 16.63, bajo, 17.75, alto, Elemento::SinTrazo);
+        h.Caja(fila + QString::number(CP02::ColZirodozo), 17.72, bajo, 19.5, alto, Elemento::SinTrazo);
     }
-    h.Texto(12.4, 19.2, QStringLiteral("TOTALES"), 7, true);
-    h.Caja(QStringLiteral("TA.%1").arg(CP02::ColBase), 14.87, 19.0, 16.75, 19.6);
-    h.Caja(QStringLiteral("TA.%1").arg(CP02::ColZirodozo), 17.83, 19.0, 19.55, 19.6);
+    // The totals' boxes take the room left of their places: 999.999.999,99
+    // prints whole at 10 points in both.
+    h.Texto(11.6, 19.2, QStringLiteral("TOTALES"), 7, true);
+    h.Caja(QStringLiteral("TA.%1").arg(CP02::ColBase), 13.2, 19.0, 16.72, 19.6);
+    h.Caja(QStringLiteral("TA.%1").arg(CP02::ColZirodozo), 16.76, 19.0, 19.55, 19.6);
 
     // ---- Rubric 3: a line per month and the totals.
     h.Marco(kIzq, 19.9, kDer, 25.75, QStringLiteral("3 - ANTICIPOS Y ZIRODOZO MINIMO"));
@@ -127,16 +135,19 @@ QVector<Elemento> ArmarHoja1()
     const double arriba3 = PaginasCP02::kMesY - 0.045;
     const double abajo3 = PaginasCP02::kMesY + (CP02::kFilasAnticipo - 1) * PaginasCP02::kMesPaso + kBajoFila7;
     h.Linea(1.0, arriba3, 19.6, arriba3);
-    const double columnas3[] = {1.0, 2.65, 4.55, 6.55, 8.8, 10.97, 13.15, 15.3, 17.5, 19.6};
+    // Each column is ruled in the white between the figures (right-aligned
+    // where the page puts them), so that -999.999.999,99 prints whole at 7
+    // points in every amount column.
+    const double columnas3[] = {1.0, 2.65, 4.2, 6.45, 8.83, 11.05, 13.22, 15.38, 17.52, 19.6};
     for (double x : columnas3) h.Linea(x, arriba3, x, abajo3);
     const char* meses[] = {"ENE", "FEB", "MAR", "ABR", "MAY", "JUN", "JUL", "AGO", "SEP", "OCT", "NOV", "DIC"};
     const struct {
         int col;
         double x1, x2;
-    } celdas3[] = {{CP02::ColFechaPago, 2.65, 4.55},   {CP02::ColBaseMes, 4.55, 6.55},
-                   {CP02::ColAnticipo, 6.55, 8.8},     {CP02::ColMinimo, 8.8, 10.97},
-                   {CP02::ColTotalComp, 10.97, 13.15}, {CP02::ColRetenciones, 13.15, 15.3},
-                   {CP02::ColSaldo, 15.3, 17.5},       {CP02::ColDepositos, 17.5, 19.6}};
+    } celdas3[] = {{CP02::ColFechaPago, 2.65, 4.2},    {CP02::ColBaseMes, 4.2, 6.45},
+                   {CP02::ColAnticipo, 6.45, 8.83},    {CP02::ColMinimo, 8.83, 11.05},
+                   {CP02::ColTotalComp, 11.05, 13.22}, {CP02::ColRetenciones, 13.22, 15.38},
+                   {CP02::ColSaldo, 15.38, 17.52},     {CP02::ColDepositos, 17.52, 19.6}};
     for (int m = 0; m < CP02::kFilasAnticipo; ++m) {
         const double y = PaginasCP02::kMesY + m * PaginasCP02::kMesPaso;
         const double bajo = m == 0 ? arriba3 : y - PaginasCP02::kMesPaso + kBajoFila7;
@@ -146,11 +157,17 @@ QVector<Elemento> ArmarHoja1()
         for (const auto& c : celdas3)
             h.Caja(QStringLiteral("M%1.%2").arg(m).arg(c.col), c.x1, bajo, c.x2, alto, Elemento::SinTrazo);
     }
+    // The totals at 10 points: each box reaches from the previous total's
+    // right edge to just past its own, under the last month's rule.
     h.Texto(1.1, 25.27, QStringLiteral("TOTALES"), 7, true);
-    for (const auto& c : celdas3)
-        if (c.col != CP02::ColFechaPago)
-            h.Caja(QStringLiteral("TM.%1").arg(c.col), c.x1, 25.12, c.x2 + (c.col == CP02::ColDepositos ? 0.1 : 0),
-                   25.68);
+    const struct {
+        int col;
+        double x1, x2;
+    } totales3[] = {{CP02::ColBaseMes, 2.35, 6.2},        {CP02::ColAnticipo, 6.2, 8.69},
+                    {CP02::ColMinimo, 8.69, 10.96},       {CP02::ColTotalComp, 10.96, 13.13},
+                    {CP02::ColRetenciones, 13.13, 15.30}, {CP02::ColSaldo, 15.30, 17.45},
+                    {CP02::ColDepositos, 17.45, 19.6}};
+    for (const auto& c : totales3) h.Caja(QStringLiteral("TM.%1").arg(c.col), c.x1, abajo3, c.x2, 25.68);
 
     // ---- The stamp's box and the footer.
     Elemento& mancha = h.Caja(QStringLiteral("Mancha"), 7.0, 25.9, 14.0, 28.4);

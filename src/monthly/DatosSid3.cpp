@@ -104,6 +104,10 @@ bool CargarLineas(AccesoDatos& datos, qlonglong sidId, XArrayDB& a)
     for (int f = 0; f < kFilas; ++f) {
         if (!rs.Eof()) {
             for (int c = 0; c < kColumnas; ++c) a.SetValue(f, c, rs.Texto(QString::fromLatin1(kCampos[c])));
+            // The exemption is a flag, not an amount: "1" and "0", as a new
+            // period takes it from the registration.
+            const QVariant exento = rs.Campo(QString::fromLatin1(kCampos[ColExento]));
+            if (EsNumero(exento)) a.SetValue(f, ColExento, VB::CStr(exento));
             rs.MoveNext();
         } else {
             VaciarFila(a, f);

@@ -81,6 +81,7 @@ void Frm_Registraciones::construir()
     Concepto = caja(QStringLiteral("Text1_1"), QStringLiteral("Per_Concepto"), 50, QStringLiteral("Concepto"));
     Monto = caja(QStringLiteral("Monto_0"), QStringLiteral("Per_Monto"), 12, QStringLiteral("Monto"));
     Monto->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    FijarFormatoDato(Monto, QStringLiteral("Standard"));
     IngBrut = mascara(QStringLiteral("IngBrut"), QStringLiteral("Per_NumAgenteRet"), QStringLiteral("N° Ag."));
     opcional(IngBrut);
     Agente = caja(QStringLiteral("Text1_5"), QStringLiteral("Per_Responsable"), 50, QStringLiteral("Agente"));

@@ -72,6 +72,7 @@ void Frm_SID3::construir()
             e->setMaxLength(largo);
         if (importe) {
             FijarTag(e, QStringLiteral("Numero"));
+            FijarFormatoDato(e, QStringLiteral("Standard"));
             e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         }
         e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("999.999.999,99")) + 14);

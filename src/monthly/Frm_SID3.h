@@ -187,6 +187,7 @@ private:
     void fechasLostFocus(QWidget* control);
     void FechaVto_LostFocus();
     void FechaPago_LostFocus();
+    void fechaRechazada(QLineEdit* caja);
     void Interes_LostFocus();
     void activarDespues();
     // Closes the window once the running handler has returned.

@@ -73,7 +73,7 @@ void Frm_SID3::CalculaInteres()
                             Dlg::vbOKOnly, QString(), this);
                 // The return holds unsaved typing: the date is emptied and
                 // typed again, the window stays.
-                p.caja->setText(QString());
+                fechaRechazada(p.caja);
                 // After the focus move that led here has ended.
                 QMetaObject::invokeMethod(
                     p.caja, [c = p.caja] { c->setFocus(); }, Qt::QueuedConnection);
@@ -87,6 +87,18 @@ void Frm_SID3::CalculaInteres()
     const FechasSid3::Resultado r = FechasSid3::Calcular(saldo, indiceVto, indicePago, bloqueado, Interes->text());
     if (bloqueado) Interes->setText(r.interes);
     TotalContrib->setText(r.total);
+}
+
+// A refused date is emptied, and with it the interest and the total worked
+// out from it: left beside an empty date they would pass for figures of no
+// date at all. They come back when a date is entered again. Where the trámite
+// takes no index the dates never entered them, and they stay.
+void Frm_SID3::fechaRechazada(QLineEdit* caja)
+{
+    caja->setText(QString());
+    if (!FechasSid3::TramiteConIndice(int(VB::Val(Txt_Tramite_Num->text())))) return;
+    if (Interes->isReadOnly()) Interes->setText(QString());
+    TotalContrib->setText(QString());
 }
 
 void Frm_SID3::conectarFechas()
@@ -106,7 +118,7 @@ void Frm_SID3::conectarFechas()
         }
         // An unreadable date is emptied and typed again.
         Dlg::MsgBox(formatoFecha(), Dlg::vbOKOnly, QString(), this);
-        FechaVto->setText(QString());
+        fechaRechazada(FechaVto);
         return false;
     });
     AlValidar(FechaPago, [this] {
@@ -118,7 +130,7 @@ void Frm_SID3::conectarFechas()
             return true;
         }
         Dlg::MsgBox(formatoFecha(), Dlg::vbOKOnly, QString(), this);
-        FechaPago->setText(QString());
+        fechaRechazada(FechaPago);
         return false;
     });
     AlValidar(ImporteDepositado, [this] {

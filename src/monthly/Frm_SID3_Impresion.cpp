@@ -68,10 +68,12 @@ void textosFijos(VSPrinter& vp, int desde, int hasta)
     for (int i = desde; i <= hasta; ++i) textoFijo(vp, i);
 }
 
-void linea(VSPrinter& vp, double x1, double y1, double x2, double y2, bool gruesa = false)
+void reglas(VSPrinter& vp, const QVector<Regla>& r)
 {
-    if (gruesa) vp.PenWidth("0.05cm");
-    vp.DrawLine(X(x1), Y(y1), X(x2), Y(y2));
+    for (const Regla& l : r) {
+        vp.PenWidth(l.grosor * TwipsPorCm);
+        vp.DrawLine(X(l.x1), Y(l.y1), X(l.x2), Y(l.y2));
+    }
     vp.PenWidth("0.01cm");
 }
 
@@ -180,11 +182,9 @@ void Frm_SID3::Cmd_Imprimir_Click()
     {
         Valores v = ValoresImpresion();
         v.numero = QStringLiteral("000000000");
-        QString caja;
-        if (Registro(v, &caja).isEmpty()) {
+        if (Registro(v).isEmpty()) {
             unsetCursor();
-            Dlg::MsgBox(QStringLiteral("El valor de la casilla ") + caja +
-                            QStringLiteral(" no cabe en el formulario o no es una fecha válida.") + CrLf +
+            Dlg::MsgBox(MotivoRechazo(v) + CrLf +
                             QStringLiteral("Corrija la declaración; no se imprimió ni se generó el archivo..."),
                         Dlg::vbOKOnly + Dlg::vbExclamation, QString(), this);
             setCursor(Qt::WaitCursor);
@@ -201,7 +201,9 @@ void Frm_SID3::Cmd_Imprimir_Click()
         vp.Titulo2(QStringLiteral("Formulario ") + Forma_de_Pago->text());
         SecuenciaImpresion::PrepararDocumento(vp, QStringLiteral("Formulario CP03"));
         Vista->raise();
-        if (DialogoImpresora(this)) {
+        const QString periodo = VB::Format(Txt_Mes->text(), QStringLiteral("00")) + QStringLiteral("/") +
+            VB::Format(Txt_Anio->text(), QStringLiteral("0000"));
+        if (DialogoImpresora(this, NombreArchivoImpreso(QStringLiteral("CP03"), periodo))) {
             Vista->setGeometry(rect());
             Vista->Mostrar();
             vp.Preview(true);
@@ -274,6 +276,7 @@ Valores Frm_SID3::ValoresImpresion() const
         Recordset rs;
         if (datos.AbrirConsulta(sql, rs, {sid}) == 1) {
             Utilidades& u = MiModulo::Util();
+            v.agrupadas = cantidad > 6;
             for (Linea& l : v.lineas) {
                 if (rs.Eof()) break;
                 l.codigo = rs.Texto(QStringLiteral("Codigo"));
@@ -317,50 +320,33 @@ void Frm_SID3::Imp_Sid3()
     vp.PenWidth("0.01cm");
     vp.BrushStyle(0);
     for (int n = 1; n <= 6; ++n) marco(vp, n);
-    // The emblem's own box (27 x 15 mm at 23, 6), the heading lines between it
-    // and the authority's name, all inside frame 2.
-    Formularios::DibujarCabecera(vp, QRectF(X(23), Y(6), 27 * TwipsPorMm, 15 * TwipsPorMm),
-                                 QRectF(X(4), Y(21.5), 64 * TwipsPorMm, 7.4 * TwipsPorMm), 8, true);
+    // The emblem in its box (27 mm wide at 23, 6), above the first heading line's capitals.
+    Formularios::DibujarEmblema(vp, QRectF(X(23), Y(6), 27 * TwipsPorMm, 14.3 * TwipsPorMm));
     vp.BrushStyle(0);
     for (int n = 7; n <= 15; ++n) marco(vp, n);
 
-    textosFijos(vp, 0, 5);
+    textosFijos(vp, 0, 8);
     const QString marca = MarcaSistema(v.sistemaPago);
     texto(vp, marca, X(marca == QStringLiteral("SID3") ? 140 : 133), Y(26), 24, true);
-    textosFijos(vp, 6, 19);
-
-    // Activity table.
-    linea(vp, 2, 75, 183, 75, true);
-    for (int y = 75; y <= 99; y += 3) linea(vp, 2, y, 183, y);
-    linea(vp, 2, 93, 183, 93, true);
-    for (int x : {22, 145, 164}) linea(vp, x, 71, x, 93);
-    linea(vp, 120, 71, 120, 102);
-
-    textosFijos(vp, 20, 21);
-    textosFijos(vp, 49, 51);
-    // Balance table.
-    linea(vp, 2, 113, 183, 113, true);
-    for (int y = 113; y <= 128; y += 3) linea(vp, 2, y, 183, y);
-    linea(vp, 2, 128, 183, 128, true);
-    for (int x : {99, 126, 155}) linea(vp, x, 113, x, 136);
-    linea(vp, 2, 132, 183, 132);
-
+    textosFijos(vp, 9, 18);
+    reglas(vp, ReglasActividades());
+    textosFijos(vp, 19, 20);
+    reglas(vp, ReglasSaldo());
     marco(vp, 16);
     marco(vp, 17);
-    textoFijo(vp, 22);
+    textoFijo(vp, 21);
     marco(vp, 18);
     marco(vp, 19);
-    textosFijos(vp, 23, 27);
+    textosFijos(vp, 22, 26);
     marco(vp, 20);
     marco(vp, 21);
-    textosFijos(vp, 28, 39);
-    linea(vp, 2, 147, 91, 147);
-    linea(vp, 2, 151, 91, 151);
-    textosFijos(vp, 40, 42);
+    textosFijos(vp, 27, 38);
+    reglas(vp, ReglasImporte());
+    textosFijos(vp, 39, 41);
     marco(vp, 22);
-    textosFijos(vp, 43, 45);
+    textosFijos(vp, 42, 44);
     marco(vp, 23);
-    textosFijos(vp, 46, 48);
+    textosFijos(vp, 45, 47);
     for (const ValorImpreso& p : ValoresPagina(v))
         valor(vp, p.x, p.y, p.valor, p.tamano, p.negrita, p.mascara, p.izquierda, p.derecha);
     marco(vp, 24);
@@ -498,20 +484,23 @@ void Frm_SID3::VSPrinter1_NewPage()
         double i, a, d, b;
         qint64 relleno;
     };
+    // The number and tax boxes reach nearer the outer frame's edge than the
+    // form's 19.5 cm, so that the 10-point caption ends inside them.
     for (const Caja& c :
          {Caja{1.2, 1.3, 19.7, 4.8, kPanel}, Caja{1.3, 1.5, 8.2, 4.6, kBlanco}, Caja{8.3, 1.5, 12.7, 4.6, kGris},
-          Caja{8.5, 1.7, 12.5, 4.4, kBlanco}, Caja{12.8, 1.5, 19.5, 2.7, kBlanco}, Caja{12.8, 2.8, 19.5, 4.6, kGris}})
+          Caja{8.5, 1.7, 12.5, 4.4, kBlanco}, Caja{12.8, 1.5, 19.62, 2.7, kBlanco}, Caja{12.8, 2.8, 19.62, 4.6, kGris}})
         rectangulo(vp, cm(c.i), cm(c.a), cm(c.d), cm(c.b), c.relleno);
-    // The heading block inside the white box (1.3 .. 8.2 cm, 1.5 .. 4.6 cm):
-    // the emblem, the three lines, then the authority's name.
-    Formularios::DibujarCabecera(vp, QRectF(cm(1.4), cm(1.55), cm(6.7), cm(1.35)),
-                                 QRectF(cm(1.4), cm(2.95), cm(6.7), cm(0.93)), 8, true);
+    // The emblem in its box (2.7 cm wide at 3.5, 1.6), above the first heading line's capitals.
+    Formularios::DibujarEmblema(vp, QRectF(cm(3.5), cm(1.6), cm(2.7), cm(1.4)));
     vp.BrushStyle(0);
+    const QStringList lineas = Formularios::LineasEncabezado();
+    const double xLineas[3] = {3.0, 2.6, 1.8};
+    for (int i = 0; i < 3; ++i) texto(vp, lineas.value(i), cm(xLineas[i]), cm(3.0 + 0.3 * i), 8, true);
     texto(vp, QStringLiteral("TESCA"), cm(2.3), cm(3.9), 8, true);
     texto(vp, QStringLiteral("PROVINCIA DEL VALDORA"), cm(2.9), cm(4.2), 8, true);
     texto(vp, QStringLiteral("Sello y Firma del Cajero"), cm(8.6), cm(3.9), 9, true);
     texto(vp, QStringLiteral("Comprobante Nº"), cm(12.9), cm(2.0), 10, true);
-    texto(vp, QStringLiteral("ZIRODOZO S/ LOS INGRESOS BRUTOS"), cm(12.9), cm(2.9), 9.5, true);
+    texto(vp, QStringLiteral("ZIRODOZO S/ LOS INGRESOS BRUTOS"), cm(12.9), cm(2.9), 10, true);
     texto(vp, NumeroFormulario, cm(15.8), cm(2.0), 10, true);
     texto(vp, QStringLiteral("ANEXO"), cm(15.4), cm(3.3), 12, true);
     const QString marca = MarcaSistema(Forma_de_Pago->text());

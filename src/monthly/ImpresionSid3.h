@@ -24,6 +24,7 @@ struct Valores {
     QString periodo; // "mm/yyyy"
     QString vencimiento;
     Linea lineas[6];
+    bool agrupadas = false; // more than six lines: each slot holds the lines of one rate
     double gravado = 0, noGravado = 0, exento = 0;
     QString totalImpuesto, minimo, impuestoPeriodo;
     QString cantidad[4], total[4];
@@ -60,9 +61,30 @@ struct Texto {
     double x, y, tamano;
     bool negrita;
 };
-// The fixed texts of the page in their table's order (the heading mark and
-// the heading lines are added by TextosPagina).
+// The two column-head texts, their columns made by runs of blanks.
+inline const QString kCabezasActividad = QStringLiteral("  Actividad") + QString(26, QLatin1Char(' ')) +
+    QStringLiteral("Denominación de la Actividad") + QString(37, QLatin1Char(' ')) +
+    QStringLiteral("Alicuota  Base Imp.   Zirodozo");
+inline const QString kCabezasSaldo = QString(27, QLatin1Char(' ')) + QStringLiteral("C o n c e p t o") +
+    QString(52, QLatin1Char(' ')) + QStringLiteral("Cantidad       A Favor Contrib.    A Favor Tesca");
+// The fixed texts of the page, the heading lines first, in drawing order:
+// every one at the form's own place, font, size and weight (the heading mark
+// is drawn after the ninth).
 const QVector<Texto>& TextosFijos();
+
+// A rule from (x1, y1) to (x2, y2), its pen in cm.
+struct Regla {
+    double x1, y1, x2, y2, grosor;
+};
+constexpr double kFina = 0.01, kGruesa = 0.05;
+// The rules of the activity table, of the balance table and of the amount to
+// pay. The form's rows are 3 mm apart and its texts fill them from accents to
+// descenders, so each rule lies in the white between two rows rather than on
+// a row's top, and a column is ruled only where neither its heads nor the
+// widest amounts the record carries reach.
+const QVector<Regla>& ReglasActividades();
+const QVector<Regla>& ReglasSaldo();
+const QVector<Regla>& ReglasImporte();
 
 // A value printed with alinear at (x, y) (origin 12 mm, 6 mm); an empty
 // mask means "starts at x".
@@ -88,12 +110,25 @@ struct Casilla {
 // The 52 boxes, column by column, top to bottom.
 QVector<Casilla> Tira(const Valores& v);
 
+// A box the record cannot hold: its number and the digits of its field
+// (0: a date that is not valid).
+struct CasillaRechazada {
+    QString caja;
+    int ancho = 0;
+};
 // The record of the stamp and the submission file: "D3" and 51 fields of
 // fixed width, 375 characters. Empty, and the box that could not be written
 // in *caja, when a value has more digits than its field or a date of the
-// record is not a valid date (such a record would not be handed in).
-QString Registro(const Valores& v, QString* caja = nullptr);
+// record is not a valid date (such a record would not be handed in); every
+// such box, in the record's order, in *rechazadas.
+QString Registro(const Valores& v, QString* caja = nullptr, QVector<CasillaRechazada>* rechazadas = nullptr);
 constexpr int kLargoRegistro = 375;
+
+// Why the record cannot be written, so that the user knows what to change:
+// the field as the window labels it (a line's field with its activity), the
+// largest value the form holds there, and the box. A field the user enters
+// is named before a sum of fields. "" when the record can be written.
+QString MotivoRechazo(const Valores& v);
 
 // The submission file of a form number: "CP03SID3_" & number & ".txt".
 QString NombreArchivo(const QString& numero);

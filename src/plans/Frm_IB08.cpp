@@ -366,7 +366,10 @@ void Frm_IB08::Cmd_Imprimir_Click()
     }
     VSPrinter& vp = *VSPrinter1();
     Planes::PrepararDocumento(vp);
-    if (!DialogoImpresora(this)) return;
+    if (!DialogoImpresora(this, NombreArchivoImpreso(QStringLiteral("IB08"),
+                                                     c.posicionFiscal.trimmed().isEmpty() ? NumeroFormulario
+                                                                                          : c.posicionFiscal)))
+        return;
     fijarAlto(kAltoVista);
     MiModulo::Util().PrepararFormulario(this);
     QApplication::processEvents(); // the new height is laid out before the preview covers it

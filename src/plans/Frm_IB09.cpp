@@ -310,7 +310,9 @@ void Frm_IB09::Cmd_Imprimir_Click()
     }
     VSPrinter& vp = *VSPrinter1();
     Planes::PrepararDocumento(vp);
-    if (!DialogoImpresora(this)) return;
+    if (!DialogoImpresora(this, NombreArchivoImpreso(QStringLiteral("Cuota ") + c.cuota,
+                                                     VB::Format(QVariant(c.vencimiento), QStringLiteral("dd/mm/yyyy")))))
+        return;
     Vista->setGeometry(rect());
     Vista->Mostrar();
     vp.StartDoc();

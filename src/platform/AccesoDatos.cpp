@@ -6,6 +6,7 @@
 #include "platform/FechaJet.h"
 #include "platform/JetSql.h"
 #include "platform/Transaccion.h"
+#include "platform/VB.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -25,6 +26,33 @@
 #include <QMap>
 #include <cmath>
 #include <optional>
+
+QString MotivoBase(int codigoSqlite, const QString& textoBase)
+{
+    // By the code, never by SQLite's English wording.
+    switch (codigoSqlite & 0xff) {
+    case SQLITE_FULL:
+        return QStringLiteral("El disco está lleno: no hay lugar para guardar los datos");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("El archivo de datos está bloqueado: otro programa lo está usando");
+    case SQLITE_READONLY:
+        return QStringLiteral("El archivo de datos es de sólo lectura");
+    case SQLITE_IOERR:
+        return QStringLiteral("Error de entrada/salida al leer o escribir el archivo de datos");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("El archivo de datos está dañado");
+    default:
+        return textoBase;
+    }
+}
+
+QString MotivoBase(sqlite3* db)
+{
+    if (!db) return QStringLiteral("La base de datos no está abierta");
+    return MotivoBase(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
+}
 
 namespace {
 
@@ -347,7 +375,7 @@ bool ligarTodos(sqlite3_stmt* st, const QVariantList& valores, QString& error)
     for (int k = 0; k < valores.size(); ++k) {
         const int rc = ligarParametro(st, k + 1, valores[k]);
         if (rc != SQLITE_OK) {
-            error = QString::fromUtf8(sqlite3_errstr(rc));
+            error = MotivoBase(rc, QString::fromUtf8(sqlite3_errstr(rc)));
             return false;
         }
     }
@@ -411,6 +439,16 @@ QList<QWidget*> controlesLigados(QWidget* ventana, const QString& prefijo)
 }
 
 QString campoDe(QWidget* w) { return w->property("DataField").toString(); }
+
+// The text a bound control shows for a loaded value: a number in the control's
+// own picture when it has one.
+QString textoCargado(QWidget* w, const QVariant& valor, const QString& texto)
+{
+    const QString formato = w->property("DataFormat").toString();
+    const int mt = valor.typeId();
+    const bool numero = mt == QMetaType::Double || mt == QMetaType::LongLong || mt == QMetaType::Int;
+    return formato.isEmpty() || !numero ? texto : VB::Format(valor, formato);
+}
 
 void ponerTexto(QWidget* w, const QVariant& valor, const QString& texto)
 {
@@ -508,7 +546,7 @@ struct AccesoDatos::Datos {
         return QStringLiteral("Error: ") + e;
     }
 
-    QString errorBase() const { return QString::fromUtf8(sqlite3_errmsg(db)); }
+    QString errorBase() const { return MotivoBase(db); }
 
     // A failure reported by SQLite for the statement just run.
     QString falloBase()
@@ -1301,7 +1339,7 @@ bool LectorConsulta::Siguiente()
     if (!st_) return false;
     const int rc = sqlite3_step(st_);
     if (rc == SQLITE_ROW) return true;
-    if (rc != SQLITE_DONE) error_ = QString::fromUtf8(sqlite3_errmsg(db_));
+    if (rc != SQLITE_DONE) error_ = MotivoBase(db_);
     sqlite3_finalize(st_);
     st_ = nullptr;
     return false;
@@ -1365,9 +1403,15 @@ bool AccesoDatos::CargarControles(QWidget* ventana, const QString& sql, const QS
     for (QWidget* w : controlesLigados(ventana, prefijo)) {
         const int i = rs.IndiceCampo(campoDe(w));
         if (i < 0) continue;
-        ponerTexto(w, rs.Campo(i), textoDe(rs.d->crudo(rs.d->pos, i), rs.TipoCampo(i)));
+        const QVariant valor = rs.Campo(i);
+        ponerTexto(w, valor, textoCargado(w, valor, textoDe(rs.d->crudo(rs.d->pos, i), rs.TipoCampo(i))));
     }
     return true;
+}
+
+void FijarFormatoDato(QWidget* control, const QString& formato)
+{
+    if (control) control->setProperty("DataFormat", formato);
 }
 
 void AccesoDatos::LimpiarControles(QWidget* ventana, const QString& prefijo)

@@ -17,6 +17,14 @@ struct sqlite3_stmt;
 
 class AccesoDatos;
 
+// Why the database refused, in the program's language, by SQLite's result code
+// (primary or extended): a full disk, a file locked or busy, a read-only file,
+// an input/output error, a damaged file. Any other failure (a refused value, a
+// missing table) is told as the database tells it (`textoBase`).
+QString MotivoBase(int codigoSqlite, const QString& textoBase);
+// The same for the last failure of a connection.
+QString MotivoBase(sqlite3* db);
+
 // A recordset held in memory: the rows of one query, with a current position.
 // Fields are found by name without regard to case. An editable recordset
 // (from AbrirConsultaEditable) can add and update rows; each value goes to the
@@ -147,7 +155,9 @@ public:
     int AbrirConsulta(const QString& sql, Recordset& rs, const QVariantList& valores);
     int AbrirConsultaEditable(const QString& sql, Recordset& rs);
 
-    // Bound controls: widgets carry their column in the "DataField" property.
+    // Bound controls: widgets carry their column in the "DataField" property,
+    // and may carry in "DataFormat" (FijarFormatoDato) the picture a loaded
+    // number is shown in.
     QString ListaCampos(QWidget* ventana, const QString& prefijo);
     // False (after a message box naming the failure, and HuboError) when the
     // statement failed; the boxes are then left as they were.
@@ -233,6 +243,12 @@ private:
     QString error_;
     sqlite3* db_ = nullptr;
 };
+
+// "DataFormat": the VB::Format picture ("Standard" for an amount) in which a
+// bound control shows the number its column holds when it is loaded, so that a
+// loaded box reads as a typed or computed one. Without it a number is shown as
+// the bound load writes any number.
+void FijarFormatoDato(QWidget* control, const QString& formato);
 
 // The one quoting helper: a text as an SQL string literal ('O''Brien').
 // Every value that comes from a user, a file or another row enters a statement through it.

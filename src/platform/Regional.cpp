@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QStringList>
 #include <QTranslator>
+#include <clocale>
 #include <optional>
 
 namespace Regional {
@@ -98,8 +99,7 @@ bool CargarTraduccionesQt()
     if (instalada) return true;
     auto* t = new QTranslator(QCoreApplication::instance());
     const QString carpeta = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    if (!t->load(QLocale(QLocale::Spanish, QLocale::Argentina), QStringLiteral("qtbase"), QStringLiteral("_"),
-                 carpeta) &&
+    if (!t->load(Idioma(), QStringLiteral("qtbase"), QStringLiteral("_"), carpeta) &&
         !t->load(QStringLiteral("qtbase_es"), carpeta)) {
         delete t;
         return false;
@@ -107,6 +107,39 @@ bool CargarTraduccionesQt()
     QCoreApplication::installTranslator(t);
     instalada = t;
     return true;
+}
+
+QLocale Idioma() { return QLocale(QLocale::Spanish, QLocale::Argentina); }
+
+namespace {
+bool fechasPreparadas = false;
+std::optional<QByteArray> lcTimeAnterior;
+} // namespace
+
+void PrepararFechasDelSistema()
+{
+    // Fixed first, so that the application object's own setlocale, which may
+    // not find the Spanish locale installed, leaves the user's settings.
+    std::setlocale(LC_ALL, "");
+    if (!qEnvironmentVariableIsEmpty("LC_ALL")) return;
+    if (qEnvironmentVariableIsSet("LC_TIME")) lcTimeAnterior = qgetenv("LC_TIME");
+    qputenv("LC_TIME", Idioma().name().toLatin1() + ".UTF-8");
+    fechasPreparadas = true;
+}
+
+bool UsarIdiomaDelPrograma()
+{
+    QLocale::setDefault(Idioma());
+    if (fechasPreparadas) {
+        // Read by now; programs started from here get the environment as it came.
+        QLocale::system();
+        if (lcTimeAnterior)
+            qputenv("LC_TIME", *lcTimeAnterior);
+        else
+            qunsetenv("LC_TIME");
+        fechasPreparadas = false;
+    }
+    return CargarTraduccionesQt();
 }
 
 } // namespace Regional

@@ -9,6 +9,7 @@
 // the program's own value. Keys: decimal, miles, separadorfecha, fechacorta,
 // gruposnumero, decimalesnumero, gruposmoneda, decimalesmoneda, moneda.
 // Example: "decimal=.|miles=,|fechacorta=MM/dd/yyyy".
+#include <QLocale>
 #include <QString>
 
 namespace Regional {
@@ -47,6 +48,21 @@ void Restablecer();
 // translation once, from Qt's translations folder. False when it is not there
 // (the dialogs then speak English).
 bool CargarTraduccionesQt();
+
+// The program's language: Spanish of Argentina, the province's country.
+QLocale Idioma();
+// Called before the application object exists. Qt shows the dates of files
+// (the modification column of the file dialogs, its own and those inside the
+// print dialog) in the time format of the system, which it reads from the
+// environment once, while the application object is made: the program's
+// language goes there for that moment. The C library keeps the user's own
+// settings. A forced LC_ALL is left as it is.
+void PrepararFechasDelSistema();
+// Called once the application object exists: the program's language becomes
+// Qt's default locale (month and day names, Qt's own boxes), the environment
+// is given back as it was, and Qt's Spanish translation is installed. The
+// regional profile above is not touched: values keep following it.
+bool UsarIdiomaDelPrograma();
 
 // Fixes a profile for the life of the object and restores the previous one.
 class Alcance {

@@ -41,7 +41,7 @@ bool Transaccion::ejecutar(const QString& sql)
     char* mensaje = nullptr;
     const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &mensaje);
     if (rc != SQLITE_OK) {
-        error_ = mensaje ? QString::fromUtf8(mensaje) : QString::fromUtf8(sqlite3_errstr(rc));
+        error_ = MotivoBase(rc, QString::fromUtf8(mensaje ? mensaje : sqlite3_errstr(rc)));
         sqlite3_free(mensaje);
         return false;
     }

@@ -1,4 +1,5 @@
 #include "platform/VSPrinter.h"
+#include "platform/Dialogos.h"
 #include "platform/SimboloBarras.h"
 
 #include <QApplication>
@@ -839,13 +840,32 @@ bool VSPrinter::PaginaElegida(const QPrinter& impresora, int numero)
     return (desde <= 0 || numero >= desde) && (hasta <= 0 || numero <= hasta);
 }
 
+bool VSPrinter::AlgunaPaginaElegida(const QPrinter& impresora) const
+{
+    for (size_t i = 0; i < paginas_.size(); ++i)
+        if (PaginaElegida(impresora, int(i) + 1)) return true;
+    return false;
+}
+
+QString VSPrinter::TextoRangoVacio(const QPrinter& impresora, int paginas)
+{
+    QString rango = impresora.pageRanges().toString().replace(QLatin1Char('-'), QStringLiteral(" a "));
+    if (rango.isEmpty()) {
+        const int desde = impresora.fromPage(), hasta = impresora.toPage();
+        rango = desde == hasta ? QString::number(desde) : QStringLiteral("%1 a %2").arg(desde).arg(hasta);
+    }
+    return QStringLiteral("Las páginas elegidas (%1) no están en el documento, que tiene %2 %3...\r\n"
+                          "No se imprimió nada...")
+        .arg(rango)
+        .arg(paginas)
+        .arg(paginas == 1 ? QStringLiteral("página") : QStringLiteral("páginas"));
+}
+
 bool VSPrinter::ImprimirEn(QPrinter& impresora) const
 {
     // The range chosen in the printer dialog: a range that takes in none of
     // the document's pages prints nothing (and no blank sheet).
-    bool alguna = false;
-    for (size_t i = 0; i < paginas_.size() && !alguna; ++i) alguna = PaginaElegida(impresora, int(i) + 1);
-    if (!alguna) return false;
+    if (!AlgunaPaginaElegida(impresora)) return false;
     impresora.setFullPage(true);
     if (!docName_.isEmpty()) impresora.setDocName(docName_);
     QPainter p;
@@ -868,7 +888,16 @@ bool VSPrinter::ImprimirEn(QPrinter& impresora) const
     return p.end();
 }
 
-bool VSPrinter::PrintDoc() { return ImprimirEn(Impresora()); }
+bool VSPrinter::PrintDoc()
+{
+    QPrinter& impresora = Impresora();
+    if (!paginas_.empty() && !AlgunaPaginaElegida(impresora)) {
+        // Said, not left to look like a print that went astray.
+        Dlg::MsgBox(TextoRangoVacio(impresora, PageCount()), Dlg::vbOKOnly | Dlg::vbExclamation, QString(), this);
+        return false;
+    }
+    return ImprimirEn(impresora);
+}
 
 // ---------------------------------------------------------------- preview
 

@@ -252,11 +252,15 @@ public:
     QImage ImagenPagina(int indice, double dpi = 150) const;
     bool ExportarPdf(const QString& ruta, int dpi = 1200) const;
     // Prints the document on Impresora(): the pages of the range chosen in the
-    // printer dialog, or all of them; false when none is printed.
+    // printer dialog, or all of them; false when none is printed. A range that
+    // holds none of the document's pages prints nothing and tells the user so.
     bool PrintDoc();
     bool ImprimirEn(QPrinter& impresora) const;
     // Whether page `numero` (from 1) lies in the printer's chosen range.
     static bool PaginaElegida(const QPrinter& impresora, int numero);
+    bool AlgunaPaginaElegida(const QPrinter& impresora) const;
+    // The message for a range that holds none of a document's `paginas` pages.
+    static QString TextoRangoVacio(const QPrinter& impresora, int paginas);
 
     // --- on-screen preview
     void Preview(bool b);

@@ -365,7 +365,9 @@ void Frm_CP01::imprimirDocumento(bool apertura)
     SecuenciaImpresion::PrepararDocumento(vp, QStringLiteral("Formulario CP01"));
     VSPrinter1->raise();
     NumeroFormulario = Formularios::NumeroFormulario(ImpresionCP01::kMultiplicador, ImpresionCP01::kMascara);
-    if (!DialogoImpresora(this)) return;
+    const QString archivo = NombreArchivoImpreso(apertura ? QStringLiteral("CP01 Apertura") : QStringLiteral("CP01"),
+                                                 FechaPresentacion);
+    if (!DialogoImpresora(this, archivo)) return;
 
     Cmd_PreviewPrint->show();
     Cmd_PreviewCancel->show();

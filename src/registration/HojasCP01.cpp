@@ -151,7 +151,7 @@ QVector<Elemento> ArmarHoja1()
     h.Caja(QStringLiteral("D4"), QStringLiteral("RESPONSABILIDAD:"), kIzqCaja, 8.20, kDerCaja, 8.54, 8.24);
 
     // Section 4: the responsables, five rows under a two-line heading.
-    h.Marco(kIzq, 8.68, kDer, 11.30, QStringLiteral("4 - NOMINA DE RESPONSABLES"));
+    h.Marco(kIzq, 8.68, kDer, 11.34, QStringLiteral("4 - NOMINA DE RESPONSABLES"));
     const double columnas[6] = {kIzqCaja, 6.9, 12.4, 15.2, 17.55, kDerCaja};
     const double xs[5] = {2.00, 7.00, 12.50, 15.30, 17.65};
     const char* cab1[5] = {"Apellido y Nombres", "Domicilio Particular", "Tipo y N° Doc.", "Cargo que", "Carácter"};
@@ -161,7 +161,8 @@ QVector<Elemento> ArmarHoja1()
         if (*cab2[c]) h.Texto(xs[c], 9.38, QString::fromUtf8(cab2[c]), 6, true);
     }
     const char* campos[5] = {"E1", "E2", "E3", "E5", "E6"};
-    for (int c = 0; c < 5; ++c) h.CajaLibre(QString(), columnas[c], 9.72, columnas[c + 1], 11.20, false);
+    // The columns reach below the fifth row's descenders.
+    for (int c = 0; c < 5; ++c) h.CajaLibre(QString(), columnas[c], 9.72, columnas[c + 1], 11.27, false);
     for (int k = 0; k < 5; ++k) {
         const double y = 9.81 + k * PaginasCP01::kPasoResponsable;
         for (int c = 0; c < 5; ++c) {
@@ -173,6 +174,7 @@ QVector<Elemento> ArmarHoja1()
     }
 
     h.Marco(kIzq, 11.40, kDer, 13.20, QStringLiteral("5 - DOMICILIO FISCAL"));
+    const int primeraDomicilio = h.e.size();
     // The street reaches the number's caption: fifty wide capitals fit at 6 points.
     h.Caja(QStringLiteral("D8"), QStringLiteral("CALLE:"), kIzqCaja, 11.94, 13.33, 12.22, 12.00);
     h.Caja(QStringLiteral("D9"), QStringLiteral("N°:"), 13.33, 11.94, 16.2, 12.22, 12.00);
@@ -186,6 +188,11 @@ QVector<Elemento> ArmarHoja1()
     h.Caja(QStringLiteral("F3"), QStringLiteral("COD. POSTAL:"), 10.0, 12.50, 14.0, 12.77, 12.54);
     h.Caja(QStringLiteral("F4"), QStringLiteral("PROVINCIA:"), 14.0, 12.50, kDerCaja, 12.77, 12.54);
     h.Caja(QStringLiteral("F5"), QStringLiteral("E-MAIL :"), kIzqCaja, 12.77, kDerCaja, 13.10, 12.81);
+    // The form's rows lie 0.26 to 0.28 cm apart here: a row's descenders
+    // meet the next row's accents, and no rule fits between them. The
+    // section's fields are captioned, not ruled.
+    for (int i = primeraDomicilio; i < h.e.size(); ++i)
+        if (h.e[i].tipo == Elemento::Caja) h.e[i].trazo = Elemento::SinTrazo;
 
     h.Marco(kIzq, 13.30, kDer, 20.25, QStringLiteral("6 - INFORMACION RELATIVA A LAS ACTIVIDADES"));
     const double y6[5] = {13.90, 14.24, 14.61, 14.98, 15.33};

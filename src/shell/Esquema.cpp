@@ -1,5 +1,6 @@
 #include "shell/Esquema.h"
 
+#include "platform/AccesoDatos.h"
 #include "platform/Entorno.h"
 #include "platform/FechaJet.h"
 #include "shell/Indices.h"
@@ -694,7 +695,7 @@ public:
     {
         char* msg = nullptr;
         if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &msg) == SQLITE_OK) return true;
-        error = QString::fromUtf8(msg ? msg : sqlite3_errmsg(db));
+        error = msg ? MotivoBase(sqlite3_extended_errcode(db), QString::fromUtf8(msg)) : MotivoBase(db);
         sqlite3_free(msg);
         return false;
     }
@@ -708,7 +709,7 @@ public:
                                 .arg(tabla, columnas.join(QStringLiteral("\", \"")), marcas.join(QStringLiteral(", ")));
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
-            error = QString::fromUtf8(sqlite3_errmsg(db));
+            error = MotivoBase(db);
             return false;
         }
         bool ok = true;
@@ -726,7 +727,7 @@ public:
                 }
             }
             if (sqlite3_step(st) != SQLITE_DONE) {
-                error = QString::fromUtf8(sqlite3_errmsg(db));
+                error = MotivoBase(db);
                 ok = false;
                 break;
             }
@@ -841,7 +842,7 @@ bool CrearBase(const QString& archivo, const QString& clave, QString* error)
         if (sqlite3_open_v2(archivo.toUtf8().constData(), &b.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
             SQLITE_OK) {
             motivo = QStringLiteral("No se pudo crear %1: %2")
-                         .arg(archivo, QString::fromUtf8(b.db ? sqlite3_errmsg(b.db) : "sin memoria"));
+                         .arg(archivo, b.db ? MotivoBase(b.db) : QStringLiteral("sin memoria"));
         } else {
             const QByteArray k = clave.toUtf8();
             ok = sqlite3_key(b.db, k.constData(), k.size()) == SQLITE_OK && b.Ejecutar("BEGIN TRANSACTION");

@@ -159,6 +159,7 @@ void Frm_PrintScreen::ImprimirPantalla()
     ocupado_ = true;
     FijarImagen(CapturaFormulario(activa));
     if (Dlg::MsgBox(QStringLiteral("Desea imprimir..."), Dlg::vbYesNo | Dlg::vbInformation) == Dlg::vbYes) {
+        ProponerArchivo(VSPrinter::Impresora(), NombreArchivoImpreso(QStringLiteral("Pantalla")));
         if (!Dlg::ElegirImpresora(VSPrinter::Impresora(), activa, false)) {
             Dlg::MsgBox(QStringLiteral("Operación cancelada por el usuario..."));
         } else {

@@ -3,8 +3,11 @@
 #include "platform/Dialogos.h"
 #include "platform/VSPrinter.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPrinter>
+#include <QRegularExpression>
 
 void MedidasHoja(double& anchoMm, double& altoMm)
 {
@@ -13,9 +16,30 @@ void MedidasHoja(double& anchoMm, double& altoMm)
     altoMm = hoja.height();
 }
 
-bool DialogoImpresora(QWidget* padre)
+QString NombreArchivoImpreso(const QString& formulario, const QString& periodo)
+{
+    QString nombre = formulario.trimmed();
+    if (!periodo.trimmed().isEmpty()) nombre += QLatin1Char('_') + periodo.trimmed();
+    static const QRegularExpression prohibidos(QStringLiteral("[\\\\/:*?\"<>|\\s.]+"));
+    nombre.replace(prohibidos, QStringLiteral("-"));
+    return nombre + QStringLiteral(".pdf");
+}
+
+void ProponerArchivo(QPrinter& impresora, const QString& archivo)
+{
+    if (archivo.isEmpty()) return;
+    // The dialog's proposal when it first turns to a file is built from the
+    // document's name; once a file was chosen, it proposes that file again:
+    // its folder stays, its name becomes this printout's.
+    impresora.setDocName(QFileInfo(archivo).completeBaseName());
+    const QString anterior = impresora.outputFileName();
+    if (!anterior.isEmpty()) impresora.setOutputFileName(QFileInfo(anterior).dir().filePath(archivo));
+}
+
+bool DialogoImpresora(QWidget* padre, const QString& archivo)
 {
     QPrinter& impresora = VSPrinter::Impresora();
+    ProponerArchivo(impresora, archivo);
     if (!Dlg::ElegirImpresora(impresora, padre)) {
         Dlg::MsgBox(QStringLiteral("Operación cancelada por el usuario..."));
         return false;

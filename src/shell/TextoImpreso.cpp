@@ -2,6 +2,7 @@
 
 #include "platform/VSPrinter.h"
 
+#include <QFontMetricsF>
 #include <QStringList>
 #include <algorithm>
 
@@ -96,7 +97,9 @@ double TamanoQueCabe(VSPrinter& vp, const QString& texto, double ancho, double t
 double PonerAjustado(VSPrinter& vp, const QString& texto, double ancho, double tamano, int modo)
 {
     if (texto.isEmpty()) return tamano;
-    const double x = vp.CurrentX();
+    const double x = vp.CurrentX(), y = vp.CurrentY();
+    vp.FontSize(tamano);
+    const double ascenso = QFontMetricsF(vp.FuenteActual()).ascent();
     // In mode 1 the text starts half its own width into the box.
     double t = TamanoQueCabe(vp, texto, modo == 1 ? ancho / 1.5 : ancho, tamano);
     QString impreso = texto;
@@ -112,7 +115,11 @@ double PonerAjustado(VSPrinter& vp, const QString& texto, double ancho, double t
     } else if (modo == 2) {
         vp.CurrentX(x + ancho - vp.TextWidth(impreso));
     }
+    // A smaller text stands on the line the page's size would have used, so
+    // that it keeps clear of the rules its row lies between.
+    vp.CurrentY(y + ascenso - QFontMetricsF(vp.FuenteActual()).ascent());
     vp.Text(impreso);
+    vp.CurrentY(y);
     return t;
 }
 

@@ -48,7 +48,8 @@ double TamanoQueCabe(VSPrinter& vp, const QString& texto, double ancho, double t
 // `ancho` twips: smaller down to kTamanoMinimo when it must, aligned as
 // AlineaString aligns (mode 1: moved right by half its width; mode 2: ending
 // at `ancho`); only a text that not even the smallest size holds loses its end
-// to "...". Returns the size used.
+// to "...". A smaller text keeps the baseline of the page's size, and the
+// print line stays where it was. Returns the size used.
 double PonerAjustado(VSPrinter& vp, const QString& texto, double ancho, double tamano, int modo = 0);
 
 // Prints `texto` from the current position within `ancho` twips: in one line

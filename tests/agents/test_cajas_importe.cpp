@@ -81,7 +81,8 @@ protected:
         f.Fecha(0)->setText(QStringLiteral("10/06/2004"));
     }
     // Base and rate typed into a register; the amount follows, all kept whole,
-    // and the save stores what the boxes show.
+    // the save stores what the boxes show, and the row found again by the
+    // search shows them as they were typed.
     template <class F, class E>
     void Registro(const QString& tabla, const QString& prefijo)
     {
@@ -111,6 +112,18 @@ protected:
                     EXPECT_EQ(g.toDouble(), v.guardado) << col << " " << v.tecleado;
                 }
             }
+            const qlonglong clave =
+                base->Crudo()
+                    .Valor(QStringLiteral("SELECT %1_ID FROM %2 ORDER BY rowid DESC LIMIT 1").arg(prefijo, tabla))
+                    .toLongLong();
+            f.ClearForm();
+            f.Cbox_Buscar->setEditText(QStringLiteral("PEREZ"));
+            f.Cmb_Buscar_Click();
+            f.Cbox_Buscar->setCurrentIndex(f.Cbox_Buscar->findData(clave));
+            f.Cbox_Buscar_Click();
+            EXPECT_EQ(f.Numero(100)->text(), QString::fromLatin1(v.mostrado)) << "reloaded " << tabla.toStdString();
+            EXPECT_EQ(f.Numero(101)->text(), QStringLiteral("100,0000")) << "reloaded";
+            EXPECT_EQ(f.Numero(102)->text(), QString::fromLatin1(v.mostrado)) << "reloaded " << tabla.toStdString();
         }
         // A rate shows its four decimals whatever its whole part.
         E e;

@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Importacion;
@@ -283,6 +284,66 @@ TEST_F(Importar, TheCollectionRegisterImportsTheSameWay)
     EXPECT_EQ(
         c.Contar(QStringLiteral("Form_AgentPercepcion"), QStringLiteral("AgPer_Contribuyente = 'CASA D´ARTE SRL'")), 1);
     EXPECT_EQ(c.Contar(QStringLiteral("Form_AgentPercepcion"), QStringLiteral("AgPer_Alicuota = 2.625")), 1);
+}
+
+// A base, rate or amount may carry a leading "-", as the register windows
+// store them (a negative base or rate gives a negative amount): in both
+// registers the rows are taken, checked against base x rate / 100 with their
+// signs, and stored with them.
+TEST_F(Importar, BothRegistersTakeNegativeBaseRateAndAmount)
+{
+    Estructura per;
+    ASSERT_TRUE(LeerEstructura(base->Datos(), QStringLiteral("Form_AgentPercepcion"), QStringLiteral("AgPer_ID"), per));
+    struct Caso {
+        const char *base, *tasa, *monto;
+        double b, t, m;
+        const char* celda; // the base as the preview shows it
+    };
+    const Caso casos[] = {{"-1000", "3", "-30", -1000, 3, -30, "-1.000,00"},
+                          {"1.000,00", "-3", "-30,00", 1000, -3, -30, "1.000,00"},
+                          {"-1000", "-3", "30", -1000, -3, 30, "-1.000,00"},
+                          {"-2.500,5", "1,5", "-37,51", -2500.5, 1.5, -37.51, "-2.500,50"}};
+    struct Registro {
+        const Estructura& e;
+        int campoBase; // base, rate and amount are this field and the two after it
+        std::function<QString(const QList<QPair<int, QString>>&)> linea;
+        const char *tabla, *prefijo, *monto;
+    };
+    for (const Registro& reg :
+         {Registro{ret, 21, LineaRetencion, "Form_AgentRetencion", "AgRet", "AgRet_Imp_Retenido"},
+          Registro{per, 19, LineaPercepcion, "Form_AgentPercepcion", "AgPer", "AgPer_Imp_Percibido"}}) {
+        QStringList lineas;
+        for (const Caso& c : casos) {
+            const QString l = reg.linea({{reg.campoBase, QString::fromLatin1(c.base)},
+                                         {reg.campoBase + 1, QString::fromLatin1(c.tasa)},
+                                         {reg.campoBase + 2, QString::fromLatin1(c.monto)}});
+            const Revision r = RevisarLinea(reg.e, l);
+            EXPECT_FALSE(r.rechazado) << reg.tabla << " " << c.base << " " << r.mensaje.toStdString();
+            EXPECT_FALSE(r.difiere) << reg.tabla << " " << c.base;
+            EXPECT_EQ(r.celdas.value(reg.campoBase - 1), QString::fromUtf8(c.celda)) << reg.tabla;
+            lineas << l;
+        }
+        Dlg::Guion guion;
+        guion.Boton(Dlg::vbOK).Boton(Dlg::vbYes).Boton(Dlg::vbOK);
+        const Resultado r = Correr(lineas, reg.e);
+        EXPECT_EQ(r.insertados, 4) << reg.tabla << " " << guion.Mensajes().join('|').toStdString();
+        EXPECT_EQ(r.rechazados, 0) << reg.tabla;
+        EXPECT_TRUE(r.guardado) << reg.tabla;
+        Recordset rs;
+        ASSERT_EQ(
+            base->Datos().AbrirConsulta(QStringLiteral("Select %1_BaseImp, %1_Alicuota, %2 From %3 Order by %1_ID")
+                                            .arg(QString::fromLatin1(reg.prefijo), QString::fromLatin1(reg.monto),
+                                                 QString::fromLatin1(reg.tabla)),
+                                        rs),
+            1);
+        for (const Caso& c : casos) {
+            ASSERT_FALSE(rs.Eof()) << reg.tabla;
+            EXPECT_DOUBLE_EQ(rs.Campo(0).toDouble(), c.b) << reg.tabla << " " << c.base;
+            EXPECT_DOUBLE_EQ(rs.Campo(1).toDouble(), c.t) << reg.tabla << " " << c.tasa;
+            EXPECT_DOUBLE_EQ(rs.Campo(2).toDouble(), c.m) << reg.tabla << " " << c.monto;
+            rs.MoveNext();
+        }
+    }
 }
 
 TEST_F(Importar, AUtf8FileIsReadAfterItsByteOrderMark)

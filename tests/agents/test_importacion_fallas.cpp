@@ -52,10 +52,10 @@ TEST_F(ImportarConFallas, ADatabaseFaultEndsTheImportWithNothingStored)
     };
     std::unique_ptr<BloqueoExterno> otro;
     const Caso casos[] = {
-        {"disco lleno", [&] { disco.FallarDespuesDe(5); }, [&] { disco.Desarmar(); }, "full"},
+        {"disco lleno", [&] { disco.FallarDespuesDe(5); }, [&] { disco.Desarmar(); }, "disco está lleno"},
         {"error de E/S", [&] { disco.FallarDespuesDe(5, DiscoConFallas::Falla::ErrorES); }, [&] { disco.Desarmar(); },
-         "I/O"},
-        {"bloqueo", [&] { otro = std::make_unique<BloqueoExterno>(base->Archivo()); }, [&] { otro.reset(); }, "locked"},
+         "entrada/salida"},
+        {"bloqueo", [&] { otro = std::make_unique<BloqueoExterno>(base->Archivo()); }, [&] { otro.reset(); }, "bloqueado"},
     };
     const QString ruta = archivo(1500);
     for (const Caso& c : casos) {
@@ -73,7 +73,7 @@ TEST_F(ImportarConFallas, ADatabaseFaultEndsTheImportWithNothingStored)
         ASSERT_EQ(m.size(), 1) << m.join(QStringLiteral(" | ")).toStdString();
         EXPECT_TRUE(m[0].startsWith(QStringLiteral("Error al acceder a la base de datos...\r\n")))
             << m[0].toStdString();
-        EXPECT_TRUE(m[0].contains(QLatin1String(c.causa))) << m[0].toStdString();
+        EXPECT_TRUE(m[0].contains(QString::fromUtf8(c.causa))) << m[0].toStdString();
         EXPECT_TRUE(m[0].endsWith(QStringLiteral("Ningún registro fue incorporado a la base...")));
     }
     // A full disk at the commit: the Yes incorporates nothing and says why.
@@ -89,7 +89,7 @@ TEST_F(ImportarConFallas, ADatabaseFaultEndsTheImportWithNothingStored)
     disco.Desarmar();
     EXPECT_FALSE(r.guardado);
     EXPECT_EQ(filas(), 0);
-    EXPECT_TRUE(guion.Mensajes().value(2).contains(QStringLiteral("full"))) << guion.Mensajes().value(2).toStdString();
+    EXPECT_TRUE(guion.Mensajes().value(2).contains(QStringLiteral("disco está lleno"))) << guion.Mensajes().value(2).toStdString();
     EXPECT_FALSE(guion.Mensajes().join(QString()).contains(QStringLiteral("Satisfactoriamente")));
 }
 
@@ -121,11 +121,12 @@ TEST_F(ImportarHostil, AmountsAndDatesFollowTheWindowsRules)
         bool valido;
     };
     const Caso casos[] = {
-        {21, "2.500,00", true},    {21, "2500", true},        {21, "2e3", false},       {21, "&H20", false},
-        {21, "(2500)", false},     {21, "-2500", false},      {21, "2.5000", false},    {21, "1234567890123", false},
-        {22, "1,5", true},         {22, "-1,5", true},        {22, "1e0", false},       {22, "1234567", false},
-        {23, "37,50", true},       {23, "37.50", false},      {17, "10/06/2004", true}, {17, "10/06/1899", false},
-        {17, "10/06/2100", false}, {17, "2004-06-10", false}, {17, "38148", false},     {20, "1/1/2099", true},
+        {21, "2.500,00", true},    {21, "2500", true},           {21, "2e3", false},        {21, "&H20", false},
+        {21, "(2500)", false},     {21, "-2500", true},          {21, "2500-", false},      {21, "--2500", false},
+        {21, "2.5000", false},     {21, "1234567890123", false}, {22, "1,5", true},         {22, "-1,5", true},
+        {22, "1e0", false},        {22, "1234567", false},       {23, "37,50", true},       {23, "-37,50", true},
+        {23, "37.50", false},      {17, "10/06/2004", true},     {17, "10/06/1899", false}, {17, "10/06/2100", false},
+        {17, "2004-06-10", false}, {17, "38148", false},         {20, "1/1/2099", true},
     };
     for (const Caso& c : casos) {
         const Revision r = RevisarLinea(ret, LineaRetencion({{c.campo, QString::fromUtf8(c.valor)}}), false);

@@ -215,7 +215,7 @@ TEST_F(Marcado, UnaLecturaFallidaNoEsNingunaYSinFilasNoHayMarca)
         EXPECT_FALSE(BuscarNumero(d, Julio()).has_value());
         QString error;
         EXPECT_FALSE(Marcar(d, Julio(), QStringLiteral("0000042"), QDate(2004, 8, 20), &error));
-        EXPECT_TRUE(error.contains(QStringLiteral("locked"))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("bloqueado"))) << error.toStdString();
     }
     EXPECT_EQ(BuscarNumero(d, Julio()), std::optional<QString>(QString()));
     // No payment of the period: the updates change nothing and nothing is done.

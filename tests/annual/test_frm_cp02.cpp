@@ -413,7 +413,7 @@ TEST_F(VentanaCP02, AnUnreadableDuplicateCheckOpensNothing)
             ASSERT_FALSE(guion.Mensajes().isEmpty());
             EXPECT_TRUE(guion.Ultima().texto.startsWith(QStringLiteral("Error al acceder a la base de datos...\r\n")))
                 << guion.Ultima().texto.toStdString();
-            EXPECT_TRUE(guion.Ultima().texto.contains(QStringLiteral("locked"))) << guion.Ultima().texto.toStdString();
+            EXPECT_TRUE(guion.Ultima().texto.contains(QStringLiteral("bloqueado"))) << guion.Ultima().texto.toStdString();
             EXPECT_FALSE(f.vsIndexTab1->isTabVisible(1));
             EXPECT_TRUE(f.CP02_ID->text().isEmpty() || f.CP02_ID->text() == QLatin1String("0"));
         }

@@ -316,6 +316,48 @@ TEST_F(ImprimirCP02, PrintingSavesDrawsTheNumberAndWritesTwoStampedLines)
     }));
 }
 
+// After a monthly return was printed to a file, the annual return's printer
+// dialog proposes a file of its own, in the same folder: printing there keeps
+// the monthly return's file as it was.
+TEST_F(ImprimirCP02, PrintingToAFileProposesTheReturnsOwnName)
+{
+    const QString carpeta = base->Carpeta() + QStringLiteral("/formularios");
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    const QString cp03 = carpeta + QStringLiteral("/cp03.pdf");
+    const QByteArray antes = "%PDF-1.4 la CP03 de marzo";
+    {
+        QFile f(cp03);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(antes);
+    }
+    QPrinter& impresora = VSPrinter::Impresora();
+    impresora.setOutputFormat(QPrinter::PdfFormat);
+    impresora.setOutputFileName(cp03);
+    impresora.setDocName(QStringLiteral("Formulario CP03"));
+
+    QString propuesto, nombreDocumento;
+    Dlg::Guion g;
+    g.Impresora([&](QPrinter& p) {
+        propuesto = p.outputFileName();
+        nombreDocumento = p.docName();
+        p.setPageSize(QPageSize(QPageSize::A4));
+        return true;
+    });
+    ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
+        Nueva(f);
+        f.Cmd_Imprimir->click();
+        ASSERT_EQ(f.VSPrinter1->PageCount(), 2) << g.Mensajes().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(propuesto, carpeta + QStringLiteral("/CP02_2004.pdf"));
+        EXPECT_EQ(nombreDocumento, QStringLiteral("CP02_2004"));
+        f.Cmd_PreviewPrint->click();
+    }));
+    EXPECT_TRUE(QFile::exists(carpeta + QStringLiteral("/CP02_2004.pdf")));
+    QFile f(cp03);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), antes);
+    impresora.setOutputFileName(QString());
+}
+
 TEST_F(ImprimirCP02, EachPrintDrawsItsNumberAndWritesItsFileUnlessTheDialogIsCancelled)
 {
     Dlg::Guion g;

@@ -19,6 +19,7 @@
 #include "support/Maquetacion.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -140,14 +141,15 @@ struct Dibujada {
     VSPrinter vp;
     int desde = 0;
     QVector<const ValorImpreso*> valores;
-    Dibujada(int hoja, const PaginasCP02::Pagina& p)
+    // `enCajas`: each value fitted into its box of the sheet, as the print does.
+    Dibujada(int hoja, const PaginasCP02::Pagina& p, bool enCajas = false)
     {
         vp.FijarResolucion(600);
         vp.StartDoc();
         HojasCP02::Dibujar(vp, hoja);
         desde = int(vp.Pagina(0).ops.size());
         for (const ValorImpreso& v : p.valores) {
-            HojaFormulario::Poner(vp, v);
+            HojaFormulario::Poner(vp, v, enCajas ? HojaFormulario::CajaDe(HojasCP02::Hoja(hoja), v.item) : nullptr);
             if (!v.texto.isEmpty()) valores << &v;
         }
         vp.EndDoc();
@@ -459,7 +461,7 @@ TEST(PaginasCP02, PagesWholeAndCleanWithOrdinaryValuesAndAtCapacity)
         Maquetacion::Capturar(vp, QStringLiteral("cp02_%1").arg(QString::fromLatin1(c.nombre)));
         const QStringList faltas = Maquetacion::Faltas(vp);
         EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
-        QStringList cortados;
+        QStringList cortados, menores;
         for (int h = 0; h < 2; ++h) {
             // The values are the page's last texts, in its order.
             std::vector<const OperacionPagina*> textos;
@@ -477,6 +479,14 @@ TEST(PaginasCP02, PagesWholeAndCleanWithOrdinaryValuesAndAtCapacity)
                                QPointF(caja->x2 * TwipsPorCm, caja->y2 * TwipsPorCm));
                 EXPECT_TRUE(Maquetacion::Dentro(*textos[desde + size_t(i)], r))
                     << valores[i]->item.toStdString() << " " << textos[desde + size_t(i)]->texto.toStdString();
+                // Smaller than the page's size only where the page's place cannot hold the value.
+                if (textos[desde + size_t(i)]->tamano < valores[i]->tamano) {
+                    const QString item = valores[i]->item;
+                    // One entry per column of the activity and month rows.
+                    menores << (item.contains(QRegularExpression(QStringLiteral("^[AM]\\d")))
+                                    ? item.left(1) + QLatin1Char('.') + item.section(QLatin1Char('.'), 1)
+                                    : item);
+                }
                 if (textos[desde + size_t(i)]->texto.endsWith(QLatin1String("..."))) {
                     const QString item = valores[i]->item;
                     cortados << item.section(QLatin1Char('.'), 1) + (item.startsWith(QLatin1Char('A')) ? "A" : "E");
@@ -490,6 +500,19 @@ TEST(PaginasCP02, PagesWholeAndCleanWithOrdinaryValuesAndAtCapacity)
         cortados.removeDuplicates();
         cortados.sort();
         EXPECT_EQ(cortados, c.nombre == std::string("ordinaria") ? QStringList() : QStringList({"1A", "1E", "2E"}));
+        menores.removeDuplicates();
+        menores.sort();
+        // What the page's places cannot hold at its sizes, as the README lists
+        // it: an activity code past 8 digits, the activity's name, an annual
+        // tax past 9.999.999,99, employees past 7 digits, the exemption's norm
+        // and number, the street, block, locality, telephone, province and
+        // VAT condition at their full widths, and the monthly totals but the
+        // base's past about ten million. Ordinary values, never.
+        const QStringList alLimite = {"A.0",  "A.1",  "A.5",  "A.6",  "E1.1", "E1.2", "E2.1",  "E2.2",  "E3.1",
+                                      "E3.2", "E4.1", "E4.2", "E5.1", "E5.2", "IVA",  "P1.13", "P1.14", "P1.15",
+                                      "P1.6", "P1.8", "TM.3", "TM.4", "TM.5", "TM.6", "TM.7",  "TM.8"};
+        EXPECT_EQ(menores, c.nombre == std::string("ordinaria") ? QStringList() : alLimite)
+            << menores.join(QLatin1Char(' ')).toStdString();
         const QStringList lineas =
             LineasArchivo(dir.path() + QStringLiteral("/Archivos/CP02_000000007.txt"), QStringLiteral("000000007"));
         ASSERT_EQ(lineas.size(), 2);
@@ -551,4 +574,93 @@ TEST(PaginasCP02, APageWithoutStampIsToldOnce)
         LineasArchivo(dir.path() + QStringLiteral("/Archivos/CP02_000000008.txt"), QStringLiteral("000000008")).size(),
         2);
     MiModulo::MiPath = anterior;
+}
+
+// The sheets' fixed captions in the font, size, weight and place of the
+// sheets' own tables: titles, rubric heads, totals, month names and footers.
+TEST(PaginasCP02, CaptionsInTheirFontSizeAndPlace)
+{
+    using R = Maquetacion::Rotulo;
+    auto cm = [](QVector<R> t) {
+        for (R& r : t) r.x *= TwipsPorCm, r.y *= TwipsPorCm;
+        return t;
+    };
+    const QVector<R> comunes = {
+        {"ZIRODOZO S/LOS INGRESOS BRUTOS", 0.8, 2.25, 9, true},
+        {"CP02", 0.8, 2.75, 16, true},
+        {"Declaración Jurada Anual", 0.8, 3.55, 7, false},
+        {"Sello Fechador", 9.9, 3.9, 6, false},
+        {"DECLARACION JURADA ANUAL DEL ZIRODOZO S/LOS INGRESOS BRUTOS", 0.8, 0, 8.5, true},
+    };
+    const QVector<R> hojas[2] = {
+        {{"Comprobante Nº", 13.2, 2.04, 6, false},
+         {"1 - DATOS GENERALES", 0.95, 5.62, 6.5, true},
+         {"2 - DETERMINACION DEL ZIRODOZO ANUAL POR ACTIVIDAD", 0.95, 8.92, 6.5, true},
+         {"TOTALES", 11.6, 19.2, 7, true},
+         {"3 - ANTICIPOS Y ZIRODOZO MINIMO", 0.95, 19.97, 6.5, true},
+         {"ENE", 1.1, PaginasCP02::kMesY, 7, true},
+         {"DIC", 1.1, PaginasCP02::kMesY + 11 * PaginasCP02::kMesPaso, 7, true},
+         {"TOTALES", 1.1, 25.27, 7, true},
+         {"Mancha", 5.9, 26.0, 6, false},
+         {"Página 1 de 2", 9.4, 28.7, 8, true}},
+        {{"Comprobante Nº", 13.2, 2.02, 6, false},
+         {"4 - DETERMINACION SALDO DECLARACION JURADA", 0.95, 5.77, 6.5, true},
+         {"5 - ACTIVIDADES EXENTAS", 0.95, 10.17, 6.5, true},
+         {"6 - Cantidad de Empleados al :", 1.0, 13.87, 8, true},
+         {"7 - Carácter respecto al I.V.A. :", 1.0, 15.18, 8, true},
+         {"DECLARACION JURADA", 0.95, 16.17, 6.5, true},
+         {"Mancha", 5.9, 22.1, 6, false},
+         {"CP02 - Página 2 de 2", 8.9, 28.7, 8, true}},
+    };
+    const double periodo[2] = {4.87, 4.88};
+    Ventanilla v;
+    for (int h = 1; h <= 2; ++h) {
+        QVector<R> tabla = comunes + hojas[h - 1];
+        tabla[4].y = periodo[h - 1] + 0.1;
+        const Dibujada d(h, h == 1 ? PaginasCP02::Hoja1(v.Fuente()) : PaginasCP02::Hoja2(v.Fuente()));
+        const QStringList distintos = Maquetacion::RotulosDistintos(d.vp.Pagina(0), cm(tabla));
+        EXPECT_TRUE(distintos.isEmpty()) << h << "\n" << distintos.join('\n').toStdString();
+    }
+}
+
+// Ordinary amounts of a return (two activities of 1.800.000,00 at 3 %, a
+// July of 1.800.000,00) and a base of 999.999.999,99 print at the page's
+// sizes (8, 7 and 10 points), ending where the page's boxes end.
+TEST(PaginasCP02, AmountsAtThePagesSizesAndPlaces)
+{
+    Ventanilla v;
+    for (int r = 0; r < 2; ++r) {
+        v.act.SetValue(r, ColCodigo, QStringLiteral("52311%1").arg(r));
+        v.act.SetValue(r, ColBase, 1800000.0);
+        v.act.SetValue(r, ColAlicuota, 3.0);
+        v.act.SetValue(r, ColZirodozo, 54000.0);
+    }
+    v.act.SetValue(2, ColBase, 999999999.99);
+    v.act.SetValue(2, ColZirodozo, 9999999.99);
+    const double julio[] = {1800000.0, 54000.0, 1500.0, 54000.0, 1234.56, 52765.44, 52765.44};
+    for (int c = ColBaseMes; c <= ColDepositos; ++c) v.mes.SetValue(6, c, julio[c - ColBaseMes]);
+    v.pie1 = {{ColBase, "3.600.000,00"}, {ColZirodozo, "108.000,00"}};
+    const char* pies[] = {"1.800.000,00", "54.000,00", "1.500,00", "54.000,00", "1.234,56", "52.765,44", "52.765,44"};
+    for (int c = ColBaseMes; c <= ColDepositos; ++c) v.pie2[c] = QString::fromLatin1(pies[c - ColBaseMes]);
+    const PaginasCP02::Pagina p = PaginasCP02::Hoja1(v.Fuente());
+    const Dibujada d(1, p, true);
+    Maquetacion::Capturar(d.vp, QStringLiteral("cp02_cifras"));
+    const QStringList faltas = Maquetacion::Faltas(d.vp);
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
+    int importes = 0;
+    for (int i = 0; i < d.valores.size(); ++i) {
+        const ValorImpreso& val = *d.valores[i];
+        if (val.modo != 2 || val.item.startsWith(QLatin1String("P1"))) continue;
+        const OperacionPagina& o = d.Op(i);
+        EXPECT_EQ(o.tamano, val.tamano) << val.item.toStdString() << " " << o.texto.toStdString();
+        EXPECT_NEAR(Cm(o.rect.right()), val.x + val.caja, 0.001) << val.item.toStdString();
+        EXPECT_NEAR(o.rect.top(), val.y * TwipsPorCm, 1) << val.item.toStdString();
+        EXPECT_FALSE(o.texto.endsWith(QLatin1String("..."))) << val.item.toStdString();
+        ++importes;
+    }
+    // Two activities (employees, base, rate, tax), the third's base and tax,
+    // the two totals, July, the fixture's March balance, the monthly totals.
+    EXPECT_EQ(importes, 2 * 4 + 2 + 2 + 7 + 1 + 7);
+    EXPECT_EQ(d.DeItem(QStringLiteral("A2.3"))->texto, QStringLiteral("999.999.999,99"));
+    EXPECT_EQ(d.DeItem(QStringLiteral("TA.3"))->texto, QStringLiteral("3.600.000,00"));
 }

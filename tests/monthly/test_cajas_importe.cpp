@@ -5,6 +5,8 @@
 #include "helper_mensual.h"
 #include "monthly/Frm_Registraciones.h"
 #include "monthly/Frm_SID3.h"
+#include "platform/Grilla.h"
+#include "platform/GrillaEnlazada.h"
 #include "monthly/ModuloMensual.h"
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
@@ -26,7 +28,9 @@
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
+#include <vector>
 #include <ostream>
 
 QT_BEGIN_NAMESPACE
@@ -88,6 +92,16 @@ TEST_F(CajasMensual, ARegisterAmountIsKeptToTheCent)
             << v.tecleado;
     }
     EXPECT_EQ(f.Lab_MontoTotal->text(), "1.019.999.999,99");
+    // A row chosen in the list shows its amount as it was typed.
+    QStringList elegidos, tecleados;
+    for (int fila = 2; fila >= 0; --fila) { // away from the row the list stands on
+        f.TDBGrid1->SetBookmark(fila);
+        elegidos << f.Monto->text();
+        tecleados << QString::fromLatin1(Tecleo::kImportes[fila].mostrado);
+    }
+    elegidos.sort();
+    tecleados.sort();
+    EXPECT_EQ(elegidos, tecleados);
     EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join('|').toStdString();
 }
 
@@ -126,6 +140,85 @@ TEST_F(CajasMensual, TheDistributionAndTheDepositKeepEveryCent)
     EXPECT_EQ(c.Valor(QStringLiteral("SELECT Sid_Gravado") + fila).toDouble(), 1234567890.12);
     EXPECT_EQ(c.Valor(QStringLiteral("SELECT Sid_TasaCero") + fila).toDouble(), 23456789.12);
     EXPECT_EQ(c.Valor(QStringLiteral("SELECT Sid_Importe_Pagado") + fila).toDouble(), 10000000.01);
+}
+
+// Every amount box and column of the return shows its value formatted as an
+// amount (the exemption as the flag it is) whether it was typed, loaded with a
+// stored return, or loaded again after "Guardar".
+TEST_F(CajasMensual, AmountsShowTheirFormatTypedLoadedAndSaved)
+{
+    AccesoDatos& d = base->Datos();
+    Entorno::FijarHoy(QDate(2003, 11, 20));
+    const qlonglong sid = Mensual::Retorno(d, cp01, 10, 2003, QDate(2003, 11, 17), QDate(2003, 11, 17));
+    Mensual::LineaRetorno(d, sid, QStringLiteral("100001"), QStringLiteral("Com1:ALMACEN"), 12251180.33, 3);
+    ASSERT_EQ(d.Ejecutar(QStringLiteral("INSERT INTO Form_Sid3_Act (Sid_ID, SidAct_Codigo, SidAct_Denominacion, "
+                                        "SidAct_Exento, SidAct_NumEmp, SidAct_BaseMinimo, SidAct_Alicuota, "
+                                        "SidAct_BaseImp, SidAct_Zirodozo) VALUES (?, '100002', 'Com1:BAZAR', 1, 1, "
+                                        "0, 3, 5000, 0)"),
+                         QStringLiteral("OK"), {sid}),
+              QStringLiteral("OK"));
+    // As a save of the window stores them.
+    ASSERT_EQ(d.Ejecutar(QStringLiteral("Update Form_Sid3 Set Sid_Gravado = 12251180.33, Sid_Excento = 5000, "
+                                        "Sid_No_Gravado = 0, Sid_TasaCero = 0, Sid_SubTotal_Tesca = 367535.41, "
+                                        "Sid_Retenciones = 2834.96, Sid_Retencion_NumReg = 2, Sid_Percepciones = 0, "
+                                        "Sid_Otros = 0, Sid_Compensaciones = 0, Sid_Saldo_Contrib = 2834.96, "
+                                        "Sid_Saldo_Tesca = 364700.45, Sid_Interes = 0, "
+                                        "Sid_Total_Depositar = 364700.45, Sid_Importe_Pagado = 1500 "
+                                        "Where Sid_ID = ?"),
+                         QStringLiteral("OK"), {sid}),
+              QStringLiteral("OK"));
+    Dlg::Guion guion;
+    Frm_SID3 f(EntradaSid3{cmd, QStringLiteral("  PEREZ JUAN")});
+    f.CP01_ID->setText(QString::number(cp01));
+    f.show();
+    f.activateWindow();
+    Tecleo::Eventos();
+    ASSERT_EQ(f.Sid_ID->text(), QString::number(sid));
+
+    struct Caja {
+        const char* nombre;
+        std::function<QString()> texto;
+        QString esperado;
+    };
+    std::vector<Caja> cajas = {
+        {"Gravado", [&] { return f.Gravado->text(); }, "12.251.180,33"},
+        {"Exento", [&] { return f.Exento->text(); }, "5.000,00"},
+        {"NoGravado", [&] { return f.NoGravado->text(); }, "0,00"},
+        {"Max_ImpMin", [&] { return f.Max_ImpMin->text(); }, "367.535,41"},
+        {"Contrib(0) Retenciones", [&] { return f.Contrib(0)->text(); }, "2.834,96"},
+        {"Alias(1)", [&] { return f.Alias(1)->text(); }, "2.834,96"},
+        {"Alias(2)", [&] { return f.Alias(2)->text(); }, "364.700,45"},
+        {"Saldo_Tesca", [&] { return f.Saldo_Tesca->text(); }, "364.700,45"},
+        {"Interes", [&] { return f.Interes->text(); }, "0,00"},
+        {"TotalContrib", [&] { return f.TotalContrib->text(); }, "364.700,45"},
+        {"ImporteDepositado", [&] { return f.ImporteDepositado->text(); }, "1.500,00"},
+        {"grid Exento, taxed", [&] { return f.TDBGrid1->TextoCelda(0, 2); }, "0"},
+        {"grid Exento, exempt", [&] { return f.TDBGrid1->TextoCelda(1, 2); }, "1"},
+        {"grid Base Imp.", [&] { return f.TDBGrid1->TextoCelda(0, 6); }, "12.251.180,33"},
+        {"grid Zirodozo", [&] { return f.TDBGrid1->TextoCelda(0, 7); }, "367.535,41"},
+    };
+    auto mirar = [&](const char* cuando) {
+        for (const Caja& c : cajas) EXPECT_EQ(c.texto(), c.esperado) << cuando << ": " << c.nombre;
+    };
+    auto esperar = [&](const char* nombre, const QString& texto) {
+        for (Caja& c : cajas)
+            if (qstrcmp(c.nombre, nombre) == 0) c.esperado = texto;
+    };
+    mirar("loaded");
+
+    Teclear(f.NoGravado, QStringLiteral("1234,5"));
+    esperar("NoGravado", "1.234,50");
+    f.vsIndexTab1->setCurrentIndex(2);
+    Tecleo::Eventos();
+    Teclear(f.ImporteDepositado, QStringLiteral("364700,45"));
+    esperar("ImporteDepositado", "364.700,45");
+    mirar("typed");
+
+    f.Cmd_Guardar->click();
+    Tecleo::Eventos();
+    ASSERT_EQ(f.Sid_ID->text(), QString::number(sid));
+    mirar("saved");
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join('|').toStdString();
 }
 
 } // namespace

@@ -191,7 +191,8 @@ TEST_F(VentanaFechas, AFailedIndexQueryLeavesInterestAndTotal)
 
 // Typed dates are read by the regional conversion; what it cannot read, or has no index,
 // empties the box with one message and keeps the focus there: the window and
-// its unsaved typing stay.
+// its unsaved typing stay. The interest and the total worked out from the
+// refused date go with it, and come back with the next date.
 TEST_F(VentanaFechas, AnUnreadableOrIndexlessDateKeepsTheWindowAndTheFocus)
 {
     Dlg::Guion guion;
@@ -214,15 +215,33 @@ TEST_F(VentanaFechas, AnUnreadableOrIndexlessDateKeepsTheWindowAndTheFocus)
     EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral("|")).toStdString();
 
     // The box takes what reads as a date by the regional conversion: digits
-    // run together are no date here.
-    for (const char* malo : {"28112003", "2811"}) {
+    // run together are no date here. The figures worked out from the refused
+    // date go with it.
+    for (const char* malo : {"2811200", "28112003", "2811"}) {
         guion.Olvidar();
         teclear(f->FechaPago, malo);
         EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("El formato para la fecha es: 20/11/2003")}) << malo;
         EXPECT_EQ(f->FechaPago->text(), QString());
+        EXPECT_EQ(f->Interes->text(), QString());
+        EXPECT_EQ(f->TotalContrib->text(), QString());
         EXPECT_EQ(QApplication::focusWidget(), f->FechaPago);
     }
     EXPECT_TRUE(f->isVisible());
+    teclear(f->FechaPago, "28/11/2003");
+    EXPECT_EQ(f->Interes->text(), QStringLiteral("26,00"));
+    EXPECT_EQ(f->TotalContrib->text(), QStringLiteral("2.026,00"));
+
+    // An unreadable due date, the same.
+    guion.Olvidar();
+    teclear(f->FechaVto, "1711200");
+    EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("El formato para la fecha es: 20/11/2003")});
+    EXPECT_EQ(f->FechaVto->text(), QString());
+    EXPECT_EQ(f->Interes->text(), QString());
+    EXPECT_EQ(f->TotalContrib->text(), QString());
+    teclear(f->FechaVto, "17/11/2003");
+    EXPECT_EQ(f->FechaVto->text(), QStringLiteral("17/11/2003"));
+    f->CalculaInteres();
+    EXPECT_EQ(f->TotalContrib->text(), QStringLiteral("2.026,00"));
 
     // The due date's index is missing: one message, the date emptied and the
     // focus there, in place of closing the window.
@@ -236,6 +255,8 @@ TEST_F(VentanaFechas, AnUnreadableOrIndexlessDateKeepsTheWindowAndTheFocus)
         guion.Mensajes()[0].startsWith(QStringLiteral("Ud. está tratando de ingresar una fecha de vencimiento")));
     EXPECT_EQ(f->FechaVto->text(), QString());
     EXPECT_EQ(f->FechaPago->text(), QStringLiteral("28/11/2003"));
+    EXPECT_EQ(f->Interes->text(), QString());
+    EXPECT_EQ(f->TotalContrib->text(), QString());
     EXPECT_EQ(QApplication::focusWidget(), f->FechaVto);
 }
 
@@ -254,6 +275,20 @@ TEST_F(VentanaFechas, ARectificativaKeepsItsTypedInterestWhenLoaded)
     EXPECT_FALSE(f->Interes->isReadOnly());
     EXPECT_EQ(f->Interes->text(), QStringLiteral("7,50"));
     f->CalculaInteres();
+    EXPECT_EQ(f->TotalContrib->text(), QStringLiteral("2.007,50"));
+    // Its interest and total owe nothing to the dates: a refused date leaves them.
+    f->vsIndexTab1->setCurrentIndex(2);
+    f->activateWindow();
+    QTest::qWait(10);
+    f->FechaPago->setFocus();
+    QTest::qWait(5);
+    f->FechaPago->selectAll();
+    QTest::keyClicks(f->FechaPago, QStringLiteral("2811200"));
+    QTest::keyClick(f->FechaPago, Qt::Key_Tab);
+    QTest::qWait(20);
+    EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("El formato para la fecha es: 20/11/2003")});
+    EXPECT_EQ(f->FechaPago->text(), QString());
+    EXPECT_EQ(f->Interes->text(), QStringLiteral("7,50"));
     EXPECT_EQ(f->TotalContrib->text(), QStringLiteral("2.007,50"));
 }
 

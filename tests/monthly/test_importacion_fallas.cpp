@@ -78,9 +78,9 @@ TEST_F(ImportacionConFallas, ADiskFaultEndsTheRunStoresNothingAndNamesTheCause)
         const char* causa;
     };
     const Caso casos[] = {
-        {DiscoConFallas::Falla::DiscoLleno, 5, 3000, "full"}, // during the run
-        {DiscoConFallas::Falla::ErrorES, 5, 3000, "I/O"}, // the database undoes the run itself
-        {DiscoConFallas::Falla::DiscoLleno, 0, 3, "full"}, // at the commit
+        {DiscoConFallas::Falla::DiscoLleno, 5, 3000, "disco está lleno"}, // during the run
+        {DiscoConFallas::Falla::ErrorES, 5, 3000, "entrada/salida"}, // the database undoes the run itself
+        {DiscoConFallas::Falla::DiscoLleno, 0, 3, "disco está lleno"}, // at the commit
     };
     for (const Caso& c : casos) {
         muchas(c.lineas);
@@ -98,7 +98,7 @@ TEST_F(ImportacionConFallas, ADiskFaultEndsTheRunStoresNothingAndNamesTheCause)
         ASSERT_FALSE(m.isEmpty());
         EXPECT_TRUE(m[0].startsWith(QStringLiteral("Error al acceder a la base de datos...\r\n")))
             << m[0].toStdString();
-        EXPECT_TRUE(m[0].contains(QLatin1String(c.causa))) << m[0].toStdString();
+        EXPECT_TRUE(m[0].contains(QString::fromUtf8(c.causa))) << m[0].toStdString();
         EXPECT_FALSE(m.join(QString()).contains(QStringLiteral("satisfactoriamente")));
     }
     // The disk works again: the same file goes in whole.
@@ -117,7 +117,7 @@ TEST_F(ImportacionConFallas, ALockHeldByAnotherProgramStoresNothing)
     otro.Soltar();
     EXPECT_EQ(preguntas, 0);
     EXPECT_FALSE(r.confirmado);
-    EXPECT_TRUE(r.errorBase.contains(QStringLiteral("locked"))) << r.errorBase.toStdString();
+    EXPECT_TRUE(r.errorBase.contains(QStringLiteral("bloqueado"))) << r.errorBase.toStdString();
     EXPECT_EQ(filas(), 0);
 }
 
@@ -138,7 +138,7 @@ TEST_F(ImportacionConFallas, ThePanelSaysWhyAndListsTheLine)
     disco.Desarmar();
     const QStringList m = guion.Mensajes();
     ASSERT_EQ(m.size(), 2) << m.join(QStringLiteral(" | ")).toStdString();
-    EXPECT_TRUE(m[0].startsWith(QStringLiteral("Error al acceder a la base de datos...\r\ndatabase or disk is full")))
+    EXPECT_TRUE(m[0].startsWith(QStringLiteral("Error al acceder a la base de datos...\r\nEl disco está lleno: no hay lugar para guardar los datos")))
         << m[0].toStdString();
     EXPECT_EQ(m[1], QStringLiteral("0 registros ingresados...\r\nTransferencia cancelada..."));
     ASSERT_GE(f.vsImport->Lst_Rechazos->count(), 1);

@@ -11,6 +11,7 @@
 #include "platform/Utilidades.h"
 #include "platform/VSPrinter.h"
 #include "platform/VistaImpresion.h"
+#include "shell/Formularios.h"
 #include "shell/MiModulo.h"
 #include "support/BaseTemporal.h"
 #include "support/Captura.h"
@@ -30,6 +31,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <functional>
 
 using namespace ImpresionSid3;
 
@@ -188,6 +190,59 @@ TEST(RegistroSid3, AValueThatDoesNotFitOrABadDateGivesNoRecord)
     Valores v = Anticipo();
     v.gravado = 9999999.99;
     EXPECT_EQ(Registro(v).size(), kLargoRegistro);
+}
+
+// The refusal names what the user can change: the field as the window labels
+// it, its activity, and the largest value the form holds there.
+TEST(RegistroSid3, TheRefusalNamesTheFieldItsActivityAndTheLargestValue)
+{
+    struct Caso {
+        std::function<void(Valores&)> cambio;
+        const char* motivo;
+    };
+    const Caso casos[] = {
+        // The line's base passes its field and the income total: the line is named.
+        {[](Valores& v) {
+             v.lineas[1].base = "12.251.180,33";
+             v.gravado = 12254180.33;
+         },
+         "El valor de \"Base Imp.\" de la actividad 22222 KIOSCO no cabe en el formulario, que admite hasta "
+         "9.999.999,99 (casilla 32)."},
+        {[](Valores& v) { v.lineas[0].impuesto = "1.000.000,00"; },
+         "El valor de \"Zirodozo\" de la actividad 11111 VENTA DE ROPA no cabe en el formulario, que admite hasta "
+         "999.999,99 (casilla 51)."},
+        {[](Valores& v) {
+             v.agrupadas = true;
+             v.lineas[0].base = "10.000.000,00";
+         },
+         "El valor de \"Base Imp.\" de las actividades de alícuota 3,00 no cabe en el formulario, que admite hasta "
+         "9.999.999,99 (casilla 31)."},
+        {[](Valores& v) { v.gravado = 10000000; },
+         "El valor de \"Grav/No Exento\" no cabe en el formulario, que admite hasta 9.999.999,99 (casilla 73)."},
+        // Each part fits, their sum does not.
+        {[](Valores& v) {
+             v.gravado = 6000000;
+             v.exento = 6000000;
+         },
+         "El valor de la suma de \"Grav/No Exento\", \"No Gravados\" y \"Exentos\" no cabe en el formulario, "
+         "que admite hasta 9.999.999,99 (casilla 08)."},
+        {[](Valores& v) { v.cantidad[2] = "100000"; },
+         "El valor de la cantidad de Otros Pagos no cabe en el formulario, que admite hasta 99999 (casilla 79)."},
+        {[](Valores& v) { v.interes = "10.000.000,00"; },
+         "El valor de \"Interés\" no cabe en el formulario, que admite hasta 9.999.999,99 (casilla 68)."},
+        {[](Valores& v) { v.favorContrib = "10.000.000,00"; },
+         "El valor del \"Saldo Resultante\" a favor del contribuyente no cabe en el formulario, que admite hasta "
+         "9.999.999,99 (casilla 67)."},
+        {[](Valores& v) { v.fechaPago = ""; }, "El valor de \"Fecha Pago\" no es una fecha válida (casilla 80)."},
+        {[](Valores& v) { v.ingBrut = "901-123456-0789"; },
+         "El valor de \"Ingresos Brutos\" no cabe en el formulario, que admite hasta 11 cifras (casilla 01)."},
+    };
+    for (const Caso& c : casos) {
+        Valores v = Anticipo();
+        c.cambio(v);
+        EXPECT_EQ(MotivoRechazo(v), QString::fromUtf8(c.motivo));
+    }
+    EXPECT_EQ(MotivoRechazo(Anticipo()), QString());
 }
 
 TEST(RegistroSid3, StripBoxes)
@@ -492,20 +547,38 @@ TEST_F(ImpresionVentana, PageTexts)
     EXPECT_GE(t.indexOf("Firma del Contribuyente" + QString(27, QLatin1Char('_'))), 0);
 }
 
-TEST_F(ImpresionVentana, ATooLargeIncomeStopsThePrinting)
+// A value larger than the form's field is stored, and refused at print with
+// the field as the window labels it (a line's with its activity) and the
+// largest value the form holds there; nothing is drawn or written.
+TEST_F(ImpresionVentana, ATooLargeValueStopsThePrintingAndNamesItsField)
 {
-    Dlg::Guion guion;
-    abrir();
-    f->Gravado->setText("10.000.000,00");
-    Entorno::FijarRnd([] { return 0.25; });
-    f->ImporteDepositado->setText(f->TotalContrib->text());
-    f->Cmd_Imprimir_Click();
-    bool dicho = false;
-    for (const QString& m : guion.Mensajes())
-        if (m.startsWith("El valor de la casilla 08 no cabe")) dicho = true;
-    EXPECT_TRUE(dicho) << guion.Mensajes().join("|").toStdString();
-    EXPECT_TRUE(archivos().isEmpty());
-    EXPECT_EQ(vp().PageCount(), 0);
+    const qlonglong otro = Mensual::Retorno(base->Datos(), cp01, 9, 2003, QDate(2003, 10, 15), QDate(2003, 11, 20));
+    Mensual::LineaRetorno(base->Datos(), otro, "11111", "Com1:VENTA DE ROPA", 12251180.33, 3);
+    struct Caso {
+        qlonglong retorno;
+        const char* gravado; // typed over the loaded one, or nullptr
+        const char* motivo;
+    };
+    for (const Caso& c :
+         {Caso{sid, "10.000.000,00",
+               "El valor de \"Grav/No Exento\" no cabe en el formulario, que admite hasta 9.999.999,99 (casilla 73)."},
+          Caso{otro, nullptr,
+               "El valor de \"Base Imp.\" de la actividad 11111 VENTA DE ROPA no cabe en el formulario, que admite "
+               "hasta 9.999.999,99 (casilla 31)."}}) {
+        Dlg::Guion guion;
+        abrir();
+        for (int i = 0; i < f->Lst_Periodos->count(); ++i)
+            if (f->Lst_Periodos->item(i)->data(Qt::UserRole).toLongLong() == c.retorno)
+                f->Lst_Periodos->setCurrentRow(i);
+        ASSERT_EQ(f->Sid_ID->text(), QString::number(c.retorno));
+        if (c.gravado) f->Gravado->setText(QString::fromUtf8(c.gravado));
+        imprimir(guion);
+        EXPECT_TRUE(guion.Mensajes().contains(QString::fromUtf8(c.motivo) +
+                                              "\r\nCorrija la declaración; no se imprimió ni se generó el archivo..."))
+            << guion.Mensajes().join("|").toStdString();
+        EXPECT_TRUE(archivos().isEmpty());
+        EXPECT_EQ(vp().PageCount(), 0);
+    }
 }
 
 TEST_F(ImpresionVentana, SevenLinesAreGroupedByRate)
@@ -717,12 +790,7 @@ TEST_F(ImpresionVentana, PageAndAnnexWholeAndCleanWithOrdinaryValuesAndAtCapacit
         abrir();
         imprimir(guion);
         ASSERT_GE(vp().PageCount(), 2) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
-        if (const char* c = getenv("ORMELA_CAPTURAS")) {
-            vp().ExportarPdf(base->Carpeta() + "/cp03.pdf", 600);
-            for (int p = 1; p <= vp().PageCount(); ++p)
-                RenderizarPdf(base->Carpeta() + "/cp03.pdf", 100, p)
-                    .save(QStringLiteral("%1/cp03_%2_%3.png").arg(QString::fromLocal8Bit(c), caso).arg(p));
-        }
+        Maquetacion::Capturar(vp(), QStringLiteral("cp03_%1").arg(QLatin1String(caso)));
         const QStringList faltas = Maquetacion::Faltas(vp());
         EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
         // Every amount of every page with the regional grouping ("3.860,31", never "3860,31").
@@ -739,6 +807,160 @@ TEST_F(ImpresionVentana, PageAndAnnexWholeAndCleanWithOrdinaryValuesAndAtCapacit
         EXPECT_EQ(cortados.size(), QLatin1String(caso) == QLatin1String("al_limite") ? 6 : 0)
             << cortados.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(cortados.filter(QStringLiteral("page 1: WWWWW")).size() == cortados.size());
+        // Every other value at the form's size: only the denominations are drawn smaller.
+        Valores v = f->ValoresImpresion();
+        QStringList menores;
+        for (const ValorImpreso& p : ValoresPagina(v)) {
+            if (p.valor.isEmpty()) continue;
+            for (const OperacionPagina& t : vp().Pagina(0).ops)
+                if (t.tipo == OperacionPagina::Texto && t.tamano < p.tamano &&
+                    (t.texto == p.valor || (t.texto.endsWith("...") && p.valor.startsWith(t.texto.chopped(3)))) &&
+                    t.rect.top() - (p.y + 6) * TwipsPorMm > -1 && t.rect.top() - (p.y + 6) * TwipsPorMm < 40)
+                    menores << QStringLiteral("%1,%2").arg(p.x).arg(p.y);
+        }
+        menores.removeDuplicates();
+        EXPECT_EQ(menores,
+                  QLatin1String(caso) == QLatin1String("al_limite")
+                      ? QStringList({"24,79", "24,82", "24,85", "24,88", "24,91", "24,94"})
+                      : QStringList())
+            << menores.join(' ').toStdString();
         f.reset();
     }
+}
+
+namespace {
+
+// The form's fixed captions of the return page, in millimetres of the page's
+// drawing origin (12 mm, 10 mm), and of the annex heading, in centimetres.
+QVector<Maquetacion::Rotulo> RotulosPagina()
+{
+    struct R {
+        QString t;
+        double x, y, tamano;
+        bool negrita;
+    };
+    const QStringList lineas = Formularios::LineasEncabezado();
+    const QString u(1, QLatin1Char('_'));
+    const QVector<R> tabla = {
+        {lineas[0], 18, 20, 8, true},
+        {lineas[1], 14, 23, 8, true},
+        {lineas[2], 6, 26, 8, true},
+        {"TESCA", 11, 29, 8, true},
+        {"PROVINCIA DEL VALDORA", 17, 32, 8, true},
+        {"Sello y Firma del Cajero", 74, 29, 9, true},
+        {"Comprobante Nº", 117, 10, 10, true},
+        {"ZIRODOZO S/ LOS INGRESOS BRUTOS", 117, 19, 10, true},
+        {"Formulario", 138, 23, 12, true},
+        {"CP03/00", 133, 26, 24, true},
+        {"DECLARACION  JURADA  DE  ANTICIPO  MENSUAL  I.S.I.B.", 35, 39, 12, true},
+        {"DATOS  REFERENCIALES  DEL  CONTRIBUYENTE", 5, 47, 10, true},
+        {"Apellido y Nombre / Razón Social :", 5, 52, 10, true},
+        {"C.U.I.T.:", 5, 56, 10, true},
+        {"Nº de I.S.I.B.:", 70, 56, 10, true},
+        {"Trámite:", 117, 56, 10, true},
+        {"Período:", 5, 60, 10, true},
+        {"Fecha de Vencimiento:", 85, 60, 10, true},
+        {"LIQUIDACION  DEL  ZIRODOZO", 5, 67, 10, true},
+        {"  Actividad" + QString(26, ' ') + "Denominación de la Actividad" + QString(37, ' ') +
+             "Alicuota  Base Imp.   Zirodozo",
+         3, 71, 10, true},
+        {"DETERMINACION  DEL  SALDO  DEL  ZIRODOZO  A  INGRESAR", 5, 104, 10, true},
+        {QString(27, ' ') + "C o n c e p t o" + QString(52, ' ') + "Cantidad       A Favor Contrib.    A Favor Tesca",
+         5, 109, 10, true},
+        {"DETERMINACION  DEL  IMPORTE  A  INGRESAR", 5, 138, 10, true},
+        {"FORMA DE PAGO", 95, 138, 10, true},
+        {"Efectivo", 95, 143, 10, false},
+        {"Cheque           N°" + QString(16, '_'), 124, 143, 10, false},
+        {"C/ Banco" + QString(37, '_'), 95, 147, 10, false},
+        {"Sucursal " + QString(37, '_'), 95, 151.5, 10, false},
+        {"Anticipo del Período", 5, 113, 8, false},
+        {"Retenciones", 5, 116, 8, false},
+        {"Percepciones", 5, 119, 8, false},
+        {"Compensaciones", 5, 122, 8, false},
+        {"Otros Pagos a Cuenta", 5, 124.8, 8, false},
+        {"SUBTOTALES", 5, 128.5, 8, false},
+        {"SALDO RESULTANTE", 5, 132, 8, false},
+        {"Total de Ingresos Gravados", 5, 92.7, 8, false},
+        {"Total de Ingresos No Gravados", 5, 95.7, 8, false},
+        {"Total de Ingresos Exentos", 5, 98.7, 8, false},
+        {"Total Zirodozo", 121, 95.7, 8, false},
+        {"Mínimo Computable", 121, 98.7, 8, false},
+        {"Saldo Resultante a Favor Tesca:", 5, 143, 8, false},
+        {"Interés por Mora:", 5, 147, 8, false},
+        {"TOTAL A DEPOSITAR:", 5, 152, 8, false},
+        {"Fecha de Pago:", 5, 159, 8, false},
+        {"Importe Depositado:", 105, 159, 8, false},
+        {"Son Pesos:", 5, 165, 10, false},
+        {"Declaro que los datos consignados en éste formulario son correctos y completos y que he confeccionado "
+         "la presen-",
+         5, 172, 9, false},
+        {"te, utilizando el programa aplicativo entregado y aprobado por la Tesca, sin omitir ni falsear dato alguno "
+         "que deba",
+         5, 175, 9, false},
+        {"contener, siendo fiel expresión de la verdad.-", 5, 178, 9, false},
+    };
+    QVector<Maquetacion::Rotulo> r;
+    for (const R& e : tabla) r.append({e.t, (e.x + 12) * TwipsPorMm, (e.y + 10) * TwipsPorMm, e.tamano, e.negrita});
+    return r;
+}
+
+QVector<Maquetacion::Rotulo> RotulosAnexo()
+{
+    const QStringList lineas = Formularios::LineasEncabezado();
+    QVector<Maquetacion::Rotulo> r = {
+        {lineas[0], 3.0, 3.0, 8, true},
+        {lineas[1], 2.6, 3.3, 8, true},
+        {lineas[2], 1.8, 3.6, 8, true},
+        {"TESCA", 2.3, 3.9, 8, true},
+        {"PROVINCIA DEL VALDORA", 2.9, 4.2, 8, true},
+        {"Sello y Firma del Cajero", 8.6, 3.9, 9, true},
+        {"Comprobante Nº", 12.9, 2.0, 10, true},
+        {"ZIRODOZO S/ LOS INGRESOS BRUTOS", 12.9, 2.9, 10, true},
+        {"ANEXO", 15.4, 3.3, 12, true},
+        {"CP03/00", 14.5, 3.6, 24, true},
+    };
+    for (Maquetacion::Rotulo& e : r) e.x *= TwipsPorCm, e.y *= TwipsPorCm;
+    return r;
+}
+
+} // namespace
+
+// Every fixed caption of the return page and of the annex heading in the
+// form's own font, size, weight and place (the heading block, frames and
+// rules make room for them); every value of the page at the form's size and
+// place with an ordinary return.
+TEST_F(ImpresionVentana, CaptionsAndValuesAtTheFormsSizesAndPlaces)
+{
+    registro("Retenciones", "RETENCION FACTURA 0001-00001234", 3860.31);
+    Dlg::Guion guion;
+    abrir();
+    imprimir(guion);
+    ASSERT_EQ(vp().PageCount(), 2);
+    QStringList distintos = Maquetacion::RotulosDistintos(vp().Pagina(0), RotulosPagina());
+    EXPECT_TRUE(distintos.isEmpty()) << distintos.join('\n').toStdString();
+    distintos = Maquetacion::RotulosDistintos(vp().Pagina(1), RotulosAnexo());
+    EXPECT_TRUE(distintos.isEmpty()) << distintos.join('\n').toStdString();
+
+    Valores v = f->ValoresImpresion();
+    v.numero = f->NumeroFormulario;
+    int vistos = 0;
+    for (const ValorImpreso& p : ValoresPagina(v)) {
+        if (p.valor.isEmpty()) continue;
+        // At the form's size, ending where the mask would end (or starting at x).
+        VSPrinter medida;
+        medida.FontName(QStringLiteral("Arial"));
+        medida.FontSize(p.tamano);
+        medida.FontBold(p.negrita);
+        const double fin = (p.x + 12) * TwipsPorMm + medida.TextWidth(p.mascara.isEmpty() ? p.valor : p.mascara);
+        const OperacionPagina* o = nullptr;
+        for (const OperacionPagina& t : vp().Pagina(0).ops)
+            if (t.tipo == OperacionPagina::Texto && t.texto == p.valor &&
+                std::abs(t.rect.top() - (p.y + 6) * TwipsPorMm) < 1 && std::abs(t.rect.right() - fin) < 1)
+                o = &t;
+        ASSERT_TRUE(o) << p.valor.toStdString() << " at " << p.x << ", " << p.y;
+        EXPECT_EQ(o->tamano, p.tamano) << p.valor.toStdString();
+        EXPECT_EQ(o->negrita, p.negrita) << p.valor.toStdString();
+        ++vistos;
+    }
+    EXPECT_GT(vistos, 30);
 }

@@ -91,6 +91,34 @@ TEST_F(Datos, WrongPasswordNonDatabaseAndMissingFileGiveError)
     EXPECT_FALSE(QFile::exists(falta));
 }
 
+// The reason for each fault a user meets, by the database's code and not its
+// English words; an extended code reads as its primary one.
+TEST(MotivoBase, CommonFaultsInSpanishOthersAsTheDatabaseSays)
+{
+    const struct {
+        int codigo;
+        const char* motivo; // "" = the database's own text
+    } casos[] = {
+        {SQLITE_FULL, "El disco está lleno: no hay lugar para guardar los datos"},
+        {SQLITE_BUSY, "El archivo de datos está bloqueado: otro programa lo está usando"},
+        {SQLITE_BUSY_SNAPSHOT, "El archivo de datos está bloqueado: otro programa lo está usando"},
+        {SQLITE_LOCKED, "El archivo de datos está bloqueado: otro programa lo está usando"},
+        {SQLITE_READONLY, "El archivo de datos es de sólo lectura"},
+        {SQLITE_READONLY_DBMOVED, "El archivo de datos es de sólo lectura"},
+        {SQLITE_IOERR, "Error de entrada/salida al leer o escribir el archivo de datos"},
+        {SQLITE_IOERR_WRITE, "Error de entrada/salida al leer o escribir el archivo de datos"},
+        {SQLITE_CORRUPT, "El archivo de datos está dañado"},
+        {SQLITE_NOTADB, "El archivo de datos está dañado"},
+        {SQLITE_CONSTRAINT_UNIQUE, ""},
+        {SQLITE_ERROR, ""},
+    };
+    for (const auto& c : casos) {
+        const QString base = QString::fromUtf8(sqlite3_errstr(c.codigo));
+        const QString esperado = *c.motivo ? QString::fromUtf8(c.motivo) : base;
+        EXPECT_EQ(MotivoBase(c.codigo, base), esperado) << c.codigo;
+    }
+}
+
 TEST_F(Datos, ConnectionTextTakesThePasswordSetting)
 {
     qunsetenv("ORMELA_DB_PASSWORD");

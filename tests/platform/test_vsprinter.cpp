@@ -1,5 +1,6 @@
 // The preview document: lengths, pages and their new-page event, fonts and
 // text, tables that run onto new pages, and output to images, PDF and printer.
+#include "platform/Dialogos.h"
 #include "platform/VSPrinter.h"
 #include "platform/VistaImpresion.h"
 #include "support/LectorBarras.h"
@@ -8,6 +9,7 @@
 #include <QFontInfo>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 TEST(Longitud, TextosConUnidad)
@@ -253,6 +255,40 @@ TEST(Salida, PdfEImpresora)
     EXPECT_FALSE(vista.Cmd_PreviewPrint()->isVisible());
     EXPECT_FALSE(vista.Cmd_PreviewCancel()->isVisible());
     EXPECT_EQ(vista.VSPrinter1()->PageCount(), 1);
+    imp.setOutputFileName(QString());
+}
+
+// The preview's print button with a page range past the document: a message
+// and no print, and the preview stays to print again.
+TEST(Vista, UnRangoSinPaginasLoDiceYNoImprimeNada)
+{
+    QTemporaryDir dir;
+    QPrinter& imp = VSPrinter::Impresora();
+    const QString salida = dir.filePath(QStringLiteral("impreso.pdf"));
+    imp.setOutputFormat(QPrinter::PdfFormat);
+    imp.setOutputFileName(salida);
+    imp.setPrintRange(QPrinter::PageRange);
+    imp.setFromTo(3, 3);
+    VistaImpresion vista;
+    vista.VSPrinter1()->StartDoc();
+    vista.VSPrinter1()->DrawRectangle(1440.0, 1440.0, 2880.0, 2880.0);
+    vista.VSPrinter1()->NewPage();
+    vista.VSPrinter1()->DrawRectangle(1440.0, 1440.0, 2880.0, 2880.0);
+    vista.VSPrinter1()->EndDoc();
+    vista.Mostrar();
+    bool impreso = true;
+    QObject::connect(&vista, &VistaImpresion::Impreso, [&](bool ok) { impreso = ok; });
+    {
+        Dlg::Guion g;
+        QTest::mouseClick(vista.Cmd_PreviewPrint(), Qt::LeftButton);
+        EXPECT_EQ(g.Mensajes(), QStringList{QStringLiteral("Las páginas elegidas (3) no están en el documento, que "
+                                                           "tiene 2 páginas...\r\nNo se imprimió nada...")});
+    }
+    EXPECT_FALSE(impreso);
+    EXPECT_FALSE(QFile::exists(salida));
+    EXPECT_TRUE(vista.Cmd_PreviewPrint()->isVisible());
+    imp.setPrintRange(QPrinter::AllPages);
+    imp.setFromTo(0, 0);
     imp.setOutputFileName(QString());
 }
 

@@ -157,6 +157,12 @@ TEST_F(HojasCP01Impresas, PaginasEnterasYLimpiasConValoresComunesYAlLimite)
     f->Text1(17)->setText(QStringLiteral("SOCIO GERENTE"));
     f->Txt_Only(16)->setText(QStringLiteral("SAN MIGUEL DE TUCUMAN"));
     f->Combo1(301)->setCurrentIndex(0);
+    // Responsable 5 and the e-mail with descenders (a comma, "Q", "@", "J").
+    f->Txt_Only(6)->setText(QStringLiteral("QUIROGA, JOSE"));
+    f->Text1(42)->setText(QStringLiteral("BELGRANO, PJE. QUINTANA"));
+    f->Text1(30)->setText(QStringLiteral("APODERADO"));
+    f->Text1(0)->setText(QStringLiteral("ADMINISTRACION@DISTRIBUIDORAJUJUY.COM.AR"));
+    f->Entero(66)->setText(QStringLiteral("4223344"));
     for (int r = 0; r < 3; ++r) {
         const QStringList v = {QString::number(353010 + r),
                                "FABRICACION DE PASTAS ALIMENTARIAS FRESCAS",
@@ -216,7 +222,7 @@ TEST_F(HojasCP01Impresas, PaginasEnterasYLimpiasConValoresComunesYAlLimite)
         }
         const QStringList faltas = Maquetacion::Faltas(vp);
         EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
-        QStringList cortados;
+        QStringList cortados, menores;
         for (int i = 0; i < 3; ++i) {
             std::vector<const OperacionPagina*> textos;
             for (const OperacionPagina& o : vp.Pagina(i).ops)
@@ -227,10 +233,11 @@ TEST_F(HojasCP01Impresas, PaginasEnterasYLimpiasConValoresComunesYAlLimite)
                 ASSERT_NE(caja, nullptr) << v.item.toStdString();
                 const QRectF r(QPointF(caja->x1 * TwipsPorCm, caja->y1 * TwipsPorCm),
                                QPointF(caja->x2 * TwipsPorCm, caja->y2 * TwipsPorCm));
-                // The value's text: the first one printed at its place.
+                // The value's text: the one printed at its place (a smaller
+                // one stands on the same baseline, so its top lies lower).
                 const OperacionPagina* o = nullptr;
                 for (const OperacionPagina* t : textos)
-                    if (std::abs(t->rect.top() - v.y * TwipsPorCm) < 1 &&
+                    if (t->rect.top() - v.y * TwipsPorCm > -1 && t->rect.top() - v.y * TwipsPorCm < 40 &&
                         r.contains(t->rect.topLeft() + QPointF(1, 1)) &&
                         (t->texto == v.texto || t->texto.endsWith(QLatin1String("...")) ||
                          v.texto.startsWith(t->texto.left(3))))
@@ -243,6 +250,7 @@ TEST_F(HojasCP01Impresas, PaginasEnterasYLimpiasConValoresComunesYAlLimite)
                     << g.bottom() / TwipsPorCm << " box " << caja->x1 << ".." << caja->x2 << ", " << caja->y1 << ".."
                     << caja->y2;
                 if (o->texto.endsWith(QLatin1String("..."))) cortados << v.item.section(QLatin1Char('/'), 0, 0);
+                if (o->tamano < 8) menores << v.item.section(QLatin1Char('/'), 0, 0);
             }
         }
         cortados.removeDuplicates();
@@ -255,6 +263,17 @@ TEST_F(HojasCP01Impresas, PaginasEnterasYLimpiasConValoresComunesYAlLimite)
         const QStringList esperados =
             c.nombre == std::string("comun") ? QStringList() : QStringList({"E1", "E2", "E5", "G5", "H1"});
         EXPECT_EQ(cortados, esperados) << cortados.join(QLatin1Char(' ')).toStdString();
+        menores.removeDuplicates();
+        menores.sort();
+        // Drawn smaller than 8 points only where the page's place cannot hold
+        // the field, as the README lists them: a long responsable's name and
+        // position even in a real filing; at capacity also the responsable's
+        // street, the fiscal street and locality, the business street and the
+        // activity's name.
+        EXPECT_EQ(menores,
+                  c.nombre == std::string("comun") ? QStringList({"E1", "E5"})
+                                                   : QStringList({"D8", "E1", "E2", "E5", "F2", "G5", "H1"}))
+            << menores.join(QLatin1Char(' ')).toStdString();
     }
 }
 
@@ -304,4 +323,100 @@ TEST_F(HojasCP01Impresas, PaginaSinSelloSeAvisaUnaVez)
         &error));
     EXPECT_EQ(otro.Pagina(0).CodigosBarras().size(), 1u);
     EXPECT_TRUE(sinAviso.Mensajes().filter(QStringLiteral("sin sello")).isEmpty());
+}
+
+// The captions the form's pages carry (the boxes' names, the section titles,
+// the activity table's heads, the footer) in the sheets' one font: Arial 6
+// for a box's caption, bold 6.5 for a section's title, bold 6 for the table's
+// heads and bold 8 for the footer.
+TEST(HojasCP01, RotulosEnSuFuenteYTamano)
+{
+    using R = Maquetacion::Rotulo;
+    const QVector<R> cajas = {
+        {"Comprobante N°", 0, 0, 6, false},
+        {"TRAMITE :", 0, 0, 6, false},
+        {"C.U.I.T. :", 0, 0, 6, false},
+        {"I.S.I.B.:", 0, 0, 6, false},
+        {"Comercio N°:", 0, 0, 6, false},
+        {"Fecha de Iniciación :", 0, 0, 6, false},
+        {"Nombre de Fantasía :", 0, 0, 6, false},
+        {"Tel. :", 0, 0, 6, false},
+        {"Domicilio donde desarrolla Actividades", 0, 0, 6, false},
+        {"N° :", 0, 0, 6, false},
+        {"Monoblock :", 0, 0, 6, false},
+        {"Puerta :", 0, 0, 6, false},
+        {"Piso :", 0, 0, 6, false},
+        {"Dpto.:", 0, 0, 6, false},
+        {"Oficina :", 0, 0, 6, false},
+        {"Localidad:", 0, 0, 6, false},
+        {"Caracteristica:", 0, 0, 6, false},
+        {"Cód.Postal.:", 0, 0, 6, false},
+        {"Descripción de Actividades", 0, 0, 6, true},
+        {"Código", 0, 0, 6, true},
+        {"Fecha", 0, 0, 6, true},
+        {"Fec. Cese", 0, 0, 6, true},
+        {"Firma y Aclaración", 0, 0, 6, false},
+        {"En carácter de:", 0, 0, 6, false},
+        {"Recepción", 0, 0, 6, false},
+        {"Sello Fechador", 0, 0, 6, false},
+        {"ZIRODOZO S/LOS INGRESOS BRUTOS", 0, 0, 9, true},
+        {"FORMULARIO CP01", 0, 0, 12, true},
+        {"CP01", 0, 0, 8, true},
+        {"DECLARACION JURADA", 0, 0, 6.5, true},
+        {"CERTIFICAR FIRMA Y SELLAR AL DORSO", 0, 0, 7, true},
+    };
+    const QVector<R> hoja1 = {
+        {"1 - PERSONAS FISICAS", 0, 0, 6.5, true},
+        {"APELLIDO Y NOMBRE :", 0, 0, 6, false},
+        {"DOCUMENTO", 0, 0, 6, false},
+        {"NACIONALIDAD:", 0, 0, 6, false},
+        {"SEXO:", 0, 0, 6, false},
+        {"FECHA NACIMIENTO:", 0, 0, 6, false},
+        {"EST.CIVIL :", 0, 0, 6, false},
+        {"2 - PERSONAS JURIDICAS", 0, 0, 6.5, true},
+        {"RAZON  SOCIAL:", 0, 0, 6, false},
+        {"DURACION DE AÑOS:", 0, 0, 6, false},
+        {"NATURALEZA JURIDICA:", 0, 0, 6, false},
+        {"3 - INFORMACION COMPLEMENTARIA", 0, 0, 6.5, true},
+        {"N° DE INSCRIP.  EN REG. PUBLICO DE COMERCIO:", 0, 0, 6, false},
+        {"FOLIO:", 0, 0, 6, false},
+        {"TOMO:", 0, 0, 6, false},
+        {"RESPONSABILIDAD:", 0, 0, 6, false},
+        {"AÑO:", 0, 0, 6, false},
+        {"FECHA:", 0, 0, 6, false},
+        {"FECHA CIERRE DEL EJERCICIO:", 0, 0, 6, false},
+        {"4 - NOMINA DE RESPONSABLES", 0, 0, 6.5, true},
+        {"Apellido y Nombres", 0, 0, 6, true},
+        {"Domicilio Particular", 0, 0, 6, true},
+        {"Tipo y N° Doc.", 0, 0, 6, true},
+        {"Cargo que", 0, 0, 6, true},
+        {"Desempeña", 0, 0, 6, true},
+        {"Carácter", 0, 0, 6, true},
+        {"de  la Firma", 0, 0, 6, true},
+        {"5 - DOMICILIO FISCAL", 0, 0, 6.5, true},
+        {"CALLE:", 0, 0, 6, false},
+        {"N°:", 0, 0, 6, false},
+        {"MONOBLOCK:", 0, 0, 6, false},
+        {"PUERTA:", 0, 0, 6, false},
+        {"PISO:", 0, 0, 6, false},
+        {"DEPTO.:", 0, 0, 6, false},
+        {"OFICINA:", 0, 0, 6, false},
+        {"TE.:", 0, 0, 6, false},
+        {"LOCALIDAD:", 0, 0, 6, false},
+        {"COD. POSTAL:", 0, 0, 6, false},
+        {"PROVINCIA:", 0, 0, 6, false},
+        {"E-MAIL :", 0, 0, 6, false},
+        {"6 - INFORMACION RELATIVA A LAS ACTIVIDADES", 0, 0, 6.5, true},
+        {"Página 1 de", 0, 0, 8, true},
+    };
+    const QVector<R> hoja2 = {{"6 - INFORMACION RELATIVA A LAS ACTIVIDADES", 0, 0, 7, true},
+                              {"Página 2 de 2", 0, 0, 8, true}};
+    for (int h = 1; h <= 2; ++h) {
+        VSPrinter vp;
+        vp.StartDoc();
+        HojasCP01::Dibujar(vp, h);
+        vp.EndDoc();
+        const QStringList distintos = Maquetacion::RotulosDistintos(vp.Pagina(0), cajas + (h == 1 ? hoja1 : hoja2), -1);
+        EXPECT_TRUE(distintos.isEmpty()) << h << "\n" << distintos.join('\n').toStdString();
+    }
 }

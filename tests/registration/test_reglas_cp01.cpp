@@ -281,7 +281,7 @@ TEST_F(ComerciosEnBase, UnreadStoresFailTheCopy)
         r = CopiarComercios(base->Datos(), origen, destino);
     }
     EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.error.contains(QStringLiteral("locked"))) << r.error.toStdString();
+    EXPECT_TRUE(r.error.contains(QStringLiteral("bloqueado"))) << r.error.toStdString();
     EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_Cp01_Comercios"), QStringLiteral("Cp01_ID = %1").arg(destino)),
               0);
 }

@@ -1,5 +1,6 @@
 // The printer set-up and the print-screen window.
 #include "platform/Dialogos.h"
+#include "platform/Regional.h"
 #include "platform/VSPrinter.h"
 #include "platform/VistaImpresion.h"
 #include "shell/Frm_PrintScreen.h"
@@ -9,6 +10,10 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QFile>
 #include <QAbstractPrintDialog>
 #include <QPageLayout>
 #include <QPrintDialog>
@@ -135,6 +140,7 @@ TEST(DialogoImpresora, ElRangoElegidoImprimeSoloEsasPaginas)
         EXPECT_TRUE(Ofrece(g.Preguntas()[0], QAbstractPrintDialog::PrintToFile));
         EXPECT_FALSE(Ofrece(g.Preguntas()[0], QAbstractPrintDialog::PrintSelection));
         ASSERT_TRUE(vp.PrintDoc());
+        EXPECT_TRUE(g.Mensajes().isEmpty()) << g.Mensajes().join(QLatin1Char('|')).toStdString();
         QStringList esperado;
         for (const QString& h : c.hojas) esperado << QStringLiteral("Hoja numero ") + h;
         EXPECT_EQ(PaginasPdf(pdf), esperado);
@@ -153,6 +159,10 @@ TEST(DialogoImpresora, ElRangoElegidoImprimeSoloEsasPaginas)
     ASSERT_TRUE(DialogoImpresora());
     EXPECT_FALSE(vp.PrintDoc());
     EXPECT_FALSE(QFile::exists(nada));
+    // And says so, once.
+    EXPECT_EQ(g.Mensajes(), QStringList{QStringLiteral("Las páginas elegidas (5 a 6) no están en el documento, que "
+                                                       "tiene 4 páginas...\r\nNo se imprimió nada...")});
+    EXPECT_EQ(g.Ultima().estilo, Dlg::vbOKOnly | Dlg::vbExclamation);
 }
 
 // The same through the platform's own dialog: the range typed there reaches
@@ -235,6 +245,89 @@ TEST(DialogoImpresora, ElDialogoDeLaPlataformaLlevaElRangoAlImpreso)
     EXPECT_FALSE(Dlg::ElegirImpresora(impresora, nullptr, false));
     EXPECT_TRUE(visto);
     EXPECT_EQ(impresora.printRange(), QPrinter::AllPages);
+}
+
+TEST(DialogoImpresora, ElNombreDelArchivoEsElDelFormularioYSuPeriodo)
+{
+    const struct {
+        const char *formulario, *periodo, *archivo;
+    } casos[] = {
+        {"CP03", "03/2004", "CP03_03-2004.pdf"},
+        {"CP02", "2004", "CP02_2004.pdf"},
+        {"CP01", "15/04/2003", "CP01_15-04-2003.pdf"},
+        {"CP01 Apertura", "15/04/2003", "CP01-Apertura_15-04-2003.pdf"},
+        {"ARP Retención", "11/2003", "ARP-Retención_11-2003.pdf"},
+        {"Constancias", "", "Constancias.pdf"},
+        {"IB08", " ", "IB08.pdf"},
+        {"NCARP", "a\\b:c*d?e\"f<g>h|i.j", "NCARP_a-b-c-d-e-f-g-h-i-j.pdf"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(NombreArchivoImpreso(QString::fromUtf8(c.formulario), QString::fromUtf8(c.periodo)),
+                  QString::fromUtf8(c.archivo));
+}
+
+// The platform's dialog after a print to another form's file: it offers this
+// form's file in the same folder; a file of that name already there is only
+// replaced on Yes, and No (the default) keeps it byte for byte.
+TEST(DialogoImpresora, ElDialogoProponeElArchivoDelFormularioYPreguntaAntesDeReemplazar)
+{
+    ASSERT_TRUE(Regional::UsarIdiomaDelPrograma());
+    QTemporaryDir tmp;
+    const QString cp03 = tmp.filePath(QStringLiteral("cp03.pdf"));
+    const QString cp02 = tmp.filePath(QStringLiteral("CP02_2004.pdf"));
+    const QByteArray anterior = "%PDF-1.4 la CP02 impresa ayer";
+    {
+        QFile f(cp02);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(anterior);
+    }
+    QPrinter impresora;
+    impresora.setOutputFormat(QPrinter::PdfFormat);
+    impresora.setOutputFileName(cp03);
+    ProponerArchivo(impresora, NombreArchivoImpreso(QStringLiteral("CP02"), QStringLiteral("2004")));
+
+    QString mostrado, pregunta;
+    bool noPorDefecto = false, sigueAbierto = false;
+    auto* t = new QTimer;
+    int paso = 0;
+    QObject::connect(t, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (auto* d = qobject_cast<QPrintDialog*>(w); d && d->isVisible()) {
+            if (paso == 0) {
+                auto* nombre = d->findChild<QLineEdit*>(QStringLiteral("filename"));
+                mostrado = nombre ? nombre->text() : QStringLiteral("<sin campo>");
+                paso = 1;
+                // Posted: the question it raises waits in a loop of its own.
+                QTimer::singleShot(0, d, [d] { QTest::keyClick(d, Qt::Key_Return); }); // "Imprimir"
+            } else if (paso == 2) {
+                sigueAbierto = true;
+                paso = 3;
+                d->reject();
+            }
+        } else if (auto* m = qobject_cast<QMessageBox*>(w); m && m->isVisible() && paso == 1) {
+            pregunta = m->text();
+            noPorDefecto = m->defaultButton() == m->button(QMessageBox::No);
+            paso = 2;
+            QTimer::singleShot(0, m, [m] { QTest::keyClick(m, Qt::Key_Return); }); // the default answer
+        }
+    });
+    t->start(10);
+    QTimer reserva; // whatever stays open is closed in the end
+    QObject::connect(&reserva, &QTimer::timeout, [] {
+        if (QWidget* w = QApplication::activeModalWidget()) w->close();
+    });
+    reserva.start(8000);
+    EXPECT_FALSE(Dlg::ElegirImpresora(impresora));
+    t->stop();
+    delete t;
+    EXPECT_EQ(mostrado, cp02);
+    EXPECT_TRUE(pregunta.contains(cp02)) << pregunta.toStdString();
+    EXPECT_TRUE(pregunta.contains(QStringLiteral("ya existe"))) << pregunta.toStdString();
+    EXPECT_TRUE(noPorDefecto);
+    EXPECT_TRUE(sigueAbierto) << "No closed the dialog";
+    QFile f(cp02);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), anterior);
 }
 
 TEST(PrintScreen, ImagenAngostaCentradaAnchaAjustada)

@@ -9,6 +9,7 @@
 #include "support/DiscoConFallas.h"
 
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <sqlcipher/sqlite3.h>
 
@@ -108,7 +109,7 @@ TEST(TransaccionConFallas, ALockHeldByAnotherProgramIsADatabaseFailure)
         ASSERT_TRUE(t.Iniciada());
         EXPECT_NE(insertar(d, 1), QStringLiteral("OK"));
         EXPECT_TRUE(d.FalloDeBase());
-        EXPECT_TRUE(d.UltimoError().contains(QStringLiteral("locked"))) << d.UltimoError().toStdString();
+        EXPECT_TRUE(d.UltimoError().contains(QStringLiteral("bloqueado"))) << d.UltimoError().toStdString();
     }
     // A refused value is not the database's fault.
     otro.Soltar();
@@ -116,6 +117,62 @@ TEST(TransaccionConFallas, ALockHeldByAnotherProgramIsADatabaseFailure)
               QStringLiteral("OK"));
     EXPECT_FALSE(d.FalloDeBase()) << d.UltimoError().toStdString();
     EXPECT_EQ(pruebas(base), 0);
+}
+
+// The reason a message adds after its own text is the program's, in Spanish,
+// for the faults a user meets; a value the database refuses keeps its words.
+TEST(TransaccionConFallas, TheDatabaseReasonIsToldInSpanish)
+{
+    struct Caso {
+        const char* nombre;
+        std::function<void(BaseTemporal&, DiscoConFallas&, std::unique_ptr<BloqueoExterno>&)> provocar;
+        QString motivo;
+    };
+    const Caso casos[] = {
+        {"disco lleno", [](BaseTemporal&, DiscoConFallas& disco, auto&) { disco.FallarDespuesDe(0); },
+         QStringLiteral("El disco está lleno: no hay lugar para guardar los datos")},
+        {"error de E/S",
+         [](BaseTemporal&, DiscoConFallas& disco, auto&) { disco.FallarDespuesDe(0, DiscoConFallas::Falla::ErrorES); },
+         QStringLiteral("Error de entrada/salida al leer o escribir el archivo de datos")},
+        {"bloqueo",
+         [](BaseTemporal& base, DiscoConFallas&, std::unique_ptr<BloqueoExterno>& otro) {
+             BloqueoExterno::AcortarEspera(base.Datos().Manejador());
+             otro = std::make_unique<BloqueoExterno>(base.Archivo());
+             ASSERT_TRUE(otro->Tomado()) << otro->Error().toStdString();
+         },
+         QStringLiteral("El archivo de datos está bloqueado: otro programa lo está usando")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        DiscoConFallas disco;
+        BaseTemporal base;
+        ASSERT_TRUE(base.Valida()) << base.Error().toStdString();
+        AccesoDatos& d = base.Datos();
+        std::unique_ptr<BloqueoExterno> otro;
+        c.provocar(base, disco, otro);
+        QString error;
+        {
+            Transaccion t(d);
+            if (!t.Iniciada()) {
+                error = t.Error();
+            } else if (insertar(d, 1) != QLatin1String("OK")) {
+                error = d.UltimoError();
+            } else if (!t.Confirmar()) {
+                error = t.Error();
+            }
+        }
+        disco.Desarmar();
+        otro.reset();
+        EXPECT_TRUE(error.endsWith(c.motivo)) << error.toStdString();
+        EXPECT_EQ(pruebas(base), 0);
+    }
+    // A value the database refuses is told as the database tells it.
+    BaseTemporal base;
+    ASSERT_TRUE(base.Valida());
+    AccesoDatos& d = base.Datos();
+    EXPECT_NE(d.Ejecutar(QStringLiteral("INSERT INTO TablaQueNoExiste (A) VALUES (1)"), QStringLiteral("OK")),
+              QStringLiteral("OK"));
+    EXPECT_TRUE(d.UltimoError().contains(QStringLiteral("TablaQueNoExiste"))) << d.UltimoError().toStdString();
 }
 
 // Multi-row saves with the disk failing at every point in turn: each either

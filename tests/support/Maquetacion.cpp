@@ -4,17 +4,24 @@
 #include "support/LectorBarras.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QLineF>
 #include <QTemporaryDir>
 #include <QTransform>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace Maquetacion {
 
 namespace {
 
-constexpr double kHolgura = 3.0; // twips: a rule that only touches a glyph's edge does not cross it
+constexpr double kHolgura = 3.0; // twips: two texts whose glyphs only touch do not overlap
+// Twips of white a glyph keeps from the ink of a rule (its pen's half width
+// on each side of its line): about a dot of a 600-dpi printer.
+constexpr double kBlancoRegla = 2.0;
 
 QString Nombre(const OperacionPagina& o) { return QLatin1Char('"') + o.texto + QLatin1Char('"'); }
 
@@ -27,10 +34,12 @@ QString Lugar(const QRectF& r)
 
 bool Vacio(const QString& t) { return t.trimmed().isEmpty(); }
 
-// A rule of the page: a line, or the straight part of a box's edge, with the
-// place of its drawing call (a filled box drawn later hides what it covers).
+// A rule of the page: a line, or the straight part of a box's edge, its pen
+// width, and the place of its drawing call (a filled box drawn later hides
+// what it covers).
 struct Regla {
     QLineF l;
+    double grosor;
     size_t orden;
 };
 
@@ -39,15 +48,17 @@ std::vector<Regla> Reglas(const PaginaImpresa& p)
     std::vector<Regla> r;
     for (size_t i = 0; i < p.ops.size(); ++i) {
         const OperacionPagina& o = p.ops[i];
+        // A pen of width 0 is the printer's thinnest line: one dot.
+        const double g = std::max(o.grosor, 1.0);
         if (o.tipo == OperacionPagina::Linea) {
-            r.push_back({QLineF(o.p1, o.p2), i});
+            r.push_back({QLineF(o.p1, o.p2), g, i});
         } else if (o.tipo == OperacionPagina::Rectangulo) {
             const QRectF c = o.rect.normalized();
             const double rx = std::min(o.radioX, c.width() / 2), ry = std::min(o.radioY, c.height() / 2);
-            r.push_back({QLineF(c.left() + rx, c.top(), c.right() - rx, c.top()), i});
-            r.push_back({QLineF(c.left() + rx, c.bottom(), c.right() - rx, c.bottom()), i});
-            r.push_back({QLineF(c.left(), c.top() + ry, c.left(), c.bottom() - ry), i});
-            r.push_back({QLineF(c.right(), c.top() + ry, c.right(), c.bottom() - ry), i});
+            r.push_back({QLineF(c.left() + rx, c.top(), c.right() - rx, c.top()), g, i});
+            r.push_back({QLineF(c.left() + rx, c.bottom(), c.right() - rx, c.bottom()), g, i});
+            r.push_back({QLineF(c.left(), c.top() + ry, c.left(), c.bottom() - ry), g, i});
+            r.push_back({QLineF(c.right(), c.top() + ry, c.right(), c.bottom() - ry), g, i});
         }
     }
     return r;
@@ -68,34 +79,58 @@ bool Tapada(const PaginaImpresa& p, const Regla& r, const QRectF& cuerpo, size_t
     return false;
 }
 
-// Whether the segment passes through the rectangle's inside.
-bool Atraviesa(const QLineF& l, const QRectF& r)
+double Distancia(const QPointF& a, const QPointF& b) { return QLineF(a, b).length(); }
+
+// The shortest distance between a segment and a rectangle (0 when they meet).
+double Distancia(const QLineF& l, const QRectF& r)
 {
-    const QRectF d = r.adjusted(kHolgura, kHolgura, -kHolgura, -kHolgura);
-    if (d.isEmpty()) return false;
-    if (d.contains(l.p1()) || d.contains(l.p2())) return true;
-    const QLineF lados[4] = {{d.topLeft(), d.topRight()},
-                             {d.topRight(), d.bottomRight()},
-                             {d.bottomRight(), d.bottomLeft()},
-                             {d.bottomLeft(), d.topLeft()}};
+    if (r.contains(l.p1()) || r.contains(l.p2())) return 0;
+    const QLineF lados[4] = {{r.topLeft(), r.topRight()},
+                             {r.topRight(), r.bottomRight()},
+                             {r.bottomRight(), r.bottomLeft()},
+                             {r.bottomLeft(), r.topLeft()}};
     for (const QLineF& lado : lados)
-        if (l.intersects(lado, nullptr) == QLineF::BoundedIntersection) return true;
-    return false;
+        if (l.intersects(lado, nullptr) == QLineF::BoundedIntersection) return 0;
+    // Otherwise the nearest points are an end of one segment and the other segment.
+    auto aSegmento = [](const QPointF& p, const QLineF& s) {
+        const QPointF d = s.p2() - s.p1();
+        const double largo2 = d.x() * d.x() + d.y() * d.y();
+        double t = largo2 > 0 ? QPointF::dotProduct(p - s.p1(), d) / largo2 : 0;
+        t = std::clamp(t, 0.0, 1.0);
+        return Distancia(p, s.p1() + t * d);
+    };
+    double m = std::numeric_limits<double>::max();
+    for (const QLineF& lado : lados) {
+        m = std::min(
+            {m, aSegmento(l.p1(), lado), aSegmento(l.p2(), lado), aSegmento(lado.p1(), l), aSegmento(lado.p2(), l)});
+    }
+    return m;
 }
 
-// For an upright text met by a rule between x1 and x2: whether the rule meets
-// only blanks and fill-in underscores (the tick boxes drawn over a text's blanks).
-bool SobreBlanco(const OperacionPagina& o, double x1, double x2)
+// Whether a rule's ink reaches within kBlancoRegla of the ink of the text's
+// glyphs, each glyph measured by its own tight box on the text's baseline.
+// Blanks have no ink; a fill-in line of underscores is meant to meet the
+// tick boxes drawn over it, so a rule across the line (not along it) is
+// allowed there.
+bool Toca(const OperacionPagina& o, const QRectF& cuerpo, const Regla& r)
 {
-    if (o.angulo != 0) return false;
+    const double alcance = r.grosor / 2 + kBlancoRegla;
+    if (Distancia(r.l, cuerpo) >= alcance) return false;
     const QFontMetricsF fm(o.Fuente());
-    double izq = o.rect.left();
+    QTransform t;
+    t.translate(o.rect.left(), o.rect.top());
+    if (o.angulo != 0) t.rotate(-o.angulo / 10.0);
+    const bool atraviesa = (std::abs(r.l.dx()) < std::abs(r.l.dy())) == (o.angulo == 0);
+    double x = 0;
     for (const QChar c : o.texto) {
-        const double der = izq + fm.horizontalAdvance(c);
-        if (der > x1 + kHolgura && izq < x2 - kHolgura && c != QLatin1Char(' ') && c != QLatin1Char('_')) return false;
-        izq = der;
+        const double avance = fm.horizontalAdvance(c);
+        if (c != QLatin1Char(' ') && !(c == QLatin1Char('_') && atraviesa)) {
+            const QRectF tinta = t.mapRect(fm.tightBoundingRect(QString(c)).translated(x, fm.ascent()));
+            if (!tinta.isEmpty() && Distancia(r.l, tinta) < alcance) return true;
+        }
+        x += avance;
     }
-    return true;
+    return false;
 }
 
 } // namespace
@@ -145,10 +180,9 @@ QStringList Faltas(const PaginaImpresa& p)
     for (size_t i = 0; i < textos.size(); ++i)
         for (const Regla& regla : reglas) {
             const QLineF& l = regla.l;
-            if (!Atraviesa(l, cuerpos[i])) continue;
-            if (SobreBlanco(*textos[i], std::min(l.x1(), l.x2()), std::max(l.x1(), l.x2()))) continue;
+            if (!Toca(*textos[i], cuerpos[i], regla)) continue;
             if (Tapada(p, regla, cuerpos[i], ordenes[i])) continue;
-            r << QStringLiteral("a rule from %1 to %2 crosses ")
+            r << QStringLiteral("a rule from %1 to %2 meets ")
                         .arg(Lugar(QRectF(l.p1(), QSizeF())), Lugar(QRectF(l.p2(), QSizeF()))) +
                     Nombre(*textos[i]) + QStringLiteral(" at ") + Lugar(cuerpos[i]);
             break;
@@ -185,6 +219,39 @@ bool Dentro(const OperacionPagina& o, const QRectF& caja, double holgura)
     return caja.adjusted(-holgura, -holgura, holgura, holgura).contains(Cuerpo(o));
 }
 
+QStringList RotulosDistintos(const PaginaImpresa& p, const QVector<Rotulo>& rotulos, double holgura)
+{
+    QStringList r;
+    for (const Rotulo& esperado : rotulos) {
+        const OperacionPagina* visto = nullptr;
+        for (const OperacionPagina& o : p.ops)
+            if (o.tipo == OperacionPagina::Texto && o.texto == esperado.texto &&
+                (!visto ||
+                 QLineF(o.rect.topLeft(), QPointF(esperado.x, esperado.y)).length() <
+                     QLineF(visto->rect.topLeft(), QPointF(esperado.x, esperado.y)).length()))
+                visto = &o;
+        if (!visto) {
+            r << QLatin1Char('"') + esperado.texto + QStringLiteral("\" is not printed");
+            continue;
+        }
+        const bool lugar = holgura < 0 ||
+            (std::abs(visto->rect.left() - esperado.x) <= holgura &&
+             std::abs(visto->rect.top() - esperado.y) <= holgura);
+        const bool fuente = visto->fuente.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0 &&
+            visto->tamano == esperado.tamano && visto->negrita == esperado.negrita;
+        if (!lugar || !fuente)
+            r << Nombre(*visto) +
+                    QStringLiteral(" printed at %1 in %2 %3 pt%4, the form gives %5 in %6 pt%7")
+                        .arg(Lugar(QRectF(visto->rect.topLeft(), QSizeF())), visto->fuente)
+                        .arg(visto->tamano)
+                        .arg(visto->negrita ? QStringLiteral(" bold") : QString(),
+                             Lugar(QRectF(QPointF(esperado.x, esperado.y), QSizeF())))
+                        .arg(esperado.tamano)
+                        .arg(esperado.negrita ? QStringLiteral(" bold") : QString());
+    }
+    return r;
+}
+
 QString Ancho(int n) { return QString(n, QLatin1Char('W')); }
 
 void Capturar(const VSPrinter& vp, const QString& prefijo)
@@ -195,6 +262,8 @@ void Capturar(const VSPrinter& vp, const QString& prefijo)
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("hoja.pdf"));
     if (!vp.ExportarPdf(pdf)) return;
+    QFile::remove(QDir(carpeta).filePath(prefijo + QStringLiteral(".pdf")));
+    QFile::copy(pdf, QDir(carpeta).filePath(prefijo + QStringLiteral(".pdf")));
     for (int p = 1; p <= vp.PageCount(); ++p)
         RenderizarPdf(pdf, 100, p).save(QDir(carpeta).filePath(QStringLiteral("%1_%2.png").arg(prefijo).arg(p)));
 }

@@ -6,6 +6,7 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 struct OperacionPagina;
 struct PaginaImpresa;
@@ -17,11 +18,14 @@ namespace Maquetacion {
 // leading above the capitals and below the descenders, turned with the text.
 QRectF Cuerpo(const OperacionPagina& texto);
 
-// Every fault of the page's layout: two texts whose glyphs overlap, a rule or
-// a box's edge through the glyphs of a text (a vertical one only where it
-// meets a glyph, not a blank or a fill-in line of underscores), a text off
-// the sheet. Texts inside the area of a bar-code symbol are the symbol's; a
-// text in a light tint (a watermark behind the values) is not checked.
+// Every fault of the page's layout: two texts whose glyphs overlap; a rule
+// or a box's edge whose ink (its pen's width about its line) meets or touches
+// the ink of a glyph, each glyph measured by its tight box in the text's own
+// font and size on the baseline it is drawn on (so a rule through capitals or
+// descenders is caught, while blanks and a fill-in line of underscores
+// crossed by a tick box are not glyphs to meet); a text off the sheet. Texts
+// inside the area of a bar-code symbol are the symbol's; a text in a light
+// tint (a watermark behind the values) is not checked.
 QStringList Faltas(const PaginaImpresa& pagina);
 
 // The texts of the page that end in "...".
@@ -35,11 +39,27 @@ QStringList Cortados(const VSPrinter& vp);
 // tolerance of `holgura` twips.
 bool Dentro(const OperacionPagina& texto, const QRectF& caja, double holgura = 1.0);
 
+// A fixed caption of a form as the form gives it: its text, the top-left
+// corner of its print position (twips), its size in points and weight. The
+// font is Arial.
+struct Rotulo {
+    QString texto;
+    double x, y;
+    double tamano;
+    bool negrita;
+};
+// Each caption of the table that the page does not print exactly so (no text
+// of its characters at its place within `holgura` twips, or another font,
+// size or weight), one readable line each. A negative `holgura` checks the
+// font alone, for a form that fixes no place for its captions.
+QStringList RotulosDistintos(const PaginaImpresa& pagina, const QVector<Rotulo>& rotulos, double holgura = 1.0);
+
 // A string of `n` wide capitals ("W"), the widest text a field can hold.
 QString Ancho(int n);
 
 // Writes every page at 100 dpi into the folder ORMELA_CAPTURAS names, as
-// <prefijo>_<page>.png, for looking at them; nothing when it is unset.
+// <prefijo>_<page>.png, and the document as <prefijo>.pdf (for pdftoppm at
+// any resolution), for looking at them; nothing when it is unset.
 void Capturar(const VSPrinter& vp, const QString& prefijo);
 
 } // namespace Maquetacion
