@@ -171,6 +171,7 @@ private:
     bool confirmarEdicion();
     bool confirmar(QWidget* editor);
     void cerrarEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint);
+    void cancelarEdicion(QWidget* editor);
     void terminarAntesDeMostrar();
 
     XArrayDB* array_ = nullptr;
@@ -188,6 +189,7 @@ private:
     // The cell of the open editor: while its edit is committed the handlers see
     // it as the current cell, even when Qt has already made another current.
     QPersistentModelIndex celdaEditor_;
+    QVariant valorAntes_; // the array's value of that cell when the editor opened
     // Guarded: the editor may go (with the grid, or closed) before any signal says so.
     QPointer<QWidget> editor_;
     // An editor whose cell was checked and written before the move that closes it.

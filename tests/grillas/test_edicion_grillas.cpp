@@ -138,8 +138,56 @@ bool Igual(const QVariant& leido, const QVariant& esperado)
     return leido.toString() == esperado.toString();
 }
 
+// What a grid shows and holds, to tell that nothing changed.
+struct Estado {
+    QString mostrado;
+    QVariant valor;
+    QStringList pies;
+};
+Estado EstadoDe(const Grilla& g, const XArrayDB& a, int fila, int col)
+{
+    Estado e{g.TextoCelda(fila, col), a.Value(fila, col), {}};
+    for (int c = 0; c < g.Columnas(); ++c) e.pies << g.FooterText(c);
+    return e;
+}
+
+// Typing given back by Escape, then the cell left by every exit: the cell and
+// the array keep the earlier value, the figures computed from it stay, and no
+// update event runs, whatever the window's key filter does with the Escape
+// character.
+void Escapar(Grilla& g, const XArrayDB& a, int fila, int col, int otraFila, Dlg::Guion& guion)
+{
+    int eventos = 0;
+    QList<QMetaObject::Connection> conexiones = {
+        QObject::connect(&g, &Grilla::CellValidate, [&](bool&) { ++eventos; }),
+        QObject::connect(&g, &Grilla::CellCommitted, [&](int) { ++eventos; }),
+        QObject::connect(&g, &Grilla::CellValueChanged, [&](int) { ++eventos; }),
+        QObject::connect(&g, &Grilla::CellEdited, [&](int) { ++eventos; }),
+    };
+    for (const Salida& s : Salidas()) {
+        if (QLatin1String(s.nombre).startsWith(QLatin1String("F2"))) continue; // F2 opens the cell again
+        SCOPED_TRACE(std::string("Escape, ") + s.nombre);
+        const Estado antes = EstadoDe(g, a, fila, col);
+        guion.Olvidar();
+        Escribir(g, fila, col, QStringLiteral("9"));
+        ASSERT_TRUE(g.Editando());
+        eventos = 0;
+        Tecla(Qt::Key_Escape);
+        EXPECT_FALSE(g.Editando());
+        s.salir(g, fila, col, otraFila);
+        QApplication::processEvents();
+        EXPECT_EQ(eventos, 0);
+        EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+        const Estado despues = EstadoDe(g, a, fila, col);
+        EXPECT_EQ(despues.mostrado.toStdString(), antes.mostrado.toStdString());
+        EXPECT_EQ(despues.valor, antes.valor) << despues.valor.toString().toStdString();
+        EXPECT_EQ(despues.pies.join(QLatin1Char('|')).toStdString(), antes.pies.join(QLatin1Char('|')).toStdString());
+    }
+    for (const auto& c : conexiones) QObject::disconnect(c);
+}
+
 // One typed value left by every exit: no crash, no message, the cell shows it
-// and the array holds it.
+// and the array holds it. Then typing over it given back by Escape.
 void Recorrer(Grilla& g, const XArrayDB& a, int fila, int col, int otraFila, const std::vector<Valor>& valores,
               Dlg::Guion& guion, const std::function<void()>& antes = {})
 {
@@ -159,6 +207,7 @@ void Recorrer(Grilla& g, const XArrayDB& a, int fila, int col, int otraFila, con
             if (g.Editando()) Tecla(Qt::Key_Escape);
         }
     }
+    Escapar(g, a, fila, col, otraFila, guion);
 }
 
 // A bad date typed and left: the message once, in a real box closed by Enter,
