@@ -465,8 +465,21 @@ void Grilla::terminarAntesDeMostrar()
     recienRechazado_ = false;
     if (editor) {
         confirmado_ = editor; // nothing more to commit from it
-        QTableView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+        soltarEditor(editor, QAbstractItemDelegate::RevertModelCache);
     }
+}
+
+// Qt's closing of the editor, with the focus kept in the grid: an editor
+// closed while its window waits under a message box (the commit that follows
+// the box's answer) had the window's focus without holding the application's
+// one; the grid takes it, so the next key typed after the box goes to the
+// grid's current cell instead of the first control of the window.
+void Grilla::soltarEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QWidget* foco = window()->focusWidget();
+    const bool conFoco = foco && (foco == editor || editor->isAncestorOf(foco));
+    QTableView::closeEditor(editor, hint);
+    if (conFoco && isVisible() && isEnabled() && focusPolicy() != Qt::NoFocus) setFocus(Qt::OtherFocusReason);
 }
 
 // The edit given up: nothing is committed, and the cell gets back the value it
@@ -476,7 +489,7 @@ void Grilla::cancelarEdicion(QWidget* editor)
 {
     const QPersistentModelIndex celda = celdaEditor_;
     confirmado_ = editor;
-    QTableView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    soltarEditor(editor, QAbstractItemDelegate::RevertModelCache);
     if (!array_ || !celda.isValid()) return;
     array_->SetValue(array_->LowerBound(1) + celda.row(), array_->LowerBound(2) + celda.column(), valorAntes_);
     emit modelo_->dataChanged(celda, celda);
@@ -572,7 +585,7 @@ void Grilla::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hin
         return;
     }
     recienRechazado_ = false;
-    QTableView::closeEditor(editor, hint);
+    soltarEditor(editor, hint);
 }
 
 void Grilla::currentChanged(const QModelIndex& actual, const QModelIndex& anterior)

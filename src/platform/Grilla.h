@@ -172,6 +172,7 @@ private:
     bool confirmar(QWidget* editor);
     void cerrarEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint);
     void cancelarEdicion(QWidget* editor);
+    void soltarEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint);
     void terminarAntesDeMostrar();
 
     XArrayDB* array_ = nullptr;
