@@ -683,6 +683,23 @@ TEST_F(EdicionGrillas, RegistrationGridsTakeDatesAndExemptionsAndABadDateShowsOn
                       TecleoTrasMensaje(*g, k == Qt::Key_Return ? 2 : 1, 5, QStringLiteral("311203"),
                                         QStringLiteral("31/12/2003"));
                   });
+        if (n != 1) continue;
+        // The first business's exemption warning, raised as the typed value
+        // is accepted by Enter: the value stays, the cursor goes down, and
+        // what is typed next lands there.
+        a.SetValue(1, 0, QStringLiteral("951110"));
+        a.SetValue(1, 7, QStringLiteral("0"));
+        g->Refresh();
+        guion.Olvidar();
+        Escribir(*g, 1, 7, QStringLiteral("5"));
+        Tecla(Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_EQ(guion.Mensajes().size(), 1);
+        EXPECT_TRUE(guion.Mensajes().front().startsWith(QStringLiteral("Ud. deberá complir")));
+        EXPECT_EQ(a.Value(1, 7).toString(), QStringLiteral("5"));
+        TecleoTrasMensaje(*g, 2, 7, QStringLiteral("3"), QStringLiteral("3"));
+        a.SetValue(1, 0, QStringLiteral("353011"));
+        g->Refresh();
     }
 }
 
