@@ -418,6 +418,16 @@ int Grilla::Col() const
 
 void Grilla::SetCol(int col) { setCurrentIndex(modelo_->index(qMax(0, currentIndex().row()), col)); }
 
+void Grilla::MostrarCelda(int fila, int col)
+{
+    if (!array_ || !TerminarEdicion()) return;
+    const QModelIndex i = modelo_->index(fila - array_->LowerBound(1), col);
+    if (!i.isValid()) return;
+    setCurrentIndex(i);
+    scrollTo(i, QAbstractItemView::EnsureVisible);
+    if (isVisible() && isEnabled()) setFocus(Qt::OtherFocusReason);
+}
+
 QWidget* Grilla::editorActual() const
 {
     return editor_ && state() == QAbstractItemView::EditingState ? editor_.data() : nullptr;

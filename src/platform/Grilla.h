@@ -100,6 +100,10 @@ public:
     void SetBookmark(int fila);
     int Col() const;
     void SetCol(int col);
+    // A cell a message names: made current, scrolled whole into view (its
+    // column too, however wide the grid), and the grid takes the focus, so
+    // the next key types there once the message is answered.
+    void MostrarCelda(int fila, int col);
 
     // Text of the current cell: the editor's text while editing, else the cell's.
     QString Text() const;
