@@ -18,9 +18,13 @@
 // holds whatever ends the edit: Enter, Tab, Shift+Tab, arrow and page keys, a
 // click on another cell or control, a window's shortcut, and a Refresh,
 // ReBind or SetArray asked while the editor is open (a refused edit is then
-// dropped). The editor is never reloaded from the array while it is open, and
-// a message box shown by a handler leaves it open under the box. Moving the
-// current cell raises CellMoved, and RowChanged when the row changed.
+// dropped). Escape, whatever KeyDown and KeyPress did with it, commits
+// nothing and gives the array cell back the value it had when the editor
+// opened. The editor is never reloaded from the array while it is open, and
+// a message box shown by a handler leaves it open under the box; an editor
+// closed while the box's window gives the activation back leaves the focus to
+// the grid. Moving the current cell raises CellMoved, and RowChanged when the
+// row changed.
 #include <QColor>
 #include <QPointer>
 #include <QString>
