@@ -229,8 +229,8 @@ void TecleoTrasMensaje(Grilla& g, int fila, int col, const QString& texto, const
     EXPECT_TRUE(QApplication::focusWidget() == &g || g.isAncestorOf(QApplication::focusWidget()))
         << QApplication::focusWidget()->metaObject()->className() << " "
         << QApplication::focusWidget()->objectName().toStdString();
-    Teclear(texto);
-    Tecla(Qt::Key_Tab);
+    TeclearVentana(g.window(), texto);
+    TeclaVentana(g.window(), Qt::Key_Tab);
     QApplication::processEvents();
     EXPECT_EQ(g.TextoCelda(fila, col).toStdString(), mostrado.toStdString());
 }
@@ -489,8 +489,8 @@ TEST_F(EdicionGrillas, AnnualGridsKeepTypedFiguresAndPrintAsTheSameReturnWritten
         Tecla(Qt::Key_Return);
         EXPECT_EQ(f.TablaAnticipo.Value(6, ColFechaPago).toString(), QStringLiteral("20/07/2004"));
         // A bad payment date, Enter, and the message closed by Enter: the
-        // window and the grid go on, and the cell is empty.
-        // The cursor goes on to "Base Imponible", and what is typed next lands there.
+        // window and the grid go on, the cell is empty, the cursor goes on to
+        // "Base Imponible", and what is typed next lands there.
         FechaMala(*f.TDBGrid2, 7, ColFechaPago, QStringLiteral("1506"), QStringLiteral("El formato para la fecha es: "),
                   guion, {Qt::Key_Return}, [&](Qt::Key) {
                       TecleoTrasMensaje(*f.TDBGrid2, 7, ColBaseMes, QStringLiteral("1234,5"),
