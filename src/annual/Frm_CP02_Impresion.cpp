@@ -115,6 +115,9 @@ bool Frm_CP02::revisarAntesDeGuardar()
         const QString empleados = VB::CStr(TablaImpAnual.Value(r, CP02::ColNumEmp));
         const std::optional<double> n = CP02::NumeroTexto(empleados);
         if (!n) {
+            // The line's cell, in view on its page, where the number is typed.
+            vsIndexTab1->setCurrentIndex(vsIndexTab1->indexOf(TDBGrid1->parentWidget()));
+            TDBGrid1->MostrarCelda(r, CP02::ColNumEmp);
             Dlg::MsgBox(QStringLiteral("Debe completar el número de empleados de la actividad:") + CrLf + codigo +
                             QStringLiteral(" - ") + VB::CStr(TablaImpAnual.Value(r, CP02::ColActividad)) +
                             QStringLiteral(" - "),

@@ -166,6 +166,9 @@ public:
         e->setFrame(false);
         if (int n = g_->Columna(i.column()).DataWidth; n > 0) e->setMaxLength(n);
         g_->celdaEditor_ = i;
+        g_->valorAntes_ = g_->array_ ? g_->array_->Value(g_->array_->LowerBound(1) + i.row(),
+                                                         g_->array_->LowerBound(2) + i.column())
+                                     : QVariant();
         g_->editorCreado(e);
         return e;
     }
@@ -415,6 +418,16 @@ int Grilla::Col() const
 
 void Grilla::SetCol(int col) { setCurrentIndex(modelo_->index(qMax(0, currentIndex().row()), col)); }
 
+void Grilla::MostrarCelda(int fila, int col)
+{
+    if (!array_ || !TerminarEdicion()) return;
+    const QModelIndex i = modelo_->index(fila - array_->LowerBound(1), col);
+    if (!i.isValid()) return;
+    setCurrentIndex(i);
+    scrollTo(i, QAbstractItemView::EnsureVisible);
+    if (isVisible() && isEnabled()) setFocus(Qt::OtherFocusReason);
+}
+
 QWidget* Grilla::editorActual() const
 {
     return editor_ && state() == QAbstractItemView::EditingState ? editor_.data() : nullptr;
@@ -462,8 +475,34 @@ void Grilla::terminarAntesDeMostrar()
     recienRechazado_ = false;
     if (editor) {
         confirmado_ = editor; // nothing more to commit from it
-        QTableView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+        soltarEditor(editor, QAbstractItemDelegate::RevertModelCache);
     }
+}
+
+// Qt's closing of the editor, with the focus kept in the grid: an editor
+// closed while its window waits under a message box (the commit that follows
+// the box's answer) had the window's focus without holding the application's
+// one; the grid takes it, so the next key typed after the box goes to the
+// grid's current cell instead of the first control of the window.
+void Grilla::soltarEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QWidget* foco = window()->focusWidget();
+    const bool conFoco = foco && (foco == editor || editor->isAncestorOf(foco));
+    QTableView::closeEditor(editor, hint);
+    if (conFoco && isVisible() && isEnabled() && focusPolicy() != Qt::NoFocus) setFocus(Qt::OtherFocusReason);
+}
+
+// The edit given up: nothing is committed, and the cell gets back the value it
+// had when the editor opened, also where a window copied the typing into the
+// array as it changed.
+void Grilla::cancelarEdicion(QWidget* editor)
+{
+    const QPersistentModelIndex celda = celdaEditor_;
+    confirmado_ = editor;
+    soltarEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    if (!array_ || !celda.isValid()) return;
+    array_->SetValue(array_->LowerBound(1) + celda.row(), array_->LowerBound(2) + celda.column(), valorAntes_);
+    emit modelo_->dataChanged(celda, celda);
 }
 
 bool Grilla::TerminarEdicion()
@@ -556,7 +595,7 @@ void Grilla::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hin
         return;
     }
     recienRechazado_ = false;
-    QTableView::closeEditor(editor, hint);
+    soltarEditor(editor, hint);
 }
 
 void Grilla::currentChanged(const QModelIndex& actual, const QModelIndex& anterior)
@@ -701,15 +740,22 @@ bool Grilla::teclaEditor(QWidget* editor, QKeyEvent* ev)
     const int original = c;
     // A key swallowed as it goes down still types its character: KeyPress
     // hears it (the annual grid's Enter flag is cleared so), nothing else does.
-    if (k == 0) {
+    if (k == 0 && ev->key() != Qt::Key_Escape) {
         if (c != 0) emit KeyPress(c);
         return true;
     }
     if (c != 0) emit KeyPress(c);
+    if (ev->key() == Qt::Key_Escape) {
+        // Escape gives the cell back as it goes down, as the classic grid:
+        // the window's handlers hear it, but what they do with it (a key
+        // filter that swallows every character but digits, or turns it into
+        // a separator) never makes it type or commit. No update event runs.
+        if (e && e == editorActual()) cancelarEdicion(e);
+        return true;
+    }
     // A key the KeyDown handler turned into another (Enter into Down) acts
-    // as that key whatever KeyPress did with its character; so does Escape,
-    // which cancels the edit as it goes down.
-    if (c == 0 && original != 0 && k == ev->key() && k != Qt::Key_Escape) return true;
+    // as that key whatever KeyPress did with its character.
+    if (c == 0 && original != 0 && k == ev->key()) return true;
     if (k == ev->key() && c != original) {
         // Another character than the one typed goes to the editor.
         if (c == 13)
@@ -747,12 +793,6 @@ bool Grilla::teclaEditor(QWidget* editor, QKeyEvent* ev)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (abierto && confirmar(e)) cerrarEditor(e, QAbstractItemDelegate::SubmitModelCache);
-        return true;
-    case Qt::Key_Escape:
-        if (abierto) {
-            confirmado_ = e;
-            QTableView::closeEditor(e, QAbstractItemDelegate::RevertModelCache);
-        }
         return true;
     default:
         break;

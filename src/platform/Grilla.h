@@ -18,9 +18,13 @@
 // holds whatever ends the edit: Enter, Tab, Shift+Tab, arrow and page keys, a
 // click on another cell or control, a window's shortcut, and a Refresh,
 // ReBind or SetArray asked while the editor is open (a refused edit is then
-// dropped). The editor is never reloaded from the array while it is open, and
-// a message box shown by a handler leaves it open under the box. Moving the
-// current cell raises CellMoved, and RowChanged when the row changed.
+// dropped). Escape, whatever KeyDown and KeyPress did with it, commits
+// nothing and gives the array cell back the value it had when the editor
+// opened. The editor is never reloaded from the array while it is open, and
+// a message box shown by a handler leaves it open under the box; an editor
+// closed while the box's window gives the activation back leaves the focus to
+// the grid. Moving the current cell raises CellMoved, and RowChanged when the
+// row changed.
 #include <QColor>
 #include <QPointer>
 #include <QString>
@@ -100,6 +104,10 @@ public:
     void SetBookmark(int fila);
     int Col() const;
     void SetCol(int col);
+    // A cell a message names: made current, scrolled whole into view (its
+    // column too, however wide the grid), and the grid takes the focus, so
+    // the next key types there once the message is answered.
+    void MostrarCelda(int fila, int col);
 
     // Text of the current cell: the editor's text while editing, else the cell's.
     QString Text() const;
@@ -171,6 +179,8 @@ private:
     bool confirmarEdicion();
     bool confirmar(QWidget* editor);
     void cerrarEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint);
+    void cancelarEdicion(QWidget* editor);
+    void soltarEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint);
     void terminarAntesDeMostrar();
 
     XArrayDB* array_ = nullptr;
@@ -188,6 +198,7 @@ private:
     // The cell of the open editor: while its edit is committed the handlers see
     // it as the current cell, even when Qt has already made another current.
     QPersistentModelIndex celdaEditor_;
+    QVariant valorAntes_; // the array's value of that cell when the editor opened
     // Guarded: the editor may go (with the grid, or closed) before any signal says so.
     QPointer<QWidget> editor_;
     // An editor whose cell was checked and written before the move that closes it.

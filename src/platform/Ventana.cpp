@@ -24,6 +24,8 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
 #include <utility>
@@ -704,6 +706,30 @@ bool Ventana::ValidarControlActual()
     return true;
 }
 
+// A click on another tab of a tab control leaves the control being typed on
+// the page it hides, as a click on another control does: its check runs first,
+// and a refusal keeps the page and the focus (the click does nothing). Qt's
+// tab bar takes no focus of its own, so the hidden control's check would
+// otherwise run only after its page is gone, or not at all.
+bool Ventana::dejaCambiarPagina(QWidget* w, const QMouseEvent* ev)
+{
+    auto* barra = qobject_cast<QTabBar*>(w);
+    auto* tabs = barra ? qobject_cast<QTabWidget*>(barra->parentWidget()) : nullptr;
+    QWidget* actual = actual_;
+    if (!tabs || !esMia(barra) || ev->button() != Qt::LeftButton || !actual || validando_ || restaurando_) return true;
+    const int pestana = barra->tabAt(ev->position().toPoint());
+    QWidget* pagina = tabs->currentWidget();
+    if (pestana < 0 || pestana == barra->currentIndex() || !pagina || !pagina->isAncestorOf(actual)) return true;
+    if (!causaValidacion(barra)) return true;
+    if (!puedeSalir(barra)) return false;
+    // The leave approved holds for this click only (the window may keep its
+    // page, and with it the focus).
+    QTimer::singleShot(0, this, [this, actual] {
+        if (salidaAprobada_ == actual) salidaAprobada_ = nullptr;
+    });
+    return true;
+}
+
 bool Ventana::focusNextPrevChild(bool next)
 {
     if (!puedeSalir(nullptr)) return true;
@@ -889,6 +915,10 @@ bool Ventana::eventFilter(QObject* obj, QEvent* ev)
         // The click that gave the focus to another control came back: the
         // control left refused, so the click does nothing (a button is not pressed).
         if (rechazoReciente_ && esMia(w)) {
+            tragarSoltar_ = true;
+            return true;
+        }
+        if (!dejaCambiarPagina(w, static_cast<QMouseEvent*>(ev))) {
             tragarSoltar_ = true;
             return true;
         }

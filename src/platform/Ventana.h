@@ -36,6 +36,7 @@
 class QComboBox;
 class QLineEdit;
 class QListWidget;
+class QMouseEvent;
 class QTimer;
 
 // ---- Names of controls ----------------------------------------------------
@@ -217,6 +218,7 @@ private:
     bool teclear(QLineEdit* caja, const QString& texto);
     bool pegarDesdeEvento(QLineEdit* caja, QEvent* ev);
     bool puedeSalir(QWidget* destino);
+    bool dejaCambiarPagina(QWidget* w, const QMouseEvent* ev);
     bool validar(QWidget* control);
     void alCambiarFoco(QWidget* anterior, QWidget* nuevo);
     void ayudaF1();

@@ -9,11 +9,16 @@
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
 #include "support/BaseTemporal.h"
+#include "support/CajaReal.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,6 +77,62 @@ TEST_F(CapturasCP02, EveryPage)
         Guardar(f, QStringLiteral("cp02_pag%1").arg(i));
         SinCamposAplastados(f, i);
     }
+    Entorno::FijarHoy(QDate());
+}
+
+// An activity line without employees, saved on the screen of the run: the
+// message names the line, and the grid shows its "Num. Emp/Hab." cell, current
+// and inside the grid, where the next key types.
+TEST_F(CapturasCP02, TheEmployeesMessageBringsTheLinesCellIntoView)
+{
+    Entorno::FijarHoy(QDate(2005, 3, 10));
+    AccesoDatos& d = base->Datos();
+    const qlonglong cmd = NuevoContribuyente(d);
+    const qlonglong cp01 = NuevaInscripcion(d, cmd, QDate(2004, 1, 10));
+    for (int i = 0; i < 12; ++i)
+        NuevaActividad(d, 1, cp01, QStringLiteral("5231%1").arg(10 + i),
+                       QStringLiteral("VENTA AL POR MENOR EN KIOSCOS Y POLIRRUBROS %1").arg(i), QDate(2001, 2, 1));
+    Dlg::Guion guion;
+    CajasReales(guion);
+    Frm_CP02 f(EntradaCP02{QString::number(cmd), QStringLiteral("PEREZ JUAN"), QString::number(cp01)});
+    f.show();
+    f.Form_Activate();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.Cmd_Alta_Click();
+    f.Entero(0)->setText(QStringLiteral("2004"));
+    f.Cmd_AcepPeriodo_Click();
+    f.NumEmpleados->setText(QStringLiteral("7"));
+    for (int r = 0; r < 12; ++r) f.TablaImpAnual.SetValue(r, CP02::ColNumEmp, QStringLiteral("1"));
+    const int fila = 10;
+    f.TablaImpAnual.SetValue(fila, CP02::ColNumEmp, QString());
+    Grilla& g = *f.TDBGrid1;
+    g.Refresh();
+    // The user was elsewhere: another page, the grid scrolled to its start.
+    f.vsIndexTab1->setCurrentIndex(f.vsIndexTab1->indexOf(f.Entero(10)->parentWidget()));
+    g.scrollToTop();
+    g.horizontalScrollBar()->setValue(0);
+    guion.Olvidar();
+    QTest::mouseClick(f.Cmd_Guardar, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(guion.Mensajes().size(), 1);
+    EXPECT_TRUE(guion.Mensajes().front().startsWith(QStringLiteral("Debe completar el número de empleados")));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QApplication::processEvents();
+    ASSERT_TRUE(g.isVisible());
+    EXPECT_EQ(g.Bookmark(), fila);
+    EXPECT_EQ(g.Col(), int(CP02::ColNumEmp));
+    const QRect celda = g.visualRect(g.model()->index(fila, CP02::ColNumEmp));
+    EXPECT_TRUE(g.viewport()->rect().contains(celda)) << celda.x() << "," << celda.y() << " " << celda.width()
+                                                     << "x" << celda.height() << " in " << g.viewport()->width()
+                                                     << "x" << g.viewport()->height();
+    EXPECT_TRUE(QApplication::focusWidget() == &g || g.isAncestorOf(QApplication::focusWidget()));
+    Guardar(f, QStringLiteral("cp02_empleados"));
+    // The number typed there, and the save goes through.
+    QTest::keyClick(QApplication::focusWidget(), '3');
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(f.TablaImpAnual.Value(fila, CP02::ColNumEmp).toString(), QStringLiteral("3"));
     Entorno::FijarHoy(QDate());
 }
 

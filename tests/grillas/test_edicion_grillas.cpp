@@ -41,6 +41,7 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <functional>
@@ -69,6 +70,13 @@ void Teclear(const QString& texto)
     for (QChar c : texto) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
 }
 void Tecla(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
+// Keys as the desktop sends them: to the active window, which hands them to
+// whatever holds its focus (nothing, when the focus was lost).
+void TeclearVentana(QWidget* ventana, const QString& texto)
+{
+    for (QChar c : texto) QTest::keyClick(ventana->windowHandle(), c.toLatin1());
+}
+void TeclaVentana(QWidget* ventana, Qt::Key k) { QTest::keyClick(ventana->windowHandle(), k); }
 
 struct Salida {
     const char* nombre;
@@ -125,6 +133,7 @@ void Escribir(Grilla& g, int fila, int col, const QString& texto)
     g.setFocus();
     g.SetBookmark(fila);
     g.SetCol(col);
+    (void)QTest::qWaitForWindowActive(g.window()); // after a message box, once the window is back
     Teclear(texto);
 }
 
@@ -138,8 +147,56 @@ bool Igual(const QVariant& leido, const QVariant& esperado)
     return leido.toString() == esperado.toString();
 }
 
+// What a grid shows and holds, to tell that nothing changed.
+struct Estado {
+    QString mostrado;
+    QVariant valor;
+    QStringList pies;
+};
+Estado EstadoDe(const Grilla& g, const XArrayDB& a, int fila, int col)
+{
+    Estado e{g.TextoCelda(fila, col), a.Value(fila, col), {}};
+    for (int c = 0; c < g.Columnas(); ++c) e.pies << g.FooterText(c);
+    return e;
+}
+
+// Typing given back by Escape, then the cell left by every exit: the cell and
+// the array keep the earlier value, the figures computed from it stay, and no
+// update event runs, whatever the window's key filter does with the Escape
+// character.
+void Escapar(Grilla& g, const XArrayDB& a, int fila, int col, int otraFila, Dlg::Guion& guion)
+{
+    int eventos = 0;
+    QList<QMetaObject::Connection> conexiones = {
+        QObject::connect(&g, &Grilla::CellValidate, [&](bool&) { ++eventos; }),
+        QObject::connect(&g, &Grilla::CellCommitted, [&](int) { ++eventos; }),
+        QObject::connect(&g, &Grilla::CellValueChanged, [&](int) { ++eventos; }),
+        QObject::connect(&g, &Grilla::CellEdited, [&](int) { ++eventos; }),
+    };
+    for (const Salida& s : Salidas()) {
+        if (QLatin1String(s.nombre).startsWith(QLatin1String("F2"))) continue; // F2 opens the cell again
+        SCOPED_TRACE(std::string("Escape, ") + s.nombre);
+        const Estado antes = EstadoDe(g, a, fila, col);
+        guion.Olvidar();
+        Escribir(g, fila, col, QStringLiteral("9"));
+        ASSERT_TRUE(g.Editando());
+        eventos = 0;
+        Tecla(Qt::Key_Escape);
+        EXPECT_FALSE(g.Editando());
+        s.salir(g, fila, col, otraFila);
+        QApplication::processEvents();
+        EXPECT_EQ(eventos, 0);
+        EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+        const Estado despues = EstadoDe(g, a, fila, col);
+        EXPECT_EQ(despues.mostrado.toStdString(), antes.mostrado.toStdString());
+        EXPECT_EQ(despues.valor, antes.valor) << despues.valor.toString().toStdString();
+        EXPECT_EQ(despues.pies.join(QLatin1Char('|')).toStdString(), antes.pies.join(QLatin1Char('|')).toStdString());
+    }
+    for (const auto& c : conexiones) QObject::disconnect(c);
+}
+
 // One typed value left by every exit: no crash, no message, the cell shows it
-// and the array holds it.
+// and the array holds it. Then typing over it given back by Escape.
 void Recorrer(Grilla& g, const XArrayDB& a, int fila, int col, int otraFila, const std::vector<Valor>& valores,
               Dlg::Guion& guion, const std::function<void()>& antes = {})
 {
@@ -159,12 +216,29 @@ void Recorrer(Grilla& g, const XArrayDB& a, int fila, int col, int otraFila, con
             if (g.Editando()) Tecla(Qt::Key_Escape);
         }
     }
+    Escapar(g, a, fila, col, otraFila, guion);
+}
+
+// After a message answered with Enter the keys go on where the user types:
+// `texto` typed and the cell left by Tab, the cell (fila, col) shows `mostrado`.
+void TecleoTrasMensaje(Grilla& g, int fila, int col, const QString& texto, const QString& mostrado)
+{
+    // The person types once the window is active again.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(g.window()));
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(QApplication::focusWidget() == &g || g.isAncestorOf(QApplication::focusWidget()))
+        << QApplication::focusWidget()->metaObject()->className() << " "
+        << QApplication::focusWidget()->objectName().toStdString();
+    TeclearVentana(g.window(), texto);
+    TeclaVentana(g.window(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(g.TextoCelda(fila, col).toStdString(), mostrado.toStdString());
 }
 
 // A bad date typed and left: the message once, in a real box closed by Enter,
-// and the grid (with its editor when the cell stays) goes on.
+// and the grid goes on: `despues` types on where the cursor now is.
 void FechaMala(Grilla& g, int fila, int col, const QString& tecleado, const QString& mensaje, Dlg::Guion& guion,
-               const std::vector<Qt::Key>& salidas)
+               const std::vector<Qt::Key>& salidas, const std::function<void(Qt::Key)>& despues)
 {
     for (Qt::Key k : salidas) {
         SCOPED_TRACE(QTest::toString(k));
@@ -177,10 +251,7 @@ void FechaMala(Grilla& g, int fila, int col, const QString& tecleado, const QStr
         EXPECT_TRUE(guion.Mensajes().front().startsWith(mensaje)) << guion.Mensajes().front().toStdString();
         EXPECT_TRUE(g.isVisible());
         EXPECT_TRUE(g.TextoCelda(fila, col).isEmpty());
-        if (g.Editando()) {
-            ASSERT_NE(QApplication::focusWidget(), nullptr);
-            Tecla(Qt::Key_Escape);
-        }
+        despues(k);
     }
 }
 
@@ -418,9 +489,16 @@ TEST_F(EdicionGrillas, AnnualGridsKeepTypedFiguresAndPrintAsTheSameReturnWritten
         Tecla(Qt::Key_Return);
         EXPECT_EQ(f.TablaAnticipo.Value(6, ColFechaPago).toString(), QStringLiteral("20/07/2004"));
         // A bad payment date, Enter, and the message closed by Enter: the
-        // window and the grid go on, and the cell is empty.
+        // window and the grid go on, the cell is empty, the cursor goes on to
+        // "Base Imponible", and what is typed next lands there.
         FechaMala(*f.TDBGrid2, 7, ColFechaPago, QStringLiteral("1506"), QStringLiteral("El formato para la fecha es: "),
-                  guion, {Qt::Key_Return});
+                  guion, {Qt::Key_Return}, [&](Qt::Key) {
+                      TecleoTrasMensaje(*f.TDBGrid2, 7, ColBaseMes, QStringLiteral("1234,5"),
+                                        QStringLiteral("1.234,50"));
+                  });
+        // August as it was, for the comparison of the printed lines below.
+        f.TablaAnticipo.SetValue(7, ColBaseMes, QString());
+        f.CalculaTotalGrid2();
         EXPECT_TRUE(f.isVisible());
         EXPECT_TRUE(f.TablaAnticipo.Value(7, ColFechaPago).toString().isEmpty());
 
@@ -460,6 +538,94 @@ TEST_F(EdicionGrillas, AnnualGridsKeepTypedFiguresAndPrintAsTheSameReturnWritten
     }));
     EXPECT_EQ(escritas, tecleadas);
     EXPECT_TRUE(tecleadas.value(0).contains(QLatin1String("12345678.91"))) << tecleadas.value(0).toStdString();
+}
+
+// The exemption dates of the annual return: after the date message answered
+// by Enter, the box keeps its width and the leave check runs again whether
+// the user leaves by Tab or by a click on another box.
+TEST_F(EdicionGrillas, AnnualExemptionDateKeepsItsWidthAndItsCheckAfterTheMessage)
+{
+    const qlonglong cmd = NuevoContribuyente(D());
+    NuevaInscripcion(D(), cmd, QDate(2004, 1, 10));
+    PrincipalCP02 principal;
+    principal.Cmd_ID->setText(QString::number(cmd));
+    principal.Lab_Contribuyente_Selecc->setText(QStringLiteral("PEREZ JUAN"));
+    Dlg::Guion guion;
+    CajasReales(guion);
+    ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
+        f.Cmd_Alta_Click();
+        f.Entero(0)->setText(QStringLiteral("2004"));
+        f.Cmd_AcepPeriodo_Click();
+        f.NumEmpleados->setText(QStringLiteral("7"));
+        QLineEdit* fecha = f.Fecha(10);
+        QWidget* pagina = fecha->parentWidget();
+        f.vsIndexTab1->setCurrentIndex(f.vsIndexTab1->indexOf(pagina));
+        ASSERT_TRUE(fecha->isVisible());
+        const auto volver = [&] {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+            EXPECT_EQ(QApplication::focusWidget(), fecha);
+        };
+        const std::vector<std::pair<const char*, std::function<void()>>> salidas = {
+            {"Tab", [&] { TeclaVentana(&f, Qt::Key_Tab); }},
+            {"Enter", [&] { TeclaVentana(&f, Qt::Key_Return); }},
+            {"clic en otra caja", [&] { QTest::mouseClick(f.Text2(10), Qt::LeftButton); }},
+            {"clic en otra pestaña",
+             [&] {
+                 QTabBar* barra = f.vsIndexTab1->tabBar();
+                 QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(1).center());
+             }},
+        };
+        for (const auto& [nombre, salir] : salidas) {
+            SCOPED_TRACE(nombre);
+            QTest::mouseClick(fecha, Qt::LeftButton);
+            ASSERT_EQ(QApplication::focusWidget(), fecha);
+            fecha->selectAll();
+            guion.Olvidar();
+            TeclearVentana(&f, QStringLiteral("3199"));
+            salir();
+            QApplication::processEvents();
+            ASSERT_EQ(guion.Mensajes().size(), 1) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(guion.Mensajes().front().startsWith(QStringLiteral("La fecha ingresada no es válida")));
+            volver();
+            // Typing goes on in the box, within its ten characters.
+            TeclearVentana(&f, QStringLiteral("2003999999"));
+            EXPECT_LE(fecha->text().size(), 10) << fecha->text().toStdString();
+            // Still not a date: leaving is checked again, the same way.
+            guion.Olvidar();
+            salir();
+            QApplication::processEvents();
+            EXPECT_EQ(guion.Mensajes().size(), 1) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+            volver();
+            fecha->selectAll();
+            TeclearVentana(&f, QStringLiteral("31122003"));
+            guion.Olvidar();
+            salir();
+            QApplication::processEvents();
+            EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(fecha->text(), QStringLiteral("31/12/2003"));
+            EXPECT_NE(QApplication::focusWidget(), fecha);
+        }
+        // After the save's message about the exemption dates, the same.
+        fecha->setText(QStringLiteral("02/02/2003"));
+        f.Fecha(11)->setText(QStringLiteral("01/01/2003"));
+        guion.Olvidar();
+        QTest::mouseClick(f.Cmd_Guardar, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(guion.Mensajes(), QStringList{QStringLiteral(
+                                        "Error la fecha de Inicio es mayor a la fecha de Finalización...")});
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        f.vsIndexTab1->setCurrentIndex(f.vsIndexTab1->indexOf(pagina));
+        QTest::mouseClick(fecha, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), fecha);
+        fecha->selectAll();
+        TeclearVentana(&f, QStringLiteral("319920039999"));
+        EXPECT_EQ(fecha->text(), QStringLiteral("3199200399"));
+        guion.Olvidar();
+        QTest::mouseClick(f.Text2(10), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(guion.Mensajes().size(), 1) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+        volver();
+    }));
 }
 
 // ---- Registration ----------------------------------------------------------------------------------
@@ -510,8 +676,30 @@ TEST_F(EdicionGrillas, RegistrationGridsTakeDatesAndExemptionsAndABadDateShowsOn
         ASSERT_TRUE(g->isVisible());
         Recorrer(*g, a, 1, 5, 3, fechas, guion);
         Recorrer(*g, a, 1, 7, 3, exentos, guion);
+        // Enter empties the cell and goes down; a refused move keeps the cell
+        // in editing. What is typed next lands there.
         FechaMala(*g, 1, 5, QStringLiteral("3112"), QStringLiteral("El formato para la fecha es: "), guion,
-                  {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Down});
+                  {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Down}, [&](Qt::Key k) {
+                      TecleoTrasMensaje(*g, k == Qt::Key_Return ? 2 : 1, 5, QStringLiteral("311203"),
+                                        QStringLiteral("31/12/2003"));
+                  });
+        if (n != 1) continue;
+        // The first business's exemption warning, raised as the typed value
+        // is accepted by Enter: the value stays, the cursor goes down, and
+        // what is typed next lands there.
+        a.SetValue(1, 0, QStringLiteral("951110"));
+        a.SetValue(1, 7, QStringLiteral("0"));
+        g->Refresh();
+        guion.Olvidar();
+        Escribir(*g, 1, 7, QStringLiteral("5"));
+        Tecla(Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_EQ(guion.Mensajes().size(), 1);
+        EXPECT_TRUE(guion.Mensajes().front().startsWith(QStringLiteral("Ud. deberá complir")));
+        EXPECT_EQ(a.Value(1, 7).toString(), QStringLiteral("5"));
+        TecleoTrasMensaje(*g, 2, 7, QStringLiteral("3"), QStringLiteral("3"));
+        a.SetValue(1, 0, QStringLiteral("353011"));
+        g->Refresh();
     }
 }
 

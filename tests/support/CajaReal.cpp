@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
+#include <QPointer>
 #include <QTimer>
 
 void CajasReales(Dlg::Guion& guion)
@@ -21,10 +22,14 @@ void CajasReales(Dlg::Guion& guion)
         QWidget* antes = QApplication::activeWindow();
         caja.exec();
         // The desktop gives the activation back to the window under the box
-        // (the offscreen platform does not on its own).
+        // (the offscreen platform does not on its own), and it does so a
+        // moment later: what the handler that showed the box does next runs
+        // while that window is not yet active again.
         if (antes && antes->isVisible()) {
-            QApplication::setActiveWindow(antes);
-            (void)QTest::qWaitForWindowActive(antes, 500); // best effort: the box may have taken the activation
+            QPointer<QWidget> w(antes);
+            QTimer::singleShot(0, [w] {
+                if (w && w->isVisible() && !QApplication::activeWindow()) QApplication::setActiveWindow(w);
+            });
         }
     };
 }
