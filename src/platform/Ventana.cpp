@@ -130,7 +130,8 @@ public:
             // rewriting the text) is the user's.
             if (!tecleando_) {
                 tecleando_ = true;
-                QMetaObject::invokeMethod(this, [this] { tecleando_ = false; }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this] { tecleando_ = false; }, Qt::QueuedConnection);
             }
             break;
         default:

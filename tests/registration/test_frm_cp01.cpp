@@ -472,9 +472,9 @@ TEST_F(VentanaCP01, PresentationDateAnswers)
         EXPECT_EQ(guion.Preguntas().front().texto,
                   QStringLiteral("Ingrese la fecha de presentación del\r\nformulario CP01 en la Tesca"));
         if (c.fecha.isValid()) {
-            EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("Ud. presentará el formulario el ") +
-                                                    VB::Format(QVariant(c.fecha), QStringLiteral("Long Date")) +
-                                                    QStringLiteral("...")});
+            EXPECT_EQ(guion.Mensajes(),
+                      QStringList{QStringLiteral("Ud. presentará el formulario el ") +
+                                  VB::Format(QVariant(c.fecha), QStringLiteral("Long Date")) + QStringLiteral("...")});
             EXPECT_EQ(f.FechaPresentacion, VB::CStr(c.fecha));
             EXPECT_DOUBLE_EQ(C().Valor(QStringLiteral("SELECT CP01_FechaPres FROM Form_Cp01")).toDouble(),
                              VB::SerialFecha(c.fecha));

@@ -209,7 +209,6 @@ TEST_F(TodasLasVentanas, FitTheScreenAndOpenTheirHelpTopic)
             }
             respaldo->hide();
         }
-
     }
     // Every window of the help table was opened here.
     for (const Ayuda::ContextoVentana& c : Ayuda::ContextosDeVentanas())
