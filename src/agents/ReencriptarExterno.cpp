@@ -1,5 +1,6 @@
 #include "agents/ReencriptarExterno.h"
 
+#include "platform/ArchivoSeguro.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogos.h"
 #include "shell/ArchivoPresentacion.h"
@@ -93,7 +94,7 @@ bool Encriptar(Tipo tipo, QString& numeroFormulario, QWidget* padre)
     bool bien = origen.open(QIODevice::ReadOnly);
     if (!bien) {
         error = QStringLiteral("No se puede leer el archivo ") + QDir::toNativeSeparators(elegido) +
-            QStringLiteral(": ") + origen.errorString();
+            QStringLiteral(": ") + ArchivoSeguro::MotivoSistema(origen.errorString());
     } else {
         const QByteArray bytes = origen.readAll();
         origen.close();

@@ -204,7 +204,7 @@ Bajada bajar(QNetworkAccessManager& red, const QUrl& url, QIODevice& destino, qi
         }
         if (destino.write(parte) != parte.size()) {
             escritura = true;
-            b.detalle = destino.errorString();
+            b.detalle = ArchivoSeguro::MotivoSistema(destino.errorString());
             cortar();
             return;
         }

@@ -493,7 +493,7 @@ InformeRecuperacion Recuperar(const QString& archivoZip, const QString& destino,
                 break;
             }
             if (sal.write(buf, leidos) != leidos) {
-                inf.detalle = sal.errorString();
+                inf.detalle = ArchivoSeguro::MotivoSistema(sal.errorString());
                 bien = false;
                 break;
             }
@@ -506,7 +506,7 @@ InformeRecuperacion Recuperar(const QString& archivoZip, const QString& destino,
         }
         if (bien && (hecho != total || !sal.flush())) {
             bien = false;
-            if (inf.detalle.isEmpty()) inf.detalle = sal.errorString();
+            if (inf.detalle.isEmpty()) inf.detalle = ArchivoSeguro::MotivoSistema(sal.errorString());
         }
         sal.close();
         if (!bien) return incompleta(QString());

@@ -23,7 +23,26 @@ bool falla(QString* error, const QString& texto)
     return false;
 }
 
-QString sistema() { return QString::fromLocal8Bit(std::strerror(errno)); }
+QString sistema() { return MotivoSistema(errno); }
+
+// By the code, never by the C library's wording, which follows the system's
+// language rather than the program's.
+struct Causa {
+    int codigo;
+    const char* texto;
+};
+const Causa kCausas[] = {
+    {ENOSPC, "El disco está lleno"},
+    {EDQUOT, "El disco está lleno: se agotó el espacio permitido al usuario"},
+    {EFBIG, "El archivo supera el tamaño que el disco permite"},
+    {EACCES, "No tiene permiso para usar el archivo o la carpeta"},
+    {EPERM, "No tiene permiso para usar el archivo o la carpeta"},
+    {EROFS, "El disco es de sólo lectura"},
+    {EIO, "Error de entrada/salida en el disco"},
+    {ENOENT, "El archivo o la carpeta no existe"},
+    {EBUSY, "El archivo está en uso"},
+    {ENAMETOOLONG, "El nombre del archivo es demasiado largo"},
+};
 
 // Fills `buf` unless the file ends first; -1 on a read error.
 qint64 leerBloque(QFile& f, char* buf, qint64 n)
@@ -58,7 +77,7 @@ bool CrearNuevo(QFile& f, const QString& ruta, QString* error)
     if (!f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         ::unlink(p.constData());
-        return falla(error, f.errorString());
+        return falla(error, MotivoSistema(f.errorString()));
     }
     return true;
 }
@@ -99,7 +118,7 @@ bool AbrirRegular(QFile& f, const QString& ruta, QString* error)
     f.setFileName(ruta);
     if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return falla(error, f.errorString());
+        return falla(error, MotivoSistema(f.errorString()));
     }
     return true;
 }
@@ -108,6 +127,20 @@ bool EsRegular(const QString& ruta)
 {
     struct stat st;
     return ::stat(local(ruta).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+QString MotivoSistema(int codigoErrno)
+{
+    for (const Causa& c : kCausas)
+        if (c.codigo == codigoErrno) return QString::fromUtf8(c.texto);
+    return QString::fromLocal8Bit(std::strerror(codigoErrno));
+}
+
+QString MotivoSistema(const QString& textoSistema)
+{
+    for (const Causa& c : kCausas)
+        if (textoSistema == QString::fromLocal8Bit(std::strerror(c.codigo))) return QString::fromUtf8(c.texto);
+    return textoSistema;
 }
 
 bool Renombrar(const QString& de, const QString& a)
@@ -121,10 +154,10 @@ namespace {
 // and the close each report a full disk, never only the write.
 bool Asentar(QFile& f, QString* error)
 {
-    if (!f.flush()) return falla(error, f.errorString());
+    if (!f.flush()) return falla(error, MotivoSistema(f.errorString()));
     if (::fsync(f.handle()) != 0) return falla(error, sistema());
     f.close();
-    if (f.error() != QFileDevice::NoError) return falla(error, f.errorString());
+    if (f.error() != QFileDevice::NoError) return falla(error, MotivoSistema(f.errorString()));
     return true;
 }
 
@@ -162,9 +195,9 @@ bool CopiarReemplazando(const QString& origen, const QString& destino, QString* 
     char buf[64 * 1024];
     for (;;) {
         const qint64 n = fuente.read(buf, sizeof buf);
-        if (n < 0) return abandonar(fuente.errorString());
+        if (n < 0) return abandonar(MotivoSistema(fuente.errorString()));
         if (n == 0) break;
-        if (copia.write(buf, n) != n) return abandonar(copia.errorString());
+        if (copia.write(buf, n) != n) return abandonar(MotivoSistema(copia.errorString()));
     }
     QString razon;
     if (!Asentar(copia, &razon)) return abandonar(razon);
@@ -200,7 +233,7 @@ bool EscribirReemplazando(const QString& destino, const QByteArray& bytes, QStri
         QFile::remove(temporal);
         return falla(error, texto);
     };
-    if (nuevo.write(bytes) != bytes.size()) return abandonar(nuevo.errorString());
+    if (nuevo.write(bytes) != bytes.size()) return abandonar(MotivoSistema(nuevo.errorString()));
     QString razon;
     if (!Asentar(nuevo, &razon)) return abandonar(razon);
 

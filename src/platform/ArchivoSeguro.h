@@ -40,4 +40,12 @@ bool EscribirReemplazando(const QString& destino, const QByteArray& bytes, QStri
 // Renames without following links; replaces `a` when it exists.
 bool Renombrar(const QString& de, const QString& a);
 
+// The system's cause of a failed file operation, told in Spanish for the
+// common ones (a full disk, no permission, a read-only disk, an input/output
+// error, a missing file or folder, a file in use); any other as the system
+// gives it. The second form takes the system's own text, as a QFile's
+// errorString() gives it.
+QString MotivoSistema(int codigoErrno);
+QString MotivoSistema(const QString& textoSistema);
+
 } // namespace ArchivoSeguro

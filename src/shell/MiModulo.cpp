@@ -320,7 +320,7 @@ bool EscribeLineaPresentacion(const QString& nombreArchivo, const QString& linea
         if (antes.error() != QFileDevice::NoError) {
             if (error)
                 *error = QStringLiteral("No se pudo escribir el archivo ") + QDir::toNativeSeparators(ruta) +
-                    QStringLiteral(": ") + antes.errorString();
+                    QStringLiteral(": ") + ArchivoSeguro::MotivoSistema(antes.errorString());
             return false;
         }
     }

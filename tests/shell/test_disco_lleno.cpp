@@ -2,6 +2,7 @@
 // a first line, an appended line, the pages of a print, the diskette copy)
 // fails with the system's cause, keeps the earlier file byte for byte,
 // leaves no temporary file and offers no copy; with room again it writes.
+#include "platform/ArchivoSeguro.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogos.h"
 #include "platform/VSPrinter.h"
@@ -16,6 +17,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -172,4 +175,33 @@ TEST_F(DiscoLlenoArchivos, CopiaADisqueteLlenoConservaLaCopiaAnterior)
     EXPECT_FALSE(m.contains("Copia finalizada..."));
     EXPECT_EQ(Leer(copia), kAnterior);
     EXPECT_EQ(QDir(disco.Carpeta()).entryList(QDir::Files), QStringList{nombre});
+}
+
+TEST(CausaDelSistema, LasComunesEnCastellanoYLasDemasComoLasDaElSistema)
+{
+    // By the code the C library gives, and by the text a QFile reports for it.
+    const struct {
+        int codigo;
+        const char* texto;
+    } casos[] = {
+        {ENOSPC, "El disco está lleno"},
+        {EACCES, "No tiene permiso para usar el archivo o la carpeta"},
+        {EROFS, "El disco es de sólo lectura"},
+        {EIO, "Error de entrada/salida en el disco"},
+        {ENOENT, "El archivo o la carpeta no existe"},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(ArchivoSeguro::MotivoSistema(c.codigo), QString::fromUtf8(c.texto));
+        EXPECT_EQ(ArchivoSeguro::MotivoSistema(QString::fromLocal8Bit(std::strerror(c.codigo))), QString::fromUtf8(c.texto));
+    }
+    const QString otro = QString::fromLocal8Bit(std::strerror(EXDEV));
+    EXPECT_EQ(ArchivoSeguro::MotivoSistema(EXDEV), otro);
+    EXPECT_EQ(ArchivoSeguro::MotivoSistema(QStringLiteral("Cualquier otro motivo")), QStringLiteral("Cualquier otro motivo"));
+
+    // A missing folder, as the writer reports it.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString error;
+    EXPECT_FALSE(ArchivoSeguro::EscribirReemplazando(dir.filePath(QStringLiteral("no/hay.txt")), "x", &error));
+    EXPECT_TRUE(error.endsWith(QStringLiteral("El archivo o la carpeta no existe"))) << error.toStdString();
 }

@@ -44,7 +44,10 @@ DiscoLleno::~DiscoLleno()
 
 QString DiscoLleno::Carpeta() const { return dir_.path(); }
 
-QString DiscoLleno::Causa() const { return QString::fromLocal8Bit(std::strerror(montado_ ? ENOSPC : EFBIG)); }
+QString DiscoLleno::Causa() const
+{
+    return montado_ ? QStringLiteral("El disco está lleno") : QStringLiteral("El archivo supera el tamaño que el disco permite");
+}
 
 void DiscoLleno::Llenar()
 {

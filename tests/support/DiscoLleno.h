@@ -26,8 +26,8 @@ public:
     bool EsTmpfs() const { return montado_; }
     QString Motivo() const { return motivo_; }
     QString Carpeta() const; // without a trailing "/"
-    // The system's text for the failure a full disk gives ("No space left on
-    // device"; "File too large" under the file-size limit).
+    // The program's words for the failure a full disk gives ("El disco está
+    // lleno"; the file-size limit's own under that limit).
     QString Causa() const;
 
     void Llenar();
