@@ -23,6 +23,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -60,6 +61,19 @@ protected:
         AlAbrirseVentana(QStringLiteral("Frm_CP01"), actuar);
         menu.Cmd_Prox_Click();
         EXPECT_TRUE(abierta);
+    }
+
+    // A stored Reinscripción presented on `fechaMmDdYyyy`, open as it is.
+    std::unique_ptr<Frm_CP01> TramiteGuardado(const QString& fechaMmDdYyyy)
+    {
+        const qlonglong cmd = NuevoContribuyente(D());
+        const qlonglong id = NuevoTramite(D(), cmd, QStringLiteral("2 - Reinscripción"), fechaMmDdYyyy);
+        EntradaCP01 e;
+        e.cmdId = cmd;
+        e.menuCP01Id = QString::number(id);
+        auto f = std::make_unique<Frm_CP01>(e);
+        f->Form_Activate();
+        return f;
     }
 
     static void PonerActividad(Frm_CP01& f, int fila, const QStringList& valores)
@@ -390,13 +404,9 @@ TEST_F(VentanaCP01, DeletingTheLastFilingsNamesTheDocumentsThatGoWithThem)
 
 TEST_F(VentanaCP01, PresentationDatePrompt)
 {
-    const qlonglong cmd = NuevoContribuyente(D());
-    const qlonglong id = NuevoTramite(D(), cmd, QStringLiteral("2 - Reinscripción"), QStringLiteral("04/01/2003"));
-    EntradaCP01 e;
-    e.cmdId = cmd;
-    e.menuCP01Id = QString::number(id);
-    Frm_CP01 f(e);
-    f.Form_Activate();
+    const std::unique_ptr<Frm_CP01> v = TramiteGuardado(QStringLiteral("04/01/2003"));
+    Frm_CP01& f = *v;
+    const QString clave = f.CP01_ID->text();
     const QVariant antes = C().Valor(QStringLiteral("SELECT CP01_FechaPres FROM Form_Cp01"));
     {
         Dlg::Guion guion;
@@ -423,7 +433,7 @@ TEST_F(VentanaCP01, PresentationDatePrompt)
         ASSERT_EQ(guion.Mensajes().size(), 1);
         EXPECT_TRUE(guion.Mensajes()[0].startsWith(QStringLiteral("Ud. presentará el formulario el ")));
         EXPECT_EQ(f.FechaPresentacion, QStringLiteral("18/04/2003"));
-        EXPECT_EQ(f.CP01_ID->text(), QString::number(id)); // an update of the stored filing
+        EXPECT_EQ(f.CP01_ID->text(), clave); // an update of the stored filing
         EXPECT_DOUBLE_EQ(C().Valor(QStringLiteral("SELECT CP01_FechaPres FROM Form_Cp01")).toDouble(),
                          VB::SerialFecha(QDate(2003, 4, 18)));
         EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01")), 1);
@@ -438,13 +448,8 @@ TEST_F(VentanaCP01, PresentationDatePrompt)
 TEST_F(VentanaCP01, PresentationDateAnswers)
 {
     Entorno::FijarHoy(QDate(2003, 4, 1)); // a Tuesday: no answer below lies before it
-    const qlonglong cmd = NuevoContribuyente(D());
-    const qlonglong id = NuevoTramite(D(), cmd, QStringLiteral("2 - Reinscripción"), QStringLiteral("03/31/2003"));
-    EntradaCP01 e;
-    e.cmdId = cmd;
-    e.menuCP01Id = QString::number(id);
-    Frm_CP01 f(e);
-    f.Form_Activate();
+    const std::unique_ptr<Frm_CP01> v = TramiteGuardado(QStringLiteral("03/31/2003"));
+    Frm_CP01& f = *v;
     const QString formato = QStringLiteral("El formato para la fecha es: 01/04/2003");
     const struct {
         const char* respuesta;
