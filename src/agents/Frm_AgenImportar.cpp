@@ -33,7 +33,6 @@ Frm_AgenImportar::Frm_AgenImportar(QWidget* padre) : Ventana(padre)
     setObjectName(QStringLiteral("Frm_AgenImportar"));
     setWindowTitle(QStringLiteral("Importar Datos"));
     setModal(true);
-    SetHelpContextID(kAyuda);
 
     CP01_ID = new QLabel(this);
     CP01_ID->setObjectName(QStringLiteral("CP01_ID"));
@@ -148,7 +147,7 @@ bool Frm_AgenImportar::Form_Activate()
     }
     TDBGridMuestra->AplicarColumnas();
 
-    const QString archivo = Dlg::AbrirArchivo(TituloDialogo(MiTabla), QString(), MiModulo::MiPath, this, kAyuda);
+    const QString archivo = Dlg::AbrirArchivo(TituloDialogo(MiTabla), QString(), MiModulo::MiPath, this, kAyudaProceso);
     if (archivo.isEmpty()) {
         cerrar();
         return false;
@@ -254,7 +253,7 @@ void Frm_AgenImportar::Command1_Click()
     if (!texto.isEmpty()) Dlg::MsgBox(texto, Dlg::vbInformation, QString(), this);
 }
 
-void Frm_AgenImportar::ComHelpProceso_Click() { Ayuda::Mostrar(kAyuda); }
+void Frm_AgenImportar::ComHelpProceso_Click() { Ayuda::Mostrar(kAyudaProceso); }
 
 void Frm_AgenImportar::Command2_Click()
 {

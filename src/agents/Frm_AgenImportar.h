@@ -39,7 +39,9 @@ public:
     QPushButton* Command2 = nullptr; // "&Cerrar"
 
     static constexpr int kFilasMuestra = 200;
-    static constexpr int kAyuda = 1160;
+    // The topic of the import itself (process button, open-file dialog); the
+    // window has none of its own.
+    static constexpr int kAyudaProceso = 1160;
 
     // The dialog title for a table.
     static QString TituloDialogo(const QString& tabla);

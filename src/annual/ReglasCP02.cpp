@@ -175,22 +175,9 @@ bool FechaPagoEnRango(const QDate& fecha)
 
 QString CompletarFechaPago(const QString& texto, const QDate& hoy, QString* mensaje)
 {
-    QString t = texto;
-    if (VB::IsDate(t)) {
-        t = VB::CStr(VB::CDate(t));
-    } else if (!t.isEmpty()) {
-        QString compuesto;
-        if (t.size() >= 6 && VB::IsNumeric(t)) {
-            const QString sep = Utilidades().SeparadorFecha().left(1);
-            compuesto = t.left(2) + sep + t.mid(2, 2) + sep + t.mid(4);
-        }
-        if (!compuesto.isEmpty() && VB::IsDate(compuesto)) {
-            t = VB::CStr(VB::CDate(compuesto));
-        } else {
-            if (mensaje) *mensaje = QStringLiteral("El formato para la fecha es: ") + VB::CStr(hoy);
-            t.clear();
-        }
-    }
+    bool malo = false;
+    QString t = Utilidades::CompletarFecha(texto, &malo);
+    if (malo && mensaje) *mensaje = QStringLiteral("El formato para la fecha es: ") + VB::CStr(hoy);
     if (!t.isEmpty() && VB::IsDate(t) && !FechaPagoEnRango(VB::CDate(t))) {
         if (mensaje) *mensaje = QStringLiteral("La fecha ingresada no es válida...");
         t.clear();

@@ -219,7 +219,14 @@ void Frm_Backup::Form_Activate()
 
 void Frm_Backup::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_F1) MiModulo::Util().QuitarResaltado(this, true);
+    // F1 on the window or on any of its buttons (they pass the key on) opens
+    // the window's topic; this window has no base window to do it for it.
+    if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
+        MiModulo::Util().QuitarResaltado(this, true);
+        Ayuda::Mostrar(property("HelpContextID").toInt());
+        e->accept();
+        return;
+    }
     QWidget::keyPressEvent(e);
 }
 

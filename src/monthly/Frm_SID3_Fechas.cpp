@@ -106,7 +106,7 @@ void Frm_SID3::conectarFechas()
     Interes->setReadOnly(true); // computed until the dates page says it is a Rectificativa
     AlValidar(FechaVto, [this] {
         const QString t = FechaVto->text();
-        const QDate d = Utilidades::LeerFecha(t);
+        const QDate d = VB::CDate(t);
         if (d.isValid()) {
             FechaVto->setText(textoFecha(d));
             return true;
@@ -124,7 +124,7 @@ void Frm_SID3::conectarFechas()
     AlValidar(FechaPago, [this] {
         const QString t = FechaPago->text();
         if (t.trimmed().isEmpty()) return true;
-        const QDate d = Utilidades::LeerFecha(t);
+        const QDate d = VB::CDate(t);
         if (d.isValid()) {
             FechaPago->setText(textoFecha(d));
             return true;

@@ -458,8 +458,6 @@ void ponerTexto(QWidget* w, const QVariant& valor, const QString& texto)
     }
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
         e->setText(texto);
-        // A loaded value longer than its box shows its beginning, not its end.
-        if (!e->hasFocus()) e->setCursorPosition(0);
         return;
     }
     if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) {

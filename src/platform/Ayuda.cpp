@@ -37,8 +37,23 @@ const std::vector<ContextoVentana>& ContextosDeVentanas()
         {"Frm_IB08", 1060},
         {"Frm_IB09", 1130},
         {"Frm_AgenRet", 1140},
+        // Windows that carry no topic of their own.
+        {"Frm_Password", 0},
+        {"Frm_Discador", 0},
+        {"ModifActOption", 0},
+        {"Frm_AgenCredAdd", 0},
+        {"Frm_Id_Contrib", 0},
+        {"Frm_AgenImportar", 0},
+        {"Frm_AgenBuscar", 0},
     };
     return tabla;
+}
+
+bool VentanaEnTabla(const QString& ventana)
+{
+    for (const ContextoVentana& c : ContextosDeVentanas())
+        if (ventana == QLatin1String(c.ventana)) return true;
+    return false;
 }
 
 int ContextoDeVentana(const QString& ventana)

@@ -15,8 +15,10 @@ struct ContextoVentana {
     int contextId;
 };
 const std::vector<ContextoVentana>& ContextosDeVentanas();
-// The window's id in that table; 0 when the window is not in it.
+// The window's id in that table; 0 when the window is not in it or carries
+// none. A window the table names takes that id, 0 included.
 int ContextoDeVentana(const QString& ventana);
+bool VentanaEnTabla(const QString& ventana);
 
 enum class Orden { Contexto, Contenido, Cerrar };
 

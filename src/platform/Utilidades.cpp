@@ -253,7 +253,19 @@ int Utilidades::TeclaImporte(QWidget* control, int tecla) const
     return 0;
 }
 
-QDate Utilidades::LeerFecha(const QString& texto) { return LeerFechaTecleada(texto.trimmed(), true, Entorno::Hoy()); }
+QString Utilidades::CompletarFecha(const QString& texto, bool* rechazada)
+{
+    if (rechazada) *rechazada = false;
+    if (const QDate d = VB::CDate(texto); d.isValid()) return VB::CStr(d);
+    if (texto.isEmpty()) return texto;
+    if (texto.size() >= 6 && VB::IsNumeric(texto)) {
+        const QString sep(Primero(Utilidades().SeparadorFecha(), QLatin1Char('/')));
+        const QDate d = VB::CDate(texto.left(2) + sep + texto.mid(2, 2) + sep + texto.mid(4));
+        if (d.isValid()) return VB::CStr(d);
+    }
+    if (rechazada) *rechazada = true;
+    return QString();
+}
 
 bool Utilidades::ValidarFecha(QWidget* control) const
 {

@@ -33,11 +33,15 @@ public:
     int TeclaImporte(QWidget* control, int tecla) const;
     // Checks and normalises the date typed in the control; true = refuse the entry.
     bool ValidarFecha(QWidget* control) const;
-    // The one reader of a typed date, for every date box and prompt: day, month
-    // and year parted by any non-digit ("5/3/03", "05-03-2003", "5 3 2003"), or
-    // run together as ddmmyy / ddmmyyyy; day and month alone take the current
-    // year. Invalid when the text reads as no calendar day.
-    static QDate LeerFecha(const QString& texto);
+    // A typed date completed as the date prompts and date cells complete it: a
+    // text that reads as a date by the regional conversion (VB::CDate) comes
+    // back in the short date form; "" stays ""; a text of six or more
+    // characters that reads as a number is taken as its first two characters,
+    // the date separator, the next two, the separator and the rest ("150403",
+    // "15042003"), and comes back in the short form when that reads as a date.
+    // Anything else gives "" and *rechazada true: the caller then shows
+    // "El formato para la fecha es: " with today's date.
+    static QString CompletarFecha(const QString& texto, bool* rechazada = nullptr);
 
     // Text operations.
     QString SoloDigitos(const QString& texto) const;

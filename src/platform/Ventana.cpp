@@ -28,6 +28,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <utility>
 
 // ---- Names and settings ------------------------------------------------------
 
@@ -95,6 +96,70 @@ static QLineEdit* cajaPegable(QWidget* w)
 {
     auto* le = qobject_cast<QLineEdit*>(w);
     return le && !le->isReadOnly() && le->isEnabled() && le->inputMask().isEmpty() ? le : nullptr;
+}
+
+// A text the program puts into a box is read from its start, as the original
+// boxes showed it: Qt leaves the caret after the last character and scrolls a
+// long text to its end ("ONSABILIDAD LIMITADA"). What the program writes into
+// a box the user is not in goes home; the box the user is in, and whatever the
+// user's own keys change, keep the caret where it is. A grid's cell editor is
+// the grid's own business.
+namespace {
+class DesdeElPrincipio : public QObject {
+public:
+    explicit DesdeElPrincipio(QLineEdit* caja) : QObject(caja), caja_(caja)
+    {
+        connect(caja, &QLineEdit::textEdited, this, [this] { tecleado_ = true; });
+        connect(caja, &QLineEdit::textChanged, this, [this] {
+            // textEdited comes just before the textChanged of the same change.
+            const bool delUsuario = std::exchange(tecleado_, false) || tecleando_;
+            if (!delUsuario && !usuarioEnLaCaja()) caja_->setCursorPosition(0);
+        });
+        // Keys reach a combo box's own box through the combo box.
+        caja->installEventFilter(this);
+        if (caja->focusProxy()) caja->focusProxy()->installEventFilter(this);
+        if (!usuarioEnLaCaja()) caja->setCursorPosition(0);
+    }
+    bool eventFilter(QObject*, QEvent* ev) override
+    {
+        switch (ev->type()) {
+        case QEvent::KeyPress:
+        case QEvent::InputMethod:
+        case QEvent::Drop:
+            // A change made while the user's key is handled (a key filter
+            // rewriting the text) is the user's.
+            if (!tecleando_) {
+                tecleando_ = true;
+                QMetaObject::invokeMethod(
+                    this, [this] { tecleando_ = false; }, Qt::QueuedConnection);
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    // The box has its window's focus (also while a message box is over it).
+    bool usuarioEnLaCaja() const
+    {
+        const QWidget* foco = caja_->window()->focusWidget();
+        return foco && (foco == caja_ || foco == caja_->focusProxy());
+    }
+    QLineEdit* caja_;
+    bool tecleado_ = false;
+    bool tecleando_ = false;
+};
+} // namespace
+
+static void mostrarDesdeElPrincipio(QLineEdit* caja)
+{
+    if (caja->property("DesdeElPrincipio").toBool()) return;
+    for (QWidget* p = caja->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<QAbstractItemView*>(p)) return;
+    caja->setProperty("DesdeElPrincipio", true);
+    new DesdeElPrincipio(caja);
 }
 
 static bool causaValidacion(const QWidget* w)
@@ -213,6 +278,8 @@ int Ventana::MostrarModal(QWidget* duenio)
 void Ventana::showEvent(QShowEvent* ev)
 {
     if (!diseno_.isValid()) Form_Initialize();
+    // Boxes built before they joined the window; later ones come by their polish.
+    for (QLineEdit* caja : findChildren<QLineEdit*>()) mostrarDesdeElPrincipio(caja);
     // A window larger than the screen's free area, or placed across its edge,
     // opens inside it: no button may be out of reach.
     if (isWindow() && !ev->spontaneous()) Utilidades().AjustarFormulario(this);
@@ -507,8 +574,7 @@ void Ventana::ayudaF1()
 
 int Ventana::HelpContextID() const
 {
-    const int id = Ayuda::ContextoDeVentana(objectName());
-    return id ? id : ayuda_;
+    return Ayuda::VentanaEnTabla(objectName()) ? Ayuda::ContextoDeVentana(objectName()) : ayuda_;
 }
 
 static int codigoDe(const QKeyEvent* ev)
@@ -868,6 +934,9 @@ bool Ventana::eventFilter(QObject* obj, QEvent* ev)
     case QEvent::ContextMenu:
     case QEvent::Drop:
         if (QLineEdit* caja = esMia(w) ? cajaPegable(w) : nullptr) return pegarDesdeEvento(caja, ev);
+        return false;
+    case QEvent::Polish:
+        if (auto* caja = qobject_cast<QLineEdit*>(w); caja && esMia(caja)) mostrarDesdeElPrincipio(caja);
         return false;
     case QEvent::Enter:
     case QEvent::MouseMove: {

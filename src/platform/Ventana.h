@@ -12,6 +12,8 @@
 // - Key preview: the window sees every key before its controls (Form_KeyDown,
 //   Form_KeyPress); data windows turn typed characters to capitals and Enter
 //   into a move to the next field.
+// - A text the program writes into a box the user is not in shows from its
+//   start (the caret goes home), in line boxes and combo boxes alike.
 // - Combo boxes drop their list down on focus, hold the busy flag while
 //   focused, limit typing to the length in their "Tag" and match typed text on
 //   leaving.

@@ -294,19 +294,11 @@ void vsIndexTab3_TabSwitched(QWidget* v, Estado& estado, const Enlaces& enlaces)
 
 QString ReglaFecha(const QString& t, bool* rechazada)
 {
-    if (rechazada) *rechazada = false;
-    const auto corta = [](const QDate& d) { return VB::Format(QVariant(d), QStringLiteral("dd/mm/yyyy")); };
-    if (QDate d = VB::CDate(t); d.isValid()) return corta(d);
-    if (t.isEmpty()) return t;
-    const QString sep =
-        MiModulo::Util().SeparadorFecha().isEmpty() ? QStringLiteral("/") : MiModulo::Util().SeparadorFecha();
-    if (t.size() >= 6 && VB::IsNumeric(t)) {
-        const QString c = t.left(2) + sep + t.mid(2, 2) + sep + t.mid(4);
-        if (QDate d = VB::CDate(c); d.isValid()) return corta(d);
-    }
-    Dlg::MsgBox(QStringLiteral("El formato para la fecha es: ") + corta(Entorno::Hoy()));
-    if (rechazada) *rechazada = true;
-    return QString();
+    bool malo = false;
+    const QString r = Utilidades::CompletarFecha(t, &malo);
+    if (malo) Dlg::MsgBox(QStringLiteral("El formato para la fecha es: ") + VB::CStr(Entorno::Hoy()));
+    if (rechazada) *rechazada = malo;
+    return r;
 }
 
 bool RequiereAvisoExento(const QString& codigo, const QString& exento)

@@ -635,6 +635,10 @@ void Frm_CP01::Form_Load()
     Cmd_ID->setText(entrada_.cmdId > 0 ? QString::number(entrada_.cmdId) : QString());
     CP01_ID->setText(entrada_.menuCP01Id);
 
+    // The lists first: filling them leaves every combo without a choice, which
+    // would blank the person kind shown in both "Tipo de Persona" combos.
+    cargarListas();
+
     if (entrada_.personas == 0) {
         Pict_Personas[0]->show();
         Pict_Personas[1]->hide();
@@ -649,7 +653,6 @@ void Frm_CP01::Form_Load()
     TramiteElegido = entrada_.tramiteElegido;
     TramiteExistente = TramiteElegido.isEmpty();
 
-    cargarListas();
     for (int n = 1; n <= 4; ++n) cargarGrilla(n);
 
     SQLComercios =

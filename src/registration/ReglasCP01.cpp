@@ -97,12 +97,10 @@ QString FechaCorta(const QDate& fecha) { return VB::Format(QVariant(fecha), QStr
 
 QDate LeerFechaPresentacion(const QString& respuesta, bool* formatoMalo)
 {
-    if (formatoMalo) *formatoMalo = false;
-    if (respuesta.trimmed().isEmpty()) return QDate();
-    // The same typed forms as every date box of the program.
-    const QDate f = Utilidades::LeerFecha(respuesta);
-    if (!f.isValid() && formatoMalo) *formatoMalo = true;
-    return f;
+    QString t = respuesta.trimmed();
+    const QString sep = MiModulo::Util().SeparadorFecha();
+    t.replace(QLatin1Char(' '), sep.isEmpty() ? QStringLiteral("/") : sep);
+    return VB::CDate(Utilidades::CompletarFecha(t, formatoMalo));
 }
 
 QString RechazoDiaHabil(const QDate& fecha)

@@ -47,10 +47,11 @@ int PaginaDelTramite(const QString& tramite);
 // ---- Presentation date ----------------------------------------------------
 
 // The answer of the presentation-date prompt read as a date: trimmed, blanks
-// as the date separator; a date as it stands, else six or more digits read as
-// day, month and the rest as the year ("150403" is 15/04/2003). Invalid when
-// it is no date; *formatoMalo is set when the answer was not empty yet gave no
-// date (the caller then shows the format notice).
+// as the date separator, then completed as every date prompt does
+// (Utilidades::CompletarFecha: the regional conversion, or six or more digits
+// read as day, month and the rest as the year, so "150403" is 15/04/2003 while
+// "1504" is no date). Invalid when it is no date; *formatoMalo is set when the
+// answer was not empty yet gave no date (the caller then shows the format notice).
 QDate LeerFechaPresentacion(const QString& respuesta, bool* formatoMalo = nullptr);
 // "El día dd/mm/yyyy es sábado solo se admiten días hábiles de Lunes a
 // Viernes..." for a Saturday or Sunday; "" for a working day.

@@ -97,6 +97,8 @@ QPixmap DibujarOjos(bool abiertos)
 // window or the taxpayer dialog closing.
 bool EsFormulario(QWindow* w) { return Activacion::EsVentanaDelPrograma(w); }
 
+const QString kNoHayRegistros = QStringLiteral("  No hay registros...");
+
 } // namespace
 
 Frm_Principal* VentanaPrincipal() { return instancia; }
@@ -548,12 +550,17 @@ void Frm_Principal::CargarGrilla()
         return;
     }
     if (rs.Bof() && rs.Eof()) {
-        MiMsg->setText(QStringLiteral("  No hay registros..."));
+        MiMsg->setText(kNoHayRegistros);
         Txt_Buscar->clear();
         Txt_Buscar->setFocus();
         PonerCmdID(QString());
         return;
     }
+    // A list that holds rows withdraws the "none" an earlier load said: only
+    // a mouse over the window would clear it otherwise, and a keyboard user
+    // read an empty register beside the taxpayer just added. Other texts (a
+    // delete's report) stay.
+    if (MiMsg->text() == kNoHayRegistros) MiMsg->clear();
     if (Cmd_ID->text().isEmpty()) PonerCmdID(rs.Texto(QStringLiteral("CMD_ID")));
 
     // The grid shows the current taxpayer's row when the list holds it, so

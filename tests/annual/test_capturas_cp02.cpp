@@ -136,4 +136,27 @@ TEST_F(CapturasCP02, TheEmployeesMessageBringsTheLinesCellIntoView)
     Entorno::FijarHoy(QDate());
 }
 
+// The registration's "Cond. IVA", wider than its box, reads from its start.
+TEST_F(CapturasCP02, ALongIvaConditionShowsItsStart)
+{
+    Entorno::FijarHoy(QDate(2005, 3, 10));
+    AccesoDatos& d = base->Datos();
+    const qlonglong cmd = NuevoContribuyente(d);
+    const qlonglong cp01 = NuevaInscripcion(d, cmd, QDate(2004, 1, 10));
+    ASSERT_EQ(d.Ejecutar(QStringLiteral("UPDATE Form_Cp01 SET CP01_RegPubCom_CondIVA = 'RESPONSABLE NO INSCRIPTO'"),
+                         QStringLiteral("OK")),
+              QStringLiteral("OK"));
+    Dlg::Guion guion;
+    Frm_CP02 f(EntradaCP02{QString::number(cmd), QStringLiteral("PEREZ JUAN"), QString::number(cp01)});
+    f.show();
+    f.Form_Activate();
+    Guardar(f, QStringLiteral("cp02_cond_iva"));
+    QLineEdit* caja = f.findChild<QLineEdit*>(QStringLiteral("Text1_4"));
+    ASSERT_NE(caja, nullptr);
+    EXPECT_EQ(caja->text(), QStringLiteral("RESPONSABLE NO INSCRIPTO"));
+    EXPECT_TRUE(TextoMasAnchoQueLaCaja(caja)) << caja->width();
+    EXPECT_TRUE(MuestraElPrincipio(caja));
+    Entorno::FijarHoy(QDate());
+}
+
 } // namespace

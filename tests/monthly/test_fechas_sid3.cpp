@@ -189,7 +189,7 @@ TEST_F(VentanaFechas, AFailedIndexQueryLeavesInterestAndTotal)
     ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("ALTER TABLE IndicesAparte RENAME TO Indices")));
 }
 
-// Typed dates take the program's forms; what cannot be read, or has no index,
+// Typed dates are read by the regional conversion; what it cannot read, or has no index,
 // empties the box with one message and keeps the focus there: the window and
 // its unsaved typing stay. The interest and the total worked out from the
 // refused date go with it, and come back with the next date.
@@ -208,19 +208,26 @@ TEST_F(VentanaFechas, AnUnreadableOrIndexlessDateKeepsTheWindowAndTheFocus)
         QTest::keyClick(caja, Qt::Key_Tab);
         QTest::qWait(20);
     };
-    teclear(f->FechaPago, "28112003");
+    // Blanks typed between day, month and year become the separator.
+    teclear(f->FechaPago, "28 11 2003");
     EXPECT_EQ(f->FechaPago->text(), QStringLiteral("28/11/2003"));
     EXPECT_EQ(f->TotalContrib->text(), QStringLiteral("2.026,00"));
     EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral("|")).toStdString();
 
-    teclear(f->FechaPago, "2811200");
-    EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("El formato para la fecha es: 20/11/2003")});
-    EXPECT_EQ(f->FechaPago->text(), QString());
-    EXPECT_EQ(f->Interes->text(), QString());
-    EXPECT_EQ(f->TotalContrib->text(), QString());
-    EXPECT_EQ(QApplication::focusWidget(), f->FechaPago);
+    // The box takes what reads as a date by the regional conversion: digits
+    // run together are no date here. The figures worked out from the refused
+    // date go with it.
+    for (const char* malo : {"2811200", "28112003", "2811"}) {
+        guion.Olvidar();
+        teclear(f->FechaPago, malo);
+        EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("El formato para la fecha es: 20/11/2003")}) << malo;
+        EXPECT_EQ(f->FechaPago->text(), QString());
+        EXPECT_EQ(f->Interes->text(), QString());
+        EXPECT_EQ(f->TotalContrib->text(), QString());
+        EXPECT_EQ(QApplication::focusWidget(), f->FechaPago);
+    }
     EXPECT_TRUE(f->isVisible());
-    teclear(f->FechaPago, "28112003");
+    teclear(f->FechaPago, "28/11/2003");
     EXPECT_EQ(f->Interes->text(), QStringLiteral("26,00"));
     EXPECT_EQ(f->TotalContrib->text(), QStringLiteral("2.026,00"));
 
@@ -231,7 +238,7 @@ TEST_F(VentanaFechas, AnUnreadableOrIndexlessDateKeepsTheWindowAndTheFocus)
     EXPECT_EQ(f->FechaVto->text(), QString());
     EXPECT_EQ(f->Interes->text(), QString());
     EXPECT_EQ(f->TotalContrib->text(), QString());
-    teclear(f->FechaVto, "17112003");
+    teclear(f->FechaVto, "17/11/2003");
     EXPECT_EQ(f->FechaVto->text(), QStringLiteral("17/11/2003"));
     f->CalculaInteres();
     EXPECT_EQ(f->TotalContrib->text(), QStringLiteral("2.026,00"));

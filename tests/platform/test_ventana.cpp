@@ -5,6 +5,7 @@
 #include "platform/Dialogos.h"
 #include "platform/MaskEdBox.h"
 #include "platform/Ventana.h"
+#include "support/Captura.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -140,6 +141,33 @@ TEST_F(Convenciones, RefusedFieldKeepsTheFocusByEveryWayOfLeaving)
     EXPECT_EQ(foco(), v->combo);
     EXPECT_EQ(guion.Mensajes().size(), 4);
     EXPECT_FALSE(v->ValidarControlActual() == false);
+}
+
+// A text the program puts into a box the user is not in shows from its
+// start, in a line box and in a combo box; in the box the user is in, and
+// after the user's own typing, the caret stays where it is.
+TEST_F(Convenciones, TextsTheProgramWritesShowTheirStart)
+{
+    const QString largo = QStringLiteral("SOCIEDAD DE RESPONSABILIDAD LIMITADA ") + QString(60, QLatin1Char('X'));
+    enfocar(v->entero);
+    v->nombre->setText(largo);
+    ASSERT_TRUE(TextoMasAnchoQueLaCaja(v->nombre));
+    EXPECT_TRUE(MuestraElPrincipio(v->nombre));
+    v->pais->addItem(largo);
+    v->pais->setCurrentIndex(v->pais->count() - 1);
+    EXPECT_TRUE(MuestraElPrincipio(v->pais->lineEdit()));
+    v->pais->setEditText(QStringLiteral("B") + largo);
+    EXPECT_TRUE(MuestraElPrincipio(v->pais->lineEdit()));
+
+    enfocar(v->nombre);
+    v->nombre->setText(largo + QStringLiteral("Y"));
+    EXPECT_EQ(v->nombre->cursorPosition(), largo.size() + 1);
+    v->nombre->end(false);
+    teclear(v->nombre, QStringLiteral("Z"));
+    QTest::keyClick(v->nombre, Qt::Key_Tab);
+    EXPECT_EQ(foco(), v->entero);
+    EXPECT_EQ(v->nombre->cursorPosition(), largo.size() + 2);
+    EXPECT_FALSE(MuestraElPrincipio(v->nombre));
 }
 
 TEST_F(Convenciones, ComboMatchesTypedTextOnLeaving)

@@ -2,11 +2,13 @@
 // written only when ORMELA_CAPTURAS names a folder. Every page is also checked
 // for fields squeezed below their size hint.
 #include "helper_registro.h"
+#include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
 #include "registration/Frm_CP01.h"
 #include "support/BaseTemporal.h"
 #include "support/Captura.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -64,6 +66,35 @@ TEST_F(CapturasCP01, EveryPage)
         }
         f.hide();
     }
+}
+
+// A stored legal person whose "Naturaleza Jurídica" is wider than its box
+// reads it from its start.
+TEST_F(CapturasCP01, ALongLegalFormShowsItsStart)
+{
+    Dlg::Guion guion;
+    AccesoDatos& d = base->Datos();
+    const qlonglong cmd = NuevoContribuyente(d);
+    const qlonglong id = NuevoTramite(d, cmd, QStringLiteral("1 - Inscripción"), QStringLiteral("04/01/2003"),
+                                      QStringLiteral("JURIDICAS"), QStringLiteral("PASTAS DEL SUR"));
+    ASSERT_TRUE(d.Ejecutar(QStringLiteral("UPDATE Form_Cp01 SET CP01_PerJur_Nat_Juridica = "
+                                          "'2 - SOCIEDAD DE RESPONSABILIDAD LIMITADA' WHERE CP01_ID = ") +
+                               QString::number(id),
+                           QStringLiteral("OK")) == QStringLiteral("OK"));
+    EntradaCP01 e;
+    e.cmdId = cmd;
+    e.menuCP01Id = QString::number(id);
+    e.personas = 1;
+    Frm_CP01 f(e);
+    f.show();
+    f.Form_Activate();
+    f.vsIndexTab1->setCurrentIndex(0);
+    Guardar(f, QStringLiteral("cp01_naturaleza_juridica"));
+    QLineEdit* caja = f.Combo1(4)->lineEdit();
+    ASSERT_NE(caja, nullptr);
+    EXPECT_EQ(caja->text(), QStringLiteral("2 - SOCIEDAD DE RESPONSABILIDAD LIMITADA"));
+    EXPECT_TRUE(TextoMasAnchoQueLaCaja(caja)) << caja->width();
+    EXPECT_TRUE(MuestraElPrincipio(caja));
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -60,6 +61,19 @@ protected:
         AlAbrirseVentana(QStringLiteral("Frm_CP01"), actuar);
         menu.Cmd_Prox_Click();
         EXPECT_TRUE(abierta);
+    }
+
+    // A stored Reinscripción presented on `fechaMmDdYyyy`, open as it is.
+    std::unique_ptr<Frm_CP01> TramiteGuardado(const QString& fechaMmDdYyyy)
+    {
+        const qlonglong cmd = NuevoContribuyente(D());
+        const qlonglong id = NuevoTramite(D(), cmd, QStringLiteral("2 - Reinscripción"), fechaMmDdYyyy);
+        EntradaCP01 e;
+        e.cmdId = cmd;
+        e.menuCP01Id = QString::number(id);
+        auto f = std::make_unique<Frm_CP01>(e);
+        f->Form_Activate();
+        return f;
     }
 
     static void PonerActividad(Frm_CP01& f, int fila, const QStringList& valores)
@@ -131,6 +145,31 @@ TEST_F(VentanaCP01, NewInscripcionOfANaturalPersonIsSavedWithItsActivity)
     EXPECT_DOUBLE_EQ(lineas[0][5].toDouble(), VB::SerialFecha(QDate(2003, 3, 1)));
     EXPECT_EQ(lineas[0][6].toString(), QString());
     EXPECT_EQ(lineas[0][7].toInt(), 0);
+}
+
+// The kind chosen in the menu shows in "Tipo de Persona" on both panels, for
+// either kind, once the window has opened.
+TEST_F(VentanaCP01, ANewInscripcionShowsItsPersonKind)
+{
+    const qlonglong cmd = NuevoContribuyente(D());
+    Dlg::Guion guion;
+    for (int k : {0, 1}) {
+        const QString tipo = k == 0 ? QStringLiteral("FISICAS") : QStringLiteral("JURIDICAS");
+        SCOPED_TRACE(tipo.toStdString());
+        Frm_CP01Menu menu(cmd, QStringLiteral("  PEREZ JUAN"));
+        menu.Option1[0]->setChecked(true);
+        menu.Cmd_Prox_Click();
+        menu.Personas[k]->setChecked(true);
+        ProximoCon(menu, [&](Frm_CP01& f) {
+            EXPECT_EQ(f.Lab_Personas->text(), tipo);
+            for (int i : {0, 3}) {
+                EXPECT_EQ(f.Combo1(i)->currentIndex(), k) << i;
+                EXPECT_EQ(f.Combo1(i)->currentText(), tipo) << i;
+            }
+            EXPECT_TRUE(f.Combo1(k == 0 ? 3 : 0)->isVisibleTo(&f)); // the panel of that kind
+        });
+    }
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(" | ").toStdString();
 }
 
 TEST_F(VentanaCP01, AKindThreeFilingStartsAsACopyOfTheLatest)
@@ -365,13 +404,9 @@ TEST_F(VentanaCP01, DeletingTheLastFilingsNamesTheDocumentsThatGoWithThem)
 
 TEST_F(VentanaCP01, PresentationDatePrompt)
 {
-    const qlonglong cmd = NuevoContribuyente(D());
-    const qlonglong id = NuevoTramite(D(), cmd, QStringLiteral("2 - Reinscripción"), QStringLiteral("04/01/2003"));
-    EntradaCP01 e;
-    e.cmdId = cmd;
-    e.menuCP01Id = QString::number(id);
-    Frm_CP01 f(e);
-    f.Form_Activate();
+    const std::unique_ptr<Frm_CP01> v = TramiteGuardado(QStringLiteral("04/01/2003"));
+    Frm_CP01& f = *v;
+    const QString clave = f.CP01_ID->text();
     const QVariant antes = C().Valor(QStringLiteral("SELECT CP01_FechaPres FROM Form_Cp01"));
     {
         Dlg::Guion guion;
@@ -398,10 +433,63 @@ TEST_F(VentanaCP01, PresentationDatePrompt)
         ASSERT_EQ(guion.Mensajes().size(), 1);
         EXPECT_TRUE(guion.Mensajes()[0].startsWith(QStringLiteral("Ud. presentará el formulario el ")));
         EXPECT_EQ(f.FechaPresentacion, QStringLiteral("18/04/2003"));
-        EXPECT_EQ(f.CP01_ID->text(), QString::number(id)); // an update of the stored filing
+        EXPECT_EQ(f.CP01_ID->text(), clave); // an update of the stored filing
         EXPECT_DOUBLE_EQ(C().Valor(QStringLiteral("SELECT CP01_FechaPres FROM Form_Cp01")).toDouble(),
                          VB::SerialFecha(QDate(2003, 4, 18)));
         EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01")), 1);
+    }
+}
+
+// Each answer typed into the presentation-date prompt, as the save for
+// printing asks it: a date by the regional conversion is taken as it stands
+// ("2003/04/15" year first, "04/2003" month and year for the 1st), six or more
+// digits are read as day, month and year, and anything else (four digits
+// included) gives the format notice and no date.
+TEST_F(VentanaCP01, PresentationDateAnswers)
+{
+    Entorno::FijarHoy(QDate(2003, 4, 1)); // a Tuesday: no answer below lies before it
+    const std::unique_ptr<Frm_CP01> v = TramiteGuardado(QStringLiteral("03/31/2003"));
+    Frm_CP01& f = *v;
+    const QString formato = QStringLiteral("El formato para la fecha es: 01/04/2003");
+    const struct {
+        const char* respuesta;
+        QDate fecha; // invalid: no date
+        bool aviso; // the format notice
+    } casos[] = {
+        {"1504", {}, true},
+        {"2003", {}, true},
+        {"150403", {2003, 4, 15}, false},
+        {"15042003", {2003, 4, 15}, false},
+        {"15/04/2003", {2003, 4, 15}, false},
+        {"15 04 2003", {2003, 4, 15}, false},
+        {"2003/04/15", {2003, 4, 15}, false},
+        {"04/2003", {2003, 4, 1}, false},
+        {"", {}, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.respuesta);
+        const QVariant antes = C().Valor(QStringLiteral("SELECT CP01_FechaPres FROM Form_Cp01"));
+        Dlg::Guion guion;
+        guion.Texto(QString::fromLatin1(c.respuesta));
+        if (c.fecha.isValid()) guion.Boton(Dlg::vbYes);
+        f.GuardarCP01(true);
+        ASSERT_FALSE(guion.Preguntas().empty());
+        EXPECT_EQ(guion.Preguntas().front().texto,
+                  QStringLiteral("Ingrese la fecha de presentación del\r\nformulario CP01 en la Tesca"));
+        if (c.fecha.isValid()) {
+            EXPECT_EQ(guion.Mensajes(),
+                      QStringList{QStringLiteral("Ud. presentará el formulario el ") +
+                                  VB::Format(QVariant(c.fecha), QStringLiteral("Long Date")) + QStringLiteral("...")});
+            EXPECT_EQ(f.FechaPresentacion, VB::CStr(c.fecha));
+            EXPECT_DOUBLE_EQ(C().Valor(QStringLiteral("SELECT CP01_FechaPres FROM Form_Cp01")).toDouble(),
+                             VB::SerialFecha(c.fecha));
+        } else {
+            EXPECT_EQ(guion.Mensajes(), c.aviso ? QStringList{formato} : QStringList{});
+            EXPECT_TRUE(f.FechaPresentacion.isEmpty());
+            EXPECT_EQ(qobject_cast<QLabel*>(f.Mensaje())->text(),
+                      QStringLiteral("Operación cancelada por el sistema..."));
+            EXPECT_EQ(C().Valor(QStringLiteral("SELECT CP01_FechaPres FROM Form_Cp01")), antes);
+        }
     }
 }
 

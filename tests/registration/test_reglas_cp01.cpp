@@ -45,13 +45,13 @@ TEST(ReglasMenu, PageOfAPartialModification)
 TEST(FechaPresentacion, AnswersReadAsDates)
 {
     const QDate d(2003, 4, 15);
-    for (const char* r : {"15/04/2003", "15 04 2003", "  15 04 2003 ", "150403", "15042003", "15-4-03"})
+    for (const char* r : {"15/04/2003", "15 04 2003", "  15 04 2003 ", "150403", "15042003", "15-4-03", "2003/04/15"})
         EXPECT_EQ(LeerFechaPresentacion(QString::fromLatin1(r)), d) << r;
     bool malo = false;
-    EXPECT_FALSE(LeerFechaPresentacion(QStringLiteral("abc"), &malo).isValid());
-    EXPECT_TRUE(malo);
-    EXPECT_FALSE(LeerFechaPresentacion(QStringLiteral("1504200"), &malo).isValid());
-    EXPECT_TRUE(malo);
+    for (const char* r : {"abc", "1504", "2003", "15042", "150 403"}) {
+        EXPECT_FALSE(LeerFechaPresentacion(QString::fromLatin1(r), &malo).isValid()) << r;
+        EXPECT_TRUE(malo) << r;
+    }
     EXPECT_FALSE(LeerFechaPresentacion(QString(), &malo).isValid());
     EXPECT_FALSE(malo); // an empty answer (Cancel) shows no format notice
 }

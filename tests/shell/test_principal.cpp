@@ -8,6 +8,7 @@
 #include "shell/MiModulo.h"
 #include "shell/Modulos.h"
 #include "support/BaseTemporal.h"
+#include "support/Modal.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -335,6 +336,56 @@ TEST_F(Principal, ClosingClosesListHelpAndDatabaseThenOpensMaintenance)
     EXPECT_EQ(ayuda.pedidos[0].orden, Ayuda::Orden::Cerrar);
     EXPECT_FALSE(MiModulo::Datos().EstaAbierta());
     EXPECT_EQ(backups, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The first taxpayer of an empty register, added with the keyboard alone:
+// Tab to "Alta", Space; in the dialog the name, Enter from field to field, the
+// password, Space on "Aceptar" and the confirmation. The list then holds the
+// new taxpayer, current, and no longer says it has none.
+TEST_F(Principal, FirstAltaByKeysListsTheNewTaxpayer)
+{
+    ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("ALTER TABLE CMD ADD COLUMN CMD_PassWord text (20)")));
+    Dlg::Guion guion;
+    guion.Texto(QStringLiteral("abc")); // the password again
+    Frm_Principal* p = Abrir();
+    QApplication::setActiveWindow(p);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p));
+    QTest::qWait(20);
+    ASSERT_EQ(p->MiMsg->text(), QStringLiteral("  No hay registros..."));
+    auto* alta = p->findChild<QPushButton*>(QStringLiteral("Cmd_Alta"));
+    for (int i = 0; i < 20 && QApplication::focusWidget() != alta; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), alta);
+
+    bool guardado = false;
+    AlAbrirseModal(QStringLiteral("Frm_Id_Contrib"), [&](QWidget* w) {
+        QApplication::setActiveWindow(w);
+        QTest::qWait(20);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("PEREZ JUAN"));
+        auto* clave = w->findChild<QLineEdit*>(QStringLiteral("Text1_4"));
+        for (int i = 0; i < 6 && QApplication::focusWidget() != clave; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abc"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("Cmd_Aceptar"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        guardado = !w->isVisible();
+        if (!guardado) static_cast<QDialog*>(w)->reject();
+    });
+    QTest::keyClick(alta, Qt::Key_Space);
+    ASSERT_TRUE(guardado) << guion.Mensajes().join(QStringLiteral("|")).toStdString();
+    QTest::qWait(20);
+
+    const QString id = base->Crudo().Valor(QStringLiteral("SELECT CMD_ID FROM CMD")).toString();
+    EXPECT_EQ(p->Cmd_ID->text(), id);
+    EXPECT_EQ(Nombres(p), QStringList{QStringLiteral("PEREZ JUAN")});
+    EXPECT_EQ(p->Lab_Contribuyente_Selecc->text(), QStringLiteral("  PEREZ JUAN"));
+    EXPECT_NE(p->MiMsg->text(), QStringLiteral("  No hay registros..."));
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral("|")).toStdString();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QScreen>
 #include <QStackedWidget>
@@ -108,4 +109,17 @@ void GuardarCaptura(QWidget* ventana, const QString& nombre)
     const QSize p = ventana->screen() ? ventana->screen()->size() : QSize();
     EXPECT_TRUE(ventana->grab().save(carpeta + QStringLiteral("/") + nombre +
                                      QStringLiteral("_%1x%2.png").arg(p.width()).arg(p.height())));
+}
+
+bool MuestraElPrincipio(QLineEdit* caja)
+{
+    caja->grab(); // painting settles how far the box's text is scrolled
+    // The character under the left edge of the text area.
+    const QPoint izquierda(caja->contentsRect().left() + caja->textMargins().left() + 3, caja->height() / 2);
+    return caja->cursorPositionAt(izquierda) == 0;
+}
+
+bool TextoMasAnchoQueLaCaja(QLineEdit* caja)
+{
+    return caja->fontMetrics().horizontalAdvance(caja->text()) > caja->contentsRect().width();
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class QLineEdit;
 class QWidget;
 
 void GuardarCaptura(QWidget* ventana, const QString& nombre);
@@ -17,3 +18,9 @@ void GuardarCaptura(QWidget* ventana, const QString& nombre);
 QStringList FallasDePantalla(QWidget* ventana);
 // Records each fault as a test failure, naming `donde`.
 void RevisarPantalla(QWidget* ventana, const QString& donde);
+
+// Whether the box, as painted now, shows its text from the first character
+// (a text longer than the box is cut at its end, not at its start).
+bool MuestraElPrincipio(QLineEdit* caja);
+// Whether the text is wider than the box can show at once.
+bool TextoMasAnchoQueLaCaja(QLineEdit* caja);

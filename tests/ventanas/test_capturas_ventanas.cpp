@@ -1,7 +1,8 @@
 // Every window of the program as it opens on the screen of the run (CTest runs
 // this at 1024x768 and at 1280x1024): the window and its visible controls lie
 // inside the screen, no control is cut by its container or drawn over another,
-// and each window opens the help topic of the program's one table.
+// and each window carries the help topic of the program's one table (F1 on the
+// maintenance window, which is no base window, is tried by its keys).
 #include "agents/Control_ARP.h"
 #include "agents/Frm_ARP.h"
 #include "agents/Frm_AgenBuscar.h"
@@ -40,6 +41,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -81,9 +83,9 @@ protected:
     {
         SCOPED_TRACE(nombre.toStdString());
         EXPECT_EQ(w->objectName(), nombre);
-        const int tabla = Ayuda::ContextoDeVentana(nombre);
-        if (tabla) {
-            EXPECT_EQ(Ayuda(w), tabla);
+        // A window the table names carries its id, 0 included.
+        if (Ayuda::VentanaEnTabla(nombre)) {
+            EXPECT_EQ(Ayuda(w), Ayuda::ContextoDeVentana(nombre));
         }
         vistas << nombre;
         w->show();
@@ -191,8 +193,21 @@ TEST_F(TodasLasVentanas, FitTheScreenAndOpenTheirHelpTopic)
         std::unique_ptr<QWidget> w = fabrica();
         Revisar(w.get(), QString::fromLatin1(nombreVentana));
         if (QString::fromLatin1(nombreVentana) == QLatin1String("Frm_Backup")) {
-            Frm_Discador discador(static_cast<Frm_Backup*>(w.get()));
+            auto* respaldo = static_cast<Frm_Backup*>(w.get());
+            Frm_Discador discador(respaldo);
             Revisar(&discador, QStringLiteral("Frm_Discador"));
+            // F1 on the maintenance window and on its buttons opens its topic.
+            respaldo->show();
+            QTest::qWait(10);
+            const std::vector<QWidget*> dondes = {respaldo, respaldo->CopiarDiskette, respaldo->Command1};
+            for (QWidget* donde : dondes) {
+                SCOPED_TRACE(donde->objectName().toStdString());
+                Ayuda::Registro ayuda;
+                donde->setFocus();
+                QTest::keyClick(donde, Qt::Key_F1);
+                EXPECT_EQ(ayuda.Contextos(), std::vector<int>{40});
+            }
+            respaldo->hide();
         }
     }
     // Every window of the help table was opened here.
