@@ -76,6 +76,27 @@ protected:
         return f;
     }
 
+    // A stored Inscripción of a legal person, shown active at 1024x768;
+    // null when the window was never exposed.
+    std::unique_ptr<Frm_CP01> InscripcionJuridicaEnPantalla()
+    {
+        const qlonglong cmd = NuevoContribuyente(D());
+        const qlonglong id = NuevoTramite(D(), cmd, QStringLiteral("1 - Inscripción"), QStringLiteral("04/01/2003"),
+                                          QStringLiteral("JURIDICAS"), QStringLiteral("ACME SA"));
+        EntradaCP01 e;
+        e.cmdId = cmd;
+        e.menuCP01Id = QString::number(id);
+        e.personas = 1;
+        e.tramiteElegido = CP01::CaptionTramite(1);
+        auto f = std::make_unique<Frm_CP01>(e);
+        f->resize(1024, 768);
+        f->show();
+        QApplication::setActiveWindow(f.get());
+        if (!QTest::qWaitForWindowExposed(f.get())) return nullptr;
+        f->Form_Activate();
+        return f;
+    }
+
     static void PonerActividad(Frm_CP01& f, int fila, const QStringList& valores)
     {
         for (int c = 0; c < 8; ++c) f.ArrayComercio1.SetValue(fila, c, valores.value(c));
@@ -595,21 +616,10 @@ TEST_F(VentanaCP01, ANewStoreOpeningFilingListsItsStoresAtOpening)
 // window; Space still selects and clears it.
 TEST_F(VentanaCP01, EnterOnEachOptionGroupMovesOnAndSpaceSelects)
 {
-    const qlonglong cmd = NuevoContribuyente(D());
-    const qlonglong id = NuevoTramite(D(), cmd, QStringLiteral("1 - Inscripción"), QStringLiteral("04/01/2003"),
-                                      QStringLiteral("JURIDICAS"), QStringLiteral("ACME SA"));
-    EntradaCP01 e;
-    e.cmdId = cmd;
-    e.menuCP01Id = QString::number(id);
-    e.personas = 1;
-    e.tramiteElegido = CP01::CaptionTramite(1);
-    Frm_CP01 f(e);
     Dlg::Guion guion;
-    f.resize(1024, 768);
-    f.show();
-    QApplication::setActiveWindow(&f);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-    f.Form_Activate();
+    const std::unique_ptr<Frm_CP01> v = InscripcionJuridicaEnPantalla();
+    ASSERT_TRUE(v);
+    Frm_CP01& f = *v;
     for (int i : {0, 1, 2, 10, 11}) {
         SCOPED_TRACE(i);
         f.vsIndexTab1->setCurrentIndex(i < 10 ? 0 : 1);
@@ -637,21 +647,10 @@ TEST_F(VentanaCP01, EnterOnEachOptionGroupMovesOnAndSpaceSelects)
 // date box light yellow. Read from what the window draws.
 TEST_F(VentanaCP01, DateBoxesAreLightYellowAndThePresentationDateGrey)
 {
-    const qlonglong cmd = NuevoContribuyente(D());
-    const qlonglong id = NuevoTramite(D(), cmd, QStringLiteral("1 - Inscripción"), QStringLiteral("04/01/2003"),
-                                      QStringLiteral("JURIDICAS"), QStringLiteral("ACME SA"));
-    EntradaCP01 e;
-    e.cmdId = cmd;
-    e.menuCP01Id = QString::number(id);
-    e.personas = 1;
-    e.tramiteElegido = CP01::CaptionTramite(1);
-    Frm_CP01 f(e);
     Dlg::Guion guion;
-    f.resize(1024, 768);
-    f.show();
-    QApplication::setActiveWindow(&f);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-    f.Form_Activate();
+    const std::unique_ptr<Frm_CP01> v = InscripcionJuridicaEnPantalla();
+    ASSERT_TRUE(v);
+    Frm_CP01& f = *v;
     const QColor amarillo(255, 255, 192), gris(192, 192, 192);
     const struct {
         int fecha, pagina, comercio;

@@ -53,6 +53,19 @@ QStringList PaginasPdf(const QString& ruta)
     return paginas;
 }
 
+// A document of four pages, each saying its number ("Hoja numero 3").
+void CuatroHojas(VSPrinter& vp)
+{
+    vp.StartDoc();
+    for (int n = 1; n <= 4; ++n) {
+        if (n > 1) vp.NewPage();
+        vp.CurrentX(1440.0);
+        vp.CurrentY(1440.0);
+        vp.Text(QStringLiteral("Hoja numero %1").arg(n));
+    }
+    vp.EndDoc();
+}
+
 bool Ofrece(const Dlg::Pregunta& p, QAbstractPrintDialog::PrintDialogOption o) { return (p.estilo & int(o)) != 0; }
 } // namespace
 
@@ -97,14 +110,7 @@ TEST(DialogoImpresora, ElRangoElegidoImprimeSoloEsasPaginas)
 {
     QTemporaryDir tmp;
     VSPrinter vp;
-    vp.StartDoc();
-    for (int n = 1; n <= 4; ++n) {
-        if (n > 1) vp.NewPage();
-        vp.CurrentX(1440.0);
-        vp.CurrentY(1440.0);
-        vp.Text(QStringLiteral("Hoja numero %1").arg(n));
-    }
-    vp.EndDoc();
+    CuatroHojas(vp);
     ASSERT_EQ(vp.PageCount(), 4);
 
     const struct {
@@ -172,14 +178,7 @@ TEST(DialogoImpresora, ElDialogoDeLaPlataformaLlevaElRangoAlImpreso)
     QTemporaryDir tmp;
     const QString pdf = tmp.filePath(QStringLiteral("dialogo.pdf"));
     VSPrinter vp;
-    vp.StartDoc();
-    for (int n = 1; n <= 4; ++n) {
-        if (n > 1) vp.NewPage();
-        vp.CurrentX(1440.0);
-        vp.CurrentY(1440.0);
-        vp.Text(QStringLiteral("Hoja numero %1").arg(n));
-    }
-    vp.EndDoc();
+    CuatroHojas(vp);
     QPrinter impresora;
     // Never a real printer: the dialog opens on printing to this file.
     impresora.setOutputFormat(QPrinter::PdfFormat);
