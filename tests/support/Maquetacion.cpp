@@ -227,29 +227,32 @@ QStringList RotulosDistintos(const PaginaImpresa& p, const QVector<Rotulo>& rotu
 {
     QStringList r;
     for (const Rotulo& esperado : rotulos) {
+        // Of the texts of its characters (a form may print it more than once), the nearest to its place.
+        const auto lugarDe = [&esperado](const OperacionPagina& o) {
+            return QPointF(o.rect.left(), esperado.base ? o.rect.top() + o.ascenso : o.rect.top());
+        };
+        const QPointF donde(esperado.x, esperado.y);
         const OperacionPagina* visto = nullptr;
         for (const OperacionPagina& o : p.ops)
             if (o.tipo == OperacionPagina::Texto && o.texto == esperado.texto &&
-                (!visto ||
-                 QLineF(o.rect.topLeft(), QPointF(esperado.x, esperado.y)).length() <
-                     QLineF(visto->rect.topLeft(), QPointF(esperado.x, esperado.y)).length()))
+                (!visto || QLineF(lugarDe(o), donde).length() < QLineF(lugarDe(*visto), donde).length()))
                 visto = &o;
         if (!visto) {
             r << QLatin1Char('"') + esperado.texto + QStringLiteral("\" is not printed");
             continue;
         }
+        const QPointF impreso = lugarDe(*visto);
         const bool lugar = holgura < 0 ||
-            (std::abs(visto->rect.left() - esperado.x) <= holgura &&
-             std::abs(visto->rect.top() - esperado.y) <= holgura);
+            (std::abs(impreso.x() - donde.x()) <= holgura && std::abs(impreso.y() - donde.y()) <= holgura);
         const bool fuente = visto->fuente.compare(esperado.fuente, Qt::CaseInsensitive) == 0 &&
             visto->tamano == esperado.tamano && visto->negrita == esperado.negrita;
         if (!lugar || !fuente)
             r << Nombre(*visto) +
                     QStringLiteral(" printed at %1 in %2 %3 pt%4, the form gives %5 in %6 %7 pt%8")
-                        .arg(Lugar(QRectF(visto->rect.topLeft(), QSizeF())), visto->fuente)
+                        .arg(Lugar(QRectF(impreso, QSizeF())), visto->fuente)
                         .arg(visto->tamano)
                         .arg(visto->negrita ? QStringLiteral(" bold") : QString(),
-                             Lugar(QRectF(QPointF(esperado.x, esperado.y), QSizeF())), esperado.fuente)
+                             Lugar(QRectF(donde, QSizeF())), esperado.fuente)
                         .arg(esperado.tamano)
                         .arg(esperado.negrita ? QStringLiteral(" bold") : QString());
     }

@@ -41,13 +41,15 @@ QStringList Cortados(const VSPrinter& vp);
 bool Dentro(const OperacionPagina& texto, const QRectF& caja, double holgura = 1.0);
 
 // A fixed caption of a form as the form gives it: its text, the top-left
-// corner of its print position (twips), its size in points, weight and font.
+// corner of its print position (twips; with `base`, y is its baseline), its
+// size in points, weight and font.
 struct Rotulo {
     QString texto;
     double x, y;
     double tamano;
     bool negrita;
     QString fuente = QStringLiteral("Arial");
+    bool base = false;
 };
 // Each caption of the table that the page does not print exactly so (no text
 // of its characters at its place within `holgura` twips, or another font,
