@@ -128,8 +128,9 @@ void ImprimirConstancia(VSPrinter& vp, const Datos& d)
         vp.DrawRectangle(c.izquierda * TwipsPorMm, c.arriba * TwipsPorMm, c.derecha * TwipsPorMm, c.abajo * TwipsPorMm,
                          radio, radio);
         if (i == 3)
-            Formularios::DibujarEmblema(vp, QRectF(kEmblema[0] * TwipsPorMm, kEmblema[1] * TwipsPorMm,
-                                                   kEmblema[2] * TwipsPorMm, kEmblema[3] * TwipsPorMm));
+            Formularios::DibujarEmblema(vp,
+                                        QRectF(kEmblema[0] * TwipsPorMm, kEmblema[1] * TwipsPorMm,
+                                               kEmblema[2] * TwipsPorMm, kEmblema[3] * TwipsPorMm));
     }
     auto imprimir = [&vp](const Texto& t) {
         vp.FontBold(t.negrita);

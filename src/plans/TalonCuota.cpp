@@ -46,8 +46,8 @@ void talon(VSPrinter& vp, const DatosTalonCuota& d, double oy, const QString& ti
     vp.PenWidth(Longitud("0.05cm"));
     for (size_t i = 0; i < 9; ++i) caja(vp, ox, oy, cajas[i]);
 
-    Formularios::DibujarEmblema(vp, QRectF(mm(ox + kEmblemaTalon[0]), mm(oy + kEmblemaTalon[1]),
-                                           mm(kEmblemaTalon[2]), mm(kEmblemaTalon[3])));
+    Formularios::DibujarEmblema(
+        vp, QRectF(mm(ox + kEmblemaTalon[0]), mm(oy + kEmblemaTalon[1]), mm(kEmblemaTalon[2]), mm(kEmblemaTalon[3])));
     for (size_t i = 9; i < 13; ++i) caja(vp, ox, oy, cajas[i]);
 
     for (const TextoTalon& t : TextosTalonCuota()) {
@@ -58,8 +58,8 @@ void talon(VSPrinter& vp, const DatosTalonCuota& d, double oy, const QString& ti
         texto(vp, ox + t.x, oy + t.y, t.texto);
         vp.TextColor(kNegro);
         // The account number follows the caption, inside box 14.
-        if (cuenta) PonerAjustado(vp, Formularios::CuentaRecaudadora(), mm(ox + cajas[13].der - 1.5) - vp.CurrentX(),
-                                  t.tamano);
+        if (cuenta)
+            PonerAjustado(vp, Formularios::CuentaRecaudadora(), mm(ox + cajas[13].der - 1.5) - vp.CurrentX(), t.tamano);
     }
 
     // The stub's title, reading upwards.

@@ -50,8 +50,8 @@ void plantilla(VSPrinter& vp)
         vp.DrawRectangle(Cm(2.77), Cm(4.68 + dy), Cm(3.36), Cm(5.03 + dy));
         vp.BrushStyle(0);
 
-        Formularios::DibujarEmblema(vp, QRectF(Cm(kEmblemaIB08[0]), Cm(kEmblemaIB08[1] + dy), Cm(kEmblemaIB08[2]),
-                                               Cm(kEmblemaIB08[3])));
+        Formularios::DibujarEmblema(
+            vp, QRectF(Cm(kEmblemaIB08[0]), Cm(kEmblemaIB08[1] + dy), Cm(kEmblemaIB08[2]), Cm(kEmblemaIB08[3])));
         for (const RotuloIB08& r : RotulosIB08()) {
             vp.TextColor(r.color);
             rotulo(vp, r.texto, r.x, r.base, dy, r.tamano);
@@ -134,12 +134,11 @@ const std::vector<RotuloIB08>& RotulosIB08()
             kFuente, 7, true);
         const double bases[5] = {2.03, 2.35, 2.68, 3.00, 3.32};
         for (int i = 0; i < 5; ++i) v.push_back({cabecera.value(i), 1.72, bases[i], 7});
-        const QString blancos(1, QLatin1Char(' '));
         const std::vector<RotuloIB08> marcos = {
             {QStringLiteral("NOTA DE CREDITO PARA LA CUENTA N° "), 10.75, 2.45, 8},
             {QStringLiteral("N° de IB:"), 9.64, 3.15, 8},
             // Blanks carry the captions to their frames, clear of the values.
-            {blancos.repeated(27) + QStringLiteral("CUIT:"), 12.44, 3.15, 8},
+            {QString(27, QLatin1Char(' ')) + QStringLiteral("CUIT:"), 12.44, 3.15, 8},
             {QStringLiteral("Apellido y Nombre/Razón Social"), 11.13, 3.73, 8},
             {QStringLiteral("IB08"), 1.68, 3.96, 14},
             {QStringLiteral("Tesca"), 3.36, 4.03, 18, kGris},
@@ -149,7 +148,7 @@ const std::vector<RotuloIB08>& RotulosIB08()
             {QStringLiteral("C/Banco__________________________"), 1.55, 5.30, 8},
             {QStringLiteral("Sucursal__________________________"), 1.55, 5.67, 8},
             {QStringLiteral("FECHA:"), 7.39, 5.46, 8},
-            {blancos.repeated(25) + QStringLiteral("IMPORTE DEPOSITADO:"), 10.19, 5.46, 8},
+            {QString(25, QLatin1Char(' ')) + QStringLiteral("IMPORTE DEPOSITADO:"), 10.19, 5.46, 8},
             {QStringLiteral("Son Pesos:"), 7.39, 6.03, 8},
             {QStringLiteral("10- Importe:"), 1.64, 6.27, 8},
             {QStringLiteral("12- Actualización"), 1.64, 6.64, 8},

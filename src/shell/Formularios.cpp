@@ -26,7 +26,7 @@ QStringList LineasEncabezado()
 QString CuentaRecaudadora() { return QStringLiteral("0000-00000/0"); }
 
 namespace {
-// What the heading routines change of the document's state, put back when they end.
+// What drawing the emblem changes of the document's state, put back when it ends.
 struct EstadoFuente {
     VSPrinter& vp;
     double grosor;

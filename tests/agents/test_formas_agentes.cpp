@@ -75,6 +75,26 @@ ImpresionARP::Cuerpo CuerpoDeclaracion(bool limite)
     return c;
 }
 
+void ImprimirBoleta(VSPrinter& vp, bool percepcion, bool limite)
+{
+    ImpresionARP::DatosBoleta b = Boleta(limite);
+    b.percepcion = percepcion;
+    vp.StartDoc();
+    ImpresionARP::ImprimirBoleta(vp, b);
+    vp.EndDoc();
+}
+
+// The declaration as the payment window prints it: its heading on every page.
+void ImprimirDeclaracion(VSPrinter& vp, bool percepcion, bool limite)
+{
+    ImpresionARP::DatosDeclaracion dd = Declaracion(limite);
+    dd.percepcion = percepcion;
+    QObject::connect(&vp, &VSPrinter::NewPageEvent, [&vp, dd] { ImpresionARP::ImprimirCabecera(vp, dd); });
+    vp.StartDoc();
+    ImpresionARP::ImprimirCuerpo(vp, CuerpoDeclaracion(limite));
+    vp.EndDoc();
+}
+
 CertificadoRetencion::Datos Certificado(bool limite)
 {
     CertificadoRetencion::Datos d;
@@ -142,21 +162,12 @@ TEST(FormasAgentes, WholeAndCleanWithOrdinaryValuesAndAtCapacity)
         SCOPED_TRACE(caso.toStdString());
         for (bool percepcion : {false, true}) {
             VSPrinter boleta;
-            boleta.StartDoc();
-            ImpresionARP::DatosBoleta b = Boleta(limite);
-            b.percepcion = percepcion;
-            ImpresionARP::ImprimirBoleta(boleta, b);
-            boleta.EndDoc();
+            ImprimirBoleta(boleta, percepcion, limite);
             // At capacity: the agent's name (80 wide capitals, 11.4 cm), once a copy.
             Revisar(boleta, QStringLiteral("boleta_%1_%2").arg(percepcion ? "ap01" : "ar01", caso), limite ? 3 : 0);
 
             VSPrinter ddjj;
-            ImpresionARP::DatosDeclaracion dd = Declaracion(limite);
-            dd.percepcion = percepcion;
-            QObject::connect(&ddjj, &VSPrinter::NewPageEvent, [&] { ImpresionARP::ImprimirCabecera(ddjj, dd); });
-            ddjj.StartDoc();
-            ImpresionARP::ImprimirCuerpo(ddjj, CuerpoDeclaracion(limite));
-            ddjj.EndDoc();
+            ImprimirDeclaracion(ddjj, percepcion, limite);
             // At capacity: the agent's name in the heading of each of the two pages.
             Revisar(ddjj, QStringLiteral("ddjj_%1_%2").arg(percepcion ? "ap02" : "ib16", caso), limite ? 2 : 0);
         }
@@ -192,12 +203,22 @@ QStringList EtiquetasDeLaForma(bool percepcion, bool boleta)
     const QString op = percepcion ? QStringLiteral("PERCEPCION") : QStringLiteral("RETENCION");
     const QString slip = percepcion ? QStringLiteral("AP01") : QStringLiteral("AR01");
     if (boleta)
-        return {QStringLiteral("DATOS DEL AGENTE DE ") + op, slip, QStringLiteral("N° AGENTE DE ") + op + " :",
-                QStringLiteral("PERIODO :"), QStringLiteral("APELLIDO Y NOMBRE O RAZON SOCIAL"),
-                QStringLiteral("FECHA  DE  PAGO :"), QStringLiteral("IMPORTE DEPOSITADO : "), QStringLiteral("SON :"),
-                QStringLiteral("EFECTIVO"), QStringLiteral("C/BANCO:"), QStringLiteral("SUCURSAL :"),
-                QStringLiteral("CODIGO  DE  BARRAS"), QStringLiteral("FIRMA"), QStringLiteral("SELLAR  AL  DORSO"),
-                QStringLiteral("TALON    PARA    EL    BANCO"), QStringLiteral("TALON   PARA  EL  CONTRIBUYENTE")};
+        return {QStringLiteral("DATOS DEL AGENTE DE ") + op,
+                slip,
+                QStringLiteral("N° AGENTE DE ") + op + " :",
+                QStringLiteral("PERIODO :"),
+                QStringLiteral("APELLIDO Y NOMBRE O RAZON SOCIAL"),
+                QStringLiteral("FECHA  DE  PAGO :"),
+                QStringLiteral("IMPORTE DEPOSITADO : "),
+                QStringLiteral("SON :"),
+                QStringLiteral("EFECTIVO"),
+                QStringLiteral("C/BANCO:"),
+                QStringLiteral("SUCURSAL :"),
+                QStringLiteral("CODIGO  DE  BARRAS"),
+                QStringLiteral("FIRMA"),
+                QStringLiteral("SELLAR  AL  DORSO"),
+                QStringLiteral("TALON    PARA    EL    BANCO"),
+                QStringLiteral("TALON   PARA  EL  CONTRIBUYENTE")};
     return {QStringLiteral("Comprobante N°"),
             QStringLiteral("ZIRODOZO S/LOS INGRESOS BRUTOS"),
             percepcion ? QStringLiteral("FORMULARIO AP02") : QStringLiteral("FORMULARIO IB16"),
@@ -279,23 +300,14 @@ TEST(FormasAgentes, CaptionsAtTheirFontSizeAndPlace)
     for (bool percepcion : {false, true}) {
         SCOPED_TRACE(percepcion ? "AP01, AP02" : "AR01, IB16");
         VSPrinter boleta;
-        boleta.StartDoc();
-        ImpresionARP::DatosBoleta b = Boleta(false);
-        b.percepcion = percepcion;
-        ImpresionARP::ImprimirBoleta(boleta, b);
-        boleta.EndDoc();
+        ImprimirBoleta(boleta, percepcion, false);
         r.clear();
         for (int k = 0; k < 3; ++k) r += Rotulos(ImpresionARP::EtiquetasBoleta(percepcion, k));
         distintos = Distintos(boleta.Pagina(0), r);
         EXPECT_TRUE(distintos.isEmpty()) << distintos.join('\n').toStdString();
 
         VSPrinter ddjj;
-        ImpresionARP::DatosDeclaracion dd = Declaracion(false);
-        dd.percepcion = percepcion;
-        QObject::connect(&ddjj, &VSPrinter::NewPageEvent, [&] { ImpresionARP::ImprimirCabecera(ddjj, dd); });
-        ddjj.StartDoc();
-        ImpresionARP::ImprimirCuerpo(ddjj, CuerpoDeclaracion(true));
-        ddjj.EndDoc();
+        ImprimirDeclaracion(ddjj, percepcion, true); // two pages
         ASSERT_EQ(ddjj.PageCount(), 2);
         for (int p = 0; p < 2; ++p) {
             distintos = Distintos(ddjj.Pagina(p), Rotulos(ImpresionARP::EtiquetasDeclaracion(percepcion)));

@@ -273,8 +273,8 @@ TEST(Talones, CaptionsAtTheirFontSizeAndPlace)
     };
     const QStringList cabecera = Formularios::CentradasConBlancos(
         lineas + QStringList{QStringLiteral("TESCA"), QStringLiteral("PROVINCIA DEL VALDORA")}, tnr, 7, true);
-    QVector<Rotulo> ib08Forma = {{QStringLiteral("NOTA DE CREDITO PARA LA CUENTA N° "), Cm(10.75), Cm(2.45), 8, true,
-                                  tnr, true}};
+    QVector<Rotulo> ib08Forma = {
+        {QStringLiteral("NOTA DE CREDITO PARA LA CUENTA N° "), Cm(10.75), Cm(2.45), 8, true, tnr, true}};
     const double bases[5] = {2.03, 2.35, 2.68, 3.00, 3.32};
     for (int i = 0; i < 5; ++i) ib08Forma.append({cabecera[i], Cm(1.72), Cm(bases[i]), 7, true, tnr, true});
 

@@ -251,8 +251,8 @@ QStringList RotulosDistintos(const PaginaImpresa& p, const QVector<Rotulo>& rotu
                     QStringLiteral(" printed at %1 in %2 %3 pt%4, the form gives %5 in %6 %7 pt%8")
                         .arg(Lugar(QRectF(impreso, QSizeF())), visto->fuente)
                         .arg(visto->tamano)
-                        .arg(visto->negrita ? QStringLiteral(" bold") : QString(),
-                             Lugar(QRectF(donde, QSizeF())), esperado.fuente)
+                        .arg(visto->negrita ? QStringLiteral(" bold") : QString(), Lugar(QRectF(donde, QSizeF())),
+                             esperado.fuente)
                         .arg(esperado.tamano)
                         .arg(esperado.negrita ? QStringLiteral(" bold") : QString());
     }
