@@ -32,8 +32,11 @@ const std::vector<Caja>& Cajas()
 
 std::vector<Texto> TextosFijos()
 {
-    // The heading lines are the shared block's (ImprimirConstancia).
+    const QStringList lineas = Formularios::LineasEncabezado();
     return {
+        {13, 8, 8, lineas.value(0)},
+        {21, 12, 8, lineas.value(1)},
+        {8, 17, 8, lineas.value(2)},
         {8, 22, 10, QStringLiteral("TESCA")},
         {12, 29, 12, QStringLiteral("PROVINCIA DE VALDORA")},
         {120, 11, 10, QStringLiteral("Comprobante Nº")},
@@ -124,15 +127,10 @@ void ImprimirConstancia(VSPrinter& vp, const Datos& d)
         vp.BrushColor(c.relleno);
         vp.DrawRectangle(c.izquierda * TwipsPorMm, c.arriba * TwipsPorMm, c.derecha * TwipsPorMm, c.abajo * TwipsPorMm,
                          radio, radio);
-        if (i == 3) {
-            // The shared heading block: the emblem in its place, the heading
-            // lines in the first box above the authority's name.
-            Formularios::DibujarCabecera(vp,
-                                         QRectF(kEmblema[0] * TwipsPorMm, kEmblema[1] * TwipsPorMm,
-                                                kEmblema[2] * TwipsPorMm, kEmblema[3] * TwipsPorMm),
-                                         QRectF(9 * TwipsPorMm, 8 * TwipsPorMm, 62 * TwipsPorMm, 13 * TwipsPorMm), 8,
-                                         true);
-        }
+        if (i == 3)
+            Formularios::DibujarEmblema(vp,
+                                        QRectF(kEmblema[0] * TwipsPorMm, kEmblema[1] * TwipsPorMm,
+                                               kEmblema[2] * TwipsPorMm, kEmblema[3] * TwipsPorMm));
     }
     auto imprimir = [&vp](const Texto& t) {
         vp.FontBold(t.negrita);

@@ -40,8 +40,8 @@ struct Texto {
 const std::vector<Caja>& Cajas();
 // Where the emblem goes: left, top, width, height in mm.
 constexpr double kEmblema[4] = {81, 10, 32, 20};
-// The constant texts, in printing order (the heading lines are the shared
-// block's, drawn with the emblem).
+// The constant texts, in printing order, the three heading lines (the shared
+// sample texts) first.
 std::vector<Texto> TextosFijos();
 // The values, in printing order, the number first. An agent name longer than
 // 50 characters prints at 6 points, not bold.

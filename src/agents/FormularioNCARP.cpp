@@ -7,16 +7,24 @@
 #include "shell/Formularios.h"
 #include "shell/TextoImpreso.h"
 
+#include <QFontMetricsF>
 #include <QRectF>
 
 namespace FormularioNCARP {
 
 namespace {
 constexpr double kPrimeraLinea = 7.18, kPaso = 0.405;
-// A text whose baseline the form fixes: its top sits about one size above.
+const QString kFuenteFormulario = QStringLiteral("Times New Roman");
+// A text of the form, whose baseline the form fixes at y.
 Texto Base(double x, double y, double tamano, const QString& t, bool negrita = true)
 {
-    return {x, y - tamano * 0.0353 * 0.85, tamano, t, negrita};
+    return {x, Formularios::ArribaDeBase(y * TwipsPorCm, kFuenteFormulario, tamano, negrita) / TwipsPorCm, tamano, t,
+            negrita};
+}
+// Where a text of the form that starts at x ends, cm.
+double Fin(double x, const QString& t, double tamano, bool negrita)
+{
+    return x + QFontMetricsF(VSPrinter::FuenteDe(kFuenteFormulario, tamano, negrita)).horizontalAdvance(t) / TwipsPorCm;
 }
 std::optional<double> Numero(const QString& t)
 {
@@ -37,10 +45,17 @@ QString Total(const Datos& d)
 
 std::vector<Texto> TextosFijos()
 {
-    // The heading lines are the shared block's, drawn with the emblem (Artwork).
+    // Five heading lines from one x, each padded with blanks to centre it.
     std::vector<Texto> t;
-    t.push_back(Base(2.2, 2.8 + 3 * 0.32, 7.6, QStringLiteral("TESCA")));
-    t.push_back(Base(2.2, 2.8 + 4 * 0.32, 7.6, QStringLiteral("PROVINCIA DEL VALDORA")));
+    const QStringList cabecera = Formularios::CentradasConBlancos(
+        Formularios::LineasEncabezado() << QStringLiteral("TESCA") << QStringLiteral("PROVINCIA DEL VALDORA"),
+        kFuenteFormulario, 7.6, true);
+    for (int i = 0; i < cabecera.size(); ++i) t.push_back(Base(2.2, 2.8 + i * 0.32, 7.6, cabecera[i]));
+    // The declaration's second line runs on in three pieces, the middle one bold.
+    const QString antes = QStringLiteral("correctos y completos, y que ésta ");
+    const QString jurada = QStringLiteral("Declaración Jurada");
+    const double xJurada = Fin(2.0, antes, 8.7, false);
+    const double xDespues = Fin(xJurada, jurada, 8.7, true);
     const std::vector<Texto> resto = {
         Base(13.5, 1.4, 7.6, QStringLiteral("Comprobante N°")),
         Base(13.6, 2.2, 8.7, QStringLiteral("ZIRODOZO S/LOS INGRESOS BRUTOS")),
@@ -52,28 +67,30 @@ std::vector<Texto> TextosFijos()
         Base(10.2, 3.5, 7.6, QStringLiteral("Recepción")),
         Base(10.0, 3.9, 7.6, QStringLiteral("Sello Fechador")),
         Base(2.0, 5.1, 8.7, QStringLiteral("NOMBRE DEL AGENTE :")),
-        Base(16.3, 5.1, 8.7, QStringLiteral("FECHA :")),
+        // The captions on the right end before their values, which start where the form puts them.
+        Base(16.2, 5.1, 8.7, QStringLiteral("FECHA :")),
         Base(2.0, 5.5, 8.7, QStringLiteral("N° AGENTE  DE  RETENCION :")),
-        Base(10.5, 5.5, 8.7, QStringLiteral("N° AGENTE DE PERCEPCION:")), // clear of its value
+        Base(10.2, 5.5, 8.7, QStringLiteral("N°AGENTE  DE  PERCEPCION :")),
         Base(2.0, 6.0, 8.7, QStringLiteral("N° DE  C.U.I.T.:")),
-        Base(10.5, 6.0, 8.7, QStringLiteral("N° DE  I.S.I..B.:")),
+        Base(10.2, 6.0, 8.7, QStringLiteral("N° DE  I.S.I..B.:")),
         Base(1.8, 6.6, 7.6, QStringLiteral("FECHA  REGIST.")),
         Base(1.8, 6.9, 7.6, QStringLiteral("EN  AP02 / IB16")),
         Base(4.1, 6.6, 7.6, QStringLiteral("N°  DE")),
         Base(4.1, 6.9, 7.6, QStringLiteral("AP02/IB16")),
         Base(7.6, 6.6, 7.6, QStringLiteral("BASE")),
         Base(7.6, 6.9, 7.6, QStringLiteral("IMPONIBLE")),
-        Base(10.4, 6.6, 7.6, QStringLiteral("PERIODO")),
-        Base(10.4, 6.9, 7.6, QStringLiteral("RETENIDO/PERCIBIDO")), // inside its column
+        // The widest head fills its column between the rules.
+        Base(10.26, 6.6, 7.6, QStringLiteral("PERIODO")),
+        Base(10.26, 6.9, 7.6, QStringLiteral("RETENIDO / PERCIBIDO")),
         Base(13.7, 6.6, 7.6, QStringLiteral("IMPORTE")),
         Base(13.7, 6.9, 7.6, QStringLiteral("RETENIDO/PERCIBIDO")),
         Base(17.0, 6.6, 7.6, QStringLiteral("IMPORTE  DEL")),
         Base(17.0, 6.9, 7.6, QStringLiteral("CREDITO")),
         Base(15.3, 20.1, 10.9, QStringLiteral("TOTAL")),
         Base(2.0, 21.0, 8.7, QStringLiteral("Declaro que los datos consignados en este formulario son"), false),
-        Base(2.0, 21.37, 8.7, QStringLiteral("correctos y completos, y que ésta "), false),
-        Base(6.9, 21.37, 8.7, QStringLiteral("Declaración Jurada")),
-        Base(9.6, 21.37, 8.7, QStringLiteral("  se ha"), false),
+        Base(2.0, 21.37, 8.7, antes, false),
+        Base(xJurada, 21.37, 8.7, jurada),
+        Base(xDespues, 21.37, 8.7, QStringLiteral("  se ha"), false),
         Base(2.0, 21.74, 8.7, QStringLiteral("confeccionado utilizando el software aplicativo aprobado y"), false),
         Base(2.0, 22.11, 8.7, QStringLiteral("entregado por la Tesca  del Valdora, sin omitir ni falsear dato"), false),
         Base(2.0, 22.48, 8.7, QStringLiteral("alguno que deba contener siendo fiel expresión de la verdad."), false),
@@ -87,9 +104,9 @@ std::vector<Texto> TextosFijos()
 std::vector<Texto> Valores(const Datos& d)
 {
     std::vector<Texto> v = {
-        {15.71, 1.13, 8, d.numero, true, 0, 19.7},        {5.82, 4.85, 8, d.agente, true, 0, 16.2},
-        {17.56, 4.85, 8, d.fecha, true, 0, 19.9},         {6.73, 5.26, 8, d.numRetencion, true, 0, 10.4},
-        {15.02, 5.26, 8, d.numPercepcion, true, 0, 19.9}, {4.32, 5.72, 8, d.cuit, true, 0, 10.4},
+        {15.71, 1.13, 8, d.numero, true, 0, 19.7},        {5.82, 4.85, 8, d.agente, true, 0, 16.1},
+        {17.56, 4.85, 8, d.fecha, true, 0, 19.9},         {6.73, 5.26, 8, d.numRetencion, true, 0, 10.1},
+        {15.02, 5.26, 8, d.numPercepcion, true, 0, 19.9}, {4.32, 5.72, 8, d.cuit, true, 0, 10.1},
         {13.86, 5.72, 8, d.ingBrutos, true, 0, 19.9},
     };
     for (int k = 0; k < kLineas && k < int(d.lineas.size()); ++k) {
@@ -123,8 +140,7 @@ void Artwork(VSPrinter& vp)
     caja(1.0, 6.25, 20.0, 19.7); // the table
     caja(15.0, 19.75, 20.0, 20.35); // total
     caja(1.0, 20.5, 20.0, 23.2); // declaration and signature
-    Formularios::DibujarCabecera(vp, QRectF(1.2 * cm, 1.0 * cm, 1.4 * cm, 1.4 * cm),
-                                 QRectF(1.2 * cm, 2.5 * cm, 8.3 * cm, 1.0 * cm), 7.6);
+    Formularios::DibujarEmblema(vp, QRectF(1.2 * cm, 1.0 * cm, 1.4 * cm, 1.4 * cm));
     // Column rules and the stripes of the 31 lines.
     for (double x : {4.0, 6.9, 10.2, 13.5, 16.8}) vp.DrawLine(x * cm, 6.25 * cm, x * cm, 19.7 * cm);
     for (int k = 0; k <= kLineas; ++k) {
@@ -156,7 +172,7 @@ void Imprimir_DDJJ(VSPrinter& vp, const Datos& d)
         else
             vp.Text(t.texto);
     };
-    for (const Texto& t : TextosFijos()) imprimir(t, QStringLiteral("Times New Roman"));
+    for (const Texto& t : TextosFijos()) imprimir(t, kFuenteFormulario);
     for (const Texto& t : Valores(d)) imprimir(t, QStringLiteral("Arial"));
 }
 

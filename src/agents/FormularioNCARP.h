@@ -1,8 +1,8 @@
 #pragma once
 // "FORMULARIO NCARP": the monthly declaration of credit notes on withholdings
 // and collections, one A4 page drawn by this program (frames, stripes, our
-// own emblem and heading lines) from one table of texts and positions that
-// serves both the drawing and the tests. Nothing is read from the database.
+// own emblem) from one table of texts and positions that serves both the
+// drawing and the tests. Nothing is read from the database.
 #include <QString>
 #include <vector>
 
@@ -33,8 +33,8 @@ struct Texto {
     double hasta = 0;
 };
 
-// The form's own texts, in printing order (the heading lines are the shared
-// block's, drawn with the emblem).
+// The form's own texts, Times New Roman, in printing order: the five heading
+// lines first (the three sample lines, "TESCA", "PROVINCIA DEL VALDORA").
 std::vector<Texto> TextosFijos();
 // The values: header, one group per line (top down), and the total last.
 std::vector<Texto> Valores(const Datos& d);

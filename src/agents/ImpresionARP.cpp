@@ -26,9 +26,9 @@ void Dibujar(VSPrinter& vp, const std::vector<Etiqueta>& etiquetas, const std::v
     vp.PenWidth(15);
     vp.BrushStyle(1);
     for (const Caja& c : cajas) vp.DrawRectangle(T(c.x1), T(c.y1 + dy), T(c.x2), T(c.y2 + dy), 60, 60);
-    vp.FontBold(false);
     for (const Etiqueta& e : etiquetas) {
         vp.FontSize(e.tamano);
+        vp.FontBold(e.negrita);
         Escribir(vp, e.x, e.y, e.texto);
     }
 }
@@ -42,8 +42,12 @@ std::vector<Etiqueta> EtiquetasBoleta(bool percepcion, int copia)
     const QString op = percepcion ? QStringLiteral("PERCEPCION") : QStringLiteral("RETENCION");
     static const char* const kTalones[] = {"TALON  PARA  LA  TESCA", "TALON    PARA    EL    BANCO",
                                            "TALON   PARA  EL  CONTRIBUYENTE"};
+    const QStringList lineas = Formularios::LineasEncabezado();
     return {
-        {3.2, 1.45 + dy, 7, Formularios::CuentaRecaudadora()},
+        {2.0, 0.45 + dy, 8, lineas.value(0), true},
+        {2.0, 0.77 + dy, 7, lineas.value(1)},
+        {2.0, 1.05 + dy, 7, lineas.value(2)},
+        {3.2, 1.45 + dy, 7, QStringLiteral("Cta. Recaudadora N° ") + Formularios::CuentaRecaudadora()},
         {9.2, 1.95 + dy, 9, QStringLiteral("DATOS DEL AGENTE DE ") + op},
         {1.6, 3.05 + dy, 14, percepcion ? QStringLiteral("AP01") : QStringLiteral("AR01")},
         {12.2, 2.62 + dy, 7, QStringLiteral("N° AGENTE DE ") + op + QStringLiteral(" :")},
@@ -82,7 +86,7 @@ bool ImprimirBoleta(VSPrinter& vp, const DatosBoleta& d)
     vp.FontSize(8.25);
     for (int k = 0; k < 3; ++k) {
         const double dy = 9.92 * k;
-        Formularios::DibujarEncabezado(vp, T(0.7), T(0.45 + dy), 7);
+        Formularios::DibujarEmblema(vp, T(kEmblemaBoleta[0]), T(kEmblemaBoleta[1] + dy), T(kEmblemaBoleta[2]));
         Dibujar(vp, EtiquetasBoleta(d.percepcion, k), CajasBoleta(), dy);
         vp.FontSize(10);
         vp.FontBold(true);
@@ -117,7 +121,11 @@ std::vector<Etiqueta> EtiquetasDeclaracion(bool percepcion)
 {
     const QString op = percepcion ? QStringLiteral("PERCEPCION") : QStringLiteral("RETENCION");
     const QString forma = percepcion ? QStringLiteral("AP01") : QStringLiteral("AR01");
+    const QStringList lineas = Formularios::LineasEncabezado();
     return {
+        {2.1, 0.7, 9, lineas.value(0), true},
+        {2.1, 1.06, 8, lineas.value(1)},
+        {2.1, 1.38, 8, lineas.value(2)},
         {13.2, 1.13, 8, QStringLiteral("Comprobante N°")},
         {13.2, 1.75, 8, QStringLiteral("ZIRODOZO S/LOS INGRESOS BRUTOS")},
         {13.2, 2.15, 10,
@@ -160,7 +168,7 @@ void ImprimirCabecera(VSPrinter& vp, const DatosDeclaracion& d)
     vp.FontName(QStringLiteral("Arial"));
     vp.FontBold(false);
     vp.FontSize(8.25);
-    Formularios::DibujarEncabezado(vp, T(0.8), T(0.7), 8);
+    Formularios::DibujarEmblema(vp, T(kEmblemaDeclaracion[0]), T(kEmblemaDeclaracion[1]), T(kEmblemaDeclaracion[2]));
     Dibujar(vp, EtiquetasDeclaracion(d.percepcion), CajasDeclaracion(), 0);
     vp.FontSize(8);
     vp.FontBold(true);

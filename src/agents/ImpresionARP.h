@@ -16,11 +16,16 @@ namespace ImpresionARP {
 
 constexpr double kTwipsCm = 1440.0 / 2.54;
 
+// A fixed text of the artwork, Arial: its top-left corner.
 struct Etiqueta {
-    double x, y; // cm from the page's (or copy's) top-left corner
+    double x, y; // cm from the page's top-left corner (a slip's: with its copy's offset)
     double tamano;
     QString texto;
+    bool negrita = false;
 };
+// The emblem's square: left, top, side (cm; a slip's top from its copy's).
+constexpr double kEmblemaBoleta[3] = {0.7, 0.45, 1.08};
+constexpr double kEmblemaDeclaracion[3] = {0.8, 0.7, 1.08};
 struct Caja {
     double x1, y1, x2, y2; // cm
 };
@@ -31,7 +36,7 @@ struct DatosBoleta {
     bool percepcion = false;
     QString numAgente, periodo, numero, nombre, fechaPago, importe, enLetras;
 };
-// The labels and boxes of one copy (k = 0, 1, 2).
+// The labels and boxes of one copy (k = 0, 1, 2), the heading lines first.
 std::vector<Etiqueta> EtiquetasBoleta(bool percepcion, int copia);
 std::vector<Caja> CajasBoleta();
 // The page of the slip, between the caller's StartDoc and EndDoc. False when
@@ -45,6 +50,7 @@ struct DatosDeclaracion {
     bool percepcion = false;
     QString numero, periodo, nombre, numAgente, cuit, ingBrut;
 };
+// The labels of a declaration's page, the heading lines first.
 std::vector<Etiqueta> EtiquetasDeclaracion(bool percepcion);
 std::vector<Caja> CajasDeclaracion();
 // The heading of a page (the preview's new-page handler).

@@ -23,9 +23,9 @@ void texto(VSPrinter& vp, double x, double y, const QString& t)
     vp.Text(t);
 }
 
-void fuente(VSPrinter& vp, const char* nombre, double tamano, bool negrita)
+void fuente(VSPrinter& vp, const QString& nombre, double tamano, bool negrita)
 {
-    vp.FontName(QString::fromUtf8(nombre));
+    vp.FontName(nombre);
     vp.FontSize(tamano);
     vp.FontBold(negrita);
 }
@@ -46,31 +46,20 @@ void talon(VSPrinter& vp, const DatosTalonCuota& d, double oy, const QString& ti
     vp.PenWidth(Longitud("0.05cm"));
     for (size_t i = 0; i < 9; ++i) caja(vp, ox, oy, cajas[i]);
 
-    // The shared heading block: the emblem in its 26 x 17 mm place between
-    // boxes 9 and 10, the heading lines above the authority's name.
-    vp.TextColor(kNegro);
-    Formularios::DibujarCabecera(vp, QRectF(mm(ox + 61), mm(oy + 1), mm(26), mm(17)),
-                                 QRectF(mm(ox + 1), mm(oy + 2.3), mm(57), mm(9.5)), 8, true);
+    Formularios::DibujarEmblema(
+        vp, QRectF(mm(ox + kEmblemaTalon[0]), mm(oy + kEmblemaTalon[1]), mm(kEmblemaTalon[2]), mm(kEmblemaTalon[3])));
     for (size_t i = 9; i < 13; ++i) caja(vp, ox, oy, cajas[i]);
 
-    const auto& textos = TextosTalonCuota();
-    for (const TextoTalon& t : textos) {
-        if (!t.texto) continue; // a heading line: drawn with the emblem
-        const QString s = QString::fromUtf8(t.texto);
-        const bool boton = s == QLatin1String("Tesca") && t.tamano == 40;
-        if (s.startsWith(QLatin1String("NOTA DE CREDITO"))) {
-            caja(vp, ox, oy, cajas[13]); // box 14 and its texts, inside it
-            const CajaTalon& c = cajas[13];
-            fuente(vp, t.fuente, t.tamano, true);
-            vp.CurrentX(mm(ox + t.x));
-            vp.CurrentY(mm(oy + t.y));
-            PonerAjustado(vp, s + Formularios::CuentaRecaudadora(), mm(c.der - 1.5 - t.x), t.tamano);
-            continue;
-        }
+    for (const TextoTalon& t : TextosTalonCuota()) {
+        const bool cuenta = t.texto.startsWith(QLatin1String("NOTA DE CREDITO"));
+        if (cuenta) caja(vp, ox, oy, cajas[13]); // box 14 before its texts
         fuente(vp, t.fuente, t.tamano, true);
-        if (boton) vp.TextColor(ColorCaraBoton);
-        texto(vp, ox + t.x, oy + t.y, s);
-        if (boton) vp.TextColor(kNegro);
+        vp.TextColor(t.color);
+        texto(vp, ox + t.x, oy + t.y, t.texto);
+        vp.TextColor(kNegro);
+        // The account number follows the caption, inside box 14.
+        if (cuenta)
+            PonerAjustado(vp, Formularios::CuentaRecaudadora(), mm(ox + cajas[13].der - 1.5) - vp.CurrentX(), t.tamano);
     }
 
     // The stub's title, reading upwards.
@@ -150,18 +139,19 @@ const std::vector<CajaTalon>& CajasTalonCuota()
 
 const std::vector<TextoTalon>& TextosTalonCuota()
 {
-    static const char* tnr = "times new roman";
-    static const char* ar = "Arial";
+    const QString tnr = QStringLiteral("times new roman");
+    const QString ar = QStringLiteral("Arial");
+    const QStringList lineas = Formularios::LineasEncabezado();
     static const std::vector<TextoTalon> t = {
-        {nullptr, 14, 3, tnr, 8},
-        {nullptr, 11, 6, tnr, 8},
-        {nullptr, 3, 9, tnr, 8},
+        {lineas.value(0), 14, 3, tnr, 8},
+        {lineas.value(1), 11, 6, tnr, 8},
+        {lineas.value(2), 3, 9, tnr, 8},
         {"TESCA", 7, 12, tnr, 8},
         {"PROVINCIA DEL VALDORA", 14, 15, tnr, 8},
         {"Tesca - PLAN DE FACILIDADES DE PAGO", 90, 4.7, tnr, 13},
         {"PLAN Nº", 89, 12.3, tnr, 9},
         {"CUOTA Nº", 154, 12.3, tnr, 9},
-        {"Tesca", 11, 17, tnr, 40},
+        {"Tesca", 11, 17, tnr, 40, ColorCaraBoton},
         {"DATOS  DEL CONTRIBUYENTE", 62, 21.5, tnr, 12},
         {"I.B.:", 141, 19.5, tnr, 8},
         {"CUIT:", 141, 25, tnr, 8},

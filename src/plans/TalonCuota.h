@@ -15,19 +15,24 @@ struct CajaTalon {
     double izq, arriba, der, abajo;
     qint64 relleno; // OLE colour
 };
+// A fixed text of the stub, bold: its top-left corner from the stub's origin.
 struct TextoTalon {
-    const char* texto; // UTF-8; nullptr: a heading line, drawn by the shared heading block
+    QString texto;
     double x, y;
-    const char* fuente;
+    QString fuente;
     double tamano;
+    qint64 color = 0; // OLE colour; the big "Tesca" in the button face
 };
 
 // Boxes 1 to 9 (before the emblem) and 10 to 14 (after it), in drawing order.
 const std::vector<CajaTalon>& CajasTalonCuota();
 // The fixed texts from the first heading line to "Firma y Sello del cajero al
-// dorso", in drawing order; the three heading lines and the account number come
-// from the shared sample texts (Formularios).
+// dorso", in drawing order; the three heading lines are the shared sample texts
+// (Formularios), each at its own place. The collection account number is a
+// value drawn after "NOTA DE CREDITO PARA LA CUENTA Nº ".
 const std::vector<TextoTalon>& TextosTalonCuota();
+// The emblem's place between boxes 9 and 10: left, top, width, height.
+constexpr double kEmblemaTalon[4] = {61, 1, 26, 17};
 // Titles of the four stubs: page 1 upper, lower, page 2 upper, lower.
 QString TituloTalon(int pagina, int inferior);
 

@@ -18,16 +18,15 @@ constexpr double kPluma = 6.0 * 1440.0 / 576.0;
 // Tab stops of the concept line: every half inch, as the preview control expands them.
 constexpr double kTabulador = 720.0;
 
-// A label's top from its baseline: the ascent of Times New Roman.
-double arribaDeBase(double baseCm, double puntos) { return Cm(baseCm) - puntos * 20.0 * 0.891; }
+const QString kFuente = QStringLiteral("Times New Roman");
 
 void rotulo(VSPrinter& vp, const QString& t, double x, double base, double dy, double puntos)
 {
-    vp.FontName(QStringLiteral("Times New Roman"));
+    vp.FontName(kFuente);
     vp.FontBold(true);
     vp.FontSize(puntos);
     vp.CurrentX(Cm(x));
-    vp.CurrentY(arribaDeBase(base, puntos) + Cm(dy));
+    vp.CurrentY(Formularios::ArribaDeBase(Cm(base + dy), kFuente, puntos, true));
     vp.Text(t);
 }
 
@@ -51,43 +50,23 @@ void plantilla(VSPrinter& vp)
         vp.DrawRectangle(Cm(2.77), Cm(4.68 + dy), Cm(3.36), Cm(5.03 + dy));
         vp.BrushStyle(0);
 
-        // The shared heading block: the emblem in its place, the heading
-        // lines centred on the block's middle, then the authority's name.
-        Formularios::DibujarCabecera(vp, QRectF(Cm(7.24), Cm(1.62 + dy), Cm(1.89), Cm(1.77)),
-                                     QRectF(Cm(1.41), Cm(1.72 + dy), Cm(5.6), Cm(1.0)), 7, true);
-        const double bases[5] = {2.03, 2.35, 2.68, 3.00, 3.32};
-        const QString lineas[5] = {QString(), QString(), QString(), QStringLiteral("TESCA"),
-                                   QStringLiteral("PROVINCIA DEL VALDORA")};
-        for (int i = 3; i < 5; ++i) {
-            vp.FontName(QStringLiteral("Times New Roman"));
-            vp.FontBold(true);
-            vp.FontSize(7);
-            const double centro = Cm(4.2);
-            vp.CurrentX(centro - vp.TextWidth(lineas[i]) / 2);
-            vp.CurrentY(arribaDeBase(bases[i], 7) + Cm(dy));
-            vp.Text(lineas[i]);
-        }
-
+        Formularios::DibujarEmblema(
+            vp, QRectF(Cm(kEmblemaIB08[0]), Cm(kEmblemaIB08[1] + dy), Cm(kEmblemaIB08[2]), Cm(kEmblemaIB08[3])));
         for (const RotuloIB08& r : RotulosIB08()) {
-            QString t = r.texto ? QString::fromUtf8(r.texto) : QString();
-            if (!r.texto) t = QStringLiteral("NOTA DE CREDITO PARA LA CUENTA N° ") + Formularios::CuentaRecaudadora();
-            const bool gris = t == QLatin1String("Tesca");
-            if (gris) vp.TextColor(kGris);
-            if (!r.texto) {
-                vp.FontName(QStringLiteral("Times New Roman"));
-                vp.FontBold(true);
-                vp.FontSize(r.tamano);
-                AjustarAncho(vp, t, Cm(19.48 - 0.1 - r.x));
-                rotulo(vp, t, r.x, r.base, dy, vp.FontSize());
-                continue;
-            }
-            rotulo(vp, t, r.x, r.base, dy, r.tamano);
-            if (gris) vp.TextColor(kNegro);
+            vp.TextColor(r.color);
+            rotulo(vp, r.texto, r.x, r.base, dy, r.tamano);
+            vp.TextColor(kNegro);
+            // The account number follows its caption, inside the grey frame.
+            if (r.texto.startsWith(QLatin1String("NOTA DE CREDITO")))
+                PonerAjustado(vp, Formularios::CuentaRecaudadora(), Cm(19.48 - 0.1) - vp.CurrentX(), r.tamano);
         }
-        vp.FontSize(7);
+        // The title reads upwards: its top, one ascent from the baseline, lies to its left.
+        vp.FontName(kFuente);
+        vp.FontBold(true);
+        vp.FontSize(kTituloTamano);
         vp.TextAngle(900);
-        vp.CurrentX(Cm(19.81));
-        vp.CurrentY(Cm(6.69 + dy));
+        vp.CurrentX(Formularios::ArribaDeBase(Cm(kTituloBaseX), kFuente, kTituloTamano, true));
+        vp.CurrentY(Cm(kTituloInicioY + dy));
         vp.Text(TituloTalonIB08(talon));
         vp.TextAngle(0);
     }
@@ -148,29 +127,40 @@ const std::vector<MarcoIB08>& MarcosIB08()
 
 const std::vector<RotuloIB08>& RotulosIB08()
 {
-    static const std::vector<RotuloIB08> r = {
-        {nullptr, 10.75, 2.45, 8},
-        {"N° de IB:", 9.64, 3.15, 8},
-        {"CUIT:", 14.50, 3.15, 8},
-        {"Apellido y Nombre/Razón Social", 11.13, 3.73, 8},
-        {"IB08", 1.68, 3.96, 14},
-        {"Tesca", 3.36, 4.03, 18},
-        {"TRAMITE:", 7.36, 4.79, 8},
-        {"Efectivo", 1.55, 4.56, 8},
-        {"Cheque             N°:_________________", 1.55, 4.93, 8},
-        {"C/Banco__________________________", 1.55, 5.30, 8},
-        {"Sucursal__________________________", 1.55, 5.67, 8},
-        {"FECHA:", 7.39, 5.46, 8},
-        {"IMPORTE DEPOSITADO:", 11.90, 5.46, 8},
-        {"Son Pesos:", 7.39, 6.03, 8},
-        {"10- Importe:", 1.64, 6.27, 8},
-        {"12- Actualización", 1.64, 6.64, 8},
-        {"13- Interés", 1.64, 7.01, 8},
-        {"15- TOTAL", 1.64, 7.75, 8},
-        {"FECHA:______/______/_______", 7.36, 7.82, 8},
-        {"FIRMA:________________________________", 12.97, 7.82, 8},
-        {"Firma y Sello del cajero al dorso", 8.25, 8.32, 8},
-    };
+    static const std::vector<RotuloIB08> r = [] {
+        std::vector<RotuloIB08> v;
+        const QStringList cabecera = Formularios::CentradasConBlancos(
+            Formularios::LineasEncabezado() << QStringLiteral("TESCA") << QStringLiteral("PROVINCIA DEL VALDORA"),
+            kFuente, 7, true);
+        const double bases[5] = {2.03, 2.35, 2.68, 3.00, 3.32};
+        for (int i = 0; i < 5; ++i) v.push_back({cabecera.value(i), 1.72, bases[i], 7});
+        const std::vector<RotuloIB08> marcos = {
+            {QStringLiteral("NOTA DE CREDITO PARA LA CUENTA N° "), 10.75, 2.45, 8},
+            {QStringLiteral("N° de IB:"), 9.64, 3.15, 8},
+            // Blanks carry the captions to their frames, clear of the values.
+            {QString(27, QLatin1Char(' ')) + QStringLiteral("CUIT:"), 12.44, 3.15, 8},
+            {QStringLiteral("Apellido y Nombre/Razón Social"), 11.13, 3.73, 8},
+            {QStringLiteral("IB08"), 1.68, 3.96, 14},
+            {QStringLiteral("Tesca"), 3.36, 4.03, 18, kGris},
+            {QStringLiteral("TRAMITE:"), 7.36, 4.79, 8},
+            {QStringLiteral("Efectivo"), 1.55, 4.56, 8},
+            {QStringLiteral("Cheque             N°:_________________"), 1.55, 4.93, 8},
+            {QStringLiteral("C/Banco__________________________"), 1.55, 5.30, 8},
+            {QStringLiteral("Sucursal__________________________"), 1.55, 5.67, 8},
+            {QStringLiteral("FECHA:"), 7.39, 5.46, 8},
+            {QString(25, QLatin1Char(' ')) + QStringLiteral("IMPORTE DEPOSITADO:"), 10.19, 5.46, 8},
+            {QStringLiteral("Son Pesos:"), 7.39, 6.03, 8},
+            {QStringLiteral("10- Importe:"), 1.64, 6.27, 8},
+            {QStringLiteral("12- Actualización"), 1.64, 6.64, 8},
+            {QStringLiteral("13- Interés"), 1.64, 7.01, 8},
+            {QStringLiteral("15- TOTAL"), 1.64, 7.75, 8},
+            {QStringLiteral("FECHA:______/______/_______"), 7.36, 7.82, 8},
+            {QStringLiteral("FIRMA:________________________________"), 12.97, 7.82, 8},
+            {QStringLiteral("Firma y Sello del cajero al dorso"), 8.25, 8.32, 8},
+        };
+        v.insert(v.end(), marcos.begin(), marcos.end());
+        return v;
+    }();
     return r;
 }
 
@@ -198,7 +188,7 @@ void DibujarTalonIB08(VSPrinter& vp, const DatosTalonIB08& d)
     for (int talon = 0; talon < 3; ++talon) {
         const double dy = talon * kSeparacionValoresCm;
         vp.FontName(QStringLiteral("Arial"));
-        valor(vp, 10.92, 2.85, dy, d.ingresosBrutos, 14.45);
+        valor(vp, 10.92, 2.85, dy, d.ingresosBrutos, 14.25);
         valor(vp, 15.36, 2.85, dy, d.cuit, 19.40);
         valor(vp, 3.33, 3.61, dy, d.numeroFormulario, 6.95);
         valor(vp, 7.35, 3.87, dy, d.contribuyente, 19.40);
@@ -210,7 +200,7 @@ void DibujarTalonIB08(VSPrinter& vp, const DatosTalonIB08& d)
         vp.Text(QStringLiteral("Posición Fiscal: ") + d.posicionFiscal + QStringLiteral("  (MM/AA)"));
         if (importes) {
             valor(vp, 8.67, 5.16, dy, d.fechaPago, 11.60);
-            derecha(vp, 16.02, 5.16, dy, d.total, 15.0);
+            derecha(vp, 16.02, 5.16, dy, d.total, 15.45);
             if (!d.letras.isEmpty()) letras(vp, d.letras, dy);
             derecha(vp, 4.65, 5.95, dy, d.importe, 4.25);
             derecha(vp, 4.65, 6.32, dy, d.actualizacion, 4.25);

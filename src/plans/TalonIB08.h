@@ -16,13 +16,24 @@ struct MarcoIB08 {
     double izq, arriba, der, abajo;
     bool gris;
 };
-// One label of the template: x of its start, y of its baseline (first stub).
+// One label of the template, Times New Roman bold: x of its start, y of its
+// baseline (first stub).
 struct RotuloIB08 {
-    const char* texto; // nullptr: a heading line or the account, filled at run time
+    QString texto;
     double x, base, tamano;
+    qint64 color = 0; // OLE colour
 };
 const std::vector<MarcoIB08>& MarcosIB08();
+// Every label of a stub but its title, in drawing order: the five heading
+// lines first (the three sample lines, "TESCA", "PROVINCIA DEL VALDORA",
+// each padded with blanks to centre it), then the frames' labels. The
+// collection account number is a value drawn after "NOTA DE CREDITO PARA LA
+// CUENTA N° ".
 const std::vector<RotuloIB08>& RotulosIB08();
+// The emblem's place: left, top, width, height (cm, first stub).
+constexpr double kEmblemaIB08[4] = {7.24, 1.62, 1.89, 1.77};
+// The stub's title, 7 pt, reads upwards from y 6.69 cm on a baseline at x 19.81 cm.
+constexpr double kTituloBaseX = 19.81, kTituloInicioY = 6.69, kTituloTamano = 7;
 // Template stubs lie 9.70 cm apart; the values 9.69 cm.
 constexpr double kSeparacionPlantillaCm = 9.70, kSeparacionValoresCm = 9.69;
 QString TituloTalonIB08(int talon); // 0 bank, 1 authority, 2 taxpayer

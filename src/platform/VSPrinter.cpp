@@ -157,6 +157,11 @@ QFont OperacionPagina::Fuente() const { return ::Fuente(*this); }
 
 QFont VSPrinter::FuenteActual() const { return Fuente(fuente_, tamano_, negrita_, cursiva_, subrayado_); }
 
+QFont VSPrinter::FuenteDe(const QString& nombre, double puntos, bool negrita)
+{
+    return Fuente(nombre, puntos, negrita, false, false);
+}
+
 double VSPrinter::TextWidth(const QString& texto) const
 {
     return QFontMetricsF(FuenteActual()).horizontalAdvance(texto);

@@ -201,6 +201,9 @@ public:
     // The current font as it is drawn and measured (Arial -> Liberation Sans, ...),
     // sized in twips.
     QFont FuenteActual() const;
+    // A font as the document draws and measures it, for measuring a form's
+    // texts before any document exists.
+    static QFont FuenteDe(const QString& nombre, double puntos, bool negrita = false);
     static QString FamiliaReal(const QString& nombre);
 
     // --- pen and fill

@@ -4,6 +4,8 @@
 #include "platform/VB.h"
 #include "platform/VSPrinter.h"
 
+#include <QFontMetricsF>
+
 #include <algorithm>
 #include <cmath>
 
@@ -21,10 +23,10 @@ QStringList LineasEncabezado()
             QStringLiteral("Tesca - Ente Recaudador de Ingresos Brutos")};
 }
 
-QString CuentaRecaudadora() { return QStringLiteral("Cta. Recaudadora N° 0000-00000/0 (muestra)"); }
+QString CuentaRecaudadora() { return QStringLiteral("0000-00000/0"); }
 
 namespace {
-// What the heading routines change of the document's state, put back when they end.
+// What drawing the emblem changes of the document's state, put back when it ends.
 struct EstadoFuente {
     VSPrinter& vp;
     double grosor;
@@ -49,7 +51,6 @@ struct EstadoFuente {
 };
 
 constexpr double kPlumaEmblema = 20.0; // twips
-constexpr double kSeparacion = 120.0; // between the emblem and the lines, twips
 } // namespace
 
 void DibujarEmblema(VSPrinter& vp, double izquierda, double arriba, double lado)
@@ -87,57 +88,23 @@ void DibujarEmblema(VSPrinter& vp, const QRectF& caja)
     DibujarEmblema(vp, caja.left() + (caja.width() - lado) / 2, caja.top() + (caja.height() - lado) / 2, lado);
 }
 
-double DibujarCabecera(VSPrinter& vp, const QRectF& emblema, const QRectF& lineas, double tamano, bool centradas)
+QStringList CentradasConBlancos(const QStringList& lineas, const QString& fuente, double tamano, bool negrita)
 {
-    const EstadoFuente estado(vp);
-    if (!emblema.isEmpty()) DibujarEmblema(vp, emblema);
-    vp.FontName(QStringLiteral("Arial"));
-    vp.TextAlign(0);
-    const QStringList textos = LineasEncabezado();
-    // One scale for the three lines, so that they keep their proportions:
-    // the widest line fits the width and the three fit the height.
-    double escala = 1.0;
-    for (;; escala -= 0.025) {
-        double alto = 0;
-        bool cabe = true;
-        for (int i = 0; i < textos.size(); ++i) {
-            vp.FontBold(i == 0);
-            vp.FontSize((i == 0 ? tamano + 1 : tamano) * escala);
-            cabe = cabe && vp.TextWidth(textos[i]) <= lineas.width();
-            alto += vp.TextHeight();
-        }
-        if ((cabe && alto <= lineas.height()) || tamano * escala <= 5) break;
+    const QFontMetricsF fm(VSPrinter::FuenteDe(fuente, tamano, negrita));
+    double mayor = 0;
+    for (const QString& l : lineas) mayor = std::max(mayor, fm.horizontalAdvance(l));
+    const double blanco = fm.horizontalAdvance(QLatin1Char(' '));
+    QStringList r;
+    for (const QString& l : lineas) {
+        const int n = int(std::lround((mayor - fm.horizontalAdvance(l)) / 2 / blanco));
+        r << QString(n, QLatin1Char(' ')) + l;
     }
-    double y = lineas.top();
-    for (int i = 0; i < textos.size(); ++i) {
-        vp.FontBold(i == 0);
-        vp.FontSize((i == 0 ? tamano + 1 : tamano) * escala);
-        const double ancho = vp.TextWidth(textos[i]);
-        vp.CurrentX(centradas ? lineas.left() + (lineas.width() - ancho) / 2 : lineas.left());
-        vp.CurrentY(y);
-        vp.Text(textos[i]);
-        y += vp.TextHeight();
-    }
-    return y;
+    return r;
 }
 
-double DibujarEncabezado(VSPrinter& vp, double izquierda, double arriba, double tamano)
+double ArribaDeBase(double base, const QString& fuente, double tamano, bool negrita)
 {
-    const double lado = 0.9 * 1440.0 / 2.54 * 1.2;
-    // The lines' box: as wide as the widest line, as high as the three.
-    const EstadoFuente estado(vp);
-    vp.FontName(QStringLiteral("Arial"));
-    double ancho = 0, alto = 0;
-    const QStringList textos = LineasEncabezado();
-    for (int i = 0; i < textos.size(); ++i) {
-        vp.FontBold(i == 0);
-        vp.FontSize(i == 0 ? tamano + 1 : tamano);
-        ancho = std::max(ancho, vp.TextWidth(textos[i]));
-        alto += vp.TextHeight();
-    }
-    const QRectF lineas(izquierda + lado + kSeparacion, arriba, ancho + 1, alto + 1);
-    const double y = DibujarCabecera(vp, QRectF(izquierda, arriba, lado, lado), lineas, tamano);
-    return std::max(y, arriba + lado);
+    return base - QFontMetricsF(VSPrinter::FuenteDe(fuente, tamano, negrita)).ascent();
 }
 
 } // namespace Formularios

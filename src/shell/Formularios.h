@@ -1,9 +1,9 @@
 #pragma once
 // What every printed form shares: the form number drawn for each print, the
-// authority's heading lines and the emblem drawn at the head of each page, and
-// the sample texts that stand where the authority would print its own data.
-// The heading lines and the emblem are this program's own neutral ones: no real
-// body is named and no official artwork is copied.
+// emblem drawn at the head of each page, and the sample texts that stand where
+// the authority would print its own data (the heading lines, the collection
+// account). The heading lines and the emblem are this program's own neutral
+// ones: no real body is named and no official artwork is copied.
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -21,10 +21,12 @@ namespace Formularios {
 //                                 9999999,    "0000000"
 QString NumeroFormulario(double multiplicador, const QString& mascara);
 
-// The three heading lines printed at the top of every form, the first the
-// largest (sample texts of this program, marked so in the README).
+// The three heading lines printed at the top of every form (sample texts of
+// this program, marked so in the README). Each form prints them from its own
+// table of fixed texts, at its own font, size and places.
 QStringList LineasEncabezado();
-// The collection account printed on the payment slips (a sample text).
+// The authority's collection account number, printed after the payment slips'
+// "NOTA DE CREDITO PARA LA CUENTA N°" (a sample text).
 QString CuentaRecaudadora();
 
 // Draws the program's emblem in the square (left, top, side), twips.
@@ -33,17 +35,13 @@ void DibujarEmblema(VSPrinter& vp, double izquierda, double arriba, double lado)
 // nothing of it (pen included) leaves the box.
 void DibujarEmblema(VSPrinter& vp, const QRectF& caja);
 
-// The heading block of every form, placed by this one routine: the emblem in
-// its own box and the three heading lines stacked from the top of theirs
-// (twips), in Arial `tamano` points (the first line one point larger and
-// bold), made smaller when the box is too narrow or too low, so that nothing
-// leaves either box. `centradas` centres each line in its box. Returns the y
-// below the lowest line, twips.
-double DibujarCabecera(VSPrinter& vp, const QRectF& emblema, const QRectF& lineas, double tamano = 8,
-                       bool centradas = false);
-
-// The heading block at (left, top), twips: the emblem in a square of 1.08 cm
-// and the lines beside it. Returns the y below the block, twips.
-double DibujarEncabezado(VSPrinter& vp, double izquierda, double arriba, double tamano = 8);
+// The lines, each padded with leading blanks of its font so that, printed
+// from one x, each is centred on the widest (the forms whose heading lines
+// start at one place and are centred by blanks).
+QStringList CentradasConBlancos(const QStringList& lineas, const QString& fuente, double tamano, bool negrita);
+// The top of a text, twips, whose baseline a form fixes at `base` (twips):
+// the preview places a text by its top, one ascent of its font above the
+// baseline.
+double ArribaDeBase(double base, const QString& fuente, double tamano, bool negrita);
 
 } // namespace Formularios

@@ -57,6 +57,17 @@ const Elemento* CajaDe(const QVector<Elemento>& hoja, const QString& item)
     return nullptr;
 }
 
+QVector<Elemento> Encabezado(double izquierda, double arriba)
+{
+    Armado h;
+    const QStringList lineas = Formularios::LineasEncabezado();
+    const double x = izquierda + kLadoEmblema + 0.21;
+    h.Texto(x, arriba, lineas.value(0), 9, true);
+    h.Texto(x, arriba + 0.355, lineas.value(1), 8);
+    h.Texto(x, arriba + 0.67, lineas.value(2), 8);
+    return h.e;
+}
+
 void Dibujar(VSPrinter& vp, const QVector<Elemento>& hoja, double izquierda, double arriba)
 {
     const QString fuente = vp.FontName();
@@ -66,11 +77,11 @@ void Dibujar(VSPrinter& vp, const QVector<Elemento>& hoja, double izquierda, dou
     const int relleno = vp.BrushStyle();
     const int alineacion = vp.TextAlign();
 
-    Formularios::DibujarEncabezado(vp, Tw(izquierda), Tw(arriba), 8);
+    Formularios::DibujarEmblema(vp, Tw(izquierda), Tw(arriba), Tw(kLadoEmblema));
     vp.BrushStyle(1); // frames and boxes are outlines only
     vp.TextAlign(0);
     vp.FontName(QStringLiteral("Arial"));
-    for (const Elemento& e : hoja) {
+    for (const Elemento& e : Encabezado(izquierda, arriba) + hoja) {
         switch (e.tipo) {
         case Elemento::Marco:
             vp.PenWidth(15.0);

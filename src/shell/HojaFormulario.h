@@ -50,8 +50,14 @@ public:
 // The box that holds an item's value, or nullptr.
 const Elemento* CajaDe(const QVector<Elemento>& hoja, const QString& item);
 
-// Draws the shared heading lines and emblem at (izquierda, arriba) cm, then
-// every element. Leaves the font, pen and fill as it found them.
+// The sheets' heading: the emblem in a square of kLadoEmblema cm at
+// (izquierda, arriba) and beside it the three heading lines, Arial, the first
+// bold 9 points, the others 8 (texts of the sheet like its own).
+constexpr double kLadoEmblema = 1.08;
+QVector<Elemento> Encabezado(double izquierda, double arriba);
+
+// Draws the sheet's heading at (izquierda, arriba) cm, then every element.
+// Leaves the font, pen and fill as it found them.
 void Dibujar(VSPrinter& vp, const QVector<Elemento>& hoja, double izquierda = 0.8, double arriba = 0.8);
 
 // One value of a page as it is printed: its item, the top-left corner of the

@@ -8,6 +8,7 @@
 #include "agents/ImpresionARP.h"
 #include "platform/Regional.h"
 #include "platform/VSPrinter.h"
+#include "shell/Formularios.h"
 #include "support/Maquetacion.h"
 
 #include <QDate>
@@ -72,6 +73,26 @@ ImpresionARP::Cuerpo CuerpoDeclaracion(bool limite)
         c.totalDepositado += importe;
     }
     return c;
+}
+
+void ImprimirBoleta(VSPrinter& vp, bool percepcion, bool limite)
+{
+    ImpresionARP::DatosBoleta b = Boleta(limite);
+    b.percepcion = percepcion;
+    vp.StartDoc();
+    ImpresionARP::ImprimirBoleta(vp, b);
+    vp.EndDoc();
+}
+
+// The declaration as the payment window prints it: its heading on every page.
+void ImprimirDeclaracion(VSPrinter& vp, bool percepcion, bool limite)
+{
+    ImpresionARP::DatosDeclaracion dd = Declaracion(limite);
+    dd.percepcion = percepcion;
+    QObject::connect(&vp, &VSPrinter::NewPageEvent, [&vp, dd] { ImpresionARP::ImprimirCabecera(vp, dd); });
+    vp.StartDoc();
+    ImpresionARP::ImprimirCuerpo(vp, CuerpoDeclaracion(limite));
+    vp.EndDoc();
 }
 
 CertificadoRetencion::Datos Certificado(bool limite)
@@ -141,21 +162,12 @@ TEST(FormasAgentes, WholeAndCleanWithOrdinaryValuesAndAtCapacity)
         SCOPED_TRACE(caso.toStdString());
         for (bool percepcion : {false, true}) {
             VSPrinter boleta;
-            boleta.StartDoc();
-            ImpresionARP::DatosBoleta b = Boleta(limite);
-            b.percepcion = percepcion;
-            ImpresionARP::ImprimirBoleta(boleta, b);
-            boleta.EndDoc();
+            ImprimirBoleta(boleta, percepcion, limite);
             // At capacity: the agent's name (80 wide capitals, 11.4 cm), once a copy.
             Revisar(boleta, QStringLiteral("boleta_%1_%2").arg(percepcion ? "ap01" : "ar01", caso), limite ? 3 : 0);
 
             VSPrinter ddjj;
-            ImpresionARP::DatosDeclaracion dd = Declaracion(limite);
-            dd.percepcion = percepcion;
-            QObject::connect(&ddjj, &VSPrinter::NewPageEvent, [&] { ImpresionARP::ImprimirCabecera(ddjj, dd); });
-            ddjj.StartDoc();
-            ImpresionARP::ImprimirCuerpo(ddjj, CuerpoDeclaracion(limite));
-            ddjj.EndDoc();
+            ImprimirDeclaracion(ddjj, percepcion, limite);
             // At capacity: the agent's name in the heading of each of the two pages.
             Revisar(ddjj, QStringLiteral("ddjj_%1_%2").arg(percepcion ? "ap02" : "ib16", caso), limite ? 2 : 0);
         }
@@ -172,5 +184,138 @@ TEST(FormasAgentes, WholeAndCleanWithOrdinaryValuesAndAtCapacity)
         ncarp.EndDoc();
         // At capacity: the agent's name (80 capitals in 10.4 cm).
         Revisar(ncarp, QStringLiteral("ncarp_%1").arg(caso), limite ? 1 : 0);
+    }
+}
+
+namespace {
+
+using Maquetacion::Rotulo;
+
+QStringList Distintos(const PaginaImpresa& p, const QVector<Rotulo>& r, double holgura = 1.0)
+{
+    return Maquetacion::RotulosDistintos(p, r, holgura);
+}
+
+// The labels the payment slip's and the declaration's forms name, each
+// printed as they write it (the artwork's places and sizes are our own).
+QStringList EtiquetasDeLaForma(bool percepcion, bool boleta)
+{
+    const QString op = percepcion ? QStringLiteral("PERCEPCION") : QStringLiteral("RETENCION");
+    const QString slip = percepcion ? QStringLiteral("AP01") : QStringLiteral("AR01");
+    if (boleta)
+        return {QStringLiteral("DATOS DEL AGENTE DE ") + op,
+                slip,
+                QStringLiteral("N° AGENTE DE ") + op + " :",
+                QStringLiteral("PERIODO :"),
+                QStringLiteral("APELLIDO Y NOMBRE O RAZON SOCIAL"),
+                QStringLiteral("FECHA  DE  PAGO :"),
+                QStringLiteral("IMPORTE DEPOSITADO : "),
+                QStringLiteral("SON :"),
+                QStringLiteral("EFECTIVO"),
+                QStringLiteral("C/BANCO:"),
+                QStringLiteral("SUCURSAL :"),
+                QStringLiteral("CODIGO  DE  BARRAS"),
+                QStringLiteral("FIRMA"),
+                QStringLiteral("SELLAR  AL  DORSO"),
+                QStringLiteral("TALON    PARA    EL    BANCO"),
+                QStringLiteral("TALON   PARA  EL  CONTRIBUYENTE")};
+    return {QStringLiteral("Comprobante N°"),
+            QStringLiteral("ZIRODOZO S/LOS INGRESOS BRUTOS"),
+            percepcion ? QStringLiteral("FORMULARIO AP02") : QStringLiteral("FORMULARIO IB16"),
+            QStringLiteral("DECLARACION JURADA"),
+            QStringLiteral("MENSUAL"),
+            QStringLiteral("AGENTES  DE  ") + op,
+            QStringLiteral("EN EL  I.S.I.B."),
+            QStringLiteral("Recepción"),
+            QStringLiteral("Sello Fechador"),
+            QStringLiteral("PERIODO DE  LA  ") + op + ":",
+            QStringLiteral("NOMBRE DEL AGENTE :"),
+            QStringLiteral("N°  DE  AGENTE :"),
+            QStringLiteral("N° DE  C.U.I.T.:"),
+            QStringLiteral("N° DE  I.B.:"),
+            QStringLiteral("FECHA   DE   ") + slip,
+            QStringLiteral("N°  DE   ") + slip,
+            QStringLiteral("IMPORTE   DEPOSITADO"),
+            percepcion ? QStringLiteral("TOTAL  PERCIBIDO :") : QStringLiteral("TOTAL  RETENIDO :"),
+            QStringLiteral("TOTAL  DEPOSITADO :"),
+            QStringLiteral("En carácter de:"),
+            QStringLiteral("Firma y Aclaración")};
+}
+
+QVector<Rotulo> Rotulos(const std::vector<ImpresionARP::Etiqueta>& etiquetas)
+{
+    QVector<Rotulo> r;
+    for (const ImpresionARP::Etiqueta& e : etiquetas)
+        r.append({e.texto, e.x * TwipsPorCm, e.y * TwipsPorCm, e.tamano, e.negrita});
+    return r;
+}
+
+} // namespace
+
+// Every fixed text of the agents' printouts, the heading lines included, at
+// its font, size, weight and place: the certificate's and the credit-note
+// form's as those forms give them, the slips' and declarations' as their own
+// artwork's tables do, with every label their forms name.
+TEST(FormasAgentes, CaptionsAtTheirFontSizeAndPlace)
+{
+    Regional::Alcance perfil{Regional::Perfil{}};
+    const QStringList lineas = Formularios::LineasEncabezado();
+
+    VSPrinter certificado;
+    CertificadoRetencion::ImprimirConstancia(certificado, Certificado(false));
+    QVector<Rotulo> r = {
+        {lineas[0], 13 * TwipsPorMm, 8 * TwipsPorMm, 8, true},
+        {lineas[1], 21 * TwipsPorMm, 12 * TwipsPorMm, 8, true},
+        {lineas[2], 8 * TwipsPorMm, 17 * TwipsPorMm, 8, true},
+        {QStringLiteral("TESCA"), 8 * TwipsPorMm, 22 * TwipsPorMm, 10, true},
+        {QStringLiteral("PROVINCIA DE VALDORA"), 12 * TwipsPorMm, 29 * TwipsPorMm, 12, true},
+    };
+    for (const CertificadoRetencion::Texto& t : CertificadoRetencion::TextosFijos())
+        r.append({t.texto, t.izquierda * TwipsPorMm, t.arriba * TwipsPorMm, t.tamano, t.negrita});
+    QStringList distintos = Distintos(certificado.Pagina(0), r);
+    EXPECT_TRUE(distintos.isEmpty()) << "certificate\n" << distintos.join('\n').toStdString();
+
+    VSPrinter ncarp;
+    ncarp.StartDoc();
+    FormularioNCARP::Imprimir_DDJJ(ncarp, Ncarp(false));
+    ncarp.EndDoc();
+    const QString tnr = QStringLiteral("Times New Roman");
+    const QStringList cabecera = Formularios::CentradasConBlancos(
+        lineas + QStringList{QStringLiteral("TESCA"), QStringLiteral("PROVINCIA DEL VALDORA")}, tnr, 7.6, true);
+    r = {{QStringLiteral("N° AGENTE  DE  RETENCION :"), 2.0 * TwipsPorCm, 5.5 * TwipsPorCm, 8.7, true, tnr, true}};
+    for (int i = 0; i < 5; ++i)
+        r.append({cabecera[i], 2.2 * TwipsPorCm, (2.8 + 0.32 * i) * TwipsPorCm, 7.6, true, tnr, true});
+    for (const FormularioNCARP::Texto& t : FormularioNCARP::TextosFijos())
+        r.append({t.texto, t.x * TwipsPorCm, t.y * TwipsPorCm, t.tamano, t.negrita, tnr});
+    distintos = Distintos(ncarp.Pagina(0), r);
+    // The captions on the right of the agent's lines, whose places the form leaves open.
+    distintos += Distintos(ncarp.Pagina(0),
+                           {{QStringLiteral("FECHA :"), 0, 0, 8.7, true, tnr},
+                            {QStringLiteral("N°AGENTE  DE  PERCEPCION :"), 0, 0, 8.7, true, tnr},
+                            {QStringLiteral("N° DE  I.S.I..B.:"), 0, 0, 8.7, true, tnr},
+                            {QStringLiteral("RETENIDO / PERCIBIDO"), 0, 0, 7.6, true, tnr}},
+                           -1);
+    EXPECT_TRUE(distintos.isEmpty()) << "NCARP\n" << distintos.join('\n').toStdString();
+
+    for (bool percepcion : {false, true}) {
+        SCOPED_TRACE(percepcion ? "AP01, AP02" : "AR01, IB16");
+        VSPrinter boleta;
+        ImprimirBoleta(boleta, percepcion, false);
+        r.clear();
+        for (int k = 0; k < 3; ++k) r += Rotulos(ImpresionARP::EtiquetasBoleta(percepcion, k));
+        distintos = Distintos(boleta.Pagina(0), r);
+        EXPECT_TRUE(distintos.isEmpty()) << distintos.join('\n').toStdString();
+
+        VSPrinter ddjj;
+        ImprimirDeclaracion(ddjj, percepcion, true); // two pages
+        ASSERT_EQ(ddjj.PageCount(), 2);
+        for (int p = 0; p < 2; ++p) {
+            distintos = Distintos(ddjj.Pagina(p), Rotulos(ImpresionARP::EtiquetasDeclaracion(percepcion)));
+            EXPECT_TRUE(distintos.isEmpty()) << "page " << p + 1 << "\n" << distintos.join('\n').toStdString();
+        }
+
+        for (const bool esBoleta : {true, false})
+            for (const QString& e : EtiquetasDeLaForma(percepcion, esBoleta))
+                EXPECT_TRUE((esBoleta ? boleta : ddjj).Pagina(0).Textos().contains(e)) << e.toStdString();
     }
 }

@@ -577,7 +577,8 @@ TEST(PaginasCP02, APageWithoutStampIsToldOnce)
 }
 
 // The sheets' fixed captions in the font, size, weight and place of the
-// sheets' own tables: titles, rubric heads, totals, month names and footers.
+// sheets' own tables: heading lines, titles, rubric heads, totals, month names
+// and footers.
 TEST(PaginasCP02, CaptionsInTheirFontSizeAndPlace)
 {
     using R = Maquetacion::Rotulo;
@@ -617,6 +618,8 @@ TEST(PaginasCP02, CaptionsInTheirFontSizeAndPlace)
     for (int h = 1; h <= 2; ++h) {
         QVector<R> tabla = comunes + hojas[h - 1];
         tabla[4].y = periodo[h - 1] + 0.1;
+        for (const HojaFormulario::Elemento& e : HojaFormulario::Encabezado(0.8, 0.8))
+            tabla.append({e.texto, e.x1, e.y1, e.tamano, e.negrita});
         const Dibujada d(h, h == 1 ? PaginasCP02::Hoja1(v.Fuente()) : PaginasCP02::Hoja2(v.Fuente()));
         const QStringList distintos = Maquetacion::RotulosDistintos(d.vp.Pagina(0), cm(tabla));
         EXPECT_TRUE(distintos.isEmpty()) << h << "\n" << distintos.join('\n').toStdString();

@@ -3,6 +3,7 @@
 #include "plans/ReglasPlanes.h"
 #include "plans/TalonCuota.h"
 #include "plans/TalonIB08.h"
+#include "shell/Formularios.h"
 #include "platform/Regional.h"
 #include "platform/VSPrinter.h"
 #include "support/Maquetacion.h"
@@ -208,5 +209,106 @@ TEST(Talones, WholeAndCleanWithOrdinaryValuesAndAtCapacity)
                 << cortados.join(QLatin1Char('\n')).toStdString();
             EXPECT_EQ(cortados.filter(QStringLiteral(": WWWWWWWW")).size(), cortados.size());
         }
+    }
+}
+
+namespace {
+
+using Maquetacion::Rotulo;
+
+// The instalment slip's fixed texts on the four stubs, as its table gives
+// them (millimetres from the stub's origin), with each stub's title.
+QVector<Rotulo> RotulosCuota(int pagina)
+{
+    QVector<Rotulo> r;
+    for (int inferior = 0; inferior < 2; ++inferior) {
+        const double oy = inferior ? 150 : 5;
+        for (const TextoTalon& t : TextosTalonCuota())
+            r.append({t.texto, (5 + t.x) * kMm, (oy + t.y) * kMm, t.tamano, true, t.fuente});
+        r.append({TituloTalon(pagina, inferior), (5 + 183.2) * kMm, (oy + 55) * kMm, 8, true});
+    }
+    return r;
+}
+
+// The IB08 slip's labels on the three stubs, as its table gives them
+// (centimetres; y the baseline).
+QVector<Rotulo> RotulosIB08Pagina()
+{
+    QVector<Rotulo> r;
+    for (int talon = 0; talon < 3; ++talon)
+        for (const RotuloIB08& t : RotulosIB08())
+            r.append({t.texto, Cm(t.x), Cm(t.base + talon * kSeparacionPlantillaCm), t.tamano, true,
+                      QStringLiteral("Times New Roman"), true});
+    return r;
+}
+
+} // namespace
+
+// Every fixed text of both slips at its font, size, weight and place, the
+// heading lines and the account's caption whole at their own; the account
+// number after its caption, inside its box; the IB08 stubs' titles reading
+// upwards from their place.
+TEST(Talones, CaptionsAtTheirFontSizeAndPlace)
+{
+    Regional::Alcance perfil{Regional::Perfil{}};
+    VSPrinter cuotaVp;
+    cuotaVp.StartDoc();
+    DibujarTalonCuota(cuotaVp, CuotaComun());
+    cuotaVp.EndDoc();
+    VSPrinter ib08Vp;
+    ib08Vp.StartDoc();
+    DibujarTalonIB08(ib08Vp, IB08Comun());
+    ib08Vp.EndDoc();
+
+    // What the forms themselves give for the heading and the account's line.
+    const QStringList lineas = Formularios::LineasEncabezado();
+    const QString tnr = QStringLiteral("times new roman");
+    const QVector<Rotulo> cuotaForma = {
+        {lineas[0], 19 * kMm, 8 * kMm, 8, true, tnr},
+        {lineas[1], 16 * kMm, 11 * kMm, 8, true, tnr},
+        {lineas[2], 8 * kMm, 14 * kMm, 8, true, tnr},
+        {QStringLiteral("TESCA"), 12 * kMm, 17 * kMm, 8, true, tnr},
+        {QStringLiteral("PROVINCIA DEL VALDORA"), 19 * kMm, 20 * kMm, 8, true, tnr},
+        {QStringLiteral("NOTA DE CREDITO PARA LA CUENTA Nº "), 59 * kMm, 76 * kMm, 10, true},
+    };
+    const QStringList cabecera = Formularios::CentradasConBlancos(
+        lineas + QStringList{QStringLiteral("TESCA"), QStringLiteral("PROVINCIA DEL VALDORA")}, tnr, 7, true);
+    QVector<Rotulo> ib08Forma = {
+        {QStringLiteral("NOTA DE CREDITO PARA LA CUENTA N° "), Cm(10.75), Cm(2.45), 8, true, tnr, true}};
+    const double bases[5] = {2.03, 2.35, 2.68, 3.00, 3.32};
+    for (int i = 0; i < 5; ++i) ib08Forma.append({cabecera[i], Cm(1.72), Cm(bases[i]), 7, true, tnr, true});
+
+    for (int pagina = 1; pagina <= 2; ++pagina) {
+        const QStringList distintos =
+            Maquetacion::RotulosDistintos(cuotaVp.Pagina(pagina - 1), RotulosCuota(pagina) + cuotaForma);
+        EXPECT_TRUE(distintos.isEmpty()) << pagina << "\n" << distintos.join('\n').toStdString();
+    }
+    const QStringList distintos = Maquetacion::RotulosDistintos(ib08Vp.Pagina(0), RotulosIB08Pagina() + ib08Forma);
+    EXPECT_TRUE(distintos.isEmpty()) << distintos.join('\n').toStdString();
+
+    // The account number, a value: after its caption, at the caption's size, inside box 14 / the grey frame.
+    const OperacionPagina* cuenta = cuotaVp.Pagina(0).BuscarTexto(Formularios::CuentaRecaudadora());
+    const OperacionPagina* nota = cuotaVp.Pagina(0).BuscarTexto(QStringLiteral("NOTA DE CREDITO PARA LA CUENTA Nº "));
+    ASSERT_TRUE(cuenta && nota);
+    EXPECT_NEAR(cuenta->rect.left(), nota->rect.right(), 0.5);
+    EXPECT_EQ(cuenta->tamano, 10);
+    EXPECT_LT(cuenta->rect.right(), (5 + CajasTalonCuota()[13].der) * kMm);
+    cuenta = ib08Vp.Pagina(0).BuscarTexto(Formularios::CuentaRecaudadora());
+    nota = ib08Vp.Pagina(0).BuscarTexto(QStringLiteral("NOTA DE CREDITO PARA LA CUENTA N° "));
+    ASSERT_TRUE(cuenta && nota);
+    EXPECT_NEAR(cuenta->rect.left(), nota->rect.right(), 0.5);
+    EXPECT_EQ(cuenta->tamano, 8);
+    EXPECT_LT(cuenta->rect.right(), Cm(19.48));
+
+    // The titles read upwards from y 6.69 cm of each stub, on a baseline at x 19.81 cm.
+    for (int talon = 0; talon < 3; ++talon) {
+        const OperacionPagina* titulo = ib08Vp.Pagina(0).BuscarTexto(TituloTalonIB08(talon));
+        ASSERT_TRUE(titulo) << talon;
+        EXPECT_EQ(titulo->angulo, 900);
+        EXPECT_EQ(titulo->fuente.toLower(), tnr);
+        EXPECT_TRUE(titulo->negrita);
+        EXPECT_EQ(titulo->tamano, 7);
+        EXPECT_NEAR(titulo->rect.left() + titulo->ascenso, Cm(19.81), 1);
+        EXPECT_NEAR(titulo->rect.top(), Cm(6.69 + talon * kSeparacionPlantillaCm), 1);
     }
 }

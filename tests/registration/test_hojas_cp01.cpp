@@ -325,98 +325,17 @@ TEST_F(HojasCP01Impresas, PaginaSinSelloSeAvisaUnaVez)
     EXPECT_TRUE(sinAviso.Mensajes().filter(QStringLiteral("sin sello")).isEmpty());
 }
 
-// The captions the form's pages carry (the boxes' names, the section titles,
-// the activity table's heads, the footer) in the sheets' one font: Arial 6
-// for a box's caption, bold 6.5 for a section's title, bold 6 for the table's
-// heads and bold 8 for the footer.
+// The captions the form's pages carry (the heading lines, the boxes' names,
+// the section titles, the activity table's heads, the footer) in the sheets'
+// fonts and sizes, the heading lines at their places.
 TEST(HojasCP01, RotulosEnSuFuenteYTamano)
 {
-    using R = Maquetacion::Rotulo;
-    const QVector<R> cajas = {
-        {"Comprobante N°", 0, 0, 6, false},
-        {"TRAMITE :", 0, 0, 6, false},
-        {"C.U.I.T. :", 0, 0, 6, false},
-        {"I.S.I.B.:", 0, 0, 6, false},
-        {"Comercio N°:", 0, 0, 6, false},
-        {"Fecha de Iniciación :", 0, 0, 6, false},
-        {"Nombre de Fantasía :", 0, 0, 6, false},
-        {"Tel. :", 0, 0, 6, false},
-        {"Domicilio donde desarrolla Actividades", 0, 0, 6, false},
-        {"N° :", 0, 0, 6, false},
-        {"Monoblock :", 0, 0, 6, false},
-        {"Puerta :", 0, 0, 6, false},
-        {"Piso :", 0, 0, 6, false},
-        {"Dpto.:", 0, 0, 6, false},
-        {"Oficina :", 0, 0, 6, false},
-        {"Localidad:", 0, 0, 6, false},
-        {"Caracteristica:", 0, 0, 6, false},
-        {"Cód.Postal.:", 0, 0, 6, false},
-        {"Descripción de Actividades", 0, 0, 6, true},
-        {"Código", 0, 0, 6, true},
-        {"Fecha", 0, 0, 6, true},
-        {"Fec. Cese", 0, 0, 6, true},
-        {"Firma y Aclaración", 0, 0, 6, false},
-        {"En carácter de:", 0, 0, 6, false},
-        {"Recepción", 0, 0, 6, false},
-        {"Sello Fechador", 0, 0, 6, false},
-        {"ZIRODOZO S/LOS INGRESOS BRUTOS", 0, 0, 9, true},
-        {"FORMULARIO CP01", 0, 0, 12, true},
-        {"CP01", 0, 0, 8, true},
-        {"DECLARACION JURADA", 0, 0, 6.5, true},
-        {"CERTIFICAR FIRMA Y SELLAR AL DORSO", 0, 0, 7, true},
-    };
-    const QVector<R> hoja1 = {
-        {"1 - PERSONAS FISICAS", 0, 0, 6.5, true},
-        {"APELLIDO Y NOMBRE :", 0, 0, 6, false},
-        {"DOCUMENTO", 0, 0, 6, false},
-        {"NACIONALIDAD:", 0, 0, 6, false},
-        {"SEXO:", 0, 0, 6, false},
-        {"FECHA NACIMIENTO:", 0, 0, 6, false},
-        {"EST.CIVIL :", 0, 0, 6, false},
-        {"2 - PERSONAS JURIDICAS", 0, 0, 6.5, true},
-        {"RAZON  SOCIAL:", 0, 0, 6, false},
-        {"DURACION DE AÑOS:", 0, 0, 6, false},
-        {"NATURALEZA JURIDICA:", 0, 0, 6, false},
-        {"3 - INFORMACION COMPLEMENTARIA", 0, 0, 6.5, true},
-        {"N° DE INSCRIP.  EN REG. PUBLICO DE COMERCIO:", 0, 0, 6, false},
-        {"FOLIO:", 0, 0, 6, false},
-        {"TOMO:", 0, 0, 6, false},
-        {"RESPONSABILIDAD:", 0, 0, 6, false},
-        {"AÑO:", 0, 0, 6, false},
-        {"FECHA:", 0, 0, 6, false},
-        {"FECHA CIERRE DEL EJERCICIO:", 0, 0, 6, false},
-        {"4 - NOMINA DE RESPONSABLES", 0, 0, 6.5, true},
-        {"Apellido y Nombres", 0, 0, 6, true},
-        {"Domicilio Particular", 0, 0, 6, true},
-        {"Tipo y N° Doc.", 0, 0, 6, true},
-        {"Cargo que", 0, 0, 6, true},
-        {"Desempeña", 0, 0, 6, true},
-        {"Carácter", 0, 0, 6, true},
-        {"de  la Firma", 0, 0, 6, true},
-        {"5 - DOMICILIO FISCAL", 0, 0, 6.5, true},
-        {"CALLE:", 0, 0, 6, false},
-        {"N°:", 0, 0, 6, false},
-        {"MONOBLOCK:", 0, 0, 6, false},
-        {"PUERTA:", 0, 0, 6, false},
-        {"PISO:", 0, 0, 6, false},
-        {"DEPTO.:", 0, 0, 6, false},
-        {"OFICINA:", 0, 0, 6, false},
-        {"TE.:", 0, 0, 6, false},
-        {"LOCALIDAD:", 0, 0, 6, false},
-        {"COD. POSTAL:", 0, 0, 6, false},
-        {"PROVINCIA:", 0, 0, 6, false},
-        {"E-MAIL :", 0, 0, 6, false},
-        {"6 - INFORMACION RELATIVA A LAS ACTIVIDADES", 0, 0, 6.5, true},
-        {"Página 1 de", 0, 0, 8, true},
-    };
-    const QVector<R> hoja2 = {{"6 - INFORMACION RELATIVA A LAS ACTIVIDADES", 0, 0, 7, true},
-                              {"Página 2 de 2", 0, 0, 8, true}};
     for (int h = 1; h <= 2; ++h) {
         VSPrinter vp;
         vp.StartDoc();
         HojasCP01::Dibujar(vp, h);
         vp.EndDoc();
-        const QStringList distintos = Maquetacion::RotulosDistintos(vp.Pagina(0), cajas + (h == 1 ? hoja1 : hoja2), -1);
+        const QStringList distintos = RotulosDistintosCP01(vp.Pagina(0), h);
         EXPECT_TRUE(distintos.isEmpty()) << h << "\n" << distintos.join('\n').toStdString();
     }
 }

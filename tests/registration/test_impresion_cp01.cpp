@@ -407,6 +407,9 @@ TEST_F(ImpresionCP01, AperturaImprimeElComercioMostradoEnUnArchivoPropio)
     EXPECT_EQ(c.mid(1 + 45, 4), (QStringList{"FABRICA DE PASTAS", "523110", "2-11-2004", ""}));
     EXPECT_EQ(vp.Pagina(0).ops.back().texto, QStringLiteral("1"));
     EXPECT_EQ(Sello(vp, 0), PlegarMancha(lineas[0]));
+    // The store page is page 1's sheet, its captions at their fonts and places.
+    const QStringList distintos = RotulosDistintosCP01(vp.Pagina(0), 1);
+    EXPECT_TRUE(distintos.isEmpty()) << distintos.join('\n').toStdString();
 }
 
 // The CUIT box as typed by hand: a click in its empty middle types from the

@@ -1,8 +1,10 @@
-// What every printed form shares: the form number and the heading block.
+// What every printed form shares: the form number, the heading lines centred
+// by blanks and the emblem.
 #include "platform/Entorno.h"
 #include "platform/VSPrinter.h"
 #include "shell/Formularios.h"
 
+#include <QFontMetricsF>
 #include <QRectF>
 #include <gtest/gtest.h>
 
@@ -32,59 +34,49 @@ TEST(Formularios, NumeroFormularioSegunMultiplicadorYMascara)
     Entorno::FijarRnd({});
 }
 
-TEST(Formularios, EncabezadoDibujaEmblemaYTresLineas)
+// Lines padded to centre them from one x: each line's ink is centred on the
+// widest line's within half a blank, and the widest keeps no blank.
+TEST(Formularios, LineasCentradasConBlancos)
 {
-    VSPrinter vp;
-    vp.StartDoc();
-    const double abajo = Formularios::DibujarEncabezado(vp, 500, 500);
-    vp.EndDoc();
-    ASSERT_EQ(vp.PageCount(), 1);
-    const PaginaImpresa& p = vp.Pagina(0);
-    for (const QString& linea : Formularios::LineasEncabezado()) {
-        const OperacionPagina* op = p.BuscarTexto(linea);
-        ASSERT_NE(op, nullptr) << linea.toStdString();
-        EXPECT_LT(op->rect.bottom(), abajo + 1);
+    const QStringList lineas = Formularios::LineasEncabezado() << QStringLiteral("TESCA") << QStringLiteral("I");
+    for (const bool negrita : {false, true}) {
+        const QStringList centradas =
+            Formularios::CentradasConBlancos(lineas, QStringLiteral("Times New Roman"), 7.6, negrita);
+        ASSERT_EQ(centradas.size(), lineas.size());
+        const QFontMetricsF fm(VSPrinter::FuenteDe(QStringLiteral("Times New Roman"), 7.6, negrita));
+        double mayor = 0;
+        for (const QString& l : lineas) mayor = std::max(mayor, fm.horizontalAdvance(l));
+        int sinBlancos = 0;
+        for (int i = 0; i < lineas.size(); ++i) {
+            EXPECT_TRUE(centradas[i].endsWith(lineas[i]));
+            EXPECT_TRUE(centradas[i].chopped(lineas[i].size()).trimmed().isEmpty());
+            const double centro = fm.horizontalAdvance(centradas[i]) - fm.horizontalAdvance(lineas[i]) / 2;
+            EXPECT_LE(std::abs(centro - mayor / 2), fm.horizontalAdvance(QLatin1Char(' ')) / 2 + 0.01)
+                << lineas[i].toStdString();
+            if (centradas[i] == lineas[i]) ++sinBlancos;
+        }
+        EXPECT_GE(sinBlancos, 1);
     }
-    EXPECT_GT(abajo, 500);
 }
 
-} // namespace
-
-namespace {
-
-// The heading block in the boxes a form gives it: nothing of the emblem or
-// the lines leaves its box, however narrow, and the lines never overlap.
-TEST(Formularios, CabeceraDentroDeSusCajas)
+// The emblem stays inside the box a form gives it, however narrow or low.
+TEST(Formularios, EmblemaDentroDeSuCaja)
 {
-    const struct {
-        QRectF emblema, lineas;
-    } casos[] = {
-        {QRectF(35 * TwipsPorMm, 16 * TwipsPorMm, 27 * TwipsPorMm, 15 * TwipsPorMm),
-         QRectF(16 * TwipsPorMm, 31.5 * TwipsPorMm, 64 * TwipsPorMm, 7.4 * TwipsPorMm)},
-        {QRectF(500, 500, 600, 600), QRectF(1200, 500, 2100, 420)}, // narrow and low: smaller lines
-    };
-    for (const auto& c : casos) {
+    for (const QRectF& caja : {QRectF(35 * TwipsPorMm, 16 * TwipsPorMm, 27 * TwipsPorMm, 15 * TwipsPorMm),
+                               QRectF(500, 500, 600, 1600), QRectF(500, 500, 300, 200)}) {
         VSPrinter vp;
         vp.StartDoc();
-        Formularios::DibujarCabecera(vp, c.emblema, c.lineas, 8, true);
+        Formularios::DibujarEmblema(vp, caja);
         vp.EndDoc();
-        std::vector<QRectF> lineas;
+        const QRectF holgada = caja.adjusted(-0.5, -0.5, 0.5, 0.5);
         for (const OperacionPagina& o : vp.Pagina(0).ops) {
             const QRectF area = o.tipo == OperacionPagina::Rectangulo
                 ? o.rect.adjusted(-o.grosor / 2, -o.grosor / 2, o.grosor / 2, o.grosor / 2)
                 : o.Area();
-            const bool esLinea = o.tipo == OperacionPagina::Texto && Formularios::LineasEncabezado().contains(o.texto);
-            const QRectF caja = esLinea ? c.lineas : c.emblema;
-            const QRectF holgada = caja.adjusted(-0.5, -0.5, 0.5, 0.5);
             EXPECT_TRUE(o.tipo == OperacionPagina::Linea ? holgada.contains(o.p1) && holgada.contains(o.p2)
                                                          : holgada.contains(area))
-                << o.tipo << " " << o.texto.toStdString() << " " << area.left() << "," << area.top() << " "
-                << area.right() << "," << area.bottom();
-            if (esLinea) lineas.push_back(o.rect);
+                << o.tipo << " " << area.left() << "," << area.top() << " " << area.right() << "," << area.bottom();
         }
-        ASSERT_EQ(lineas.size(), 3u);
-        EXPECT_LE(lineas[0].bottom(), lineas[1].top() + 0.5);
-        EXPECT_LE(lineas[1].bottom(), lineas[2].top() + 0.5);
     }
 }
 

@@ -138,7 +138,11 @@ bool Toca(const OperacionPagina& o, const QRectF& cuerpo, const Regla& r)
 QRectF Cuerpo(const OperacionPagina& o)
 {
     const QFontMetricsF fm(o.Fuente());
-    const QRectF tinta = fm.tightBoundingRect(o.texto).translated(0, fm.ascent());
+    // Blanks that pad a text (a caption carried to its place by them) have no ink.
+    const QString tinta0 = o.texto.trimmed();
+    const qsizetype blancos = tinta0.isEmpty() ? 0 : o.texto.indexOf(tinta0);
+    const QRectF tinta =
+        fm.tightBoundingRect(tinta0).translated(fm.horizontalAdvance(o.texto.left(blancos)), fm.ascent());
     QTransform t;
     t.translate(o.rect.left(), o.rect.top());
     if (o.angulo != 0) t.rotate(-o.angulo / 10.0);
@@ -223,29 +227,32 @@ QStringList RotulosDistintos(const PaginaImpresa& p, const QVector<Rotulo>& rotu
 {
     QStringList r;
     for (const Rotulo& esperado : rotulos) {
+        // Of the texts of its characters (a form may print it more than once), the nearest to its place.
+        const auto lugarDe = [&esperado](const OperacionPagina& o) {
+            return QPointF(o.rect.left(), esperado.base ? o.rect.top() + o.ascenso : o.rect.top());
+        };
+        const QPointF donde(esperado.x, esperado.y);
         const OperacionPagina* visto = nullptr;
         for (const OperacionPagina& o : p.ops)
             if (o.tipo == OperacionPagina::Texto && o.texto == esperado.texto &&
-                (!visto ||
-                 QLineF(o.rect.topLeft(), QPointF(esperado.x, esperado.y)).length() <
-                     QLineF(visto->rect.topLeft(), QPointF(esperado.x, esperado.y)).length()))
+                (!visto || QLineF(lugarDe(o), donde).length() < QLineF(lugarDe(*visto), donde).length()))
                 visto = &o;
         if (!visto) {
             r << QLatin1Char('"') + esperado.texto + QStringLiteral("\" is not printed");
             continue;
         }
+        const QPointF impreso = lugarDe(*visto);
         const bool lugar = holgura < 0 ||
-            (std::abs(visto->rect.left() - esperado.x) <= holgura &&
-             std::abs(visto->rect.top() - esperado.y) <= holgura);
-        const bool fuente = visto->fuente.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0 &&
+            (std::abs(impreso.x() - donde.x()) <= holgura && std::abs(impreso.y() - donde.y()) <= holgura);
+        const bool fuente = visto->fuente.compare(esperado.fuente, Qt::CaseInsensitive) == 0 &&
             visto->tamano == esperado.tamano && visto->negrita == esperado.negrita;
         if (!lugar || !fuente)
             r << Nombre(*visto) +
-                    QStringLiteral(" printed at %1 in %2 %3 pt%4, the form gives %5 in %6 pt%7")
-                        .arg(Lugar(QRectF(visto->rect.topLeft(), QSizeF())), visto->fuente)
+                    QStringLiteral(" printed at %1 in %2 %3 pt%4, the form gives %5 in %6 %7 pt%8")
+                        .arg(Lugar(QRectF(impreso, QSizeF())), visto->fuente)
                         .arg(visto->tamano)
-                        .arg(visto->negrita ? QStringLiteral(" bold") : QString(),
-                             Lugar(QRectF(QPointF(esperado.x, esperado.y), QSizeF())))
+                        .arg(visto->negrita ? QStringLiteral(" bold") : QString(), Lugar(QRectF(donde, QSizeF())),
+                             esperado.fuente)
                         .arg(esperado.tamano)
                         .arg(esperado.negrita ? QStringLiteral(" bold") : QString());
     }

@@ -15,7 +15,8 @@ class VSPrinter;
 namespace Maquetacion {
 
 // The part of a text where its glyphs are: its box without the line's
-// leading above the capitals and below the descenders, turned with the text.
+// leading above the capitals and below the descenders, nor the blanks that
+// pad it, turned with the text.
 QRectF Cuerpo(const OperacionPagina& texto);
 
 // Every fault of the page's layout: two texts whose glyphs overlap; a rule
@@ -40,13 +41,15 @@ QStringList Cortados(const VSPrinter& vp);
 bool Dentro(const OperacionPagina& texto, const QRectF& caja, double holgura = 1.0);
 
 // A fixed caption of a form as the form gives it: its text, the top-left
-// corner of its print position (twips), its size in points and weight. The
-// font is Arial.
+// corner of its print position (twips; with `base`, y is its baseline), its
+// size in points, weight and font.
 struct Rotulo {
     QString texto;
     double x, y;
     double tamano;
     bool negrita;
+    QString fuente = QStringLiteral("Arial");
+    bool base = false;
 };
 // Each caption of the table that the page does not print exactly so (no text
 // of its characters at its place within `holgura` twips, or another font,
