@@ -157,7 +157,7 @@ TEST_F(VentanaBackup, ATruncatedArchiveIsDamagedAndChangesNothing)
     Escribir(ZipA(), entero.left(entero.size() - 30));
     Dlg::Guion g;
     ventana->RecupDeDiskette_Click();
-    EXPECT_EQ(g.Mensajes(), QStringList{"Archivo dañado..."});
+    EXPECT_EQ(g.Mensajes(), QStringList{"Archivo dañado...\r\nEl archivo no es un archivo comprimido (zip)"});
     EXPECT_EQ(Leer(EnActual("Ruduvuz.mdb")), QByteArray("la actual"));
     EXPECT_EQ(Listado(Actual()), QStringList{"Ruduvuz.mdb"});
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -185,7 +185,7 @@ TEST_F(VentanaBackup, ADisketteWithoutTheArchiveIsDamagedEvenWhenBHoldsIt)
     CrearZip(QDir(CarpetaB()).filePath("Ruduvuz.zip"), {{"Ruduvuz.mdb", "en B"}});
     Dlg::Guion g;
     ventana->RecupDeDiskette_Click();
-    EXPECT_EQ(g.Mensajes(), QStringList{"Archivo dañado..."});
+    EXPECT_EQ(g.Mensajes(), QStringList{"Archivo dañado...\r\nEl archivo o la carpeta no existe"});
     EXPECT_FALSE(QFileInfo::exists(EnActual("Ruduvuz.mdb")));
 }
 
