@@ -10,6 +10,8 @@
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
 #include "support/Captura.h"
+#include "support/DiscoLleno.h"
+#include "support/FallasArchivo.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -472,3 +474,56 @@ TEST(ReglasActualizacion, ProxyAndServerAddresses)
 }
 
 } // namespace
+
+// The download faulted from outside: a program folder where nothing can be
+// made, one whose disk fills half-way, a file-size limit met half-way, a
+// program folder that is not there. "Error al recibir archivo..." and why,
+// and the program's files as they were.
+TEST_F(ActualizacionWeb, UnaDescargaQueNoSePuedeEscribirDiceLaCausa)
+{
+    DiscoLleno disco(1024);
+    if (!disco.Valido() || !disco.EsTmpfs()) GTEST_SKIP() << disco.Motivo().toStdString();
+    Publicar({{"tarvex", Contenido(5, 60), 32}});
+    const QString enDisco = disco.Carpeta() + "/";
+    Escribir(enDisco + "tarvex", "programa viejo");
+    Escribir(enDisco + "TarvexActualizacion.zip", "paquete anterior");
+    enum Falla { SoloLectura, Lleno, Limite, Falta };
+    const struct {
+        const char* nombre;
+        Falla falla;
+        QString carpeta;
+        QString causa;
+    } casos[] = {
+        {"carpeta de sólo lectura", SoloLectura, programa + "/",
+         "No se puede crear " + QDir::toNativeSeparators(EnPrograma("TarvexActualizacion.zip.descarga")) +
+             ": No tiene permiso para usar el archivo o la carpeta"},
+        {"disco lleno", Lleno, enDisco, "El disco está lleno"},
+        {"límite de tamaño", Limite, programa + "/", "El archivo supera el tamaño que el disco permite"},
+        {"carpeta inexistente", Falta, Base() + "/no-existe/",
+         "No se puede crear " + QDir::toNativeSeparators(Base() + "/no-existe/TarvexActualizacion.zip.descarga") +
+             ": El archivo o la carpeta no existe"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Entorno::FijarCarpetaPrograma(c.carpeta);
+        const auto antes = Huellas(c.carpeta);
+        Dlg::Guion g;
+        QStringList mensajes;
+        {
+            std::unique_ptr<CarpetaSoloLectura> ro;
+            std::unique_ptr<LimiteTamano> tope;
+            if (c.falla == SoloLectura) ro = std::make_unique<CarpetaSoloLectura>(programa);
+            if (c.falla == Lleno) {
+                Escribir(enDisco + "hueco", QByteArray(16 * 1024, 'h'));
+                disco.Llenar();
+                QFile::remove(enDisco + "hueco");
+            }
+            if (c.falla == Limite) tope = std::make_unique<LimiteTamano>(16 * 1024);
+            mensajes = Actualizar(servidor.Direccion(), g);
+        }
+        disco.Vaciar();
+        EXPECT_EQ(mensajes, QStringList{ErrorRecepcion + "\r\n" + c.causa});
+        EXPECT_EQ(Huellas(c.carpeta), antes);
+        EXPECT_TRUE(ventana->Cmd_ActualizarWeb->isEnabled());
+    }
+}
