@@ -41,6 +41,7 @@
 
 namespace {
 const QString kErrorDatos = QStringLiteral("Error al acceder a la base de datos...");
+const QString kErrorGuardar = QStringLiteral("Error al guardar los datos del formulario ARP...");
 const char* const kAmarillo = "QLineEdit { background: #FFFFE0; }";
 const char* const kGris = "QLineEdit { background: #E0E0E0; }";
 
@@ -832,27 +833,21 @@ Frm_ARP::Guardado Frm_ARP::Cmd_Guardar_Click()
     }
     // A payment on no registration row would be found by no list.
     if (cp01() <= 0) {
-        Dlg::MsgBox(QStringLiteral("Error al guardar los datos del formulario ARP..."), Dlg::vbOKOnly, QString(), this);
+        Dlg::MsgBox(kErrorGuardar, Dlg::vbOKOnly, QString(), this);
         return Guardado::Fallido;
     }
     Espera espera(this);
     Ocupado ocupado(ocupado_);
-    qlonglong nueva = 0;
-    bool hecho = false;
-    {
-        Transaccion t(MiModulo::Datos());
-        if (t.Iniciada()) {
-            nueva = MiModulo::Datos().GuardarControles(
-                this, QStringLiteral("Select * FROM Form_ARP Where ARP_ID = %1").arg(key), QStringLiteral("ARP_ID"),
-                QStringLiteral("CP01_ID"), cp01(), QStringLiteral("ARP"));
-            hecho = nueva > 0 && !MiModulo::Datos().HuboError() && t.Confirmar();
-        }
-    }
-    if (!hecho) {
-        Dlg::MsgBox(QStringLiteral("Error al guardar los datos del formulario ARP..."), Dlg::vbOKOnly, QString(), this);
+    const GuardadoEnTransaccion g = GuardarEnTransaccion(MiModulo::Datos(), [&] {
+        return MiModulo::Datos().GuardarControles(
+            this, QStringLiteral("Select * FROM Form_ARP Where ARP_ID = %1").arg(key), QStringLiteral("ARP_ID"),
+            QStringLiteral("CP01_ID"), cp01(), QStringLiteral("ARP"));
+    });
+    if (g.clave <= 0) {
+        Dlg::MsgBox(Dlg::ConMotivo(kErrorGuardar, g.motivo), Dlg::vbOKOnly, QString(), this);
         return Guardado::Fallido;
     }
-    ARP_ID->setText(QString::number(nueva));
+    ARP_ID->setText(QString::number(g.clave));
     Frame1[1]->setEnabled(false);
     Cbox_Buscar->clear();
     return Guardado::Hecho;
@@ -879,9 +874,10 @@ void Frm_ARP::Cmd_Borrar_Click()
     Espera espera(this);
     const QString r = MiModulo::Datos().Ejecutar(QStringLiteral("Delete from Form_ARP Where ARP_ID = ?"),
                                                  QStringLiteral("OK"), {key});
+    const QString motivo = MiModulo::Datos().UltimoError();
     ClearForm();
     if (r.compare(QLatin1String("OK"), Qt::CaseInsensitive) != 0)
-        MostrarMensaje(QStringLiteral("Error\r\nOperación cancelada por el sistema..."), 2000);
+        MostrarMensaje(Dlg::ConMotivo(QStringLiteral("Error\r\nOperación cancelada por el sistema..."), motivo), 2000);
 }
 
 // ---- Stored payments ----------------------------------------------------------------------------
@@ -1081,10 +1077,13 @@ void Frm_ARP::Cmd_PrintPago_Click(int)
 
 bool Frm_ARP::imprimirPreparado()
 {
-    SecuenciaImpresion::PrepararDocumento(*VSPrinter1(), QStringLiteral("Formulario IB08"));
-    const QString archivo =
-        NombreArchivoImpreso(QStringLiteral("ARP ") + OptionResul0->text(), DeclaracionActual().periodo);
-    if (!DialogoImpresora(this, archivo)) return false;
+    // The form being printed names the document and the proposed file: the
+    // slip (AR01, AP01) and the declaration (IB16, AP02) of one period never
+    // share a file name.
+    const int i = PagosARP::EsPercepcion(OptionResul0->text()) ? 0 : 1;
+    const QString forma = (ImprimePago ? Cmd_PrintPago[i] : Cmd_PrintDDJJ[i])->text();
+    SecuenciaImpresion::PrepararDocumento(*VSPrinter1(), QStringLiteral("Formulario ") + forma);
+    if (!DialogoImpresora(this, NombreArchivoImpreso(forma, DeclaracionActual().periodo))) return false;
     Vista->setGeometry(rect());
     Vista->Mostrar();
     return true;

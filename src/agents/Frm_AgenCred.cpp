@@ -265,10 +265,12 @@ Frm_AgenCred::Frm_AgenCred(const EntradaAgenCred& entrada, QWidget* padre)
     connect(TDB_Credito, &Grilla::CellEdited, this, [this](int col) {
         const int f = TDB_Credito->Bookmark();
         if (f < 0 || f >= int(creditos_.size())) return;
+        QString motivo;
         const Credito::Edicion e = Credito::Escribir(MiModulo::Datos(), creditos_[size_t(f)].id,
-                                                     kCamposLista.value(col), vistaCreditos_.Value(f, col).toString());
+                                                     kCamposLista.value(col), vistaCreditos_.Value(f, col).toString(),
+                                                     &motivo);
         if (e != Credito::Edicion::Hecha) {
-            MostrarMensaje(kErrorSistema, 2000);
+            MostrarMensaje(Dlg::ConMotivo(kErrorSistema, motivo), 2000);
             QueryVerImprimir(); // the list shows what is stored
         }
     });
@@ -511,7 +513,7 @@ void Frm_AgenCred::Cmd_Borrar_Click()
     if (hecho)
         marcas.remove(f); // the marks below move up with their rows
     else
-        MostrarMensaje(kErrorSistema, 2000);
+        MostrarMensaje(Dlg::ConMotivo(kErrorSistema, MiModulo::Datos().UltimoError()), 2000);
     // The same statement again, keeping the user's marks.
     cargarLista();
     for (int i = 0; i < marcas_.size() && i < marcas.size(); ++i) FijarMarca(i, marcas[i]);
@@ -571,9 +573,10 @@ void Frm_AgenCred::marcarImpresos(bool impreso)
     const QList<qlonglong> claves = enPagina_;
     enPagina_.clear();
     if (!impreso || claves.isEmpty()) return;
-    if (!Credito::MarcarImpresos(MiModulo::Datos(), claves))
-        Dlg::MsgBox(QStringLiteral("No se pudieron marcar como impresas las notas de crédito..."), Dlg::vbExclamation,
-                    QString(), this);
+    QString motivo;
+    if (!Credito::MarcarImpresos(MiModulo::Datos(), claves, &motivo))
+        Dlg::MsgBox(Dlg::ConMotivo(QStringLiteral("No se pudieron marcar como impresas las notas de crédito..."), motivo),
+                    Dlg::vbExclamation, QString(), this);
     QueryVerImprimir();
 }
 

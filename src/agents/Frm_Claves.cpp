@@ -384,15 +384,16 @@ void Frm_Claves::Command1_Click()
     }
 
     qlonglong nuevoCp01 = 0;
-    if (!guardar(escribirIdentidad, nuevoCp01)) {
-        Dlg::MsgBox(ClavesReglas::kErrorGrabar, Dlg::vbOKOnly, QString(), this);
+    QString motivo;
+    if (!guardar(escribirIdentidad, nuevoCp01, motivo)) {
+        Dlg::MsgBox(Dlg::ConMotivo(ClavesReglas::kErrorGrabar, motivo), Dlg::vbOKOnly, QString(), this);
         return;
     }
     if (escribirIdentidad) CP01_ID->setText(QString::number(nuevoCp01));
     Cmd_Aceptar->setFocus(Qt::OtherFocusReason);
 }
 
-bool Frm_Claves::guardar(bool escribirIdentidad, qlonglong& nuevoCp01)
+bool Frm_Claves::guardar(bool escribirIdentidad, qlonglong& nuevoCp01, QString& motivo)
 {
     AccesoDatos& datos = MiModulo::Datos();
     const qlonglong n = entrada_.cmdId;
@@ -400,6 +401,7 @@ bool Frm_Claves::guardar(bool escribirIdentidad, qlonglong& nuevoCp01)
     Procesando() = true;
     Transaccion t(datos);
     bool bien = t.Iniciada();
+    if (!bien) motivo = t.Error();
     if (bien && escribirIdentidad) {
         nuevoCp01 = datos.GuardarControles(
             this,
@@ -407,6 +409,7 @@ bool Frm_Claves::guardar(bool escribirIdentidad, qlonglong& nuevoCp01)
                 QStringLiteral(" FROM Form_CP01 WHERE CP01_ID = ") + QString::number(m),
             QStringLiteral("CP01_ID"), QStringLiteral("CMD_ID"), n, QStringLiteral("CP01"));
         bien = nuevoCp01 > 0 && !datos.HuboError();
+        if (!bien) motivo = datos.UltimoError();
     }
     if (bien) {
         const qlonglong clave =
@@ -416,8 +419,12 @@ bool Frm_Claves::guardar(bool escribirIdentidad, qlonglong& nuevoCp01)
                                        QString::number(n),
                                    QStringLiteral("CMD_ID"), QString(), 0, QStringLiteral("CMD"));
         bien = clave == n && !datos.HuboError();
+        if (!bien) motivo = datos.UltimoError();
     }
-    bien = bien && t.Confirmar();
+    if (bien && !t.Confirmar()) {
+        bien = false;
+        motivo = t.Error();
+    }
     Procesando() = false;
     return bien;
 }

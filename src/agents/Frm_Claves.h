@@ -77,7 +77,7 @@ private:
     void construir();
     void Form_Load();
     void abrirIdentidad();
-    bool guardar(bool escribirIdentidad, qlonglong& nuevoCp01);
+    bool guardar(bool escribirIdentidad, qlonglong& nuevoCp01, QString& motivo);
 
     EntradaClaves entrada_;
     bool activado_ = false;

@@ -387,7 +387,8 @@ Resultado Importador::Importar(QIODevice& dev, qint64 tamano)
     }
     Transaccion t(datos_);
     if (!t.Iniciada()) {
-        preguntar(QStringLiteral("Error al iniciar la transacción, operación cancelada..."), Dlg::vbInformation);
+        preguntar(Dlg::ConMotivo(QStringLiteral("Error al iniciar la transacción, operación cancelada..."), t.Error()),
+                  Dlg::vbInformation);
         return res;
     }
     res.iniciada = true;
@@ -396,7 +397,8 @@ Resultado Importador::Importar(QIODevice& dev, qint64 tamano)
     {
         SentenciaPreparada insercion(datos_, SentenciaInsercion(e_));
         if (!insercion.Preparada()) {
-            preguntar(QStringLiteral("Error al acceder a la base de datos..."), Dlg::vbOKOnly);
+            preguntar(Dlg::ConMotivo(QStringLiteral("Error al acceder a la base de datos..."), insercion.Error()),
+                      Dlg::vbOKOnly);
             return res; // rolled back
         }
         LectorLineas lector(dev);

@@ -2,6 +2,7 @@
 
 #include "agents/ImportacionRegistro.h"
 #include "platform/AccesoDatos.h"
+#include "platform/Dialogos.h"
 #include "platform/Dinero.h"
 #include "platform/Transaccion.h"
 #include "platform/VB.h"
@@ -69,6 +70,7 @@ Guardado Guardar(AccesoDatos& datos, qlonglong cp01, const XArrayDB& p)
     Transaccion t(datos);
     if (!t.Iniciada()) {
         g.estado = Guardado::SinTransaccion;
+        g.motivo = t.Error();
         return g;
     }
     const QString sql = QStringLiteral(
@@ -91,6 +93,7 @@ Guardado Guardar(AccesoDatos& datos, qlonglong cp01, const XArrayDB& p)
             g.estado = Guardado::FilaFallida;
             g.filaFallida = f;
             g.insertadas = 0;
+            g.motivo = datos.UltimoError();
             return g; // the transaction rolls back on leaving
         }
         ++g.insertadas;
@@ -98,6 +101,7 @@ Guardado Guardar(AccesoDatos& datos, qlonglong cp01, const XArrayDB& p)
     if (!t.Confirmar()) {
         g.estado = Guardado::SinTransaccion;
         g.insertadas = 0;
+        g.motivo = t.Error();
     }
     return g;
 }
@@ -106,7 +110,7 @@ QString MensajeFalla(const Guardado& g)
 {
     QString m = QStringLiteral("No se pudieron almacenar los datos...");
     if (g.estado == Guardado::FilaFallida) m += QStringLiteral("\r\nError al ingresar la fila %1").arg(g.filaFallida);
-    return m;
+    return Dlg::ConMotivo(m, g.motivo);
 }
 
 QString SentenciaDeclaradas(bool percepcion, qlonglong cmdId)
@@ -151,16 +155,21 @@ QString SentenciaCreditos(qlonglong cmdId, bool soloNoImpresos, const QString& f
     return sql + QStringLiteral(" Order By AgCre_ID Desc ");
 }
 
-bool MarcarImpresos(AccesoDatos& datos, const QList<qlonglong>& claves)
+bool MarcarImpresos(AccesoDatos& datos, const QList<qlonglong>& claves, QString* motivo)
 {
+    auto falla = [&](const QString& m) {
+        if (motivo) *motivo = m;
+        return false;
+    };
     Transaccion t(datos);
-    if (!t.Iniciada()) return false;
+    if (!t.Iniciada()) return falla(t.Error());
     for (qlonglong c : claves) {
         datos.Ejecutar(QStringLiteral("UPDATE Form_AgentCredito SET AgCre_Impreso = ? WHERE AgCre_ID = ?"),
                        QStringLiteral("OK"), {true, c});
-        if (datos.HuboError()) return false;
+        if (datos.HuboError()) return falla(datos.UltimoError());
     }
-    return t.Confirmar();
+    if (!t.Confirmar()) return falla(t.Error());
+    return true;
 }
 
 QString ColumnaTabla(const QString& campo)
@@ -179,7 +188,8 @@ QString ColumnaTabla(const QString& campo)
     return QString();
 }
 
-Edicion Escribir(AccesoDatos& datos, qlonglong agCreId, const QString& campoLista, const QString& texto)
+Edicion Escribir(AccesoDatos& datos, qlonglong agCreId, const QString& campoLista, const QString& texto,
+                 QString* motivo)
 {
     const QString columna = ColumnaTabla(campoLista);
     if (columna.isEmpty()) return Edicion::Rechazada;
@@ -199,12 +209,17 @@ Edicion Escribir(AccesoDatos& datos, qlonglong agCreId, const QString& campoList
         else
             return Edicion::Rechazada;
     }
+    auto fallida = [&](const QString& m) {
+        if (motivo) *motivo = m;
+        return Edicion::Fallida;
+    };
     Transaccion t(datos);
-    if (!t.Iniciada()) return Edicion::Fallida;
+    if (!t.Iniciada()) return fallida(t.Error());
     datos.Ejecutar(QStringLiteral("UPDATE Form_AgentCredito SET %1 = ? WHERE AgCre_ID = ?").arg(columna),
                    QStringLiteral("OK"), {valor, agCreId});
-    if (datos.HuboError()) return Edicion::Fallida;
-    return t.Confirmar() ? Edicion::Hecha : Edicion::Fallida;
+    if (datos.HuboError()) return fallida(datos.UltimoError());
+    if (!t.Confirmar()) return fallida(t.Error());
+    return Edicion::Hecha;
 }
 
 } // namespace Credito

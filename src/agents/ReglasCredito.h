@@ -59,11 +59,12 @@ struct Guardado {
     enum Estado { Hecho, SinTransaccion, FilaFallida } estado = Hecho;
     int insertadas = 0;
     int filaFallida = -1; // 0-based position in the pending list
+    QString motivo; // the database's reason of a failure
 };
 // Inserts every filled row of the pending list under the registration row,
 // all or nothing.
 Guardado Guardar(AccesoDatos& datos, qlonglong cp01, const XArrayDB& pendientes);
-// The exclamation box's text of a failed store.
+// The exclamation box's text of a failed store, with the database's reason.
 QString MensajeFalla(const Guardado& g);
 
 // ---- Statements -----------------------------------------------------------------
@@ -78,13 +79,15 @@ QString SentenciaCreditos(qlonglong cmdId, bool soloNoImpresos, const QString& f
 // ---- Stored credit notes ----------------------------------------------------------
 
 // Marks the credit notes printed, in one transaction; false (and nothing
-// marked) when any write failed.
-bool MarcarImpresos(AccesoDatos& datos, const QList<qlonglong>& claves);
+// marked) when any write failed, with the database's reason in *motivo.
+bool MarcarImpresos(AccesoDatos& datos, const QList<qlonglong>& claves, QString* motivo = nullptr);
 // The list's editable columns by their query names, and the table column each writes.
 QString ColumnaTabla(const QString& campoLista);
 enum class Edicion { Hecha, Rechazada, Fallida };
 // Writes one edited cell of a stored credit note at once. A value that cannot
-// be read in its column's kind (an amount, a date) is refused.
-Edicion Escribir(AccesoDatos& datos, qlonglong agCreId, const QString& campoLista, const QString& texto);
+// be read in its column's kind (an amount, a date) is refused; a failed write
+// gives the database's reason in *motivo.
+Edicion Escribir(AccesoDatos& datos, qlonglong agCreId, const QString& campoLista, const QString& texto,
+                 QString* motivo = nullptr);
 
 } // namespace Credito

@@ -398,21 +398,16 @@ VentanaRegistro::Guardado VentanaRegistro::Cmd_Guardar_Click()
     const QVariant columna = Txt_NumAgente->property("DataField");
     Txt_NumAgente->setProperty("DataField", L(textos_.columnaNumAgente));
     const QString claveCol = L(textos_.clave);
-    qlonglong nueva = 0;
-    bool hecho = false;
-    {
-        Transaccion t(MiModulo::Datos());
-        if (t.Iniciada()) {
-            nueva = MiModulo::Datos().GuardarControles(
-                this, QStringLiteral("Select * FROM %1 Where %2 = %3").arg(L(textos_.reglas.tabla), claveCol).arg(key),
-                claveCol, QStringLiteral("CP01_ID"), cp01, L(textos_.reglas.prefijo));
-            hecho = nueva > 0 && !MiModulo::Datos().HuboError() && t.Confirmar();
-        }
-    }
+    const GuardadoEnTransaccion g = GuardarEnTransaccion(MiModulo::Datos(), [&] {
+        return MiModulo::Datos().GuardarControles(
+            this, QStringLiteral("Select * FROM %1 Where %2 = %3").arg(L(textos_.reglas.tabla), claveCol).arg(key),
+            claveCol, QStringLiteral("CP01_ID"), cp01, L(textos_.reglas.prefijo));
+    });
+    const qlonglong nueva = g.clave;
     Txt_NumAgente->setProperty("DataField", columna);
-    if (!hecho) {
+    if (nueva <= 0) {
         // The screen keeps what was typed and the former key.
-        Dlg::MsgBox(kErrorGuardar, Dlg::vbOKOnly, QString(), this);
+        Dlg::MsgBox(Dlg::ConMotivo(kErrorGuardar, g.motivo), Dlg::vbOKOnly, QString(), this);
         return Guardado::Fallido;
     }
     etiquetaClave_->setText(QString::number(nueva));
@@ -442,9 +437,10 @@ void VentanaRegistro::Cmd_Borrar_Click()
     const QString r = MiModulo::Datos().Ejecutar(
         QStringLiteral("Delete from %1 Where %2 = %3").arg(L(textos_.reglas.tabla), L(textos_.clave)).arg(key),
         QStringLiteral("OK"));
+    const QString motivo = MiModulo::Datos().UltimoError();
     ClearForm();
     if (r.compare(QLatin1String("OK"), Qt::CaseInsensitive) != 0)
-        MostrarMensaje(QStringLiteral("Error\r\nOperación cancelada por el sistema..."), 2000);
+        MostrarMensaje(Dlg::ConMotivo(QStringLiteral("Error\r\nOperación cancelada por el sistema..."), motivo), 2000);
 }
 
 // ---- Search -----------------------------------------------------------------------------------

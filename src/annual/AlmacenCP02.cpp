@@ -112,14 +112,14 @@ QStringList SentenciasAnticipo(qlonglong cp02Id, const XArrayDB& tabla)
     return s;
 }
 
-bool GuardarLineasImpAnual(qlonglong cp02Id, const XArrayDB& tabla)
+bool GuardarLineasImpAnual(qlonglong cp02Id, const XArrayDB& tabla, QString* motivo)
 {
-    return MiModulo::EjecutarEnTransaccion(SentenciasImpAnual(cp02Id, tabla));
+    return MiModulo::EjecutarEnTransaccion(SentenciasImpAnual(cp02Id, tabla), motivo);
 }
 
-bool GuardarLineasAnticipo(qlonglong cp02Id, const XArrayDB& tabla)
+bool GuardarLineasAnticipo(qlonglong cp02Id, const XArrayDB& tabla, QString* motivo)
 {
-    return MiModulo::EjecutarEnTransaccion(SentenciasAnticipo(cp02Id, tabla));
+    return MiModulo::EjecutarEnTransaccion(SentenciasAnticipo(cp02Id, tabla), motivo);
 }
 
 } // namespace CP02

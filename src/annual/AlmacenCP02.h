@@ -36,7 +36,7 @@ QStringList SentenciasAnticipo(qlonglong cp02Id, const XArrayDB& tabla);
 
 // Runs a saver's statements in one transaction (MiModulo::EjecutarEnTransaccion);
 // false when anything failed (nothing changed then).
-bool GuardarLineasImpAnual(qlonglong cp02Id, const XArrayDB& tabla);
-bool GuardarLineasAnticipo(qlonglong cp02Id, const XArrayDB& tabla);
+bool GuardarLineasImpAnual(qlonglong cp02Id, const XArrayDB& tabla, QString* motivo = nullptr);
+bool GuardarLineasAnticipo(qlonglong cp02Id, const XArrayDB& tabla, QString* motivo = nullptr);
 
 } // namespace CP02

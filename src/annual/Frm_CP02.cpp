@@ -727,8 +727,9 @@ void Frm_CP02::Cmd_AcepPeriodo_Click()
                                                      QString::number(clave(CP02_ID)),
                                                  QStringLiteral("OK"));
                 if (r.compare(QLatin1String("OK"), Qt::CaseInsensitive) != 0) {
-                    Dlg::MsgBox(QStringLiteral("Error al actualizar ruduvuzo anual...") + CrLf +
-                                    QStringLiteral("Modificación cancelada por el sistema..."),
+                    Dlg::MsgBox(Dlg::ConMotivo(QStringLiteral("Error al actualizar ruduvuzo anual...") + CrLf +
+                                                   QStringLiteral("Modificación cancelada por el sistema..."),
+                                               datos.UltimoError()),
                                 Dlg::vbOKOnly, QString(), this);
                     volver();
                 } else {
@@ -848,9 +849,11 @@ void Frm_CP02::Cargar_TablaAnticipo()
 
 bool Frm_CP02::Guardar_TablaImpAnual()
 {
-    if (!CP02::GuardarLineasImpAnual(clave(CP02_ID), TablaImpAnual)) {
+    QString motivo;
+    if (!CP02::GuardarLineasImpAnual(clave(CP02_ID), TablaImpAnual, &motivo)) {
         // Nothing changed in the database; the grid keeps what was typed.
-        Dlg::MsgBox(QStringLiteral("Error al actualizar ruduvuzo anual..."), Dlg::vbOKOnly, QString(), this);
+        Dlg::MsgBox(Dlg::ConMotivo(QStringLiteral("Error al actualizar ruduvuzo anual..."), motivo), Dlg::vbOKOnly,
+                    QString(), this);
         return false;
     }
     return true;
@@ -858,9 +861,10 @@ bool Frm_CP02::Guardar_TablaImpAnual()
 
 bool Frm_CP02::Guardar_TablaAnticipo()
 {
-    if (!CP02::GuardarLineasAnticipo(clave(CP02_ID), TablaAnticipo)) {
-        Dlg::MsgBox(QStringLiteral("Error al actualizar anticipo y mínimos anuales..."), Dlg::vbOKOnly, QString(),
-                    this);
+    QString motivo;
+    if (!CP02::GuardarLineasAnticipo(clave(CP02_ID), TablaAnticipo, &motivo)) {
+        Dlg::MsgBox(Dlg::ConMotivo(QStringLiteral("Error al actualizar anticipo y mínimos anuales..."), motivo),
+                    Dlg::vbOKOnly, QString(), this);
         return false;
     }
     return true;

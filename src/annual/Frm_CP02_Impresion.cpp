@@ -153,16 +153,16 @@ bool Frm_CP02::guardar()
     };
     // The return and both sets of lines are stored as a whole or not at all.
     Transaccion t(datos);
-    if (!t.Iniciada()) return falla(QStringLiteral("Error al guardar los datos...") + CrLf + t.Error());
+    if (!t.Iniciada()) return falla(Dlg::ConMotivo(QStringLiteral("Error al guardar los datos..."), t.Error()));
     const qlonglong k = datos.GuardarControles(this, sql, QStringLiteral("CP02_ID"), QStringLiteral("CP01_ID"),
                                                clave(CP01_ID), QStringLiteral("CP02"));
-    if (k == 0) return falla(QStringLiteral("Error al guardar los datos...") + CrLf + datos.UltimoError());
+    if (k == 0) return falla(Dlg::ConMotivo(QStringLiteral("Error al guardar los datos..."), datos.UltimoError()));
     CP02_ID->setText(QString::number(k));
     MostrarMensaje(Mensaje()->property("text").toString(), 0);
     repaint();
     // Each saver shows its own message when it fails.
     if (!Guardar_TablaImpAnual() || !Guardar_TablaAnticipo()) return falla(QString());
-    if (!t.Confirmar()) return falla(QStringLiteral("Error al guardar los datos...") + CrLf + t.Error());
+    if (!t.Confirmar()) return falla(Dlg::ConMotivo(QStringLiteral("Error al guardar los datos..."), t.Error()));
     CP02_ID_Change();
     Cargar_TablaImpAnual();
     Cargar_TablaAnticipo();

@@ -4,7 +4,6 @@
 #include "platform/ArchivoSeguro.h"
 #include "platform/VB.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -154,8 +153,41 @@ struct Bajada {
     QString detalle;
 };
 
+// The network's failure in the program's words (Qt's own text for the rare ones).
+QString MotivoRed(const QNetworkReply& r)
+{
+    switch (r.error()) {
+    case QNetworkReply::ConnectionRefusedError:
+        return QStringLiteral("El servidor rechazó la conexión");
+    case QNetworkReply::RemoteHostClosedError:
+        return QStringLiteral("El servidor cerró la conexión antes de terminar el envío");
+    case QNetworkReply::HostNotFoundError:
+        return QStringLiteral("No se encontró el servidor");
+    case QNetworkReply::TimeoutError:
+        return QStringLiteral("Se agotó el tiempo de espera");
+    case QNetworkReply::SslHandshakeFailedError:
+        return QStringLiteral("No se pudo establecer una conexión segura con el servidor");
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+        return QStringLiteral("La red no está disponible");
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+        return QStringLiteral("No se pudo conectar a través del servidor PROXY");
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+        return QStringLiteral("El servidor PROXY pide usuario y clave");
+    default:
+        return r.errorString();
+    }
+}
+
+// Where the body goes, piece by piece; false (with the cause) when it cannot take one.
+using Escritor = std::function<bool(const QByteArray& parte, QString* motivo)>;
+
 // One GET into `destino`, waited on here; at most `maximo` bytes are taken.
-Bajada bajar(QNetworkAccessManager& red, const QUrl& url, QIODevice& destino, qint64 maximo, const EventosDescarga& ev)
+Bajada bajar(QNetworkAccessManager& red, const QUrl& url, const Escritor& destino, qint64 maximo,
+             const EventosDescarga& ev)
 {
     Bajada b;
     QNetworkRequest pedido(url);
@@ -173,7 +205,8 @@ Bajada bajar(QNetworkAccessManager& red, const QUrl& url, QIODevice& destino, qi
     };
     QObject::connect(&reloj, &QTimer::timeout, r, [&] {
         estancado = true;
-        b.detalle = b.respondio ? QStringLiteral("sin datos del servidor") : QStringLiteral("el servidor no respondió");
+        b.detalle = b.respondio ? QStringLiteral("El servidor dejó de enviar datos")
+                                : QStringLiteral("El servidor no respondió");
         cortar();
     });
     // The answer's status, the first time it can be read (headers, body or
@@ -202,9 +235,8 @@ Bajada bajar(QNetworkAccessManager& red, const QUrl& url, QIODevice& destino, qi
             cortar();
             return;
         }
-        if (destino.write(parte) != parte.size()) {
+        if (!destino(parte, &b.detalle)) {
             escritura = true;
-            b.detalle = ArchivoSeguro::MotivoSistema(destino.errorString());
             cortar();
             return;
         }
@@ -235,7 +267,7 @@ Bajada bajar(QNetworkAccessManager& red, const QUrl& url, QIODevice& destino, qi
         const QByteArray resto = r->readAll();
         if (recibidos + resto.size() > maximo)
             excedido = true;
-        else if (destino.write(resto) == resto.size())
+        else if (destino(resto, &b.detalle))
             recibidos += resto.size();
         else
             escritura = true;
@@ -246,13 +278,13 @@ Bajada bajar(QNetworkAccessManager& red, const QUrl& url, QIODevice& destino, qi
         !escritura && completo;
     if (b.detalle.isEmpty()) {
         if (excedido)
-            b.detalle = QStringLiteral("más de %1 bytes").arg(maximo);
+            b.detalle = QStringLiteral("El archivo recibido supera los %1 bytes").arg(maximo);
         else if (b.respondio && b.estado != 200)
-            b.detalle = QStringLiteral("respuesta HTTP %1").arg(b.estado);
+            b.detalle = QStringLiteral("El servidor respondió con el código HTTP %1").arg(b.estado);
         else if (r->error() != QNetworkReply::NoError)
-            b.detalle = r->errorString();
+            b.detalle = MotivoRed(*r);
         else if (!completo)
-            b.detalle = QStringLiteral("recibidos %1 de %2 bytes").arg(recibidos).arg(largo.toLongLong());
+            b.detalle = QStringLiteral("Se recibieron %1 de %2 bytes").arg(recibidos).arg(largo.toLongLong());
     }
     r->deleteLater();
     if (ev.desconectado) ev.desconectado();
@@ -278,32 +310,42 @@ InformeDescarga Descargar(const QUrl& url, const QNetworkProxy& proxy, const QSt
         inf.resultado = ResultadoDescarga::ErrorRecepcion;
         return inf;
     }
-    const Bajada paquete = bajar(red, url, archivo, MaxPaquete, eventos);
-    const bool escrito = archivo.flush();
-    archivo.close();
+    const Bajada paquete = bajar(
+        red, url,
+        [&archivo](const QByteArray& parte, QString* motivo) {
+            return ArchivoSeguro::Escribir(archivo, parte.constData(), parte.size(), motivo);
+        },
+        MaxPaquete, eventos);
+    inf.detalle = paquete.detalle;
+    // On the disk whole, or the download failed: a full disk may tell only now.
+    const bool escrito = paquete.bien ? ArchivoSeguro::Cerrar(archivo, &inf.detalle) : (archivo.close(), false);
     if (!paquete.bien || !escrito) {
         QFile::remove(descarga);
         inf.resultado = paquete.respondio ? ResultadoDescarga::ErrorRecepcion : ResultadoDescarga::ErrorConexion;
-        inf.detalle = paquete.detalle;
         return inf;
     }
 
     QUrl urlFirma = url;
     urlFirma.setPath(url.path() + QString::fromLatin1(SufijoFirma));
-    QBuffer firma;
-    firma.open(QIODevice::WriteOnly);
-    const Bajada bajadaFirma = bajar(red, urlFirma, firma, Firma::LargoFirma, {});
-    firma.close();
+    QByteArray firma;
+    const Bajada bajadaFirma = bajar(
+        red, urlFirma,
+        [&firma](const QByteArray& parte, QString*) {
+            firma += parte;
+            return true;
+        },
+        Firma::LargoFirma, {});
 
     // The signature is checked on the bytes as they lie in the file.
     QFile leido;
     QByteArray datos;
     if (ArchivoSeguro::AbrirRegular(leido, descarga, &inf.detalle)) datos = leido.read(MaxPaquete + 1);
     leido.close();
-    if (!bajadaFirma.bien || !Firma::Verificar(datos, firma.data())) {
+    if (!bajadaFirma.bien || !Firma::Verificar(datos, firma)) {
         QFile::remove(descarga);
         inf.resultado = ResultadoDescarga::FirmaInvalida;
-        inf.detalle = bajadaFirma.bien ? QStringLiteral("la firma no corresponde") : bajadaFirma.detalle;
+        inf.detalle = bajadaFirma.bien ? QStringLiteral("La firma no corresponde al archivo recibido")
+                                       : bajadaFirma.detalle;
         return inf;
     }
     inf.resultado = ResultadoDescarga::Ok;

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <unistd.h>
 #include <filesystem>
+#include <cerrno>
 #include <system_error>
 
 namespace Respaldo {
@@ -29,7 +30,37 @@ MedidorEspacio& medidor()
 
 QByteArray local(const QString& ruta) { return QFile::encodeName(QDir::toNativeSeparators(ruta)); }
 
-QString textoError(zip_error_t* e) { return QString::fromLocal8Bit(zip_error_strerror(e)); }
+// libzip's failures in the program's words: a refusal of the system (a full
+// disk, a file-size limit, no permission) as the file writers tell it, the
+// archive's own faults by their code, never libzip's English wording.
+QString textoError(zip_error_t* e)
+{
+    if (zip_error_system_type(e) == ZIP_ET_SYS && zip_error_code_system(e) != 0)
+        return ArchivoSeguro::MotivoSistema(zip_error_code_system(e));
+    switch (zip_error_code_zip(e)) {
+    case ZIP_ER_NOENT:
+        return ArchivoSeguro::MotivoSistema(ENOENT);
+    case ZIP_ER_NOZIP:
+        return QStringLiteral("El archivo no es un archivo comprimido (zip)");
+    case ZIP_ER_INCONS:
+    case ZIP_ER_CRC:
+    case ZIP_ER_COMPRESSED_DATA:
+    case ZIP_ER_EOF:
+        return QStringLiteral("El archivo comprimido está dañado");
+    case ZIP_ER_MEMORY:
+        return QStringLiteral("No hay memoria suficiente");
+    case ZIP_ER_OPEN:
+    case ZIP_ER_READ:
+    case ZIP_ER_WRITE:
+    case ZIP_ER_TMPOPEN:
+    case ZIP_ER_CLOSE:
+    case ZIP_ER_RENAME:
+    case ZIP_ER_REMOVE:
+        return QStringLiteral("El sistema no permitió leer o escribir el archivo comprimido");
+    default:
+        return QString::fromLocal8Bit(zip_error_strerror(e));
+    }
+}
 
 QString textoError(int codigo)
 {
@@ -37,6 +68,16 @@ QString textoError(int codigo)
     zip_error_init_with_code(&e, codigo);
     QString t = textoError(&e);
     zip_error_fini(&e);
+    return t;
+}
+
+QString textoError(zip_t* za) { return textoError(zip_get_error(za)); }
+
+// A rename that failed, with the system's cause when it gave one.
+QString noSePudo(const QString& accion, const QString& ruta, int codigoErrno)
+{
+    QString t = accion + QDir::toNativeSeparators(ruta);
+    if (codigoErrno != 0) t += QStringLiteral(": ") + ArchivoSeguro::MotivoSistema(codigoErrno);
     return t;
 }
 
@@ -144,13 +185,16 @@ InformeRespaldo CrearRespaldo(const QString& carpetaOrigen, const QString& patro
     for (const QFileInfo& fi : archivos) inf.archivos << fi.fileName();
     if (inf.archivos.isEmpty()) {
         inf.resultado = ResultadoRespaldo::SinArchivos;
+        inf.detalle = QStringLiteral("No hay archivos %1 en la carpeta %2")
+                          .arg(patron, QDir::toNativeSeparators(QDir(carpetaOrigen).absolutePath()));
         return inf;
     }
 
     // Built aside first: the archive's size decides whether it fits.
     QTemporaryDir aparte;
     if (!aparte.isValid()) {
-        inf.detalle = aparte.errorString();
+        inf.detalle = QStringLiteral("No se pudo crear una carpeta temporal: ") +
+            ArchivoSeguro::MotivoSistema(aparte.errorString());
         return inf;
     }
     const QString armado = aparte.filePath(QStringLiteral("respaldo.zip"));
@@ -186,20 +230,20 @@ InformeRespaldo CrearRespaldo(const QString& carpetaOrigen, const QString& patro
             zip_int64_t idx = zip_file_add(z.za, nombre.constData(), src, ZIP_FL_ENC_GUESS);
             if (idx < 0) {
                 zip_source_free(src);
-                inf.detalle = QString::fromLocal8Bit(zip_strerror(z.za));
+                inf.detalle = textoError(z.za);
                 return inf;
             }
             if (zip_set_file_compression(z.za, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 5) < 0 ||
                 zip_file_set_external_attributes(z.za, static_cast<zip_uint64_t>(idx), 0, ZIP_OPSYS_DOS,
                                                  AtributoArchivo) < 0) {
-                inf.detalle = QString::fromLocal8Bit(zip_strerror(z.za));
+                inf.detalle = textoError(z.za);
                 return inf;
             }
         }
         EstadoProgreso estado{&progreso, inf.archivos};
         zip_register_progress_callback_with_state(z.za, 0.01, alProgresar, nullptr, &estado);
         if (zip_close(z.za) < 0) {
-            inf.detalle = QString::fromLocal8Bit(zip_strerror(z.za));
+            inf.detalle = textoError(z.za);
             return inf; // z discards it
         }
         z.za = nullptr;
@@ -226,9 +270,9 @@ InformeRespaldo CrearRespaldo(const QString& carpetaOrigen, const QString& patro
 
 // ---- Reading ------------------------------------------------------------
 
-bool ArchivoValido(const QString& archivoZip)
+bool ArchivoValido(const QString& archivoZip, QString* motivo)
 {
-    zip_t* za = abrirLectura(archivoZip, nullptr);
+    zip_t* za = abrirLectura(archivoZip, motivo);
     if (!za) return false;
     zip_discard(za);
     return true;
@@ -323,10 +367,12 @@ QList<Revision> clasificar(const QList<Miembro>& miembros, const Criterio& crite
             v.motivo = QStringLiteral("nombre repetido");
         } else if (criterio.maxArchivo > 0 && m.tamano > criterio.maxArchivo) {
             v.veredicto = Veredicto::Rechaza;
-            v.motivo = QStringLiteral("%1 bytes descomprimido, más de %2").arg(m.tamano).arg(criterio.maxArchivo);
+            v.motivo = QStringLiteral("ocupa %1 bytes descomprimido, más de los %2 admitidos")
+                           .arg(m.tamano)
+                           .arg(criterio.maxArchivo);
         } else if (criterio.maxTotal > 0 && total + m.tamano > criterio.maxTotal) {
             v.veredicto = Veredicto::Rechaza;
-            v.motivo = QStringLiteral("el total descomprimido pasa de %1 bytes").arg(criterio.maxTotal);
+            v.motivo = QStringLiteral("el total descomprimido pasa de los %1 bytes admitidos").arg(criterio.maxTotal);
         } else {
             v.veredicto = Veredicto::Toma;
             vistos << m.nombre;
@@ -344,11 +390,14 @@ bool RevisarMiembros(const QString& archivoZip, const Criterio& criterio, QList<
     revision.clear();
     QList<Miembro> miembros;
     if (!ListarMiembros(archivoZip, miembros)) {
-        if (motivo) *motivo = QStringLiteral("el archivo no es un zip legible");
+        if (motivo) *motivo = QStringLiteral("El archivo no es un archivo comprimido (zip) legible");
         return false;
     }
     if (criterio.maxMiembros > 0 && miembros.size() > criterio.maxMiembros) {
-        if (motivo) *motivo = QStringLiteral("%1 miembros, más de %2").arg(miembros.size()).arg(criterio.maxMiembros);
+        if (motivo)
+            *motivo = QStringLiteral("El archivo comprimido tiene %1 archivos, más de los %2 admitidos")
+                          .arg(miembros.size())
+                          .arg(criterio.maxMiembros);
         return false;
     }
     revision = clasificar(miembros, criterio);
@@ -374,7 +423,9 @@ InformeRecuperacion Recuperar(const QString& archivoZip, const QString& destino,
         return inf;
     }
     if (criterio.maxMiembros > 0 && miembros.size() > criterio.maxMiembros) {
-        inf.detalle = QStringLiteral("%1 miembros, más de %2").arg(miembros.size()).arg(criterio.maxMiembros);
+        inf.detalle = QStringLiteral("El archivo comprimido tiene %1 archivos, más de los %2 admitidos")
+                          .arg(miembros.size())
+                          .arg(criterio.maxMiembros);
         inf.resultado = ResultadoRecuperacion::Incompleta;
         return inf;
     }
@@ -459,7 +510,9 @@ InformeRecuperacion Recuperar(const QString& archivoZip, const QString& destino,
     for (const Elegido& e : elegidos) necesario += e.tamano;
     const qint64 libre = EspacioLibre(dir.absolutePath());
     if (libre >= 0 && necesario > libre)
-        return incompleta(QStringLiteral("Se necesitan %1 bytes y hay %2 libres").arg(necesario).arg(libre));
+        return incompleta(QStringLiteral("El disco está lleno: se necesitan %1 bytes y hay %2 libres")
+                              .arg(necesario)
+                              .arg(libre));
 
     // 1. Extract every chosen member aside; libzip checks the CRC at the end.
     // A member never yields more than the size it declares.
@@ -468,7 +521,7 @@ InformeRecuperacion Recuperar(const QString& archivoZip, const QString& destino,
         Elegido& e = elegidos[static_cast<size_t>(k)];
         if (avisos.progreso.mayor) avisos.progreso.mayor(e.nombre, k * 100 / n);
         zip_file_t* zf = zip_fopen_index(z.za, e.indice, 0);
-        if (!zf) return incompleta(QString::fromLocal8Bit(zip_strerror(z.za)));
+        if (!zf) return incompleta(textoError(z.za));
         QFile sal;
         QString error;
         if (!ArchivoSeguro::CrearNuevo(sal, e.temporal, &error)) {
@@ -492,8 +545,7 @@ InformeRecuperacion Recuperar(const QString& archivoZip, const QString& destino,
                 bien = false;
                 break;
             }
-            if (sal.write(buf, leidos) != leidos) {
-                inf.detalle = ArchivoSeguro::MotivoSistema(sal.errorString());
+            if (!ArchivoSeguro::Escribir(sal, buf, leidos, &inf.detalle)) {
                 bien = false;
                 break;
             }
@@ -501,14 +553,18 @@ InformeRecuperacion Recuperar(const QString& archivoZip, const QString& destino,
             if (avisos.progreso.menor && total > 0) avisos.progreso.menor(static_cast<int>(hecho * 100 / total));
         }
         if (zip_fclose(zf) != 0 && bien) {
-            inf.detalle = QStringLiteral("CRC");
+            inf.detalle = e.nombre + QStringLiteral(" está dañado en el archivo comprimido (CRC)");
             bien = false;
         }
-        if (bien && (hecho != total || !sal.flush())) {
+        if (bien && hecho != total) {
+            inf.detalle = e.nombre + QStringLiteral(" descomprime menos de lo que declara");
             bien = false;
-            if (inf.detalle.isEmpty()) inf.detalle = ArchivoSeguro::MotivoSistema(sal.errorString());
         }
-        sal.close();
+        if (bien) {
+            bien = ArchivoSeguro::Cerrar(sal, &inf.detalle);
+        } else {
+            sal.close();
+        }
         if (!bien) return incompleta(QString());
         // A replaced file keeps its permissions; a new one is never executable.
         const QFileInfo anterior(e.final);
@@ -516,7 +572,9 @@ InformeRecuperacion Recuperar(const QString& archivoZip, const QString& destino,
             ? anterior.permissions()
             : (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser |
                QFileDevice::ReadGroup | QFileDevice::ReadOther);
-        if (!QFile::setPermissions(e.temporal, permisos)) return incompleta(QStringLiteral("Permisos de ") + e.nombre);
+        errno = 0;
+        if (!QFile::setPermissions(e.temporal, permisos))
+            return incompleta(noSePudo(QStringLiteral("No se pudieron fijar los permisos de "), e.temporal, errno));
     }
 
     // 2. Swap them in, keeping what they replace (journals included) until all
@@ -524,10 +582,13 @@ InformeRecuperacion Recuperar(const QString& archivoZip, const QString& destino,
     for (Elegido& e : elegidos) {
         for (Apartado& a : e.apartados) {
             quitar(a.a);
-            if (!renombrar(a.de, a.a)) return incompleta(QStringLiteral("No se pudo apartar ") + a.de);
+            errno = 0;
+            if (!renombrar(a.de, a.a)) return incompleta(noSePudo(QStringLiteral("No se pudo apartar "), a.de, errno));
             a.hecho = true;
         }
-        if (!renombrar(e.temporal, e.final)) return incompleta(QStringLiteral("No se pudo colocar ") + e.nombre);
+        errno = 0;
+        if (!renombrar(e.temporal, e.final))
+            return incompleta(noSePudo(QStringLiteral("No se pudo colocar "), e.final, errno));
         e.colocado = true;
     }
     for (const Elegido& e : elegidos) {

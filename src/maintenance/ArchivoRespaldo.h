@@ -52,7 +52,7 @@ struct InformeRespaldo {
     QStringList archivos; // the names stored, in order
     qint64 necesario = 0; // size of the archive
     qint64 libre = 0; // room there was for it
-    QString detalle; // the system's description of a failure
+    QString detalle; // why it failed, in the program's words
 };
 
 // Builds the archive `archivoZip` from the files of `carpetaOrigen` that match
@@ -73,8 +73,9 @@ struct Miembro {
     qint64 tamano = 0; // uncompressed size
 };
 
-// True when the archive opens and its directory is consistent.
-bool ArchivoValido(const QString& archivoZip);
+// True when the archive opens and its directory is consistent; otherwise why
+// not (a missing file, no permission, no zip, a damaged archive) in *motivo.
+bool ArchivoValido(const QString& archivoZip, QString* motivo = nullptr);
 // The members in archive order; false when the archive cannot be read.
 bool ListarMiembros(const QString& archivoZip, QList<Miembro>& miembros);
 // Whether a stored name may be written into the destination folder: a bare

@@ -266,16 +266,15 @@ void Frm_Backup::CopiarDiskette_Click()
     }
 
     if (inf.resultado != Respaldo::ResultadoRespaldo::Ok) {
-        QString texto = QStringLiteral("No se pudo realizar el BackUp...");
-        if (inf.resultado == Respaldo::ResultadoRespaldo::NoEntra)
-            texto += CRLF +
-                QStringLiteral("El backup ocupa %1 bytes y el disquete de la unidad %2: tiene %3 bytes libres; "
-                               "no se grabó nada en el disquete.")
-                    .arg(inf.necesario)
-                    .arg(disco.letra)
-                    .arg(inf.libre);
+        const QString motivo = inf.resultado == Respaldo::ResultadoRespaldo::NoEntra
+            ? QStringLiteral("El backup ocupa %1 bytes y el disquete de la unidad %2: tiene %3 bytes libres; "
+                             "no se grabó nada en el disquete.")
+                  .arg(inf.necesario)
+                  .arg(disco.letra)
+                  .arg(inf.libre)
+            : inf.detalle;
         barras(QString(), 0);
-        MsgBox(texto);
+        MsgBox(Dlg::ConMotivo(QStringLiteral("No se pudo realizar el BackUp..."), motivo));
         setWindowTitle(QStringLiteral("Backup"));
         return;
     }
@@ -321,10 +320,10 @@ void Frm_Backup::mensajeExtraccion(const Respaldo::InformeRecuperacion& inf, con
         MsgBox(QStringLiteral("No se reemplazó ningún archivo: no se recuperó nada..."));
         break;
     case Respaldo::ResultadoRecuperacion::Danado:
-        MsgBox(QStringLiteral("Archivo dañado..."));
+        MsgBox(Dlg::ConMotivo(QStringLiteral("Archivo dañado..."), inf.detalle));
         break;
     case Respaldo::ResultadoRecuperacion::Incompleta:
-        MsgBox(QStringLiteral("Descompresión incompleta..."));
+        MsgBox(Dlg::ConMotivo(QStringLiteral("Descompresión incompleta..."), inf.detalle));
         break;
     }
 }
@@ -348,8 +347,8 @@ void Frm_Backup::RecupDeDiskette_Click()
 
     QCoreApplication::processEvents();
     const QString archivo = QDir(carpeta).filePath(nombreArchivo());
-    if (!validZIPFile(archivo)) {
-        MsgBox(QStringLiteral("Archivo dañado..."));
+    if (QString motivo; !Respaldo::ArchivoValido(archivo, &motivo)) {
+        MsgBox(Dlg::ConMotivo(QStringLiteral("Archivo dañado..."), motivo));
         return;
     }
 
@@ -425,8 +424,8 @@ void Frm_Backup::Cmd_ActualizarWeb_Click()
 
     Lab_Web->setText(QStringLiteral("Conectando..."));
     Cmd_ActualizarWeb->setEnabled(false);
-    auto terminarDescarga = [this](const QString& mensaje) {
-        MsgBox(mensaje);
+    auto terminarDescarga = [this](const QString& mensaje, const QString& motivo = QString()) {
+        MsgBox(Dlg::ConMotivo(mensaje, motivo));
         Cmd_ActualizarWeb->setEnabled(true);
         Lab_Web->clear();
     };
@@ -454,23 +453,24 @@ void Frm_Backup::Cmd_ActualizarWeb_Click()
     case Actualizacion::ResultadoDescarga::Ok:
         break;
     case Actualizacion::ResultadoDescarga::ErrorConexion:
-        terminarDescarga(QStringLiteral("Error al conectar con el servidor WEB..."));
+        terminarDescarga(QStringLiteral("Error al conectar con el servidor WEB..."), bajada.detalle);
         return;
     case Actualizacion::ResultadoDescarga::ErrorRecepcion:
-        terminarDescarga(QStringLiteral("Error al recibir archivo..."));
+        terminarDescarga(QStringLiteral("Error al recibir archivo..."), bajada.detalle);
         return;
     case Actualizacion::ResultadoDescarga::FirmaInvalida:
         terminarDescarga(QStringLiteral("La actualización recibida no tiene una firma válida.") + CRLF +
-                         QStringLiteral("No se modificó ningún archivo..."));
+                             QStringLiteral("No se modificó ningún archivo..."),
+                         bajada.detalle);
         return;
     }
 
     Cmd_ActualizarWeb->setEnabled(true);
     Lab_Web->clear();
     RelojDeArena reloj;
-    if (!validZIPFile(bajada.descarga)) {
+    if (QString motivo; !Respaldo::ArchivoValido(bajada.descarga, &motivo)) {
         QFile::remove(bajada.descarga);
-        MsgBox(QStringLiteral("Archivo dañado..."));
+        MsgBox(Dlg::ConMotivo(QStringLiteral("Archivo dañado..."), motivo));
         return;
     }
     barras(QString(), 100);

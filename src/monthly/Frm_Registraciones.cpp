@@ -337,7 +337,7 @@ void Frm_Registraciones::Guardar_Click()
         QStringLiteral("Per_ID"), QStringLiteral("Sid_ID"), claveSid(), QStringLiteral("Per"));
     if (id == 0) {
         // The fields and the key stay, so a second try updates or inserts as the first would have.
-        Dlg::MsgBox(kErrorBase, Dlg::vbOKOnly, QString(), this);
+        Dlg::MsgBox(Dlg::ConMotivo(kErrorBase, MiModulo::Datos().UltimoError()), Dlg::vbOKOnly, QString(), this);
         return;
     }
     Per_ID->setText(QString::number(id));

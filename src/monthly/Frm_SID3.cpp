@@ -695,16 +695,19 @@ bool Frm_SID3::Guardar_Sid3()
         return false;
     };
     // A return hangs on a registration filing: without one nothing is written.
-    if (cp01 == 0) return falla(QStringLiteral("Error al guardar los datos..."));
+    const QString kGuardar = QStringLiteral("Error al guardar los datos...");
+    if (cp01 == 0) return falla(kGuardar);
     AccesoDatos& datos = MiModulo::Datos();
     Transaccion t(datos);
-    if (!t.Iniciada()) return falla(QStringLiteral("Error al guardar los datos..."));
+    if (!t.Iniciada()) return falla(Dlg::ConMotivo(kGuardar, t.Error()));
     const qlonglong sid = datos.GuardarControles(
         this, QStringLiteral("Select * FROM Form_Sid3 Where Sid_ID = ") + QString::number(clave(Sid_ID)),
         QStringLiteral("Sid_ID"), QStringLiteral("CP01_ID"), cp01, QStringLiteral("Sid"));
-    if (sid == 0) return falla(QStringLiteral("Error al guardar los datos..."));
-    if (!Guardar_Actividades(sid)) return falla(QStringLiteral("Error al actualizar las actividades..."));
-    if (!t.Confirmar()) return falla(QStringLiteral("Error al guardar los datos..."));
+    if (sid == 0) return falla(Dlg::ConMotivo(kGuardar, datos.UltimoError()));
+    QString motivo;
+    if (!DatosSid3::GuardarLineas(datos, sid, ArrayActividades, &motivo))
+        return falla(Dlg::ConMotivo(QStringLiteral("Error al actualizar las actividades..."), motivo));
+    if (!t.Confirmar()) return falla(Dlg::ConMotivo(kGuardar, t.Error()));
     Sid_ID->setText(QString::number(sid));
     return true;
 }

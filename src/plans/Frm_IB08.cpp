@@ -302,21 +302,17 @@ void Frm_IB08::Cmd_Guardar_Click()
     AccesoDatos& datos = MiModulo::Datos();
     const QString sql = QStringLiteral("Select IB08_ID, CP01_ID, ") + datos.ListaCampos(this, QStringLiteral("IB08")) +
         QStringLiteral(" FROM Form_IB08 Where IB08_ID = ") + QString::number(valor(IB08_ID));
-    qlonglong clave = 0;
-    {
-        Transaccion t(datos);
-        if (t.Iniciada()) {
-            clave = datos.GuardarControles(this, sql, QStringLiteral("IB08_ID"), QStringLiteral("CP01_ID"),
-                                           valor(CP01_ID), QStringLiteral("IB08"));
-            if (clave <= 0 || !t.Confirmar()) clave = 0;
-        }
-    }
+    const GuardadoEnTransaccion g = GuardarEnTransaccion(datos, [&] {
+        return datos.GuardarControles(this, sql, QStringLiteral("IB08_ID"), QStringLiteral("CP01_ID"), valor(CP01_ID),
+                                      QStringLiteral("IB08"));
+    });
     MiModulo::Procesando = false;
-    if (clave <= 0) {
-        Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos..."), Dlg::vbOKOnly, QString(), this);
+    if (g.clave <= 0) {
+        Dlg::MsgBox(Dlg::ConMotivo(QStringLiteral("Error al acceder a la base de datos..."), g.motivo), Dlg::vbOKOnly,
+                    QString(), this);
         return;
     }
-    IB08_ID->setText(QString::number(clave));
+    IB08_ID->setText(QString::number(g.clave));
     CargarList1();
 }
 

@@ -273,7 +273,7 @@ void Frm_IB09::Command4_Click()
     const QString r = MiModulo::Datos().Ejecutar(QStringLiteral("Delete from Form_PFP Where PFP_ID = ?"),
                                                  QStringLiteral("OK"), {valor(PFP_ID)});
     if (r.compare(QStringLiteral("OK"), Qt::CaseInsensitive) != 0) {
-        MostrarMensaje(QStringLiteral("Error al borrar el registro..."), kAviso);
+        MostrarMensaje(Dlg::ConMotivo(QStringLiteral("Error al borrar el registro..."), MiModulo::Datos().UltimoError()), kAviso);
         return;
     }
     MostrarMensaje(QStringLiteral("Registro borrado..."), kAviso);

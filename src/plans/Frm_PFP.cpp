@@ -260,25 +260,17 @@ void Frm_PFP::Salir_Click()
     if (!ValidarControlActual()) return;
     AccesoDatos& datos = MiModulo::Datos();
     const QString sql = QStringLiteral("Select * from Form_PFP Where PFP_ID = ") + QString::number(valor(PFP_ID));
-    qlonglong clave = 0;
-    QString causa;
-    {
-        Transaccion t(datos);
-        if (t.Iniciada()) {
-            clave = datos.GuardarControles(this, sql, QStringLiteral("PFP_ID"), QStringLiteral("CP01_ID"),
-                                           valor(CP01_ID), QStringLiteral("PFP"));
-            if (clave <= 0 || datos.HuboError()) causa = datos.UltimoError();
-            if (clave <= 0 || datos.HuboError() || !t.Confirmar()) clave = 0;
-        }
-    }
-    if (clave <= 0) {
+    const GuardadoEnTransaccion g = GuardarEnTransaccion(datos, [&] {
+        return datos.GuardarControles(this, sql, QStringLiteral("PFP_ID"), QStringLiteral("CP01_ID"), valor(CP01_ID),
+                                      QStringLiteral("PFP"));
+    });
+    if (g.clave <= 0) {
         // A refused insert keeps the panel open with what was typed.
-        Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos...") +
-                        (causa.isEmpty() ? QString() : QStringLiteral("\r\n") + causa),
-                    Dlg::vbOKOnly, QString(), this);
+        Dlg::MsgBox(Dlg::ConMotivo(QStringLiteral("Error al acceder a la base de datos..."), g.motivo), Dlg::vbOKOnly,
+                    QString(), this);
         return;
     }
-    PFP_ID->setText(QString::number(clave));
+    PFP_ID->setText(QString::number(g.clave));
     modoLista();
     Cargar_Grilla();
 }
@@ -315,7 +307,7 @@ void Frm_PFP::Command4_Click()
         QApplication::processEvents(); // paints the notice
         Cargar_Grilla();
     } else {
-        MostrarMensaje(QStringLiteral("Error al borrar el registro..."), kAviso);
+        MostrarMensaje(Dlg::ConMotivo(QStringLiteral("Error al borrar el registro..."), MiModulo::Datos().UltimoError()), kAviso);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "platform/AccesoDatos.h"
+#include "platform/ArchivoSeguro.h"
 
 #include "platform/ConsultaTablas.h"
 #include "platform/Dialogos.h"
@@ -24,6 +25,7 @@
 #include <QTextEdit>
 #include <QWidget>
 #include <QMap>
+#include <cerrno>
 #include <cmath>
 #include <optional>
 
@@ -43,6 +45,10 @@ QString MotivoBase(int codigoSqlite, const QString& textoBase)
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
         return QStringLiteral("El archivo de datos está dañado");
+    case SQLITE_CANTOPEN:
+        // At a write, the journal beside the file could not be created.
+        return QStringLiteral("No se puede abrir o crear un archivo de la base de datos: la carpeta no permite "
+                              "escribir o el archivo no existe");
     default:
         return textoBase;
     }
@@ -51,7 +57,17 @@ QString MotivoBase(int codigoSqlite, const QString& textoBase)
 QString MotivoBase(sqlite3* db)
 {
     if (!db) return QStringLiteral("La base de datos no está abierta");
-    return MotivoBase(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
+    const int codigo = sqlite3_extended_errcode(db);
+    const QString motivo = MotivoBase(codigo, QString::fromUtf8(sqlite3_errmsg(db)));
+    // An input/output error says what the system refused when it is one that
+    // stops a write: a file-size limit, a full disk, a read-only disk. (The
+    // system's code is the last one it gave, which may be older than this
+    // failure: only these are taken for its cause.)
+    const int sistema = sqlite3_system_errno(db);
+    const bool deEscritura = sistema == EFBIG || sistema == ENOSPC || sistema == EDQUOT || sistema == EROFS;
+    if ((codigo & 0xff) == SQLITE_IOERR && deEscritura)
+        return motivo + QStringLiteral(" (") + ArchivoSeguro::MotivoSistema(sistema) + QLatin1Char(')');
+    return motivo;
 }
 
 namespace {

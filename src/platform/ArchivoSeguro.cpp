@@ -44,6 +44,10 @@ const Causa kCausas[] = {
     {ENAMETOOLONG, "El nombre del archivo es demasiado largo"},
 };
 
+// A write that took nothing and gave no cause: on a regular file only a full
+// disk or a file-size limit does that.
+const char* const kEscrituraCorta = "El disco está lleno o el archivo llegó al tamaño máximo permitido";
+
 // Fills `buf` unless the file ends first; -1 on a read error.
 qint64 leerBloque(QFile& f, char* buf, qint64 n)
 {
@@ -143,16 +147,26 @@ QString MotivoSistema(const QString& textoSistema)
     return textoSistema;
 }
 
-bool Renombrar(const QString& de, const QString& a)
+bool Escribir(QFile& f, const char* datos, qint64 n, QString* error)
 {
-    return std::rename(local(de).constData(), local(a).constData()) == 0;
+    // Whatever Qt still buffers goes first, so the bytes keep their order.
+    if (!f.flush()) return falla(error, MotivoSistema(f.errorString()));
+    const int fd = f.handle();
+    if (fd < 0) return falla(error, MotivoSistema(EBADF));
+    while (n > 0) {
+        const ssize_t r = ::write(fd, datos, size_t(n));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return falla(error, sistema());
+        }
+        if (r == 0) return falla(error, QString::fromUtf8(kEscrituraCorta));
+        datos += r;
+        n -= r;
+    }
+    return true;
 }
 
-namespace {
-
-// The written copy on the disk and closed without error: the flush, the sync
-// and the close each report a full disk, never only the write.
-bool Asentar(QFile& f, QString* error)
+bool Cerrar(QFile& f, QString* error)
 {
     if (!f.flush()) return falla(error, MotivoSistema(f.errorString()));
     if (::fsync(f.handle()) != 0) return falla(error, sistema());
@@ -160,6 +174,13 @@ bool Asentar(QFile& f, QString* error)
     if (f.error() != QFileDevice::NoError) return falla(error, MotivoSistema(f.errorString()));
     return true;
 }
+
+bool Renombrar(const QString& de, const QString& a)
+{
+    return std::rename(local(de).constData(), local(a).constData()) == 0;
+}
+
+namespace {
 
 // Renamed over the destination, and the folder's entry synced with it. A
 // folder that cannot be synced (a file system without it) does not undo a
@@ -197,10 +218,11 @@ bool CopiarReemplazando(const QString& origen, const QString& destino, QString* 
         const qint64 n = fuente.read(buf, sizeof buf);
         if (n < 0) return abandonar(MotivoSistema(fuente.errorString()));
         if (n == 0) break;
-        if (copia.write(buf, n) != n) return abandonar(MotivoSistema(copia.errorString()));
+        QString razon;
+        if (!Escribir(copia, buf, n, &razon)) return abandonar(razon);
     }
     QString razon;
-    if (!Asentar(copia, &razon)) return abandonar(razon);
+    if (!Cerrar(copia, &razon)) return abandonar(razon);
 
     // Checked against the source before it may replace anything.
     QFile control;
@@ -233,9 +255,8 @@ bool EscribirReemplazando(const QString& destino, const QByteArray& bytes, QStri
         QFile::remove(temporal);
         return falla(error, texto);
     };
-    if (nuevo.write(bytes) != bytes.size()) return abandonar(MotivoSistema(nuevo.errorString()));
     QString razon;
-    if (!Asentar(nuevo, &razon)) return abandonar(razon);
+    if (!Escribir(nuevo, bytes.constData(), bytes.size(), &razon) || !Cerrar(nuevo, &razon)) return abandonar(razon);
 
     QFile control;
     if (!AbrirRegular(control, temporal, &razon)) return abandonar(razon);

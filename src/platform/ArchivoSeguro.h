@@ -37,14 +37,25 @@ bool CopiarReemplazando(const QString& origen, const QString& destino, QString* 
 // temporary file; the reason, with the system's cause, goes to *error.
 bool EscribirReemplazando(const QString& destino, const QByteArray& bytes, QString* error = nullptr);
 
+// Writes `n` bytes to a file opened for writing (CrearNuevo), through its
+// descriptor, every call checked. A write the system cuts short (a full disk,
+// a file-size limit) is resumed, so the system's refusal that follows is the
+// cause in *error; Qt's own writer reports such a short write without any
+// cause ("Unknown error").
+bool Escribir(QFile& f, const char* datos, qint64 n, QString* error = nullptr);
+// Flushes a written file, syncs it to the disk and closes it, each step
+// checked: a full disk reported only at the sync or the close is a failure too.
+bool Cerrar(QFile& f, QString* error = nullptr);
+
 // Renames without following links; replaces `a` when it exists.
 bool Renombrar(const QString& de, const QString& a);
 
 // The system's cause of a failed file operation, told in Spanish for the
-// common ones (a full disk, no permission, a read-only disk, an input/output
-// error, a missing file or folder, a file in use); any other as the system
-// gives it. The second form takes the system's own text, as a QFile's
-// errorString() gives it.
+// common ones (a full disk, a file-size limit, no permission, a read-only
+// disk, an input/output error, a missing file or folder, a file in use); any
+// other as the system gives it. The second form takes the system's own text,
+// as a QFile's errorString() gives it. A write that stopped short with no
+// cause given is a full disk or a file-size limit (Escribir).
 QString MotivoSistema(int codigoErrno);
 QString MotivoSistema(const QString& textoSistema);
 

@@ -43,6 +43,12 @@ struct Acceso {
 
 QString TituloPrograma() { return QStringLiteral("Tarvex"); }
 
+QString ConMotivo(const QString& texto, const QString& motivo)
+{
+    const QString m = motivo.trimmed();
+    return m.isEmpty() ? texto : texto + QStringLiteral("\r\n") + m;
+}
+
 static QString tituloDe(const QString& t) { return t.isEmpty() ? TituloPrograma() : t; }
 
 Guion::Guion() : anterior_(guionActual) { guionActual = this; }

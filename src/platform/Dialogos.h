@@ -37,6 +37,12 @@ enum Respuesta { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5,
 // Title used when a box names none of its own.
 QString TituloPrograma(); // "Tarvex"
 
+// A failure's own text with its cause on the line after it ("Error al guardar
+// los datos...\r\nEl archivo de datos está bloqueado: ..."), the one way every
+// window tells why a save, a store, a copy or a file failed. An unknown cause
+// adds nothing.
+QString ConMotivo(const QString& texto, const QString& motivo);
+
 // Shows a message box; returns the button pressed (Respuesta).
 // With vbMsgBoxHelpButton, an "Ayuda" button opens `contextoAyuda` and leaves the box open.
 int MsgBox(const QString& texto, int estilo = vbOKOnly, const QString& titulo = QString(), QWidget* padre = nullptr,

@@ -2,17 +2,20 @@
 
 #include "platform/VB.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace LecturaValores {
 
 namespace {
 bool digito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
+// Blanks around a value, as the regional conversion trims them.
 QStringView sinBlancos(QStringView t)
 {
-    while (!t.isEmpty() && t.front() == QLatin1Char(' ')) t = t.mid(1);
-    while (!t.isEmpty() && t.back() == QLatin1Char(' ')) t.chop(1);
+    while (!t.isEmpty() && t.front().isSpace()) t = t.mid(1);
+    while (!t.isEmpty() && t.back().isSpace()) t.chop(1);
     return t;
 }
 
@@ -50,49 +53,64 @@ Importe LeerImporte(QStringView texto, const ReglaImporte& regla, const Regional
     auto noValido = [&] { return QStringLiteral("importe no válido: ") + muestra(t); };
     int i = 0;
     const int n = int(t.size());
-    // Room for the sign, twelve-odd whole digits, the point and 15 decimals;
-    // a longer text is refused below by its digit counts anyway.
-    constexpr int kRoom = int(sizeof(r.normal));
-    if (n >= kRoom) return rechazo(noValido());
+    // The digits as written go to `normal`: the sign, the whole digits without
+    // their leading zeros (the rule bounds how many), the point and at most
+    // kDecimalesLeidos decimals (the value's precision ends well before).
+    constexpr int kDecimalesLeidos = 40;
+    const int enterosLeidos = std::min(regla.enteros, 15);
     char* b = r.normal;
     int k = 0;
     if (t.at(0) == QLatin1Char('-')) {
         if (!regla.negativo) return rechazo(QStringLiteral("importe negativo: ") + muestra(t));
         b[k++] = '-';
         ++i;
+        // The regional conversion takes blanks between the sign and the number.
+        while (i < n && t.at(i).isSpace()) ++i;
     }
-    int enteros = 0, grupo = -1; // digits since the last grouping symbol (-1: none yet)
+    const int inicio = k;
+    int enteros = 0, significativos = 0, grupo = -1; // digits since the last grouping symbol (-1: none yet)
     for (; i < n && (dec.isNull() || t.at(i) != dec); ++i) {
         const QChar c = t.at(i);
         if (digito(c)) {
-            b[k++] = char(c.unicode());
             ++enteros;
             if (grupo >= 0) ++grupo;
+            if (significativos > 0 || c != QLatin1Char('0')) {
+                // Past the box's room it is refused below; the buffer never overflows.
+                if (++significativos > enterosLeidos) continue;
+                b[k++] = char(c.unicode());
+            }
         } else if (!mil.isNull() && c == mil && enteros > 0 && (grupo < 0 ? enteros <= 3 : grupo == 3)) {
             grupo = 0;
         } else {
             return rechazo(noValido());
         }
     }
-    if (enteros == 0 || (grupo >= 0 && grupo != 3)) return rechazo(noValido());
+    if (grupo >= 0 && grupo != 3) return rechazo(noValido());
+    if (k == inicio && enteros > 0) b[k++] = '0'; // zeros only
     int decimales = 0;
     if (i < n) {
+        // The decimal symbol: a number may start with it (",5") or end with it ("5,").
+        const int punto = k;
         b[k++] = '.';
         for (++i; i < n; ++i) {
             if (!digito(t.at(i))) return rechazo(noValido());
-            b[k++] = char(t.at(i).unicode());
-            ++decimales;
+            if (decimales++ < kDecimalesLeidos) b[k++] = char(t.at(i).unicode());
         }
-        if (decimales == 0) return rechazo(noValido());
+        if (k == punto + 1) --k; // "5,": no decimals written
+        if (enteros == 0 && decimales == 0) return rechazo(noValido());
+        if (enteros == 0) {
+            // ",5" reads as 0,5.
+            std::memmove(b + punto + 1, b + punto, size_t(k - punto));
+            b[punto] = '0';
+            ++k;
+        }
+    } else if (enteros == 0) {
+        return rechazo(noValido());
     }
-    // Leading zeros take no room in the box.
-    int significativos = enteros;
-    for (int z = b[0] == '-' ? 1 : 0; z < k && b[z] == '0' && significativos > 1; ++z) --significativos;
     if (significativos > regla.enteros)
         return rechazo(QStringLiteral("importe de más de %1 cifras enteras: ").arg(regla.enteros) + muestra(t));
-    const int maxDecimales = regla.decimales < 0 ? 15 : regla.decimales;
-    if (decimales > maxDecimales)
-        return rechazo(QStringLiteral("importe de más de %1 decimales: ").arg(maxDecimales) + muestra(t));
+    if (regla.decimales >= 0 && decimales > regla.decimales)
+        return rechazo(QStringLiteral("importe de más de %1 decimales: ").arg(regla.decimales) + muestra(t));
     r.ok = true;
     r.largo = k;
     r.valor = numero(b, k);

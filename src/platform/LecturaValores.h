@@ -3,9 +3,12 @@
 // rules of the windows that take the same values: only the plain forms a user
 // types (digits, the regional decimal symbol, grouping symbols in threes, a
 // leading "-" where the register takes one; a short date with the regional
-// separator), within the box's room and the program's years. Anything else is
-// refused with a reason the import lists, instead of being read as some other
-// number or day ("2e3", "&H20", "(50)", "1.5e400", "31/02/2003", "1/1/1850").
+// separator), within the box's room and the program's years. Among those an
+// amount reads exactly where the regional conversion (VB::CDbl) reads it, also
+// with nothing before or after the decimal symbol (",5" is 0,5, "5," is 5).
+// Anything else is refused with a reason the import lists, instead of being
+// read as some other number or day ("2e3", "&H20", "(50)", "+5", "5-", "$5",
+// "1.5" where "." groups, "1.5e400", "31/02/2003", "1/1/1850").
 #include "platform/Regional.h"
 
 #include <QDate>
@@ -17,7 +20,7 @@ namespace LecturaValores {
 struct ReglaImporte {
     bool negativo = false; // a leading "-" is allowed
     int enteros = 12; // at most this many digits before the decimal symbol
-    int decimales = 2; // at most this many after it; -1 takes any number (up to 15)
+    int decimales = 2; // at most this many after it; -1 takes any number
 };
 
 struct Importe {
@@ -26,7 +29,7 @@ struct Importe {
     QString motivo; // why it was refused ("" when ok)
     // "-1234.5678": the digits as written, "." as the decimal point (no
     // allocation: an import reads millions of them).
-    char normal[40] = {};
+    char normal[64] = {};
     int largo = 0;
     // The value cut (not rounded) to `decimales`, as the register stores it.
     double Cortado(int decimales) const;

@@ -38,11 +38,10 @@ bool Transaccion::ejecutar(const QString& sql)
         error_ = QStringLiteral("La base de datos no está abierta");
         return false;
     }
-    char* mensaje = nullptr;
-    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &mensaje);
+    // The connection keeps the code and its text for MotivoBase.
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        error_ = MotivoBase(rc, QString::fromUtf8(mensaje ? mensaje : sqlite3_errstr(rc)));
-        sqlite3_free(mensaje);
+        error_ = MotivoBase(db);
         return false;
     }
     return true;
@@ -99,4 +98,25 @@ bool Transaccion::Deshacer()
         return ejecutar(QStringLiteral("ROLLBACK TRANSACTION TO SAVEPOINT ") + punto_) &&
             ejecutar(QStringLiteral("RELEASE SAVEPOINT ") + punto_);
     return ejecutar(QStringLiteral("ROLLBACK TRANSACTION"));
+}
+
+GuardadoEnTransaccion GuardarEnTransaccion(AccesoDatos& datos, const std::function<qlonglong()>& guardar)
+{
+    GuardadoEnTransaccion g;
+    Transaccion t(datos);
+    if (!t.Iniciada()) {
+        g.motivo = t.Error();
+        return g;
+    }
+    const qlonglong clave = guardar();
+    if (clave <= 0 || datos.HuboError()) {
+        g.motivo = datos.UltimoError();
+        return g; // rolled back on leaving
+    }
+    if (!t.Confirmar()) {
+        g.motivo = t.Error();
+        return g;
+    }
+    g.clave = clave;
+    return g;
 }

@@ -11,6 +11,7 @@
 //     ... every statement; on the first failure: return (rolled back) ...
 //     if (!t.Confirmar()) return falla(t.Error());   // a failed COMMIT rolls back
 #include <QString>
+#include <functional>
 
 class AccesoDatos;
 
@@ -51,3 +52,12 @@ private:
     QString punto_;
     QString error_;
 };
+
+// One write that gives back the row's key (a bound save) in a transaction of
+// its own: the key, or 0 with the database's reason, whichever step failed
+// (the BEGIN, the write, the COMMIT).
+struct GuardadoEnTransaccion {
+    qlonglong clave = 0;
+    QString motivo;
+};
+GuardadoEnTransaccion GuardarEnTransaccion(AccesoDatos& datos, const std::function<qlonglong()>& guardar);

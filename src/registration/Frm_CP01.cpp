@@ -1033,7 +1033,7 @@ bool Frm_CP01::GuardarCP01(bool preguntarFecha)
     {
         Transaccion t(datos);
         if (!t.Iniciada()) {
-            falla = QStringLiteral("Error al guardar los datos del formulario CP01...") + CrLf + t.Error();
+            falla = Dlg::ConMotivo(QStringLiteral("Error al guardar los datos del formulario CP01..."), t.Error());
         } else {
             const QString sql =
                 QStringLiteral("Select * from Form_Cp01 Where CP01_ID = ") + QString::number(claveAnterior);
@@ -1041,16 +1041,15 @@ bool Frm_CP01::GuardarCP01(bool preguntarFecha)
                                            Cmd_ID->text().toLongLong(), QStringLiteral("CP01"));
             if (clave == 0)
                 falla =
-                    QStringLiteral("Error al guardar los datos del formulario CP01...") + CrLf + datos.UltimoError();
+                    Dlg::ConMotivo(QStringLiteral("Error al guardar los datos del formulario CP01..."), datos.UltimoError());
             for (int n = 1; n <= 3 && falla.isEmpty(); ++n) falla = EscribirTabla(n, clave);
             if (falla.isEmpty() && claveAnterior == 0) {
                 const CP01::ResultadoCopia r = CP01::CopiarComercios(datos, entrada_.menuCP01Id.toLongLong(), clave);
                 if (!r.ok)
-                    falla = QStringLiteral("Error al copiar las aperturas de comercio del trámite anterior...") + CrLf +
-                        r.error;
+                    falla = Dlg::ConMotivo(QStringLiteral("Error al copiar las aperturas de comercio del trámite anterior..."), r.error);
             }
             if (falla.isEmpty() && !t.Confirmar())
-                falla = QStringLiteral("Error al guardar los datos del formulario CP01...") + CrLf + t.Error();
+                falla = Dlg::ConMotivo(QStringLiteral("Error al guardar los datos del formulario CP01..."), t.Error());
         }
     }
     if (!falla.isEmpty()) {
@@ -1140,7 +1139,6 @@ void Frm_CP01::InsertComercios()
     const CP01::ResultadoCopia r =
         CP01::CopiarComercios(MiModulo::Datos(), entrada_.menuCP01Id.toLongLong(), CP01_ID->text().toLongLong());
     if (!r.ok)
-        Dlg::MsgBox(QStringLiteral("Error al copiar las aperturas de comercio del trámite anterior...") + CrLf +
-                        r.error,
+        Dlg::MsgBox(Dlg::ConMotivo(QStringLiteral("Error al copiar las aperturas de comercio del trámite anterior..."), r.error),
                     Dlg::vbOKOnly, QString(), this);
 }

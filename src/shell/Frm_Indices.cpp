@@ -285,8 +285,9 @@ void Frm_Indices::ActualizaIdx_Click()
                 EnfocarTasa();
                 return;
             }
-            if (!Indices::GrabarMes(e.ultimo, tasa, mes, anio))
-                Dlg::MsgBox(QStringLiteral("Error al acceder a la base..."), Dlg::vbOKOnly, QString(), this);
+            if (QString motivo; !Indices::GrabarMes(e.ultimo, tasa, mes, anio, &motivo))
+                Dlg::MsgBox(Dlg::ConMotivo(QStringLiteral("Error al acceder a la base..."), motivo), Dlg::vbOKOnly,
+                            QString(), this);
             break;
         case Indices::Resultado::Hueco:
             CargaTasa();
@@ -298,7 +299,9 @@ void Frm_Indices::ActualizaIdx_Click()
                                 QString::number(anio) + QStringLiteral(" y todos los posteriores..."),
                             Dlg::vbYesNo | Dlg::vbInformation, QString(), this) == Dlg::vbYes) {
                 if (!Indices::BorrarDesde(mes, anio))
-                    Dlg::MsgBox(QStringLiteral("Error al acceder a la base..."), Dlg::vbOKOnly, QString(), this);
+                    Dlg::MsgBox(Dlg::ConMotivo(QStringLiteral("Error al acceder a la base..."),
+                                               MiModulo::Datos().UltimoError()),
+                                Dlg::vbOKOnly, QString(), this);
             }
             break;
         case Indices::Resultado::PrimerMes:

@@ -168,7 +168,7 @@ Evaluacion Evaluar(int mes, int anio, const QDate& hoy)
     return e;
 }
 
-bool GrabarMes(const Ultimo& ultimo, double tasa, int mes, int anio)
+bool GrabarMes(const Ultimo& ultimo, double tasa, int mes, int anio, QString* motivo)
 {
     const std::vector<float> dias = CalcularMes(ultimo.indice, tasa, mes, anio);
     const QString t = textoTasa(tasa);
@@ -179,7 +179,7 @@ bool GrabarMes(const Ultimo& ultimo, double tasa, int mes, int anio)
                 d.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("', ") + TextoIndice(dias[i]) +
                 QStringLiteral(", ") + t + QStringLiteral(" )");
     }
-    return MiModulo::EjecutarEnTransaccion(sentencias);
+    return MiModulo::EjecutarEnTransaccion(sentencias, motivo);
 }
 
 bool BorrarDesde(int mes, int anio)

@@ -79,8 +79,9 @@ struct Evaluacion {
 Evaluacion Evaluar(int mes, int anio, const QDate& hoy);
 
 // Writes every day of mes/anio continuing from `ultimo`; the rate is written
-// with two decimals. The month's rows are written together or not at all.
-bool GrabarMes(const Ultimo& ultimo, double tasa, int mes, int anio);
+// with two decimals. The month's rows are written together or not at all; the
+// database's reason of a failure goes to *motivo.
+bool GrabarMes(const Ultimo& ultimo, double tasa, int mes, int anio, QString* motivo = nullptr);
 
 // Deletes mes/anio and every later day (the user recomputes from there).
 bool BorrarDesde(int mes, int anio);

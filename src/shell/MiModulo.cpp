@@ -53,14 +53,19 @@ void LiberarComponentes()
     util.reset();
 }
 
-bool EjecutarEnTransaccion(const QStringList& sentencias)
+bool EjecutarEnTransaccion(const QStringList& sentencias, QString* motivo)
 {
+    auto falla = [&](const QString& m) {
+        if (motivo) *motivo = m;
+        return false;
+    };
     const QString ok = QStringLiteral("OK");
     Transaccion t(Datos());
-    if (!t.Iniciada()) return false;
+    if (!t.Iniciada()) return falla(t.Error());
     for (const QString& sql : sentencias)
-        if (Datos().Ejecutar(sql, ok) != ok) return false;
-    return t.Confirmar();
+        if (Datos().Ejecutar(sql, ok) != ok) return falla(Datos().UltimoError());
+    if (!t.Confirmar()) return falla(t.Error());
+    return true;
 }
 
 // ---- Number text and key filters ----------------------------------------

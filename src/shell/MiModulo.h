@@ -24,8 +24,9 @@ Utilidades& Util();
 void LiberarComponentes();
 
 // Runs the statements through Datos() in one Transaccion: all of them or, at
-// the first that fails (or a failed commit), none.
-bool EjecutarEnTransaccion(const QStringList& sentencias);
+// the first that fails (or a failed commit), none; the database's reason then
+// goes to *motivo.
+bool EjecutarEnTransaccion(const QStringList& sentencias, QString* motivo = nullptr);
 
 // ---- Number text, key filters and identifier checks ----------------------
 

@@ -211,7 +211,7 @@ TEST_F(Creditos, AFailedInsertStoresNothingAndNamesItsRow)
     Elegir(*f, 1, QStringLiteral("2"));
     EXPECT_EQ(f->Cmd_Guardar_Click().estado, Credito::Guardado::FilaFallida);
     EXPECT_EQ(guion.Ultima().texto,
-              QStringLiteral("No se pudieron almacenar los datos...\r\nError al ingresar la fila 1"));
+              QStringLiteral("No se pudieron almacenar los datos...\r\nError al ingresar la fila 1\r\nfalla"));
     EXPECT_EQ(guion.Ultima().estilo, Dlg::vbExclamation);
     EXPECT_EQ(Creditos_(), 0);
     EXPECT_EQ(Credito::FilaLibre(f->Pendientes()), 2); // kept for another try

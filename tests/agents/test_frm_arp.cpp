@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QMouseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -461,6 +462,35 @@ TEST_F(Declaraciones, MarcaImprimeYEscribe)
     Declarar(*f2, g);
     EXPECT_EQ(f2->NumeroFormulario, QStringLiteral("0004242"));
     EXPECT_TRUE(marca(nuevo, "Arp_DDJJNumForm").isEmpty());
+}
+
+// Printed to a file, the slip and the declaration of one period propose each
+// its own form's name, so one is not written over the other.
+TEST_F(Declaraciones, BoletaYDeclaracionProponenSuPropioArchivo)
+{
+    Retener(base->Datos(), a.cp01, QDate(2004, 7, 10), 60);
+    QPrinter& impresora = VSPrinter::Impresora();
+    const QString anterior = impresora.outputFileName();
+    impresora.setOutputFileName(base->Carpeta() + QStringLiteral("/ultimo.pdf")); // the last printout went to a file
+    QStringList propuestos;
+    auto registrar = [&](QPrinter& p) {
+        propuestos << QFileInfo(p.outputFileName()).fileName();
+        return A4()(p);
+    };
+    Dlg::Guion g;
+    auto f = Abrir();
+    Periodo(*f, QStringLiteral("07/2004"));
+    FechaPago(*f, QStringLiteral("20/08/2004"));
+    f->Numero(2)->setText(QStringLiteral("60"));
+    g.Boton(Dlg::vbYes).Boton(Dlg::vbYes).Impresora(registrar);
+    f->Cmd_PrintPago_Click(1);
+    f->Cmd_Alta_Click();
+    Periodo(*f, QStringLiteral("07/2004"));
+    g.Boton(Dlg::vbYes).Impresora(registrar);
+    f->Cmd_PrintDDJJ_Click(1);
+    impresora.setOutputFileName(anterior);
+    EXPECT_EQ(propuestos, (QStringList{QStringLiteral("AR01_07-2004.pdf"), QStringLiteral("IB16_07-2004.pdf")}));
+    EXPECT_EQ(f->VSPrinter1()->DocName(), QStringLiteral("Formulario IB16"));
 }
 
 TEST_F(Declaraciones, FallaEnElMarcadoNiPaginaNiArchivo)

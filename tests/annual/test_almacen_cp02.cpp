@@ -122,7 +122,8 @@ TEST_F(Almacen_, AFailedInsertKeepsTheFormerLinesAndWhatWasTyped)
     f.TablaImpAnual.SetValue(1, ColActividad, QStringLiteral("Com1:OTRA"));
     Dlg::Guion guion;
     EXPECT_FALSE(f.Guardar_TablaImpAnual());
-    EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("Error al actualizar ruduvuzo anual...")});
+    // The database's reason (the trigger's words here) follows the window's text.
+    EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("Error al actualizar ruduvuzo anual...\r\nfalla")});
     // The database keeps the former line, once; the grid what was typed.
     EXPECT_EQ(C().Contar(QStringLiteral("Cp02_ImpAnual"), QStringLiteral("CP02_ID = %1").arg(cp02)), 1);
     EXPECT_EQ(C().Valor(QStringLiteral("Select CPIA_Codigo from Cp02_ImpAnual")).toString(), QStringLiteral("11"));

@@ -212,7 +212,8 @@ TEST_F(ImprimirCP02, ARefusedLineLeavesTheStoredReturnAsItWasAndKeepsTheKey)
         {
             Dlg::Guion g;
             f.Cmd_Imprimir_Click();
-            EXPECT_EQ(g.Mensajes(), QStringList{QStringLiteral("Error al actualizar anticipo y mínimos anuales...")});
+            EXPECT_EQ(g.Mensajes(),
+                      QStringList{QStringLiteral("Error al actualizar anticipo y mínimos anuales...\r\nfalla")});
             EXPECT_EQ(Ofertas(g), 0);
         }
         EXPECT_EQ(C().Contar(QStringLiteral("CP02")), 0);
@@ -237,7 +238,7 @@ TEST_F(ImprimirCP02, ARefusedLineLeavesTheStoredReturnAsItWasAndKeepsTheKey)
         f.NumEmpleados->setText(QStringLiteral("12"));
         Dlg::Guion g2;
         f.Cmd_Guardar_Click();
-        EXPECT_EQ(g2.Mensajes(), QStringList{QStringLiteral("Error al actualizar ruduvuzo anual...")});
+        EXPECT_EQ(g2.Mensajes(), QStringList{QStringLiteral("Error al actualizar ruduvuzo anual...\r\nfalla")});
         EXPECT_EQ(f.CP02_ID->text(), QString::number(k));
         EXPECT_EQ(C().Valor(QStringLiteral("Select Cp02_NumEmpleados from CP02")).toInt(), 9);
         EXPECT_EQ(C().Contar(QStringLiteral("Cp02_ImpAnual")), 2);

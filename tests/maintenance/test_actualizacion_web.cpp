@@ -10,6 +10,8 @@
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
 #include "support/Captura.h"
+#include "support/DiscoLleno.h"
+#include "support/FallasArchivo.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -176,7 +178,8 @@ TEST_F(ActualizacionWeb, ASignedPackageReplacesAndAddsFilesInTheProgramFolderOnl
 struct CasoRechazo {
     const char* nombre;
     std::function<void(ActualizacionWeb&)> preparar;
-    QStringList mensajes;
+    QStringList mensajes; // the last one is followed by its cause
+    QString causa; // in the words of the program
 };
 
 TEST_F(ActualizacionWeb, ARefusedPackageChangesNothing)
@@ -189,7 +192,8 @@ TEST_F(ActualizacionWeb, ARefusedPackageChangesNothing)
                            [n](ActualizacionWeb& t) {
                                t.Publicar({{"tarvex", Contenido(5, 30), 32}, {n, "malo", 32}});
                            },
-                           {"Archivo " + n + " no recuperado...", Incompleta}};
+                           {"Archivo " + n + " no recuperado...", Incompleta},
+                           n + ": nombre no admitido"};
     };
     std::vector<CasoRechazo> casos = {
         {"alterado",
@@ -197,55 +201,64 @@ TEST_F(ActualizacionWeb, ARefusedPackageChangesNothing)
              bueno(t);
              t.servidor.rutas[Ruta].cuerpo[100] = static_cast<char>(t.servidor.rutas[Ruta].cuerpo[100] ^ 1);
          },
-         {SinFirma}},
+         {SinFirma},
+         "La firma no corresponde al archivo recibido"},
         {"otra clave",
          [](ActualizacionWeb& t) {
              t.Publicar({{"tarvex", "x", 32}}, NuevoParEd25519().privadaPem);
          },
-         {SinFirma}},
+         {SinFirma},
+         "La firma no corresponde al archivo recibido"},
         {"sin firma",
          [&](ActualizacionWeb& t) {
              bueno(t);
              t.servidor.rutas.remove(RutaFirma);
          },
-         {SinFirma}},
+         {SinFirma},
+         "El servidor respondió con el código HTTP 404"},
         {"firma corta",
          [&](ActualizacionWeb& t) {
              bueno(t);
              t.servidor.rutas[RutaFirma].cuerpo.chop(1);
          },
-         {SinFirma}},
+         {SinFirma},
+         "La firma no corresponde al archivo recibido"},
         {"cortado",
          [&](ActualizacionWeb& t) {
              bueno(t);
              t.servidor.rutas[Ruta].cortarEn = t.servidor.rutas[Ruta].cuerpo.size() / 2;
          },
-         {ErrorRecepcion}},
+         {ErrorRecepcion},
+         "El servidor cerró la conexión antes de terminar el envío"},
         {"anuncia más de 64 MiB",
          [&](ActualizacionWeb& t) {
              bueno(t);
              t.servidor.rutas[Ruta].largoAnunciado = Actualizacion::MaxPaquete + 1;
          },
-         {ErrorRecepcion}},
+         {ErrorRecepcion},
+         "El archivo recibido supera los 67108864 bytes"},
         {"firmado pero no es un zip",
          [](ActualizacionWeb& t) {
              const QByteArray datos = "esto no es un zip";
              t.servidor.rutas[Ruta] = {200, datos};
              t.servidor.rutas[RutaFirma] = {200, Firma::Firmar(datos, t.par.privadaPem)};
          },
-         {"Archivo dañado..."}},
+         {"Archivo dañado..."},
+         "El archivo no es un archivo comprimido (zip)"},
         {"más de 200 miembros",
          [](ActualizacionWeb& t) {
              std::vector<Entrada> muchos;
              for (int i = 0; i <= Actualizacion::MaxMiembros; ++i) muchos.push_back({QString("f%1").arg(i), "x", 32});
              t.Publicar(muchos);
          },
-         {Incompleta}},
+         {Incompleta},
+         "El archivo comprimido tiene 201 archivos, más de los 200 admitidos"},
         {"bomba",
          [](ActualizacionWeb& t) {
              t.Publicar({{"bomba", QByteArray(Actualizacion::MaxArchivo + 1, '\0'), 32}});
          },
-         {Incompleta}},
+         {Incompleta},
+         "bomba: ocupa 67108865 bytes descomprimido, más de los 67108864 admitidos"},
     };
     for (const char* n : {"../x", "/tmp/x", "sub/x", "a\\b", "Ruduvuz.mdb", "..", "TarvexActualizacion.zip.sig"}) {
         CasoRechazo c = nombre(QString::fromUtf8(n));
@@ -260,7 +273,10 @@ TEST_F(ActualizacionWeb, ARefusedPackageChangesNothing)
         const auto antes = Huellas(programa);
         const auto datosAntes = Huellas(Actual());
         Dlg::Guion g;
-        EXPECT_EQ(Actualizar(servidor.Direccion(), g), c.mensajes);
+        // The failure's own text, and why after it.
+        QStringList esperados = c.mensajes;
+        esperados.back() += QStringLiteral("\r\n") + c.causa;
+        EXPECT_EQ(Actualizar(servidor.Direccion(), g), esperados);
         EsperarIntacto(antes, datosAntes);
     }
 }
@@ -271,23 +287,27 @@ TEST_F(ActualizacionWeb, ConnectionFailuresSayWhichAndGiveTheButtonBack)
     const auto datosAntes = Huellas(Actual());
     {
         Dlg::Guion g;
-        EXPECT_EQ(Actualizar(QString("127.0.0.1:%1").arg(PuertoLibre()), g), QStringList{ErrorConexion});
+        EXPECT_EQ(Actualizar(QString("127.0.0.1:%1").arg(PuertoLibre()), g),
+                  QStringList{ErrorConexion + "\r\nEl servidor rechazó la conexión"});
     }
     {
         Dlg::Guion g; // nothing published: 404
-        EXPECT_EQ(Actualizar("http://" + servidor.Direccion(), g), QStringList{ErrorRecepcion});
+        EXPECT_EQ(Actualizar("http://" + servidor.Direccion(), g),
+                  QStringList{ErrorRecepcion + "\r\nEl servidor respondió con el código HTTP 404"});
     }
     {
         Dlg::Guion g; // the server answers nothing at all
         QTcpServer mudo; // takes the connection, never reads it
         ASSERT_TRUE(mudo.listen(QHostAddress::LocalHost, 0));
-        EXPECT_EQ(Actualizar(QString("127.0.0.1:%1").arg(mudo.serverPort()), g).value(0), ErrorConexion);
+        EXPECT_EQ(Actualizar(QString("127.0.0.1:%1").arg(mudo.serverPort()), g).value(0),
+                  ErrorConexion + "\r\nEl servidor no respondió");
     }
     {
         Dlg::Guion g; // the body stops half-way and nothing more comes
         Publicar({{"tarvex", Contenido(9, 30), 32}});
         servidor.rutas[Ruta].pausaMs = 5000;
-        EXPECT_EQ(Actualizar(servidor.Direccion(), g), QStringList{ErrorRecepcion});
+        EXPECT_EQ(Actualizar(servidor.Direccion(), g),
+                  QStringList{ErrorRecepcion + "\r\nEl servidor dejó de enviar datos"});
     }
     EsperarIntacto(antes, datosAntes);
 }
@@ -339,7 +359,8 @@ TEST_F(ActualizacionWeb, ASelfSignedCertificateIsRefused)
     seguro.rutas = servidor.rutas;
     const auto antes = Huellas(programa);
     Dlg::Guion g;
-    EXPECT_EQ(Actualizar("https://" + seguro.Direccion(), g), QStringList{ErrorConexion});
+    EXPECT_EQ(Actualizar("https://" + seguro.Direccion(), g),
+              QStringList{ErrorConexion + "\r\nNo se pudo establecer una conexión segura con el servidor"});
     EXPECT_EQ(seguro.conexiones, 1);
     EXPECT_TRUE(seguro.peticiones.isEmpty());
     EXPECT_EQ(Huellas(programa), antes);
@@ -453,3 +474,56 @@ TEST(ReglasActualizacion, ProxyAndServerAddresses)
 }
 
 } // namespace
+
+// The download faulted from outside: a program folder where nothing can be
+// made, one whose disk fills half-way, a file-size limit met half-way, a
+// program folder that is not there. "Error al recibir archivo..." and why,
+// and the program's files as they were.
+TEST_F(ActualizacionWeb, UnaDescargaQueNoSePuedeEscribirDiceLaCausa)
+{
+    DiscoLleno disco(1024);
+    if (!disco.Valido() || !disco.EsTmpfs()) GTEST_SKIP() << disco.Motivo().toStdString();
+    Publicar({{"tarvex", Contenido(5, 60), 32}});
+    const QString enDisco = disco.Carpeta() + "/";
+    Escribir(enDisco + "tarvex", "programa viejo");
+    Escribir(enDisco + "TarvexActualizacion.zip", "paquete anterior");
+    enum Falla { SoloLectura, Lleno, Limite, Falta };
+    const struct {
+        const char* nombre;
+        Falla falla;
+        QString carpeta;
+        QString causa;
+    } casos[] = {
+        {"carpeta de sólo lectura", SoloLectura, programa + "/",
+         "No se puede crear " + QDir::toNativeSeparators(EnPrograma("TarvexActualizacion.zip.descarga")) +
+             ": No tiene permiso para usar el archivo o la carpeta"},
+        {"disco lleno", Lleno, enDisco, "El disco está lleno"},
+        {"límite de tamaño", Limite, programa + "/", "El archivo supera el tamaño que el disco permite"},
+        {"carpeta inexistente", Falta, Base() + "/no-existe/",
+         "No se puede crear " + QDir::toNativeSeparators(Base() + "/no-existe/TarvexActualizacion.zip.descarga") +
+             ": El archivo o la carpeta no existe"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Entorno::FijarCarpetaPrograma(c.carpeta);
+        const auto antes = Huellas(c.carpeta);
+        Dlg::Guion g;
+        QStringList mensajes;
+        {
+            std::unique_ptr<CarpetaSoloLectura> ro;
+            std::unique_ptr<LimiteTamano> tope;
+            if (c.falla == SoloLectura) ro = std::make_unique<CarpetaSoloLectura>(programa);
+            if (c.falla == Lleno) {
+                Escribir(enDisco + "hueco", QByteArray(16 * 1024, 'h'));
+                disco.Llenar();
+                QFile::remove(enDisco + "hueco");
+            }
+            if (c.falla == Limite) tope = std::make_unique<LimiteTamano>(16 * 1024);
+            mensajes = Actualizar(servidor.Direccion(), g);
+        }
+        disco.Vaciar();
+        EXPECT_EQ(mensajes, QStringList{ErrorRecepcion + "\r\n" + c.causa});
+        EXPECT_EQ(Huellas(c.carpeta), antes);
+        EXPECT_TRUE(ventana->Cmd_ActualizarWeb->isEnabled());
+    }
+}

@@ -7,12 +7,16 @@
 #include "maintenance/Mantenimiento.h"
 #include "platform/Dialogos.h"
 #include "shell/Modulos.h"
+#include "support/DiscoLleno.h"
+#include "support/FallasArchivo.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <functional>
 #include <memory>
+#include <vector>
 
 using namespace prueba;
 
@@ -157,7 +161,7 @@ TEST_F(VentanaBackup, ATruncatedArchiveIsDamagedAndChangesNothing)
     Escribir(ZipA(), entero.left(entero.size() - 30));
     Dlg::Guion g;
     ventana->RecupDeDiskette_Click();
-    EXPECT_EQ(g.Mensajes(), QStringList{"Archivo dañado..."});
+    EXPECT_EQ(g.Mensajes(), QStringList{"Archivo dañado...\r\nEl archivo no es un archivo comprimido (zip)"});
     EXPECT_EQ(Leer(EnActual("Ruduvuz.mdb")), QByteArray("la actual"));
     EXPECT_EQ(Listado(Actual()), QStringList{"Ruduvuz.mdb"});
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -185,7 +189,7 @@ TEST_F(VentanaBackup, ADisketteWithoutTheArchiveIsDamagedEvenWhenBHoldsIt)
     CrearZip(QDir(CarpetaB()).filePath("Ruduvuz.zip"), {{"Ruduvuz.mdb", "en B"}});
     Dlg::Guion g;
     ventana->RecupDeDiskette_Click();
-    EXPECT_EQ(g.Mensajes(), QStringList{"Archivo dañado..."});
+    EXPECT_EQ(g.Mensajes(), QStringList{"Archivo dañado...\r\nEl archivo o la carpeta no existe"});
     EXPECT_FALSE(QFileInfo::exists(EnActual("Ruduvuz.mdb")));
 }
 
@@ -266,3 +270,155 @@ TEST_F(VentanaBackup, RegisteredUnderItsNameAndOpenedWithoutWaiting)
 }
 
 } // namespace
+
+// The window's archive work faulted from outside: a folder where nothing can
+// be made, a disk that fills half-way through a write, a file-size limit met
+// half-way, a file that is not there. Each shows its own text, then why in
+// Spanish, and replaces nothing.
+TEST_F(VentanaBackup, CadaFallaDiceSuTextoYLaCausaYNoReemplazaNada)
+{
+    DiscoLleno disco(1024);
+    if (!disco.Valido() || !disco.EsTmpfs()) GTEST_SKIP() << disco.Motivo().toStdString();
+    Respaldo::FijarMedidorEspacio([](const QString&) { return qint64(1) << 40; }); // the write finds out
+    const QByteArray base = Contenido(21, 200);
+    const QString permiso = QStringLiteral("No tiene permiso para usar el archivo o la carpeta");
+    const QString limite = QStringLiteral("El archivo supera el tamaño que el disco permite");
+    const QString noExiste = QStringLiteral("El archivo o la carpeta no existe");
+    // A full disk with some room left: the write is cut short, then refused.
+    auto llenarConHueco = [&] {
+        Escribir(QDir(disco.Carpeta()).filePath("hueco"), QByteArray(16 * 1024, 'h'));
+        disco.Llenar();
+        QFile::remove(QDir(disco.Carpeta()).filePath("hueco"));
+    };
+    enum Falla { SoloLectura, Lleno, Limite, Falta };
+    struct Caso {
+        const char* nombre;
+        Falla falla;
+        std::function<void()> preparar; // the scene, before the fault
+        std::function<void()> accion;
+        QString texto, causa;
+        QString intacto; // the file that must keep its bytes ("" none)
+    };
+    const QString zipA = ZipA();
+    const QString copia = EnActual("Archivos/Ruduvuz.mdb");
+    auto enDisco = [&](const QString& n) { return QDir(disco.Carpeta()).filePath(n); };
+    auto respaldo = [&] { ventana->CopiarDiskette_Click(); };
+    auto recuperar = [&] { ventana->RecupDeDiskette_Click(); };
+    auto copiar = [&] { ventana->Cmd_DiscoRigido_Click(); };
+    const QString kBackup = QStringLiteral("No se pudo realizar el BackUp...");
+    const QString kIncompleta = QStringLiteral("Descompresión incompleta...");
+    const QString kCopia = QStringLiteral("Se produjo el siguiente error: ");
+    const std::vector<Caso> casos = {
+        {"backup, disquete de sólo lectura", SoloLectura,
+         [&] {
+             Escribir(EnActual("Ruduvuz.mdb"), base);
+             Unidad('A', CarpetaA());
+             Escribir(zipA, "anterior");
+         },
+         respaldo, kBackup, permiso, zipA},
+        {"backup, disquete lleno", Lleno,
+         [&] {
+             Escribir(EnActual("Ruduvuz.mdb"), base);
+             Unidad('A', disco.Carpeta());
+             Escribir(enDisco("Ruduvuz.zip"), "anterior");
+         },
+         respaldo, kBackup, QStringLiteral("El disco está lleno"), enDisco("Ruduvuz.zip")},
+        {"backup, límite de tamaño", Limite,
+         [&] {
+             Escribir(EnActual("Ruduvuz.mdb"), base);
+             Unidad('A', CarpetaA());
+             Escribir(zipA, "anterior");
+         },
+         respaldo, kBackup, limite, zipA},
+        {"backup, sin base de datos", Falta, [&] { Unidad('A', CarpetaA()); }, respaldo, kBackup,
+         QStringLiteral("No hay archivos *.mdb en la carpeta ") + QDir::toNativeSeparators(Actual()), QString()},
+        {"recuperación, carpeta de sólo lectura", SoloLectura,
+         [&] {
+             Escribir(EnActual("Ruduvuz.mdb"), "la actual");
+             Unidad('A', CarpetaA());
+             CrearZip(zipA, {{"Ruduvuz.mdb", base}});
+         },
+         recuperar, kIncompleta, permiso, EnActual("Ruduvuz.mdb")},
+        {"recuperación, disco lleno", Lleno,
+         [&] {
+             QDir::setCurrent(disco.Carpeta());
+             Escribir(enDisco("Ruduvuz.mdb"), "la actual");
+             Unidad('A', CarpetaA());
+             CrearZip(zipA, {{"Ruduvuz.mdb", base}});
+         },
+         recuperar, kIncompleta, QStringLiteral("El disco está lleno"), enDisco("Ruduvuz.mdb")},
+        {"recuperación, límite de tamaño", Limite,
+         [&] {
+             Escribir(EnActual("Ruduvuz.mdb"), "la actual");
+             Unidad('A', CarpetaA());
+             CrearZip(zipA, {{"Ruduvuz.mdb", base}});
+         },
+         recuperar, kIncompleta, limite, EnActual("Ruduvuz.mdb")},
+        {"recuperación, sin archivo en el disquete", Falta,
+         [&] {
+             Escribir(EnActual("Ruduvuz.mdb"), "la actual");
+             Unidad('A', CarpetaA());
+         },
+         recuperar, QStringLiteral("Archivo dañado..."), noExiste, EnActual("Ruduvuz.mdb")},
+        {"copia, carpeta de sólo lectura", SoloLectura,
+         [&] {
+             Escribir(EnActual("Ruduvuz.mdb"), base);
+             Escribir(copia, "copia anterior");
+         },
+         copiar, kCopia, permiso, copia},
+        {"copia, disco lleno", Lleno,
+         [&] {
+             QDir::setCurrent(disco.Carpeta());
+             Escribir(enDisco("Ruduvuz.mdb"), base);
+             QDir(disco.Carpeta()).mkpath("Archivos");
+             Escribir(enDisco("Archivos/Ruduvuz.mdb"), "copia anterior");
+         },
+         copiar, kCopia, QStringLiteral("El disco está lleno"), enDisco("Archivos/Ruduvuz.mdb")},
+        {"copia, límite de tamaño", Limite,
+         [&] {
+             Escribir(EnActual("Ruduvuz.mdb"), base);
+             Escribir(copia, "copia anterior");
+         },
+         copiar, kCopia, limite, copia},
+        {"copia, sin base de datos", Falta, [&] { Escribir(copia, "copia anterior"); }, copiar, kCopia,
+         QStringLiteral("No se puede leer ") + QDir::toNativeSeparators(EnActual("Ruduvuz.mdb")) +
+             QStringLiteral(": ") + noExiste,
+         copia},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        // A clean scene: the folders stay (one is the current directory), their files go.
+        for (const QString& carpeta : {Actual(), CarpetaA(), disco.Carpeta()}) {
+            QDir(QDir(carpeta).filePath("Archivos")).removeRecursively();
+            for (const QString& n : QDir(carpeta).entryList(QDir::Files | QDir::Hidden)) QDir(carpeta).remove(n);
+        }
+        QDir().mkpath(EnActual("Archivos"));
+        QDir().mkpath(CarpetaA());
+        c.preparar();
+        const QByteArray antes = c.intacto.isEmpty() ? QByteArray() : Leer(c.intacto);
+        Dlg::Guion g;
+        g.Boton(Dlg::vbYes); // replace the file that is there
+        {
+            std::unique_ptr<CarpetaSoloLectura> ro;
+            std::unique_ptr<LimiteTamano> tope;
+            if (c.falla == SoloLectura)
+                ro = std::make_unique<CarpetaSoloLectura>(QFileInfo(c.intacto).absolutePath());
+            if (c.falla == Lleno) llenarConHueco();
+            if (c.falla == Limite) tope = std::make_unique<LimiteTamano>(16 * 1024);
+            c.accion();
+        }
+        disco.Vaciar();
+        QDir::setCurrent(Actual());
+        ASSERT_FALSE(g.Mensajes().isEmpty());
+        const QString m = g.Mensajes().last();
+        const QStringList lineas = m.split(QStringLiteral("\r\n"));
+        EXPECT_EQ(lineas.value(0), c.texto) << m.toStdString();
+        EXPECT_TRUE(lineas.value(1).endsWith(c.causa)) << m.toStdString();
+        if (!c.intacto.isEmpty()) {
+            EXPECT_TRUE(Leer(c.intacto) == antes) << c.intacto.toStdString();
+            const QStringList quedan = QDir(QFileInfo(c.intacto).absolutePath()).entryList(QDir::Files);
+            for (const QString& n : quedan) EXPECT_FALSE(n.endsWith(".tmp") || n.endsWith(".recuperando")) << n.toStdString();
+        }
+    }
+    Respaldo::FijarMedidorEspacio({});
+}

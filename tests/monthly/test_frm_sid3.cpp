@@ -186,7 +186,7 @@ TEST_F(VentanaSid3, ThirtyLinesAreSavedInOrderAndARefusedLineKeepsTheFormerOnes)
         a.SetValue(5, ColCodigo, QStringLiteral("999999"));
         f->Txt_Tasa->setText(QStringLiteral("1,5"));
         f->Cmd_Guardar->click();
-        EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("Error al actualizar las actividades...")});
+        EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("Error al actualizar las actividades...\r\nno")});
         EXPECT_EQ(f->Sid_ID->text().toLongLong(), s);
         EXPECT_EQ(Texto(a.Value(5, ColCodigo)), QStringLiteral("999999")); // what was typed stays on screen
 
@@ -194,7 +194,7 @@ TEST_F(VentanaSid3, ThirtyLinesAreSavedInOrderAndARefusedLineKeepsTheFormerOnes)
         guion.Olvidar();
         f->Sid_ID->setText(QString());
         f->Cmd_Guardar->click();
-        EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("Error al actualizar las actividades...")});
+        EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("Error al actualizar las actividades...\r\nno")});
         EXPECT_EQ(f->Sid_ID->text(), QString());
 
         // Without a registration key nothing is written at all.

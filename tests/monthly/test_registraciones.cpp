@@ -269,7 +269,8 @@ TEST_F(Registros, ARefusedSaveKeepsTheFieldsAndTheKey)
     auto f = dialogo(QStringLiteral("Percepciones"));
     fila(*f, "10/11/2003", "PERCEPCION", "10", "30712345671");
     f->Guardar_Click();
-    EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("Error al acceder a la base de datos...")});
+    // The database's reason (the trigger's words) follows the window's text.
+    EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("Error al acceder a la base de datos...\r\nno")});
     EXPECT_EQ(f->Concepto->text(), QStringLiteral("PERCEPCION"));
     EXPECT_TRUE(f->Per_ID->text().isEmpty());
     // Enter moves on in the entry panel, and nothing becomes capitals.

@@ -2,6 +2,7 @@
 // type, within the box's room and the program's years; anything else refused
 // with its reason rather than read as some other value.
 #include "platform/LecturaValores.h"
+#include "platform/VB.h"
 
 #include <gtest/gtest.h>
 
@@ -40,8 +41,8 @@ TEST(LecturaValores, HostileAmountsAreRefusedAndPlainOnesReadExactly)
         {"1.2345,00", false, 0},
         {"12.34,00", false, 0},
         {".500", false, 0},
-        {"1,", false, 0},
-        {",5", false, 0},
+        {"1,", true, 1}, // as the regional conversion reads them
+        {",5", true, 0.5},
         {"1,2,3", false, 0},
         {"1 000", false, 0},
         {"$100", false, 0},
@@ -81,6 +82,45 @@ TEST(LecturaValores, HostileAmountsAreRefusedAndPlainOnesReadExactly)
     ASSERT_TRUE(e.ok);
     EXPECT_DOUBLE_EQ(e.valor, 1234.5);
     EXPECT_FALSE(LeerImporte(QStringLiteral("1.234,5"), monto, ingles).ok);
+}
+
+// A number field is valid where the regional settings accept it as a number:
+// among the plain forms (digits, the decimal symbol, grouping, a leading
+// minus) the reader accepts exactly what VB::CDbl accepts, with its value, and
+// refuses what it refuses. The other forms the conversion also reads stay
+// refused, so that no file value is taken as some other number.
+TEST(LecturaValores, APlainAmountReadsExactlyWhereTheRegionalConversionReadsIt)
+{
+    Regional::Alcance perfil(Regional::Perfil{});
+    ReglaImporte regla; // the agents' register: a minus, twelve whole digits, any decimals
+    regla.negativo = true;
+    regla.decimales = -1;
+    const char* const llanos[] = {
+        ",5", "5,", "-,5", "-5,", ",05", "0,5", "000,50", "-0", "0", "1.234,56", "1.234,", "12.345.678,90",
+        "999.999.999.999,99", "- 5", "  7 ", "\xc2\xa0" "8", "0,1234567890123456789",
+        // refused by both
+        ",", "-", "-,", ",,", "5,,", "1,2,3", ".5", "5.", "1..234", "1 234", "1.234.", "--5", "-+5", "a5",
+        "5a", "\xd9\xa3"};
+    for (const char* f : llanos) {
+        const QString texto = QString::fromUtf8(f);
+        bool vb = false;
+        const double valor = VB::CDbl(texto, &vb);
+        const Importe i = LeerImporte(texto, regla);
+        EXPECT_EQ(i.ok, vb) << f << " " << i.motivo.toStdString();
+        if (i.ok && vb) EXPECT_DOUBLE_EQ(i.valor, valor) << f;
+    }
+    // Read by the conversion, refused here: an exponent, hexadecimal, brackets,
+    // a plus or a trailing sign, the currency symbol, grouping not in threes.
+    for (const char* f : {"2e3", "&H20", "(50)", "+50", "50-", "5,-", "$100", "1.5", "1.2345,00", "12.34,5"}) {
+        const QString texto = QString::fromUtf8(f);
+        EXPECT_TRUE(VB::IsNumeric(texto)) << f;
+        EXPECT_FALSE(LeerImporte(texto, regla).ok) << f;
+    }
+    // The box's room stays the register's: thirteen whole digits are refused.
+    EXPECT_FALSE(LeerImporte(QStringLiteral("1.000.000.000.000"), regla).ok);
+    // What is stored is cut from the digits as written.
+    EXPECT_DOUBLE_EQ(LeerImporte(QStringLiteral("-,125"), regla).Cortado(2), -0.12);
+    EXPECT_DOUBLE_EQ(LeerImporte(QStringLiteral("5,"), regla).Cortado(2), 5);
 }
 
 TEST(LecturaValores, DatesOutsideTheProgramsYearsOrThePeriodAreRefused)
