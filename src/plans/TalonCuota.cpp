@@ -61,10 +61,13 @@ void talon(VSPrinter& vp, const DatosTalonCuota& d, double oy, const QString& ti
         if (s.startsWith(QLatin1String("NOTA DE CREDITO"))) {
             caja(vp, ox, oy, cajas[13]); // box 14 and its texts, inside it
             const CajaTalon& c = cajas[13];
+            // The caption whole at its size; the account after it, smaller
+            // only when the box cannot hold it.
             fuente(vp, t.fuente, t.tamano, true);
-            vp.CurrentX(mm(ox + t.x));
+            texto(vp, ox + t.x, oy + t.y, s);
+            vp.CurrentX(mm(ox + t.x) + vp.TextWidth(s));
             vp.CurrentY(mm(oy + t.y));
-            PonerAjustado(vp, s + Formularios::CuentaRecaudadora(), mm(c.der - 1.5 - t.x), t.tamano);
+            PonerAjustado(vp, Formularios::NumeroCuentaRecaudadora(), mm(ox + c.der - 1.5) - vp.CurrentX(), t.tamano);
             continue;
         }
         fuente(vp, t.fuente, t.tamano, true);

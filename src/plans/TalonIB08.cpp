@@ -69,16 +69,16 @@ void plantilla(VSPrinter& vp)
         }
 
         for (const RotuloIB08& r : RotulosIB08()) {
-            QString t = r.texto ? QString::fromUtf8(r.texto) : QString();
-            if (!r.texto) t = QStringLiteral("NOTA DE CREDITO PARA LA CUENTA N° ") + Formularios::CuentaRecaudadora();
+            QString t = r.texto ? QString::fromUtf8(r.texto) : QStringLiteral("NOTA DE CREDITO PARA LA CUENTA N° ");
             const bool gris = t == QLatin1String("Tesca");
             if (gris) vp.TextColor(kGris);
             if (!r.texto) {
-                vp.FontName(QStringLiteral("Times New Roman"));
-                vp.FontBold(true);
-                vp.FontSize(r.tamano);
-                AjustarAncho(vp, t, Cm(19.48 - 0.1 - r.x));
-                rotulo(vp, t, r.x, r.base, dy, vp.FontSize());
+                // The caption whole at its size; the account after it, in the
+                // frame, smaller only when the frame cannot hold it.
+                rotulo(vp, t, r.x, r.base, dy, r.tamano);
+                vp.CurrentX(Cm(r.x) + vp.TextWidth(t));
+                vp.CurrentY(arribaDeBase(r.base, r.tamano) + Cm(dy));
+                PonerAjustado(vp, Formularios::NumeroCuentaRecaudadora(), Cm(19.48 - 0.1) - vp.CurrentX(), r.tamano);
                 continue;
             }
             rotulo(vp, t, r.x, r.base, dy, r.tamano);

@@ -21,7 +21,8 @@ QStringList LineasEncabezado()
             QStringLiteral("Tesca - Ente Recaudador de Ingresos Brutos")};
 }
 
-QString CuentaRecaudadora() { return QStringLiteral("Cta. Recaudadora N° 0000-00000/0 (muestra)"); }
+QString CuentaRecaudadora() { return QStringLiteral("Cta. Recaudadora N° ") + NumeroCuentaRecaudadora(); }
+QString NumeroCuentaRecaudadora() { return QStringLiteral("0000-00000/0 (muestra)"); }
 
 namespace {
 // What the heading routines change of the document's state, put back when they end.

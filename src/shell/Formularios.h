@@ -24,8 +24,10 @@ QString NumeroFormulario(double multiplicador, const QString& mascara);
 // The three heading lines printed at the top of every form, the first the
 // largest (sample texts of this program, marked so in the README).
 QStringList LineasEncabezado();
-// The collection account printed on the payment slips (a sample text).
+// The collection account printed on the payment slips (a sample text), and
+// its number alone, which the slips print after their own caption.
 QString CuentaRecaudadora();
+QString NumeroCuentaRecaudadora();
 
 // Draws the program's emblem in the square (left, top, side), twips.
 void DibujarEmblema(VSPrinter& vp, double izquierda, double arriba, double lado);

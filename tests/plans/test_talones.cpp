@@ -5,6 +5,7 @@
 #include "plans/TalonIB08.h"
 #include "platform/Regional.h"
 #include "platform/VSPrinter.h"
+#include "shell/Formularios.h"
 #include "support/Maquetacion.h"
 
 #include <gtest/gtest.h>
@@ -207,6 +208,21 @@ TEST(Talones, WholeAndCleanWithOrdinaryValuesAndAtCapacity)
             EXPECT_EQ(cortados.size(), c.nombre == std::string("comun") ? 0 : (d == &vp ? 4 : 3))
                 << cortados.join(QLatin1Char('\n')).toStdString();
             EXPECT_EQ(cortados.filter(QStringLiteral(": ÑgÁjÉpÍqÓyÚWWW")).size(), cortados.size());
+            // The credit note's caption whole at the slip's size (10 and 8
+            // points), the account's number a text of its own after it, on
+            // its baseline, once a stub.
+            const double tamano = d == &vp ? 10 : 8;
+            int cuentas = 0;
+            const auto& ops = d->Pagina(0).ops;
+            for (size_t i = 0; i + 1 < ops.size(); ++i) {
+                if (!ops[i].texto.startsWith(QLatin1String("NOTA DE CREDITO PARA LA CUENTA N"))) continue;
+                ++cuentas;
+                EXPECT_EQ(ops[i].tamano, tamano) << ops[i].texto.toStdString();
+                EXPECT_EQ(ops[i + 1].texto, Formularios::NumeroCuentaRecaudadora());
+                EXPECT_NEAR(ops[i + 1].rect.left(), ops[i].rect.right(), 1);
+                EXPECT_NEAR(ops[i + 1].rect.top(), ops[i].rect.top(), 1);
+            }
+            EXPECT_EQ(cuentas, d == &vp ? 2 : 3);
         }
     }
 }
