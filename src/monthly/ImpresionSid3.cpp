@@ -154,11 +154,12 @@ const QVector<Regla>& ReglasActividades()
     // widest amounts of the record reach: beside the heads, then below them.
     static const QVector<Regla> r = [] {
         QVector<Regla> v;
-        // Under the heads, above the first row's accents; under "Imp.", whose
-        // "p" reaches the first row's top, above that row's figures.
-        v.append({2, 74.63, 147.7, 74.63, kGruesa});
-        v.append({147.7, 75.25, 166.4, 75.25, kGruesa});
-        v.append({166.4, 74.63, kDerTabla, 74.63, kGruesa});
+        // Under the heads: above the first row's figures, below the "p" of
+        // "Imp." that reaches that row's top; over the denominations, higher,
+        // above the first row's accents.
+        v.append({2, 75.25, 22, 75.25, kGruesa});
+        v.append({22, 74.63, 120, 74.63, kGruesa});
+        v.append({120, 75.25, kDerTabla, 75.25, kGruesa});
         for (int y = 78; y <= 90; y += 3) {
             v.append({2, y + 0.35, 22, y + 0.35, kFina});
             v.append({120, y + 0.35, kDerTabla, y + 0.35, kFina});
@@ -171,7 +172,7 @@ const QVector<Regla>& ReglasActividades()
         v.append({2, 99.05, kDerTabla, 99.05, kFina});
         v.append({22, 71, 22, 93.07, kFina});
         v.append({147.7, 71, 147.7, 75.25, kFina});
-        v.append({143, 74.63, 143, 93.3, kFina});
+        v.append({143, 75.25, 143, 93.3, kFina});
         v.append({166.4, 71, 166.4, 75.25, kFina});
         v.append({164, 75.25, 164, 93.3, kFina});
         v.append({120, 71, 120, 102, kFina});

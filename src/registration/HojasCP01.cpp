@@ -14,36 +14,24 @@ constexpr double kIzqCaja = 0.9, kDerCaja = 20.1; // the boxes' outer edges
 // A caption of 6 points sits on the baseline of an 8-point value printed at y.
 constexpr double kBajadaRotulo = (8 - 6) * 0.905 / 72 * 2.54;
 // An 8-point value printed at y has ink from an accent 0.007 cm below y to a
-// descender ("g", "Q", a comma) 0.316 cm below it. The rule under it lies
-// below that descender with a dot of white beyond the rule's half width...
-constexpr double kRenglonValor = 0.325;
-// ...which leaves white for it above the accents of the next row only when
-// that row is this far down or more. Rows closer than that are captioned,
-// not ruled.
-constexpr double kPasoRenglon = 0.327;
+// descender ("g", "Q", a comma) 0.316 cm below it; its box reaches below
+// that. The form's rows lie 0.26 to 0.37 cm apart, and those 0.32 cm apart
+// and closer (sections 1 to 3 and 5, page 2's businesses) leave no white for
+// a rule between a row's descenders and the next row's accents: the sheets'
+// fields are captioned, not ruled, all alike.
+constexpr double kBajoValor = 0.325;
 
 class Armado : public HojaFormulario::Armado {
 public:
-    // A box holding the value of `item`, printed at yValor, ruled under the
-    // value's descenders; the box reaches the rule.
+    // A box holding the value of `item`, printed at yValor, captioned; the
+    // box reaches below the value's descenders.
     void Caja(const QString& item, const QString& rotulo, double izq, double arriba, double der, double abajo,
               double yValor)
     {
-        Elemento& c = HojaFormulario::Armado::Caja(item, izq, arriba, der, abajo, Elemento::Renglon);
+        Elemento& c = HojaFormulario::Armado::Caja(item, izq, arriba, der, abajo, Elemento::SinTrazo);
         c.texto = rotulo;
         c.yTexto = yValor + kBajadaRotulo;
-        c.yRenglon = yValor + kRenglonValor;
-        c.y2 = std::max(c.y2, c.yRenglon + 0.005);
-    }
-    // The boxes from `desde` on lose their rules, where their rows (`ys`)
-    // leave no white for one.
-    void SinRenglonSiJuntas(int desde, std::initializer_list<double> ys)
-    {
-        bool juntas = false;
-        for (auto y = ys.begin(); y + 1 != ys.end(); ++y) juntas = juntas || *(y + 1) - *y < kPasoRenglon;
-        if (!juntas) return;
-        for (int i = desde; i < e.size(); ++i)
-            if (e[i].tipo == Elemento::Caja && e[i].trazo == Elemento::Renglon) e[i].trazo = Elemento::SinTrazo;
+        c.y2 = std::max(c.y2, yValor + kBajoValor);
     }
     // A box without a value of its own (signatures, the reception stamp).
     void CajaLibre(const QString& rotulo, double izq, double arriba, double der, double abajo, bool rotuloAbajo)
@@ -76,7 +64,6 @@ public:
     void Comercio(const QString& sufijo, const QString& prefijoFila, const double y[5], double filas, const double x[4])
     {
         auto id = [&](const char* n) { return QString::fromLatin1(n) + sufijo; };
-        const int primera = e.size();
         const double t[5] = {y[0] - 0.06, y[1] - 0.04, y[2] - 0.06, y[3] - 0.06, y[4] - 0.06};
         const double b[5] = {t[1], t[2], t[3], t[4], y[4] + 0.28};
         Caja(id("G1"), QStringLiteral("Comercio N°:"), kIzqCaja, t[0], 14.8, b[0], y[0]);
@@ -93,7 +80,6 @@ public:
         Caja(id("G12"), QStringLiteral("Localidad:"), kIzqCaja, t[4], 11.6, b[4], y[4]);
         Caja(id("G13"), QStringLiteral("Caracteristica:"), 11.6, t[4], 16.1, b[4], y[4]);
         Caja(id("G14"), QStringLiteral("Cód.Postal.:"), 16.1, t[4], kDerCaja, b[4], y[4]);
-        SinRenglonSiJuntas(primera, {y[0], y[1], y[2], y[3], y[4]});
 
         // The activity table: its heading just above the first row.
         const double arriba = filas - 0.05;
@@ -143,8 +129,6 @@ QVector<Elemento> ArmarHoja1()
     const double a[4][2] = {{15.69, 1.11}, {14.77, 2.73}, {15.00, 3.36}, {15.00, 3.78}};
     h.Cabecera(a);
 
-    // Sections 1 to 3: rows 0.32 cm apart.
-    const int primeraPersona = h.e.size();
     h.Marco(kIzq, 4.40, kDer, 5.85, QStringLiteral("1 - PERSONAS FISICAS"));
     h.Caja(QStringLiteral("B3"), QStringLiteral("APELLIDO Y NOMBRE :"), kIzqCaja, 5.11, 14.2, 5.44, 5.17);
     h.Caja(QStringLiteral("B1"), QStringLiteral("DOCUMENTO"), 14.2, 5.11, 17.5, 5.44, 5.19);
@@ -168,7 +152,6 @@ QVector<Elemento> ArmarHoja1()
     h.Caja(QStringLiteral("D2"), QStringLiteral("FOLIO:"), 4.9, 7.88, 10.0, 8.20, 7.92);
     h.Caja(QStringLiteral("D7"), QStringLiteral("FECHA CIERRE DEL EJERCICIO:"), 10.0, 7.88, kDerCaja, 8.20, 7.92);
     h.Caja(QStringLiteral("D4"), QStringLiteral("RESPONSABILIDAD:"), kIzqCaja, 8.20, kDerCaja, 8.54, 8.24);
-    h.SinRenglonSiJuntas(primeraPersona, {5.17, 5.49, 6.37, 6.69, 7.60, 7.92, 8.24});
 
     // Section 4: the responsables, five rows under a two-line heading.
     h.Marco(kIzq, 8.68, kDer, 11.34, QStringLiteral("4 - NOMINA DE RESPONSABLES"));
@@ -186,15 +169,13 @@ QVector<Elemento> ArmarHoja1()
     for (int k = 0; k < 5; ++k) {
         const double y = 9.81 + k * PaginasCP01::kPasoResponsable;
         for (int c = 0; c < 5; ++c) {
-            // Unruled rows: a row's box reaches its descenders.
+            // A row's box reaches its descenders.
             h.Caja(QStringLiteral("%1/%2").arg(QLatin1String(campos[c])).arg(k + 1), QString(), columnas[c], y - 0.04,
                    columnas[c + 1], y + 0.33, y);
-            h.e.last().trazo = Elemento::SinTrazo;
         }
     }
 
     h.Marco(kIzq, 11.40, kDer, 13.20, QStringLiteral("5 - DOMICILIO FISCAL"));
-    const int primeraDomicilio = h.e.size();
     // The street reaches the number's caption: fifty wide capitals fit at 6 points.
     h.Caja(QStringLiteral("D8"), QStringLiteral("CALLE:"), kIzqCaja, 11.94, 13.33, 12.22, 12.00);
     h.Caja(QStringLiteral("D9"), QStringLiteral("N°:"), 13.33, 11.94, 16.2, 12.22, 12.00);
@@ -208,9 +189,6 @@ QVector<Elemento> ArmarHoja1()
     h.Caja(QStringLiteral("F3"), QStringLiteral("COD. POSTAL:"), 10.0, 12.50, 14.0, 12.77, 12.54);
     h.Caja(QStringLiteral("F4"), QStringLiteral("PROVINCIA:"), 14.0, 12.50, kDerCaja, 12.77, 12.54);
     h.Caja(QStringLiteral("F5"), QStringLiteral("E-MAIL :"), kIzqCaja, 12.77, kDerCaja, 13.10, 12.81);
-    // The form's rows lie 0.26 to 0.28 cm apart here: a row's descenders
-    // meet the next row's accents.
-    h.SinRenglonSiJuntas(primeraDomicilio, {12.00, 12.28, 12.54, 12.81});
 
     h.Marco(kIzq, 13.30, kDer, 20.25, QStringLiteral("6 - INFORMACION RELATIVA A LAS ACTIVIDADES"));
     const double y6[5] = {13.90, 14.24, 14.61, 14.98, 15.33};
