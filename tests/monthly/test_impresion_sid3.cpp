@@ -952,6 +952,7 @@ TEST_F(ImpresionVentana, CaptionsAndValuesAtTheFormsSizesAndPlaces)
         abrir();
         imprimir(guion);
         ASSERT_EQ(vp().PageCount(), 2) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+        Maquetacion::Capturar(vp(), QStringLiteral("cp03_impuesto_%1").arg(QLatin1String(c.nombre)));
         QStringList distintos = Maquetacion::RotulosDistintos(vp().Pagina(0), RotulosPagina());
         EXPECT_TRUE(distintos.isEmpty()) << distintos.join('\n').toStdString();
         distintos = Maquetacion::RotulosDistintos(vp().Pagina(1), RotulosAnexo());
