@@ -56,10 +56,10 @@ std::vector<Etiqueta> EtiquetasBoleta(bool percepcion, int copia)
         {8.9, 4.60 + dy, 7, QStringLiteral("FECHA  DE  PAGO :")},
         {14.2, 4.60 + dy, 7, QStringLiteral("IMPORTE DEPOSITADO : ")},
         {8.9, 5.22 + dy, 7, QStringLiteral("SON :")},
-        {0.9, 5.95 + dy, 7, QStringLiteral("EFECTIVO")},
-        {0.9, 6.45 + dy, 7, QStringLiteral("CHEQUE N°")},
-        {0.9, 6.95 + dy, 7, QStringLiteral("C/BANCO:")},
-        {0.9, 7.45 + dy, 7, QStringLiteral("SUCURSAL :")},
+        {0.9, 6.35 + dy, 7, QStringLiteral("EFECTIVO")},
+        {0.9, 6.85 + dy, 7, QStringLiteral("CHEQUE N°")},
+        {0.9, 7.35 + dy, 7, QStringLiteral("C/BANCO:")},
+        {0.9, 7.85 + dy, 7, QStringLiteral("SUCURSAL :")},
         {10.0, 6.55 + dy, 7, QStringLiteral("CODIGO  DE  BARRAS")},
         {1.5, 8.75 + dy, 7, QStringLiteral("FIRMA")},
         {5.0, 8.75 + dy, 7, QStringLiteral("SELLAR  AL  DORSO")},
@@ -70,8 +70,11 @@ std::vector<Etiqueta> EtiquetasBoleta(bool percepcion, int copia)
 std::vector<Caja> CajasBoleta()
 {
     return {{0.4, 0.3, 20.6, 9.5},
-            {8.7, 1.8, 20.4, 6.3}, // room for the amount in words on two lines
-            {0.7, 5.8, 6.6, 7.9},
+            {8.7, 1.8, 20.4, 5.05},
+            // The amount in words: after "SON :", and on a second line across
+            // the slip, which holds the words of 999.999.999,99 at 10 points.
+            {0.7, 5.05, 20.4, 6.05},
+            {0.7, 6.2, 6.6, 8.3},
             {9.0, 6.45, 20.3, 8.6},
             {0.7, 8.5, 8.8, 9.3}};
 }
@@ -93,7 +96,7 @@ bool ImprimirBoleta(VSPrinter& vp, const DatosBoleta& d)
         Escribir(vp, 17.17, 2.59 + dy, d.numAgente);
         Escribir(vp, 14.74, 3.02 + dy, d.periodo);
         Escribir(vp, 4.02, 3.79 + dy, d.numero);
-        // The name and the amount in words stay inside box 2.
+        // The name stays inside box 2, the amount in words inside its own box.
         vp.CurrentX(T(8.90));
         vp.CurrentY(T(3.79 + dy));
         PonerAjustado(vp, d.nombre, T(20.3 - 8.90), 10);
@@ -103,7 +106,7 @@ bool ImprimirBoleta(VSPrinter& vp, const DatosBoleta& d)
         if (VB::IsNumeric(d.importe)) {
             vp.CurrentX(T(9.96));
             vp.CurrentY(T(5.19 + dy));
-            PonerEnDosLineas(vp, d.enLetras, T(20.3 - 9.96), T(9.96), T(5.55 + dy), T(20.3 - 9.96), 10);
+            PonerEnDosLineas(vp, d.enLetras, T(20.3 - 9.96), T(0.9), T(5.59 + dy), T(20.3 - 0.9), 10);
             vp.FontSize(10);
         }
         if (!codigo) continue;

@@ -12,8 +12,16 @@ namespace {
 
 constexpr double kIzq = 0.8, kDer = 20.2; // the frames' edges, cm
 // Below a row's top: its rule, under the descent of the figures' commas and
-// above the next row's capitals (8 and 7 points), cm.
+// above the next row's figures (8 and 7 points), cm.
 constexpr double kBajoFila8 = 0.32, kBajoFila7 = 0.30, kBajoExencion = 0.32;
+// Below the last row's top: the table's bottom rule, under the descenders of
+// its letters at 8 points ("g", "Q", a comma: 0.316 cm) with a dot of white.
+constexpr double kBajoLetras8 = 0.325;
+// An 8-point bold line's glyphs reach from its accents (0.003 cm below its
+// top) to its descenders (0.316 cm): the activity and exemption rows, 0.294
+// and 0.29 cm apart, leave no white between a row's descenders and the next
+// row's accents. Their columns of letters are not ruled across; their
+// columns of figures and dates are, under the commas.
 
 // The heading block of both sheets: form code, title, reception stamp, form
 // number and period, placed around where the page prints them.
@@ -38,8 +46,10 @@ void Cabecera(Armado& h, const QString& pagina, double yNumero, double xPeriodo,
 void Dato(Armado& h, const QString& item, const QString& rotulo, double xTexto, double x1, double x2, double y,
           double alto = 0.39)
 {
-    // The line lies under the value's descenders, above the next line's capitals.
-    Elemento& c = h.Caja(item, x1 - 0.08, y - 0.04, x2, y + alto + 0.012, Elemento::Renglon);
+    // The lines lie 0.37 to 0.40 cm apart and a 10-point line's glyphs reach
+    // 0.39 cm, from its accents to its descenders: no rule fits between two
+    // lines, and the items are captioned, not ruled.
+    Elemento& c = h.Caja(item, x1 - 0.08, y - 0.04, x2, y + alto + 0.012, Elemento::SinTrazo);
     c.texto = rotulo;
     c.xTexto = xTexto;
     c.yTexto = y + 0.07;
@@ -76,7 +86,7 @@ QVector<Elemento> ArmarHoja1()
     // the next row's capitals.
     const double arriba2 = PaginasCP02::kActividadY - 0.02;
     const double abajo2 =
-        PaginasCP02::kActividadY + (CP02::kFilasImpAnual - 1) * PaginasCP02::kActividadPaso + kBajoFila8;
+        PaginasCP02::kActividadY + (CP02::kFilasImpAnual - 1) * PaginasCP02::kActividadPaso + kBajoLetras8;
     h.Texto(1.76, 9.55, QStringLiteral("Código"), 6.5, true);
     h.Texto(3.16, 9.55, QStringLiteral("Actividad"), 6.5, true);
     h.Texto(13.15, 9.35, QStringLiteral("Nº Emp./"), 6.5, true);
@@ -95,12 +105,20 @@ QVector<Elemento> ArmarHoja1()
     for (int r = 0; r < CP02::kFilasImpAnual; ++r) {
         const double y = PaginasCP02::kActividadY + r * PaginasCP02::kActividadPaso;
         const QString fila = QStringLiteral("A%1.").arg(r);
-        // Cells ruled by the lines and columns around them.
+        const bool ultima = r == CP02::kFilasImpAnual - 1;
+        // Cells ruled by the lines and columns around them; the activity's
+        // name from its accents to its descenders, between the columns.
         const double bajo = r == 0 ? arriba2 : y - PaginasCP02::kActividadPaso + kBajoFila8;
-        const double alto = y + kBajoFila8;
-        h.Linea(1.0, alto, 19.5, alto);
+        const double alto = y + (ultima ? kBajoLetras8 : kBajoFila8);
+        if (ultima) {
+            h.Linea(1.0, alto, 19.5, alto);
+        } else {
+            h.Linea(1.0, alto, 3.08, alto);
+            h.Linea(13.12, alto, 19.5, alto);
+        }
         h.Caja(fila + QString::number(CP02::ColCodigo), 1.0, bajo, 3.08, alto, Elemento::SinTrazo);
-        h.Caja(fila + QString::number(CP02::ColActividad), 3.08, bajo, 13.12, alto, Elemento::SinTrazo);
+        h.Caja(fila + QString::number(CP02::ColActividad), 3.08, r == 0 ? arriba2 : y, 13.12, y + kBajoLetras8,
+               Elemento::SinTrazo);
         h.Caja(fila + QString::number(CP02::ColNumEmp), 13.12, bajo, 14.465, alto, Elemento::SinTrazo);
         h.Caja(fila + QString::number(CP02::ColBase), 14.465, bajo, 16.63, alto, Elemento::SinTrazo);
         // The rate's and the tax's cells meet over their rule: each figure
@@ -111,8 +129,8 @@ QVector<Elemento> ArmarHoja1()
     // The totals' boxes take the room left of their places: 999.999.999,99
     // prints whole at 10 points in both.
     h.Texto(11.6, 19.2, QStringLiteral("TOTALES"), 7, true);
-    h.Caja(QStringLiteral("TA.%1").arg(CP02::ColBase), 13.2, 19.0, 16.72, 19.6);
-    h.Caja(QStringLiteral("TA.%1").arg(CP02::ColZirodozo), 16.76, 19.0, 19.55, 19.6);
+    h.Caja(QStringLiteral("TA.%1").arg(CP02::ColBase), 13.2, abajo2, 16.72, 19.6);
+    h.Caja(QStringLiteral("TA.%1").arg(CP02::ColZirodozo), 16.76, abajo2, 19.55, 19.6);
 
     // ---- Rubric 3: a line per month and the totals.
     h.Marco(kIzq, 19.9, kDer, 25.75, QStringLiteral("3 - ANTICIPOS Y ZIRODOZO MINIMO"));
@@ -157,17 +175,25 @@ QVector<Elemento> ArmarHoja1()
         for (const auto& c : celdas3)
             h.Caja(QStringLiteral("M%1.%2").arg(m).arg(c.col), c.x1, bajo, c.x2, alto, Elemento::SinTrazo);
     }
-    // The totals at 10 points: each box reaches from the previous total's
-    // right edge to just past its own, under the last month's rule.
+    // The totals at 10 points, in one box under the last month's rule: each
+    // ends where the page ends it and takes the room from 0.3 mm past the
+    // previous one's end, so that 9.999.999,99 (2.06 cm) prints whole in
+    // every column, even where the page's places lie 2.12 cm apart. A rule
+    // between two totals would stand in that room.
     h.Texto(1.1, 25.27, QStringLiteral("TOTALES"), 7, true);
+    h.Caja(QString(), 1.0, abajo3, 19.6, 25.68);
     const struct {
         int col;
-        double x1, x2;
-    } totales3[] = {{CP02::ColBaseMes, 2.35, 6.2},        {CP02::ColAnticipo, 6.2, 8.69},
-                    {CP02::ColMinimo, 8.69, 10.96},       {CP02::ColTotalComp, 10.96, 13.13},
-                    {CP02::ColRetenciones, 13.13, 15.30}, {CP02::ColSaldo, 15.30, 17.45},
-                    {CP02::ColDepositos, 17.45, 19.6}};
-    for (const auto& c : totales3) h.Caja(QStringLiteral("TM.%1").arg(c.col), c.x1, abajo3, c.x2, 25.68);
+        double fin;
+    } totales3[] = {{CP02::ColBaseMes, 6.14},    {CP02::ColAnticipo, 8.63},     {CP02::ColMinimo, 10.90},
+                    {CP02::ColTotalComp, 13.07}, {CP02::ColRetenciones, 15.24}, {CP02::ColSaldo, 17.39},
+                    {CP02::ColDepositos, 19.51}};
+    double desde = 2.35; // past the caption
+    for (const auto& c : totales3) {
+        h.Caja(QStringLiteral("TM.%1").arg(c.col), desde - HojaFormulario::kMargenCaja, abajo3,
+               c.fin + HojaFormulario::kMargenCaja, 25.68, Elemento::SinTrazo);
+        desde = c.fin + 0.03;
+    }
 
     // ---- The stamp's box and the footer.
     Elemento& mancha = h.Caja(QStringLiteral("Mancha"), 7.0, 25.9, 14.0, 28.4);
@@ -207,20 +233,23 @@ QVector<Elemento> ArmarHoja2()
                 {13.96, "FECHA FIN", 16.31},
                 {16.39, "INGRESOS ALCANZADOS", 19.7}};
     const double arriba5 = PaginasCP02::kExencionY - 0.02;
-    const double abajo5 = PaginasCP02::kExencionY + 4 * PaginasCP02::kExencionPaso + kBajoExencion;
+    const double abajo5 = PaginasCP02::kExencionY + 4 * PaginasCP02::kExencionPaso + kBajoLetras8;
     for (const auto& c : col5) {
         h.Texto(c.x, 10.75, QString::fromUtf8(c.cabeza), 6, true);
         h.Linea(c.x - 0.08, arriba5, c.x - 0.08, abajo5);
     }
     h.Linea(19.7, arriba5, 19.7, abajo5);
     h.Linea(1.64, arriba5, 19.7, arriba5);
+    // The legal norm and its number are letters: their rows are not ruled across.
+    const double letras5 = col5[2].x - 0.08;
     for (int k = 1; k <= 5; ++k) {
         const double y = PaginasCP02::kExencionY + (k - 1) * PaginasCP02::kExencionPaso;
         const double bajo = k == 1 ? arriba5 : y - PaginasCP02::kExencionPaso + kBajoExencion;
-        h.Linea(1.64, y + kBajoExencion, 19.7, y + kBajoExencion);
+        const double alto = y + (k == 5 ? kBajoLetras8 : kBajoExencion);
+        h.Linea(k == 5 ? 1.64 : letras5, alto, 19.7, alto);
         for (int n = 0; n < 7; ++n)
-            h.Caja(QStringLiteral("E%1.%2").arg(k).arg(n + 1), col5[n].x - 0.08, bajo, col5[n].x2, y + kBajoExencion,
-                   Elemento::SinTrazo);
+            h.Caja(QStringLiteral("E%1.%2").arg(k).arg(n + 1), col5[n].x - 0.08, n < 2 ? (k == 1 ? arriba5 : y) : bajo,
+                   col5[n].x2, n < 2 ? y + kBajoLetras8 : alto, Elemento::SinTrazo);
     }
 
     // ---- Rubrics 6 and 7.

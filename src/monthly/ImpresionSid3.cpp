@@ -145,25 +145,36 @@ const QVector<Texto>& TextosFijos()
 
 const QVector<Regla>& ReglasActividades()
 {
-    // The rows lie 3 mm apart and their values fill them from the capitals'
-    // accents to the commas; each rule lies in the white between two rows
-    // (0.25 to 0.35 mm below its row's top), and the two inner columns are
-    // ruled where neither the heads nor the widest amounts of the record
-    // reach: beside the heads, then below them.
+    // The rows lie 3 mm apart and an 8-point line's glyphs reach 3.09 mm,
+    // from an accented capital's top to a descender's foot: no rule fits
+    // between two rows of denominations, which are not ruled across. The
+    // codes and the figures reach from the digits' tops to the commas, and
+    // their rules lie in the white between two rows (0.35 mm below a row's
+    // top). The two inner columns are ruled where neither the heads nor the
+    // widest amounts of the record reach: beside the heads, then below them.
     static const QVector<Regla> r = [] {
         QVector<Regla> v;
-        v.append({2, 75.25, kDerTabla, 75.25, kGruesa});
-        for (int y = 78; y <= 90; y += 3) v.append({2, y + 0.35, kDerTabla, y + 0.35, kFina});
+        // Under the heads: above the first row's figures, below the "p" of
+        // "Imp." that reaches that row's top; over the denominations, higher,
+        // above the first row's accents.
+        v.append({2, 75.25, 22, 75.25, kGruesa});
+        v.append({22, 74.63, 120, 74.63, kGruesa});
+        v.append({120, 75.25, kDerTabla, 75.25, kGruesa});
+        for (int y = 78; y <= 90; y += 3) {
+            v.append({2, y + 0.35, 22, y + 0.35, kFina});
+            v.append({120, y + 0.35, kDerTabla, y + 0.35, kFina});
+        }
         // Under the sixth row, above the income totals' first label: thick
         // only where no label lies below it.
-        v.append({2, 93.07, 120, 93.07, kFina});
+        v.append({2, 93.07, 22, 93.07, kFina});
         v.append({120, 93.3, kDerTabla, 93.3, kGruesa});
         v.append({2, 96.08, kDerTabla, 96.08, kFina});
         v.append({2, 99.05, kDerTabla, 99.05, kFina});
         v.append({22, 71, 22, 93.07, kFina});
         v.append({147.7, 71, 147.7, 75.25, kFina});
         v.append({143, 75.25, 143, 93.3, kFina});
-        v.append({166.4, 71, 166.4, 93.3, kFina});
+        v.append({166.4, 71, 166.4, 75.25, kFina});
+        v.append({164, 75.25, 164, 93.3, kFina});
         v.append({120, 71, 120, 102, kFina});
         return v;
     }();
@@ -212,8 +223,8 @@ QVector<ValorImpreso> ValoresPagina(const Valores& v)
         r.append({l.codigo, 6, y, 8, false, QStringLiteral("9999999"), 2.5, 21.5});
         r.append({l.denominacion, 24, y, 8, false, QString(), 24, 119.5});
         r.append({l.alicuota, 133, y, 8, false, QStringLiteral("999.99"), 120.5, 142.5});
-        r.append({l.base, 146, y, 8, false, m, 143.5, 165.9});
-        r.append({l.impuesto, 166, y, 8, false, m, 166.9, 183.9});
+        r.append({l.base, 146, y, 8, false, m, 143.5, 163.5});
+        r.append({l.impuesto, 166, y, 8, false, m, 164.5, 183.9});
     }
     r.append({Importe(v.gravado), 65, 97, 8, false, m, 48, 119.5});
     r.append({Importe(v.noGravado), 65, 100, 8, false, m, 48, 119.5});

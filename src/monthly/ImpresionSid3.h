@@ -80,7 +80,8 @@ constexpr double kFina = 0.01, kGruesa = 0.05;
 // The rules of the activity table, of the balance table and of the amount to
 // pay. The form's rows are 3 mm apart and its texts fill them from accents to
 // descenders, so each rule lies in the white between two rows rather than on
-// a row's top, and a column is ruled only where neither its heads nor the
+// a row's top, the denominations (whose letters leave no such white) are not
+// ruled across, and a column is ruled only where neither its heads nor the
 // widest amounts the record carries reach.
 const QVector<Regla>& ReglasActividades();
 const QVector<Regla>& ReglasSaldo();

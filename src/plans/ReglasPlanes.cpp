@@ -4,7 +4,6 @@
 #include "platform/Regional.h"
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
-#include "platform/VSPrinter.h"
 #include "shell/MiModulo.h"
 #include "shell/Vencimientos.h"
 
@@ -198,11 +197,6 @@ QString ImporteOVacio(const QString& texto)
     bool ok = false;
     const double v = VB::CDbl(texto.trimmed(), &ok);
     return ok && !texto.trimmed().isEmpty() ? TextoImporte(v) : QString();
-}
-
-void AjustarAncho(VSPrinter& vp, const QString& texto, double ancho)
-{
-    while (vp.FontSize() > 5 && vp.TextWidth(texto) > ancho) vp.FontSize(vp.FontSize() - 0.5);
 }
 
 } // namespace Planes

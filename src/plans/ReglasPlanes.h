@@ -8,8 +8,6 @@
 #include <optional>
 #include <utility>
 
-class VSPrinter;
-
 namespace Planes {
 
 // ---- Instalments -------------------------------------------------------------
@@ -105,9 +103,5 @@ QString MensajeFormatoPosicion(const QDate& hoy);
 QString TotalIB08(const QString& importe, const QString& actualizacion, const QString& interes);
 // An amount box left: a number rewritten with two decimals and grouping, anything else emptied.
 QString ImporteOVacio(const QString& texto);
-
-// The configured account text is of any length: the font of the line that
-// carries it shrinks by half points (not below 5) until the text fits `ancho` twips.
-void AjustarAncho(VSPrinter& vp, const QString& texto, double ancho);
 
 } // namespace Planes

@@ -13,22 +13,25 @@ constexpr double kIzq = 0.8, kDer = 20.2; // the frames' edges, cm
 constexpr double kIzqCaja = 0.9, kDerCaja = 20.1; // the boxes' outer edges
 // A caption of 6 points sits on the baseline of an 8-point value printed at y.
 constexpr double kBajadaRotulo = (8 - 6) * 0.905 / 72 * 2.54;
-// The rule under an 8-point value printed at y: below its descenders (a "Q",
-// a comma), above the capitals of a value one row (0.26 cm and more) lower.
-constexpr double kRenglonValor = 0.317;
+// An 8-point value printed at y has ink from an accent 0.007 cm below y to a
+// descender ("g", "Q", a comma) 0.316 cm below it; its box reaches below
+// that. The form's rows lie 0.26 to 0.37 cm apart, and those 0.32 cm apart
+// and closer (sections 1 to 3 and 5, page 2's businesses) leave no white for
+// a rule between a row's descenders and the next row's accents: the sheets'
+// fields are captioned, not ruled, all alike.
+constexpr double kBajoValor = 0.325;
 
 class Armado : public HojaFormulario::Armado {
 public:
-    // A box holding the value of `item`, printed at yValor, ruled under the
-    // value's descenders; the box reaches the rule.
+    // A box holding the value of `item`, printed at yValor, captioned; the
+    // box reaches below the value's descenders.
     void Caja(const QString& item, const QString& rotulo, double izq, double arriba, double der, double abajo,
               double yValor)
     {
-        Elemento& c = HojaFormulario::Armado::Caja(item, izq, arriba, der, abajo, Elemento::Renglon);
+        Elemento& c = HojaFormulario::Armado::Caja(item, izq, arriba, der, abajo, Elemento::SinTrazo);
         c.texto = rotulo;
         c.yTexto = yValor + kBajadaRotulo;
-        c.yRenglon = yValor + kRenglonValor;
-        c.y2 = std::max(c.y2, c.yRenglon + 0.005);
+        c.y2 = std::max(c.y2, yValor + kBajoValor);
     }
     // A box without a value of its own (signatures, the reception stamp).
     void CajaLibre(const QString& rotulo, double izq, double arriba, double der, double abajo, bool rotuloAbajo)
@@ -166,15 +169,13 @@ QVector<Elemento> ArmarHoja1()
     for (int k = 0; k < 5; ++k) {
         const double y = 9.81 + k * PaginasCP01::kPasoResponsable;
         for (int c = 0; c < 5; ++c) {
-            // Unruled rows: a row's box reaches its descenders.
+            // A row's box reaches its descenders.
             h.Caja(QStringLiteral("%1/%2").arg(QLatin1String(campos[c])).arg(k + 1), QString(), columnas[c], y - 0.04,
                    columnas[c + 1], y + 0.33, y);
-            h.e.last().trazo = Elemento::SinTrazo;
         }
     }
 
     h.Marco(kIzq, 11.40, kDer, 13.20, QStringLiteral("5 - DOMICILIO FISCAL"));
-    const int primeraDomicilio = h.e.size();
     // The street reaches the number's caption: fifty wide capitals fit at 6 points.
     h.Caja(QStringLiteral("D8"), QStringLiteral("CALLE:"), kIzqCaja, 11.94, 13.33, 12.22, 12.00);
     h.Caja(QStringLiteral("D9"), QStringLiteral("N°:"), 13.33, 11.94, 16.2, 12.22, 12.00);
@@ -188,11 +189,6 @@ QVector<Elemento> ArmarHoja1()
     h.Caja(QStringLiteral("F3"), QStringLiteral("COD. POSTAL:"), 10.0, 12.50, 14.0, 12.77, 12.54);
     h.Caja(QStringLiteral("F4"), QStringLiteral("PROVINCIA:"), 14.0, 12.50, kDerCaja, 12.77, 12.54);
     h.Caja(QStringLiteral("F5"), QStringLiteral("E-MAIL :"), kIzqCaja, 12.77, kDerCaja, 13.10, 12.81);
-    // The form's rows lie 0.26 to 0.28 cm apart here: a row's descenders
-    // meet the next row's accents, and no rule fits between them. The
-    // section's fields are captioned, not ruled.
-    for (int i = primeraDomicilio; i < h.e.size(); ++i)
-        if (h.e[i].tipo == Elemento::Caja) h.e[i].trazo = Elemento::SinTrazo;
 
     h.Marco(kIzq, 13.30, kDer, 20.25, QStringLiteral("6 - INFORMACION RELATIVA A LAS ACTIVIDADES"));
     const double y6[5] = {13.90, 14.24, 14.61, 14.98, 15.33};

@@ -126,28 +126,43 @@ double PonerAjustado(VSPrinter& vp, const QString& texto, double ancho, double t
 double PonerEnDosLineas(VSPrinter& vp, const QString& texto, double ancho, double x2, double y2, double ancho2,
                         double tamano)
 {
-    if (TamanoQueCabe(vp, texto, ancho, tamano) > 0) return PonerAjustado(vp, texto, ancho, tamano);
     const double x1 = vp.CurrentX(), y1 = vp.CurrentY();
     const QStringList palabras = texto.split(QLatin1Char(' '));
-    QString primera = texto, segunda;
-    double mejor = 0;
-    for (int n = 1; n < palabras.size(); ++n) {
-        const QString a = palabras.mid(0, n).join(QLatin1Char(' ')), b = palabras.mid(n).join(QLatin1Char(' '));
-        const double t = std::min(TamanoQueCabe(vp, a, ancho, tamano), TamanoQueCabe(vp, b, ancho2, tamano));
-        if (t > mejor) {
-            mejor = t;
-            primera = a;
-            segunda = b;
-        }
+    auto mide = [&vp](const QString& t, double puntos) {
+        vp.FontSize(puntos);
+        return vp.TextWidth(t);
+    };
+    // The most words the first line holds at `puntos` with the rest on the
+    // second; 0 when no break holds both.
+    auto corte = [&](double puntos) {
+        for (int n = int(palabras.size()) - 1; n >= 1; --n)
+            if (mide(palabras.mid(0, n).join(QLatin1Char(' ')), puntos) <= ancho &&
+                mide(palabras.mid(n).join(QLatin1Char(' ')), puntos) <= ancho2)
+                return n;
+        return 0;
+    };
+    // The form's size on one line, else on two; a smaller size only when two
+    // lines at the larger one cannot hold the text.
+    double t = tamano;
+    int n = 0;
+    for (; t >= kTamanoMinimo - 1e-9; t -= 0.25) {
+        if (mide(texto, t) <= ancho) break;
+        if ((n = corte(t)) > 0) break;
     }
-    const double t = mejor > 0 ? mejor : kTamanoMinimo;
+    if (t < kTamanoMinimo - 1e-9) {
+        // Not even the smallest size holds it: two lines, the second cut.
+        t = kTamanoMinimo;
+        n = 1;
+        while (n + 1 < palabras.size() && mide(palabras.mid(0, n + 1).join(QLatin1Char(' ')), t) <= ancho) ++n;
+    }
     vp.CurrentX(x1);
     vp.CurrentY(y1);
-    PonerAjustado(vp, primera, ancho, t);
-    if (!segunda.isEmpty()) {
-        vp.CurrentX(x2);
-        vp.CurrentY(y2);
-        PonerAjustado(vp, segunda, ancho2, t);
-    }
+    vp.FontSize(tamano);
+    if (n == 0 || palabras.size() < 2) return PonerAjustado(vp, texto, ancho, t);
+    PonerAjustado(vp, palabras.mid(0, n).join(QLatin1Char(' ')), ancho, t);
+    vp.CurrentX(x2);
+    vp.CurrentY(y2);
+    vp.FontSize(tamano);
+    PonerAjustado(vp, palabras.mid(n).join(QLatin1Char(' ')), ancho2, t);
     return t;
 }

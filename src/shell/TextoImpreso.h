@@ -52,9 +52,11 @@ double TamanoQueCabe(VSPrinter& vp, const QString& texto, double ancho, double t
 // print line stays where it was. Returns the size used.
 double PonerAjustado(VSPrinter& vp, const QString& texto, double ancho, double tamano, int modo = 0);
 
-// Prints `texto` from the current position within `ancho` twips: in one line
-// when some size down to kTamanoMinimo holds it, else in two, the second
-// from (x2, y2) twips within `ancho2`, broken between words where both lines
-// can be largest, both in one size. For the amounts in words of the slips.
+// Prints `texto` from the current position within `ancho` twips, in
+// `tamano` points: on one line when it holds it, else on two, the second
+// from (x2, y2) twips within `ancho2`, broken between words with as many on
+// the first as it holds. Smaller (both lines in one size) only when two lines
+// at the larger size cannot hold it; below kTamanoMinimo the second line
+// loses its end to "...". Returns the size used. For the amounts in words.
 double PonerEnDosLineas(VSPrinter& vp, const QString& texto, double ancho, double x2, double y2, double ancho2,
                         double tamano);

@@ -310,7 +310,7 @@ namespace {
 TEST_F(Visor, PrintedConstanciasWholeAndCleanAtCapacity)
 {
     S::Retencion(base->Datos(), S::Inscripcion(base->Datos(), cmd, QDate(2003, 2, 2)),
-                 Fila(QString(35, QLatin1Char('W')), QDate(2003, 3, 28), 9999999.99, 100, 9999999.99, true));
+                 Fila(Maquetacion::AnchoConRelieve(35), QDate(2003, 3, 28), 9999999.99, 100, 9999999.99, true));
     Abrir();
     QTemporaryDir dir;
     Dlg::Guion guion;

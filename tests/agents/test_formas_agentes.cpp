@@ -7,8 +7,10 @@
 #include "agents/FormularioNCARP.h"
 #include "agents/ImpresionARP.h"
 #include "platform/Regional.h"
+#include "platform/Utilidades.h"
 #include "platform/VSPrinter.h"
 #include "shell/Formularios.h"
+#include "shell/MiModulo.h"
 #include "support/Maquetacion.h"
 
 #include <QDate>
@@ -17,7 +19,9 @@
 
 namespace {
 
-using Maquetacion::Ancho;
+const auto Ancho = Maquetacion::AnchoConRelieve;
+// An ordinary text with accented capitals and descenders.
+QString Comun(const char* texto) { return Maquetacion::kRelieve + QLatin1Char(' ') + QString::fromUtf8(texto); }
 
 const QString kLetras =
     QStringLiteral("NUEVE MILLONES NOVECIENTOS NOVENTA Y NUEVE MIL NOVECIENTOS NOVENTA Y NUEVE CON 99/100");
@@ -32,7 +36,8 @@ void Revisar(const VSPrinter& vp, const QString& nombre, int cortadosEsperados)
     const QStringList cortados = Maquetacion::Cortados(vp);
     EXPECT_EQ(cortados.size(), cortadosEsperados) << nombre.toStdString() << "\n"
                                                   << cortados.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(cortados.filter(QRegularExpression(QStringLiteral("^page \\d+: WWWWWWWW"))).size(), cortados.size());
+    EXPECT_EQ(cortados.filter(QRegularExpression(QStringLiteral("^page \\d+: Ñg(ÁjÉpÍqÓyÚ)?WWW"))).size(),
+              cortados.size());
 }
 
 ImpresionARP::DatosBoleta Boleta(bool limite)
@@ -41,7 +46,7 @@ ImpresionARP::DatosBoleta Boleta(bool limite)
     d.numAgente = limite ? QStringLiteral("9999999999999") : QStringLiteral("30-71234567-1");
     d.periodo = QStringLiteral("03/2005");
     d.numero = limite ? QStringLiteral("9999999") : QStringLiteral("0004711");
-    d.nombre = limite ? Ancho(80) : QStringLiteral("DISTRIBUIDORA DEL NORTE GRANDE SOCIEDAD ANONIMA");
+    d.nombre = limite ? Ancho(80) : Comun("DISTRIBUIDORA DEL NORTE GRANDE SOCIEDAD ANONIMA");
     d.fechaPago = QStringLiteral("20/04/2005");
     d.importe = limite ? QStringLiteral("9.999.999,99") : QStringLiteral("3.860,31");
     d.enLetras = limite ? kLetras : QStringLiteral("TRES MIL OCHOCIENTOS SESENTA CON 31/100");
@@ -53,7 +58,7 @@ ImpresionARP::DatosDeclaracion Declaracion(bool limite)
     ImpresionARP::DatosDeclaracion d;
     d.numero = limite ? QStringLiteral("9999999") : QStringLiteral("0004711");
     d.periodo = QStringLiteral("03/2005");
-    d.nombre = limite ? Ancho(80) : QStringLiteral("DISTRIBUIDORA DEL NORTE GRANDE SOCIEDAD ANONIMA");
+    d.nombre = limite ? Ancho(80) : Comun("DISTRIBUIDORA DEL NORTE GRANDE SOCIEDAD ANONIMA");
     d.numAgente = limite ? QStringLiteral("9999999999999") : QStringLiteral("30-71234567-1");
     d.cuit = QStringLiteral("99-99999999-9");
     d.ingBrut = QStringLiteral("999-999999-99");
@@ -98,7 +103,10 @@ void ImprimirDeclaracion(VSPrinter& vp, bool percepcion, bool limite)
 CertificadoRetencion::Datos Certificado(bool limite)
 {
     CertificadoRetencion::Datos d;
-    auto t = [limite](int n, const char* comun) { return limite ? Ancho(n) : QString::fromUtf8(comun); };
+    // The long texts of each row carry accented capitals and descenders.
+    auto t = [limite](int n, const char* comun) {
+        return limite ? Ancho(n) : n >= 25 ? Comun(comun) : QString::fromUtf8(comun);
+    };
     d.numero = limite ? QStringLiteral("9999999") : QStringLiteral("0004711");
     d.agente = t(80, "DISTRIBUIDORA DEL NORTE GRANDE SOCIEDAD ANONIMA");
     d.numAgente = limite ? QStringLiteral("9999999999999") : QStringLiteral("30-71234567-1");
@@ -136,7 +144,7 @@ FormularioNCARP::Datos Ncarp(bool limite)
 {
     FormularioNCARP::Datos d;
     d.numero = limite ? QStringLiteral("9999999") : QStringLiteral("0004711");
-    d.agente = limite ? Ancho(80) : QStringLiteral("DISTRIBUIDORA DEL NORTE GRANDE SOCIEDAD ANONIMA");
+    d.agente = limite ? Ancho(80) : Comun("DISTRIBUIDORA DEL NORTE GRANDE SOCIEDAD ANONIMA");
     d.fecha = QStringLiteral("05/04/2005");
     d.numRetencion = limite ? QStringLiteral("9999999999999") : QStringLiteral("30-71234567-1");
     d.numPercepcion = limite ? QStringLiteral("999999") : QStringLiteral("4711");
@@ -317,5 +325,46 @@ TEST(FormasAgentes, CaptionsAtTheirFontSizeAndPlace)
         for (const bool esBoleta : {true, false})
             for (const QString& e : EtiquetasDeLaForma(percepcion, esBoleta))
                 EXPECT_TRUE((esBoleta ? boleta : ddjj).Pagina(0).Textos().contains(e)) << e.toStdString();
+    }
+}
+
+// The slip's amount in words at 10 points bold for every amount up to
+// 999.999.999,99: on one line after "SON :" while it holds it, else on two,
+// the second across the slip; every word printed, in every copy.
+TEST(FormasAgentes, SlipAmountInWordsAtTenPointsOnOneOrTwoLines)
+{
+    Regional::Alcance perfil{Regional::Perfil{}};
+    const struct {
+        const char* importe;
+        int lineas;
+    } casos[] = {{"1,00", 1},           {"3.860,31", 1},       {"123.456,78", 2},
+                 {"1.234.567,89", 2},   {"9.999.999,99", 2},   {"77.777.777,77", 2},
+                 {"454.454.454,99", 2}, {"777.777.777,77", 2}, {"999.999.999,99", 2}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.importe);
+        ImpresionARP::DatosBoleta d = Boleta(false);
+        d.importe = QString::fromLatin1(c.importe);
+        d.enLetras = MiModulo::Util().NumeroEnLetras(d.importe);
+        VSPrinter vp;
+        vp.StartDoc();
+        ImpresionARP::ImprimirBoleta(vp, d);
+        vp.EndDoc();
+        if (d.importe == QLatin1String("999.999.999,99")) Maquetacion::Capturar(vp, QStringLiteral("boleta_letras"));
+        const QStringList faltas = Maquetacion::Faltas(vp) + Maquetacion::Cortados(vp);
+        EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+        for (int k = 0; k < 3; ++k) {
+            // The copy's texts between the amount's row and the bar code's box.
+            QStringList lineas;
+            for (const OperacionPagina& o : vp.Pagina(0).ops) {
+                const double y = o.rect.top() / TwipsPorCm - 9.92 * k;
+                if (o.tipo != OperacionPagina::Texto || y < 5.1 || y > 6.0 || o.tamano == 7) continue;
+                EXPECT_EQ(o.tamano, 10) << o.texto.toStdString();
+                EXPECT_TRUE(o.negrita);
+                EXPECT_NEAR(o.rect.left() / TwipsPorCm, lineas.isEmpty() ? 9.96 : 0.9, 0.001) << o.texto.toStdString();
+                lineas << o.texto;
+            }
+            EXPECT_EQ(lineas.size(), c.lineas) << k << " " << lineas.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(lineas.join(QLatin1Char(' ')), d.enLetras) << k;
+        }
     }
 }

@@ -392,11 +392,11 @@ TEST(PaginasCP02, ALineNoSymbolHoldsLeavesThePageWithoutStampAndTheFileWhole)
 namespace {
 
 // A return whose every field holds what its record field can carry: texts of
-// wide capitals to the field's width, amounts just below a thousand million,
+// wide capitals, accented capitals and descenders to the field's width, amounts just below a thousand million,
 // all thirty activities and twelve months filled.
 Ventanilla AlLimite()
 {
-    using Maquetacion::Ancho;
+    const auto Ancho = Maquetacion::AnchoConRelieve;
     Ventanilla v;
     v.textos = {
         {"Entero_0", "2004"},    {"Text1_0", Ancho(80)},  {"Text1_3", "99-99999999-9"}, {"Text1_2", "999-999999/99"},
@@ -432,6 +432,18 @@ Ventanilla AlLimite()
     return v;
 }
 
+// The ordinary return with accented capitals and descenders in every text it prints.
+Ventanilla ConRelieve()
+{
+    Ventanilla v;
+    for (const char* n : {"Text1_0", "Text1_35", "Text1_42", "Text1_1", "Text1_4", "Text2_10"})
+        v.textos[QString::fromLatin1(n)] = Maquetacion::kRelieve + QLatin1Char(' ') + v.textos[QString::fromLatin1(n)];
+    for (int r = 0; r < 2; ++r)
+        v.act.SetValue(r, ColActividad,
+                       v.act.Value(r, ColActividad).toString() + QLatin1Char(' ') + Maquetacion::kRelieve);
+    return v;
+}
+
 } // namespace
 
 // Both pages printed as the window prints them (sheet, values in their boxes,
@@ -446,7 +458,7 @@ TEST(PaginasCP02, PagesWholeAndCleanWithOrdinaryValuesAndAtCapacity)
     const struct {
         const char* nombre;
         Ventanilla v;
-    } casos[] = {{"ordinaria", Ventanilla()}, {"al_limite", AlLimite()}};
+    } casos[] = {{"ordinaria", ConRelieve()}, {"al_limite", AlLimite()}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
         const PaginasCP02::Pagina paginas[2] = {PaginasCP02::Hoja1(c.v.Fuente()), PaginasCP02::Hoja2(c.v.Fuente())};
@@ -505,12 +517,13 @@ TEST(PaginasCP02, PagesWholeAndCleanWithOrdinaryValuesAndAtCapacity)
         // What the page's places cannot hold at its sizes, as the README lists
         // it: an activity code past 8 digits, the activity's name, an annual
         // tax past 9.999.999,99, employees past 7 digits, the exemption's norm
-        // and number, the street, block, locality, telephone, province and
-        // VAT condition at their full widths, and the monthly totals but the
-        // base's past about ten million. Ordinary values, never.
+        // and number, the street, block, telephone, province and VAT
+        // condition at their full widths (the locality only in 25 wide
+        // capitals; these 25 carry narrower accents), and the monthly totals
+        // but the base's past 9.999.999,99. Ordinary values, never.
         const QStringList alLimite = {"A.0",  "A.1",  "A.5",  "A.6",  "E1.1", "E1.2", "E2.1",  "E2.2",  "E3.1",
-                                      "E3.2", "E4.1", "E4.2", "E5.1", "E5.2", "IVA",  "P1.13", "P1.14", "P1.15",
-                                      "P1.6", "P1.8", "TM.3", "TM.4", "TM.5", "TM.6", "TM.7",  "TM.8"};
+                                      "E3.2", "E4.1", "E4.2", "E5.1", "E5.2", "IVA",  "P1.14", "P1.15", "P1.6",
+                                      "P1.8", "TM.3", "TM.4", "TM.5", "TM.6", "TM.7", "TM.8"};
         EXPECT_EQ(menores, c.nombre == std::string("ordinaria") ? QStringList() : alLimite)
             << menores.join(QLatin1Char(' ')).toStdString();
         const QStringList lineas =
@@ -626,9 +639,10 @@ TEST(PaginasCP02, CaptionsInTheirFontSizeAndPlace)
     }
 }
 
-// Ordinary amounts of a return (two activities of 1.800.000,00 at 3 %, a
-// July of 1.800.000,00) and a base of 999.999.999,99 print at the page's
-// sizes (8, 7 and 10 points), ending where the page's boxes end.
+// Ordinary amounts of a return (two activities of 1.800.000,00 at 3 %,
+// twelve months of 150.000,00 in every column, so that every monthly total
+// is 1.800.000,00) and a base of 999.999.999,99 print at the page's sizes
+// (8, 7 and 10 points), ending where the page's boxes end.
 TEST(PaginasCP02, AmountsAtThePagesSizesAndPlaces)
 {
     Ventanilla v;
@@ -640,11 +654,10 @@ TEST(PaginasCP02, AmountsAtThePagesSizesAndPlaces)
     }
     v.act.SetValue(2, ColBase, 999999999.99);
     v.act.SetValue(2, ColZirodozo, 9999999.99);
-    const double julio[] = {1800000.0, 54000.0, 1500.0, 54000.0, 1234.56, 52765.44, 52765.44};
-    for (int c = ColBaseMes; c <= ColDepositos; ++c) v.mes.SetValue(6, c, julio[c - ColBaseMes]);
+    for (int m = 0; m < kFilasAnticipo; ++m)
+        for (int c = ColBaseMes; c <= ColDepositos; ++c) v.mes.SetValue(m, c, 150000.0);
     v.pie1 = {{ColBase, "3.600.000,00"}, {ColZirodozo, "108.000,00"}};
-    const char* pies[] = {"1.800.000,00", "54.000,00", "1.500,00", "54.000,00", "1.234,56", "52.765,44", "52.765,44"};
-    for (int c = ColBaseMes; c <= ColDepositos; ++c) v.pie2[c] = QString::fromLatin1(pies[c - ColBaseMes]);
+    for (int c = ColBaseMes; c <= ColDepositos; ++c) v.pie2[c] = QStringLiteral("1.800.000,00");
     const PaginasCP02::Pagina p = PaginasCP02::Hoja1(v.Fuente());
     const Dibujada d(1, p, true);
     Maquetacion::Capturar(d.vp, QStringLiteral("cp02_cifras"));
@@ -662,8 +675,8 @@ TEST(PaginasCP02, AmountsAtThePagesSizesAndPlaces)
         ++importes;
     }
     // Two activities (employees, base, rate, tax), the third's base and tax,
-    // the two totals, July, the fixture's March balance, the monthly totals.
-    EXPECT_EQ(importes, 2 * 4 + 2 + 2 + 7 + 1 + 7);
+    // the two totals, the twelve months, the monthly totals.
+    EXPECT_EQ(importes, 2 * 4 + 2 + 2 + 12 * 7 + 7);
     EXPECT_EQ(d.DeItem(QStringLiteral("A2.3"))->texto, QStringLiteral("999.999.999,99"));
     EXPECT_EQ(d.DeItem(QStringLiteral("TA.3"))->texto, QStringLiteral("3.600.000,00"));
 }

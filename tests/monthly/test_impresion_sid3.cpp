@@ -759,7 +759,7 @@ TEST_F(ImpresionVentana, CancellingAfterTheFirstRegisterDiscardsTheDocument)
 // "..." only where the page's place cannot hold the field at 6 points.
 TEST_F(ImpresionVentana, PageAndAnnexWholeAndCleanWithOrdinaryValuesAndAtCapacity)
 {
-    const QString w50(50, QLatin1Char('W'));
+    const QString w50 = Maquetacion::AnchoConRelieve(50);
     const auto registros = [this](const QString& concepto, const QString& responsable, double monto) {
         for (const char* tabla : {"Retenciones", "Percepciones", "Compensaciones", "PagoACuenta"})
             ASSERT_EQ(base->Datos().Ejecutar(
@@ -776,15 +776,20 @@ TEST_F(ImpresionVentana, PageAndAnnexWholeAndCleanWithOrdinaryValuesAndAtCapacit
             base->Datos().Ejecutar(QStringLiteral("DELETE FROM Form_Sid3_Act"), QStringLiteral("OK"));
             for (const char* t : {"Retenciones", "Percepciones", "Compensaciones", "PagoACuenta"})
                 base->Datos().Ejecutar(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t), QStringLiteral("OK"));
-            // Seven lines in six rates: the grouped sums stay within 9.999.999,99 in all.
-            const double tasas[7] = {0.5, 1, 1.5, 2, 2.5, 3, 0.5};
+            // Seven lines in six rates: the grouped bases stay within 9.999.999,99 in all,
+            // each rate's tax above 100.000,00 and their sum within 999.999,99.
+            const double tasas[7] = {6.5, 7, 7.5, 8, 8.5, 9, 6.5};
             for (int i = 0; i < 7; ++i)
                 Mensual::LineaRetorno(base->Datos(), sid, QString(6, QLatin1Char('9')),
-                                      QStringLiteral("Com1:") + QString(250, QLatin1Char('W')),
+                                      QStringLiteral("Com1:") + Maquetacion::AnchoConRelieve(250),
                                       i == 6 ? 1.0 : (i == 0 ? 1666665.0 : 1666666.0), tasas[i]);
             registros(w50, w50, 999999.99);
         } else {
-            registros(QStringLiteral("RETENCION FACTURA 0001-00001234"), QStringLiteral("AGENTE SA"), 3860.31);
+            base->Datos().Ejecutar(QStringLiteral("UPDATE Form_Sid3_Act SET SidAct_Denominacion = "
+                                                  "SidAct_Denominacion || ' ' || ?"),
+                                   QStringLiteral("OK"), {Maquetacion::kRelieve});
+            registros(Maquetacion::kRelieve + QStringLiteral(" RETENCION FACTURA 0001-00001234"),
+                      Maquetacion::kRelieve + QStringLiteral(" AGENTE SA"), 3860.31);
         }
         Dlg::Guion guion;
         abrir();
@@ -806,7 +811,7 @@ TEST_F(ImpresionVentana, PageAndAnnexWholeAndCleanWithOrdinaryValuesAndAtCapacit
         const QStringList cortados = Maquetacion::Cortados(vp());
         EXPECT_EQ(cortados.size(), QLatin1String(caso) == QLatin1String("al_limite") ? 6 : 0)
             << cortados.join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(cortados.filter(QStringLiteral("page 1: WWWWW")).size() == cortados.size());
+        EXPECT_TRUE(cortados.filter(QStringLiteral("page 1: ÑgÁjÉpÍqÓyÚWWW")).size() == cortados.size());
         // Every other value at the form's size: only the denominations are drawn smaller.
         Valores v = f->ValoresImpresion();
         QStringList menores;
@@ -928,39 +933,56 @@ QVector<Maquetacion::Rotulo> RotulosAnexo()
 // Every fixed caption of the return page and of the annex heading in the
 // form's own font, size, weight and place (the heading block, frames and
 // rules make room for them); every value of the page at the form's size and
-// place with an ordinary return.
+// place, with an ordinary return and with a line's tax of 150.000,00 (a base
+// of 5.000.000,00 at 3 %) or of 999.999,99 (9.999.999,90 at 10 %).
 TEST_F(ImpresionVentana, CaptionsAndValuesAtTheFormsSizesAndPlaces)
 {
     registro("Retenciones", "RETENCION FACTURA 0001-00001234", 3860.31);
-    Dlg::Guion guion;
-    abrir();
-    imprimir(guion);
-    ASSERT_EQ(vp().PageCount(), 2);
-    QStringList distintos = Maquetacion::RotulosDistintos(vp().Pagina(0), RotulosPagina());
-    EXPECT_TRUE(distintos.isEmpty()) << distintos.join('\n').toStdString();
-    distintos = Maquetacion::RotulosDistintos(vp().Pagina(1), RotulosAnexo());
-    EXPECT_TRUE(distintos.isEmpty()) << distintos.join('\n').toStdString();
+    const struct {
+        const char* nombre;
+        double base, tasa;
+    } casos[] = {{"ordinaria", 0, 0}, {"150.000,00", 5000000, 3}, {"999.999,99", 9999999.90, 10}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (c.base > 0) {
+            base->Datos().Ejecutar(QStringLiteral("DELETE FROM Form_Sid3_Act"), QStringLiteral("OK"));
+            Mensual::LineaRetorno(base->Datos(), sid, "11111", "Com1:VENTA DE ROPA", c.base, c.tasa);
+        }
+        Dlg::Guion guion;
+        abrir();
+        imprimir(guion);
+        ASSERT_EQ(vp().PageCount(), 2) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+        Maquetacion::Capturar(vp(), QStringLiteral("cp03_impuesto_%1").arg(QLatin1String(c.nombre)));
+        QStringList distintos = Maquetacion::RotulosDistintos(vp().Pagina(0), RotulosPagina());
+        EXPECT_TRUE(distintos.isEmpty()) << distintos.join('\n').toStdString();
+        distintos = Maquetacion::RotulosDistintos(vp().Pagina(1), RotulosAnexo());
+        EXPECT_TRUE(distintos.isEmpty()) << distintos.join('\n').toStdString();
 
-    Valores v = f->ValoresImpresion();
-    v.numero = f->NumeroFormulario;
-    int vistos = 0;
-    for (const ValorImpreso& p : ValoresPagina(v)) {
-        if (p.valor.isEmpty()) continue;
-        // At the form's size, ending where the mask would end (or starting at x).
-        VSPrinter medida;
-        medida.FontName(QStringLiteral("Arial"));
-        medida.FontSize(p.tamano);
-        medida.FontBold(p.negrita);
-        const double fin = (p.x + 12) * TwipsPorMm + medida.TextWidth(p.mascara.isEmpty() ? p.valor : p.mascara);
-        const OperacionPagina* o = nullptr;
-        for (const OperacionPagina& t : vp().Pagina(0).ops)
-            if (t.tipo == OperacionPagina::Texto && t.texto == p.valor &&
-                std::abs(t.rect.top() - (p.y + 6) * TwipsPorMm) < 1 && std::abs(t.rect.right() - fin) < 1)
-                o = &t;
-        ASSERT_TRUE(o) << p.valor.toStdString() << " at " << p.x << ", " << p.y;
-        EXPECT_EQ(o->tamano, p.tamano) << p.valor.toStdString();
-        EXPECT_EQ(o->negrita, p.negrita) << p.valor.toStdString();
-        ++vistos;
+        Valores v = f->ValoresImpresion();
+        v.numero = f->NumeroFormulario;
+        if (c.base > 0) {
+            EXPECT_EQ(v.lineas[0].impuesto, QString::fromLatin1(c.nombre));
+        }
+        int vistos = 0;
+        for (const ValorImpreso& p : ValoresPagina(v)) {
+            if (p.valor.isEmpty()) continue;
+            // At the form's size, ending where the mask would end (or starting at x).
+            VSPrinter medida;
+            medida.FontName(QStringLiteral("Arial"));
+            medida.FontSize(p.tamano);
+            medida.FontBold(p.negrita);
+            const double fin = (p.x + 12) * TwipsPorMm + medida.TextWidth(p.mascara.isEmpty() ? p.valor : p.mascara);
+            const OperacionPagina* o = nullptr;
+            for (const OperacionPagina& t : vp().Pagina(0).ops)
+                if (t.tipo == OperacionPagina::Texto && t.texto == p.valor &&
+                    std::abs(t.rect.top() - (p.y + 6) * TwipsPorMm) < 1 && std::abs(t.rect.right() - fin) < 1)
+                    o = &t;
+            ASSERT_TRUE(o) << p.valor.toStdString() << " at " << p.x << ", " << p.y;
+            EXPECT_EQ(o->tamano, p.tamano) << p.valor.toStdString();
+            EXPECT_EQ(o->negrita, p.negrita) << p.valor.toStdString();
+            ++vistos;
+        }
+        EXPECT_GT(vistos, 30);
+        f.reset();
     }
-    EXPECT_GT(vistos, 30);
 }

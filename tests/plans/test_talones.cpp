@@ -6,6 +6,7 @@
 #include "shell/Formularios.h"
 #include "platform/Regional.h"
 #include "platform/VSPrinter.h"
+#include "shell/Formularios.h"
 #include "support/Maquetacion.h"
 
 #include <gtest/gtest.h>
@@ -115,7 +116,7 @@ DatosTalonCuota CuotaComun()
     d.cuota = QStringLiteral("5");
     d.ingresosBrutos = QStringLiteral("901-123456-07");
     d.cuit = QStringLiteral("20-12345678-6");
-    d.contribuyente = QStringLiteral("DISTRIBUIDORA DEL NORTE GRANDE SOCIEDAD ANONIMA");
+    d.contribuyente = Maquetacion::kRelieve + QStringLiteral(" DISTRIBUIDORA DEL NORTE GRANDE SOCIEDAD ANONIMA");
     d.cantidadCuotas = QStringLiteral("12");
     d.tasa = QStringLiteral("1,50");
     d.importeCuota = QStringLiteral("3.860,31");
@@ -131,12 +132,12 @@ DatosTalonCuota CuotaComun()
 DatosTalonCuota CuotaAlLimite()
 {
     DatosTalonCuota d = CuotaComun();
-    d.tipoFormulario = Maquetacion::Ancho(8);
-    d.numeroPlan = Maquetacion::Ancho(10);
+    d.tipoFormulario = Maquetacion::AnchoConRelieve(8);
+    d.numeroPlan = Maquetacion::AnchoConRelieve(10);
     d.cuota = QStringLiteral("999");
     d.ingresosBrutos = QStringLiteral("999-999999-99");
     d.cuit = QStringLiteral("99-99999999-9");
-    d.contribuyente = Maquetacion::Ancho(80);
+    d.contribuyente = Maquetacion::AnchoConRelieve(80);
     d.cantidadCuotas = QStringLiteral("999");
     d.tasa = QStringLiteral("999,99");
     d.importeCuota = d.interes = d.deposito = QStringLiteral("9.999.999,99");
@@ -149,7 +150,7 @@ DatosTalonIB08 IB08Comun()
     DatosTalonIB08 d;
     d.ingresosBrutos = QStringLiteral("903-112233-07");
     d.cuit = QStringLiteral("20-12345678-6");
-    d.contribuyente = QStringLiteral("DISTRIBUIDORA DEL NORTE GRANDE SOCIEDAD ANONIMA");
+    d.contribuyente = Maquetacion::kRelieve + QStringLiteral(" DISTRIBUIDORA DEL NORTE GRANDE SOCIEDAD ANONIMA");
     d.numeroFormulario = QStringLiteral("000000123");
     d.concepto = Multa;
     d.posicionFiscal = QStringLiteral("03/05");
@@ -168,7 +169,7 @@ DatosTalonIB08 IB08AlLimite()
     DatosTalonIB08 d = IB08Comun();
     d.ingresosBrutos = QStringLiteral("999-999999-99");
     d.cuit = QStringLiteral("99-99999999-9");
-    d.contribuyente = Maquetacion::Ancho(80);
+    d.contribuyente = Maquetacion::AnchoConRelieve(80);
     d.numeroFormulario = QStringLiteral("9999999999");
     d.importe = d.actualizacion = d.interes = QStringLiteral("999.999,99");
     d.total = QStringLiteral("2.999.999,97");
@@ -207,7 +208,22 @@ TEST(Talones, WholeAndCleanWithOrdinaryValuesAndAtCapacity)
             const QStringList cortados = Maquetacion::Cortados(*d);
             EXPECT_EQ(cortados.size(), c.nombre == std::string("comun") ? 0 : (d == &vp ? 4 : 3))
                 << cortados.join(QLatin1Char('\n')).toStdString();
-            EXPECT_EQ(cortados.filter(QStringLiteral(": WWWWWWWW")).size(), cortados.size());
+            EXPECT_EQ(cortados.filter(QStringLiteral(": ÑgÁjÉpÍqÓyÚWWW")).size(), cortados.size());
+            // The credit note's caption whole at the slip's size (10 and 8
+            // points), the account's number a text of its own after it, on
+            // its baseline, once a stub.
+            const double tamano = d == &vp ? 10 : 8;
+            int cuentas = 0;
+            const auto& ops = d->Pagina(0).ops;
+            for (size_t i = 0; i + 1 < ops.size(); ++i) {
+                if (!ops[i].texto.startsWith(QLatin1String("NOTA DE CREDITO PARA LA CUENTA N"))) continue;
+                ++cuentas;
+                EXPECT_EQ(ops[i].tamano, tamano) << ops[i].texto.toStdString();
+                EXPECT_EQ(ops[i + 1].texto, Formularios::CuentaRecaudadora());
+                EXPECT_NEAR(ops[i + 1].rect.left(), ops[i].rect.right(), 1);
+                EXPECT_NEAR(ops[i + 1].rect.top(), ops[i].rect.top(), 1);
+            }
+            EXPECT_EQ(cuentas, d == &vp ? 2 : 3);
         }
     }
 }

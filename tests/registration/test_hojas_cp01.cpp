@@ -75,7 +75,7 @@ protected:
 namespace {
 
 // What a control of the registration window can hold, as the widest text of
-// its kind: wide capitals to a text box's length, nines to a number box's,
+// its kind: accented capitals, descenders and wide capitals to a text box's length, nines to a number box's,
 // the longest date, the widest entry of a list.
 QString AlLimite(Frm_CP01& f, const PaginasCP01::Control& c)
 {
@@ -103,7 +103,7 @@ QString AlLimite(Frm_CP01& f, const PaginasCP01::Control& c)
             QFontMetricsF fm(QFont(QStringLiteral("Liberation Sans")));
             for (int i = 0; i < b->count(); ++i)
                 if (fm.horizontalAdvance(b->itemText(i)) > fm.horizontalAdvance(ancho)) ancho = b->itemText(i);
-            return ancho.isEmpty() ? Maquetacion::Ancho(20) : ancho;
+            return ancho.isEmpty() ? Maquetacion::AnchoConRelieve(20) : ancho;
         }
         return QString();
     default:
@@ -112,9 +112,14 @@ QString AlLimite(Frm_CP01& f, const PaginasCP01::Control& c)
     auto* e = Ctl<QLineEdit>(&f, PaginasCP01::NombreControl(c));
     if (!e) return QString();
     const int largo = e->maxLength() < 1000 ? e->maxLength() : 50;
+    // The fiscal door's value stands 0.28 cm under the street's first
+    // letters, closer than an 8-point line's glyphs reach: a descender of the
+    // street would meet an accent of the door whatever the rules. The door
+    // carries wide capitals alone.
+    if (PaginasCP01::NombreControl(c) == QLatin1String("Text1_38")) return Maquetacion::Ancho(largo);
     if (c.familia == F::Entero && e->property("DataField").toString().contains(QLatin1String("Te")))
         return QString(largo, QLatin1Char('9'));
-    return c.familia == F::Entero ? QString(largo, QLatin1Char('9')) : Maquetacion::Ancho(largo);
+    return c.familia == F::Entero ? QString(largo, QLatin1Char('9')) : Maquetacion::AnchoConRelieve(largo);
 }
 
 // Ten activities as wide as their fields: code, name (255), start and cessation.
@@ -124,7 +129,7 @@ XArrayDB ActividadesAlLimite()
     Actividades::Dimensionar(a);
     for (int r = 0; r < PaginasCP01::kFilasActividad; ++r) {
         a.SetValue(r, Actividades::Codigo, QStringLiteral("9999999999"));
-        a.SetValue(r, Actividades::Denominacion, Maquetacion::Ancho(255));
+        a.SetValue(r, Actividades::Denominacion, Maquetacion::AnchoConRelieve(255));
         a.SetValue(r, Actividades::Fecha, QStringLiteral("28/02/2004"));
         a.SetValue(r, Actividades::FhCese, QStringLiteral("31/12/2004"));
     }
@@ -143,29 +148,30 @@ TEST_F(HojasCP01Impresas, PaginasEnterasYLimpiasConValoresComunesYAlLimite)
     auto f = Abrir();
     const PaginasCP01::Lector limite = [&f](const PaginasCP01::Control& c) { return AlLimite(*f, c); };
     // A legal person as a real filing fills it: long name, position and responsable.
-    f->Contribuyente(0)->setText(QStringLiteral("DISTRIBUIDORA DEL NORTE GRANDE SOCIEDAD ANONIMA"));
-    f->Text1(35)->setText(QStringLiteral("AVENIDA PRESIDENTE NESTOR KIRCHNER"));
+    f->Contribuyente(0)->setText(Maquetacion::kRelieve +
+                                 QStringLiteral(" DISTRIBUIDORA DEL NORTE GRANDE SOCIEDAD ANONIMA"));
+    f->Text1(35)->setText(Maquetacion::kRelieve + QStringLiteral(" AVENIDA PRESIDENTE NESTOR KIRCHNER"));
     f->Entero(36)->setText(QStringLiteral("12345"));
-    f->Txt_Only(42)->setText(QStringLiteral("SAN MIGUEL DE TUCUMAN"));
+    f->Txt_Only(42)->setText(Maquetacion::kRelieve + QStringLiteral(" SAN MIGUEL DE TUCUMAN"));
     f->Combo1(306)->setCurrentIndex(0);
     // Responsable 1: long name, street and position.
-    f->Txt_Only(8)->setText(QStringLiteral("RODRIGUEZ PEREZ DE LA FUENTE JUAN CARLOS"));
-    f->Text1(9)->setText(QStringLiteral("AVENIDA SARMIENTO"));
+    f->Txt_Only(8)->setText(Maquetacion::kRelieve + QStringLiteral(" RODRIGUEZ PEREZ DE LA FUENTE JUAN CARLOS"));
+    f->Text1(9)->setText(Maquetacion::kRelieve + QStringLiteral(" SARMIENTO"));
     f->Entero(10)->setText(QStringLiteral("1234"));
     f->Combo1(101)->setCurrentIndex(0);
     f->Entero(5)->setText(QStringLiteral("12345678"));
     f->Text1(17)->setText(QStringLiteral("SOCIO GERENTE"));
-    f->Txt_Only(16)->setText(QStringLiteral("SAN MIGUEL DE TUCUMAN"));
+    f->Txt_Only(16)->setText(Maquetacion::kRelieve + QStringLiteral(" SAN MIGUEL DE TUCUMAN"));
     f->Combo1(301)->setCurrentIndex(0);
     // Responsable 5 and the e-mail with descenders (a comma, "Q", "@", "J").
     f->Txt_Only(6)->setText(QStringLiteral("QUIROGA, JOSE"));
-    f->Text1(42)->setText(QStringLiteral("BELGRANO, PJE. QUINTANA"));
+    f->Text1(42)->setText(Maquetacion::kRelieve + QStringLiteral(" BELGRANO, PJE. QUINTANA"));
     f->Text1(30)->setText(QStringLiteral("APODERADO"));
     f->Text1(0)->setText(QStringLiteral("ADMINISTRACION@DISTRIBUIDORAJUJUY.COM.AR"));
     f->Entero(66)->setText(QStringLiteral("4223344"));
     for (int r = 0; r < 3; ++r) {
         const QStringList v = {QString::number(353010 + r),
-                               "FABRICACION DE PASTAS ALIMENTARIAS FRESCAS",
+                               Maquetacion::kRelieve + " FABRICACION DE PASTAS ALIMENTARIAS FRESCAS",
                                "1,5",
                                "2",
                                "25,5",

@@ -224,35 +224,55 @@ TEST(TextoImpreso, PonerAjustadoAchicaAntesDeCortar)
     vp.EndDoc();
 }
 
-// The amount in words goes on to a second line only when one line cannot
-// hold it at 6 points; both lines share one size.
-TEST(TextoImpreso, PonerEnDosLineasParteEntrePalabras)
+// The amount in words keeps its size: on one line while that holds it, else
+// on two, broken between words; smaller only when two lines at its size
+// cannot hold it, both lines in one size; cut only below 6 points.
+TEST(TextoImpreso, PonerEnDosLineasAntesQueAchicar)
 {
-    VSPrinter vp;
-    vp.StartDoc();
-    vp.FontName(QStringLiteral("Arial"));
-    vp.FontBold(true);
-    const QString corto = QStringLiteral("TRES MIL CON 21/100");
-    const QString largo =
+    const QString palabras =
         QStringLiteral("NUEVE MILLONES NOVECIENTOS NOVENTA Y NUEVE MIL NOVECIENTOS NOVENTA Y NUEVE CON 99/100");
-    const double ancho = 8 * TwipsPorCm;
-    vp.CurrentX(500.0);
-    vp.CurrentY(500.0);
-    PonerEnDosLineas(vp, corto, ancho, 500.0, 900.0, ancho, 10);
-    ASSERT_EQ(vp.Pagina(0).ops.size(), 1u);
-    vp.CurrentX(500.0);
-    vp.CurrentY(2000.0);
-    const double t = PonerEnDosLineas(vp, largo, ancho, 500.0, 2400.0, ancho, 10);
-    const auto& ops = vp.Pagina(0).ops;
-    ASSERT_EQ(ops.size(), 3u);
-    EXPECT_EQ(ops[1].texto + QLatin1Char(' ') + ops[2].texto, largo);
-    EXPECT_EQ(ops[1].tamano, t);
-    EXPECT_EQ(ops[2].tamano, t);
-    EXPECT_GT(t, kTamanoMinimo);
-    EXPECT_LE(ops[1].rect.width(), ancho);
-    EXPECT_LE(ops[2].rect.width(), ancho);
-    EXPECT_DOUBLE_EQ(ops[2].rect.top(), 2400.0);
-    vp.EndDoc();
+    const struct {
+        const char* caso;
+        QString texto;
+        int lineas;
+        bool achicado, cortado;
+    } casos[] = {
+        {"corto", QStringLiteral("TRES MIL CON 21/100"), 1, false, false},
+        // One line would hold it at about 7 points only; two hold it at 10.
+        {"dos lineas", palabras, 2, false, false},
+        {"achicado", palabras + QStringLiteral(" Y TRES MIL CON 21/100"), 2, true, false},
+        {"cortado", QStringList(10, palabras).join(QLatin1Char(' ')), 2, true, true},
+    };
+    const double ancho = 10 * TwipsPorCm;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        VSPrinter vp;
+        vp.StartDoc();
+        vp.FontName(QStringLiteral("Arial"));
+        vp.FontBold(true);
+        vp.CurrentX(500.0);
+        vp.CurrentY(500.0);
+        const double t = PonerEnDosLineas(vp, c.texto, ancho, 300.0, 800.0, ancho, 10);
+        const auto& ops = vp.Pagina(0).ops;
+        ASSERT_EQ(int(ops.size()), c.lineas);
+        EXPECT_EQ(t < 10, c.achicado) << t;
+        EXPECT_GE(t, kTamanoMinimo);
+        for (const OperacionPagina& o : ops) {
+            EXPECT_EQ(o.tamano, t);
+            EXPECT_LE(o.rect.width(), ancho + 0.01);
+        }
+        EXPECT_DOUBLE_EQ(ops.front().rect.left(), 500.0);
+        if (c.lineas == 2) {
+            EXPECT_DOUBLE_EQ(ops[1].rect.left(), 300.0);
+            EXPECT_NEAR(ops[1].rect.top(), 800.0, 40);
+        }
+        const QString impreso = c.lineas == 2 ? ops[0].texto + QLatin1Char(' ') + ops[1].texto : ops[0].texto;
+        EXPECT_EQ(impreso.endsWith(QLatin1String("...")), c.cortado);
+        if (!c.cortado) {
+            EXPECT_EQ(impreso, c.texto);
+        }
+        vp.EndDoc();
+    }
 }
 
 } // namespace

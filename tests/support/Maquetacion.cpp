@@ -107,29 +107,54 @@ double Distancia(const QLineF& l, const QRectF& r)
     return m;
 }
 
-// Whether a rule's ink reaches within kBlancoRegla of the ink of the text's
-// glyphs, each glyph measured by its own tight box on the text's baseline.
-// Blanks have no ink; a fill-in line of underscores is meant to meet the
-// tick boxes drawn over it, so a rule across the line (not along it) is
-// allowed there.
-bool Toca(const OperacionPagina& o, const QRectF& cuerpo, const Regla& r)
+// The ink of each glyph of a text: its own tight box, on the text's baseline
+// and turned with it. Blanks have none; underscores are kept apart, as a
+// fill-in line rather than letters.
+struct Glifo {
+    QRectF tinta;
+    bool subrayado;
+};
+std::vector<Glifo> Glifos(const OperacionPagina& o)
 {
-    const double alcance = r.grosor / 2 + kBlancoRegla;
-    if (Distancia(r.l, cuerpo) >= alcance) return false;
+    std::vector<Glifo> r;
     const QFontMetricsF fm(o.Fuente());
     QTransform t;
     t.translate(o.rect.left(), o.rect.top());
     if (o.angulo != 0) t.rotate(-o.angulo / 10.0);
-    const bool atraviesa = (std::abs(r.l.dx()) < std::abs(r.l.dy())) == (o.angulo == 0);
     double x = 0;
     for (const QChar c : o.texto) {
-        const double avance = fm.horizontalAdvance(c);
-        if (c != QLatin1Char(' ') && !(c == QLatin1Char('_') && atraviesa)) {
+        if (c != QLatin1Char(' ')) {
             const QRectF tinta = t.mapRect(fm.tightBoundingRect(QString(c)).translated(x, fm.ascent()));
-            if (!tinta.isEmpty() && Distancia(r.l, tinta) < alcance) return true;
+            if (!tinta.isEmpty()) r.push_back({tinta, c == QLatin1Char('_')});
         }
-        x += avance;
+        x += fm.horizontalAdvance(c);
     }
+    return r;
+}
+
+// Whether a rule's ink reaches within kBlancoRegla of the ink of the text's
+// glyphs. A fill-in line of underscores is meant to meet the tick boxes
+// drawn over it, so a rule across the line (not along it) is allowed there.
+bool Toca(const OperacionPagina& o, const QRectF& cuerpo, const Regla& r)
+{
+    const double alcance = r.grosor / 2 + kBlancoRegla;
+    if (Distancia(r.l, cuerpo) >= alcance) return false;
+    const bool atraviesa = (std::abs(r.l.dx()) < std::abs(r.l.dy())) == (o.angulo == 0);
+    for (const Glifo& g : Glifos(o))
+        if (!(g.subrayado && atraviesa) && Distancia(r.l, g.tinta) < alcance) return true;
+    return false;
+}
+
+// Whether the ink of a glyph of one text meets the ink of a glyph of the
+// other (glyphs that only touch do not).
+bool Solapan(const OperacionPagina& a, const OperacionPagina& b)
+{
+    const std::vector<Glifo> ga = Glifos(a), gb = Glifos(b);
+    for (const Glifo& x : ga)
+        for (const Glifo& y : gb)
+            if (x.tinta.adjusted(kHolgura, kHolgura, -kHolgura, -kHolgura)
+                    .intersects(y.tinta.adjusted(kHolgura, kHolgura, -kHolgura, -kHolgura)))
+                return true;
     return false;
 }
 
@@ -176,7 +201,8 @@ QStringList Faltas(const PaginaImpresa& p)
     for (size_t i = 0; i < textos.size(); ++i)
         for (size_t j = i + 1; j < textos.size(); ++j) {
             const QRectF a = cuerpos[i].adjusted(kHolgura, kHolgura, -kHolgura, -kHolgura);
-            if (a.intersects(cuerpos[j].adjusted(kHolgura, kHolgura, -kHolgura, -kHolgura)))
+            if (a.intersects(cuerpos[j].adjusted(kHolgura, kHolgura, -kHolgura, -kHolgura)) &&
+                Solapan(*textos[i], *textos[j]))
                 r << Nombre(*textos[i]) + QStringLiteral(" overlaps ") + Nombre(*textos[j]) + QStringLiteral(" at ") +
                         Lugar(cuerpos[i]);
         }
@@ -260,6 +286,13 @@ QStringList RotulosDistintos(const PaginaImpresa& p, const QVector<Rotulo>& rotu
 }
 
 QString Ancho(int n) { return QString(n, QLatin1Char('W')); }
+
+QString AnchoConRelieve(int n)
+{
+    // A short field keeps its width with the highest accent and the deepest descender alone.
+    const QString relieve = n >= 30 ? QStringLiteral("ÑgÁjÉpÍqÓyÚ") : QStringLiteral("Ñg");
+    return n <= relieve.size() ? relieve.left(n) : relieve + Ancho(n - int(relieve.size()));
+}
 
 void Capturar(const VSPrinter& vp, const QString& prefijo)
 {

@@ -19,7 +19,9 @@ namespace Maquetacion {
 // pad it, turned with the text.
 QRectF Cuerpo(const OperacionPagina& texto);
 
-// Every fault of the page's layout: two texts whose glyphs overlap; a rule
+// Every fault of the page's layout: two texts whose glyphs overlap (each
+// glyph measured by its tight box, so that a descender over the gap between
+// two accents of the next row is no fault); a rule
 // or a box's edge whose ink (its pen's width about its line) meets or touches
 // the ink of a glyph, each glyph measured by its tight box in the text's own
 // font and size on the baseline it is drawn on (so a rule through capitals or
@@ -59,6 +61,14 @@ QStringList RotulosDistintos(const PaginaImpresa& pagina, const QVector<Rotulo>&
 
 // A string of `n` wide capitals ("W"), the widest text a field can hold.
 QString Ancho(int n);
+
+// Letters whose glyphs reach a line's top and bottom: accented capitals and
+// letters with descenders. Layout tests carry them in every row of values.
+inline const QString kRelieve = QStringLiteral("ÁÉÍÓÚÑ gjpqy");
+// `n` characters of a text field at capacity: accented capitals and letters
+// with descenders in turn ("ÑgÁjÉpÍqÓyÚ"; in a field of fewer than 30 the
+// highest and the deepest, "Ñg"), then wide capitals.
+QString AnchoConRelieve(int n);
 
 // Writes every page at 100 dpi into the folder ORMELA_CAPTURAS names, as
 // <prefijo>_<page>.png, and the document as <prefijo>.pdf (for pdftoppm at
