@@ -4,7 +4,12 @@
 #include "platform/VSPrinter.h"
 #include "platform/VistaImpresion.h"
 #include "shell/Frm_PrintScreen.h"
+#include "shell/Frm_Indices.h"
 #include "shell/Impresion.h"
+#include "support/BaseTemporal.h"
+#include "support/Captura.h"
+#include "support/Modal.h"
+#include "support/Tecleo.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -21,6 +26,7 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QPointer>
 #include <QTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -387,7 +393,7 @@ TEST(PrintScreen, TeclaImprPantCapturaOfreceYDejaLaImagenEnElPortapapeles)
         EXPECT_FALSE(f.Vista()->VSPrinter1()->isVisible());
         EXPECT_FALSE(f.Vista()->Cmd_PreviewPrint()->isVisible());
         EXPECT_FALSE(f.Vista()->Cmd_PreviewCancel()->isVisible());
-        EXPECT_EQ(f.Vista()->VSPrinter1()->PageCount(), 1);
+        EXPECT_FALSE(f.Vista()->isVisible()) << "the preview's own window stays open, empty";
     }
     {
         Dlg::Guion g;
@@ -397,5 +403,52 @@ TEST(PrintScreen, TeclaImprPantCapturaOfreceYDejaLaImagenEnElPortapapeles)
                   (QStringList{QStringLiteral("Desea imprimir..."),
                                QStringLiteral("Operación cancelada por el usuario...")}));
     }
-    f.Vista()->hide();
+    if (f.Vista()) f.Vista()->close();
+}
+
+// The Print key over a modal window: the preview comes in front of it and
+// answers at once; "Imprimir" prints, "Cancelar Impresión" takes the preview
+// away with its window.
+TEST(PrintScreen, SobreUnaVentanaModalLaVistaPreviaRespondeYSeCierra)
+{
+    BaseTemporal base;
+    ASSERT_TRUE(base.Valida()) << base.Error().toStdString();
+    MostrarPrintScreen();
+    QTemporaryDir carpeta;
+    const QString pdf = carpeta.filePath(QStringLiteral("pantalla.pdf"));
+    QWidget principal;
+    principal.resize(400, 300);
+    principal.show();
+    Dlg::Guion g;
+    g.Boton(Dlg::vbYes).Impresora([pdf](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setPageSize(QPageSize(QPageSize::A4));
+        p.setOutputFileName(pdf);
+        return true;
+    });
+    bool visto = false;
+    AlAbrirseModal(QStringLiteral("Frm_Indices"), [&](QWidget* indices) {
+        QApplication::setActiveWindow(indices);
+        QWidget* foco = QApplication::focusWidget() ? QApplication::focusWidget() : indices;
+        QTest::keyClick(foco, Qt::Key_Print);
+        QPointer<VistaImpresion> vista;
+        for (int i = 0; i < 100 && !(vista && vista->isVisible()); ++i) {
+            QTest::qWait(10);
+            vista = Frm_PrintScreen::Instancia().Vista();
+        }
+        visto = vista && vista->isVisible();
+        if (visto) {
+            EXPECT_EQ(g.Mensajes(), QStringList{QStringLiteral("Desea imprimir...")});
+            EXPECT_EQ(vista->window()->windowTitle(), Dlg::TituloPrograma());
+            RevisarPantalla(vista->window(), QStringLiteral("print-screen preview"));
+            Tecleo::Clic(vista->Cmd_PreviewPrint());
+            EXPECT_TRUE(QFile::exists(pdf)) << "Imprimir did nothing while the modal window was open";
+            Tecleo::Clic(vista->Cmd_PreviewCancel());
+            EXPECT_TRUE(!vista || !vista->window()->isVisible()) << "an empty preview stays open";
+            EXPECT_TRUE(indices->isVisible());
+        }
+        indices->close();
+    });
+    AbrirIndices(&principal);
+    EXPECT_TRUE(visto);
 }

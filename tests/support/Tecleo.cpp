@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QWidget>
+#include <QWindow>
 
 namespace Tecleo {
 
@@ -19,6 +21,14 @@ void Teclear(QLineEdit* caja, const QString& texto)
     caja->selectAll();
     QTest::keyClicks(caja, texto);
     QTest::keyClick(caja, Qt::Key_Tab);
+    Eventos();
+}
+
+void Clic(QWidget* control, QPoint donde)
+{
+    if (donde == QPoint(-1, -1)) donde = control->rect().center();
+    QWidget* ventana = control->window();
+    QTest::mouseClick(ventana->windowHandle(), Qt::LeftButton, {}, control->mapTo(ventana, donde));
     Eventos();
 }
 
