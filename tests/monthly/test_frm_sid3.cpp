@@ -12,6 +12,7 @@
 #include "shell/Modulos.h"
 #include "support/BaseTemporal.h"
 #include "support/Modal.h"
+#include "support/Tecleo.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -113,7 +114,7 @@ TEST_F(VentanaSid3, ReturnsOfEveryFilingNewestFirstAndSavingShowsTheNewest)
         EXPECT_TRUE(f->vsIndexTab1->isEnabled());
 
         // Another entry loads its return and its filing.
-        f->Lst_Periodos->setCurrentRow(1);
+        Tecleo::Elegir(f->Lst_Periodos, 1);
         EXPECT_EQ(f->Sid_ID->text().toLongLong(), s2);
         EXPECT_EQ(f->Text1(0)->text(), QStringLiteral("PEREZ NUEVO"));
         EXPECT_EQ(f->CP01_ID->text().toLongLong(), nuevo);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -30,6 +31,14 @@ void Clic(QWidget* control, QPoint donde)
     QWidget* ventana = control->window();
     QTest::mouseClick(ventana->windowHandle(), Qt::LeftButton, {}, control->mapTo(ventana, donde));
     Eventos();
+}
+
+void Elegir(QListWidget* lista, int fila)
+{
+    QListWidgetItem* item = lista->item(fila);
+    if (!item) return;
+    lista->scrollToItem(item);
+    Clic(lista->viewport(), lista->visualItemRect(item).center());
 }
 
 } // namespace Tecleo

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QLineEdit;
+class QListWidget;
 class QWidget;
 
 namespace Tecleo {
@@ -20,6 +21,9 @@ void Teclear(QLineEdit* caja, const QString& texto);
 // (a click sent to the widget itself would). `donde` is in the control's
 // coordinates; by default its centre.
 void Clic(QWidget* control, QPoint donde = QPoint(-1, -1));
+
+// The user's choice of a list's item: a click on it (brought into view first).
+void Elegir(QListWidget* lista, int fila);
 
 // An amount as typed, as the box then shows it, and as it is stored.
 struct Importe {
