@@ -511,9 +511,15 @@ TEST_F(VentanaCP02, TypingStaysUntilAStoredReturnIsChosenFromTheList)
         Tecla(Qt::Key_Tab);
         alaLista();
         EXPECT_EQ(celda(1, ColBaseMes), QStringLiteral("55,00"));
+        // Enter on the list is a Tab here, as in every control but grids and combo boxes.
+        QTest::keyClick(f.Cbox_Buscar, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_NE(QApplication::focusWidget(), f.Cbox_Buscar);
+        EXPECT_EQ(celda(1, ColBaseMes), QStringLiteral("55,00"));
         EXPECT_EQ(guion.Mensajes(), QStringList{}) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
 
         // The user's choice: an arrow key on the list loads the stored return.
+        alaLista();
         QTest::keyClick(f.Cbox_Buscar, Qt::Key_Down);
         EXPECT_EQ(f.Cbox_Buscar->currentRow(), 0);
         EXPECT_TRUE(celda(1, ColBaseMes).isEmpty());
