@@ -498,8 +498,7 @@ TEST_F(VentanaCP02, TypingStaysUntilAStoredReturnIsChosenFromTheList)
 
         // Saved by its mnemonic, then typed again: the list refilled and
         // focused again still loads nothing.
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
-        QTest::qWait(250); // a button's shortcut clicks it a moment later
+        Tecleo::Atajo(Qt::Key_G);
         EXPECT_DOUBLE_EQ(C().Valor(QStringLiteral("SELECT CPAM_BaseImponible FROM Cp02_AnticMin WHERE CP02_ID = %1 "
                                                   "ORDER BY CPAM_ID LIMIT 1")
                                        .arg(d))

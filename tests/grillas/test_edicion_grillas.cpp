@@ -420,8 +420,7 @@ TEST_F(EdicionGrillas, MonthlyGridKeepsTypedBasesAndATypedExemptionRecomputesAsA
         Tecleo::Elegir(f->Lst_Periodos, fila(f, septiembre));
         Escribir(*f->TDBGrid1, 1, ColBaseImp, QStringLiteral("1.234,56"));
         ASSERT_TRUE(f->TDBGrid1->Editando());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
-        QTest::qWait(250); // a button's shortcut clicks it a moment later
+        Tecleo::Atajo(Qt::Key_G);
         EXPECT_EQ(C().Valor(QStringLiteral("Select SidAct_BaseImp from Form_Sid3_Act where Sid_ID = %1 and "
                                            "SidAct_Codigo = '990002'")
                                 .arg(septiembre))
@@ -753,9 +752,9 @@ TEST_F(EdicionGrillas, CreditNoteListKeepsTypedTextsAmountsAndDatesAndTheDeclare
     const auto guardado = [&](const char* columna) {
         return C().Valor(QStringLiteral("Select %1 from Form_AgentCredito").arg(QLatin1String(columna)));
     };
-    // The list's amounts are texts shown as typed; the stored value is the number.
+    // The list's amounts are kept as typed and shown with two decimals; the stored value is the number.
     std::vector<Valor> importes;
-    for (const Valor& v : kImportes) importes.push_back({v.tecleado, v.tecleado, QString::fromUtf8(v.tecleado)});
+    for (const Valor& v : kImportes) importes.push_back({v.tecleado, v.mostrado, QString::fromUtf8(v.tecleado)});
     Recorrer(g, a, 0, 2, 0, importes, guion);
     EXPECT_EQ(guardado("AgCre_Importe").toDouble(), 12345678.91);
     Recorrer(g, a, 0, 1, 0, {{"0004321", "", QStringLiteral("0004321")}}, guion);

@@ -33,6 +33,12 @@ void Clic(QWidget* control, QPoint donde)
     Eventos();
 }
 
+void Atajo(Qt::Key letra)
+{
+    QTest::keyClick(QApplication::focusWidget(), letra, Qt::AltModifier);
+    QTest::qWait(250);
+}
+
 void Elegir(QListWidget* lista, int fila)
 {
     QListWidgetItem* item = lista->item(fila);

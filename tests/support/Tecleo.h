@@ -22,6 +22,10 @@ void Teclear(QLineEdit* caja, const QString& texto);
 // coordinates; by default its centre.
 void Clic(QWidget* control, QPoint donde = QPoint(-1, -1));
 
+// A button's mnemonic (Alt+letter) typed where the focus is; the button
+// clicks a moment later, and this waits for it.
+void Atajo(Qt::Key letra);
+
 // The user's choice of a list's item: a click on it (brought into view first).
 void Elegir(QListWidget* lista, int fila);
 
