@@ -2,6 +2,7 @@
 #include "platform/Dialogos.h"
 #include "platform/Regional.h"
 #include "platform/VSPrinter.h"
+#include "platform/Ventana.h"
 #include "platform/VistaImpresion.h"
 #include "shell/Frm_PrintScreen.h"
 #include "shell/Frm_Indices.h"
@@ -451,4 +452,29 @@ TEST(PrintScreen, SobreUnaVentanaModalLaVistaPreviaRespondeYSeCierra)
     });
     AbrirIndices(&principal);
     EXPECT_TRUE(visto);
+}
+
+// The preview of a capture is no window of the program's: closing it does not
+// activate the captured window again, whose activation may reload what it shows.
+TEST(PrintScreen, CerrarLaVistaPreviaNoReactivaLaVentanaCapturada)
+{
+    MostrarPrintScreen();
+    Ventana ventana;
+    int activaciones = 0;
+    ventana.AlActivar([&] { ++activaciones; });
+    ventana.resize(300, 200);
+    ventana.show();
+    QApplication::setActiveWindow(&ventana);
+    QTest::qWait(20);
+    ASSERT_EQ(activaciones, 1);
+    Dlg::Guion g;
+    g.Boton(Dlg::vbYes).Impresora(Hoja(QPageSize::A4));
+    Frm_PrintScreen::Instancia().ImprimirPantalla();
+    QPointer<VistaImpresion> vista = Frm_PrintScreen::Instancia().Vista();
+    ASSERT_TRUE(vista && vista->isVisible());
+    Tecleo::Clic(vista->Cmd_PreviewCancel());
+    QApplication::setActiveWindow(&ventana);
+    QTest::qWait(20);
+    EXPECT_TRUE(!vista || !vista->isVisible());
+    EXPECT_EQ(activaciones, 1);
 }
