@@ -200,13 +200,14 @@ void Frm_PrintScreen::ImprimirPantalla()
         } else {
             if (vista_) vista_->close();
             vista_ = NuevaVista(activa);
+            // Shown first: the whole page is fitted to the preview's size once it has one.
+            vista_->Mostrar();
+            vista_->activateWindow();
             VSPrinter* vp = vista_->VSPrinter1();
             vp->PaperSize(9);
             vp->MarginLeft(0.0);
             vp->MarginTop(0.0);
             ImprimeImagenAjustada(*vp, imagen_);
-            vista_->Mostrar();
-            vista_->activateWindow();
         }
     }
     QApplication::clipboard()->setImage(imagen_);

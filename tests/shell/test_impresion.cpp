@@ -26,6 +26,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QPointer>
 #include <QTimer>
@@ -441,7 +442,11 @@ TEST(PrintScreen, SobreUnaVentanaModalLaVistaPreviaRespondeYSeCierra)
         if (visto) {
             EXPECT_EQ(g.Mensajes(), QStringList{QStringLiteral("Desea imprimir...")});
             EXPECT_EQ(vista->window()->windowTitle(), Dlg::TituloPrograma());
-            RevisarPantalla(vista->window(), QStringLiteral("print-screen preview"));
+            GuardarCaptura(vista->window(), QStringLiteral("vista_pantalla"));
+            // "Página Entera": the page fills the preview's height, not a corner of it.
+            const auto* area = vista->VSPrinter1()->findChild<QScrollArea*>();
+            ASSERT_TRUE(area && area->widget());
+            EXPECT_GT(area->widget()->height(), area->viewport()->height() * 3 / 4);
             Tecleo::Clic(vista->Cmd_PreviewPrint());
             EXPECT_TRUE(QFile::exists(pdf)) << "Imprimir did nothing while the modal window was open";
             Tecleo::Clic(vista->Cmd_PreviewCancel());
