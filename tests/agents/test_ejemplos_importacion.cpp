@@ -123,7 +123,8 @@ TEST_F(Ejemplos, LasPercepcionesDelEjemploSeImportan)
     e.cp01Id = QString::number(agente.cp01);
     Frm_AgenPer f(e);
     f.Form_Activate();
-    Importar(f, Ejemplo("agentes_percepciones.txt"), 2, {{0, "Alicuota", "3,00"}, {0, "BaseImp", "10.000,00"}, {1, "Alicuota", "2,63"}});
+    Importar(f, Ejemplo("agentes_percepciones.txt"), 2,
+             {{0, "Alicuota", "3,00"}, {0, "BaseImp", "10.000,00"}, {1, "Alicuota", "2,63"}});
     SqliteCrudo& c = base->Crudo();
     EXPECT_EQ(c.Contar(QStringLiteral("Form_AgentPercepcion")), 2);
     EXPECT_EQ(c.Contar(QStringLiteral("Form_AgentPercepcion"), QStringLiteral("AgPer_Alicuota = 2.625")), 1);
