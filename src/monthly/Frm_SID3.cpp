@@ -603,7 +603,10 @@ void Frm_SID3::Lst_Periodos_Click()
 {
     if (MiModulo::Procesando) return;
     MiModulo::Procesando = true;
-    Lst_Periodos->setEnabled(false);
+    // The list is not disabled meanwhile: the load does not yield to the event
+    // loop, so nothing reaches it, and disabling it would send its focus to the
+    // next control (a deduction box there opens its register); a choice made
+    // with the arrow keys keeps the list for the next key.
     setCursor(Qt::WaitCursor);
     MostrarMensaje(QStringLiteral("Actualizando datos..."), 0);
     QListWidgetItem* item = Lst_Periodos->currentItem();
@@ -619,7 +622,6 @@ void Frm_SID3::Lst_Periodos_Click()
     unsetCursor();
     OcultarMensaje();
     MiModulo::Procesando = false;
-    Lst_Periodos->setEnabled(true);
 }
 
 void Frm_SID3::CargarTabla()
