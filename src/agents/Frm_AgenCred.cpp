@@ -132,6 +132,12 @@ Frm_AgenCred::Frm_AgenCred(const EntradaAgenCred& entrada, QWidget* padre)
             TDBGrid1->Columna(c).Visible = c <= 10;
         }
         TDBGrid1->Columna(1).Alignment = Qt::AlignRight | Qt::AlignVCenter;
+        // The picked row's amounts are kept as read (the store writes every
+        // decimal) and shown as every amount of the window is.
+        for (int c : {5, 7}) {
+            TDBGrid1->Columna(c).NumberFormat = QStringLiteral("FormatText Event");
+            TDBGrid1->Columna(c).Alignment = Qt::AlignRight | Qt::AlignVCenter;
+        }
         TDBGrid1->AplicarColumnas();
     }
     auto* marcoPendientes = new QGroupBox(QStringLiteral("Nota de Crédito"), this);
@@ -235,10 +241,20 @@ Frm_AgenCred::Frm_AgenCred(const EntradaAgenCred& entrada, QWidget* padre)
     // ---- Events.
     connect(TDB_Per, &GrillaEnlazada::DoubleClick, this, [this] { Elegir(true); });
     connect(TDB_Ret, &GrillaEnlazada::DoubleClick, this, [this] { Elegir(false); });
+    // Amounts (and the declared rows' rate) with two decimals and the grouping;
+    // what is no number is shown as it is.
+    auto mostrar = [](QString& valor) {
+        if (VB::IsNumeric(valor)) valor = Credito::Mostrar(valor);
+    };
     for (GrillaEnlazada* g : {TDB_Per, TDB_Ret})
-        connect(g, &GrillaEnlazada::FormatText, this, [](int col, QString& valor, int) {
-            if (col >= 3 && col <= 5 && VB::IsNumeric(valor)) valor = Credito::Mostrar(valor);
+        connect(g, &GrillaEnlazada::FormatText, this, [mostrar](int col, QString& valor, int) {
+            if (col >= 3 && col <= 5) mostrar(valor);
         });
+    connect(TDBGrid1, &Grilla::FormatText, this, [mostrar](int, QString& valor, int) { mostrar(valor); });
+    // An amount typed into the list shows as the loaded ones do.
+    connect(TDB_Credito, &Grilla::FormatText, this, [mostrar](int col, QString& valor, int) {
+        if (col == 2) mostrar(valor);
+    });
     connect(Cmd_Guardar, &QPushButton::clicked, this, [this] { Cmd_Guardar_Click(); });
     connect(Cmb_Buscar, &QPushButton::clicked, this, &Frm_AgenCred::Cmb_Buscar_Click);
     connect(Cmd_Aceptar, &QPushButton::clicked, this, &QDialog::accept);
@@ -465,7 +481,7 @@ void Frm_AgenCred::cargarLista()
         const FilaCredito& c = creditos_[size_t(f)];
         const QString valores[] = {SiNo(noImpresos ? true : c.impreso),
                                    c.numFactura,
-                                   VB::IsNumeric(c.importe) ? Credito::Mostrar(c.importe) : c.importe,
+                                   c.importe,
                                    c.fecha,
                                    c.contribuyente,
                                    c.domicilio,
@@ -477,6 +493,7 @@ void Frm_AgenCred::cargarLista()
     TDB_Credito->Columna(0).Caption = noImpresos ? QStringLiteral("Imprimir") : QStringLiteral("Impreso");
     TDB_Credito->Columna(0).Locked = true;
     TDB_Credito->Columna(2).Alignment = Qt::AlignRight | Qt::AlignVCenter;
+    TDB_Credito->Columna(2).NumberFormat = QStringLiteral("FormatText Event");
     TDB_Credito->AplicarColumnas();
     TDB_Credito->ReBind();
     Cmd_Imprimir->setEnabled(noImpresos);

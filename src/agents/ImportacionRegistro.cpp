@@ -221,7 +221,9 @@ Revision RevisarLinea(const Estructura& e, const QString& linea, bool conCeldas)
             const double v = n.valor;
             if (ok) {
                 r.valores << n.Cortado(decimales);
-                if (conCeldas) celda = c.importe == Importe::Alicuota ? FormatoAlicuota(v) : FormatoImporte(v);
+                // The preview shows every number to the hundredth, the rate too;
+                // what is stored keeps its own decimals (above).
+                if (conCeldas) celda = FormatoImporte(v);
                 if (c.importe == Importe::Base) base = v;
                 if (c.importe == Importe::Alicuota) tasa = v;
                 if (c.importe == Importe::Monto) {

@@ -6,6 +6,7 @@
 #include "platform/AccesoDatos.h"
 #include "platform/Ayuda.h"
 #include "platform/Dialogos.h"
+#include "platform/ListaDatos.h"
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
 #include "shell/AbrirModulos.h"
@@ -19,7 +20,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -260,7 +260,7 @@ void Frm_CP02::construir()
     // ---- The list of stored returns and the buttons
     auto* lado = new QVBoxLayout;
     medio->addLayout(lado);
-    Cbox_Buscar = new QListWidget(this);
+    Cbox_Buscar = new ListaDatos(this);
     Cbox_Buscar->setObjectName(QStringLiteral("Cbox_Buscar"));
     Cbox_Buscar->setMaximumWidth(220);
     lado->addWidget(Cbox_Buscar, 1);
@@ -414,7 +414,7 @@ void Frm_CP02::construirGrillas()
 
 void Frm_CP02::conectar()
 {
-    connect(Cbox_Buscar, &QListWidget::currentRowChanged, this, [this](int) { Cbox_Buscar_Click(); });
+    connect(Cbox_Buscar, &ListaDatos::Elegido, this, [this] { Cbox_Buscar_Click(); });
     connect(Cmb_Buscar, &QPushButton::clicked, this, &Frm_CP02::Cmb_Buscar_Click);
     connect(Cmd_Alta, &QPushButton::clicked, this, &Frm_CP02::Cmd_Alta_Click);
     connect(Cmd_Borrar, &QPushButton::clicked, this, &Frm_CP02::Cmd_Borrar_Click);
@@ -542,10 +542,8 @@ void Frm_CP02::llenarLista(const QString& sql)
 
 void Frm_CP02::seleccionarPrimero()
 {
-    if (Cbox_Buscar->currentRow() == 0)
-        Cbox_Buscar_Click();
-    else
-        Cbox_Buscar->setCurrentRow(0);
+    Cbox_Buscar->setCurrentRow(0);
+    Cbox_Buscar_Click();
 }
 
 void Frm_CP02::Cbox_Buscar_Click()

@@ -16,6 +16,7 @@
 // its line of the file "CP02_<number>.txt" (PaginasCP02, HojasCP02,
 // ImpresionCP02).
 #include "platform/Grilla.h"
+#include "platform/ListaDatos.h"
 #include "platform/Ventana.h"
 
 #include <QString>
@@ -24,7 +25,6 @@ class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -85,7 +85,7 @@ public:
     QLineEdit* Fecha(int i) const; // 10k start, 10k+1 end of exemption k
 
     // ---- List and buttons
-    QListWidget* Cbox_Buscar = nullptr;
+    ListaDatos* Cbox_Buscar = nullptr;
     QPushButton* Cmb_Buscar = nullptr;
     QPushButton* Cmd_Alta = nullptr;
     QPushButton* Cmd_Borrar = nullptr;

@@ -265,7 +265,7 @@ void Frm_SID3::construir()
     auto* periodo = new QGroupBox(QStringLiteral("Período Trámite"), pag0);
     {
         auto* v = new QVBoxLayout(periodo);
-        Lst_Periodos = new QListWidget(periodo);
+        Lst_Periodos = new ListaDatos(periodo);
         Lst_Periodos->setObjectName(QStringLiteral("Lst_Periodos"));
         v->addWidget(Lst_Periodos);
     }
@@ -435,9 +435,7 @@ void Frm_SID3::conectar()
     connect(Com_Help, &QPushButton::clicked, this, &Frm_SID3::Com_Help_Click);
     connect(Cmd_CallAccesorios, &QPushButton::clicked, this, &Frm_SID3::Cmd_CallAccesorios_Click);
     connect(vsIndexTab1, &QTabWidget::currentChanged, this, &Frm_SID3::vsIndexTab1_Cambio);
-    connect(Lst_Periodos, &QListWidget::currentRowChanged, this, [this](int fila) {
-        if (fila >= 0) Lst_Periodos_Click();
-    });
+    connect(Lst_Periodos, &ListaDatos::Elegido, this, [this] { Lst_Periodos_Click(); });
 
     connect(TDBGrid1, &Grilla::CellEdited, this, [this](int col) {
         const int fila = TDBGrid1->Bookmark();
@@ -593,17 +591,22 @@ void Frm_SID3::Cargar_List_FormSid3()
     Lst_Periodos->setCurrentRow(-1);
     MiModulo::Datos().LlenarLista(Lst_Periodos, DatosSid3::SentenciaLista(clave(Cmd_ID)), QStringLiteral("Sid_ID"));
     MiModulo::Procesando = false;
-    if (Lst_Periodos->count() > 0)
-        Lst_Periodos->setCurrentRow(0); // its change loads the return, as a click does
-    else
+    if (Lst_Periodos->count() > 0) {
+        Lst_Periodos->setCurrentRow(0);
+        Lst_Periodos_Click();
+    } else {
         cargarEncabezadoInscripcion();
+    }
 }
 
 void Frm_SID3::Lst_Periodos_Click()
 {
     if (MiModulo::Procesando) return;
     MiModulo::Procesando = true;
-    Lst_Periodos->setEnabled(false);
+    // The list is not disabled meanwhile: the load does not yield to the event
+    // loop, so nothing reaches it, and disabling it would send its focus to the
+    // next control (a deduction box there opens its register); a choice made
+    // with the arrow keys keeps the list for the next key.
     setCursor(Qt::WaitCursor);
     MostrarMensaje(QStringLiteral("Actualizando datos..."), 0);
     QListWidgetItem* item = Lst_Periodos->currentItem();
@@ -619,7 +622,6 @@ void Frm_SID3::Lst_Periodos_Click()
     unsetCursor();
     OcultarMensaje();
     MiModulo::Procesando = false;
-    Lst_Periodos->setEnabled(true);
 }
 
 void Frm_SID3::CargarTabla()

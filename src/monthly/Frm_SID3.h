@@ -8,13 +8,13 @@
 // Label_0..3, Alias_0..2). The computing rules live in CalculoSid3, the
 // statements in DatosSid3 and ActividadesSid3; the window only shows and asks.
 #include "platform/Grilla.h"
+#include "platform/ListaDatos.h"
 #include "platform/Ventana.h"
 
 #include <QDate>
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QTabWidget;
 class VistaImpresion;
@@ -64,7 +64,7 @@ public:
     QLineEdit* TotalExentos = nullptr; // hidden
     QLineEdit* TotalIngresoPeriodo = nullptr; // hidden
     QLabel* NumEmpleados = nullptr;
-    QListWidget* Lst_Periodos = nullptr;
+    ListaDatos* Lst_Periodos = nullptr;
     // Page 1: balance
     QLineEdit* Max_ImpMin = nullptr;
     QLineEdit* Alias(int i) const { return i >= 0 && i < 3 ? alias_[i] : nullptr; }

@@ -120,7 +120,7 @@ Frm_IB08::Frm_IB08(QWidget* principal, QWidget* padre) : Ventana(padre), princip
     Tapa->hide();
 
     // Stored slips: built, hidden in this window's layout.
-    List1 = new QListWidget(this);
+    List1 = new ListaDatos(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setGeometry(px(120), px(2250), px(3000), px(250));
     Cmb_Buscar = Planes::Boton(this, QStringLiteral("Cmb_Buscar"), QStringLiteral("&Buscar"));
@@ -152,7 +152,7 @@ Frm_IB08::Frm_IB08(QWidget* principal, QWidget* padre) : Ventana(padre), princip
 
     Mensaje()->setGeometry(px(1785), px(1365), px(3555), px(915));
 
-    connect(List1, &QListWidget::currentRowChanged, this, [this] { List1_Click(); });
+    connect(List1, &ListaDatos::Elegido, this, [this] { List1_Click(); });
     connect(Cmb_Buscar, &QPushButton::clicked, this, &Frm_IB08::CargarList1);
     connect(Cmd_Alta, &QPushButton::clicked, this, &Frm_IB08::Cmd_Alta_Click);
     connect(Cmd_Guardar, &QPushButton::clicked, this, &Frm_IB08::Cmd_Guardar_Click);
@@ -255,13 +255,13 @@ void Frm_IB08::CargarList1()
             "Select IB08_FechaPago, IB08_ID FROM (CMD INNER JOIN Form_Cp01 ON CMD.CMD_ID = Form_Cp01.Cmd_ID) "
             "INNER JOIN Form_IB08 ON Form_Cp01.CP01_ID = Form_IB08.CP01_ID WHERE CMD.CMD_ID = ") +
         QString::number(valor(Cmd_ID)) + QStringLiteral(" Order by IB08_FechaPago Desc ");
-    {
-        const QSignalBlocker b(List1);
-        MiModulo::Datos().LlenarLista(List1, sql, QStringLiteral("IB08_ID"));
-        List1->setCurrentRow(-1);
-    }
+    MiModulo::Datos().LlenarLista(List1, sql, QStringLiteral("IB08_ID"));
+    List1->setCurrentRow(-1);
     MiModulo::Procesando = false;
-    if (List1->count() > 0) List1->setCurrentRow(0);
+    if (List1->count() > 0) {
+        List1->setCurrentRow(0);
+        List1_Click();
+    }
 }
 
 void Frm_IB08::List1_Click()

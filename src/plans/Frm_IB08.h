@@ -9,13 +9,13 @@
 // List1, Cmb_Buscar, Com_Help, Cmd_Alta, Cmd_Borrar, Cmd_Guardar, Cmd_ID,
 // CP01_ID, IB08_ID; the preview VistaImpresion (VSPrinter1, Cmd_PreviewPrint,
 // Cmd_PreviewCancel).
+#include "platform/ListaDatos.h"
 #include "platform/Ventana.h"
 
 #include <map>
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QRadioButton;
 class VistaImpresion;
@@ -39,7 +39,7 @@ public:
     QPushButton* Cmd_Imprimir = nullptr;
     QPushButton* Cmd_Aceptar = nullptr;
     QWidget* Tapa = nullptr;
-    QListWidget* List1 = nullptr;
+    ListaDatos* List1 = nullptr;
     QPushButton* Cmb_Buscar = nullptr;
     QPushButton* Com_Help = nullptr;
     QPushButton* Cmd_Alta = nullptr;

@@ -94,7 +94,7 @@ Frm_IB09::Frm_IB09(QWidget* principal, QWidget* padre) : Ventana(padre), princip
 
     auto* frame2 = new QGroupBox(QStringLiteral("Planes Autorizados"), this);
     frame2->setObjectName(QStringLiteral("Frame2"));
-    Lst_Planes = new QListWidget(frame2);
+    Lst_Planes = new ListaDatos(frame2);
     Lst_Planes->setObjectName(QStringLiteral("Lst_Planes"));
     (new QVBoxLayout(frame2))->addWidget(Lst_Planes);
 
@@ -127,8 +127,7 @@ Frm_IB09::Frm_IB09(QWidget* principal, QWidget* padre) : Ventana(padre), princip
     Vista->hide();
     connect(Vista->Cmd_PreviewCancel(), &QPushButton::clicked, Vista, &QWidget::hide);
 
-    connect(Lst_Planes, &QListWidget::currentRowChanged, this, [this] { Lst_Planes_Click(); });
-    connect(Lst_Planes, &QListWidget::itemClicked, this, [this] { Lst_Planes_Click(); });
+    connect(Lst_Planes, &ListaDatos::Elegido, this, [this] { Lst_Planes_Click(); });
     connect(Combo1, &QComboBox::activated, this, [this] { CalculaVto(); });
     connect(Command4, &QPushButton::clicked, this, &Frm_IB09::Command4_Click);
     connect(Cmd_Imprimir, &QPushButton::clicked, this, &Frm_IB09::Cmd_Imprimir_Click);
@@ -164,9 +163,8 @@ void Frm_IB09::Form_Activate()
     CargarPlanes();
     MiModulo::Procesando = false;
     if (Lst_Planes->count() > 0) {
-        // Selecting from code loads the plan as a click does.
-        Lst_Planes->setCurrentRow(-1);
         Lst_Planes->setCurrentRow(0);
+        Lst_Planes_Click();
     }
     OcultarMensaje();
     unsetCursor();
@@ -180,7 +178,6 @@ void Frm_IB09::CargarPlanes()
         QStringLiteral(" WHERE CMD.CMD_ID = ") +
         QString::number(AbrirModulos::ValorNumerico(AbrirModulos::TextoPrincipal(principal_, "Cmd_ID"))) +
         QStringLiteral(" Order by PFP_ID Desc ");
-    const QSignalBlocker b(Lst_Planes);
     MiModulo::Datos().LlenarLista(Lst_Planes, sql, QStringLiteral("PFP_ID"));
     Lst_Planes->setCurrentRow(-1);
 }

@@ -12,6 +12,7 @@
 // Command4, Com_Help; the preview VistaImpresion (VSPrinter1,
 // Cmd_PreviewPrint, Cmd_PreviewCancel); Mensaje.
 #include "plans/ReglasPlanes.h"
+#include "platform/ListaDatos.h"
 #include "platform/Ventana.h"
 
 #include <QDate>
@@ -20,7 +21,6 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class VistaImpresion;
 class VSPrinter;
@@ -39,7 +39,7 @@ public:
     std::map<int, QLineEdit*> Entero; // 0, 100
     std::map<int, QLineEdit*> Numero; // 0, 1, 100
     QComboBox* Combo1 = nullptr;
-    QListWidget* Lst_Planes = nullptr;
+    ListaDatos* Lst_Planes = nullptr;
     QPushButton* Cmd_Aceptar = nullptr;
     QPushButton* Cmd_Imprimir = nullptr;
     QPushButton* Command4 = nullptr;

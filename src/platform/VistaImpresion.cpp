@@ -46,4 +46,5 @@ void VistaImpresion::Cmd_PreviewCancel_Click()
     vsp_->setVisible(false);
     imprimir_->setVisible(false);
     cancelar_->setVisible(false);
+    if (isWindow()) close();
 }

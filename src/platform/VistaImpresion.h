@@ -3,7 +3,8 @@
 // "Imprimir" prints the whole document on the printer chosen in the printer
 // set-up and leaves the preview shown; "Cancelar Impresión" hides the preview
 // and both buttons (the document stays, hidden). Pressed while the document is
-// still being produced, the cancel button also cancels the document.
+// still being produced, the cancel button also cancels the document. A preview
+// that is a window of its own is closed by it, so no empty window is left.
 #include <QPushButton>
 #include <QWidget>
 

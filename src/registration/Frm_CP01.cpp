@@ -398,7 +398,7 @@ void Frm_CP01::construir()
                 auto* h = new QHBoxLayout;
                 auto* izq = new QVBoxLayout;
                 auto* lab = new QLabel(QStringLiteral("Seleccione por Nombre Fantasía"), Picture3[n]);
-                Lst_Com = new QListWidget(Picture3[n]);
+                Lst_Com = new ListaDatos(Picture3[n]);
                 Lst_Com->setObjectName(QStringLiteral("Lst_Com"));
                 Lst_Com->setMinimumWidth(190);
                 Lst_Com->setMaximumWidth(230);

@@ -12,6 +12,7 @@
 // vsIndexTab3 (Comercio &1..3 | Aperturas Com.). The four activity grids
 // TDBGrid1..TDBGrid4 show ArrayComercio1..3 and ArrayAperturas.
 #include "platform/Grilla.h"
+#include "platform/ListaDatos.h"
 #include "platform/Ventana.h"
 #include "registration/PaginasCP01.h"
 
@@ -19,7 +20,6 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -83,7 +83,7 @@ public:
     QPushButton* Cmd_Com_Guardar = nullptr;
     QPushButton* Cmd_Com_Borrar = nullptr;
     QPushButton* Cmd_ImpAperCom = nullptr;
-    QListWidget* Lst_Com = nullptr;
+    ListaDatos* Lst_Com = nullptr;
 
     // ---- Field arrays by index (nullptr when the index does not exist)
     QLineEdit* Text1(int i) const;

@@ -63,7 +63,7 @@ void Frm_CP01::conectarCampos()
     connect(Cmd_Com_Nuevo, &QPushButton::clicked, this, [this] { comercios(0); });
     connect(Cmd_Com_Guardar, &QPushButton::clicked, this, [this] { comercios(1); });
     connect(Cmd_Com_Borrar, &QPushButton::clicked, this, [this] { comercios(2); });
-    connect(Lst_Com, &QListWidget::currentRowChanged, this, [this](int) { comercios(3); });
+    connect(Lst_Com, &ListaDatos::Elegido, this, [this] { comercios(3); });
 
     // A partial modification shows only its own page: a click on another tab is undone.
     connect(vsIndexTab1->tabBar(), &QTabBar::tabBarClicked, this, [this](int p) {

@@ -353,7 +353,10 @@ bool Frm_CP01::guardarComercioMostrado()
     const qlonglong clave = Com_ID->text().toLongLong();
     for (int i = 0; i < Lst_Com->count(); ++i)
         if (Lst_Com->item(i)->data(Qt::UserRole).toLongLong() == clave) {
-            if (Lst_Com->currentRow() != i) Lst_Com->setCurrentRow(i);
+            if (Lst_Com->currentRow() != i) {
+                Lst_Com->setCurrentRow(i);
+                comercios(3);
+            }
             return Com_ID->text().toLongLong() == clave;
         }
     return false;

@@ -5,6 +5,8 @@
 #include "platform/VistaImpresion.h"
 #include "shell/Impresion.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QEventLoop>
@@ -77,12 +79,45 @@ Frm_PrintScreen::Frm_PrintScreen() : QWidget(nullptr)
         picture1_->clear();
         picture1_->resize(517 / 15, 382 / 15);
     });
-
-    vista_ = new VistaImpresion(nullptr);
-    vista_->setWindowTitle(Dlg::TituloPrograma());
-    vista_->resize(800, 900);
-    vista_->VSPrinter1()->DocName(Dlg::TituloPrograma());
 }
+
+namespace {
+
+// The preview of a capture: a window of its own, owned by the captured window
+// and modal in front of it. A modal window the user is working in blocks every
+// window but its own, so an ownerless preview would not answer until it closed.
+// It is no window of the program's: its closing does not activate the captured
+// window again (which would reload what that window shows).
+VistaImpresion* NuevaVista(QWidget* duenio)
+{
+    auto* vista = new VistaImpresion(duenio);
+    vista->setWindowFlags(Qt::Window);
+    vista->setAttribute(Qt::WA_DeleteOnClose);
+    vista->setWindowModality(Qt::ApplicationModal);
+    vista->setProperty("CajaDeDialogo", true);
+    vista->setWindowTitle(Dlg::TituloPrograma());
+    vista->VSPrinter1()->DocName(Dlg::TituloPrograma());
+    QSize tamano(800, 900);
+    if (QScreen* s = duenio->screen()) {
+        const QRect libre = s->availableGeometry();
+        // Room for the frame the window manager adds.
+        tamano = tamano.boundedTo(libre.size() - QSize(20, 60));
+        QRect r(QPoint(), tamano);
+        r.moveCenter(duenio->frameGeometry().center());
+        r.moveTop(std::max(r.top(), libre.top() + 40));
+        r.moveLeft(std::max(r.left(), libre.left()));
+        if (r.right() > libre.right()) r.moveRight(libre.right());
+        if (r.bottom() > libre.bottom()) r.moveBottom(libre.bottom());
+        vista->setGeometry(r);
+    } else {
+        vista->resize(tamano);
+    }
+    return vista;
+}
+
+} // namespace
+
+VistaImpresion* Frm_PrintScreen::Vista() const { return vista_; }
 
 bool Frm_PrintScreen::DialogoImpresora()
 {
@@ -155,7 +190,7 @@ void Frm_PrintScreen::ImprimirPantalla()
     // Presses that come while the questions are open start nothing.
     if (ocupado_) return;
     QWidget* activa = QApplication::activeWindow();
-    if (!activa || activa == vista_) return;
+    if (!activa || (vista_ && activa == vista_->window())) return;
     ocupado_ = true;
     FijarImagen(CapturaFormulario(activa));
     if (Dlg::MsgBox(QStringLiteral("Desea imprimir..."), Dlg::vbYesNo | Dlg::vbInformation) == Dlg::vbYes) {
@@ -163,12 +198,16 @@ void Frm_PrintScreen::ImprimirPantalla()
         if (!Dlg::ElegirImpresora(VSPrinter::Impresora(), activa, false)) {
             Dlg::MsgBox(QStringLiteral("Operación cancelada por el usuario..."));
         } else {
+            if (vista_) vista_->close();
+            vista_ = NuevaVista(activa);
+            // Shown first: the whole page is fitted to the preview's size once it has one.
+            vista_->Mostrar();
+            vista_->activateWindow();
             VSPrinter* vp = vista_->VSPrinter1();
             vp->PaperSize(9);
             vp->MarginLeft(0.0);
             vp->MarginTop(0.0);
             ImprimeImagenAjustada(*vp, imagen_);
-            vista_->Mostrar();
         }
     }
     QApplication::clipboard()->setImage(imagen_);

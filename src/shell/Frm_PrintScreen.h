@@ -7,6 +7,7 @@
 // focus (an application-wide event filter), and the capture is of the
 // program's own active window, not of the whole screen.
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -28,6 +29,9 @@ public:
 
     // What the Print key starts: capture the active window, offer to print
     // it, and leave the capture on the clipboard in place of the key's own copy.
+    // The preview opens as a modal window of its own in front of the captured
+    // one, whatever that is (a modal window would otherwise block it); it
+    // returns at once, and "Cancelar Impresión" closes it.
     void ImprimirPantalla();
 
     // Captures (device pixels; the image's device-pixel ratio tells its logical size).
@@ -43,8 +47,8 @@ public:
     // Width and height of a capture in twips, as the screen shows it.
     static QSizeF TamanoTwips(const QImage& img);
 
-    // The preview in which a capture is shown before it is printed.
-    VistaImpresion* Vista() const { return vista_; }
+    // The preview of the last capture while it is open, else nullptr.
+    VistaImpresion* Vista() const;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -53,7 +57,7 @@ private:
     Frm_PrintScreen();
     QImage imagen_;
     QLabel* picture1_ = nullptr;
-    VistaImpresion* vista_ = nullptr;
+    QPointer<VistaImpresion> vista_;
     bool ocupado_ = false;
 };
 

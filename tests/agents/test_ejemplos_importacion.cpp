@@ -36,9 +36,16 @@ protected:
         base->Datos().Ejecutar(QStringLiteral("UPDATE CMD SET CMD_NumAgentePercepcion = '4321/0'"),
                                QStringLiteral("OK"));
     }
+    // A preview cell as shown: row, column caption, text.
+    struct Celda {
+        int fila;
+        const char* columna;
+        const char* texto;
+    };
     // Presses the register's "&Import." and, in the import window, checks the
     // preview and presses "&Ingresar Datos", then "&Cerrar".
-    void Importar(VentanaRegistro& registro, const QString& archivo, int filasEsperadas)
+    void Importar(VentanaRegistro& registro, const QString& archivo, int filasEsperadas,
+                  std::initializer_list<Celda> celdas)
     {
         ASSERT_TRUE(QFile::exists(archivo)) << archivo.toStdString() << " (ORMELA_SOURCE_DIR)";
         registro.show();
@@ -57,6 +64,14 @@ protected:
                         malas << QStringLiteral("%1,%2=%3").arg(f).arg(c).arg(v);
                 }
             EXPECT_TRUE(malas.isEmpty()) << malas.join(QLatin1Char(' ')).toStdString();
+            // Numbers, the rate included, with two decimals and the grouping.
+            for (const Celda& c : celdas) {
+                int col = -1;
+                for (int i = 0; i < imp->TDBGridMuestra->Columnas(); ++i)
+                    if (imp->TDBGridMuestra->Columna(i).Caption == QLatin1String(c.columna)) col = i;
+                EXPECT_EQ(imp->TDBGridMuestra->TextoCelda(c.fila, col).toStdString(), c.texto)
+                    << c.fila << " " << c.columna;
+            }
             EXPECT_TRUE(imp->Lab_NumReg->text().startsWith(QStringLiteral("%1 registros...").arg(filasEsperadas)));
             QTest::mouseClick(imp->Com_IngresarDatos, Qt::LeftButton);
             QTest::mouseClick(imp->Command2, Qt::LeftButton);
@@ -83,7 +98,12 @@ TEST_F(Ejemplos, LasRetencionesDelEjemploSeImportan)
     e.cp01Id = QString::number(agente.cp01);
     Frm_AgenRet f(e);
     f.Form_Activate();
-    Importar(f, Ejemplo("agentes_retenciones.txt"), 3);
+    Importar(f, Ejemplo("agentes_retenciones.txt"), 3,
+             {{1, "BaseImp", "12.345.678,90"},
+              {1, "Imp Retenido", "370.370,37"},
+              {2, "BaseImp", "800,00"},
+              {2, "Alicuota", "2,50"},
+              {0, "Alicuota", "1,50"}});
     SqliteCrudo& c = base->Crudo();
     EXPECT_EQ(c.Contar(QStringLiteral("Form_AgentRetencion")), 3);
     EXPECT_EQ(c.Contar(QStringLiteral("Form_AgentRetencion"), QStringLiteral("AgRet_Contribuyente = 'PEÑA HNOS SRL'")),
@@ -103,7 +123,8 @@ TEST_F(Ejemplos, LasPercepcionesDelEjemploSeImportan)
     e.cp01Id = QString::number(agente.cp01);
     Frm_AgenPer f(e);
     f.Form_Activate();
-    Importar(f, Ejemplo("agentes_percepciones.txt"), 2);
+    Importar(f, Ejemplo("agentes_percepciones.txt"), 2,
+             {{0, "Alicuota", "3,00"}, {0, "BaseImp", "10.000,00"}, {1, "Alicuota", "2,63"}});
     SqliteCrudo& c = base->Crudo();
     EXPECT_EQ(c.Contar(QStringLiteral("Form_AgentPercepcion")), 2);
     EXPECT_EQ(c.Contar(QStringLiteral("Form_AgentPercepcion"), QStringLiteral("AgPer_Alicuota = 2.625")), 1);

@@ -16,6 +16,7 @@
 #include "platform/VistaImpresion.h"
 #include "support/BaseTemporal.h"
 #include "support/Modal.h"
+#include "support/Tecleo.h"
 
 #include <QApplication>
 #include <QDir>
@@ -374,4 +375,41 @@ TEST_F(Creditos, DestroyedWhileACellIsEditedReadsNothingFreed)
     f.reset();
     QApplication::processEvents();
     EXPECT_EQ(Creditos_(), 1);
+}
+
+// Amounts show two decimals and the grouping in every list of the window: as
+// loaded, and as typed into the credit-note list (9 shows as 9,00).
+TEST_F(Creditos, AmountsShowTwoDecimalsLoadedOrTyped)
+{
+    Percepcion p;
+    p.base = 12345678.9;
+    p.alicuota = 2.5;
+    p.importe = 308641.97;
+    Declarada(p);
+    Dlg::Guion guion;
+    auto f = Abrir();
+    f->resize(1024, 700);
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    Tecleo::Eventos();
+    EXPECT_EQ(f->TDB_Per->TextoCelda(0, 3), QStringLiteral("12.345.678,90"));
+    EXPECT_EQ(f->TDB_Per->TextoCelda(0, 4), QStringLiteral("2,50"));
+    EXPECT_EQ(f->TDB_Per->TextoCelda(0, 5), QStringLiteral("308.641,97"));
+    Elegir(*f, 0, QStringLiteral("10"));
+    EXPECT_EQ(f->TDBGrid1->TextoCelda(0, Credito::Importe), QStringLiteral("10,00"));
+    EXPECT_EQ(f->TDBGrid1->TextoCelda(0, 5), QStringLiteral("12.345.678,90"));
+    EXPECT_EQ(f->TDBGrid1->TextoCelda(0, 7), QStringLiteral("308.641,97"));
+
+    Tecleo::Clic(f->Cmb_Buscar);
+    ASSERT_TRUE(f->vsVerImprimir->isVisible());
+    ASSERT_EQ(f->Creditos().size(), 1u);
+    Grilla* g = f->TDB_Credito;
+    EXPECT_EQ(g->TextoCelda(0, 2), QStringLiteral("308.641,97"));
+    Tecleo::Clic(g->viewport(), g->visualRect(g->model()->index(0, 2)).center());
+    QTest::keyClick(f->windowHandle(), Qt::Key_9);
+    QTest::keyClick(f->windowHandle(), Qt::Key_Return);
+    Tecleo::Eventos();
+    EXPECT_EQ(g->TextoCelda(0, 2), QStringLiteral("9,00"));
+    EXPECT_DOUBLE_EQ(base->Crudo().Valor(QStringLiteral("SELECT AgCre_Importe FROM Form_AgentCredito")).toDouble(), 9);
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
 }

@@ -87,11 +87,12 @@ TEST_F(Importar, PreviewCellsMarkWhatIsWrong)
         const Revision r = RevisarLinea(ret, LineaRetencion({{c.campo, c.valor}}));
         EXPECT_EQ(r.celdas.value(Columna(c.columna)), c.celda) << c.campo << " " << c.valor.toStdString();
     }
-    // A rate keeps four decimals, cut; the amount test uses the values as written.
+    // A rate is stored with four decimals, cut, and shown to the hundredth; the
+    // amount test uses the values as written.
     const Revision r =
         RevisarLinea(ret, LineaRetencion({{22, QStringLiteral("2,62599")}, {23, QStringLiteral("65,65")}}));
     EXPECT_FALSE(r.difiere);
-    EXPECT_EQ(r.celdas.value(Columna(QStringLiteral("AgRet_Alicuota"))), QStringLiteral("2,6260"));
+    EXPECT_EQ(r.celdas.value(Columna(QStringLiteral("AgRet_Alicuota"))), QStringLiteral("2,63"));
     EXPECT_DOUBLE_EQ(r.valores.value(21).toDouble(), 2.6259);
     EXPECT_DOUBLE_EQ(r.valores.value(20).toDouble(), 2500.0);
 }

@@ -11,6 +11,7 @@
 #include "shell/Modulos.h"
 #include "support/BaseTemporal.h"
 #include "support/DiscoConFallas.h"
+#include "support/Tecleo.h"
 
 #include <QApplication>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -419,6 +421,116 @@ TEST_F(VentanaCP02, AnUnreadableDuplicateCheckOpensNothing)
         }
     }));
     EXPECT_EQ(C().Contar(QStringLiteral("CP02")), 1);
+}
+
+} // namespace
+
+namespace {
+
+void ClicPestana(QTabWidget* tabs, int pagina)
+{
+    Tecleo::Clic(tabs->tabBar(), tabs->tabBar()->tabRect(pagina).center());
+}
+
+void ClicCelda(Grilla* g, int fila, int col)
+{
+    Tecleo::Clic(g->viewport(), g->visualRect(g->model()->index(fila, col)).center());
+}
+
+// What the user typed stays on screen through every page change, save and
+// focus change; only the user's choice in the list of stored returns (an
+// arrow key on it, a click on an item) loads a stored return over it.
+TEST_F(VentanaCP02, TypingStaysUntilAStoredReturnIsChosenFromTheList)
+{
+    const qlonglong d = NuevaDeclaracion(D(), cp01, 2002, QStringLiteral("Original"));
+    D().Ejecutar(QStringLiteral("UPDATE CP02 SET Cp02_NumEmpleados = 1 WHERE CP02_ID = %1").arg(d),
+                 QStringLiteral("OK"));
+    D().Ejecutar(QStringLiteral("INSERT INTO Cp02_ImpAnual (CP02_ID, CPIA_Codigo, CPIA_Actividad, CPIA_Exento, "
+                                "CPIA_BaseImponible, CPIA_Alicuota, CPIA_NumEmp) VALUES (%1, '11', 'Com1:KIOSCO', 0, "
+                                "1000, 3, 1)")
+                     .arg(d),
+                 QStringLiteral("OK"));
+    Dlg::Guion guion;
+    ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
+        QApplication::setActiveWindow(&f);
+        ASSERT_EQ(f.CP02_ID->text(), QString::number(d));
+        const int meses = f.vsIndexTab1->indexOf(f.TDBGrid2->parentWidget());
+        const int saldo = 3;
+        auto celda = [&](int fila, int col) { return f.TDBGrid2->TextoCelda(fila, col); };
+        auto tecleado = [&](const char* donde) {
+            EXPECT_EQ(celda(0, ColBaseMes), QStringLiteral("99,00")) << donde;
+            EXPECT_EQ(celda(0, ColAnticipo), QStringLiteral("11,00")) << donde;
+            EXPECT_EQ(f.CP02_ID->text(), QString::number(d)) << donde;
+        };
+
+        // Saved: the list is filled again with no return chosen.
+        Tecleo::Clic(f.Cmd_Guardar);
+        ASSERT_EQ(f.Cbox_Buscar->count(), 1);
+        ASSERT_EQ(C().Contar(QStringLiteral("Cp02_AnticMin")), 12);
+
+        // 99 Tab 11 in the months, then another page by a click and back.
+        ClicPestana(f.vsIndexTab1, meses);
+        ClicCelda(f.TDBGrid2, 0, ColBaseMes);
+        Teclear(QStringLiteral("99"));
+        Tecla(Qt::Key_Tab);
+        Teclear(QStringLiteral("11"));
+        ClicPestana(f.vsIndexTab1, saldo);
+        ASSERT_EQ(f.vsIndexTab1->currentIndex(), saldo);
+        ClicPestana(f.vsIndexTab1, meses);
+        tecleado("pages changed by clicks");
+
+        // By the page control's keys, Ctrl+Tab and Ctrl+Shift+Tab, from the grid.
+        f.TDBGrid2->setFocus();
+        QTest::keyClick(f.vsIndexTab1, Qt::Key_Tab, Qt::ControlModifier);
+        ASSERT_EQ(f.vsIndexTab1->currentIndex(), saldo);
+        QTest::keyClick(f.vsIndexTab1, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        ASSERT_EQ(f.vsIndexTab1->currentIndex(), meses);
+        tecleado("pages changed by Ctrl+Tab");
+        // The list reached by Shift+Tab from the button below it.
+        auto alaLista = [&] {
+            f.Cmb_Buscar->setFocus();
+            QTest::keyClick(f.Cmb_Buscar, Qt::Key_Tab, Qt::ShiftModifier);
+            QApplication::processEvents();
+            EXPECT_EQ(QApplication::focusWidget(), f.Cbox_Buscar);
+        };
+        alaLista();
+        tecleado("the list got the focus");
+        EXPECT_EQ(f.Cbox_Buscar->currentItem(), nullptr);
+
+        // Saved by its mnemonic, then typed again: the list refilled and
+        // focused again still loads nothing.
+        Tecleo::Atajo(Qt::Key_G);
+        EXPECT_DOUBLE_EQ(C().Valor(QStringLiteral("SELECT CPAM_BaseImponible FROM Cp02_AnticMin WHERE CP02_ID = %1 "
+                                                  "ORDER BY CPAM_ID LIMIT 1")
+                                       .arg(d))
+                             .toDouble(),
+                         99);
+        ClicPestana(f.vsIndexTab1, meses);
+        ClicCelda(f.TDBGrid2, 1, ColBaseMes);
+        Teclear(QStringLiteral("55"));
+        Tecla(Qt::Key_Tab);
+        alaLista();
+        EXPECT_EQ(celda(1, ColBaseMes), QStringLiteral("55,00"));
+        // Enter on the list is a Tab here, as in every control but grids and combo boxes.
+        QTest::keyClick(f.Cbox_Buscar, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_NE(QApplication::focusWidget(), f.Cbox_Buscar);
+        EXPECT_EQ(celda(1, ColBaseMes), QStringLiteral("55,00"));
+        EXPECT_EQ(guion.Mensajes(), QStringList{}) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+
+        // The user's choice: an arrow key on the list loads the stored return.
+        alaLista();
+        QTest::keyClick(f.Cbox_Buscar, Qt::Key_Down);
+        EXPECT_EQ(f.Cbox_Buscar->currentRow(), 0);
+        EXPECT_TRUE(celda(1, ColBaseMes).isEmpty());
+        EXPECT_EQ(celda(0, ColBaseMes), QStringLiteral("99,00"));
+        // And a click on its item does it again.
+        ClicCelda(f.TDBGrid2, 1, ColBaseMes);
+        Teclear(QStringLiteral("55"));
+        Tecla(Qt::Key_Tab);
+        Tecleo::Clic(f.Cbox_Buscar->viewport(), f.Cbox_Buscar->visualItemRect(f.Cbox_Buscar->item(0)).center());
+        EXPECT_TRUE(celda(1, ColBaseMes).isEmpty());
+    }));
 }
 
 } // namespace

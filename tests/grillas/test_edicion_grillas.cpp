@@ -33,6 +33,7 @@
 #include "support/BaseTemporal.h"
 #include "support/CajaReal.h"
 #include "support/Modal.h"
+#include "support/Tecleo.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -345,7 +346,7 @@ TEST_F(EdicionGrillas, MonthlyGridKeepsTypedBasesAndATypedExemptionRecomputesAsA
     };
     ASSERT_TRUE(AbrirSid3(cmd, [&](Frm_SID3* f) {
         f->vsIndexTab1->setCurrentIndex(0);
-        f->Lst_Periodos->setCurrentRow(fila(f, agosto));
+        Tecleo::Elegir(f->Lst_Periodos, fila(f, agosto));
         ASSERT_EQ(f->Sid_ID->text().toLongLong(), agosto);
         const Resultado cargado = resultado(f);
         EXPECT_EQ(cargado.exento, QStringLiteral("1.000,00"));
@@ -353,7 +354,7 @@ TEST_F(EdicionGrillas, MonthlyGridKeepsTypedBasesAndATypedExemptionRecomputesAsA
 
         for (Qt::Key salida : {Qt::Key_Return, Qt::Key_Tab}) {
             SCOPED_TRACE(QTest::toString(salida));
-            f->Lst_Periodos->setCurrentRow(fila(f, septiembre));
+            Tecleo::Elegir(f->Lst_Periodos, fila(f, septiembre));
             ASSERT_EQ(f->Sid_ID->text().toLongLong(), septiembre);
             EXPECT_EQ(f->Exento->text(), QStringLiteral("0,00"));
             guion.Olvidar();
@@ -389,11 +390,11 @@ TEST_F(EdicionGrillas, MonthlyGridKeepsTypedBasesAndATypedExemptionRecomputesAsA
             C().Ejecutar(QStringLiteral("UPDATE Form_Sid3_Act SET SidAct_Exento = 0, SidAct_Zirodozo = 30 "
                                         "WHERE Sid_ID = %1 AND SidAct_Codigo = '990001'")
                              .arg(septiembre));
-            f->Lst_Periodos->setCurrentRow(fila(f, agosto));
+            Tecleo::Elegir(f->Lst_Periodos, fila(f, agosto));
         }
 
         // The base of the second line, typed every way.
-        f->Lst_Periodos->setCurrentRow(fila(f, septiembre));
+        Tecleo::Elegir(f->Lst_Periodos, fila(f, septiembre));
         Recorrer(*f->TDBGrid1, f->ArrayActividades, 1, ColBaseImp, 0, kImportes, guion);
         // The last one typed is stored as typed, and its tax follows it.
         EXPECT_NEAR(f->ArrayActividades.Value(1, ColZirodozo).toDouble(), 12345678.91 * 3.5 / 100, 1e-6);
@@ -406,7 +407,7 @@ TEST_F(EdicionGrillas, MonthlyGridKeepsTypedBasesAndATypedExemptionRecomputesAsA
 
         // A base within what the form prints, the save button clicked with the
         // cell still in editing: saved and printed as typed.
-        f->Lst_Periodos->setCurrentRow(fila(f, septiembre));
+        Tecleo::Elegir(f->Lst_Periodos, fila(f, septiembre));
         Escribir(*f->TDBGrid1, 1, ColBaseImp, QStringLiteral("2.300,75"));
         ASSERT_TRUE(f->TDBGrid1->Editando());
         QTest::mouseClick(f->Cmd_Guardar, Qt::LeftButton);
@@ -416,21 +417,20 @@ TEST_F(EdicionGrillas, MonthlyGridKeepsTypedBasesAndATypedExemptionRecomputesAsA
                       .toDouble(),
                   2300.75);
         // The same by the button's shortcut, Alt+G.
-        f->Lst_Periodos->setCurrentRow(fila(f, septiembre));
+        Tecleo::Elegir(f->Lst_Periodos, fila(f, septiembre));
         Escribir(*f->TDBGrid1, 1, ColBaseImp, QStringLiteral("1.234,56"));
         ASSERT_TRUE(f->TDBGrid1->Editando());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
-        QTest::qWait(250); // a button's shortcut clicks it a moment later
+        Tecleo::Atajo(Qt::Key_G);
         EXPECT_EQ(C().Valor(QStringLiteral("Select SidAct_BaseImp from Form_Sid3_Act where Sid_ID = %1 and "
                                            "SidAct_Codigo = '990002'")
                                 .arg(septiembre))
                       .toDouble(),
                   1234.56);
-        f->Lst_Periodos->setCurrentRow(fila(f, septiembre));
+        Tecleo::Elegir(f->Lst_Periodos, fila(f, septiembre));
         Escribir(*f->TDBGrid1, 1, ColBaseImp, QStringLiteral("2.300,75"));
         Tecla(Qt::Key_Return);
         QTest::mouseClick(f->Cmd_Guardar, Qt::LeftButton);
-        f->Lst_Periodos->setCurrentRow(fila(f, septiembre));
+        Tecleo::Elegir(f->Lst_Periodos, fila(f, septiembre));
         guion.Olvidar();
         guion.Impresora([this](QPrinter& p) {
             p.setOutputFormat(QPrinter::PdfFormat);
@@ -752,9 +752,9 @@ TEST_F(EdicionGrillas, CreditNoteListKeepsTypedTextsAmountsAndDatesAndTheDeclare
     const auto guardado = [&](const char* columna) {
         return C().Valor(QStringLiteral("Select %1 from Form_AgentCredito").arg(QLatin1String(columna)));
     };
-    // The list's amounts are texts shown as typed; the stored value is the number.
+    // The list's amounts are kept as typed and shown with two decimals; the stored value is the number.
     std::vector<Valor> importes;
-    for (const Valor& v : kImportes) importes.push_back({v.tecleado, v.tecleado, QString::fromUtf8(v.tecleado)});
+    for (const Valor& v : kImportes) importes.push_back({v.tecleado, v.mostrado, QString::fromUtf8(v.tecleado)});
     Recorrer(g, a, 0, 2, 0, importes, guion);
     EXPECT_EQ(guardado("AgCre_Importe").toDouble(), 12345678.91);
     Recorrer(g, a, 0, 1, 0, {{"0004321", "", QStringLiteral("0004321")}}, guion);

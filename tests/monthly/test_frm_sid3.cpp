@@ -12,6 +12,7 @@
 #include "shell/Modulos.h"
 #include "support/BaseTemporal.h"
 #include "support/Modal.h"
+#include "support/Tecleo.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -113,11 +114,17 @@ TEST_F(VentanaSid3, ReturnsOfEveryFilingNewestFirstAndSavingShowsTheNewest)
         EXPECT_TRUE(f->vsIndexTab1->isEnabled());
 
         // Another entry loads its return and its filing.
-        f->Lst_Periodos->setCurrentRow(1);
+        Tecleo::Elegir(f->Lst_Periodos, 1);
         EXPECT_EQ(f->Sid_ID->text().toLongLong(), s2);
         EXPECT_EQ(f->Text1(0)->text(), QStringLiteral("PEREZ NUEVO"));
         EXPECT_EQ(f->CP01_ID->text().toLongLong(), nuevo);
         EXPECT_EQ(codigos(f), QStringList{QStringLiteral("100002")});
+        // By the keys: Down loads the next one and the list keeps the focus for the next key.
+        QTest::keyClick(f->windowHandle(), Qt::Key_Down);
+        EXPECT_EQ(f->Sid_ID->text().toLongLong(), s1);
+        EXPECT_EQ(QApplication::focusWidget(), f->Lst_Periodos);
+        QTest::keyClick(f->windowHandle(), Qt::Key_Up);
+        EXPECT_EQ(f->Sid_ID->text().toLongLong(), s2);
         // Saving it shows the entry made last again.
         f->Cmd_Guardar->click();
         EXPECT_EQ(f->Lst_Periodos->currentRow(), 0);

@@ -18,6 +18,7 @@
 #include "support/DiscoLleno.h"
 #include "support/LectorBarras.h"
 #include "support/Maquetacion.h"
+#include "support/Tecleo.h"
 
 #include <QDir>
 #include <QFile>
@@ -569,7 +570,7 @@ TEST_F(ImpresionVentana, ATooLargeValueStopsThePrintingAndNamesItsField)
         abrir();
         for (int i = 0; i < f->Lst_Periodos->count(); ++i)
             if (f->Lst_Periodos->item(i)->data(Qt::UserRole).toLongLong() == c.retorno)
-                f->Lst_Periodos->setCurrentRow(i);
+                Tecleo::Elegir(f->Lst_Periodos, i);
         ASSERT_EQ(f->Sid_ID->text(), QString::number(c.retorno));
         if (c.gravado) f->Gravado->setText(QString::fromUtf8(c.gravado));
         imprimir(guion);
@@ -594,7 +595,7 @@ TEST_F(ImpresionVentana, SevenLinesAreGroupedByRate)
     Dlg::Guion guion;
     abrir();
     for (int i = 0; i < f->Lst_Periodos->count(); ++i)
-        if (f->Lst_Periodos->item(i)->text().contains("09")) f->Lst_Periodos->setCurrentRow(i);
+        if (f->Lst_Periodos->item(i)->text().contains("09")) Tecleo::Elegir(f->Lst_Periodos, i);
     ASSERT_EQ(f->Sid_ID->text(), QString::number(otro));
     const Valores v = f->ValoresImpresion();
     EXPECT_EQ(v.lineas[0].codigo, "11111");

@@ -11,6 +11,7 @@
 #include "platform/FechaJet.h"
 #include "support/BaseTemporal.h"
 #include "support/Modal.h"
+#include "support/Tecleo.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -177,7 +178,7 @@ TEST_F(NuevoPeriodo, TheWindowStartsAPeriodOrGoesBackOnCancel)
               QStringLiteral("Com1:ALMACEN"));
     EXPECT_EQ(CalculoSid3::Texto(f.ArrayActividades.Value(0, CalculoSid3::ColNumEmp)), QStringLiteral("3"));
     EXPECT_TRUE(f.Sid_ID->text().isEmpty());
-    f.Lst_Periodos->setCurrentRow(1); // a temporary item loads nothing
+    Tecleo::Elegir(f.Lst_Periodos, 1); // a temporary item loads nothing
     EXPECT_EQ(f.Txt_Mes->text(), QStringLiteral("7"));
     f.Cmd_Guardar->click();
     EXPECT_EQ(f.Lst_Periodos->count(), 2);

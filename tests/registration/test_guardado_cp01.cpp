@@ -297,8 +297,12 @@ TEST_F(GuardadoCP01, ARefusedStoreSaveKeepsItsKeyAndScreenAndSaysWhy)
         if (c.nuevo) {
             f.Cmd_Com_Nuevo->click();
         } else {
+            // The window is not shown: the user's choice of the second store, as the list tells it.
             for (int i = 0; i < f.Lst_Com->count(); ++i)
-                if (f.Lst_Com->item(i)->data(Qt::UserRole).toLongLong() == segundo) f.Lst_Com->setCurrentRow(i);
+                if (f.Lst_Com->item(i)->data(Qt::UserRole).toLongLong() == segundo) {
+                    f.Lst_Com->setCurrentRow(i);
+                    emit f.Lst_Com->Elegido(i);
+                }
             ASSERT_EQ(f.Com_ID->text(), QString::number(segundo));
         }
         f.Fantasia(3)->setText(QStringLiteral("C TERCERO"));

@@ -2,9 +2,15 @@
 #include "platform/Dialogos.h"
 #include "platform/Regional.h"
 #include "platform/VSPrinter.h"
+#include "platform/Ventana.h"
 #include "platform/VistaImpresion.h"
 #include "shell/Frm_PrintScreen.h"
+#include "shell/Frm_Indices.h"
 #include "shell/Impresion.h"
+#include "support/BaseTemporal.h"
+#include "support/Captura.h"
+#include "support/Modal.h"
+#include "support/Tecleo.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -20,7 +26,9 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
+#include <QPointer>
 #include <QTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -387,7 +395,7 @@ TEST(PrintScreen, TeclaImprPantCapturaOfreceYDejaLaImagenEnElPortapapeles)
         EXPECT_FALSE(f.Vista()->VSPrinter1()->isVisible());
         EXPECT_FALSE(f.Vista()->Cmd_PreviewPrint()->isVisible());
         EXPECT_FALSE(f.Vista()->Cmd_PreviewCancel()->isVisible());
-        EXPECT_EQ(f.Vista()->VSPrinter1()->PageCount(), 1);
+        EXPECT_FALSE(f.Vista()->isVisible()) << "the preview's own window stays open, empty";
     }
     {
         Dlg::Guion g;
@@ -397,5 +405,81 @@ TEST(PrintScreen, TeclaImprPantCapturaOfreceYDejaLaImagenEnElPortapapeles)
                   (QStringList{QStringLiteral("Desea imprimir..."),
                                QStringLiteral("Operación cancelada por el usuario...")}));
     }
-    f.Vista()->hide();
+    if (f.Vista()) f.Vista()->close();
+}
+
+// The Print key over a modal window: the preview comes in front of it and
+// answers at once; "Imprimir" prints, "Cancelar Impresión" takes the preview
+// away with its window.
+TEST(PrintScreen, SobreUnaVentanaModalLaVistaPreviaRespondeYSeCierra)
+{
+    BaseTemporal base;
+    ASSERT_TRUE(base.Valida()) << base.Error().toStdString();
+    MostrarPrintScreen();
+    QTemporaryDir carpeta;
+    const QString pdf = carpeta.filePath(QStringLiteral("pantalla.pdf"));
+    QWidget principal;
+    principal.resize(400, 300);
+    principal.show();
+    Dlg::Guion g;
+    g.Boton(Dlg::vbYes).Impresora([pdf](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setPageSize(QPageSize(QPageSize::A4));
+        p.setOutputFileName(pdf);
+        return true;
+    });
+    bool visto = false;
+    AlAbrirseModal(QStringLiteral("Frm_Indices"), [&](QWidget* indices) {
+        QApplication::setActiveWindow(indices);
+        QWidget* foco = QApplication::focusWidget() ? QApplication::focusWidget() : indices;
+        QTest::keyClick(foco, Qt::Key_Print);
+        QPointer<VistaImpresion> vista;
+        for (int i = 0; i < 100 && !(vista && vista->isVisible()); ++i) {
+            QTest::qWait(10);
+            vista = Frm_PrintScreen::Instancia().Vista();
+        }
+        visto = vista && vista->isVisible();
+        if (visto) {
+            EXPECT_EQ(g.Mensajes(), QStringList{QStringLiteral("Desea imprimir...")});
+            EXPECT_EQ(vista->window()->windowTitle(), Dlg::TituloPrograma());
+            GuardarCaptura(vista->window(), QStringLiteral("vista_pantalla"));
+            // "Página Entera": the page fills the preview's height, not a corner of it.
+            const auto* area = vista->VSPrinter1()->findChild<QScrollArea*>();
+            ASSERT_TRUE(area && area->widget());
+            EXPECT_GT(area->widget()->height(), area->viewport()->height() * 3 / 4);
+            Tecleo::Clic(vista->Cmd_PreviewPrint());
+            EXPECT_TRUE(QFile::exists(pdf)) << "Imprimir did nothing while the modal window was open";
+            Tecleo::Clic(vista->Cmd_PreviewCancel());
+            EXPECT_TRUE(!vista || !vista->window()->isVisible()) << "an empty preview stays open";
+            EXPECT_TRUE(indices->isVisible());
+        }
+        indices->close();
+    });
+    AbrirIndices(&principal);
+    EXPECT_TRUE(visto);
+}
+
+// The preview of a capture is no window of the program's: closing it does not
+// activate the captured window again, whose activation may reload what it shows.
+TEST(PrintScreen, CerrarLaVistaPreviaNoReactivaLaVentanaCapturada)
+{
+    MostrarPrintScreen();
+    Ventana ventana;
+    int activaciones = 0;
+    ventana.AlActivar([&] { ++activaciones; });
+    ventana.resize(300, 200);
+    ventana.show();
+    QApplication::setActiveWindow(&ventana);
+    QTest::qWait(20);
+    ASSERT_EQ(activaciones, 1);
+    Dlg::Guion g;
+    g.Boton(Dlg::vbYes).Impresora(Hoja(QPageSize::A4));
+    Frm_PrintScreen::Instancia().ImprimirPantalla();
+    QPointer<VistaImpresion> vista = Frm_PrintScreen::Instancia().Vista();
+    ASSERT_TRUE(vista && vista->isVisible());
+    Tecleo::Clic(vista->Cmd_PreviewCancel());
+    QApplication::setActiveWindow(&ventana);
+    QTest::qWait(20);
+    EXPECT_TRUE(!vista || !vista->isVisible());
+    EXPECT_EQ(activaciones, 1);
 }

@@ -1,9 +1,12 @@
 #pragma once
 // Typing into a window's boxes as a person does, for the tests of amounts:
 // real key events under the program's regional profile, then Tab.
+#include <QPoint>
 #include <QString>
 
 class QLineEdit;
+class QListWidget;
+class QWidget;
 
 namespace Tecleo {
 
@@ -12,6 +15,19 @@ void Eventos();
 
 // Typed key by key over what the box held, then Tab.
 void Teclear(QLineEdit* caja, const QString& texto);
+
+// A left click on the control as the window system delivers it: through its
+// top-level window, so a window that a modal window blocks does not get it
+// (a click sent to the widget itself would). `donde` is in the control's
+// coordinates; by default its centre.
+void Clic(QWidget* control, QPoint donde = QPoint(-1, -1));
+
+// A button's mnemonic (Alt+letter) typed where the focus is; the button
+// clicks a moment later, and this waits for it.
+void Atajo(Qt::Key letra);
+
+// The user's choice of a list's item: a click on it (brought into view first).
+void Elegir(QListWidget* lista, int fila);
 
 // An amount as typed, as the box then shows it, and as it is stored.
 struct Importe {
