@@ -133,7 +133,7 @@ void Control_ARP::Form_Activate()
         TDBGrid1->SetFooterText(4, suma("SumReten"));
         TDBGrid1->SetFooterText(2, suma("SumBImp"));
     } else {
-        Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos..."), Dlg::vbOKOnly, QString(), this);
+        Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly, QString(), this);
     }
     rs_ = std::make_unique<Recordset>();
     datos.AbrirConsulta(SentenciaLista(op, entrada_.cmdId, FiltroPeriodo), *rs_);
@@ -236,8 +236,7 @@ void Control_ARP::Cmd_Borrar_Click()
     if (d.estado != DDJJ::Hay) {
         d = PrimeraDelPeriodo(entrada_.operacion, entrada_.cmdId, entrada_.desde, entrada_.hasta);
         if (d.estado == DDJJ::ErrorBase) {
-            Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos..."), Dlg::vbOKOnly | Dlg::vbCritical,
-                        QString(), this);
+            Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly | Dlg::vbCritical, QString(), this);
             return;
         }
         if (d.estado != DDJJ::Hay) {

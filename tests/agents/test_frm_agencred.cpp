@@ -317,9 +317,9 @@ TEST_F(Creditos, TheNcarpPageCarriesTheTickedRowsAndOnlyPrintingMarksThem)
 
 // The preview's "Imprimir" to a PDF file that cannot be written: a folder
 // where nothing can be made, a disk that fills, a file-size limit met
-// half-way. It says which file and why, the earlier file of that name stays
-// byte for byte, nothing is left beside it and no credit note counts as
-// printed. Once the fault is gone the same print writes the file and marks.
+// half-way, a folder gone since it was chosen. It says which file and why, the
+// earlier file of that name stays byte for byte, nothing is left beside it and
+// no credit note counts as printed. Once the fault is gone the same print writes the file and marks.
 TEST_F(Creditos, APrintToAFileThatCannotBeWrittenSaysWhyAndMarksNothing)
 {
     DiscoLleno disco(4096);
@@ -343,31 +343,36 @@ TEST_F(Creditos, APrintToAFileThatCannotBeWrittenSaysWhyAndMarksNothing)
         ASSERT_TRUE(a.open(QIODevice::WriteOnly));
         a.write(anterior);
     }
-    auto alArchivo = [pdf](QPrinter& pr) {
-        pr.setPageSize(QPageSize(QPageSize::A4));
-        pr.setOutputFormat(QPrinter::PdfFormat);
-        pr.setOutputFileName(pdf);
-        return true;
+    auto alArchivo = [](const QString& destino) {
+        return [destino](QPrinter& pr) {
+            pr.setPageSize(QPageSize(QPageSize::A4));
+            pr.setOutputFormat(QPrinter::PdfFormat);
+            pr.setOutputFileName(destino);
+            return true;
+        };
     };
     auto marcadas = [this] {
         return base->Crudo().Contar(QStringLiteral("Form_AgentCredito"), QStringLiteral("AgCre_Impreso <> 0"));
     };
 
-    enum class Falla { SoloLectura, Lleno, Limite };
+    enum class Falla { SoloLectura, Lleno, Limite, SinCarpeta };
     const struct {
         const char* nombre;
         Falla falla;
-        QString causa;
+        QString destino, causa;
     } casos[] = {
-        {"carpeta de sólo lectura", Falla::SoloLectura, QStringLiteral("No tiene permiso para usar el archivo o la carpeta")},
-        {"disco lleno", Falla::Lleno, disco.Causa()},
-        {"límite de tamaño a mitad del archivo", Falla::Limite,
+        {"carpeta de sólo lectura", Falla::SoloLectura, pdf,
+         QStringLiteral("No tiene permiso para usar el archivo o la carpeta")},
+        {"disco lleno", Falla::Lleno, pdf, disco.Causa()},
+        {"límite de tamaño a mitad del archivo", Falla::Limite, pdf,
          QStringLiteral("El archivo supera el tamaño que el disco permite")},
+        {"carpeta que ya no existe", Falla::SinCarpeta, disco.Carpeta() + QStringLiteral("/quitada/NCARP.pdf"),
+         QStringLiteral("El archivo o la carpeta no existe")},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
         Dlg::Guion guion;
-        guion.Impresora(alArchivo);
+        guion.Impresora(alArchivo(c.destino));
         f->Cmd_Imprimir_Click();
         ASSERT_EQ(f->VSPrinter1()->PageCount(), 1);
         bool impreso = true;
@@ -386,6 +391,8 @@ TEST_F(Creditos, APrintToAFileThatCannotBeWrittenSaysWhyAndMarksNothing)
             case Falla::Limite:
                 limite = std::make_unique<LimiteTamano>(4096);
                 break;
+            case Falla::SinCarpeta:
+                break;
             }
             f->Vista->Cmd_PreviewPrint()->click();
             disco.Vaciar();
@@ -394,7 +401,7 @@ TEST_F(Creditos, APrintToAFileThatCannotBeWrittenSaysWhyAndMarksNothing)
         EXPECT_FALSE(impreso);
         EXPECT_EQ(guion.Mensajes().size(), 1) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
         const QString m = guion.Mensajes().value(0);
-        EXPECT_TRUE(m.startsWith(QStringLiteral("No se pudo escribir el archivo ") + pdf +
+        EXPECT_TRUE(m.startsWith(QStringLiteral("No se pudo escribir el archivo ") + c.destino +
                                  QStringLiteral("...\r\nNo se imprimió nada...\r\n")))
             << m.toStdString();
         EXPECT_TRUE(m.endsWith(c.causa)) << m.toStdString();
@@ -405,7 +412,7 @@ TEST_F(Creditos, APrintToAFileThatCannotBeWrittenSaysWhyAndMarksNothing)
     }
 
     Dlg::Guion guion;
-    guion.Impresora(alArchivo);
+    guion.Impresora(alArchivo(pdf));
     f->Cmd_Imprimir_Click();
     f->Vista->Cmd_PreviewPrint()->click();
     EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
