@@ -869,8 +869,20 @@ QString VSPrinter::TextoRangoVacio(const QPrinter& impresora, int paginas)
         .arg(paginas == 1 ? QStringLiteral("página") : QStringLiteral("páginas"));
 }
 
-bool VSPrinter::dibujarElegidas(QPainter& p, QPagedPaintDevice& destino, const QPrinter& rango,
-                                QPointF desplazamiento, double dpi, const AntesDePagina& antes) const
+namespace {
+// What the user reads first when a print failed on `impresora`; the cause follows.
+QString TextoImpresionFallida(const QPrinter& impresora)
+{
+    const QString archivo = impresora.outputFormat() == QPrinter::PdfFormat ? impresora.outputFileName() : QString();
+    if (!archivo.isEmpty())
+        return QStringLiteral("No se pudo escribir el archivo %1...\r\nNo se imprimió nada...")
+            .arg(QDir::toNativeSeparators(archivo));
+    return QStringLiteral("No se pudo imprimir en la impresora %1...").arg(impresora.printerName());
+}
+} // namespace
+
+bool VSPrinter::dibujarElegidas(QPainter& p, QPagedPaintDevice& destino, const QPrinter& rango, QPointF desplazamiento,
+                                double dpi, const AntesDePagina& antes) const
 {
     bool primera = true;
     for (size_t i = 0; i < paginas_.size(); ++i) {
@@ -884,15 +896,6 @@ bool VSPrinter::dibujarElegidas(QPainter& p, QPagedPaintDevice& destino, const Q
         p.restore();
     }
     return true;
-}
-
-QString VSPrinter::TextoImpresionFallida(const QPrinter& impresora)
-{
-    const QString archivo = impresora.outputFormat() == QPrinter::PdfFormat ? impresora.outputFileName() : QString();
-    if (!archivo.isEmpty())
-        return QStringLiteral("No se pudo escribir el archivo %1...\r\nNo se imprimió nada...")
-            .arg(QDir::toNativeSeparators(archivo));
-    return QStringLiteral("No se pudo imprimir en la impresora %1...").arg(impresora.printerName());
 }
 
 bool VSPrinter::ImprimirEn(QPrinter& impresora, QString* error, const AntesDePagina& antes) const

@@ -271,8 +271,6 @@ public:
     // that cannot be written (no room, no permission) leaves an earlier file
     // of that name as it was, and a stopped print writes none.
     bool ImprimirEn(QPrinter& impresora, QString* error = nullptr, const AntesDePagina& antes = {}) const;
-    // The text of a print that failed on `impresora`, before its cause.
-    static QString TextoImpresionFallida(const QPrinter& impresora);
     // Whether page `numero` (from 1) lies in the printer's chosen range.
     static bool PaginaElegida(const QPrinter& impresora, int numero);
     bool AlgunaPaginaElegida(const QPrinter& impresora) const;

@@ -192,9 +192,10 @@ TEST_F(Visor, ConstanciasIntoAFolderThatTakesNoFileSayWhy)
         ASSERT_TRUE(soloLectura.Valida()) << soloLectura.Motivo().toStdString();
         v->Cmd_Imprimir_Click();
     }
-    EXPECT_EQ(guion.Mensajes(), QStringList{"No se pudo escribir el archivo " + pdf +
-                                            "...\r\nNo se imprimió nada...\r\nNo se puede crear " + pdf +
-                                            ".tmp: No tiene permiso para usar el archivo o la carpeta"});
+    EXPECT_EQ(guion.Mensajes(),
+              QStringList{"No se pudo escribir el archivo " + pdf +
+                          "...\r\nNo se imprimió nada...\r\nNo se puede crear " + pdf +
+                          ".tmp: No tiene permiso para usar el archivo o la carpeta"});
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
 

@@ -406,7 +406,8 @@ TEST_F(Creditos, APrintToAFileThatCannotBeWrittenSaysWhyAndMarksNothing)
             << m.toStdString();
         EXPECT_TRUE(m.endsWith(c.causa)) << m.toStdString();
         EXPECT_EQ(leer(), anterior);
-        EXPECT_EQ(QDir(disco.Carpeta()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("NCARP.pdf")});
+        EXPECT_EQ(QDir(disco.Carpeta()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("NCARP.pdf")});
         EXPECT_EQ(marcadas(), 0);
         f->Vista->Cmd_PreviewCancel()->click();
     }
