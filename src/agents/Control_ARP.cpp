@@ -133,7 +133,7 @@ void Control_ARP::Form_Activate()
         TDBGrid1->SetFooterText(4, suma("SumReten"));
         TDBGrid1->SetFooterText(2, suma("SumBImp"));
     } else {
-        Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos..."), Dlg::vbOKOnly, QString(), this);
+        Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly, QString(), this);
     }
     rs_ = std::make_unique<Recordset>();
     datos.AbrirConsulta(SentenciaLista(op, entrada_.cmdId, FiltroPeriodo), *rs_);
@@ -204,8 +204,6 @@ void Control_ARP::Cmd_Imprimir_Click()
 
     // Straight to the printer, page by page, with a way to stop.
     QPrinter& impresora = VSPrinter::Impresora();
-    impresora.setFullPage(true);
-    impresora.setDocName(vp.DocName());
     QProgressDialog progreso(this);
     progreso.setWindowTitle(QStringLiteral("Imprimiendo..."));
     const QString donde =
@@ -215,23 +213,13 @@ void Control_ARP::Cmd_Imprimir_Click()
     progreso.setCancelButtonText(QStringLiteral("Cancelar"));
     progreso.setRange(0, vp.PageCount());
     progreso.setMinimumDuration(0);
-    QPainter p;
-    if (!p.begin(&impresora)) return;
-    const QRectF papel = impresora.paperRect(QPrinter::DevicePixel);
-    const QRectF util = impresora.pageRect(QPrinter::DevicePixel);
-    for (int i = 0; i < vp.PageCount(); ++i) {
+    vp.PrintDoc([&](int i) {
         progreso.setLabelText(QStringLiteral("Imprimiendo...") + CrLf + donde + CrLf +
                               QStringLiteral("Página %1 de %2").arg(i + 1).arg(vp.PageCount()));
         progreso.setValue(i);
         QApplication::processEvents(); // paints the progress and hears "Cancelar"
-        if (progreso.wasCanceled()) break;
-        if (i > 0 && !impresora.newPage()) break;
-        p.save();
-        p.translate(papel.topLeft() - util.topLeft());
-        VSPrinter::DibujarPagina(vp.Pagina(i), p, impresora.resolution());
-        p.restore();
-    }
-    p.end();
+        return !progreso.wasCanceled();
+    });
     progreso.setValue(vp.PageCount());
 }
 
@@ -248,8 +236,7 @@ void Control_ARP::Cmd_Borrar_Click()
     if (d.estado != DDJJ::Hay) {
         d = PrimeraDelPeriodo(entrada_.operacion, entrada_.cmdId, entrada_.desde, entrada_.hasta);
         if (d.estado == DDJJ::ErrorBase) {
-            Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos..."), Dlg::vbOKOnly | Dlg::vbCritical,
-                        QString(), this);
+            Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly | Dlg::vbCritical, QString(), this);
             return;
         }
         if (d.estado != DDJJ::Hay) {

@@ -629,13 +629,13 @@ void Frm_ARP::calculaTotal()
     const QString op = OptionResul0->text();
     const std::optional<double> total = PagosARP::TotalRegistro(MiModulo::Datos(), cmd(), op, Var_Desde, Var_Hasta);
     if (!total) {
-        Dlg::MsgBox(kErrorDatos, Dlg::vbOKOnly, QString(), this);
+        Dlg::MsgBox(MiModulo::ConMotivoBase(kErrorDatos), Dlg::vbOKOnly, QString(), this);
         return;
     }
     Numero(100)->setText(importe(*total));
     const std::optional<double> dep = PagosARP::DepositosPrevios(MiModulo::Datos(), cmd(), op, Var_Desde, Var_Hasta);
     if (!dep) {
-        Dlg::MsgBox(kErrorDatos, Dlg::vbOKOnly, QString(), this);
+        Dlg::MsgBox(MiModulo::ConMotivoBase(kErrorDatos), Dlg::vbOKOnly, QString(), this);
         return;
     }
     Numero(101)->setText(importe(*dep));
@@ -652,7 +652,7 @@ void Frm_ARP::CalculaInteres()
         const PagosARP::LecturaIndice l =
             PagosARP::Indice(MiModulo::Datos(), VB::CDate(Fecha(k == 0 ? 100 : 0)->text()));
         if (l.estado == PagosARP::LecturaIndice::Error) {
-            Dlg::MsgBox(kErrorDatos, Dlg::vbOKOnly, QString(), this);
+            Dlg::MsgBox(MiModulo::ConMotivoBase(kErrorDatos), Dlg::vbOKOnly, QString(), this);
             return;
         }
         if (l.estado == PagosARP::LecturaIndice::Falta) {
@@ -1212,7 +1212,7 @@ void Frm_ARP::imprimirDeclaracion()
             MiModulo::Datos(), [] { return Formularios::NumeroFormulario(9999999, QStringLiteral("0000000")); },
             MiModulo::CarpetaArchivos());
     if (NumeroFormulario.isEmpty()) {
-        Dlg::MsgBox(kErrorDatos, Dlg::vbOKOnly, QString(), this);
+        Dlg::MsgBox(MiModulo::ConMotivoBase(kErrorDatos), Dlg::vbOKOnly, QString(), this);
         return;
     }
     if (!imprimirPreparado()) return;

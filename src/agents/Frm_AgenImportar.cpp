@@ -1,5 +1,6 @@
 #include "agents/Frm_AgenImportar.h"
 
+#include "platform/ArchivoSeguro.h"
 #include "platform/AccesoDatos.h"
 #include "platform/Ayuda.h"
 #include "platform/Dialogos.h"
@@ -120,7 +121,7 @@ bool Frm_AgenImportar::Form_Activate()
     TDBGridMuestra->AgregarEstiloPatron(QStringLiteral("Error"), rojo, blanco);
 
     if (!Importacion::LeerEstructura(MiModulo::Datos(), MiTabla, MiAg_ID, estructura_)) {
-        Dlg::MsgBox(kErrorBase, Dlg::vbOKOnly, QString(), this);
+        Dlg::MsgBox(MiModulo::ConMotivoBase(kErrorBase), Dlg::vbOKOnly, QString(), this);
         cerrar();
         return false;
     }
@@ -157,7 +158,8 @@ bool Frm_AgenImportar::Form_Activate()
 
     QFile f(archivo);
     if (!f.open(QIODevice::ReadOnly)) {
-        Dlg::MsgBox(kErrores, Dlg::vbOKOnly, QString(), this);
+        Dlg::MsgBox(Dlg::ConMotivo(kErrores, ArchivoSeguro::MotivoSistema(f.errorString())), Dlg::vbOKOnly, QString(),
+                    this);
         cerrar();
         return false;
     }
@@ -203,7 +205,7 @@ void Frm_AgenImportar::Com_IngresarDatos_Click()
     if (importando_) return;
     Importacion::Estructura e;
     if (!Importacion::LeerEstructura(MiModulo::Datos(), MiTabla, MiAg_ID, e)) {
-        Dlg::MsgBox(kErrorBase, Dlg::vbOKOnly, QString(), this);
+        Dlg::MsgBox(MiModulo::ConMotivoBase(kErrorBase), Dlg::vbOKOnly, QString(), this);
         cerrar();
         return;
     }

@@ -1,5 +1,6 @@
 #include "agents/ImportacionRegistro.h"
 
+#include "platform/ArchivoSeguro.h"
 #include "platform/AccesoDatos.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogos.h"
@@ -307,7 +308,8 @@ Estadisticas CalcularEstadisticas(const QString& archivo)
     Estadisticas e;
     QFile f(archivo);
     if (!f.open(QIODevice::ReadOnly)) {
-        e.error = QStringLiteral("No se pudo abrir el archivo ") + archivo + QStringLiteral("...");
+        e.error = Dlg::ConMotivo(QStringLiteral("No se pudo abrir el archivo ") + archivo + QStringLiteral("..."),
+                                 ArchivoSeguro::MotivoSistema(f.errorString()));
         return e;
     }
     e.tamano = f.size();
@@ -362,7 +364,9 @@ Resultado Importador::Importar(const QString& archivo)
     QFile f(archivo);
     if (!f.open(QIODevice::ReadOnly)) {
         // Nothing is begun.
-        preguntar(QStringLiteral("No se pudo abrir el archivo ") + archivo + QStringLiteral("..."), Dlg::vbOKOnly);
+        preguntar(Dlg::ConMotivo(QStringLiteral("No se pudo abrir el archivo ") + archivo + QStringLiteral("..."),
+                                 ArchivoSeguro::MotivoSistema(f.errorString())),
+                  Dlg::vbOKOnly);
         Resultado r;
         r.falloLectura = true;
         return r;

@@ -2,6 +2,7 @@
 
 #include "agents/ImportacionRegistro.h"
 #include "platform/AccesoDatos.h"
+#include "platform/Dialogos.h"
 #include "platform/Dinero.h"
 #include "platform/Transaccion.h"
 #include "platform/VB.h"
@@ -190,8 +191,10 @@ MarcasPago LeerMarcasPago(AccesoDatos& datos, qlonglong arpId)
     Recordset rs;
     if (datos.AbrirConsulta(QStringLiteral("Select Arp_FechaDDJJ, Arp_Periodo_DDJJOutDate From Form_ARP "
                                            " Where ARP_ID = ?"),
-                            rs, {arpId}) != 1)
+                            rs, {arpId}) != 1) {
+        m.motivo = datos.UltimoError();
         return m;
+    }
     m.estado = MarcasPago::Libre;
     if (!rs.Eof()) {
         const QVariant f = rs.Campo(QStringLiteral("Arp_FechaDDJJ"));
@@ -223,7 +226,7 @@ QString MensajeMarcas(const MarcasPago& m, const QString& periodo, bool guardar)
         return inicio + m.periodo + QStringLiteral(" aunque fue realizado en el período ") + periodo +
             QStringLiteral("\r\n") + fin;
     case MarcasPago::ErrorLectura:
-        return QStringLiteral("Error al acceder a la base de datos...");
+        return Dlg::ConMotivo(QStringLiteral("Error al acceder a la base de datos..."), m.motivo);
     case MarcasPago::Libre:
         break;
     }

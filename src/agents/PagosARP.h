@@ -62,6 +62,7 @@ QString MensajeFaltaIndice(bool vencimiento);
 struct MarcasPago {
     enum Estado { Libre, Declarado, Tardio, ErrorLectura } estado = ErrorLectura;
     QString fecha, periodo;
+    QString motivo; // ErrorLectura: the database's reason
 };
 MarcasPago LeerMarcasPago(AccesoDatos& datos, qlonglong arpId);
 // The stop box's text of a save (guardar) or a delete; `periodo` is the period box.

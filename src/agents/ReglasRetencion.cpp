@@ -2,6 +2,7 @@
 
 #include "agents/ImportacionRegistro.h"
 #include "platform/AccesoDatos.h"
+#include "platform/Dialogos.h"
 #include "platform/VB.h"
 
 namespace ReglasRetencion {
@@ -49,7 +50,10 @@ Marcas LeerMarcas(AccesoDatos& datos, qlonglong clave, const Registro& r)
                             QStringLiteral("Select {P}_FechaDDJJ, {P}_Periodo_DDJJOutDate From {T} "
                                            " Where {P}_ID = %1"))
                             .arg(clave);
-    if (datos.AbrirConsulta(sql, rs) != 1 || rs.State() != Recordset::adStateOpen) return m;
+    if (datos.AbrirConsulta(sql, rs) != 1 || rs.State() != Recordset::adStateOpen) {
+        m.motivo = datos.UltimoError();
+        return m;
+    }
     m.estado = Marcas::Libre;
     if (!rs.Eof()) {
         const QVariant fecha = rs.Campo(Con(r, QStringLiteral("{P}_FechaDDJJ")));
@@ -78,7 +82,7 @@ QString MensajeMarcas(const Marcas& m, const QString& accion, const QString& seg
         return QStringLiteral("El pago que desea %1 incorporado en la DDJJ mensual del período ").arg(accion) +
             m.periodo + QStringLiteral("\r\n") + segunda;
     case Marcas::ErrorLectura:
-        return QStringLiteral("Error al acceder a la base de dato...");
+        return Dlg::ConMotivo(QStringLiteral("Error al acceder a la base de dato..."), m.motivo);
     case Marcas::Libre:
         break;
     }

@@ -48,6 +48,7 @@ struct Marcas {
         ErrorLectura, // the marks could not be read: nothing may be changed
     } estado = ErrorLectura;
     QString fecha, periodo;
+    QString motivo; // ErrorLectura: the database's reason
 };
 Marcas LeerMarcas(AccesoDatos& datos, qlonglong clave, const Registro& r = kRetencion);
 // The critical box's text for a save or a delete of a locked row ("" when free).

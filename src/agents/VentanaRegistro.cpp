@@ -357,7 +357,8 @@ void VentanaRegistro::ClearForm()
         Txt_NumAgente->setText(rs.Eof() ? QString() : rs.Texto(columna));
         rs.Close();
     } else {
-        Dlg::MsgBox(QStringLiteral("Error al acceder a la base de dato..."), Dlg::vbOKOnly, QString(), this);
+        Dlg::MsgBox(MiModulo::ConMotivoBase(QStringLiteral("Error al acceder a la base de dato...")), Dlg::vbOKOnly,
+                    QString(), this);
     }
     if (Txt_NumAgente->text().isEmpty()) {
         Dlg::MsgBox(L(textos_.sinNumAgente), Dlg::vbOKOnly, QString(), this);

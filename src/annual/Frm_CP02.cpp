@@ -665,7 +665,8 @@ void Frm_CP02::Cmd_Borrar_Click()
     const QString r = MiModulo::Datos().Ejecutar(
         QStringLiteral("Delete FROM CP02 WHERE CP02_ID = ") + QString::number(clave(CP02_ID)), QStringLiteral("OK"));
     if (r.compare(QLatin1String("OK"), Qt::CaseInsensitive) != 0) {
-        Dlg::MsgBox(QStringLiteral("Error al borrar el período selecciondo..."), Dlg::vbOKOnly, QString(), this);
+        Dlg::MsgBox(MiModulo::ConMotivoBase(QStringLiteral("Error al borrar el período selecciondo...")), Dlg::vbOKOnly,
+                    QString(), this);
         return;
     }
     MostrarMensaje(QStringLiteral("Período borrado..."), 2000);
@@ -799,7 +800,8 @@ void Frm_CP02::Cargar_New_Actividades()
 {
     if (CP02::CargarNuevasActividades(MiModulo::Datos(), clave(Cmd_ID), Entero(0)->text(), TablaImpAnual) ==
         CP02::Importacion::Error)
-        Dlg::MsgBox(QStringLiteral("Error al abrir acceder a las actividades..."), Dlg::vbOKOnly, QString(), this);
+        Dlg::MsgBox(MiModulo::ConMotivoBase(QStringLiteral("Error al abrir acceder a las actividades...")),
+                    Dlg::vbOKOnly, QString(), this);
     TDBGrid1->ReBind();
 }
 
@@ -811,8 +813,9 @@ void Frm_CP02::Cargar_TablaImpAnual()
     if (n > 0) {
         switch (CP02::CargarLineasImpAnual(MiModulo::Datos(), n, TablaImpAnual)) {
         case CP02::Carga::Error:
-            Dlg::MsgBox(QStringLiteral("Error al abrir acceder a las actividades del ruduvuzo anual..."), Dlg::vbOKOnly,
-                        QString(), this);
+            Dlg::MsgBox(MiModulo::ConMotivoBase(
+                            QStringLiteral("Error al abrir acceder a las actividades del ruduvuzo anual...")),
+                        Dlg::vbOKOnly, QString(), this);
             break;
         case CP02::Carga::SinLineas:
             Cargar_New_Actividades();
@@ -835,8 +838,9 @@ void Frm_CP02::Cargar_TablaAnticipo()
     } else {
         const CP02::Carga r = CP02::CargarLineasAnticipo(MiModulo::Datos(), n, TablaAnticipo);
         if (r == CP02::Carga::Error)
-            Dlg::MsgBox(QStringLiteral("Error al abrir acceder a las actividades del ruduvuzo anual..."), Dlg::vbOKOnly,
-                        QString(), this);
+            Dlg::MsgBox(MiModulo::ConMotivoBase(
+                            QStringLiteral("Error al abrir acceder a las actividades del ruduvuzo anual...")),
+                        Dlg::vbOKOnly, QString(), this);
         else if (r == CP02::Carga::SinLineas)
             CP02::AnticipoConMeses(TablaAnticipo);
     }

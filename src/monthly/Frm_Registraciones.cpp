@@ -272,7 +272,7 @@ void Frm_Registraciones::VerTabla()
             Lab_TotalRegistros->setText(QString::number(t.cantidad));
         }
     } else {
-        Dlg::MsgBox(kErrorBase, Dlg::vbOKOnly, QString(), this);
+        Dlg::MsgBox(MiModulo::ConMotivoBase(kErrorBase), Dlg::vbOKOnly, QString(), this);
     }
     int orden = -1;
     for (int i = 0; i < 4; ++i)

@@ -476,7 +476,7 @@ void Frm_SID3::Form_Load()
     setWindowTitle(QStringLiteral("Formulario CP03 ") + entrada_.contribuyente);
     const DatosSid3::RangoIndices rango = DatosSid3::LeerRangoIndices(MiModulo::Datos());
     if (rango.estado == DatosSid3::RangoIndices::Error) {
-        Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos..."), Dlg::vbOKOnly, QString(), this);
+        Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly, QString(), this);
         return;
     }
     if (rango.estado == DatosSid3::RangoIndices::Vacio) {
@@ -645,7 +645,8 @@ void Frm_SID3::CargarTabla()
         return;
     }
     if (!DatosSid3::CargarLineas(datos, sid, ArrayActividades))
-        Dlg::MsgBox(QStringLiteral("Error al cargar datos..."), Dlg::vbOKOnly, QString(), this);
+        Dlg::MsgBox(MiModulo::ConMotivoBase(QStringLiteral("Error al cargar datos...")), Dlg::vbOKOnly, QString(),
+                    this);
     TDBGrid1->ReBind();
     TDBGrid1->Refresh();
     CalculaZirodozo();
@@ -753,7 +754,8 @@ void Frm_SID3::CargarTablaNew()
     const auto periodo = ActividadesSid3::PeriodoDe(Txt_Mes->text(), Txt_Anio->text());
     switch (ActividadesSid3::LlenarActividades(datos, clave(Cmd_ID), periodo, ArrayActividades)) {
     case ActividadesSid3::Carga::Error:
-        Dlg::MsgBox(QStringLiteral("Error al abrir acceder a las actividades..."), Dlg::vbOKOnly, QString(), this);
+        Dlg::MsgBox(MiModulo::ConMotivoBase(QStringLiteral("Error al abrir acceder a las actividades...")),
+                    Dlg::vbOKOnly, QString(), this);
         break;
     case ActividadesSid3::Carga::SinActividades:
         if (!TasasIncompatibles)

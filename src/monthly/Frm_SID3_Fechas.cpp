@@ -61,7 +61,7 @@ void Frm_SID3::CalculaInteres()
             const FechasSid3::Indice i = FechasSid3::LeerIndice(datos, p.dia);
             if (i.estado == FechasSid3::Indice::Error) {
                 // Going on would use an index that was never read: both boxes stay.
-                Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos..."), Dlg::vbOKOnly, QString(), this);
+                Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly, QString(), this);
                 return;
             }
             if (i.estado == FechasSid3::Indice::Falta) {
@@ -221,7 +221,7 @@ void Frm_SID3::FechaPago_LostFocus()
     AccesoDatos& datos = MiModulo::Datos();
     const FechasSid3::Indice i = FechasSid3::LeerIndice(datos, VB::CDate(FechaPago->text()));
     if (i.estado == FechasSid3::Indice::Error) {
-        Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos..."), Dlg::vbOKOnly, QString(), this);
+        Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly, QString(), this);
     } else if (i.estado == FechasSid3::Indice::Falta) {
         const QDate ultimo = FechasSid3::UltimoDiaIndice(datos);
         if (ultimo.isValid()) {
@@ -230,7 +230,8 @@ void Frm_SID3::FechaPago_LostFocus()
                         Dlg::vbOKOnly, QString(), this);
             FechaPago->setText(textoFecha(ultimo));
         } else {
-            Dlg::MsgBox(QStringLiteral("Error en la apertura de la tabla de tasas..."), Dlg::vbOKOnly, QString(), this);
+            Dlg::MsgBox(MiModulo::ConMotivoBase(QStringLiteral("Error en la apertura de la tabla de tasas...")),
+                        Dlg::vbOKOnly, QString(), this);
         }
     }
     CalculaInteres();
@@ -247,6 +248,7 @@ void Frm_SID3::Interes_LostFocus()
         const QVariant valor = EsNumero(Interes->text()) ? QVariant(Numero(Interes->text())) : QVariant();
         if (MiModulo::Datos().Ejecutar(QStringLiteral("Update Form_Sid3 Set Sid_Interes = ? Where Sid_ID = ?"),
                                        QStringLiteral("OK"), {valor, sid}) != QLatin1String("OK"))
-            Dlg::MsgBox(QStringLiteral("Error al actualizar los intereses..."), Dlg::vbOKOnly, QString(), this);
+            Dlg::MsgBox(MiModulo::ConMotivoBase(QStringLiteral("Error al actualizar los intereses...")), Dlg::vbOKOnly,
+                        QString(), this);
     }
 }

@@ -2,8 +2,10 @@
 
 #include "monthly/CalculoSid3.h"
 #include "monthly/RegistrosSid3.h"
+#include "platform/ArchivoSeguro.h"
 #include "platform/AccesoDatos.h"
 #include "platform/Cp1252.h"
+#include "platform/Dialogos.h"
 #include "platform/FechaJet.h"
 #include "platform/LecturaValores.h"
 #include "platform/Regional.h"
@@ -30,6 +32,8 @@ class Lector {
 public:
     explicit Lector(const QString& archivo) : f_(archivo) { abierto_ = f_.open(QIODevice::ReadOnly); }
     bool Abierto() const { return abierto_; }
+    // Why the file could not be opened, in the program's words.
+    QString Motivo() const { return abierto_ ? QString() : ArchivoSeguro::MotivoSistema(f_.errorString()); }
     // False at the end; `largo` tells a line longer than the limit (its text is then empty).
     bool Siguiente(QString& linea, bool& largo)
     {
@@ -186,6 +190,7 @@ Resultado Importar(AccesoDatos& datos, const QString& tabla, qlonglong sidId, co
     r.abierto = l.Abierto();
     if (!r.abierto) {
         r.cancelado = true;
+        r.errorArchivo = l.Motivo();
         return r;
     }
     Transaccion t(datos);
@@ -272,8 +277,9 @@ QStringList Mensajes(const Resultado& r)
     if (r.rechazados > 0)
         m << QStringLiteral("Se rechazaron ") + QString::number(r.rechazados) + QStringLiteral(" registros...");
     if (r.cancelado)
-        m << QString::number(r.insertados) + QStringLiteral(" registros ingresados...") + CrLf +
-                QStringLiteral("Transferencia cancelada...");
+        m << Dlg::ConMotivo(QString::number(r.insertados) + QStringLiteral(" registros ingresados...") + CrLf +
+                                QStringLiteral("Transferencia cancelada..."),
+                            r.errorArchivo);
     else if (r.rechazados == 0)
         m << QString::number(r.insertados) + QStringLiteral(" registros ingresados...") + CrLf +
                 QStringLiteral("Importación de datos finalizada satisfactoriamente...");

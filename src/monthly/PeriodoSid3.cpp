@@ -4,6 +4,7 @@
 #include "platform/Dialogos.h"
 #include "platform/Regional.h"
 #include "platform/VB.h"
+#include "shell/MiModulo.h"
 
 namespace PeriodoSid3 {
 
@@ -63,13 +64,14 @@ Aceptacion Aceptar(AccesoDatos& datos, const QString& mes, const QString& anio, 
     const int m = int(VB::Val(mes)), y = int(VB::Val(anio));
     const QDate periodo(y, m, 1);
     if (!periodo.isValid()) return {};
+    auto noLeido = [&datos] { return rechazo(MiModulo::ConMotivoBase(datos, kErrorBase)); };
     if (VB::DateDiff(QStringLiteral("m"), periodo, QDate(hoy.year(), hoy.month(), 1)) < 0)
         return rechazo(QStringLiteral("Ud. no puede liquidar el CP03 por anticipado..."), Dlg::vbExclamation);
     {
         Recordset rs;
         if (datos.AbrirConsulta(QStringLiteral("Select Indice from Indices Where Fecha = ?"), rs,
                                 {periodo.addMonths(1)}) != 1)
-            return rechazo(kErrorBase);
+            return noLeido();
         if (rs.Eof())
             return rechazo(QStringLiteral("Ud. no puede liquidar un período sin tener ingresada la tasa "
                                           "correspondiente...") +
@@ -92,7 +94,7 @@ Aceptacion Aceptar(AccesoDatos& datos, const QString& mes, const QString& anio, 
                              " WHERE Form_Cp01.Cmd_ID = ?   AND Sid_Mes = ?   AND Sid_Año = ?   AND Sid_Tramite = 4 ");
         const QVariantList valores = anticipo ? QVariantList{m, y, cp01Id} : QVariantList{cmdId, m, y};
         // A count that cannot be read refuses: the check is never skipped.
-        if (datos.AbrirConsulta(sql, rs, valores) != 1 || rs.Eof()) return rechazo(kErrorBase);
+        if (datos.AbrirConsulta(sql, rs, valores) != 1 || rs.Eof()) return noLeido();
         const qlonglong n = rs.Campo(QStringLiteral("NumRow")).toLongLong();
         if (anticipo && n > 0)
             return rechazo(QStringLiteral("Ud. ya tiene ingresado un anticipo para el período ") + periodoTexto +
@@ -103,7 +105,7 @@ Aceptacion Aceptar(AccesoDatos& datos, const QString& mes, const QString& anio, 
     }
     Recordset rs;
     if (datos.AbrirConsulta(QStringLiteral("Select Tasa from Indices Where Fecha = ?"), rs, {periodo}) != 1)
-        return rechazo(kErrorBase);
+        return noLeido();
     if (rs.Eof())
         return rechazo(QStringLiteral("No tiene la tasa correspondiente al periodo ") + mes + QStringLiteral(" del ") +
                        anio + QStringLiteral("..."));

@@ -330,7 +330,7 @@ void Frm_IB08::Cmd_Borrar_Click()
                 MostrarMensaje(QStringLiteral("Datos Borrados..."), kAviso);
                 IB08_ID->clear();
             } else {
-                MostrarMensaje(QStringLiteral("Operación cancelada por sistema..."), kAviso);
+                MostrarMensaje(MiModulo::ConMotivoBase(QStringLiteral("Operación cancelada por sistema...")), kAviso);
             }
         } else {
             MiModulo::Datos().LimpiarControles(this, QStringLiteral("IB08"));

@@ -200,7 +200,7 @@ void Frm_PFP::Cargar_Grilla()
     if (lista_->State() == Recordset::adStateOpen) lista_->Close();
     MiModulo::Datos().AbrirConsulta(sql, *lista_);
     if (lista_->State() != Recordset::adStateOpen) {
-        Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos..."), Dlg::vbOKOnly, QString(), this);
+        Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly, QString(), this);
         return;
     }
     TDBGrid1->SetDataSource(lista_.get());

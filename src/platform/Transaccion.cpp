@@ -120,3 +120,18 @@ GuardadoEnTransaccion GuardarEnTransaccion(AccesoDatos& datos, const std::functi
     g.clave = clave;
     return g;
 }
+
+bool EjecutarEnTransaccion(AccesoDatos& datos, const QStringList& sentencias, QString* motivo)
+{
+    auto falla = [&](const QString& m) {
+        if (motivo) *motivo = m;
+        return false;
+    };
+    const QString ok = QStringLiteral("OK");
+    Transaccion t(datos);
+    if (!t.Iniciada()) return falla(t.Error());
+    for (const QString& sql : sentencias)
+        if (datos.Ejecutar(sql, ok) != ok) return falla(datos.UltimoError()); // rolled back on leaving
+    if (!t.Confirmar()) return falla(t.Error());
+    return true;
+}

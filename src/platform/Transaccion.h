@@ -11,6 +11,7 @@
 //     ... every statement; on the first failure: return (rolled back) ...
 //     if (!t.Confirmar()) return falla(t.Error());   // a failed COMMIT rolls back
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class AccesoDatos;
@@ -61,3 +62,7 @@ struct GuardadoEnTransaccion {
     QString motivo;
 };
 GuardadoEnTransaccion GuardarEnTransaccion(AccesoDatos& datos, const std::function<qlonglong()>& guardar);
+
+// Action statements run as one: all of them or, at the first that fails (or a
+// failed BEGIN or COMMIT), none; the database's reason then goes to *motivo.
+bool EjecutarEnTransaccion(AccesoDatos& datos, const QStringList& sentencias, QString* motivo = nullptr);

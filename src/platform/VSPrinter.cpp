@@ -1,9 +1,12 @@
 #include "platform/VSPrinter.h"
+#include "platform/ArchivoSeguro.h"
 #include "platform/Dialogos.h"
 #include "platform/SimboloBarras.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
+#include <QDir>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -866,34 +869,87 @@ QString VSPrinter::TextoRangoVacio(const QPrinter& impresora, int paginas)
         .arg(paginas == 1 ? QStringLiteral("página") : QStringLiteral("páginas"));
 }
 
-bool VSPrinter::ImprimirEn(QPrinter& impresora) const
+namespace {
+// What the user reads first when a print failed on `impresora`; the cause follows.
+QString TextoImpresionFallida(const QPrinter& impresora)
 {
+    const QString archivo = impresora.outputFormat() == QPrinter::PdfFormat ? impresora.outputFileName() : QString();
+    if (!archivo.isEmpty())
+        return QStringLiteral("No se pudo escribir el archivo %1...\r\nNo se imprimió nada...")
+            .arg(QDir::toNativeSeparators(archivo));
+    return QStringLiteral("No se pudo imprimir en la impresora %1...").arg(impresora.printerName());
+}
+} // namespace
+
+bool VSPrinter::dibujarElegidas(QPainter& p, QPagedPaintDevice& destino, const QPrinter& rango, QPointF desplazamiento,
+                                double dpi, const AntesDePagina& antes) const
+{
+    bool primera = true;
+    for (size_t i = 0; i < paginas_.size(); ++i) {
+        if (!PaginaElegida(rango, int(i) + 1)) continue;
+        if (antes && !antes(int(i))) return false;
+        if (!primera && !destino.newPage()) return false;
+        primera = false;
+        p.save();
+        p.translate(desplazamiento);
+        DibujarPagina(paginas_[i], p, dpi);
+        p.restore();
+    }
+    return true;
+}
+
+bool VSPrinter::ImprimirEn(QPrinter& impresora, QString* error, const AntesDePagina& antes) const
+{
+    auto falla = [error](const QString& motivo) {
+        if (error) *error = motivo;
+        return false;
+    };
     // The range chosen in the printer dialog: a range that takes in none of
     // the document's pages prints nothing (and no blank sheet).
-    if (!AlgunaPaginaElegida(impresora)) return false;
+    if (!AlgunaPaginaElegida(impresora)) return falla(QString());
     impresora.setFullPage(true);
     if (!docName_.isEmpty()) impresora.setDocName(docName_);
+    const double dpi = impresora.resolution();
+
+    const QString archivo = impresora.outputFormat() == QPrinter::PdfFormat ? impresora.outputFileName() : QString();
+    if (!archivo.isEmpty()) {
+        // Qt's own PDF output opens the file first, emptying the one already
+        // there, and takes no notice of a write the disk refuses: the file is
+        // made in memory and given to the checked writer whole.
+        QByteArray bytes;
+        {
+            QBuffer memoria(&bytes);
+            memoria.open(QIODevice::WriteOnly);
+            QPdfWriter pdf(&memoria);
+            pdf.setResolution(int(dpi));
+            pdf.setPdfVersion(impresora.pdfVersion());
+            pdf.setTitle(impresora.docName());
+            pdf.setCreator(impresora.creator().isEmpty() ? Dlg::TituloPrograma() : impresora.creator());
+            const QPageLayout hoja = impresora.pageLayout();
+            pdf.setPageLayout(QPageLayout(hoja.pageSize(), hoja.orientation(), QMarginsF(0, 0, 0, 0)));
+            QPainter p;
+            if (!p.begin(&pdf)) return falla(QStringLiteral("No se pudo componer el documento"));
+            const bool completo = dibujarElegidas(p, pdf, impresora, QPointF(), dpi, antes);
+            if (!p.end()) return falla(QStringLiteral("No se pudo componer el documento"));
+            if (!completo) return falla(QString());
+        }
+        QString motivo;
+        if (!ArchivoSeguro::EscribirReemplazando(archivo, bytes, &motivo)) return falla(motivo);
+        return true;
+    }
+
     QPainter p;
-    if (!p.begin(&impresora)) return false;
+    if (!p.begin(&impresora)) return falla(QStringLiteral("La impresora no está disponible o no aceptó el documento"));
     // The page is drawn from the sheet's corner; the printable area's offset is
     // taken back so that a position on the form is a position on the paper.
     const QRectF papel = impresora.paperRect(QPrinter::DevicePixel);
     const QRectF util = impresora.pageRect(QPrinter::DevicePixel);
-    const double dpi = impresora.resolution();
-    bool primera = true;
-    for (size_t i = 0; i < paginas_.size(); ++i) {
-        if (!PaginaElegida(impresora, int(i) + 1)) continue;
-        if (!primera && !impresora.newPage()) return false;
-        primera = false;
-        p.save();
-        p.translate(papel.topLeft() - util.topLeft());
-        DibujarPagina(paginas_[i], p, dpi);
-        p.restore();
-    }
-    return p.end();
+    const bool completo = dibujarElegidas(p, impresora, impresora, papel.topLeft() - util.topLeft(), dpi, antes);
+    if (!p.end()) return falla(QStringLiteral("La impresora no está disponible o no aceptó el documento"));
+    return completo || falla(QString());
 }
 
-bool VSPrinter::PrintDoc()
+bool VSPrinter::PrintDoc(const AntesDePagina& antes)
 {
     QPrinter& impresora = Impresora();
     if (!paginas_.empty() && !AlgunaPaginaElegida(impresora)) {
@@ -901,7 +957,12 @@ bool VSPrinter::PrintDoc()
         Dlg::MsgBox(TextoRangoVacio(impresora, PageCount()), Dlg::vbOKOnly | Dlg::vbExclamation, QString(), this);
         return false;
     }
-    return ImprimirEn(impresora);
+    QString motivo;
+    if (ImprimirEn(impresora, &motivo, antes)) return true;
+    if (!motivo.isEmpty())
+        Dlg::MsgBox(Dlg::ConMotivo(TextoImpresionFallida(impresora), motivo), Dlg::vbOKOnly | Dlg::vbExclamation,
+                    QString(), this);
+    return false;
 }
 
 // ---------------------------------------------------------------- preview

@@ -19,12 +19,14 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <type_traits>
 #include <vector>
 
 class QPainter;
 class QPrinter;
+class QPagedPaintDevice;
 class QComboBox;
 class QLabel;
 class QScrollArea;
@@ -254,11 +256,21 @@ public:
     static void DibujarPagina(const PaginaImpresa& pag, QPainter& p, double dpi);
     QImage ImagenPagina(int indice, double dpi = 150) const;
     bool ExportarPdf(const QString& ruta, int dpi = 1200) const;
+    // Called before each page is printed with its index in the document (from
+    // 0); false stops the print (a progress box's "Cancelar").
+    using AntesDePagina = std::function<bool(int)>;
     // Prints the document on Impresora(): the pages of the range chosen in the
     // printer dialog, or all of them; false when none is printed. A range that
-    // holds none of the document's pages prints nothing and tells the user so.
-    bool PrintDoc();
-    bool ImprimirEn(QPrinter& impresora) const;
+    // holds none of the document's pages prints nothing and tells the user so;
+    // so does a print that failed, with its cause.
+    bool PrintDoc(const AntesDePagina& antes = {});
+    // The same without a word to the user: the cause of a failure goes to
+    // *error (empty for a range without pages and for a stop by `antes`). A
+    // printer that prints to a PDF file gets the whole document composed in
+    // memory and written through ArchivoSeguro::EscribirReemplazando, so a file
+    // that cannot be written (no room, no permission) leaves an earlier file
+    // of that name as it was, and a stopped print writes none.
+    bool ImprimirEn(QPrinter& impresora, QString* error = nullptr, const AntesDePagina& antes = {}) const;
     // Whether page `numero` (from 1) lies in the printer's chosen range.
     static bool PaginaElegida(const QPrinter& impresora, int numero);
     bool AlgunaPaginaElegida(const QPrinter& impresora) const;
@@ -291,6 +303,8 @@ private:
     void texto(const QString& t, double x, double y);
     void refrescarVista();
     QRectF rectPapel() const;
+    bool dibujarElegidas(QPainter& p, QPagedPaintDevice& destino, const QPrinter& rango, QPointF desplazamiento,
+                         double dpi, const AntesDePagina& antes) const;
 
     QString docName_, zoomTexto_, tableSep_ = QStringLiteral("|;");
     double margen_[4] = {0, 0, 0, 0};

@@ -85,17 +85,14 @@ QString SqlComercios(qlonglong cp01Id)
         QStringLiteral(" Order by Com_Activ_Nombre, Com_ID ");
 }
 
-bool BorrarComercio(AccesoDatos& datos, qlonglong comId)
+bool BorrarComercio(AccesoDatos& datos, qlonglong comId, QString* motivo)
 {
-    const QString ok = QStringLiteral("OK");
-    Transaccion t(datos);
     // The store's activity lines go with it: nothing else refers to them.
-    return t.Iniciada() &&
-        datos.Ejecutar(QStringLiteral("Delete from Form_Cp01_Com_Act Where Com_ID = ") + QString::number(comId), ok) ==
-        ok &&
-        datos.Ejecutar(QStringLiteral("Delete from Form_Cp01_Comercios Where Com_ID = ") + QString::number(comId),
-                       ok) == ok &&
-        t.Confirmar();
+    return EjecutarEnTransaccion(
+        datos,
+        {QStringLiteral("Delete from Form_Cp01_Com_Act Where Com_ID = ") + QString::number(comId),
+         QStringLiteral("Delete from Form_Cp01_Comercios Where Com_ID = ") + QString::number(comId)},
+        motivo);
 }
 
 void Cmd_Com_Nuevo_Click(QWidget* v, const Enlaces& enlaces)
@@ -194,8 +191,10 @@ bool Cmd_Com_Borrar_Click(QWidget* v, Estado& estado, const Enlaces& enlaces)
         Dlg::MsgBox(QStringLiteral("Operación cancelada por el usuario..."), Dlg::vbOKOnly, QString(), v);
         return false;
     }
-    if (!BorrarComercio(MiModulo::Datos(), comId)) {
-        Dlg::MsgBox(QStringLiteral("Error al borrar los datos..."), Dlg::vbOKOnly, QString(), v);
+    QString motivo;
+    if (!BorrarComercio(MiModulo::Datos(), comId, &motivo)) {
+        Dlg::MsgBox(Dlg::ConMotivo(QStringLiteral("Error al borrar los datos..."), motivo), Dlg::vbOKOnly, QString(),
+                    v);
         return false;
     }
     MiModulo::Datos().LimpiarControles(v, QStringLiteral("Com"));

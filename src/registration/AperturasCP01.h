@@ -30,8 +30,9 @@ qlonglong NumeroDe(const QString& texto);
 // The store-list statement of a filing.
 QString SqlComercios(qlonglong cp01Id);
 
-// Deletes a store opening and its activity lines, in one transaction; true when done.
-bool BorrarComercio(AccesoDatos& datos, qlonglong comId);
+// Deletes a store opening and its activity lines, in one transaction; true when
+// done, else the database's reason goes to *motivo.
+bool BorrarComercio(AccesoDatos& datos, qlonglong comId, QString* motivo = nullptr);
 
 // The window's form-level texts this page keeps.
 struct Estado {

@@ -829,7 +829,8 @@ void Frm_CP01::cargarGrilla(int n)
         if (clave <= 0) clave = entrada_.menuCP01Id.toLongLong();
     }
     if (!CP01::CargarLineas(MiModulo::Datos(), CP01::TablaDeGrilla(n), clave, a))
-        Dlg::MsgBox(QStringLiteral("Error al abrir acceder a las actividades..."), Dlg::vbOKOnly, QString(), this);
+        Dlg::MsgBox(MiModulo::ConMotivoBase(QStringLiteral("Error al abrir acceder a las actividades...")),
+                    Dlg::vbOKOnly, QString(), this);
     g->ReBind();
 }
 

@@ -202,7 +202,7 @@ void Frm_CP01Menu::CargarGrilla()
     if (abierto && TDBGrid1->rowCount() == 0)
         Dlg::MsgBox(QStringLiteral("No hay registros..."), Dlg::vbOKOnly, QString(), this);
     else if (!abierto)
-        Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos..."), Dlg::vbOKOnly, QString(), this);
+        Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly, QString(), this);
     if (TDBGrid1->rowCount() > 0) {
         TDBGrid1->setCurrentCell(0, 0);
         CP01_ID->setText(QString::number(TDBGrid1->item(0, 0)->data(ColId).toLongLong()));
@@ -235,7 +235,7 @@ void Frm_CP01Menu::Cmd_Prox_Click()
             QStringLiteral(" AND CP01_Tramite = ") + SqlTexto(Option1[0]->text()) + QLatin1Char(' ');
         Recordset rs;
         if (datos.AbrirConsulta(sql, rs) != 1) {
-            Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos..."), Dlg::vbOKOnly, QString(), this);
+            Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly, QString(), this);
             return;
         }
         if (!rs.Eof()) {
@@ -267,7 +267,7 @@ void Frm_CP01Menu::Cmd_Prox_Click()
             CP01::OrdenActual();
         Recordset rs;
         if (datos.AbrirConsulta(sql, rs) != 1) {
-            Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos..."), Dlg::vbOKOnly, QString(), this);
+            Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly, QString(), this);
             return;
         }
         if (rs.Eof()) {
@@ -350,8 +350,10 @@ void Frm_CP01Menu::Cmd_BorrarTramite_Click()
         Dlg::MsgBox(inscripcion ? QStringLiteral("Trámites borrado...") : QStringLiteral("Trámite borrado..."),
                     Dlg::vbOKOnly, QString(), this);
     } else {
-        Dlg::MsgBox(QStringLiteral("Error al intentar borrar el trámite...") + CrLf +
-                        QStringLiteral("El trámite seleccionado no pudo ser eliminado..."),
+        const QString motivo = res.startsWith(QLatin1String("Error: ")) ? res.mid(7) : res;
+        Dlg::MsgBox(Dlg::ConMotivo(QStringLiteral("Error al intentar borrar el trámite...") + CrLf +
+                                       QStringLiteral("El trámite seleccionado no pudo ser eliminado..."),
+                                   motivo),
                     Dlg::vbOKOnly, QString(), this);
     }
 }

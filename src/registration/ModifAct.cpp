@@ -325,7 +325,7 @@ void ModifAct::Cargar_Alicuota_Minimos()
     sinActividad_ = false;
     if (rs_.State() != Recordset::adStateOpen) {
         consultaFallida_ = true;
-        Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos..."), Dlg::vbOKOnly, QString(), this);
+        Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly, QString(), this);
     } else if (rs_.RecordCount() == 0) {
         consultaFallida_ = true;
         sinActividad_ = true;
@@ -351,7 +351,7 @@ void ModifAct::Cargar_Alicuota_Minimos()
     MiModulo::Datos().AbrirConsulta(SqlPagina3(columna, VB::Val(CodigoActividad2)), rs_);
     if (rs_.State() != Recordset::adStateOpen) {
         consultaFallida_ = true;
-        Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos..."), Dlg::vbOKOnly, QString(), this);
+        Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly, QString(), this);
         return;
     }
     if (rs_.RecordCount() == 0) {

@@ -287,8 +287,6 @@ namespace {
 // stores, the lines of the businesses, then the filings themselves.
 QString borrarDonde(AccesoDatos& datos, const QString& filtroCp01)
 {
-    Transaccion t(datos);
-    if (!t.Iniciada()) return QStringLiteral("Error: ") + t.Error();
     const QString enTramites =
         QStringLiteral(" (Select CP01_ID from Form_Cp01 Where ") + filtroCp01 + QStringLiteral(") ");
     const QStringList pasos = {
@@ -301,11 +299,8 @@ QString borrarDonde(AccesoDatos& datos, const QString& filtroCp01)
         QStringLiteral("Delete from Form_Cp01_Act3 Where CP01_ID IN") + enTramites,
         QStringLiteral("Delete from Form_Cp01 Where ") + filtroCp01,
     };
-    for (const QString& p : pasos) {
-        const QString r = datos.Ejecutar(p, QStringLiteral("OK"));
-        if (!ok(r)) return r; // rolled back as it leaves
-    }
-    if (!t.Confirmar()) return QStringLiteral("Error: ") + t.Error();
+    QString motivo;
+    if (!EjecutarEnTransaccion(datos, pasos, &motivo)) return QStringLiteral("Error: ") + motivo;
     return QStringLiteral("OK");
 }
 } // namespace

@@ -67,7 +67,7 @@ Indice IndiceDelMes(const QString& frase, const QDate& hoy, QWidget* padre)
         primero.toString(QStringLiteral("MM/dd/yyyy")) + QStringLiteral("#");
     Recordset rs;
     if (MiModulo::Datos().AbrirConsulta(sql, rs) != 1 || rs.State() != Recordset::adStateOpen) {
-        mensaje(QStringLiteral("Error al acceder a la base de datos..."), padre);
+        mensaje(MiModulo::ConMotivoBase(), padre);
         return Indice::Error;
     }
     const bool hay = !rs.Eof();
@@ -104,7 +104,7 @@ Inscripcion UltimaInscripcion(qlonglong cmdId, Consulta tipo, const QString& err
     Recordset rs;
     MiModulo::Datos().AbrirConsulta(sql, rs);
     if (rs.State() != Recordset::adStateOpen) {
-        mensaje(errorBase, padre);
+        mensaje(MiModulo::ConMotivoBase(errorBase), padre);
         r.estado = Inscripcion::ErrorBase;
         return r;
     }

@@ -158,13 +158,22 @@ void Cmd_BajaContrib_Click(VistaPrincipal& v)
         Dlg::vbYesNo | Dlg::vbDefaultButton2 | Dlg::vbMsgBoxHelpButton, QString(), p, 680);
     if (r == Dlg::vbYes) {
         v.PonerMensaje(QStringLiteral(" ") + nombre + QStringLiteral(" "));
-        if (Contribuyentes::Borrar(id)) {
+        QString motivo;
+        if (Contribuyentes::Borrar(id, &motivo)) {
             v.PonerMensaje(QStringLiteral(" ") + v.Mensaje() + QStringLiteral(" datos borrados..."));
             // The deleted taxpayer must not stay current: a module opened for it
             // would attach new rows to a taxpayer that no longer exists.
             v.PonerContribuyente(QString());
             v.PonerFormCP01(QString());
             v.PonerCmdID(QString());
+        } else {
+            // Nothing of it went: the name stays in the status strip, the
+            // taxpayer stays current, and the user learns why.
+            mensaje(p,
+                    Dlg::ConMotivo(QStringLiteral("No se pudo borrar a ") + nombre + QStringLiteral("...") + CrLf +
+                                       QStringLiteral("No se borró ningún dato del contribuyente..."),
+                                   motivo),
+                    Dlg::vbOKOnly | Dlg::vbExclamation);
         }
         v.CargarGrilla();
     }
@@ -248,7 +257,7 @@ void Cmd_Sid3_Click(VistaPrincipal& v)
     }
     switch (AbrirModulos::ExisteContribuyente(id)) {
     case -1:
-        mensaje(p, QStringLiteral("Error al acceder a la base de datos..."));
+        mensaje(p, MiModulo::ConMotivoBase());
         a.Liberar();
         return;
     case 0:
@@ -351,8 +360,9 @@ void Cmd_ARP_Click(VistaPrincipal& v)
     const auto n = AbrirModulos::LeerNumerosAgente(id);
     if (n.estado != AbrirModulos::NumerosAgente::Bien) {
         mensaje(p,
-                n.estado == AbrirModulos::NumerosAgente::ErrorBase ? QStringLiteral("Error en el acceso a la base...")
-                                                                   : QStringLiteral("Contribuyente no encontrado..."));
+                n.estado == AbrirModulos::NumerosAgente::ErrorBase
+                    ? MiModulo::ConMotivoBase(QStringLiteral("Error en el acceso a la base..."))
+                    : QStringLiteral("Contribuyente no encontrado..."));
         a.Soltar();
         return;
     }

@@ -60,6 +60,9 @@ QStringList SentenciasBorrado(qlonglong cmdId)
     return s;
 }
 
-bool Borrar(qlonglong cmdId) { return MiModulo::EjecutarEnTransaccion(SentenciasBorrado(cmdId)); }
+bool Borrar(qlonglong cmdId, QString* motivo)
+{
+    return MiModulo::EjecutarEnTransaccion(SentenciasBorrado(cmdId), motivo);
+}
 
 } // namespace Contribuyentes

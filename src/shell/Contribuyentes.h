@@ -20,7 +20,8 @@ Disponible NombreDisponible(const QString& tecleado, const QString& original);
 QStringList SentenciasBorrado(qlonglong cmdId);
 
 // Deletes the taxpayer, its registration filings and every document of
-// those filings in one transaction: all of it or nothing.
-bool Borrar(qlonglong cmdId);
+// those filings in one transaction: all of it or nothing; the database's
+// reason for nothing goes to *motivo.
+bool Borrar(qlonglong cmdId, QString* motivo = nullptr);
 
 } // namespace Contribuyentes

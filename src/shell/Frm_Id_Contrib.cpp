@@ -122,7 +122,7 @@ bool Frm_Id_Contrib::ValidarNombre()
     case Contribuyentes::Disponible::Si:
         return true;
     case Contribuyentes::Disponible::Error:
-        Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos..."), Dlg::vbOKOnly, QString(), this);
+        Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly, QString(), this);
         return true;
     case Contribuyentes::Disponible::Tomado:
         break;

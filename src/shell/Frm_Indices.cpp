@@ -172,7 +172,7 @@ void Frm_Indices::CargarGrilla()
     Recordset rs;
     if (MiModulo::Datos().AbrirConsulta(sql, rs) != 1 || rs.State() != Recordset::adStateOpen) {
         modelo_->Poner({});
-        Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos..."), Dlg::vbOKOnly, QString(), this);
+        Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly, QString(), this);
         error_ = true;
         return;
     }
@@ -202,7 +202,7 @@ void Frm_Indices::CargaTasa()
     Tasa[0]->clear();
     const Indices::Propuesta p = Indices::MesPropuesto();
     if (!p.leido) {
-        Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos..."), Dlg::vbOKOnly, QString(), this);
+        Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly, QString(), this);
         error_ = true;
         return;
     }
@@ -265,7 +265,8 @@ void Frm_Indices::ActualizaIdx_Click()
         const Indices::Evaluacion e = Indices::Evaluar(mes, anio, Entorno::Hoy());
         switch (e.resultado) {
         case Indices::Resultado::ErrorBase:
-            Dlg::MsgBox(QStringLiteral("Error al acceder a la base..."), Dlg::vbOKOnly, QString(), this);
+            Dlg::MsgBox(MiModulo::ConMotivoBase(QStringLiteral("Error al acceder a la base...")), Dlg::vbOKOnly,
+                        QString(), this);
             break;
         case Indices::Resultado::TablaVacia:
             Dlg::MsgBox(QStringLiteral("Error en el histórico de tasas... ") + CrLf +

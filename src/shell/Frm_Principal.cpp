@@ -543,10 +543,12 @@ void Frm_Principal::CargarGrilla()
     EnlazarGrilla();
 
     if (rs.State() != Recordset::adStateOpen) {
+        // Taken now: clearing the taxpayer reads the database again.
+        const QString error = MiModulo::ConMotivoBase();
         Txt_Buscar->clear();
         Txt_Buscar->setFocus();
         PonerCmdID(QString());
-        Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos..."), Dlg::vbOKOnly, QString(), this);
+        Dlg::MsgBox(error, Dlg::vbOKOnly, QString(), this);
         return;
     }
     if (rs.Bof() && rs.Eof()) {

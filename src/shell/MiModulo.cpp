@@ -55,18 +55,15 @@ void LiberarComponentes()
 
 bool EjecutarEnTransaccion(const QStringList& sentencias, QString* motivo)
 {
-    auto falla = [&](const QString& m) {
-        if (motivo) *motivo = m;
-        return false;
-    };
-    const QString ok = QStringLiteral("OK");
-    Transaccion t(Datos());
-    if (!t.Iniciada()) return falla(t.Error());
-    for (const QString& sql : sentencias)
-        if (Datos().Ejecutar(sql, ok) != ok) return falla(Datos().UltimoError());
-    if (!t.Confirmar()) return falla(t.Error());
-    return true;
+    return ::EjecutarEnTransaccion(Datos(), sentencias, motivo);
 }
+
+QString ConMotivoBase(const AccesoDatos& datos, const QString& texto)
+{
+    return Dlg::ConMotivo(texto, datos.HuboError() ? datos.UltimoError() : QString());
+}
+
+QString ConMotivoBase(const QString& texto) { return ConMotivoBase(Datos(), texto); }
 
 // ---- Number text and key filters ----------------------------------------
 

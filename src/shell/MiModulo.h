@@ -28,6 +28,13 @@ void LiberarComponentes();
 // goes to *motivo.
 bool EjecutarEnTransaccion(const QStringList& sentencias, QString* motivo = nullptr);
 
+// A window's text for a read or write of Datos() that failed, with the
+// database's reason on the next line ("Error al acceder a la base de datos..."
+// and why). The reason is the last call's, and only when that call failed.
+QString ConMotivoBase(const QString& texto = QStringLiteral("Error al acceder a la base de datos..."));
+// The same for a component the caller was given.
+QString ConMotivoBase(const AccesoDatos& datos, const QString& texto);
+
 // ---- Number text, key filters and identifier checks ----------------------
 
 // A number typed in the regional format as text for SQL statements and

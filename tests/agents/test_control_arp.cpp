@@ -6,6 +6,7 @@
 #include "platform/GrillaEnlazada.h"
 #include "platform/VSPrinter.h"
 #include "support/BaseTemporal.h"
+#include "support/FallasArchivo.h"
 #include "support/Maquetacion.h"
 #include "support/Modal.h"
 
@@ -14,6 +15,8 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <memory>
@@ -169,6 +172,31 @@ TEST_F(Visor, PrintedConstancias)
             gris = true;
     EXPECT_TRUE(gris);
     EXPECT_GT(QFileInfo(dir.filePath("constancias.pdf")).size(), 0);
+}
+
+// "Constancias" into a folder where no file can be made: the print says which
+// file and why, and leaves no file there.
+TEST_F(Visor, ConstanciasIntoAFolderThatTakesNoFileSayWhy)
+{
+    Abrir();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("constancias.pdf");
+    Dlg::Guion guion;
+    guion.Impresora([&](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(pdf);
+        return true;
+    });
+    {
+        CarpetaSoloLectura soloLectura(dir.path());
+        ASSERT_TRUE(soloLectura.Valida()) << soloLectura.Motivo().toStdString();
+        v->Cmd_Imprimir_Click();
+    }
+    EXPECT_EQ(guion.Mensajes(),
+              QStringList{"No se pudo escribir el archivo " + pdf +
+                          "...\r\nNo se imprimió nada...\r\nNo se puede crear " + pdf +
+                          ".tmp: No tiene permiso para usar el archivo o la carpeta"});
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
 
 TEST_F(Visor, ConstanciaRowsKeepTheirCellsWhateverTheNameHolds)

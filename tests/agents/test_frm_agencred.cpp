@@ -1,7 +1,8 @@
 // The credit-note register under the offscreen platform: the amount dialog's
 // ceiling, the declared lists, the pending list and its store (all or
 // nothing, 32 rows), the list's marks across a delete, and the NCARP page,
-// marked printed only when the preview prints it.
+// marked printed only when the preview prints it, and never after a print to
+// a file that could not be written.
 #include "agents/FormularioNCARP.h"
 #include "agents/Frm_AgenCred.h"
 #include "agents/Frm_AgenCredAdd.h"
@@ -15,11 +16,14 @@
 #include "platform/VSPrinter.h"
 #include "platform/VistaImpresion.h"
 #include "support/BaseTemporal.h"
+#include "support/DiscoLleno.h"
+#include "support/FallasArchivo.h"
 #include "support/Modal.h"
 #include "support/Tecleo.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSize>
@@ -310,6 +314,112 @@ TEST_F(Creditos, TheNcarpPageCarriesTheTickedRowsAndOnlyPrintingMarksThem)
                                    QStringLiteral("AgCre_Impreso = 0 AND AgCre_ImporteNC = 30")),
               1);
     ASSERT_EQ(f->Creditos().size(), 1u); // the not-printed view, loaded again
+}
+
+// The preview's "Imprimir" to a PDF file that cannot be written: a folder
+// where nothing can be made, a disk that fills, a file-size limit met
+// half-way, a folder gone since it was chosen. It says which file and why, the
+// earlier file of that name stays byte for byte, nothing is left beside it and
+// no credit note counts as printed. Once the fault is gone the same print writes the file and marks.
+TEST_F(Creditos, APrintToAFileThatCannotBeWrittenSaysWhyAndMarksNothing)
+{
+    DiscoLleno disco(4096);
+    if (!disco.Valido()) GTEST_SKIP() << disco.Motivo().toStdString();
+    Percepcion p;
+    p.importe = 100;
+    Declarada(p);
+    auto f = Abrir();
+    for (const char* credito : {"10", "20"}) Elegir(*f, 0, QString::fromLatin1(credito));
+    f->Cmb_Buscar_Click();
+    ASSERT_EQ(f->Creditos().size(), 2u);
+
+    const QString pdf = disco.Carpeta() + QStringLiteral("/NCARP.pdf");
+    const QByteArray anterior = "%PDF-1.4 el NCARP impreso ayer";
+    auto leer = [&pdf] {
+        QFile a(pdf);
+        return a.open(QIODevice::ReadOnly) ? a.readAll() : QByteArray("<no está>");
+    };
+    {
+        QFile a(pdf);
+        ASSERT_TRUE(a.open(QIODevice::WriteOnly));
+        a.write(anterior);
+    }
+    auto alArchivo = [](const QString& destino) {
+        return [destino](QPrinter& pr) {
+            pr.setPageSize(QPageSize(QPageSize::A4));
+            pr.setOutputFormat(QPrinter::PdfFormat);
+            pr.setOutputFileName(destino);
+            return true;
+        };
+    };
+    auto marcadas = [this] {
+        return base->Crudo().Contar(QStringLiteral("Form_AgentCredito"), QStringLiteral("AgCre_Impreso <> 0"));
+    };
+
+    enum class Falla { SoloLectura, Lleno, Limite, SinCarpeta };
+    const struct {
+        const char* nombre;
+        Falla falla;
+        QString destino, causa;
+    } casos[] = {
+        {"carpeta de sólo lectura", Falla::SoloLectura, pdf,
+         QStringLiteral("No tiene permiso para usar el archivo o la carpeta")},
+        {"disco lleno", Falla::Lleno, pdf, disco.Causa()},
+        {"límite de tamaño a mitad del archivo", Falla::Limite, pdf,
+         QStringLiteral("El archivo supera el tamaño que el disco permite")},
+        {"carpeta que ya no existe", Falla::SinCarpeta, disco.Carpeta() + QStringLiteral("/quitada/NCARP.pdf"),
+         QStringLiteral("El archivo o la carpeta no existe")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Dlg::Guion guion;
+        guion.Impresora(alArchivo(c.destino));
+        f->Cmd_Imprimir_Click();
+        ASSERT_EQ(f->VSPrinter1()->PageCount(), 1);
+        bool impreso = true;
+        const auto aviso = QObject::connect(f->Vista, &VistaImpresion::Impreso, [&impreso](bool ok) { impreso = ok; });
+        {
+            std::unique_ptr<CarpetaSoloLectura> soloLectura;
+            std::unique_ptr<LimiteTamano> limite;
+            switch (c.falla) {
+            case Falla::SoloLectura:
+                soloLectura = std::make_unique<CarpetaSoloLectura>(disco.Carpeta());
+                ASSERT_TRUE(soloLectura->Valida()) << soloLectura->Motivo().toStdString();
+                break;
+            case Falla::Lleno:
+                disco.Llenar();
+                break;
+            case Falla::Limite:
+                limite = std::make_unique<LimiteTamano>(4096);
+                break;
+            case Falla::SinCarpeta:
+                break;
+            }
+            f->Vista->Cmd_PreviewPrint()->click();
+            disco.Vaciar();
+        }
+        QObject::disconnect(aviso);
+        EXPECT_FALSE(impreso);
+        EXPECT_EQ(guion.Mensajes().size(), 1) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+        const QString m = guion.Mensajes().value(0);
+        EXPECT_TRUE(m.startsWith(QStringLiteral("No se pudo escribir el archivo ") + c.destino +
+                                 QStringLiteral("...\r\nNo se imprimió nada...\r\n")))
+            << m.toStdString();
+        EXPECT_TRUE(m.endsWith(c.causa)) << m.toStdString();
+        EXPECT_EQ(leer(), anterior);
+        EXPECT_EQ(QDir(disco.Carpeta()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("NCARP.pdf")});
+        EXPECT_EQ(marcadas(), 0);
+        f->Vista->Cmd_PreviewCancel()->click();
+    }
+
+    Dlg::Guion guion;
+    guion.Impresora(alArchivo(pdf));
+    f->Cmd_Imprimir_Click();
+    f->Vista->Cmd_PreviewPrint()->click();
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(TextoPdf(pdf).contains(QStringLiteral("FORMULARIO NCARP")));
+    EXPECT_EQ(marcadas(), 2);
 }
 
 TEST_F(Creditos, OverThirtyOneTickedRowsTheRestWaitForAnotherForm)

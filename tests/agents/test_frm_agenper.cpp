@@ -193,9 +193,9 @@ TEST_F(RegistroPer, DeclaredRowsCannotBeSavedOrDeleted)
     base->Datos().RefrescarEsquema();
     EXPECT_EQ(f->Cmd_Guardar_Click(), Frm_AgenPer::Guardado::Fallido);
     f->Cmd_Borrar_Click();
-    EXPECT_EQ(guion.Mensajes(),
-              QStringList({QStringLiteral("Error al acceder a la base de dato..."),
-                           QStringLiteral("Error al acceder a la base de dato...")}));
+    const QString error =
+        QStringLiteral("Error al acceder a la base de dato...\r\nno such table: Form_AgentPercepcion");
+    EXPECT_EQ(guion.Mensajes(), QStringList({error, error})) << guion.Mensajes().join('|').toStdString();
 }
 
 TEST_F(RegistroPer, AQuotedNameIsSavedFoundAndLoaded)

@@ -229,7 +229,9 @@ TEST_F(Importar, AMissingFileBeginsNothing)
     const Resultado r = imp.Importar(base->Carpeta() + QStringLiteral("/no-esta.txt"));
     EXPECT_FALSE(r.iniciada);
     ASSERT_EQ(guion.Mensajes().size(), 1);
-    EXPECT_TRUE(guion.Mensajes()[0].startsWith(QStringLiteral("No se pudo abrir el archivo ")));
+    EXPECT_EQ(guion.Mensajes()[0],
+              QStringLiteral("No se pudo abrir el archivo ") + base->Carpeta() +
+                  QStringLiteral("/no-esta.txt...\r\nEl archivo o la carpeta no existe"));
 }
 
 TEST_F(Importar, ALineOverTheLimitStopsTheReadingAtThatLine)

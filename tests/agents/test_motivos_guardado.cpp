@@ -29,12 +29,7 @@
 
 namespace {
 
-const QString kBloqueo = QStringLiteral("El archivo de datos está bloqueado: otro programa lo está usando");
-const QString kLleno = QStringLiteral("El disco está lleno: no hay lugar para guardar los datos");
-const QString kCarpeta = QStringLiteral(
-    "No se puede abrir o crear un archivo de la base de datos: la carpeta no permite escribir o el archivo no existe");
-const QString kLimite = QStringLiteral("Error de entrada/salida al leer o escribir el archivo de datos (El archivo "
-                                       "supera el tamaño que el disco permite)");
+using namespace MotivoFalla;
 
 // One fault, caused just before the save and removed right after it.
 struct Falla {

@@ -183,7 +183,9 @@ TEST_F(VentanaFechas, AFailedIndexQueryLeavesInterestAndTotal)
     f->TotalContrib->setText(QStringLiteral("2,00"));
     ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("ALTER TABLE Indices RENAME TO IndicesAparte")));
     f->CalculaInteres();
-    EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("Error al acceder a la base de datos...")});
+    EXPECT_EQ(guion.Mensajes(),
+              QStringList{QStringLiteral("Error al acceder a la base de datos...\r\nno such table: Indices")})
+        << guion.Mensajes().join('|').toStdString();
     EXPECT_EQ(f->Interes->text(), QStringLiteral("1,00"));
     EXPECT_EQ(f->TotalContrib->text(), QStringLiteral("2,00"));
     ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("ALTER TABLE IndicesAparte RENAME TO Indices")));

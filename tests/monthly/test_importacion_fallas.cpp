@@ -121,6 +121,18 @@ TEST_F(ImportacionConFallas, ALockHeldByAnotherProgramStoresNothing)
     EXPECT_EQ(filas(), 0);
 }
 
+// The file gone between the choice and the run: nothing begins, and the
+// closing message says why.
+TEST_F(ImportacionConFallas, AFileGoneBeforeTheRunSaysWhy)
+{
+    const Resultado r = importar(); // `archivo` was never written
+    EXPECT_FALSE(r.abierto);
+    EXPECT_EQ(filas(), 0);
+    EXPECT_EQ(Mensajes(r),
+              QStringList{QStringLiteral("0 registros ingresados...\r\nTransferencia cancelada...\r\n"
+                                         "El archivo o la carpeta no existe")});
+}
+
 TEST_F(ImportacionConFallas, ThePanelSaysWhyAndListsTheLine)
 {
     muchas(3000);

@@ -122,7 +122,8 @@ TEST_F(NuevoPeriodo, AnAnticipoUnderAnEarlierFilingDoesNotBlock)
     EXPECT_EQ(aceptar("10", kRectificativa).estado, Aceptacion::Aceptado); // its Anticipo is under any filing
     // A count that cannot be read refuses instead of skipping the check.
     ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("ALTER TABLE Form_Sid3 RENAME TO Sid3Aparte")));
-    EXPECT_EQ(aceptar("10", kAnticipo).mensaje, QStringLiteral("Error al acceder a la base de datos..."));
+    EXPECT_EQ(aceptar("10", kAnticipo).mensaje,
+              QStringLiteral("Error al acceder a la base de datos...\r\nno such table: Form_Sid3"));
     ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("ALTER TABLE Sid3Aparte RENAME TO Form_Sid3")));
 }
 

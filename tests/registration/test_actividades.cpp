@@ -366,10 +366,12 @@ TEST_F(PickerTest, ConsultaFallidaNoCopiaLaActividadAnterior)
     ASSERT_EQ(base->Datos().Ejecutar("ALTER TABLE Nomencla RENAME TO NomenclaFuera", "OK"), "OK");
     ventana->Txt_NumEmp->setText("3");
     ventana->Cargar_Alicuota_Minimos();
-    EXPECT_EQ(guion.Mensajes(), QStringList{"Error al acceder a la base de datos..."});
+    // The database's reason follows the window's text.
+    const QStringList error{"Error al acceder a la base de datos...\r\nno such table: Nomencla"};
+    EXPECT_EQ(guion.Mensajes(), error) << guion.Mensajes().join('|').toStdString();
     guion.Olvidar();
     ventana->Command6_Click();
-    EXPECT_EQ(guion.Mensajes(), QStringList{"Error al acceder a la base de datos..."});
+    EXPECT_EQ(guion.Mensajes(), error);
     EXPECT_EQ(MiModulo::ActividadElegida[0], "");
     EXPECT_NE(ventana->result(), QDialog::Accepted);
 }

@@ -11,6 +11,7 @@
 #include "registration/Frm_CP01Menu.h"
 #include "registration/ReglasCP01.h"
 #include "support/BaseTemporal.h"
+#include "support/DiscoConFallas.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -338,6 +339,39 @@ TEST_F(VentanaCP01, DeletingTheInscripcionDeletesEveryFiling)
     EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01")), 0);
     EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01_Act")), 0);
     EXPECT_TRUE(menu.CP01_ID->text().isEmpty());
+}
+
+// A delete the file refuses (another program holds it) says why after the
+// window's text, keeps every filing and its lines, and the list still shows them.
+TEST_F(VentanaCP01, ADeleteTheFileRefusesSaysWhyAndKeepsEveryFiling)
+{
+    const qlonglong cmd = NuevoContribuyente(D());
+    NuevoTramite(D(), cmd, QStringLiteral("1 - Inscripción"), QStringLiteral("04/01/2003"));
+    const qlonglong mod =
+        NuevoTramite(D(), cmd, QStringLiteral("5 - Alta/Baja Actividades"), QStringLiteral("04/10/2003"));
+    D().Ejecutar(
+        QStringLiteral("INSERT INTO Form_Cp01_Act (CP01_ID, Act_Codigo, Act_Fecha) VALUES (%1, '1', 37622)").arg(mod),
+        "OK");
+    BloqueoExterno::AcortarEspera(D().Manejador());
+    Dlg::Guion guion;
+    Frm_CP01Menu menu(cmd, QString());
+    menu.Option1[6]->setChecked(true);
+    menu.Cmd_Prox_Click();
+    ASSERT_EQ(menu.CP01_ID->text(), QString::number(mod));
+    guion.Olvidar();
+    guion.Boton(Dlg::vbYes);
+    {
+        BloqueoExterno otro(base->Archivo());
+        ASSERT_TRUE(otro.Tomado()) << otro.Error().toStdString();
+        menu.Cmd_BorrarTramite_Click();
+    }
+    ASSERT_EQ(guion.Mensajes().size(), 2);
+    EXPECT_EQ(guion.Mensajes()[1],
+              QStringLiteral("Error al intentar borrar el trámite...\r\nEl trámite seleccionado no pudo ser "
+                             "eliminado...\r\nEl archivo de datos está bloqueado: otro programa lo está usando"));
+    EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01")), 2);
+    EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01_Act")), 1);
+    EXPECT_EQ(menu.TDBGrid1->rowCount(), 2);
 }
 
 // The filings take the taxpayer's returns, agents' rows and plans with them

@@ -46,3 +46,16 @@ private:
     bool tomado_ = false;
     QString error_;
 };
+
+// The data layer's words for the faults tests cause on the database: another
+// program's lock (BloqueoExterno), a full disk (DiscoConFallas), a folder
+// where the journal cannot be made (CarpetaSoloLectura), a file-size limit
+// (LimiteTamano).
+namespace MotivoFalla {
+inline const QString kBloqueo = QStringLiteral("El archivo de datos está bloqueado: otro programa lo está usando");
+inline const QString kLleno = QStringLiteral("El disco está lleno: no hay lugar para guardar los datos");
+inline const QString kCarpeta = QStringLiteral(
+    "No se puede abrir o crear un archivo de la base de datos: la carpeta no permite escribir o el archivo no existe");
+inline const QString kLimite = QStringLiteral("Error de entrada/salida al leer o escribir el archivo de datos (El "
+                                              "archivo supera el tamaño que el disco permite)");
+} // namespace MotivoFalla
