@@ -694,6 +694,38 @@ static bool mueveLaCelda(const QKeyEvent* ev)
     }
 }
 
+// Whether a key that moves the current cell finds another cell to go to: Up
+// in the first row or Page Down in the last leaves the cursor where it is.
+bool Grilla::llevaAOtraCelda(const QKeyEvent* ev)
+{
+    CursorAction accion;
+    switch (ev->key()) {
+    case Qt::Key_Up:
+        accion = MoveUp;
+        break;
+    case Qt::Key_Down:
+        accion = MoveDown;
+        break;
+    case Qt::Key_PageUp:
+        accion = MovePageUp;
+        break;
+    case Qt::Key_PageDown:
+        accion = MovePageDown;
+        break;
+    case Qt::Key_Home:
+        accion = MoveHome;
+        break;
+    case Qt::Key_End:
+        accion = MoveEnd;
+        break;
+    default:
+        return false;
+    }
+    const QModelIndex actual = currentIndex();
+    const QModelIndex destino = moveCursor(accion, ev->modifiers());
+    return destino.isValid() && destino != actual && (model()->flags(destino) & Qt::ItemIsEnabled);
+}
+
 void Grilla::keyPressEvent(QKeyEvent* ev)
 {
     // An editor open without the focus (the grid took it back): the key is
@@ -709,8 +741,9 @@ void Grilla::keyPressEvent(QKeyEvent* ev)
         return;
     }
     // A key that moves off the cell being edited (the editor lets it through
-    // to the grid) runs the cell's check first; a refusal swallows it.
-    if (mueveLaCelda(ev) && Editando() && !confirmarEdicion()) {
+    // to the grid) runs the cell's check first; a refusal swallows it. One
+    // that finds no other cell leaves the edit alone.
+    if (mueveLaCelda(ev) && Editando() && (!llevaAOtraCelda(ev) || !confirmarEdicion())) {
         ev->accept();
         return;
     }
@@ -799,6 +832,9 @@ bool Grilla::teclaEditor(QWidget* editor, QKeyEvent* ev)
     }
     QKeyEvent movida(QEvent::KeyPress, k, mods);
     if (mueveLaCelda(&movida)) {
+        // Up in the first row, Down in the last: the cell is not left, so
+        // the edit goes on untouched, neither committed nor checked.
+        if (!llevaAOtraCelda(&movida)) return true;
         if (abierto && !confirmar(e)) return true;
         reenviando_ = true;
         QTableView::keyPressEvent(&movida);

@@ -173,6 +173,7 @@ private:
     friend class GrillaPie;
     void editorCreado(QWidget* editor);
     bool tecla(QObject* receptor, QKeyEvent* ev, bool enEditor);
+    bool llevaAOtraCelda(const QKeyEvent* ev);
     bool teclaEditor(QWidget* editor, QKeyEvent* ev);
     bool focoEditor(QWidget* editor, QFocusEvent* ev);
     QWidget* editorActual() const;
