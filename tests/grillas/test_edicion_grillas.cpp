@@ -246,8 +246,7 @@ Foto FotoDe(const Grilla& g, const XArrayDB& a)
 // open on what was typed, no update event runs, no message shows, the array
 // (computed cells included) and the footers stay as the typing left them;
 // Escape then gives the cell back. `ultima` is the last row, holding a line.
-void TeclasQueNoSalen(Grilla& g, const XArrayDB& a, int ultima, int col, const QString& tecleado,
-                      Dlg::Guion& guion)
+void TeclasQueNoSalen(Grilla& g, const XArrayDB& a, int ultima, int col, const QString& tecleado, Dlg::Guion& guion)
 {
     struct Caso {
         const char* nombre;
@@ -255,10 +254,14 @@ void TeclasQueNoSalen(Grilla& g, const XArrayDB& a, int ultima, int col, const Q
         bool enLaUltima;
     };
     const Caso casos[] = {
-        {"Up en la primera fila", Qt::Key_Up, false},      {"PageUp en la primera fila", Qt::Key_PageUp, false},
-        {"Down en la última fila", Qt::Key_Down, true},    {"PageDown en la última fila", Qt::Key_PageDown, true},
-        {"Home", Qt::Key_Home, false},                     {"End", Qt::Key_End, false},
-        {"Left", Qt::Key_Left, false},                     {"Right", Qt::Key_Right, false},
+        {"Up en la primera fila", Qt::Key_Up, false},
+        {"PageUp en la primera fila", Qt::Key_PageUp, false},
+        {"Down en la última fila", Qt::Key_Down, true},
+        {"PageDown en la última fila", Qt::Key_PageDown, true},
+        {"Home", Qt::Key_Home, false},
+        {"End", Qt::Key_End, false},
+        {"Left", Qt::Key_Left, false},
+        {"Right", Qt::Key_Right, false},
     };
     int eventos = 0;
     QList<QMetaObject::Connection> conexiones = {
