@@ -949,9 +949,10 @@ void Frm_SID3::Control_GotFocus(QWidget* control)
     fechasGotFocus(control);
     // A press gives the focus before it reaches the box: the press opens the
     // register, once. The focus coming back from the register's own dialog
-    // opens nothing.
+    // opens nothing, nor does a page the user turned, which lands the focus
+    // in a box the user did not enter.
     if (const int i = indiceDe(control, contrib_, 4);
-        i >= 0 && !volvio && !(QGuiApplication::mouseButtons() & Qt::LeftButton))
+        i >= 0 && !volvio && !CambiandoPagina() && !(QGuiApplication::mouseButtons() & Qt::LeftButton))
         Contrib_GotFocus(i);
 }
 

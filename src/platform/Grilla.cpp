@@ -726,8 +726,19 @@ bool Grilla::llevaAOtraCelda(const QKeyEvent* ev)
     return destino.isValid() && destino != actual && (model()->flags(destino) & Qt::ItemIsEnabled);
 }
 
+// Ctrl+Tab and Ctrl+Shift+Tab turn the page of the tab control the grid is
+// on; they are no moves between cells.
+static bool cambiaDePagina(const QKeyEvent* ev)
+{
+    return (ev->key() == Qt::Key_Tab || ev->key() == Qt::Key_Backtab) && (ev->modifiers() & Qt::ControlModifier);
+}
+
 void Grilla::keyPressEvent(QKeyEvent* ev)
 {
+    if (cambiaDePagina(ev)) {
+        ev->ignore();
+        return;
+    }
     // An editor open without the focus (the grid took it back): the key is
     // for the cell being edited, never lost on the grid.
     if (QWidget* e = editorActual(); e && !reenviando_) {
@@ -761,7 +772,7 @@ void Grilla::keyPressEvent(QKeyEvent* ev)
 // what the key (as they left it) does to the edit. true = handled here.
 bool Grilla::teclaEditor(QWidget* editor, QKeyEvent* ev)
 {
-    if (editor != editor_ || reenviando_) return false;
+    if (editor != editor_ || reenviando_ || cambiaDePagina(ev)) return false;
     if (avisado_) {
         avisado_ = false;
         return false;

@@ -37,6 +37,7 @@ class QComboBox;
 class QLineEdit;
 class QListWidget;
 class QMouseEvent;
+class QTabWidget;
 class QTimer;
 
 // ---- Names of controls ----------------------------------------------------
@@ -147,6 +148,9 @@ public:
     bool ValidarControlActual();
     // The control of this window that has the focus (a combo box or grid rather than its inner editor).
     QWidget* ControlActivo() const;
+    // Whether a page the user asked for is being shown: the control the focus
+    // lands on meanwhile was not entered by the user.
+    bool CambiandoPagina() const { return cambiandoPagina_; }
 
     // Pastes a text into a box of this window as if it were typed: every
     // character passes the window's key filters (Form_KeyPress, then
@@ -189,6 +193,12 @@ protected:
     // The type-ahead match of a combo box on leaving.
     void AjustarTextoCombo(QComboBox* combo);
 
+    // A page of a tab control about to be shown at the user's request (a
+    // click on its tab, its mnemonic, Ctrl+Tab, the wheel...), once the
+    // control being left on the page that hides agreed to go; false keeps
+    // the page and the focus.
+    virtual bool Tab_Switching(QTabWidget* tabs, int pagina);
+
 public:
     // The leaving match every combo box shares: an item picked from the list
     // stays (Elegida); an empty text empties the box (Vacia); a typed text, cut
@@ -218,7 +228,8 @@ private:
     bool teclear(QLineEdit* caja, const QString& texto);
     bool pegarDesdeEvento(QLineEdit* caja, QEvent* ev);
     bool puedeSalir(QWidget* destino);
-    bool dejaCambiarPagina(QWidget* w, const QMouseEvent* ev);
+    int paginaPedida(QWidget* w, QEvent* ev, QTabWidget*& tabs) const;
+    bool cambiarPagina(QTabWidget* tabs, int pagina);
     bool validar(QWidget* control);
     void alCambiarFoco(QWidget* anterior, QWidget* nuevo);
     void ayudaF1();
@@ -236,6 +247,7 @@ private:
     bool ajustando_ = false;
     bool rechazoReciente_ = false;
     bool tragarSoltar_ = false;
+    bool cambiandoPagina_ = false;
     QTimer* timer1_ = nullptr;
     QPointer<QWidget> estado_;
     QPointer<QWidget> actual_;

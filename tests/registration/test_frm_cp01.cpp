@@ -11,6 +11,7 @@
 #include "registration/Frm_CP01Menu.h"
 #include "registration/ReglasCP01.h"
 #include "support/BaseTemporal.h"
+#include "support/CajaReal.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -95,6 +97,33 @@ protected:
         if (!QTest::qWaitForWindowExposed(f.get())) return nullptr;
         f->Form_Activate();
         return f;
+    }
+
+    // A stored filing of the kind given, opened to modify it, shown active at 1024x768.
+    std::unique_ptr<Frm_CP01> TramiteEnPantalla(const QString& tramite)
+    {
+        const qlonglong cmd = NuevoContribuyente(D());
+        const qlonglong id = NuevoTramite(D(), cmd, tramite, QStringLiteral("04/01/2003"));
+        EntradaCP01 e;
+        e.cmdId = cmd;
+        e.menuCP01Id = QString::number(id);
+        auto f = std::make_unique<Frm_CP01>(e);
+        f->resize(1024, 768);
+        f->show();
+        QApplication::setActiveWindow(f.get());
+        if (!QTest::qWaitForWindowExposed(f.get())) return nullptr;
+        f->Form_Activate();
+        return f;
+    }
+
+    // Keys as the desktop sends them: to the active window, which hands them to its focus.
+    static void Tecla(QWidget* ventana, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QTest::keyClick(ventana->windowHandle(), k, m);
+    }
+    static void Teclear(QWidget* ventana, const QString& texto)
+    {
+        for (QChar c : texto) QTest::keyClick(ventana->windowHandle(), c.toLatin1());
     }
 
     static void PonerActividad(Frm_CP01& f, int fila, const QStringList& valores)
@@ -641,6 +670,103 @@ TEST_F(VentanaCP01, EnterOnEachOptionGroupMovesOnAndSpaceSelects)
     EXPECT_FALSE(conjunta->isChecked());
     EXPECT_EQ(f.OptionResul[0]->text(), QString());
     EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(" | ").toStdString();
+}
+
+// A date the check refuses keeps its page and the focus however the user asks
+// for another page: a click on the tab, Ctrl+Tab, Ctrl+Shift+Tab or the tab's
+// mnemonic. The message shows once and the next keys land in the box; once
+// the date reads, the same request shows the other page.
+TEST_F(VentanaCP01, ARefusedDateKeepsItsPageHoweverAnotherPageIsAskedFor)
+{
+    Dlg::Guion guion;
+    CajasReales(guion);
+    const std::unique_ptr<Frm_CP01> v = InscripcionJuridicaEnPantalla();
+    ASSERT_TRUE(v);
+    Frm_CP01& f = *v;
+    QTabBar* barra = f.vsIndexTab3->tabBar();
+    struct Pedido {
+        const char* nombre;
+        std::function<void()> pedir;
+        int pagina; // the business page it asks for
+    };
+    const Pedido pedidos[] = {
+        {"clic en Comercio 2", [&] { QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(1).center()); }, 1},
+        {"Ctrl+Tab", [&] { Tecla(&f, Qt::Key_Tab, Qt::ControlModifier); }, 1},
+        // Round from the first business to the last page, the store openings of a Reinscripción.
+        {"Ctrl+Shift+Tab", [&] { Tecla(&f, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier); }, 3},
+        {"Alt+2", [&] { Tecla(&f, Qt::Key_2, Qt::AltModifier); }, 1},
+    };
+    QLineEdit* fecha = f.Fecha(5);
+    for (const Pedido& p : pedidos) {
+        SCOPED_TRACE(p.nombre);
+        f.vsIndexTab1->setCurrentIndex(3);
+        f.vsIndexTab3->setCurrentIndex(0);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        QTest::mouseClick(fecha, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), fecha);
+        fecha->selectAll();
+        Teclear(&f, QStringLiteral("3102"));
+        guion.Olvidar();
+        p.pedir();
+        QApplication::processEvents();
+        ASSERT_EQ(guion.Mensajes().size(), 1) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(guion.Mensajes().front().startsWith(QStringLiteral("La fecha ingresada no es válida")));
+        EXPECT_EQ(f.vsIndexTab1->currentIndex(), 3);
+        EXPECT_EQ(f.vsIndexTab3->currentIndex(), 0);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        EXPECT_EQ(QApplication::focusWidget(), fecha);
+        fecha->selectAll();
+        Teclear(&f, QStringLiteral("31122003"));
+        EXPECT_EQ(fecha->text(), QStringLiteral("31122003"));
+        guion.Olvidar();
+        p.pedir();
+        QApplication::processEvents();
+        EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(fecha->text(), QStringLiteral("31/12/2003"));
+        EXPECT_EQ(f.vsIndexTab3->currentIndex(), p.pagina);
+        QWidget* foco = QApplication::focusWidget();
+        EXPECT_TRUE(foco && f.vsIndexTab3->currentWidget()->isAncestorOf(foco))
+            << (foco ? foco->objectName().toStdString() : "ninguno");
+    }
+}
+
+// A partial modification shows only its own page, whichever way another page
+// is asked for: the refusal's message, and the page and the focus stay.
+TEST_F(VentanaCP01, APartialModificationKeepsItsPageByClickAndByKeys)
+{
+    Dlg::Guion guion;
+    CajasReales(guion);
+    const std::unique_ptr<Frm_CP01> v = TramiteEnPantalla(QStringLiteral("3 - Modificar Datos - Domicilio"));
+    ASSERT_TRUE(v);
+    Frm_CP01& f = *v;
+    ASSERT_EQ(f.vsIndexTab1->currentIndex(), 2);
+    QTabBar* barra = f.vsIndexTab1->tabBar();
+    QLineEdit* caja = nullptr;
+    for (QLineEdit* e : f.vsIndexTab1->currentWidget()->findChildren<QLineEdit*>())
+        if (e->isVisible() && e->isEnabled() && !e->isReadOnly()) {
+            caja = e;
+            break;
+        }
+    ASSERT_NE(caja, nullptr);
+    const std::pair<const char*, std::function<void()>> pedidos[] = {
+        {"clic en Personas", [&] { QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(0).center()); }},
+        {"Ctrl+Tab", [&] { Tecla(&f, Qt::Key_Tab, Qt::ControlModifier); }},
+        {"Ctrl+Shift+Tab", [&] { Tecla(&f, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier); }},
+    };
+    for (const auto& [nombre, pedir] : pedidos) {
+        SCOPED_TRACE(nombre);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        QTest::mouseClick(caja, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), caja);
+        guion.Olvidar();
+        pedir();
+        QApplication::processEvents();
+        EXPECT_EQ(guion.Mensajes(),
+                  QStringList{QStringLiteral("Ud. seleccionó la opción: \r\n3 - Modificar Datos - Domicilio")});
+        EXPECT_EQ(f.vsIndexTab1->currentIndex(), 2);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        EXPECT_EQ(QApplication::focusWidget(), caja);
+    }
 }
 
 // The presentation date, which only the save writes, is grey; every other
