@@ -102,11 +102,13 @@ static QLineEdit* cajaPegable(QWidget* w)
     return le && !le->isReadOnly() && le->isEnabled() && le->inputMask().isEmpty() ? le : nullptr;
 }
 
-// A text the program puts into a box is read from its start, as the original
-// boxes showed it: Qt leaves the caret after the last character and scrolls a
-// long text to its end ("ONSABILIDAD LIMITADA"). What the program writes into
-// a box the user is not in goes home; the box the user is in, and whatever the
-// user's own keys change, keep the caret where it is. A grid's cell editor is
+// A box reads from its start, as the original boxes showed it: Qt leaves the
+// caret after the last character and scrolls a long text to its end
+// ("ONSABILIDAD LIMITADA"). What the program writes into a box the user is not
+// in goes home, and so does a box the focus has left, whoever filled it (a
+// combo box's match on leaving, an item picked from its list, a name typed in
+// full). The box the user is in keeps the caret where it is, also under a
+// message box and when its check refuses the leave. A grid's cell editor is
 // the grid's own business.
 namespace {
 class DesdeElPrincipio : public QObject {
@@ -127,6 +129,12 @@ public:
     bool eventFilter(QObject*, QEvent* ev) override
     {
         switch (ev->type()) {
+        case QEvent::FocusOut:
+            // Once the leave stands: a refused one brings the focus back first.
+            QTimer::singleShot(0, this, [this] {
+                if (!usuarioEnLaCaja()) caja_->setCursorPosition(0);
+            });
+            break;
         case QEvent::KeyPress:
         case QEvent::InputMethod:
         case QEvent::Drop:

@@ -8,10 +8,14 @@
 #include "support/BaseTemporal.h"
 #include "support/Captura.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTabWidget>
+#include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -95,6 +99,79 @@ TEST_F(CapturasCP01, ALongLegalFormShowsItsStart)
     EXPECT_EQ(caja->text(), QStringLiteral("2 - SOCIEDAD DE RESPONSABILIDAD LIMITADA"));
     EXPECT_TRUE(TextoMasAnchoQueLaCaja(caja)) << caja->width();
     EXPECT_TRUE(MuestraElPrincipio(caja));
+}
+
+// Whatever filled a box, once the focus has left it the box reads from its
+// start: a legal form typed in part and matched on leaving, a long one picked
+// from the dropped list, a long name typed in full; left by Tab or by a click
+// on another box.
+TEST_F(CapturasCP01, ABoxTheFocusLeftShowsItsStartHoweverItWasFilled)
+{
+    Dlg::Guion guion;
+    AccesoDatos& d = base->Datos();
+    const qlonglong cmd = NuevoContribuyente(d);
+    const qlonglong id = NuevoTramite(d, cmd, QStringLiteral("1 - Inscripción"), QStringLiteral("04/01/2003"),
+                                      QStringLiteral("JURIDICAS"), QStringLiteral("PASTAS DEL SUR"));
+    EntradaCP01 e;
+    e.cmdId = cmd;
+    e.menuCP01Id = QString::number(id);
+    e.personas = 1;
+    Frm_CP01 f(e);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.Form_Activate();
+    f.vsIndexTab1->setCurrentIndex(0);
+    const auto teclear = [&](const QString& texto) {
+        for (QChar c : texto) QTest::keyClick(f.windowHandle(), c.toLatin1());
+    };
+    QComboBox* naturaleza = f.Combo1(4);
+    QLineEdit* razon = f.Contribuyente(0);
+    const QString largo = QStringLiteral("2 - SOCIEDAD DE RESPONSABILIDAD LIMITADA");
+    const int fila = naturaleza->findText(largo);
+    ASSERT_GE(fila, 0);
+    struct Caso {
+        const char* nombre;
+        QLineEdit* caja;
+        std::function<void()> llenar;
+    };
+    const Caso casos[] = {
+        {"naturaleza tecleada", naturaleza->lineEdit(), [&] { teclear(QStringLiteral("2 - soc")); }},
+        {"naturaleza elegida de la lista", naturaleza->lineEdit(),
+         [&] {
+             auto* lista = f.findChild<QListWidget*>(QStringLiteral("ListaDesplegada"));
+             ASSERT_TRUE(lista && lista->isVisible());
+             lista->scrollToItem(lista->item(fila));
+             QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
+                               lista->visualItemRect(lista->item(fila)).center());
+         }},
+        {"razón social tecleada", razon,
+         [&] {
+             teclear(
+                 QStringLiteral("transportes y servicios integrales del sur y de la costa atlantica sociedad anonima"));
+         }},
+    };
+    const std::pair<const char*, std::function<void()>> salidas[] = {
+        {"Tab", [&] { QTest::keyClick(f.windowHandle(), Qt::Key_Tab); }},
+        {"clic en otra caja", [&] { QTest::mouseClick(f.Fecha(7), Qt::LeftButton); }},
+    };
+    for (const auto& [salida, salir] : salidas) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.nombre) + ", " + salida);
+            QWidget* control = c.caja == razon ? static_cast<QWidget*>(razon) : naturaleza;
+            QTest::mouseClick(c.caja, Qt::LeftButton);
+            ASSERT_EQ(f.ControlActivo(), control);
+            c.caja->selectAll();
+            c.llenar();
+            salir();
+            QApplication::processEvents();
+            ASSERT_NE(f.ControlActivo(), control);
+            EXPECT_TRUE(TextoMasAnchoQueLaCaja(c.caja)) << c.caja->text().toStdString();
+            EXPECT_TRUE(MuestraElPrincipio(c.caja)) << c.caja->text().toStdString();
+        }
+    }
+    EXPECT_EQ(naturaleza->currentText(), largo);
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace
