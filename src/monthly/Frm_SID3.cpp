@@ -66,10 +66,7 @@ void Frm_SID3::construir()
         auto* e = new QLineEdit(padre);
         e->setObjectName(nombre);
         if (!columna.isEmpty()) e->setProperty("DataField", columna);
-        if (largo > 0 && importe)
-            FijarAnchoTecleo(e, largo);
-        else if (largo > 0)
-            e->setMaxLength(largo);
+        if (largo > 0) FijarAnchoTecleo(e, largo);
         if (importe) {
             FijarTag(e, QStringLiteral("Numero"));
             FijarFormatoDato(e, QStringLiteral("Standard"));
@@ -110,7 +107,7 @@ void Frm_SID3::construir()
         e->setObjectName(NombreControl(QStringLiteral("Text1"), c.i));
         e->setProperty("DataField", QString::fromLatin1(c.columna));
         e->setReadOnly(true);
-        e->setMaxLength(c.largo);
+        FijarAnchoTecleo(e, c.largo);
         if (c.largo <= 13) e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("000-000000/00")) + 14);
         text1_[c.i] = e;
         return e;

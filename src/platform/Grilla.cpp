@@ -1,5 +1,6 @@
 #include "platform/Grilla.h"
 
+#include "platform/AnchoTecleo.h"
 #include "platform/GrillaPie.h"
 #include "platform/VB.h"
 
@@ -164,7 +165,8 @@ public:
     {
         auto* e = new QLineEdit(padre);
         e->setFrame(false);
-        if (int n = g_->Columna(i.column()).DataWidth; n > 0) e->setMaxLength(n);
+        // The editor opens on the cell's whole text, however long; the width holds what is typed.
+        if (int n = g_->Columna(i.column()).DataWidth; n > 0) FijarAnchoTecleo(e, n);
         g_->celdaEditor_ = i;
         g_->valorAntes_ = g_->array_ ? g_->array_->Value(g_->array_->LowerBound(1) + i.row(),
                                                          g_->array_->LowerBound(2) + i.column())

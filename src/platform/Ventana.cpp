@@ -63,36 +63,15 @@ int IndiceControl(const QObject* control)
 
 void FijarAyudaControl(QWidget* c, int id) { c->setProperty("HelpContextID", id); }
 int AyudaControl(const QWidget* c) { return c ? c->property("HelpContextID").toInt() : 0; }
-void FijarTag(QWidget* c, const QVariant& tag) { c->setProperty("Tag", tag.toString()); }
+void FijarTag(QWidget* c, const QVariant& tag)
+{
+    c->setProperty("Tag", tag.toString());
+    if (auto* combo = qobject_cast<QComboBox*>(c)) FijarAnchoCombo(combo);
+}
 QString Tag(const QWidget* c) { return c ? c->property("Tag").toString() : QString(); }
 void FijarTextoEstado(QWidget* c, const QString& texto) { c->setProperty("TextoEstado", texto); }
 void FijarTextoLibre(QComboBox* c, bool libre) { c->setProperty("TextoLibre", libre); }
 void FijarCausaValidacion(QWidget* c, bool causa) { c->setProperty("CausesValidation", causa); }
-
-void FijarAnchoTecleo(QLineEdit* caja, int ancho)
-{
-    if (!caja) return;
-    caja->setMaxLength(32767);
-    caja->setProperty("AnchoTecleo", ancho > 0 ? ancho : 0);
-}
-
-int AnchoTecleo(const QWidget* control)
-{
-    if (!control) return 0;
-    const int ancho = control->property("AnchoTecleo").toInt();
-    if (ancho > 0) return ancho;
-    auto* le = qobject_cast<const QLineEdit*>(control);
-    return le && le->maxLength() < 32767 ? le->maxLength() : 0;
-}
-
-// Whether `n` more characters typed at the box's cursor would pass its typing width.
-static bool excedeAncho(const QWidget* control, int n)
-{
-    auto* le = qobject_cast<const QLineEdit*>(control);
-    const int ancho = le ? le->property("AnchoTecleo").toInt() : 0;
-    if (ancho <= 0) return false;
-    return le->text().size() - le->selectedText().size() + n > ancho;
-}
 
 // A box whose paste the window takes over: editable, without an input mask
 // (a masked box places pasted characters by its mask itself).
@@ -292,6 +271,7 @@ void Ventana::showEvent(QShowEvent* ev)
     if (!diseno_.isValid()) Form_Initialize();
     // Boxes built before they joined the window; later ones come by their polish.
     for (QLineEdit* caja : findChildren<QLineEdit*>()) mostrarDesdeElPrincipio(caja);
+    for (QComboBox* combo : findChildren<QComboBox*>()) FijarAnchoCombo(combo);
     // A window larger than the screen's free area, or placed across its edge,
     // opens inside it: no button may be out of reach.
     if (isWindow() && !ev->spontaneous()) Utilidades().AjustarFormulario(this);
@@ -515,7 +495,7 @@ bool Ventana::teclear(QLineEdit* caja, const QString& texto)
         if (c < 32) return deshacer();
         Form_KeyPress(c);
         if (c != 0) Control_KeyPress(control, c);
-        if (c < 32 || excedeAncho(caja, 1)) return deshacer();
+        if (c < 32) return deshacer();
         // Sent as the key the character is, so the box takes it as typed.
         const QString letra{QChar(char16_t(c))};
         const int clave = letra.toUpper().size() == 1 ? letra.toUpper().at(0).unicode() : int(Qt::Key_unknown);
@@ -632,7 +612,6 @@ bool Ventana::teclaEnControl(QWidget* receptor, QKeyEvent* ev)
     Form_KeyPress(c);
     if (c != 0 && control && QApplication::focusWidget() == receptor) Control_KeyPress(control, c);
     if (c == 0) return true;
-    if (c >= 32 && excedeAncho(receptor, 1)) return true;
     if (c == original) return false;
     // The character was changed: the control receives the new one instead.
     QKeyEvent nuevo(QEvent::KeyPress, c == 13 ? int(Qt::Key_Return) : ev->key(), ev->modifiers(),
@@ -1051,7 +1030,12 @@ bool Ventana::eventFilter(QObject* obj, QEvent* ev)
         if (QLineEdit* caja = esMia(w) ? cajaPegable(w) : nullptr) return pegarDesdeEvento(caja, ev);
         return false;
     case QEvent::Polish:
-        if (auto* caja = qobject_cast<QLineEdit*>(w); caja && esMia(caja)) mostrarDesdeElPrincipio(caja);
+        if (auto* caja = qobject_cast<QLineEdit*>(w); caja && esMia(caja)) {
+            mostrarDesdeElPrincipio(caja);
+            // A combo box made editable after its Tag was set.
+            if (auto* combo = qobject_cast<QComboBox*>(caja->parentWidget()); combo && combo->lineEdit() == caja)
+                FijarAnchoCombo(combo);
+        }
         return false;
     case QEvent::Enter:
     case QEvent::MouseMove: {

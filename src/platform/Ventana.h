@@ -24,6 +24,8 @@
 //
 // Controls carry the names the windows give them as objectName; elements of a
 // control array are named "Name_Index" (Combo1_100).
+#include "platform/AnchoTecleo.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QSize>
@@ -61,7 +63,8 @@ T* Ctl(const QObject* raiz, const QString& nombre, int indice = -1)
 // "HelpContextID": the control's help context id (0 = that of its window).
 void FijarAyudaControl(QWidget* control, int contextId);
 int AyudaControl(const QWidget* control);
-// "Tag": the free text each control keeps (combo boxes: the longest text that may be typed).
+// "Tag": the free text each control keeps (combo boxes: the longest text that
+// may be typed, which their own box then holds).
 void FijarTag(QWidget* control, const QVariant& tag);
 QString Tag(const QWidget* control);
 // "TextoEstado": the hover hint shown in the window's status control.
@@ -71,12 +74,6 @@ void FijarTextoLibre(QComboBox* combo, bool libre);
 // "CausesValidation": false = moving the focus onto this control does not ask
 // the control being left (as a Cancel button that must always work).
 void FijarCausaValidacion(QWidget* control, bool causa);
-// "AnchoTecleo": the most characters a user may type or paste into a box.
-// Unlike a maximum length it never cuts a text the program sets: an amount
-// typed as "23456789,12" is written back as "23.456.789,12", longer than the
-// digits its field allows. The box's own maximum length is lifted.
-void FijarAnchoTecleo(QLineEdit* caja, int ancho);
-int AnchoTecleo(const QWidget* control); // 0 = no limit
 
 // The type-ahead match of a combo box's typed text against its items: the
 // first item that begins with the text, else the first that contains it;

@@ -752,6 +752,34 @@ TEST_F(EdicionGrillas, AnnualExemptionDateKeepsItsWidthAndItsCheckAfterTheMessag
     }));
 }
 
+// The box holds its width itself: with no window active after a message (as
+// without a window manager) the window's key filters do not see the keys, and
+// the exemption date still takes ten characters.
+TEST_F(EdicionGrillas, AnnualExemptionDateHoldsItsWidthWithNoWindowActive)
+{
+    const qlonglong cmd = NuevoContribuyente(D());
+    NuevaInscripcion(D(), cmd, QDate(2004, 1, 10));
+    PrincipalCP02 principal;
+    principal.Cmd_ID->setText(QString::number(cmd));
+    principal.Lab_Contribuyente_Selecc->setText(QStringLiteral("PEREZ JUAN"));
+    Dlg::Guion guion;
+    ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
+        f.Cmd_Alta_Click();
+        f.Entero(0)->setText(QStringLiteral("2004"));
+        f.Cmd_AcepPeriodo_Click();
+        QLineEdit* fecha = f.Fecha(10);
+        f.vsIndexTab1->setCurrentIndex(f.vsIndexTab1->indexOf(fecha->parentWidget()));
+        QApplication::setActiveWindow(&f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        QTest::mouseClick(fecha, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), fecha);
+        QApplication::setActiveWindow(nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), nullptr);
+        QTest::keyClicks(fecha, QStringLiteral("310220030101"));
+        EXPECT_EQ(fecha->text(), QStringLiteral("3102200301"));
+    }));
+}
+
 // ---- Registration ----------------------------------------------------------------------------------
 
 TEST_F(EdicionGrillas, RegistrationGridsTakeDatesAndExemptionsAndABadDateShowsOneMessage)

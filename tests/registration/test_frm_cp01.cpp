@@ -730,6 +730,32 @@ TEST_F(VentanaCP01, ARefusedDateKeepsItsPageHoweverAnotherPageIsAskedFor)
     }
 }
 
+// A stored text wider than its box loads whole, and the box still takes no
+// more typing: the width holds what the user types, never what is loaded.
+TEST_F(VentanaCP01, AStoredTextWiderThanItsBoxLoadsWholeAndTakesNoMoreTyping)
+{
+    Dlg::Guion guion;
+    const QString nombre = QStringLiteral("TRANSPORTES Y SERVICIOS INTEGRALES DEL SUR Y DE LA COSTA ATLANTICA "
+                                          "SOCIEDAD ANONIMA COMERCIAL");
+    ASSERT_GT(nombre.size(), 80);
+    const std::unique_ptr<Frm_CP01> v = InscripcionJuridicaEnPantalla();
+    ASSERT_TRUE(v);
+    Frm_CP01& f = *v;
+    ASSERT_TRUE(D().Ejecutar(QStringLiteral("UPDATE Form_Cp01 SET CP01_Contribuyente = ") + SqlTexto(nombre),
+                             QStringLiteral("OK")) == QStringLiteral("OK"));
+    D().CargarControles(&f, QStringLiteral("Select * from Form_Cp01"), QStringLiteral("CP01"));
+    QLineEdit* razon = f.Contribuyente(0);
+    EXPECT_EQ(razon->text(), nombre);
+    f.vsIndexTab1->setCurrentIndex(0);
+    QTest::mouseClick(razon, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), razon);
+    razon->end(false);
+    Teclear(&f, QStringLiteral("X"));
+    EXPECT_EQ(razon->text(), nombre);
+    Tecla(&f, Qt::Key_Backspace);
+    EXPECT_EQ(razon->text(), nombre.chopped(1));
+}
+
 // A partial modification shows only its own page, whichever way another page
 // is asked for: the refusal's message, and the page and the focus stay.
 TEST_F(VentanaCP01, APartialModificationKeepsItsPageByClickAndByKeys)

@@ -111,7 +111,7 @@ QString AlLimite(Frm_CP01& f, const PaginasCP01::Control& c)
     }
     auto* e = Ctl<QLineEdit>(&f, PaginasCP01::NombreControl(c));
     if (!e) return QString();
-    const int largo = e->maxLength() < 1000 ? e->maxLength() : 50;
+    const int largo = AnchoTecleo(e) > 0 ? AnchoTecleo(e) : 50;
     if (c.familia == F::Entero && e->property("DataField").toString().contains(QLatin1String("Te")))
         return QString(largo, QLatin1Char('9'));
     return c.familia == F::Entero ? QString(largo, QLatin1Char('9')) : Maquetacion::Ancho(largo);
