@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <utility>
 
 // ---- XArrayDB ---------------------------------------------------------------------
 
@@ -213,9 +214,15 @@ public:
                 return g_->focoEditor(editor, static_cast<QFocusEvent*>(ev));
             case QEvent::ShortcutOverride: {
                 // A window's shortcut (Alt+letter of a button) ends the edit
-                // before its button runs; a refused edit keeps the key.
+                // before its button runs; a refused edit keeps the key, which
+                // then neither fires nor types its character into the cell.
                 auto* k = static_cast<QKeyEvent*>(ev);
-                if ((k->modifiers() & Qt::AltModifier) && editor == g_->editorActual() && !g_->TerminarEdicion()) {
+                // Alt going down alone is no shortcut yet.
+                const bool soloModificador = k->key() == Qt::Key_Alt || k->key() == Qt::Key_AltGr ||
+                    k->key() == Qt::Key_Shift || k->key() == Qt::Key_Control || k->key() == Qt::Key_Meta;
+                if ((k->modifiers() & Qt::AltModifier) && !soloModificador && editor == g_->editorActual() &&
+                    !g_->TerminarEdicion()) {
+                    g_->altRechazada_ = k->key();
                     ev->accept();
                     return true;
                 }
@@ -775,6 +782,9 @@ void Grilla::keyPressEvent(QKeyEvent* ev)
 bool Grilla::teclaEditor(QWidget* editor, QKeyEvent* ev)
 {
     if (editor != editor_ || reenviando_ || cambiaDePagina(ev)) return false;
+    if (const int rechazada = std::exchange(altRechazada_, 0);
+        rechazada != 0 && ev->key() == rechazada && (ev->modifiers() & Qt::AltModifier))
+        return true;
     if (avisado_) {
         avisado_ = false;
         return false;

@@ -196,6 +196,7 @@ private:
     bool volviendo_ = false;
     bool recienRechazado_ = false;
     bool confirmando_ = false; // inside a commit: its handlers may refresh freely
+    int altRechazada_ = 0; // the key of an Alt shortcut the cell's check refused
     // The cell of the open editor: while its edit is committed the handlers see
     // it as the current cell, even when Qt has already made another current.
     QPersistentModelIndex celdaEditor_;

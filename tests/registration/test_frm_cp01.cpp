@@ -2,6 +2,7 @@
 // a new Inscripción saved, a kind-3 copy of the latest filing, the rules after
 // a Cese, the presentation-date prompt, the deletes and the failed save.
 #include "helper_registro.h"
+#include "platform/Grilla.h"
 #include "platform/MaskEdBox.h"
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
@@ -674,15 +675,19 @@ TEST_F(VentanaCP01, EnterOnEachOptionGroupMovesOnAndSpaceSelects)
 
 // A date the check refuses keeps its page and the focus however the user asks
 // for another page: a click on the tab, Ctrl+Tab, Ctrl+Shift+Tab or the tab's
-// mnemonic. The message shows once and the next keys land in the box; once
-// the date reads, the same request shows the other page.
+// mnemonic; in a date box and in a date cell of the activity grid being
+// typed. The message shows once and the next keys land where they were
+// going; once the date reads, the same request shows the other page.
 TEST_F(VentanaCP01, ARefusedDateKeepsItsPageHoweverAnotherPageIsAskedFor)
 {
     Dlg::Guion guion;
     CajasReales(guion);
-    const std::unique_ptr<Frm_CP01> v = InscripcionJuridicaEnPantalla();
+    const std::unique_ptr<Frm_CP01> v = TramiteEnPantalla(QStringLiteral("1 - Inscripción"));
     ASSERT_TRUE(v);
     Frm_CP01& f = *v;
+    ASSERT_EQ(f.vsIndexTab3->count(), 4);
+    ASSERT_FALSE(f.vsIndexTab3->isTabVisible(3));
+    PonerActividad(f, 0, {QStringLiteral("353010"), QStringLiteral("ACTIVIDAD")});
     QTabBar* barra = f.vsIndexTab3->tabBar();
     struct Pedido {
         const char* nombre;
@@ -692,41 +697,68 @@ TEST_F(VentanaCP01, ARefusedDateKeepsItsPageHoweverAnotherPageIsAskedFor)
     const Pedido pedidos[] = {
         {"clic en Comercio 2", [&] { QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(1).center()); }, 1},
         {"Ctrl+Tab", [&] { Tecla(&f, Qt::Key_Tab, Qt::ControlModifier); }, 1},
-        // Round from the first business to the last page, the store openings of a Reinscripción.
-        {"Ctrl+Shift+Tab", [&] { Tecla(&f, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier); }, 3},
+        // Round from the first business to the third: an Inscripción's store-opening tab is hidden.
+        {"Ctrl+Shift+Tab", [&] { Tecla(&f, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier); }, 2},
         {"Alt+2", [&] { Tecla(&f, Qt::Key_2, Qt::AltModifier); }, 1},
     };
     QLineEdit* fecha = f.Fecha(5);
-    for (const Pedido& p : pedidos) {
-        SCOPED_TRACE(p.nombre);
-        f.vsIndexTab1->setCurrentIndex(3);
-        f.vsIndexTab3->setCurrentIndex(0);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-        QTest::mouseClick(fecha, Qt::LeftButton);
-        ASSERT_EQ(QApplication::focusWidget(), fecha);
-        fecha->selectAll();
-        Teclear(&f, QStringLiteral("3102"));
-        guion.Olvidar();
-        p.pedir();
-        QApplication::processEvents();
-        ASSERT_EQ(guion.Mensajes().size(), 1) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
-        EXPECT_TRUE(guion.Mensajes().front().startsWith(QStringLiteral("La fecha ingresada no es válida")));
-        EXPECT_EQ(f.vsIndexTab1->currentIndex(), 3);
-        EXPECT_EQ(f.vsIndexTab3->currentIndex(), 0);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-        EXPECT_EQ(QApplication::focusWidget(), fecha);
-        fecha->selectAll();
-        Teclear(&f, QStringLiteral("31122003"));
-        EXPECT_EQ(fecha->text(), QStringLiteral("31122003"));
-        guion.Olvidar();
-        p.pedir();
-        QApplication::processEvents();
-        EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(fecha->text(), QStringLiteral("31/12/2003"));
-        EXPECT_EQ(f.vsIndexTab3->currentIndex(), p.pagina);
-        QWidget* foco = QApplication::focusWidget();
-        EXPECT_TRUE(foco && f.vsIndexTab3->currentWidget()->isAncestorOf(foco))
-            << (foco ? foco->objectName().toStdString() : "ninguno");
+    Grilla* grilla = f.TDBGrid1;
+    struct Caja {
+        const char* nombre;
+        std::function<void()> entrar;
+        std::function<bool()> conElFoco;
+        std::function<QString()> valor;
+        const char* mensaje;
+        const char* queda; // the good date once left
+    };
+    const Caja cajas[] = {
+        {"Fecha de inicio",
+         [&] {
+             QTest::mouseClick(fecha, Qt::LeftButton);
+             fecha->selectAll();
+         },
+         [&] { return QApplication::focusWidget() == fecha; }, [&] { return fecha->text(); },
+         "La fecha ingresada no es válida", "31/12/2003"},
+        {"celda de la fecha de inicio",
+         [&] {
+             grilla->setFocus();
+             grilla->SetBookmark(0);
+             grilla->SetCol(CP01::ColFecha);
+         },
+         [&] { return grilla->Editando() && grilla->isAncestorOf(QApplication::focusWidget()); },
+         [&] { return f.ArrayComercio1.Value(0, CP01::ColFecha).toString(); },
+         "El formato para la fecha es: ", "31/12/2003"},
+    };
+    for (const Caja& c : cajas) {
+        for (const Pedido& p : pedidos) {
+            SCOPED_TRACE(std::string(c.nombre) + ", " + p.nombre);
+            f.vsIndexTab1->setCurrentIndex(3);
+            f.vsIndexTab3->setCurrentIndex(0);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+            c.entrar();
+            Teclear(&f, QStringLiteral("3102"));
+            ASSERT_TRUE(c.conElFoco());
+            guion.Olvidar();
+            p.pedir();
+            QApplication::processEvents();
+            ASSERT_EQ(guion.Mensajes().size(), 1) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(guion.Mensajes().front().startsWith(QString::fromUtf8(c.mensaje)));
+            EXPECT_EQ(f.vsIndexTab1->currentIndex(), 3);
+            EXPECT_EQ(f.vsIndexTab3->currentIndex(), 0);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+            EXPECT_TRUE(c.conElFoco());
+            if (c.conElFoco() && QApplication::focusWidget() == fecha) fecha->selectAll();
+            Teclear(&f, QStringLiteral("311203"));
+            guion.Olvidar();
+            p.pedir();
+            QApplication::processEvents();
+            EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(c.valor(), QString::fromUtf8(c.queda));
+            EXPECT_EQ(f.vsIndexTab3->currentIndex(), p.pagina);
+            QWidget* foco = QApplication::focusWidget();
+            EXPECT_TRUE(foco && f.vsIndexTab3->currentWidget()->isAncestorOf(foco))
+                << (foco ? foco->objectName().toStdString() : "ninguno");
+        }
     }
 }
 
