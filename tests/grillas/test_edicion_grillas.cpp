@@ -164,19 +164,34 @@ Estado EstadoDe(const Grilla& g, const XArrayDB& a, int fila, int col)
     return e;
 }
 
+// Counts the grid's update events (and, when asked, its cell moves) while it lives.
+class EventosDeActualizacion {
+public:
+    explicit EventosDeActualizacion(Grilla& g, bool movidas = false)
+        : conexiones_{QObject::connect(&g, &Grilla::CellValidate, [this](bool&) { ++n; }),
+                      QObject::connect(&g, &Grilla::CellCommitted, [this](int) { ++n; }),
+                      QObject::connect(&g, &Grilla::CellValueChanged, [this](int) { ++n; }),
+                      QObject::connect(&g, &Grilla::CellEdited, [this](int) { ++n; })}
+    {
+        if (movidas) conexiones_ << QObject::connect(&g, &Grilla::CellMoved, [this] { ++n; });
+    }
+    ~EventosDeActualizacion()
+    {
+        for (const auto& c : conexiones_) QObject::disconnect(c);
+    }
+    int n = 0;
+
+private:
+    QList<QMetaObject::Connection> conexiones_;
+};
+
 // Typing given back by Escape, then the cell left by every exit: the cell and
 // the array keep the earlier value, the figures computed from it stay, and no
 // update event runs, whatever the window's key filter does with the Escape
 // character.
 void Escapar(Grilla& g, const XArrayDB& a, int fila, int col, int otraFila, Dlg::Guion& guion)
 {
-    int eventos = 0;
-    QList<QMetaObject::Connection> conexiones = {
-        QObject::connect(&g, &Grilla::CellValidate, [&](bool&) { ++eventos; }),
-        QObject::connect(&g, &Grilla::CellCommitted, [&](int) { ++eventos; }),
-        QObject::connect(&g, &Grilla::CellValueChanged, [&](int) { ++eventos; }),
-        QObject::connect(&g, &Grilla::CellEdited, [&](int) { ++eventos; }),
-    };
+    EventosDeActualizacion eventos(g);
     for (const Salida& s : Salidas()) {
         if (QLatin1String(s.nombre).startsWith(QLatin1String("F2"))) continue; // F2 opens the cell again
         SCOPED_TRACE(std::string("Escape, ") + s.nombre);
@@ -184,19 +199,18 @@ void Escapar(Grilla& g, const XArrayDB& a, int fila, int col, int otraFila, Dlg:
         guion.Olvidar();
         Escribir(g, fila, col, QStringLiteral("9"));
         ASSERT_TRUE(g.Editando());
-        eventos = 0;
+        eventos.n = 0;
         Tecla(Qt::Key_Escape);
         EXPECT_FALSE(g.Editando());
         s.salir(g, fila, col, otraFila);
         QApplication::processEvents();
-        EXPECT_EQ(eventos, 0);
+        EXPECT_EQ(eventos.n, 0);
         EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
         const Estado despues = EstadoDe(g, a, fila, col);
         EXPECT_EQ(despues.mostrado.toStdString(), antes.mostrado.toStdString());
         EXPECT_EQ(despues.valor, antes.valor) << despues.valor.toString().toStdString();
         EXPECT_EQ(despues.pies.join(QLatin1Char('|')).toStdString(), antes.pies.join(QLatin1Char('|')).toStdString());
     }
-    for (const auto& c : conexiones) QObject::disconnect(c);
 }
 
 // One typed value left by every exit: no crash, no message, the cell shows it
@@ -263,14 +277,7 @@ void TeclasQueNoSalen(Grilla& g, const XArrayDB& a, int ultima, int col, const Q
         {"Left", Qt::Key_Left, false},
         {"Right", Qt::Key_Right, false},
     };
-    int eventos = 0;
-    QList<QMetaObject::Connection> conexiones = {
-        QObject::connect(&g, &Grilla::CellValidate, [&](bool&) { ++eventos; }),
-        QObject::connect(&g, &Grilla::CellCommitted, [&](int) { ++eventos; }),
-        QObject::connect(&g, &Grilla::CellValueChanged, [&](int) { ++eventos; }),
-        QObject::connect(&g, &Grilla::CellEdited, [&](int) { ++eventos; }),
-        QObject::connect(&g, &Grilla::CellMoved, [&] { ++eventos; }),
-    };
+    EventosDeActualizacion eventos(g, true);
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         const int fila = c.enLaUltima ? ultima : a.LowerBound(1);
@@ -281,21 +288,20 @@ void TeclasQueNoSalen(Grilla& g, const XArrayDB& a, int ultima, int col, const Q
         ASSERT_TRUE(g.Editando());
         ASSERT_EQ(g.Text().toStdString(), tecleado.toStdString());
         const Foto tecleada = FotoDe(g, a);
-        eventos = 0;
+        eventos.n = 0;
         Tecla(c.tecla);
         QApplication::processEvents();
         EXPECT_TRUE(g.Editando());
         EXPECT_EQ(g.Text().toStdString(), tecleado.toStdString());
         EXPECT_EQ(g.Bookmark(), fila);
         EXPECT_EQ(g.Col(), col);
-        EXPECT_EQ(eventos, 0);
+        EXPECT_EQ(eventos.n, 0);
         EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(FotoDe(g, a) == tecleada);
         Tecla(Qt::Key_Escape);
         EXPECT_FALSE(g.Editando());
         EXPECT_TRUE(FotoDe(g, a) == antes);
     }
-    for (const auto& c : conexiones) QObject::disconnect(c);
 }
 
 // A line put into the last row of an array for the walk above, and taken out again.
@@ -666,7 +672,8 @@ TEST_F(EdicionGrillas, AnnualGridsKeepTypedFiguresAndPrintAsTheSameReturnWritten
 
 // The exemption dates of the annual return: after the date message answered
 // by Enter, the box keeps its width and the leave check runs again whether
-// the user leaves by Tab or by a click on another box.
+// the user leaves by Tab or by a click on another box; with no window active
+// the box holds its width all the same.
 TEST_F(EdicionGrillas, AnnualExemptionDateKeepsItsWidthAndItsCheckAfterTheMessage)
 {
     const qlonglong cmd = NuevoContribuyente(D());
@@ -749,30 +756,10 @@ TEST_F(EdicionGrillas, AnnualExemptionDateKeepsItsWidthAndItsCheckAfterTheMessag
         QApplication::processEvents();
         EXPECT_EQ(guion.Mensajes().size(), 1) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
         volver();
-    }));
-}
-
-// The box holds its width itself: with no window active after a message (as
-// without a window manager) the window's key filters do not see the keys, and
-// the exemption date still takes ten characters.
-TEST_F(EdicionGrillas, AnnualExemptionDateHoldsItsWidthWithNoWindowActive)
-{
-    const qlonglong cmd = NuevoContribuyente(D());
-    NuevaInscripcion(D(), cmd, QDate(2004, 1, 10));
-    PrincipalCP02 principal;
-    principal.Cmd_ID->setText(QString::number(cmd));
-    principal.Lab_Contribuyente_Selecc->setText(QStringLiteral("PEREZ JUAN"));
-    Dlg::Guion guion;
-    ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
-        f.Cmd_Alta_Click();
-        f.Entero(0)->setText(QStringLiteral("2004"));
-        f.Cmd_AcepPeriodo_Click();
-        QLineEdit* fecha = f.Fecha(10);
-        f.vsIndexTab1->setCurrentIndex(f.vsIndexTab1->indexOf(fecha->parentWidget()));
-        QApplication::setActiveWindow(&f);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-        QTest::mouseClick(fecha, Qt::LeftButton);
-        ASSERT_EQ(QApplication::focusWidget(), fecha);
+        // The box holds its width itself: with no window active (as without a
+        // window manager) the window's key filters see no key, and the box
+        // still takes ten characters.
+        fecha->selectAll();
         QApplication::setActiveWindow(nullptr);
         ASSERT_EQ(QApplication::focusWidget(), nullptr);
         QTest::keyClicks(fecha, QStringLiteral("310220030101"));

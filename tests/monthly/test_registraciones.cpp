@@ -102,6 +102,26 @@ protected:
         escribir(f.Monto, QString::fromLatin1(importe), f.Agente);
         escribir(f.CUIT, QString::fromLatin1(cuit), f.Concepto);
     }
+    // An activity in force, with the previous year's annual return a new period asks for.
+    void ActividadConAnual()
+    {
+        Mensual::Linea l;
+        l.codigo = QStringLiteral("100001");
+        l.denominacion = QStringLiteral("ALMACEN");
+        Mensual::Actividad(base->Datos(), cp01, l);
+        const qlonglong cp02 = Mensual::AnualCP02(base->Datos(), cp01, 2002, 1);
+        Mensual::LineaCP02(base->Datos(), cp02, QStringLiteral("100001"), QStringLiteral("Com1:ALMACEN"), 1);
+    }
+    // The new-period dialog answered with a Rectificativa of 11/2003 (its Anticipo is stored).
+    static void RectificativaAlAbrirse()
+    {
+        AlAbrirseModal(QStringLiteral("NuevoTramite"), [](QWidget* v) {
+            auto* d = static_cast<QDialog*>(v);
+            d->findChild<QListWidget*>(QStringLiteral("List1"))->setCurrentRow(1);
+            QMetaObject::invokeMethod(d, "Salir_Click");
+            if (d->isVisible()) QMetaObject::invokeMethod(d, "Command1_Click");
+        });
+    }
     qlonglong cmd = 0, cp01 = 0, sid = 0;
     QLineEdit monto;
     QLabel cantidad;
@@ -284,25 +304,14 @@ TEST_F(Registros, ARefusedSaveKeepsTheFieldsAndTheKey)
 
 TEST_F(Registros, TheFocusOnADeductionBoxOfANewPeriodStoresItFirst)
 {
-    Mensual::Linea l;
-    l.codigo = QStringLiteral("100001");
-    l.denominacion = QStringLiteral("ALMACEN");
-    Mensual::Actividad(base->Datos(), cp01, l);
-    const qlonglong cp02 = Mensual::AnualCP02(base->Datos(), cp01, 2002, 1);
-    Mensual::LineaCP02(base->Datos(), cp02, QStringLiteral("100001"), QStringLiteral("Com1:ALMACEN"), 1);
+    ActividadConAnual();
     Dlg::Guion guion;
     Frm_SID3 w(EntradaSid3{cmd, QStringLiteral("  PEREZ JUAN")});
     w.CP01_ID->setText(QString::number(cp01));
     w.show();
     w.activateWindow();
     QTest::qWait(20);
-    AlAbrirseModal(QStringLiteral("NuevoTramite"), [&](QWidget* v) {
-        auto* d = static_cast<QDialog*>(v);
-        auto* lista = d->findChild<QListWidget*>(QStringLiteral("List1"));
-        lista->setCurrentRow(1); // a Rectificativa: the Anticipo of 11/2003 is stored
-        QMetaObject::invokeMethod(d, "Salir_Click");
-        if (d->isVisible()) QMetaObject::invokeMethod(d, "Command1_Click");
-    });
+    RectificativaAlAbrirse();
     w.Cmb_NuevoPer->click(); // the month before today's: 11/2003
     ASSERT_EQ(w.Lst_Periodos->count(), 2);
     w.vsIndexTab1->setCurrentIndex(1);
@@ -326,12 +335,7 @@ TEST_F(Registros, TheFocusOnADeductionBoxOfANewPeriodStoresItFirst)
 // the click does (the deduction box the user was last in on that page).
 TEST_F(Registros, APageChangedByClickOrKeysEntersNoDeductionBox)
 {
-    Mensual::Linea l;
-    l.codigo = QStringLiteral("100001");
-    l.denominacion = QStringLiteral("ALMACEN");
-    Mensual::Actividad(base->Datos(), cp01, l);
-    const qlonglong cp02 = Mensual::AnualCP02(base->Datos(), cp01, 2002, 1);
-    Mensual::LineaCP02(base->Datos(), cp02, QStringLiteral("100001"), QStringLiteral("Com1:ALMACEN"), 1);
+    ActividadConAnual();
     Dlg::Guion guion;
     const auto tecla = [](QWidget* w, Qt::Key k, Qt::KeyboardModifiers m) { QTest::keyClick(w->windowHandle(), k, m); };
     const std::pair<const char*, std::function<void(Frm_SID3&)>> pedidos[] = {
@@ -355,12 +359,7 @@ TEST_F(Registros, APageChangedByClickOrKeysEntersNoDeductionBox)
         w.vsIndexTab1->setCurrentIndex(1);
         w.Contrib(0)->setFocus();
         w.vsIndexTab1->setCurrentIndex(0);
-        AlAbrirseModal(QStringLiteral("NuevoTramite"), [&](QWidget* v) {
-            auto* d = static_cast<QDialog*>(v);
-            d->findChild<QListWidget*>(QStringLiteral("List1"))->setCurrentRow(1);
-            QMetaObject::invokeMethod(d, "Salir_Click");
-            if (d->isVisible()) QMetaObject::invokeMethod(d, "Command1_Click");
-        });
+        RectificativaAlAbrirse();
         w.Cmb_NuevoPer->click();
         ASSERT_EQ(w.Lst_Periodos->count(), 2);
         QApplication::setActiveWindow(&w);

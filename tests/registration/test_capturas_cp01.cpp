@@ -73,8 +73,11 @@ TEST_F(CapturasCP01, EveryPage)
 }
 
 // A stored legal person whose "Naturaleza Jurídica" is wider than its box
-// reads it from its start.
-TEST_F(CapturasCP01, ALongLegalFormShowsItsStart)
+// reads it from its start. So does any box once the focus has left it,
+// whatever filled it: a legal form typed in part and matched on leaving, a
+// long one picked from the dropped list, a long name typed in full; left by
+// Tab or by a click on another box.
+TEST_F(CapturasCP01, ALongTextShowsItsStartLoadedOrOnceTheFocusLeftIt)
 {
     Dlg::Guion guion;
     AccesoDatos& d = base->Datos();
@@ -91,43 +94,23 @@ TEST_F(CapturasCP01, ALongLegalFormShowsItsStart)
     e.personas = 1;
     Frm_CP01 f(e);
     f.show();
-    f.Form_Activate();
-    f.vsIndexTab1->setCurrentIndex(0);
-    Guardar(f, QStringLiteral("cp01_naturaleza_juridica"));
-    QLineEdit* caja = f.Combo1(4)->lineEdit();
-    ASSERT_NE(caja, nullptr);
-    EXPECT_EQ(caja->text(), QStringLiteral("2 - SOCIEDAD DE RESPONSABILIDAD LIMITADA"));
-    EXPECT_TRUE(TextoMasAnchoQueLaCaja(caja)) << caja->width();
-    EXPECT_TRUE(MuestraElPrincipio(caja));
-}
-
-// Whatever filled a box, once the focus has left it the box reads from its
-// start: a legal form typed in part and matched on leaving, a long one picked
-// from the dropped list, a long name typed in full; left by Tab or by a click
-// on another box.
-TEST_F(CapturasCP01, ABoxTheFocusLeftShowsItsStartHoweverItWasFilled)
-{
-    Dlg::Guion guion;
-    AccesoDatos& d = base->Datos();
-    const qlonglong cmd = NuevoContribuyente(d);
-    const qlonglong id = NuevoTramite(d, cmd, QStringLiteral("1 - Inscripción"), QStringLiteral("04/01/2003"),
-                                      QStringLiteral("JURIDICAS"), QStringLiteral("PASTAS DEL SUR"));
-    EntradaCP01 e;
-    e.cmdId = cmd;
-    e.menuCP01Id = QString::number(id);
-    e.personas = 1;
-    Frm_CP01 f(e);
-    f.show();
     QApplication::setActiveWindow(&f);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     f.Form_Activate();
     f.vsIndexTab1->setCurrentIndex(0);
+    Guardar(f, QStringLiteral("cp01_naturaleza_juridica"));
+    QComboBox* naturaleza = f.Combo1(4);
+    QLineEdit* caja = naturaleza->lineEdit();
+    ASSERT_NE(caja, nullptr);
+    const QString largo = QStringLiteral("2 - SOCIEDAD DE RESPONSABILIDAD LIMITADA");
+    EXPECT_EQ(caja->text(), largo);
+    EXPECT_TRUE(TextoMasAnchoQueLaCaja(caja)) << caja->width();
+    EXPECT_TRUE(MuestraElPrincipio(caja));
+
     const auto teclear = [&](const QString& texto) {
         for (QChar c : texto) QTest::keyClick(f.windowHandle(), c.toLatin1());
     };
-    QComboBox* naturaleza = f.Combo1(4);
     QLineEdit* razon = f.Contribuyente(0);
-    const QString largo = QStringLiteral("2 - SOCIEDAD DE RESPONSABILIDAD LIMITADA");
     const int fila = naturaleza->findText(largo);
     ASSERT_GE(fila, 0);
     struct Caso {
@@ -136,8 +119,8 @@ TEST_F(CapturasCP01, ABoxTheFocusLeftShowsItsStartHoweverItWasFilled)
         std::function<void()> llenar;
     };
     const Caso casos[] = {
-        {"naturaleza tecleada", naturaleza->lineEdit(), [&] { teclear(QStringLiteral("2 - soc")); }},
-        {"naturaleza elegida de la lista", naturaleza->lineEdit(),
+        {"naturaleza tecleada", caja, [&] { teclear(QStringLiteral("2 - soc")); }},
+        {"naturaleza elegida de la lista", caja,
          [&] {
              auto* lista = f.findChild<QListWidget*>(QStringLiteral("ListaDesplegada"));
              ASSERT_TRUE(lista && lista->isVisible());
