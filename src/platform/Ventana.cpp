@@ -724,7 +724,8 @@ int Ventana::paginaPedida(QWidget* w, QEvent* ev, QTabWidget*& tabs) const
 {
     auto* barra = qobject_cast<QTabBar*>(w);
     tabs = barra ? qobject_cast<QTabWidget*>(barra->parentWidget()) : qobject_cast<QTabWidget*>(w);
-    if (!tabs || !esMia(tabs) || tabs->count() < 2) return -1;
+    // A disabled or hidden tab control turns no page (the filter sees events Qt would not deliver).
+    if (!tabs || !esMia(tabs) || tabs->count() < 2 || !tabs->isEnabled() || !tabs->isVisible()) return -1;
     barra = tabs->tabBar();
     const int actual = barra->currentIndex();
     int p = -1;

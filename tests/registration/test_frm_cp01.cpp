@@ -26,6 +26,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <memory>
 #include <gtest/gtest.h>
 
@@ -125,6 +126,15 @@ protected:
     static void Teclear(QWidget* ventana, const QString& texto)
     {
         for (QChar c : texto) QTest::keyClick(ventana->windowHandle(), c.toLatin1());
+    }
+
+    // One notch of a mouse wheel turned towards the user over the tabs.
+    static void Rueda(QWidget* barra)
+    {
+        const QPoint p(4, barra->height() / 2);
+        QWheelEvent ev(p, barra->mapToGlobal(p), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                       false);
+        QApplication::sendEvent(barra, &ev);
     }
 
     static void PonerActividad(Frm_CP01& f, int fila, const QStringList& valores)
@@ -700,6 +710,7 @@ TEST_F(VentanaCP01, ARefusedDateKeepsItsPageHoweverAnotherPageIsAskedFor)
         // Round from the first business to the third: an Inscripción's store-opening tab is hidden.
         {"Ctrl+Shift+Tab", [&] { Tecla(&f, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier); }, 2},
         {"Alt+2", [&] { Tecla(&f, Qt::Key_2, Qt::AltModifier); }, 1},
+        {"rueda sobre las pestañas", [&] { Rueda(barra); }, 1},
     };
     QLineEdit* fecha = f.Fecha(5);
     Grilla* grilla = f.TDBGrid1;
@@ -810,6 +821,13 @@ TEST_F(VentanaCP01, APartialModificationKeepsItsPageByClickAndByKeys)
         {"clic en Personas", [&] { QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(0).center()); }},
         {"Ctrl+Tab", [&] { Tecla(&f, Qt::Key_Tab, Qt::ControlModifier); }},
         {"Ctrl+Shift+Tab", [&] { Tecla(&f, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier); }},
+        {"rueda sobre las pestañas", [&] { Rueda(barra); }},
+        // On the tabs themselves, which Tab reaches.
+        {"Left en las pestañas",
+         [&] {
+             barra->setFocus(Qt::TabFocusReason);
+             Tecla(&f, Qt::Key_Left);
+         }},
     };
     for (const auto& [nombre, pedir] : pedidos) {
         SCOPED_TRACE(nombre);
@@ -823,7 +841,9 @@ TEST_F(VentanaCP01, APartialModificationKeepsItsPageByClickAndByKeys)
                   QStringList{QStringLiteral("Ud. seleccionó la opción: \r\n3 - Modificar Datos - Domicilio")});
         EXPECT_EQ(f.vsIndexTab1->currentIndex(), 2);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-        EXPECT_EQ(QApplication::focusWidget(), caja);
+        // The focus stays where the user was: the box, or the tabs.
+        const bool enLasPestanas = QLatin1String(nombre).startsWith(QLatin1String("Left"));
+        EXPECT_EQ(QApplication::focusWidget(), enLasPestanas ? static_cast<QWidget*>(barra) : caja);
     }
 }
 
