@@ -1001,9 +1001,11 @@ bool Ventana::eventFilter(QObject* obj, QEvent* ev)
             return true;
         }
         if (ev->type() == QEvent::MouseButtonPress && esMia(w)) {
-            // The tab clicked is then the current one: the press goes on, changing nothing more.
+            // The click has done its work here, shown or refused: the tab bar
+            // would turn the page again where the window put it back.
             QTabWidget* tabs = nullptr;
-            if (const int p = paginaPedida(w, ev, tabs); p >= 0 && !cambiarPagina(tabs, p)) {
+            if (const int p = paginaPedida(w, ev, tabs); p >= 0) {
+                cambiarPagina(tabs, p);
                 tragarSoltar_ = true;
                 return true;
             }
