@@ -735,16 +735,14 @@ bool Grilla::llevaAOtraCelda(const QKeyEvent* ev)
     return destino.isValid() && destino != actual && (model()->flags(destino) & Qt::ItemIsEnabled);
 }
 
-// Ctrl+Tab and Ctrl+Shift+Tab turn the page of the tab control the grid is
-// on; they are no moves between cells.
-static bool cambiaDePagina(const QKeyEvent* ev)
+bool TeclaDePagina(const QKeyEvent* ev)
 {
     return (ev->key() == Qt::Key_Tab || ev->key() == Qt::Key_Backtab) && (ev->modifiers() & Qt::ControlModifier);
 }
 
 void Grilla::keyPressEvent(QKeyEvent* ev)
 {
-    if (cambiaDePagina(ev)) {
+    if (TeclaDePagina(ev)) {
         ev->ignore();
         return;
     }
@@ -781,7 +779,7 @@ void Grilla::keyPressEvent(QKeyEvent* ev)
 // what the key (as they left it) does to the edit. true = handled here.
 bool Grilla::teclaEditor(QWidget* editor, QKeyEvent* ev)
 {
-    if (editor != editor_ || reenviando_ || cambiaDePagina(ev)) return false;
+    if (editor != editor_ || reenviando_ || TeclaDePagina(ev)) return false;
     if (const int rechazada = std::exchange(altRechazada_, 0);
         rechazada != 0 && ev->key() == rechazada && (ev->modifiers() & Qt::AltModifier))
         return true;

@@ -80,6 +80,11 @@ struct ColumnaGrilla {
 
 class GrillaModelo;
 class GrillaPie;
+class QKeyEvent;
+
+// Ctrl+Tab and Ctrl+Shift+Tab turn the page of the tab control a grid is on;
+// no grid takes them as moves between cells.
+bool TeclaDePagina(const QKeyEvent* ev);
 
 class Grilla : public QTableView {
     Q_OBJECT
