@@ -12,8 +12,9 @@
 // - Key preview: the window sees every key before its controls (Form_KeyDown,
 //   Form_KeyPress); data windows turn typed characters to capitals and Enter
 //   into a move to the next field.
-// - A text the program writes into a box the user is not in shows from its
-//   start (the caret goes home), in line boxes and combo boxes alike.
+// - A text the program writes into a box the user is not in, and a box the
+//   focus has left, show from their start (the caret goes home), in line
+//   boxes and combo boxes alike.
 // - Combo boxes drop their list down on focus, hold the busy flag while
 //   focused, limit typing to the length in their "Tag" and match typed text on
 //   leaving.
@@ -21,6 +22,9 @@
 //   first (Tab, Enter-as-Tab) and refused moves do not happen; a focus change
 //   by a click or by code is checked as it happens and the focus put back when
 //   the control refuses (the click itself is then swallowed).
+// - Pages: a page of a tab control the user asks for, however (a click, its
+//   mnemonic, Ctrl+Tab...), first leaves the control on the page that hides
+//   and passes Tab_Switching; a refusal keeps the page and the focus.
 //
 // Controls carry the names the windows give them as objectName; elements of a
 // control array are named "Name_Index" (Combo1_100).
