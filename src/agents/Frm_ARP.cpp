@@ -185,7 +185,7 @@ Frm_ARP::Frm_ARP(const EntradaARP& entrada, QWidget* padre) : Ventana(padre), en
                 }
                 pintarImporte(e);
             } else {
-                e->setMaxLength(10);
+                FijarAnchoTecleo(e, 10);
             }
         }
         Lab_NumFormulario = new QLabel(f);

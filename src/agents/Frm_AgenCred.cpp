@@ -102,8 +102,8 @@ Frm_AgenCred::Frm_AgenCred(const EntradaAgenCred& entrada, QWidget* padre)
         t(1, "CP01_DomFisc_Provincia", "Provincia", 4, 4);
         Txt_NumAgenteRet = caja(QStringLiteral("Txt_NumAgenteRet"), QString(), QStringLiteral("N° Retención"), 5, 0);
         Txt_NumAgentePer = caja(QStringLiteral("Txt_NumAgentePer"), QString(), QStringLiteral("N° Percepción"), 5, 2);
-        Txt_NumAgenteRet->setMaxLength(13);
-        Txt_NumAgentePer->setMaxLength(13);
+        FijarAnchoTecleo(Txt_NumAgenteRet, 13);
+        FijarAnchoTecleo(Txt_NumAgentePer, 13);
         Txt_NumAgenteRet->setText(entrada_.numAgenteRet);
         Txt_NumAgentePer->setText(entrada_.numAgentePer);
     }

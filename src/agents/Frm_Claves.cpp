@@ -90,7 +90,7 @@ void Frm_Claves::construir()
         e->setObjectName(NombreControl(familia, indice));
         e->setProperty("DataField", columna);
         if (largo > 0) {
-            e->setMaxLength(largo);
+            FijarAnchoTecleo(e, largo);
             e->setMinimumWidth(fm.horizontalAdvance(QLatin1Char('W')) * qMin(largo, 20) * 3 / 4 + 14);
         }
         e->setReadOnly(true);

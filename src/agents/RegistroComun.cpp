@@ -55,8 +55,8 @@ QLineEdit* MarcoAgente(QGroupBox* f, const QString& columnaNumero, const QString
     ro(18, "CP01_DomFisc_CodPostal", "C. Postal", 3, 4);
     ro(42, "CP01_DomFisc_Localidad", "Localidad", 4, 0, 3);
     ro(1, "CP01_DomFisc_Provincia", "Provincia", 4, 4, 3);
-    ro(14, "CP01_IngBrut", "Ingresos Brutos", 5, 0)->setMaxLength(13);
-    ro(15, "CP01_CUIT", "CUIT", 5, 2)->setMaxLength(13);
+    FijarAnchoTecleo(ro(14, "CP01_IngBrut", "Ingresos Brutos", 5, 0), 13);
+    FijarAnchoTecleo(ro(15, "CP01_CUIT", "CUIT", 5, 2), 13);
     ro(9, "CP01_DomFisc_Email", "E-Mail", 5, 4, 3);
     return n;
 }

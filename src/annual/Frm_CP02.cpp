@@ -590,18 +590,32 @@ void Frm_CP02::PonerSolapas(bool todas)
 
 // ---- Pages ----------------------------------------------------------------------------------
 
+// A stored return keeps its period and kind: its period page is refused.
+bool Frm_CP02::periodoFijo()
+{
+    if (clave(CP02_ID) <= 0) return false;
+    Dlg::MsgBox(QStringLiteral("No se puede modificar el período ni el tipo de trámite una vez almacenado..."),
+                Dlg::vbOKOnly | Dlg::vbCritical, QString(), this);
+    return true;
+}
+
+// The user's request for a page is refused before the page shows.
+bool Frm_CP02::Tab_Switching(QTabWidget* tabs, int pagina)
+{
+    return tabs != vsIndexTab1 || pagina != 0 || !periodoFijo();
+}
+
 void Frm_CP02::vsIndexTab1_Cambio(int pagina)
 {
     if (volviendoPagina_) return;
     const int anterior = pagina_;
     if (pagina == 0 && anterior != 0) {
         if (clave(CP02_ID) > 0) {
-            // Qt has already switched: put the page back.
+            // A page set by code: Qt has already switched, so it is put back.
             volviendoPagina_ = true;
             vsIndexTab1->setCurrentIndex(anterior);
             volviendoPagina_ = false;
-            Dlg::MsgBox(QStringLiteral("No se puede modificar el período ni el tipo de trámite una vez almacenado..."),
-                        Dlg::vbOKOnly | Dlg::vbCritical, QString(), this);
+            periodoFijo();
             return;
         }
         PonerSolapas(false);

@@ -168,6 +168,7 @@ protected:
     void Control_LostFocus(QWidget* control) override;
     bool Control_Validate(QWidget* control) override;
     void Control_KeyPress(QWidget* control, int& tecla) override;
+    bool Tab_Switching(QTabWidget* tabs, int pagina) override;
 
 private:
     void construir();
@@ -182,6 +183,7 @@ private:
     void seleccionarPrimero();
     void aplicarTipoPorDefecto();
     void vsIndexTab1_Cambio(int pagina);
+    bool periodoFijo();
     void TDBGrid1_KeyDown(int& tecla);
     void TDBGrid1_KeyPress(int& tecla);
     void TDBGrid1_FormatText(int col, QString& valor, int bookmark);

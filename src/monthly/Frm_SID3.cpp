@@ -66,10 +66,7 @@ void Frm_SID3::construir()
         auto* e = new QLineEdit(padre);
         e->setObjectName(nombre);
         if (!columna.isEmpty()) e->setProperty("DataField", columna);
-        if (largo > 0 && importe)
-            FijarAnchoTecleo(e, largo);
-        else if (largo > 0)
-            e->setMaxLength(largo);
+        if (largo > 0) FijarAnchoTecleo(e, largo);
         if (importe) {
             FijarTag(e, QStringLiteral("Numero"));
             FijarFormatoDato(e, QStringLiteral("Standard"));
@@ -110,7 +107,7 @@ void Frm_SID3::construir()
         e->setObjectName(NombreControl(QStringLiteral("Text1"), c.i));
         e->setProperty("DataField", QString::fromLatin1(c.columna));
         e->setReadOnly(true);
-        e->setMaxLength(c.largo);
+        FijarAnchoTecleo(e, c.largo);
         if (c.largo <= 13) e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("000-000000/00")) + 14);
         text1_[c.i] = e;
         return e;
@@ -956,9 +953,10 @@ void Frm_SID3::Control_GotFocus(QWidget* control)
     fechasGotFocus(control);
     // A press gives the focus before it reaches the box: the press opens the
     // register, once. The focus coming back from the register's own dialog
-    // opens nothing.
+    // opens nothing, nor does a page the user turned, which lands the focus
+    // in a box the user did not enter.
     if (const int i = indiceDe(control, contrib_, 4);
-        i >= 0 && !volvio && !(QGuiApplication::mouseButtons() & Qt::LeftButton))
+        i >= 0 && !volvio && !CambiandoPagina() && !(QGuiApplication::mouseButtons() & Qt::LeftButton))
         Contrib_GotFocus(i);
 }
 

@@ -26,7 +26,7 @@ NuevoTramite::NuevoTramite(const DestinoNuevoTramite& destino, QWidget* padre) :
     for (int i = 1; i <= 2; ++i) {
         auto* e = new QLineEdit(Frame1);
         e->setObjectName(NombreControl(QStringLiteral("Tasa"), i));
-        e->setMaxLength(i == 1 ? 2 : 4);
+        FijarAnchoTecleo(e, i == 1 ? 2 : 4);
         e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
         tasa_[i - 1] = e;
         g->addWidget(new QLabel(i == 1 ? QStringLiteral("Mes") : QStringLiteral("Año")), i - 1, 0);

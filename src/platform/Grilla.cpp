@@ -1,5 +1,6 @@
 #include "platform/Grilla.h"
 
+#include "platform/AnchoTecleo.h"
 #include "platform/GrillaPie.h"
 #include "platform/VB.h"
 
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <utility>
 
 // ---- XArrayDB ---------------------------------------------------------------------
 
@@ -164,7 +166,8 @@ public:
     {
         auto* e = new QLineEdit(padre);
         e->setFrame(false);
-        if (int n = g_->Columna(i.column()).DataWidth; n > 0) e->setMaxLength(n);
+        // The editor opens on the cell's whole text, however long; the width holds what is typed.
+        if (int n = g_->Columna(i.column()).DataWidth; n > 0) FijarAnchoTecleo(e, n);
         g_->celdaEditor_ = i;
         g_->valorAntes_ = g_->array_ ? g_->array_->Value(g_->array_->LowerBound(1) + i.row(),
                                                          g_->array_->LowerBound(2) + i.column())
@@ -211,9 +214,15 @@ public:
                 return g_->focoEditor(editor, static_cast<QFocusEvent*>(ev));
             case QEvent::ShortcutOverride: {
                 // A window's shortcut (Alt+letter of a button) ends the edit
-                // before its button runs; a refused edit keeps the key.
+                // before its button runs; a refused edit keeps the key, which
+                // then neither fires nor types its character into the cell.
                 auto* k = static_cast<QKeyEvent*>(ev);
-                if ((k->modifiers() & Qt::AltModifier) && editor == g_->editorActual() && !g_->TerminarEdicion()) {
+                // Alt going down alone is no shortcut yet.
+                const bool soloModificador = k->key() == Qt::Key_Alt || k->key() == Qt::Key_AltGr ||
+                    k->key() == Qt::Key_Shift || k->key() == Qt::Key_Control || k->key() == Qt::Key_Meta;
+                if ((k->modifiers() & Qt::AltModifier) && !soloModificador && editor == g_->editorActual() &&
+                    !g_->TerminarEdicion()) {
+                    g_->altRechazada_ = k->key();
                     ev->accept();
                     return true;
                 }
@@ -694,8 +703,49 @@ static bool mueveLaCelda(const QKeyEvent* ev)
     }
 }
 
+// Whether a key that moves the current cell finds another cell to go to: Up
+// in the first row or Page Down in the last leaves the cursor where it is.
+bool Grilla::llevaAOtraCelda(const QKeyEvent* ev)
+{
+    CursorAction accion;
+    switch (ev->key()) {
+    case Qt::Key_Up:
+        accion = MoveUp;
+        break;
+    case Qt::Key_Down:
+        accion = MoveDown;
+        break;
+    case Qt::Key_PageUp:
+        accion = MovePageUp;
+        break;
+    case Qt::Key_PageDown:
+        accion = MovePageDown;
+        break;
+    case Qt::Key_Home:
+        accion = MoveHome;
+        break;
+    case Qt::Key_End:
+        accion = MoveEnd;
+        break;
+    default:
+        return false;
+    }
+    const QModelIndex actual = currentIndex();
+    const QModelIndex destino = moveCursor(accion, ev->modifiers());
+    return destino.isValid() && destino != actual && (model()->flags(destino) & Qt::ItemIsEnabled);
+}
+
+bool TeclaDePagina(const QKeyEvent* ev)
+{
+    return (ev->key() == Qt::Key_Tab || ev->key() == Qt::Key_Backtab) && (ev->modifiers() & Qt::ControlModifier);
+}
+
 void Grilla::keyPressEvent(QKeyEvent* ev)
 {
+    if (TeclaDePagina(ev)) {
+        ev->ignore();
+        return;
+    }
     // An editor open without the focus (the grid took it back): the key is
     // for the cell being edited, never lost on the grid.
     if (QWidget* e = editorActual(); e && !reenviando_) {
@@ -709,8 +759,9 @@ void Grilla::keyPressEvent(QKeyEvent* ev)
         return;
     }
     // A key that moves off the cell being edited (the editor lets it through
-    // to the grid) runs the cell's check first; a refusal swallows it.
-    if (mueveLaCelda(ev) && Editando() && !confirmarEdicion()) {
+    // to the grid) runs the cell's check first; a refusal swallows it. One
+    // that finds no other cell leaves the edit alone.
+    if (mueveLaCelda(ev) && Editando() && (!llevaAOtraCelda(ev) || !confirmarEdicion())) {
         ev->accept();
         return;
     }
@@ -728,7 +779,10 @@ void Grilla::keyPressEvent(QKeyEvent* ev)
 // what the key (as they left it) does to the edit. true = handled here.
 bool Grilla::teclaEditor(QWidget* editor, QKeyEvent* ev)
 {
-    if (editor != editor_ || reenviando_) return false;
+    if (editor != editor_ || reenviando_ || TeclaDePagina(ev)) return false;
+    if (const int rechazada = std::exchange(altRechazada_, 0);
+        rechazada != 0 && ev->key() == rechazada && (ev->modifiers() & Qt::AltModifier))
+        return true;
     if (avisado_) {
         avisado_ = false;
         return false;
@@ -799,6 +853,9 @@ bool Grilla::teclaEditor(QWidget* editor, QKeyEvent* ev)
     }
     QKeyEvent movida(QEvent::KeyPress, k, mods);
     if (mueveLaCelda(&movida)) {
+        // Up in the first row, Down in the last: the cell is not left, so
+        // the edit goes on untouched, neither committed nor checked.
+        if (!llevaAOtraCelda(&movida)) return true;
         if (abierto && !confirmar(e)) return true;
         reenviando_ = true;
         QTableView::keyPressEvent(&movida);

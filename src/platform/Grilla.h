@@ -80,6 +80,11 @@ struct ColumnaGrilla {
 
 class GrillaModelo;
 class GrillaPie;
+class QKeyEvent;
+
+// Ctrl+Tab and Ctrl+Shift+Tab turn the page of the tab control a grid is on;
+// no grid takes them as moves between cells.
+bool TeclaDePagina(const QKeyEvent* ev);
 
 class Grilla : public QTableView {
     Q_OBJECT
@@ -173,6 +178,7 @@ private:
     friend class GrillaPie;
     void editorCreado(QWidget* editor);
     bool tecla(QObject* receptor, QKeyEvent* ev, bool enEditor);
+    bool llevaAOtraCelda(const QKeyEvent* ev);
     bool teclaEditor(QWidget* editor, QKeyEvent* ev);
     bool focoEditor(QWidget* editor, QFocusEvent* ev);
     QWidget* editorActual() const;
@@ -195,6 +201,7 @@ private:
     bool volviendo_ = false;
     bool recienRechazado_ = false;
     bool confirmando_ = false; // inside a commit: its handlers may refresh freely
+    int altRechazada_ = 0; // the key of an Alt shortcut the cell's check refused
     // The cell of the open editor: while its edit is committed the handlers see
     // it as the current cell, even when Qt has already made another current.
     QPersistentModelIndex celdaEditor_;

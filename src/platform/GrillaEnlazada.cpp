@@ -1,6 +1,7 @@
 #include "platform/GrillaEnlazada.h"
 
 #include "platform/AccesoDatos.h"
+#include "platform/Grilla.h"
 #include "platform/GrillaPie.h"
 #include "platform/VB.h"
 
@@ -154,6 +155,10 @@ void GrillaEnlazada::mouseDoubleClickEvent(QMouseEvent* ev)
 
 void GrillaEnlazada::keyPressEvent(QKeyEvent* ev)
 {
+    if (TeclaDePagina(ev)) {
+        ev->ignore();
+        return;
+    }
     int k = ev->key();
     emit KeyDown(k, ev->modifiers());
     if (k == 0) return;

@@ -1,6 +1,7 @@
 #include "platform/Ventana.h"
 
 #include "platform/Ayuda.h"
+#include "platform/Grilla.h"
 #include "platform/Regional.h"
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
@@ -11,7 +12,9 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QScopedValueRollback>
 #include <QScreen>
+#include <QShortcutEvent>
 #include <QStyle>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,6 +31,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWheelEvent>
 #include <utility>
 
 // ---- Names and settings ------------------------------------------------------
@@ -59,36 +63,15 @@ int IndiceControl(const QObject* control)
 
 void FijarAyudaControl(QWidget* c, int id) { c->setProperty("HelpContextID", id); }
 int AyudaControl(const QWidget* c) { return c ? c->property("HelpContextID").toInt() : 0; }
-void FijarTag(QWidget* c, const QVariant& tag) { c->setProperty("Tag", tag.toString()); }
+void FijarTag(QWidget* c, const QVariant& tag)
+{
+    c->setProperty("Tag", tag.toString());
+    if (auto* combo = qobject_cast<QComboBox*>(c)) FijarAnchoCombo(combo);
+}
 QString Tag(const QWidget* c) { return c ? c->property("Tag").toString() : QString(); }
 void FijarTextoEstado(QWidget* c, const QString& texto) { c->setProperty("TextoEstado", texto); }
 void FijarTextoLibre(QComboBox* c, bool libre) { c->setProperty("TextoLibre", libre); }
 void FijarCausaValidacion(QWidget* c, bool causa) { c->setProperty("CausesValidation", causa); }
-
-void FijarAnchoTecleo(QLineEdit* caja, int ancho)
-{
-    if (!caja) return;
-    caja->setMaxLength(32767);
-    caja->setProperty("AnchoTecleo", ancho > 0 ? ancho : 0);
-}
-
-int AnchoTecleo(const QWidget* control)
-{
-    if (!control) return 0;
-    const int ancho = control->property("AnchoTecleo").toInt();
-    if (ancho > 0) return ancho;
-    auto* le = qobject_cast<const QLineEdit*>(control);
-    return le && le->maxLength() < 32767 ? le->maxLength() : 0;
-}
-
-// Whether `n` more characters typed at the box's cursor would pass its typing width.
-static bool excedeAncho(const QWidget* control, int n)
-{
-    auto* le = qobject_cast<const QLineEdit*>(control);
-    const int ancho = le ? le->property("AnchoTecleo").toInt() : 0;
-    if (ancho <= 0) return false;
-    return le->text().size() - le->selectedText().size() + n > ancho;
-}
 
 // A box whose paste the window takes over: editable, without an input mask
 // (a masked box places pasted characters by its mask itself).
@@ -98,11 +81,13 @@ static QLineEdit* cajaPegable(QWidget* w)
     return le && !le->isReadOnly() && le->isEnabled() && le->inputMask().isEmpty() ? le : nullptr;
 }
 
-// A text the program puts into a box is read from its start, as the original
-// boxes showed it: Qt leaves the caret after the last character and scrolls a
-// long text to its end ("ONSABILIDAD LIMITADA"). What the program writes into
-// a box the user is not in goes home; the box the user is in, and whatever the
-// user's own keys change, keep the caret where it is. A grid's cell editor is
+// A box reads from its start, as the original boxes showed it: Qt leaves the
+// caret after the last character and scrolls a long text to its end
+// ("ONSABILIDAD LIMITADA"). What the program writes into a box the user is not
+// in goes home, and so does a box the focus has left, whoever filled it (a
+// combo box's match on leaving, an item picked from its list, a name typed in
+// full). The box the user is in keeps the caret where it is, also under a
+// message box and when its check refuses the leave. A grid's cell editor is
 // the grid's own business.
 namespace {
 class DesdeElPrincipio : public QObject {
@@ -123,6 +108,12 @@ public:
     bool eventFilter(QObject*, QEvent* ev) override
     {
         switch (ev->type()) {
+        case QEvent::FocusOut:
+            // Once the leave stands: a refused one brings the focus back first.
+            QTimer::singleShot(0, this, [this] {
+                if (!usuarioEnLaCaja()) caja_->setCursorPosition(0);
+            });
+            break;
         case QEvent::KeyPress:
         case QEvent::InputMethod:
         case QEvent::Drop:
@@ -280,6 +271,7 @@ void Ventana::showEvent(QShowEvent* ev)
     if (!diseno_.isValid()) Form_Initialize();
     // Boxes built before they joined the window; later ones come by their polish.
     for (QLineEdit* caja : findChildren<QLineEdit*>()) mostrarDesdeElPrincipio(caja);
+    for (QComboBox* combo : findChildren<QComboBox*>()) FijarAnchoCombo(combo);
     // A window larger than the screen's free area, or placed across its edge,
     // opens inside it: no button may be out of reach.
     if (isWindow() && !ev->spontaneous()) Utilidades().AjustarFormulario(this);
@@ -503,7 +495,7 @@ bool Ventana::teclear(QLineEdit* caja, const QString& texto)
         if (c < 32) return deshacer();
         Form_KeyPress(c);
         if (c != 0) Control_KeyPress(control, c);
-        if (c < 32 || excedeAncho(caja, 1)) return deshacer();
+        if (c < 32) return deshacer();
         // Sent as the key the character is, so the box takes it as typed.
         const QString letra{QChar(char16_t(c))};
         const int clave = letra.toUpper().size() == 1 ? letra.toUpper().at(0).unicode() : int(Qt::Key_unknown);
@@ -620,7 +612,6 @@ bool Ventana::teclaEnControl(QWidget* receptor, QKeyEvent* ev)
     Form_KeyPress(c);
     if (c != 0 && control && QApplication::focusWidget() == receptor) Control_KeyPress(control, c);
     if (c == 0) return true;
-    if (c >= 32 && excedeAncho(receptor, 1)) return true;
     if (c == original) return false;
     // The character was changed: the control receives the new one instead.
     QKeyEvent nuevo(QEvent::KeyPress, c == 13 ? int(Qt::Key_Return) : ev->key(), ev->modifiers(),
@@ -707,32 +698,116 @@ bool Ventana::ValidarControlActual()
     return true;
 }
 
-// A click on another tab of a tab control leaves the control being typed on
-// the page it hides, as a click on another control does: its check runs first,
-// and a refusal keeps the page and the focus (the click does nothing). Qt's
-// tab bar takes no focus of its own, so the hidden control's check would
-// otherwise run only after its page is gone, or not at all.
-bool Ventana::dejaCambiarPagina(QWidget* w, const QMouseEvent* ev)
+// ---- Pages of tab controls -----------------------------------------------------------
+
+// The tab `paso` places from `desde` that can be shown (enabled and not
+// hidden); past either end it goes round when `circular`, else it is -1.
+static int siguientePestana(const QTabBar* barra, int desde, int paso, bool circular)
+{
+    const int n = barra->count();
+    for (int i = 1; i < n || (i == n && circular); ++i) {
+        int p = desde + paso * i;
+        if (circular)
+            p = ((p % n) + n) % n;
+        else if (p < 0 || p >= n)
+            return -1;
+        if (p != desde && barra->isTabEnabled(p) && barra->isTabVisible(p)) return p;
+    }
+    return -1;
+}
+
+// The page of a tab control of this window that a user's event asks for: a
+// click on a tab, the wheel over the tabs, a tab's mnemonic, the arrows on
+// the tabs, Ctrl+Tab and Ctrl+Shift+Tab reaching the control from the page
+// being typed on. -1 when the event asks for no other page.
+int Ventana::paginaPedida(QWidget* w, QEvent* ev, QTabWidget*& tabs) const
 {
     auto* barra = qobject_cast<QTabBar*>(w);
-    auto* tabs = barra ? qobject_cast<QTabWidget*>(barra->parentWidget()) : nullptr;
+    tabs = barra ? qobject_cast<QTabWidget*>(barra->parentWidget()) : qobject_cast<QTabWidget*>(w);
+    // A disabled or hidden tab control turns no page (the filter sees events Qt would not deliver).
+    if (!tabs || !esMia(tabs) || tabs->count() < 2 || !tabs->isEnabled() || !tabs->isVisible()) return -1;
+    barra = tabs->tabBar();
+    const int actual = barra->currentIndex();
+    int p = -1;
+    switch (ev->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* me = static_cast<QMouseEvent*>(ev);
+        if (w == barra && me->button() == Qt::LeftButton) p = barra->tabAt(me->position().toPoint());
+        break;
+    }
+    case QEvent::Wheel: {
+        // A wheel without fine steps turns the page; a touch pad's scrolls the tabs.
+        auto* we = static_cast<QWheelEvent*>(ev);
+        if (w != barra || !barra->style()->styleHint(QStyle::SH_TabBar_AllowWheelScrolling, nullptr, barra) ||
+            we->device()->capabilities().testFlag(QInputDevice::Capability::PixelScroll))
+            break;
+        const QPoint d = we->angleDelta();
+        const int giro = qAbs(d.y()) > qAbs(d.x()) ? d.y() : d.x();
+        if (giro != 0) p = siguientePestana(barra, actual, giro > 0 ? -1 : 1, false);
+        break;
+    }
+    case QEvent::Shortcut: {
+        const QKeySequence tecla = static_cast<QShortcutEvent*>(ev)->key();
+        for (int i = 0; w == barra && i < barra->count() && p < 0; ++i)
+            if (barra->isTabEnabled(i) && barra->isTabVisible(i) && QKeySequence::mnemonic(barra->tabText(i)) == tecla)
+                p = i;
+        break;
+    }
+    case QEvent::KeyPress: {
+        auto* ke = static_cast<QKeyEvent*>(ev);
+        const bool tab = ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab;
+        if (w == tabs && tab && (ke->modifiers() & Qt::ControlModifier)) {
+            const bool atras = ke->key() == Qt::Key_Backtab || (ke->modifiers() & Qt::ShiftModifier);
+            p = siguientePestana(barra, actual, atras ? -1 : 1, true);
+        } else if (w == barra && (ke->key() == Qt::Key_Left || ke->key() == Qt::Key_Right)) {
+            const bool izquierda = (ke->key() == Qt::Key_Left) != barra->isRightToLeft();
+            p = siguientePestana(barra, actual, izquierda ? -1 : 1, false);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return p >= 0 && p != actual && barra->isTabEnabled(p) && barra->isTabVisible(p) ? p : -1;
+}
+
+// The one way a user changes a page. The control being typed on the page that
+// hides is left first, as a click on another control leaves it: a grid's edit
+// is committed and the control's check runs; then the window's own rule for
+// the page (TabSwitching). Any refusal keeps the page and the focus. Qt's tab
+// bar takes no focus of its own, so without this the hidden control's check
+// would run only after its page is gone (a click), halfway through the change
+// (keys), or not at all. The page then shows as Qt shows it, the focus going
+// from the hidden control straight to the page's own: the same whether a
+// click, a mnemonic or a key asked for it.
+bool Ventana::cambiarPagina(QTabWidget* tabs, int pagina)
+{
+    if (pagina == tabs->currentIndex()) return true;
     QWidget* actual = actual_;
-    if (!tabs || !esMia(barra) || ev->button() != Qt::LeftButton || !actual || validando_ || restaurando_) return true;
-    const int pestana = barra->tabAt(ev->position().toPoint());
-    QWidget* pagina = tabs->currentWidget();
-    if (pestana < 0 || pestana == barra->currentIndex() || !pagina || !pagina->isAncestorOf(actual)) return true;
-    if (!causaValidacion(barra)) return true;
-    if (!puedeSalir(barra)) return false;
-    // The leave approved holds for this click only (the window may keep its
-    // page, and with it the focus).
-    QTimer::singleShot(0, this, [this, actual] {
-        if (salidaAprobada_ == actual) salidaAprobada_ = nullptr;
-    });
+    QWidget* hoja = tabs->currentWidget();
+    const bool dejaLaPagina = actual && hoja && hoja->isAncestorOf(actual) && !validando_ && !restaurando_;
+    if (dejaLaPagina && causaValidacion(tabs->tabBar())) {
+        if (auto* g = qobject_cast<Grilla*>(actual); g && !g->TerminarEdicion()) return false;
+        if (!puedeSalir(tabs->tabBar())) return false;
+    }
+    if (!Tab_Switching(tabs, pagina)) return false;
+    {
+        const QScopedValueRollback<bool> cambiando(cambiandoPagina_, true);
+        if (dejaLaPagina) salidaAprobada_ = actual;
+        tabs->setCurrentIndex(pagina);
+    }
+    // The leave approved holds for this change only.
+    if (salidaAprobada_ == actual) salidaAprobada_ = nullptr;
     return true;
 }
 
+bool Ventana::Tab_Switching(QTabWidget*, int) { return true; }
+
 bool Ventana::focusNextPrevChild(bool next)
 {
+    // A page hiding the focus asks for the next field; the page shown next
+    // takes the focus itself, so nothing between them gets it meanwhile.
+    if (cambiandoPagina_) return true;
     if (!puedeSalir(nullptr)) return true;
     return QDialog::focusNextPrevChild(next);
 }
@@ -907,6 +982,12 @@ bool Ventana::eventFilter(QObject* obj, QEvent* ev)
     switch (ev->type()) {
     case QEvent::KeyPress: {
         if (reenviando_ || !esMia(w)) return false;
+        QTabWidget* tabs = nullptr;
+        if (const int p = paginaPedida(w, ev, tabs); p >= 0) {
+            cambiarPagina(tabs, p);
+            ev->accept();
+            return true;
+        }
         QWidget* foco = QApplication::focusWidget();
         if (w != foco && !(foco == nullptr && w == this)) return false;
         return teclaEnControl(w, static_cast<QKeyEvent*>(ev));
@@ -919,11 +1000,27 @@ bool Ventana::eventFilter(QObject* obj, QEvent* ev)
             tragarSoltar_ = true;
             return true;
         }
-        if (!dejaCambiarPagina(w, static_cast<QMouseEvent*>(ev))) {
-            tragarSoltar_ = true;
+        if (ev->type() == QEvent::MouseButtonPress && esMia(w)) {
+            // The click has done its work here, shown or refused: the tab bar
+            // would turn the page again where the window put it back.
+            QTabWidget* tabs = nullptr;
+            if (const int p = paginaPedida(w, ev, tabs); p >= 0) {
+                cambiarPagina(tabs, p);
+                tragarSoltar_ = true;
+                return true;
+            }
+        }
+        return false;
+    case QEvent::Wheel:
+    case QEvent::Shortcut: {
+        QTabWidget* tabs = nullptr;
+        if (const int p = esMia(w) ? paginaPedida(w, ev, tabs) : -1; p >= 0) {
+            cambiarPagina(tabs, p);
+            ev->accept();
             return true;
         }
         return false;
+    }
     case QEvent::MouseButtonRelease:
         if (tragarSoltar_ && esMia(w)) {
             tragarSoltar_ = false;
@@ -936,7 +1033,12 @@ bool Ventana::eventFilter(QObject* obj, QEvent* ev)
         if (QLineEdit* caja = esMia(w) ? cajaPegable(w) : nullptr) return pegarDesdeEvento(caja, ev);
         return false;
     case QEvent::Polish:
-        if (auto* caja = qobject_cast<QLineEdit*>(w); caja && esMia(caja)) mostrarDesdeElPrincipio(caja);
+        if (auto* caja = qobject_cast<QLineEdit*>(w); caja && esMia(caja)) {
+            mostrarDesdeElPrincipio(caja);
+            // A combo box made editable after its Tag was set.
+            if (auto* combo = qobject_cast<QComboBox*>(caja->parentWidget()); combo && combo->lineEdit() == caja)
+                FijarAnchoCombo(combo);
+        }
         return false;
     case QEvent::Enter:
     case QEvent::MouseMove: {

@@ -12,8 +12,9 @@
 // - Key preview: the window sees every key before its controls (Form_KeyDown,
 //   Form_KeyPress); data windows turn typed characters to capitals and Enter
 //   into a move to the next field.
-// - A text the program writes into a box the user is not in shows from its
-//   start (the caret goes home), in line boxes and combo boxes alike.
+// - A text the program writes into a box the user is not in, and a box the
+//   focus has left, show from their start (the caret goes home), in line
+//   boxes and combo boxes alike.
 // - Combo boxes drop their list down on focus, hold the busy flag while
 //   focused, limit typing to the length in their "Tag" and match typed text on
 //   leaving.
@@ -21,9 +22,14 @@
 //   first (Tab, Enter-as-Tab) and refused moves do not happen; a focus change
 //   by a click or by code is checked as it happens and the focus put back when
 //   the control refuses (the click itself is then swallowed).
+// - Pages: a page of a tab control the user asks for, however (a click, its
+//   mnemonic, Ctrl+Tab...), first leaves the control on the page that hides
+//   and passes Tab_Switching; a refusal keeps the page and the focus.
 //
 // Controls carry the names the windows give them as objectName; elements of a
 // control array are named "Name_Index" (Combo1_100).
+#include "platform/AnchoTecleo.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QSize>
@@ -37,6 +43,7 @@ class QComboBox;
 class QLineEdit;
 class QListWidget;
 class QMouseEvent;
+class QTabWidget;
 class QTimer;
 
 // ---- Names of controls ----------------------------------------------------
@@ -60,7 +67,8 @@ T* Ctl(const QObject* raiz, const QString& nombre, int indice = -1)
 // "HelpContextID": the control's help context id (0 = that of its window).
 void FijarAyudaControl(QWidget* control, int contextId);
 int AyudaControl(const QWidget* control);
-// "Tag": the free text each control keeps (combo boxes: the longest text that may be typed).
+// "Tag": the free text each control keeps (combo boxes: the longest text that
+// may be typed, which their own box then holds).
 void FijarTag(QWidget* control, const QVariant& tag);
 QString Tag(const QWidget* control);
 // "TextoEstado": the hover hint shown in the window's status control.
@@ -70,12 +78,6 @@ void FijarTextoLibre(QComboBox* combo, bool libre);
 // "CausesValidation": false = moving the focus onto this control does not ask
 // the control being left (as a Cancel button that must always work).
 void FijarCausaValidacion(QWidget* control, bool causa);
-// "AnchoTecleo": the most characters a user may type or paste into a box.
-// Unlike a maximum length it never cuts a text the program sets: an amount
-// typed as "23456789,12" is written back as "23.456.789,12", longer than the
-// digits its field allows. The box's own maximum length is lifted.
-void FijarAnchoTecleo(QLineEdit* caja, int ancho);
-int AnchoTecleo(const QWidget* control); // 0 = no limit
 
 // The type-ahead match of a combo box's typed text against its items: the
 // first item that begins with the text, else the first that contains it;
@@ -147,6 +149,9 @@ public:
     bool ValidarControlActual();
     // The control of this window that has the focus (a combo box or grid rather than its inner editor).
     QWidget* ControlActivo() const;
+    // Whether a page the user asked for is being shown: the control the focus
+    // lands on meanwhile was not entered by the user.
+    bool CambiandoPagina() const { return cambiandoPagina_; }
 
     // Pastes a text into a box of this window as if it were typed: every
     // character passes the window's key filters (Form_KeyPress, then
@@ -189,6 +194,12 @@ protected:
     // The type-ahead match of a combo box on leaving.
     void AjustarTextoCombo(QComboBox* combo);
 
+    // A page of a tab control about to be shown at the user's request (a
+    // click on its tab, its mnemonic, Ctrl+Tab, the wheel...), once the
+    // control being left on the page that hides agreed to go; false keeps
+    // the page and the focus.
+    virtual bool Tab_Switching(QTabWidget* tabs, int pagina);
+
 public:
     // The leaving match every combo box shares: an item picked from the list
     // stays (Elegida); an empty text empties the box (Vacia); a typed text, cut
@@ -218,7 +229,8 @@ private:
     bool teclear(QLineEdit* caja, const QString& texto);
     bool pegarDesdeEvento(QLineEdit* caja, QEvent* ev);
     bool puedeSalir(QWidget* destino);
-    bool dejaCambiarPagina(QWidget* w, const QMouseEvent* ev);
+    int paginaPedida(QWidget* w, QEvent* ev, QTabWidget*& tabs) const;
+    bool cambiarPagina(QTabWidget* tabs, int pagina);
     bool validar(QWidget* control);
     void alCambiarFoco(QWidget* anterior, QWidget* nuevo);
     void ayudaF1();
@@ -236,6 +248,7 @@ private:
     bool ajustando_ = false;
     bool rechazoReciente_ = false;
     bool tragarSoltar_ = false;
+    bool cambiandoPagina_ = false;
     QTimer* timer1_ = nullptr;
     QPointer<QWidget> estado_;
     QPointer<QWidget> actual_;

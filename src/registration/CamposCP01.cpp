@@ -322,15 +322,15 @@ void PrepararCampos(QWidget* v)
         const QString base = NombreBase(caja);
         const int i = IndiceControl(caja);
         if (base == QLatin1String("Entero") && AnchoEntero(i) > 0)
-            caja->setMaxLength(AnchoEntero(i));
+            FijarAnchoTecleo(caja, AnchoEntero(i));
         else if (base == QLatin1String("Fecha"))
-            caja->setMaxLength(10);
+            FijarAnchoTecleo(caja, 10);
         else if (base == QLatin1String("DiaMes"))
-            caja->setMaxLength(5);
+            FijarAnchoTecleo(caja, 5);
         else if (base == QLatin1String("Fantasia"))
-            caja->setMaxLength(30);
+            FijarAnchoTecleo(caja, 30);
         else if (base == QLatin1String("Contribuyente"))
-            caja->setMaxLength(80);
+            FijarAnchoTecleo(caja, 80);
     }
     if (auto* pres = Ctl<QLineEdit>(v, QStringLiteral("Fecha"), 100)) pres->setReadOnly(true);
 }

@@ -112,7 +112,7 @@ void Frm_CP01::construir()
         auto* e = new QLineEdit(padre);
         e->setObjectName(NombreControl(familia, indice));
         if (!columna.isEmpty()) e->setProperty("DataField", columna);
-        if (largo > 0) e->setMaxLength(largo);
+        if (largo > 0) FijarAnchoTecleo(e, largo);
         if (familia == QLatin1String("Fecha")) {
             FijarTag(e, QStringLiteral("Fecha"));
             FondoFecha(e, kAmarilloFecha);

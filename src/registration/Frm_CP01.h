@@ -179,6 +179,7 @@ protected:
     void Control_LostFocus(QWidget* control) override;
     bool Control_Validate(QWidget* control) override;
     void Control_KeyPress(QWidget* control, int& tecla) override;
+    bool Tab_Switching(QTabWidget* tabs, int pagina) override;
     void Form_KeyDown(int& tecla, Qt::KeyboardModifiers shift) override;
 
 private:
@@ -207,7 +208,5 @@ private:
 
     EntradaCP01 entrada_;
     bool sincronizandoNombre_ = false;
-    int paginaTab1_ = 0;
-    bool rechazarTab1_ = false;
     bool activando_ = false;
 };

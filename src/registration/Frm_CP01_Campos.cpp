@@ -65,21 +65,8 @@ void Frm_CP01::conectarCampos()
     connect(Cmd_Com_Borrar, &QPushButton::clicked, this, [this] { comercios(2); });
     connect(Lst_Com, &ListaDatos::Elegido, this, [this] { comercios(3); });
 
-    // A partial modification shows only its own page: a click on another tab is undone.
-    connect(vsIndexTab1->tabBar(), &QTabBar::tabBarClicked, this, [this](int p) {
-        if (p >= 0 && p != vsIndexTab1->currentIndex() && !AperturasCP01::vsIndexTab1_TabSwitching(this, p))
-            rechazarTab1_ = true;
-    });
-    connect(vsIndexTab1, &QTabWidget::currentChanged, this, [this](int p) {
-        if (rechazarTab1_) {
-            rechazarTab1_ = false;
-            const QSignalBlocker bloqueo(vsIndexTab1);
-            vsIndexTab1->setCurrentIndex(paginaTab1_);
-            return;
-        }
-        paginaTab1_ = p;
-        AperturasCP01::vsIndexTab1_TabSwitched(this);
-    });
+    connect(vsIndexTab1, &QTabWidget::currentChanged, this,
+            [this](int) { AperturasCP01::vsIndexTab1_TabSwitched(this); });
     connect(vsIndexTab3, &QTabWidget::currentChanged, this, [this](int) { vsIndexTab3_Cambio(); });
 
     for (int i : {0, 3})
@@ -88,6 +75,12 @@ void Frm_CP01::conectarCampos()
     for (int i = 100; i <= 105; ++i)
         connect(Combo1(i), qOverload<int>(&QComboBox::currentIndexChanged), this,
                 [this, i](int) { CamposCP01::Combo1_Click(this, i, enlacesCombos(this)); });
+}
+
+// A partial modification shows only its own page, whichever way the user asks for another.
+bool Frm_CP01::Tab_Switching(QTabWidget* tabs, int pagina)
+{
+    return tabs != vsIndexTab1 || AperturasCP01::vsIndexTab1_TabSwitching(this, pagina);
 }
 
 void Frm_CP01::vsIndexTab3_Cambio()

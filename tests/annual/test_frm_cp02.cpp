@@ -7,6 +7,7 @@
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
+#include "platform/Grilla.h"
 #include "platform/VB.h"
 #include "shell/Modulos.h"
 #include "support/BaseTemporal.h"
@@ -155,6 +156,58 @@ TEST_F(VentanaCP02, StoredReturnsListNewestFirstAndAcceptingOneLoadsIt)
         EXPECT_TRUE(f.CP02_ID->text().isEmpty());
     }));
     EXPECT_EQ(C().Contar(QStringLiteral("CP02")), 2);
+}
+
+// The period page of a stored return is refused however the user asks for
+// it, before it shows: one message, and the page and the focus stay where the
+// user was typing, in a box or in the activities grid (whose cell, left as a
+// click elsewhere leaves it, is committed first).
+TEST_F(VentanaCP02, AStoredReturnsPeriodPageIsRefusedByClickAndByKeys)
+{
+    DosDeclaraciones();
+    Dlg::Guion guion;
+    ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
+        ASSERT_EQ(f.vsIndexTab1->currentIndex(), 1);
+        QApplication::setActiveWindow(&f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        QTabBar* barra = f.vsIndexTab1->tabBar();
+        const std::pair<const char*, std::function<void()>> pedidos[] = {
+            {"clic en Período", [&] { QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(0).center()); }},
+            {"Ctrl+Shift+Tab",
+             [&] { QTest::keyClick(f.windowHandle(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier); }},
+        };
+        const std::pair<const char*, std::function<QWidget*()>> lugares[] = {
+            {"No Gravados",
+             [&]() -> QWidget* {
+                 QTest::mouseClick(f.NoGravado, Qt::LeftButton);
+                 return f.NoGravado;
+             }},
+            {"celda de la base",
+             [&]() -> QWidget* {
+                 f.TDBGrid1->setFocus();
+                 f.TDBGrid1->SetBookmark(0);
+                 f.TDBGrid1->SetCol(ColBase);
+                 Teclear(QStringLiteral("5"));
+                 return f.TDBGrid1;
+             }},
+        };
+        for (const auto& [lugar, entrar] : lugares) {
+            for (const auto& [nombre, pedir] : pedidos) {
+                SCOPED_TRACE(std::string(lugar) + ", " + nombre);
+                QWidget* caja = entrar();
+                ASSERT_TRUE(caja && f.vsIndexTab1->currentWidget()->isAncestorOf(caja));
+                guion.Olvidar();
+                pedir();
+                QApplication::processEvents();
+                EXPECT_EQ(guion.Mensajes(),
+                          QStringList{QStringLiteral("No se puede modificar el período ni el tipo de trámite una vez "
+                                                     "almacenado...")});
+                EXPECT_EQ(f.vsIndexTab1->currentIndex(), 1);
+                EXPECT_EQ(f.ControlActivo(), caja);
+                if (f.TDBGrid1->Editando()) Tecla(Qt::Key_Escape);
+            }
+        }
+    }));
 }
 
 TEST_F(VentanaCP02, RectificativaNeedsTheOriginalAndAnEmptyPeriodIsRefused)

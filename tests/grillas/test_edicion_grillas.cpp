@@ -128,13 +128,17 @@ const std::vector<Salida>& Salidas()
 
 // Types `texto` into the cell as a person: the cell made current, the first
 // key opens the editor, every key goes to the focused widget.
-void Escribir(Grilla& g, int fila, int col, const QString& texto)
+void Situar(Grilla& g, int fila, int col)
 {
     if (g.Editando()) Tecla(Qt::Key_Escape);
     g.setFocus();
     g.SetBookmark(fila);
     g.SetCol(col);
     (void)QTest::qWaitForWindowActive(g.window()); // after a message box, once the window is back
+}
+void Escribir(Grilla& g, int fila, int col, const QString& texto)
+{
+    Situar(g, fila, col);
     Teclear(texto);
 }
 
@@ -161,19 +165,34 @@ Estado EstadoDe(const Grilla& g, const XArrayDB& a, int fila, int col)
     return e;
 }
 
+// Counts the grid's update events (and, when asked, its cell moves) while it lives.
+class EventosDeActualizacion {
+public:
+    explicit EventosDeActualizacion(Grilla& g, bool movidas = false)
+        : conexiones_{QObject::connect(&g, &Grilla::CellValidate, [this](bool&) { ++n; }),
+                      QObject::connect(&g, &Grilla::CellCommitted, [this](int) { ++n; }),
+                      QObject::connect(&g, &Grilla::CellValueChanged, [this](int) { ++n; }),
+                      QObject::connect(&g, &Grilla::CellEdited, [this](int) { ++n; })}
+    {
+        if (movidas) conexiones_ << QObject::connect(&g, &Grilla::CellMoved, [this] { ++n; });
+    }
+    ~EventosDeActualizacion()
+    {
+        for (const auto& c : conexiones_) QObject::disconnect(c);
+    }
+    int n = 0;
+
+private:
+    QList<QMetaObject::Connection> conexiones_;
+};
+
 // Typing given back by Escape, then the cell left by every exit: the cell and
 // the array keep the earlier value, the figures computed from it stay, and no
 // update event runs, whatever the window's key filter does with the Escape
 // character.
 void Escapar(Grilla& g, const XArrayDB& a, int fila, int col, int otraFila, Dlg::Guion& guion)
 {
-    int eventos = 0;
-    QList<QMetaObject::Connection> conexiones = {
-        QObject::connect(&g, &Grilla::CellValidate, [&](bool&) { ++eventos; }),
-        QObject::connect(&g, &Grilla::CellCommitted, [&](int) { ++eventos; }),
-        QObject::connect(&g, &Grilla::CellValueChanged, [&](int) { ++eventos; }),
-        QObject::connect(&g, &Grilla::CellEdited, [&](int) { ++eventos; }),
-    };
+    EventosDeActualizacion eventos(g);
     for (const Salida& s : Salidas()) {
         if (QLatin1String(s.nombre).startsWith(QLatin1String("F2"))) continue; // F2 opens the cell again
         SCOPED_TRACE(std::string("Escape, ") + s.nombre);
@@ -181,19 +200,18 @@ void Escapar(Grilla& g, const XArrayDB& a, int fila, int col, int otraFila, Dlg:
         guion.Olvidar();
         Escribir(g, fila, col, QStringLiteral("9"));
         ASSERT_TRUE(g.Editando());
-        eventos = 0;
+        eventos.n = 0;
         Tecla(Qt::Key_Escape);
         EXPECT_FALSE(g.Editando());
         s.salir(g, fila, col, otraFila);
         QApplication::processEvents();
-        EXPECT_EQ(eventos, 0);
+        EXPECT_EQ(eventos.n, 0);
         EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
         const Estado despues = EstadoDe(g, a, fila, col);
         EXPECT_EQ(despues.mostrado.toStdString(), antes.mostrado.toStdString());
         EXPECT_EQ(despues.valor, antes.valor) << despues.valor.toString().toStdString();
         EXPECT_EQ(despues.pies.join(QLatin1Char('|')).toStdString(), antes.pies.join(QLatin1Char('|')).toStdString());
     }
-    for (const auto& c : conexiones) QObject::disconnect(c);
 }
 
 // One typed value left by every exit: no crash, no message, the cell shows it
@@ -202,6 +220,8 @@ void Recorrer(Grilla& g, const XArrayDB& a, int fila, int col, int otraFila, con
               Dlg::Guion& guion, const std::function<void()>& antes = {})
 {
     for (const Salida& s : Salidas()) {
+        // Down leaves only a cell that has a row below it.
+        if (QLatin1String(s.nombre) == QLatin1String("Down") && fila == a.UpperBound(1)) continue;
         for (const Valor& v : valores) {
             SCOPED_TRACE(std::string(s.nombre) + " <- " + v.tecleado);
             if (antes) antes();
@@ -219,6 +239,96 @@ void Recorrer(Grilla& g, const XArrayDB& a, int fila, int col, int otraFila, con
     }
     Escapar(g, a, fila, col, otraFila, guion);
 }
+
+// Every cell of the array and every footer: what a commit or a computation would change.
+struct Foto {
+    QVariantList celdas;
+    QStringList pies;
+    bool operator==(const Foto&) const = default;
+};
+Foto FotoDe(const Grilla& g, const XArrayDB& a)
+{
+    Foto f;
+    for (int r = a.LowerBound(1); r <= a.UpperBound(1); ++r)
+        for (int c = a.LowerBound(2); c <= a.UpperBound(2); ++c) f.celdas << a.Value(r, c);
+    for (int c = 0; c < g.Columnas(); ++c) f.pies << g.FooterText(c);
+    return f;
+}
+
+// Keys that leave the editor in its cell: Up and Page Up in the first row,
+// Down and Page Down in the last, Home, End, Left and Right inside the text.
+// Each commits nothing, computes nothing and checks nothing: the editor stays
+// open on what was typed, no update event runs, no message shows, the array
+// (computed cells included) and the footers stay as the typing left them;
+// Escape then gives the cell back. `ultima` is the last row, holding a line.
+void TeclasQueNoSalen(Grilla& g, const XArrayDB& a, int ultima, int col, const QString& tecleado, Dlg::Guion& guion)
+{
+    struct Caso {
+        const char* nombre;
+        Qt::Key tecla;
+        bool enLaUltima;
+    };
+    const Caso casos[] = {
+        {"Up en la primera fila", Qt::Key_Up, false},
+        {"PageUp en la primera fila", Qt::Key_PageUp, false},
+        {"Down en la última fila", Qt::Key_Down, true},
+        {"PageDown en la última fila", Qt::Key_PageDown, true},
+        {"Home", Qt::Key_Home, false},
+        {"End", Qt::Key_End, false},
+        {"Left", Qt::Key_Left, false},
+        {"Right", Qt::Key_Right, false},
+    };
+    EventosDeActualizacion eventos(g, true);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const int fila = c.enLaUltima ? ultima : a.LowerBound(1);
+        Situar(g, fila, col);
+        const Foto antes = FotoDe(g, a);
+        guion.Olvidar();
+        Teclear(tecleado);
+        ASSERT_TRUE(g.Editando());
+        ASSERT_EQ(g.Text().toStdString(), tecleado.toStdString());
+        const Foto tecleada = FotoDe(g, a);
+        eventos.n = 0;
+        Tecla(c.tecla);
+        QApplication::processEvents();
+        EXPECT_TRUE(g.Editando());
+        EXPECT_EQ(g.Text().toStdString(), tecleado.toStdString());
+        EXPECT_EQ(g.Bookmark(), fila);
+        EXPECT_EQ(g.Col(), col);
+        EXPECT_EQ(eventos.n, 0);
+        EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(FotoDe(g, a) == tecleada);
+        Tecla(Qt::Key_Escape);
+        EXPECT_FALSE(g.Editando());
+        EXPECT_TRUE(FotoDe(g, a) == antes);
+    }
+}
+
+// A line put into the last row of an array for the walk above, and taken out again.
+class LineaAlFinal {
+public:
+    LineaAlFinal(Grilla& g, XArrayDB& a, const std::vector<std::pair<int, QVariant>>& celdas) : g_(g), a_(a)
+    {
+        const int r = a.UpperBound(1);
+        for (int c = a.LowerBound(2); c <= a.UpperBound(2); ++c) antes_ << a.Value(r, c);
+        for (const auto& [c, v] : celdas) a.SetValue(r, c, v);
+        g.ReBind();
+    }
+    ~LineaAlFinal()
+    {
+        if (g_.Editando()) Tecla(Qt::Key_Escape);
+        for (int c = a_.LowerBound(2); c <= a_.UpperBound(2); ++c)
+            a_.SetValue(a_.UpperBound(1), c, antes_.value(c - a_.LowerBound(2)));
+        g_.ReBind();
+    }
+    int Fila() const { return a_.UpperBound(1); }
+
+private:
+    Grilla& g_;
+    XArrayDB& a_;
+    QVariantList antes_;
+};
 
 // After a message answered with Enter the keys go on where the user types:
 // `texto` typed and the cell left by Tab, the cell (fila, col) shows `mostrado`.
@@ -405,6 +515,18 @@ TEST_F(EdicionGrillas, MonthlyGridKeepsTypedBasesAndATypedExemptionRecomputesAsA
                       .toDouble(),
                   12345678.91);
 
+        // Keys that leave the editor in its cell, in the first and the last line.
+        f->Lst_Periodos->setCurrentRow(fila(f, septiembre));
+        {
+            LineaAlFinal linea(*f->TDBGrid1, f->ArrayActividades,
+                               {{ColCodigo, QStringLiteral("990003")},
+                                {ColDenominacion, QStringLiteral("Com1:C")},
+                                {ColAlicuota, QStringLiteral("3")},
+                                {ColBaseImp, QStringLiteral("10")}});
+            TeclasQueNoSalen(*f->TDBGrid1, f->ArrayActividades, linea.Fila(), ColBaseImp, QStringLiteral("5000"),
+                             guion);
+        }
+
         // A base within what the form prints, the save button clicked with the
         // cell still in editing: saved and printed as typed.
         Tecleo::Elegir(f->Lst_Periodos, fila(f, septiembre));
@@ -477,6 +599,11 @@ TEST_F(EdicionGrillas, AnnualGridsKeepTypedFiguresAndPrintAsTheSameReturnWritten
         Recorrer(*f.TDBGrid1, f.TablaImpAnual, 0, ColAlicuota, 3, {{"3,5", "3,50", 3.5}}, guion);
         Recorrer(*f.TDBGrid1, f.TablaImpAnual, 0, ColNumEmp, 3, {{"7", "", QStringLiteral("7")}}, guion);
         EXPECT_NEAR(f.TablaImpAnual.Value(0, ColZirodozo).toDouble(), 12345678.91 * 3.5 / 100, 1e-6);
+        {
+            LineaAlFinal linea(*f.TDBGrid1, f.TablaImpAnual,
+                               {{ColCodigo, QStringLiteral("12")}, {ColActividad, QStringLiteral("OTRA")}});
+            TeclasQueNoSalen(*f.TDBGrid1, f.TablaImpAnual, linea.Fila(), ColBase, QStringLiteral("5000"), guion);
+        }
 
         // Months: every typed column of July, and its payment date.
         f.vsIndexTab1->setCurrentIndex(2);
@@ -484,6 +611,9 @@ TEST_F(EdicionGrillas, AnnualGridsKeepTypedFiguresAndPrintAsTheSameReturnWritten
             Recorrer(*f.TDBGrid2, f.TablaAnticipo, 6, col, 9, kImportes, guion);
         Recorrer(*f.TDBGrid2, f.TablaAnticipo, 6, ColFechaPago, 9,
                  {{"20/7/2004", "20/07/2004", QStringLiteral("20/07/2004")}}, guion);
+        const int diciembre = f.TablaAnticipo.UpperBound(1);
+        TeclasQueNoSalen(*f.TDBGrid2, f.TablaAnticipo, diciembre, ColBaseMes, QStringLiteral("5000"), guion);
+        TeclasQueNoSalen(*f.TDBGrid2, f.TablaAnticipo, diciembre, ColFechaPago, QStringLiteral("1506"), guion);
         // Six digits are completed by Enter only.
         Escribir(*f.TDBGrid2, 6, ColFechaPago, QStringLiteral("200704"));
         Tecla(Qt::Key_Return);
@@ -542,7 +672,8 @@ TEST_F(EdicionGrillas, AnnualGridsKeepTypedFiguresAndPrintAsTheSameReturnWritten
 
 // The exemption dates of the annual return: after the date message answered
 // by Enter, the box keeps its width and the leave check runs again whether
-// the user leaves by Tab or by a click on another box.
+// the user leaves by Tab or by a click on another box; with no window active
+// the box holds its width all the same.
 TEST_F(EdicionGrillas, AnnualExemptionDateKeepsItsWidthAndItsCheckAfterTheMessage)
 {
     const qlonglong cmd = NuevoContribuyente(D());
@@ -625,6 +756,14 @@ TEST_F(EdicionGrillas, AnnualExemptionDateKeepsItsWidthAndItsCheckAfterTheMessag
         QApplication::processEvents();
         EXPECT_EQ(guion.Mensajes().size(), 1) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
         volver();
+        // The box holds its width itself: with no window active (as without a
+        // window manager) the window's key filters see no key, and the box
+        // still takes ten characters.
+        fecha->selectAll();
+        QApplication::setActiveWindow(nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), nullptr);
+        QTest::keyClicks(fecha, QStringLiteral("310220030101"));
+        EXPECT_EQ(fecha->text(), QStringLiteral("3102200301"));
     }));
 }
 
@@ -676,6 +815,11 @@ TEST_F(EdicionGrillas, RegistrationGridsTakeDatesAndExemptionsAndABadDateShowsOn
         ASSERT_TRUE(g->isVisible());
         Recorrer(*g, a, 1, 5, 3, fechas, guion);
         Recorrer(*g, a, 1, 7, 3, exentos, guion);
+        {
+            LineaAlFinal linea(*g, a, {{0, QStringLiteral("353019")}, {1, QStringLiteral("ACTIVIDAD 9")}});
+            TeclasQueNoSalen(*g, a, linea.Fila(), 5, QStringLiteral("0503"), guion);
+            TeclasQueNoSalen(*g, a, linea.Fila(), 7, QStringLiteral("5"), guion);
+        }
         // Enter empties the cell and goes down; a refused move keeps the cell
         // in editing. What is typed next lands there.
         FechaMala(*g, 1, 5, QStringLiteral("3112"), QStringLiteral("El formato para la fecha es: "), guion,
@@ -761,6 +905,10 @@ TEST_F(EdicionGrillas, CreditNoteListKeepsTypedTextsAmountsAndDatesAndTheDeclare
     EXPECT_EQ(guardado("AgCre_NumFactura").toString(), QStringLiteral("0004321"));
     Recorrer(g, a, 0, 3, 0, {{"05/03/2004", "", QStringLiteral("05/03/2004")}}, guion);
     EXPECT_FALSE(guardado("AgCre_Fecha").isNull());
+    // One credit note: its row is the first and the last.
+    ASSERT_EQ(a.Count(1), 1);
+    TeclasQueNoSalen(g, a, 0, 2, QStringLiteral("5000"), guion);
+    TeclasQueNoSalen(g, a, 0, 3, QStringLiteral("0503"), guion);
 }
 
 } // namespace

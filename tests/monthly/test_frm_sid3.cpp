@@ -14,11 +14,14 @@
 #include "support/Modal.h"
 #include "support/Tecleo.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QWheelEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -279,6 +282,13 @@ TEST_F(VentanaSid3, WithoutReturnsActivationShowsTheActivitiesAndOffersANewPerio
         EXPECT_EQ(codigos(f), (QStringList{"100001", "100002"}));
         EXPECT_EQ(f->Text1(0)->text(), QStringLiteral("PEREZ NUEVO"));
         EXPECT_FALSE(f->vsIndexTab1->isEnabled());
+        // Disabled pages do not turn, by a click or the wheel.
+        QTabBar* barra = f->vsIndexTab1->tabBar();
+        QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(1).center());
+        QWheelEvent rueda(barra->tabRect(0).center(), barra->mapToGlobal(barra->tabRect(0).center()), {},
+                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(barra, &rueda);
+        EXPECT_EQ(f->vsIndexTab1->currentIndex(), 0);
         f->Form_Activate();
         EXPECT_EQ(codigos(f).size(), 2);
     }));

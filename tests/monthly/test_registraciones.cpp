@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -100,6 +101,26 @@ protected:
         escribir(f.Concepto, QString::fromUtf8(concepto), f.Monto);
         escribir(f.Monto, QString::fromLatin1(importe), f.Agente);
         escribir(f.CUIT, QString::fromLatin1(cuit), f.Concepto);
+    }
+    // An activity in force, with the previous year's annual return a new period asks for.
+    void ActividadConAnual()
+    {
+        Mensual::Linea l;
+        l.codigo = QStringLiteral("100001");
+        l.denominacion = QStringLiteral("ALMACEN");
+        Mensual::Actividad(base->Datos(), cp01, l);
+        const qlonglong cp02 = Mensual::AnualCP02(base->Datos(), cp01, 2002, 1);
+        Mensual::LineaCP02(base->Datos(), cp02, QStringLiteral("100001"), QStringLiteral("Com1:ALMACEN"), 1);
+    }
+    // The new-period dialog answered with a Rectificativa of 11/2003 (its Anticipo is stored).
+    static void RectificativaAlAbrirse()
+    {
+        AlAbrirseModal(QStringLiteral("NuevoTramite"), [](QWidget* v) {
+            auto* d = static_cast<QDialog*>(v);
+            d->findChild<QListWidget*>(QStringLiteral("List1"))->setCurrentRow(1);
+            QMetaObject::invokeMethod(d, "Salir_Click");
+            if (d->isVisible()) QMetaObject::invokeMethod(d, "Command1_Click");
+        });
     }
     qlonglong cmd = 0, cp01 = 0, sid = 0;
     QLineEdit monto;
@@ -284,25 +305,14 @@ TEST_F(Registros, ARefusedSaveKeepsTheFieldsAndTheKey)
 
 TEST_F(Registros, TheFocusOnADeductionBoxOfANewPeriodStoresItFirst)
 {
-    Mensual::Linea l;
-    l.codigo = QStringLiteral("100001");
-    l.denominacion = QStringLiteral("ALMACEN");
-    Mensual::Actividad(base->Datos(), cp01, l);
-    const qlonglong cp02 = Mensual::AnualCP02(base->Datos(), cp01, 2002, 1);
-    Mensual::LineaCP02(base->Datos(), cp02, QStringLiteral("100001"), QStringLiteral("Com1:ALMACEN"), 1);
+    ActividadConAnual();
     Dlg::Guion guion;
     Frm_SID3 w(EntradaSid3{cmd, QStringLiteral("  PEREZ JUAN")});
     w.CP01_ID->setText(QString::number(cp01));
     w.show();
     w.activateWindow();
     QTest::qWait(20);
-    AlAbrirseModal(QStringLiteral("NuevoTramite"), [&](QWidget* v) {
-        auto* d = static_cast<QDialog*>(v);
-        auto* lista = d->findChild<QListWidget*>(QStringLiteral("List1"));
-        lista->setCurrentRow(1); // a Rectificativa: the Anticipo of 11/2003 is stored
-        QMetaObject::invokeMethod(d, "Salir_Click");
-        if (d->isVisible()) QMetaObject::invokeMethod(d, "Command1_Click");
-    });
+    RectificativaAlAbrirse();
     w.Cmb_NuevoPer->click(); // the month before today's: 11/2003
     ASSERT_EQ(w.Lst_Periodos->count(), 2);
     w.vsIndexTab1->setCurrentIndex(1);
@@ -318,6 +328,63 @@ TEST_F(Registros, TheFocusOnADeductionBoxOfANewPeriodStoresItFirst)
     EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_Sid3"), QStringLiteral("Sid_Mes = 11 AND Sid_Año = 2003")), 2);
     EXPECT_GT(w.Sid_ID->text().toLongLong(), 0);
     EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral("|")).toStdString();
+}
+
+// A page the user changes, by a click on its tab or by keys (its mnemonic
+// Alt+L, Ctrl+Tab from the grid), is no entry into a deduction box: a new
+// period stays unsaved, no register opens, and the keys leave the focus where
+// the click does (the deduction box the user was last in on that page).
+TEST_F(Registros, APageChangedByClickOrKeysEntersNoDeductionBox)
+{
+    ActividadConAnual();
+    Dlg::Guion guion;
+    const auto tecla = [](QWidget* w, Qt::Key k, Qt::KeyboardModifiers m) { QTest::keyClick(w->windowHandle(), k, m); };
+    const std::pair<const char*, std::function<void(Frm_SID3&)>> pedidos[] = {
+        {"clic en la pestaña",
+         [](Frm_SID3& w) {
+             QTabBar* barra = w.vsIndexTab1->tabBar();
+             QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(1).center());
+         }},
+        {"Alt+L", [&](Frm_SID3& w) { tecla(&w, Qt::Key_L, Qt::AltModifier); }},
+        {"Ctrl+Tab", [&](Frm_SID3& w) { tecla(&w, Qt::Key_Tab, Qt::ControlModifier); }},
+    };
+    QString focoDelClic;
+    for (const auto& [nombre, pedir] : pedidos) {
+        SCOPED_TRACE(nombre);
+        Frm_SID3 w(EntradaSid3{cmd, QStringLiteral("  PEREZ JUAN")});
+        w.CP01_ID->setText(QString::number(cp01));
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QTest::qWait(20);
+        // The stored return: the user was in its first deduction box, then back on the grid's page.
+        w.vsIndexTab1->setCurrentIndex(1);
+        w.Contrib(0)->setFocus();
+        w.vsIndexTab1->setCurrentIndex(0);
+        RectificativaAlAbrirse();
+        w.Cmb_NuevoPer->click();
+        ASSERT_EQ(w.Lst_Periodos->count(), 2);
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.TDBGrid1->setFocus();
+        QTest::qWait(10);
+        ASSERT_EQ(QApplication::focusWidget(), w.TDBGrid1);
+        guion.Olvidar();
+        {
+            CierraRegistros cierra;
+            pedir(w);
+            QTest::qWait(100);
+            EXPECT_EQ(cierra.abiertos, 0);
+        }
+        EXPECT_EQ(w.vsIndexTab1->currentIndex(), 1);
+        EXPECT_TRUE(w.Sid_ID->text().isEmpty());
+        EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_Sid3")), 1);
+        EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral("|")).toStdString();
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_NE(foco, nullptr);
+        if (focoDelClic.isEmpty()) focoDelClic = foco->objectName();
+        EXPECT_EQ(foco->objectName(), focoDelClic);
+    }
+    EXPECT_EQ(focoDelClic, QStringLiteral("Contrib_0"));
 }
 
 // A stored return: one click on a deduction box opens its register once and

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QMenu>
@@ -104,6 +105,49 @@ TEST_F(CajasTecleo, TheWidthLimitsTypingNotTheTextTheProgramWritesBack)
     Enfocar(w.texto);
     QTest::keyClicks(w.texto, QStringLiteral("abcdefg"));
     EXPECT_EQ(w.texto->text(), "ABCDE");
+}
+
+// The box itself holds its width, whoever has the activation: with no window
+// active (after a message, without a window manager) the window's key filters
+// do not see the keys, and the box still takes no character past its width,
+// typed or pasted by its own paste; Backspace and a selection typed over work,
+// and text the program writes is kept whole. So does a combo box's own box
+// hold the length in its "Tag".
+TEST_F(CajasTecleo, TheBoxHoldsItsWidthWithNoWindowActive)
+{
+    auto* combo = new QComboBox(&w);
+    combo->setObjectName(QStringLiteral("Combo1_200"));
+    combo->setEditable(true);
+    combo->addItems({QStringLiteral("M"), QStringLiteral("F")});
+    FijarTag(combo, 1);
+    combo->show();
+    Enfocar(w.numero);
+    w.numero->clear();
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
+    QTest::keyClicks(w.numero, QStringLiteral("1234567890123"));
+    EXPECT_EQ(w.numero->text(), "123456789012");
+    QTest::keyClick(w.numero, Qt::Key_Backspace);
+    EXPECT_EQ(w.numero->text(), "12345678901");
+    QGuiApplication::clipboard()->setText(QStringLiteral("45"));
+    w.numero->paste();
+    EXPECT_EQ(w.numero->text(), "12345678901");
+    w.numero->setSelection(0, 2);
+    QTest::keyClicks(w.numero, QStringLiteral("9"));
+    EXPECT_EQ(w.numero->text(), "9345678901");
+    w.numero->setText(QStringLiteral("123.456.789,12"));
+    EXPECT_EQ(w.numero->text(), "123.456.789,12");
+    w.numero->end(false);
+    QTest::keyClicks(w.numero, QStringLiteral("3"));
+    EXPECT_EQ(w.numero->text(), "123.456.789,12");
+    QTest::keyClick(w.numero, Qt::Key_Backspace);
+    EXPECT_EQ(w.numero->text(), "123.456.789,1");
+
+    combo->setEditText(QString());
+    QTest::keyClicks(combo->lineEdit(), QStringLiteral("MF"));
+    EXPECT_EQ(combo->currentText(), "M");
+    combo->setEditText(QStringLiteral("MASCULINO"));
+    EXPECT_EQ(combo->currentText(), "MASCULINO");
 }
 
 TEST_F(CajasTecleo, APasteGoesThroughTheKeyFilterOrNotAtAll)

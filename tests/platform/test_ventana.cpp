@@ -129,7 +129,9 @@ TEST_F(Convenciones, RefusedFieldKeepsTheFocusByEveryWayOfLeaving)
     QTest::keyClick(v->entero, Qt::Key_Return); // Enter as Tab
     EXPECT_EQ(foco(), v->entero);
     QTest::mouseClick(v->nombre, Qt::LeftButton); // a click on another field
+    QApplication::processEvents();
     EXPECT_EQ(foco(), v->entero);
+    EXPECT_EQ(v->entero->cursorPosition(), 1); // the typing goes on where it was
     v->nombre->setFocus(); // a move made by code
     QApplication::processEvents();
     EXPECT_EQ(foco(), v->entero);
@@ -144,8 +146,8 @@ TEST_F(Convenciones, RefusedFieldKeepsTheFocusByEveryWayOfLeaving)
 }
 
 // A text the program puts into a box the user is not in shows from its
-// start, in a line box and in a combo box; in the box the user is in, and
-// after the user's own typing, the caret stays where it is.
+// start, in a line box and in a combo box; in the box the user is in, the
+// caret stays where it is until the focus leaves it.
 TEST_F(Convenciones, TextsTheProgramWritesShowTheirStart)
 {
     const QString largo = QStringLiteral("SOCIEDAD DE RESPONSABILIDAD LIMITADA ") + QString(60, QLatin1Char('X'));
@@ -164,10 +166,12 @@ TEST_F(Convenciones, TextsTheProgramWritesShowTheirStart)
     EXPECT_EQ(v->nombre->cursorPosition(), largo.size() + 1);
     v->nombre->end(false);
     teclear(v->nombre, QStringLiteral("Z"));
-    QTest::keyClick(v->nombre, Qt::Key_Tab);
-    EXPECT_EQ(foco(), v->entero);
     EXPECT_EQ(v->nombre->cursorPosition(), largo.size() + 2);
     EXPECT_FALSE(MuestraElPrincipio(v->nombre));
+    QTest::keyClick(v->nombre, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(foco(), v->entero);
+    EXPECT_TRUE(MuestraElPrincipio(v->nombre));
 }
 
 TEST_F(Convenciones, ComboMatchesTypedTextOnLeaving)

@@ -8,10 +8,14 @@
 #include "support/BaseTemporal.h"
 #include "support/Captura.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTabWidget>
+#include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -69,8 +73,11 @@ TEST_F(CapturasCP01, EveryPage)
 }
 
 // A stored legal person whose "Naturaleza Jurídica" is wider than its box
-// reads it from its start.
-TEST_F(CapturasCP01, ALongLegalFormShowsItsStart)
+// reads it from its start. So does any box once the focus has left it,
+// whatever filled it: a legal form typed in part and matched on leaving, a
+// long one picked from the dropped list, a long name typed in full; left by
+// Tab or by a click on another box.
+TEST_F(CapturasCP01, ALongTextShowsItsStartLoadedOrOnceTheFocusLeftIt)
 {
     Dlg::Guion guion;
     AccesoDatos& d = base->Datos();
@@ -87,14 +94,67 @@ TEST_F(CapturasCP01, ALongLegalFormShowsItsStart)
     e.personas = 1;
     Frm_CP01 f(e);
     f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     f.Form_Activate();
     f.vsIndexTab1->setCurrentIndex(0);
     Guardar(f, QStringLiteral("cp01_naturaleza_juridica"));
-    QLineEdit* caja = f.Combo1(4)->lineEdit();
+    QComboBox* naturaleza = f.Combo1(4);
+    QLineEdit* caja = naturaleza->lineEdit();
     ASSERT_NE(caja, nullptr);
-    EXPECT_EQ(caja->text(), QStringLiteral("2 - SOCIEDAD DE RESPONSABILIDAD LIMITADA"));
+    const QString largo = QStringLiteral("2 - SOCIEDAD DE RESPONSABILIDAD LIMITADA");
+    EXPECT_EQ(caja->text(), largo);
     EXPECT_TRUE(TextoMasAnchoQueLaCaja(caja)) << caja->width();
     EXPECT_TRUE(MuestraElPrincipio(caja));
+
+    const auto teclear = [&](const QString& texto) {
+        for (QChar c : texto) QTest::keyClick(f.windowHandle(), c.toLatin1());
+    };
+    QLineEdit* razon = f.Contribuyente(0);
+    const int fila = naturaleza->findText(largo);
+    ASSERT_GE(fila, 0);
+    struct Caso {
+        const char* nombre;
+        QLineEdit* caja;
+        std::function<void()> llenar;
+    };
+    const Caso casos[] = {
+        {"naturaleza tecleada", caja, [&] { teclear(QStringLiteral("2 - soc")); }},
+        {"naturaleza elegida de la lista", caja,
+         [&] {
+             auto* lista = f.findChild<QListWidget*>(QStringLiteral("ListaDesplegada"));
+             ASSERT_TRUE(lista && lista->isVisible());
+             lista->scrollToItem(lista->item(fila));
+             QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
+                               lista->visualItemRect(lista->item(fila)).center());
+         }},
+        {"razón social tecleada", razon,
+         [&] {
+             teclear(
+                 QStringLiteral("transportes y servicios integrales del sur y de la costa atlantica sociedad anonima"));
+         }},
+    };
+    const std::pair<const char*, std::function<void()>> salidas[] = {
+        {"Tab", [&] { QTest::keyClick(f.windowHandle(), Qt::Key_Tab); }},
+        {"clic en otra caja", [&] { QTest::mouseClick(f.Fecha(7), Qt::LeftButton); }},
+    };
+    for (const auto& [salida, salir] : salidas) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.nombre) + ", " + salida);
+            QWidget* control = c.caja == razon ? static_cast<QWidget*>(razon) : naturaleza;
+            QTest::mouseClick(c.caja, Qt::LeftButton);
+            ASSERT_EQ(f.ControlActivo(), control);
+            c.caja->selectAll();
+            c.llenar();
+            salir();
+            QApplication::processEvents();
+            ASSERT_NE(f.ControlActivo(), control);
+            EXPECT_TRUE(TextoMasAnchoQueLaCaja(c.caja)) << c.caja->text().toStdString();
+            EXPECT_TRUE(MuestraElPrincipio(c.caja)) << c.caja->text().toStdString();
+        }
+    }
+    EXPECT_EQ(naturaleza->currentText(), largo);
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace

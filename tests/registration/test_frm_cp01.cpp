@@ -2,6 +2,7 @@
 // a new Inscripción saved, a kind-3 copy of the latest filing, the rules after
 // a Cese, the presentation-date prompt, the deletes and the failed save.
 #include "helper_registro.h"
+#include "platform/Grilla.h"
 #include "platform/MaskEdBox.h"
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
@@ -11,6 +12,7 @@
 #include "registration/Frm_CP01Menu.h"
 #include "registration/ReglasCP01.h"
 #include "support/BaseTemporal.h"
+#include "support/CajaReal.h"
 #include "support/DiscoConFallas.h"
 
 #include <QApplication>
@@ -20,10 +22,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <memory>
 #include <gtest/gtest.h>
 
@@ -96,6 +100,42 @@ protected:
         if (!QTest::qWaitForWindowExposed(f.get())) return nullptr;
         f->Form_Activate();
         return f;
+    }
+
+    // A stored filing of the kind given, opened to modify it, shown active at 1024x768.
+    std::unique_ptr<Frm_CP01> TramiteEnPantalla(const QString& tramite)
+    {
+        const qlonglong cmd = NuevoContribuyente(D());
+        const qlonglong id = NuevoTramite(D(), cmd, tramite, QStringLiteral("04/01/2003"));
+        EntradaCP01 e;
+        e.cmdId = cmd;
+        e.menuCP01Id = QString::number(id);
+        auto f = std::make_unique<Frm_CP01>(e);
+        f->resize(1024, 768);
+        f->show();
+        QApplication::setActiveWindow(f.get());
+        if (!QTest::qWaitForWindowExposed(f.get())) return nullptr;
+        f->Form_Activate();
+        return f;
+    }
+
+    // Keys as the desktop sends them: to the active window, which hands them to its focus.
+    static void Tecla(QWidget* ventana, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QTest::keyClick(ventana->windowHandle(), k, m);
+    }
+    static void Teclear(QWidget* ventana, const QString& texto)
+    {
+        for (QChar c : texto) QTest::keyClick(ventana->windowHandle(), c.toLatin1());
+    }
+
+    // One notch of a mouse wheel turned towards the user over the tabs.
+    static void Rueda(QWidget* barra)
+    {
+        const QPoint p(4, barra->height() / 2);
+        QWheelEvent ev(p, barra->mapToGlobal(p), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                       false);
+        QApplication::sendEvent(barra, &ev);
     }
 
     static void PonerActividad(Frm_CP01& f, int fila, const QStringList& valores)
@@ -675,6 +715,170 @@ TEST_F(VentanaCP01, EnterOnEachOptionGroupMovesOnAndSpaceSelects)
     EXPECT_FALSE(conjunta->isChecked());
     EXPECT_EQ(f.OptionResul[0]->text(), QString());
     EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(" | ").toStdString();
+}
+
+// A date the check refuses keeps its page and the focus however the user asks
+// for another page: a click on the tab, Ctrl+Tab, Ctrl+Shift+Tab or the tab's
+// mnemonic; in a date box and in a date cell of the activity grid being
+// typed. The message shows once and the next keys land where they were
+// going; once the date reads, the same request shows the other page.
+TEST_F(VentanaCP01, ARefusedDateKeepsItsPageHoweverAnotherPageIsAskedFor)
+{
+    Dlg::Guion guion;
+    CajasReales(guion);
+    const std::unique_ptr<Frm_CP01> v = TramiteEnPantalla(QStringLiteral("1 - Inscripción"));
+    ASSERT_TRUE(v);
+    Frm_CP01& f = *v;
+    ASSERT_EQ(f.vsIndexTab3->count(), 4);
+    ASSERT_FALSE(f.vsIndexTab3->isTabVisible(3));
+    PonerActividad(f, 0, {QStringLiteral("353010"), QStringLiteral("ACTIVIDAD")});
+    QTabBar* barra = f.vsIndexTab3->tabBar();
+    struct Pedido {
+        const char* nombre;
+        std::function<void()> pedir;
+        int pagina; // the business page it asks for
+    };
+    const Pedido pedidos[] = {
+        {"clic en Comercio 2", [&] { QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(1).center()); }, 1},
+        {"Ctrl+Tab", [&] { Tecla(&f, Qt::Key_Tab, Qt::ControlModifier); }, 1},
+        // Round from the first business to the third: an Inscripción's store-opening tab is hidden.
+        {"Ctrl+Shift+Tab", [&] { Tecla(&f, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier); }, 2},
+        {"Alt+2", [&] { Tecla(&f, Qt::Key_2, Qt::AltModifier); }, 1},
+        {"rueda sobre las pestañas", [&] { Rueda(barra); }, 1},
+    };
+    QLineEdit* fecha = f.Fecha(5);
+    Grilla* grilla = f.TDBGrid1;
+    struct Caja {
+        const char* nombre;
+        std::function<void()> entrar;
+        std::function<bool()> conElFoco;
+        std::function<QString()> valor;
+        const char* mensaje;
+        const char* queda; // the good date once left
+    };
+    const Caja cajas[] = {
+        {"Fecha de inicio",
+         [&] {
+             QTest::mouseClick(fecha, Qt::LeftButton);
+             fecha->selectAll();
+         },
+         [&] { return QApplication::focusWidget() == fecha; }, [&] { return fecha->text(); },
+         "La fecha ingresada no es válida", "31/12/2003"},
+        {"celda de la fecha de inicio",
+         [&] {
+             grilla->setFocus();
+             grilla->SetBookmark(0);
+             grilla->SetCol(CP01::ColFecha);
+         },
+         [&] { return grilla->Editando() && grilla->isAncestorOf(QApplication::focusWidget()); },
+         [&] { return f.ArrayComercio1.Value(0, CP01::ColFecha).toString(); },
+         "El formato para la fecha es: ", "31/12/2003"},
+    };
+    for (const Caja& c : cajas) {
+        for (const Pedido& p : pedidos) {
+            SCOPED_TRACE(std::string(c.nombre) + ", " + p.nombre);
+            f.vsIndexTab1->setCurrentIndex(3);
+            f.vsIndexTab3->setCurrentIndex(0);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+            c.entrar();
+            Teclear(&f, QStringLiteral("3102"));
+            ASSERT_TRUE(c.conElFoco());
+            guion.Olvidar();
+            p.pedir();
+            QApplication::processEvents();
+            ASSERT_EQ(guion.Mensajes().size(), 1) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(guion.Mensajes().front().startsWith(QString::fromUtf8(c.mensaje)));
+            EXPECT_EQ(f.vsIndexTab1->currentIndex(), 3);
+            EXPECT_EQ(f.vsIndexTab3->currentIndex(), 0);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+            EXPECT_TRUE(c.conElFoco());
+            if (c.conElFoco() && QApplication::focusWidget() == fecha) fecha->selectAll();
+            Teclear(&f, QStringLiteral("311203"));
+            guion.Olvidar();
+            p.pedir();
+            QApplication::processEvents();
+            EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(c.valor(), QString::fromUtf8(c.queda));
+            EXPECT_EQ(f.vsIndexTab3->currentIndex(), p.pagina);
+            QWidget* foco = QApplication::focusWidget();
+            EXPECT_TRUE(foco && f.vsIndexTab3->currentWidget()->isAncestorOf(foco))
+                << (foco ? foco->objectName().toStdString() : "ninguno");
+        }
+    }
+}
+
+// A stored text wider than its box loads whole, and the box still takes no
+// more typing: the width holds what the user types, never what is loaded.
+TEST_F(VentanaCP01, AStoredTextWiderThanItsBoxLoadsWholeAndTakesNoMoreTyping)
+{
+    Dlg::Guion guion;
+    const QString nombre = QStringLiteral("TRANSPORTES Y SERVICIOS INTEGRALES DEL SUR Y DE LA COSTA ATLANTICA "
+                                          "SOCIEDAD ANONIMA COMERCIAL");
+    ASSERT_GT(nombre.size(), 80);
+    const std::unique_ptr<Frm_CP01> v = InscripcionJuridicaEnPantalla();
+    ASSERT_TRUE(v);
+    Frm_CP01& f = *v;
+    ASSERT_TRUE(D().Ejecutar(QStringLiteral("UPDATE Form_Cp01 SET CP01_Contribuyente = ") + SqlTexto(nombre),
+                             QStringLiteral("OK")) == QStringLiteral("OK"));
+    D().CargarControles(&f, QStringLiteral("Select * from Form_Cp01"), QStringLiteral("CP01"));
+    QLineEdit* razon = f.Contribuyente(0);
+    EXPECT_EQ(razon->text(), nombre);
+    f.vsIndexTab1->setCurrentIndex(0);
+    QTest::mouseClick(razon, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), razon);
+    razon->end(false);
+    Teclear(&f, QStringLiteral("X"));
+    EXPECT_EQ(razon->text(), nombre);
+    Tecla(&f, Qt::Key_Backspace);
+    EXPECT_EQ(razon->text(), nombre.chopped(1));
+}
+
+// A partial modification shows only its own page, whichever way another page
+// is asked for: the refusal's message, and the page and the focus stay.
+TEST_F(VentanaCP01, APartialModificationKeepsItsPageByClickAndByKeys)
+{
+    Dlg::Guion guion;
+    CajasReales(guion);
+    const std::unique_ptr<Frm_CP01> v = TramiteEnPantalla(QStringLiteral("3 - Modificar Datos - Domicilio"));
+    ASSERT_TRUE(v);
+    Frm_CP01& f = *v;
+    ASSERT_EQ(f.vsIndexTab1->currentIndex(), 2);
+    QTabBar* barra = f.vsIndexTab1->tabBar();
+    QLineEdit* caja = nullptr;
+    for (QLineEdit* e : f.vsIndexTab1->currentWidget()->findChildren<QLineEdit*>())
+        if (e->isVisible() && e->isEnabled() && !e->isReadOnly()) {
+            caja = e;
+            break;
+        }
+    ASSERT_NE(caja, nullptr);
+    const std::pair<const char*, std::function<void()>> pedidos[] = {
+        {"clic en Personas", [&] { QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(0).center()); }},
+        {"Ctrl+Tab", [&] { Tecla(&f, Qt::Key_Tab, Qt::ControlModifier); }},
+        {"Ctrl+Shift+Tab", [&] { Tecla(&f, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier); }},
+        {"rueda sobre las pestañas", [&] { Rueda(barra); }},
+        // On the tabs themselves, which Tab reaches.
+        {"Left en las pestañas",
+         [&] {
+             barra->setFocus(Qt::TabFocusReason);
+             Tecla(&f, Qt::Key_Left);
+         }},
+    };
+    for (const auto& [nombre, pedir] : pedidos) {
+        SCOPED_TRACE(nombre);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        QTest::mouseClick(caja, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), caja);
+        guion.Olvidar();
+        pedir();
+        QApplication::processEvents();
+        EXPECT_EQ(guion.Mensajes(),
+                  QStringList{QStringLiteral("Ud. seleccionó la opción: \r\n3 - Modificar Datos - Domicilio")});
+        EXPECT_EQ(f.vsIndexTab1->currentIndex(), 2);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        // The focus stays where the user was: the box, or the tabs.
+        const bool enLasPestanas = QLatin1String(nombre).startsWith(QLatin1String("Left"));
+        EXPECT_EQ(QApplication::focusWidget(), enLasPestanas ? static_cast<QWidget*>(barra) : caja);
+    }
 }
 
 // The presentation date, which only the save writes, is grey; every other

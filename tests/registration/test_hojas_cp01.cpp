@@ -111,7 +111,7 @@ QString AlLimite(Frm_CP01& f, const PaginasCP01::Control& c)
     }
     auto* e = Ctl<QLineEdit>(&f, PaginasCP01::NombreControl(c));
     if (!e) return QString();
-    const int largo = e->maxLength() < 1000 ? e->maxLength() : 50;
+    const int largo = AnchoTecleo(e) > 0 ? AnchoTecleo(e) : 50;
     // The fiscal door's value stands 0.28 cm under the street's first
     // letters, closer than an 8-point line's glyphs reach: a descender of the
     // street would meet an accent of the door whatever the rules. The door

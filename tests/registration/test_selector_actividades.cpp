@@ -65,6 +65,11 @@ TEST_F(SelectorActividades, WholeNamesAndEnterListsWhatTheBoxShows)
     for (int f = 0; f < m.TDBGrid1->model()->rowCount(); ++f)
         EXPECT_TRUE(m.TDBGrid1->TextoCelda(f, 1).contains("FABRICACION"));
     GuardarCaptura(&m, QStringLiteral("modifact_busqueda"));
+
+    // From the list, Ctrl+Tab turns the page as from any other control; it is no move between rows.
+    m.TDBGrid1->setFocus();
+    QTest::keyClick(m.windowHandle(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(m.vsIndexTab1->currentIndex(), 1);
     EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join("|").toStdString();
 }
 

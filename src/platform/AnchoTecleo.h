@@ -1,0 +1,19 @@
+#pragma once
+// The typing width of a box: the most characters a user may type, paste or
+// drop into it, held by the box itself, whichever window has the activation
+// (the window's key filters see no key while none does). Unlike Qt's maximum
+// length it never cuts a text the program sets: an amount typed as
+// "23456789,12" is written back as "23.456.789,12", longer than the digits
+// its field allows, and a stored text is shown whole. Such a longer text can
+// be shortened by the user, not lengthened.
+#include <QString>
+
+class QComboBox;
+class QLineEdit;
+class QWidget;
+
+// Sets the width (0 = no limit); the box's own maximum length is lifted.
+void FijarAnchoTecleo(QLineEdit* caja, int ancho);
+int AnchoTecleo(const QWidget* control); // 0 = no limit
+// A combo box's own box takes the length kept in its "Tag" (0 or no number: no limit).
+void FijarAnchoCombo(QComboBox* combo);
