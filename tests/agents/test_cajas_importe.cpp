@@ -21,6 +21,7 @@
 #include "platform/SimboloBarras.h"
 #include "platform/VB.h"
 #include "platform/VSPrinter.h"
+#include "LlenadoRegistro.h"
 #include "support/BaseTemporal.h"
 #include "support/Captura.h"
 #include "support/Modal.h"
@@ -72,13 +73,7 @@ protected:
     template <class F>
     static void Llenar(F& f)
     {
-        f.Contribuyente0->setText(QStringLiteral("PEREZ JUAN"));
-        f.Text1(10)->setText(QStringLiteral("SAN MARTIN"));
-        f.Entero(0)->setText(QStringLiteral("100"));
-        f.Text1(12)->setText(QStringLiteral("4000"));
-        f.Text1(3)->setText(QStringLiteral("CAPITAL"));
-        f.Combo10->setEditText(QStringLiteral("VALDORA"));
-        f.Fecha(0)->setText(QStringLiteral("10/06/2004"));
+        LlenarContraparte(f);
     }
     // Base and rate typed into a register; the amount follows, all kept whole,
     // the save stores what the boxes show, and the row found again by the

@@ -12,6 +12,7 @@
 #include "agents/Frm_AgenBuscar.h"
 #include "agents/Frm_AgenImportar.h"
 #include "platform/GrillaEnlazada.h"
+#include "LlenadoRegistro.h"
 #include "support/BaseTemporal.h"
 #include "support/Modal.h"
 
@@ -52,13 +53,7 @@ protected:
     }
     static void Llenar(Frm_AgenRet& f, const QString& nombre = QStringLiteral("PEREZ JUAN"))
     {
-        f.Contribuyente0->setText(nombre);
-        f.Text1(10)->setText(QStringLiteral("SAN MARTIN"));
-        f.Entero(0)->setText(QStringLiteral("100"));
-        f.Text1(12)->setText(QStringLiteral("4000"));
-        f.Text1(3)->setText(QStringLiteral("CAPITAL"));
-        f.Combo10->setEditText(QStringLiteral("VALDORA"));
-        f.Fecha(0)->setText(QStringLiteral("10/06/2004"));
+        LlenarContraparte(f, nombre);
         f.Numero(100)->setText(QStringLiteral("1000"));
         f.Numero(101)->setText(QStringLiteral("3"));
         f.Calc_ImpRetenido();

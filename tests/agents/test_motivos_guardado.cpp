@@ -14,6 +14,7 @@
 #include "platform/Entorno.h"
 #include "platform/GrillaEnlazada.h"
 #include "platform/MaskEdBox.h"
+#include "LlenadoRegistro.h"
 #include "support/BaseTemporal.h"
 #include "support/DiscoConFallas.h"
 #include "support/FallasArchivo.h"
@@ -119,13 +120,7 @@ protected:
 TEST_F(MotivosGuardado, CadaVentanaDiceSuTextoYLaCausaYNoGuardaNada)
 {
     auto registro = [this](auto& f, const QString& base_, const QString& tasa) {
-        f.Contribuyente0->setText(QStringLiteral("PEREZ JUAN"));
-        f.Text1(10)->setText(QStringLiteral("SAN MARTIN"));
-        f.Entero(0)->setText(QStringLiteral("100"));
-        f.Text1(12)->setText(QStringLiteral("4000"));
-        f.Text1(3)->setText(QStringLiteral("CAPITAL"));
-        f.Combo10->setEditText(QStringLiteral("VALDORA"));
-        f.Fecha(0)->setText(QStringLiteral("10/06/2004"));
+        LlenarContraparte(f);
         f.Numero(100)->setText(base_);
         f.Numero(101)->setText(tasa);
         f.Numero(102)->setText(QStringLiteral("30,00"));
