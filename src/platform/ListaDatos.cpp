@@ -27,10 +27,12 @@ void ListaDatos::focusInEvent(QFocusEvent* ev)
 
 void ListaDatos::keyPressEvent(QKeyEvent* ev)
 {
-    if ((ev->key() == Qt::Key_Return || ev->key() == Qt::Key_Enter) && ev->modifiers() == Qt::NoModifier &&
-        currentRow() >= 0) {
+    if ((ev->key() == Qt::Key_Return || ev->key() == Qt::Key_Enter) &&
+        (ev->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        // Enter is no choice: it moves on as Tab does, through the window's
+        // check of the control left, and what the user typed stays on screen.
         ev->accept();
-        emit Elegido(currentRow());
+        focusNextPrevChild(true);
         return;
     }
     if (porUsuario([&] { QListWidget::keyPressEvent(ev); })) emit Elegido(currentRow());

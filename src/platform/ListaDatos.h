@@ -3,8 +3,10 @@
 // item loads its record over what the window shows, so only the user chooses.
 //
 // Elegido is raised for the user's choice alone: a click on an item (the one
-// already current included), an arrow, page or letter key that moves the list
-// to an item, and Enter on the list. Nothing the program does raises it:
+// already current included) and an arrow, page or letter key that moves the
+// list to an item. Enter chooses nothing: it moves to the next field, as Tab
+// does (a record loaded on Enter replaced what the user had just typed
+// elsewhere in the window). Nothing the program does raises it:
 // filling, emptying or selecting by code (the window then loads the record
 // itself, where its rules say so). Getting the focus makes no item current
 // either (Qt would make the first one current): after a refill the list stays

@@ -251,10 +251,19 @@ TEST_F(Registro, EnterInTheSearchBoxSearchesAndLoads)
     EXPECT_EQ(f->Cbox_Buscar->count(), 1);
     EXPECT_EQ(f->AgRet_ID->text(), QString::number(fila));
     EXPECT_EQ(f->Contribuyente0->text(), QStringLiteral("PEREZ JUAN"));
-    // With an entry selected, Enter goes on to the fields.
+    // With an entry selected, Enter goes on to the fields and loads nothing
+    // over what is being typed there.
+    Enfocar(f->Numero(100));
+    f->Numero(100)->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12345678,9"));
     Enfocar(f->Cbox_Buscar);
+    const QString tecleado = f->Numero(100)->text();
+    EXPECT_TRUE(tecleado.startsWith(QStringLiteral("12"))) << tecleado.toStdString();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(f->Cbox_Buscar->count(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), f->Text1(0));
+    EXPECT_EQ(f->Numero(100)->text(), tecleado);
+    EXPECT_EQ(f->AgRet_ID->text(), QString::number(fila));
 }
 
 TEST_F(Registro, WithoutAnAgentNumberNewClosesTheWindow)

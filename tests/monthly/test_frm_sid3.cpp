@@ -8,9 +8,11 @@
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
 #include "platform/FechaJet.h"
+#include "platform/Regional.h"
 #include "shell/Frm_Principal.h"
 #include "shell/Modulos.h"
 #include "support/BaseTemporal.h"
+#include "support/ListaYTecleo.h"
 #include "support/Modal.h"
 #include "support/Tecleo.h"
 
@@ -438,3 +440,38 @@ TEST_F(VentanaSid3, TypingTheBaseRecomputesTaxMinimumAndBalances)
 }
 
 } // namespace
+
+// The period list with an amount being typed (ten million and more, under the
+// program's regional profile): Enter on the list moves on as Tab does and
+// keeps it; an arrow key or a click loads a return.
+TEST_F(VentanaSid3, EnterOnThePeriodListMovesOnAndKeepsTheTyping)
+{
+    const Regional::Alcance perfil{Regional::Perfil{}};
+    AccesoDatos& d = base->Datos();
+    const qlonglong cp01 = Mensual::Inscripcion(d, cmd, QDate(2002, 1, 10));
+    for (int mes : {7, 8}) {
+        const QDate vto(2003, mes + 1, 15);
+        const qlonglong s = Mensual::Retorno(d, cp01, mes, 2003, vto, vto);
+        Mensual::LineaRetorno(d, s, QStringLiteral("100001"), QStringLiteral("Com1:ALMACEN"), 1000 * mes);
+    }
+    Dlg::Guion guion;
+    const bool abierta = Abrir([&](Frm_SID3* f) {
+        ASSERT_EQ(f->Lst_Periodos->count(), 2);
+        ListaYTecleo::Caso caso;
+        caso.lista = f->Lst_Periodos;
+        caso.teclear = [&] {
+            f->NoGravado->setFocus(Qt::MouseFocusReason);
+            Tecleo::Eventos();
+            f->NoGravado->selectAll();
+            QTest::keyClicks(f->NoGravado, QStringLiteral("12345678,9"));
+        };
+        caso.pantalla = [&] { return f->NoGravado->text(); };
+        caso.cargado = [&] { return f->Sid_ID->text(); };
+        caso.irALaLista = [&] { f->Lst_Periodos->setFocus(Qt::BacktabFocusReason); };
+        ListaYTecleo::EnterSigueSinCargar(caso);
+        EXPECT_EQ(f->NoGravado->text(), QStringLiteral("12.345.678,90"));
+        ListaYTecleo::FlechaYClicCargan(caso);
+    });
+    EXPECT_TRUE(abierta);
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral(" | ")).toStdString();
+}

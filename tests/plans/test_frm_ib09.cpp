@@ -11,6 +11,7 @@
 #include "platform/VSPrinter.h"
 #include "platform/VistaImpresion.h"
 #include "support/BaseTemporal.h"
+#include "support/ListaYTecleo.h"
 #include "support/SqliteCrudo.h"
 
 #include <QApplication>
@@ -322,4 +323,38 @@ TEST_F(Cuotas, AMousePickInTheInstalmentListSelects)
     EXPECT_TRUE(w->Combo1->hasFocus());
     EXPECT_EQ(w->Fecha.at(100)->text(), "15/07/2004");
     EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(" | ").toStdString();
+}
+
+// The plan list with an instalment chosen and a payment date being typed:
+// Enter on the list moves on as Tab does and keeps them; an arrow key or a
+// click loads a plan.
+TEST_F(Cuotas, EnterOnThePlanListMovesOnAndKeepsTheInstalment)
+{
+    Dlg::Guion guion;
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ListaYTecleo::Caso caso;
+    caso.lista = w->Lst_Planes;
+    caso.teclear = [&] {
+        Elegir(QStringLiteral("5"));
+        w->Fecha.at(0)->setFocus(Qt::MouseFocusReason);
+        eventos();
+        w->Fecha.at(0)->selectAll();
+        QTest::keyClicks(w->Fecha.at(0), QStringLiteral("20042004"));
+    };
+    caso.pantalla = [&] {
+        return QStringList{w->Combo1->currentText(), w->Fecha.at(100)->text(), w->Numero.at(0)->text(),
+                           w->Numero.at(1)->text(), w->Fecha.at(0)->text()}
+            .join(QLatin1Char('|'));
+    };
+    caso.cargado = [&] { return w->PFP_ID->text(); };
+    caso.irALaLista = [&] { w->Lst_Planes->setFocus(Qt::BacktabFocusReason); };
+    ListaYTecleo::EnterSigueSinCargar(caso);
+    EXPECT_EQ(w->Combo1->currentText(), QStringLiteral("5"));
+    EXPECT_EQ(w->Fecha.at(100)->text(), QStringLiteral("15/04/2004"));
+    EXPECT_FALSE(w->Numero.at(0)->text().isEmpty());
+    EXPECT_FALSE(w->Numero.at(1)->text().isEmpty());
+    ListaYTecleo::FlechaYClicCargan(caso);
+    EXPECT_TRUE(w->Combo1->currentText().isEmpty());
+    EXPECT_TRUE(w->Fecha.at(100)->text().isEmpty());
 }

@@ -1,6 +1,6 @@
 // The list of stored records: only the user's own acts on it choose an item
-// (and so load a record); filling it, selecting by code and the focus coming
-// in choose nothing.
+// (and so load a record); filling it, selecting by code, the focus coming in
+// and Enter (which moves on) choose nothing.
 #include "platform/ListaDatos.h"
 #include "support/Tecleo.h"
 
@@ -83,10 +83,17 @@ TEST_F(Lista, KeysAndClicksOnTheListChoose)
     tecla(Qt::Key_Down);
     tecla(Qt::Key_Up);
     EXPECT_EQ(tomar(), (std::vector<int>{0, 1, 0}));
-    // At the top, Up moves nothing and chooses nothing; Enter chooses the current one.
+    // At the top, Up moves nothing and chooses nothing.
     tecla(Qt::Key_Up);
-    tecla(Qt::Key_Return);
-    EXPECT_EQ(tomar(), std::vector<int>{0});
+    EXPECT_EQ(tomar(), std::vector<int>{});
+    // Enter (either key) chooses nothing: it moves on as Tab does.
+    for (const auto& [k, m] : {std::pair{Qt::Key_Return, Qt::NoModifier}, std::pair{Qt::Key_Enter, Qt::KeypadModifier}}) {
+        lista->setFocus();
+        QTest::keyClick(ventana.windowHandle(), k, m);
+        EXPECT_EQ(QApplication::focusWidget(), caja);
+        EXPECT_EQ(lista->currentRow(), 0);
+    }
+    EXPECT_EQ(tomar(), std::vector<int>{});
     // A click chooses its item, the one already current too (once per click).
     Tecleo::Clic(lista->viewport(), centro(2));
     Tecleo::Clic(lista->viewport(), centro(2));

@@ -14,6 +14,8 @@
 #include "support/BaseTemporal.h"
 #include "support/CajaReal.h"
 #include "support/DiscoConFallas.h"
+#include "support/ListaYTecleo.h"
+#include "support/Tecleo.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -932,3 +934,49 @@ TEST_F(VentanaCP01, StoreOpeningFilingOpensLocked)
 }
 
 } // namespace
+
+// The store list with a store's name being retyped: Enter on the list moves on
+// as Tab does and keeps the typing; an arrow key or a click loads a store.
+TEST_F(VentanaCP01, EnterOnTheStoreListMovesOnAndKeepsTheTyping)
+{
+    Dlg::Guion guion;
+    const qlonglong cmd = NuevoContribuyente(D());
+    const qlonglong id = NuevoTramite(D(), cmd, CP01::CaptionTramite(4), QStringLiteral("04/01/2003"));
+    for (const char* nombre : {"SUCURSAL A", "SUCURSAL B", "SUCURSAL C"})
+        ASSERT_TRUE(C().Ejecutar(QStringLiteral("INSERT INTO Form_Cp01_Comercios (Cp01_ID, Com_Activ_Nombre, "
+                                                "Com_Activ_ComerNum) VALUES (%1, '%2', '1')")
+                                     .arg(id)
+                                     .arg(QLatin1String(nombre))));
+    EntradaCP01 e;
+    e.cmdId = cmd;
+    e.menuCP01Id = QString::number(id);
+    Frm_CP01 f(e);
+    f.resize(1024, 768);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    f.Form_Activate();
+    f.vsIndexTab1->setCurrentIndex(3);
+    f.vsIndexTab3->setCurrentIndex(3);
+    Tecleo::Eventos();
+    ASSERT_EQ(f.Lst_Com->count(), 3);
+    ASSERT_FALSE(f.Com_ID->text().isEmpty());
+
+    ListaYTecleo::Caso caso;
+    caso.lista = f.Lst_Com;
+    caso.teclear = [&] {
+        f.Fantasia(3)->setFocus(Qt::MouseFocusReason);
+        Tecleo::Eventos();
+        f.Fantasia(3)->selectAll();
+        QTest::keyClicks(f.Fantasia(3), QStringLiteral("nuevo nombre"));
+    };
+    caso.pantalla = [&] { return f.Fantasia(3)->text(); };
+    caso.cargado = [&] { return f.Com_ID->text(); };
+    ListaYTecleo::EnterSigueSinCargar(caso);
+    EXPECT_EQ(f.Fantasia(3)->text(), QStringLiteral("NUEVO NOMBRE"));
+    ListaYTecleo::FlechaYClicCargan(caso);
+    EXPECT_TRUE(f.Fantasia(3)->text().startsWith(QStringLiteral("SUCURSAL")));
+    EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01_Comercios"), QStringLiteral("Com_Activ_Nombre = 'NUEVO NOMBRE'")),
+              0);
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(" | ").toStdString();
+}
