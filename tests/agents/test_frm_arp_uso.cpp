@@ -17,7 +17,9 @@
 #include "support/Modal.h"
 #include "support/SqliteCrudo.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -118,6 +120,24 @@ TEST_F(PagosEnUso, PeriodoVueltoATeclearGuardaEImprime)
     ASSERT_EQ(Filas(), 1);
     EXPECT_EQ(base->Crudo().Valor(QStringLiteral("SELECT Arp_Hasta FROM Form_ARP")).toInt(),
               QDate(1899, 12, 30).daysTo(QDate(2004, 11, 30)));
+
+    // The stored payments' list: Enter with an entry chosen goes on to the
+    // fields and loads nothing over what the screen holds.
+    QTest::mouseClick(f->Cmb_Buscar, Qt::LeftButton);
+    eventos();
+    ASSERT_EQ(f->Cbox_Buscar->count(), 1);
+    const QString pago = f->ARP_ID->text();
+    EXPECT_EQ(f->Fecha(0)->text(), QStringLiteral("09/12/2004"));
+    f->Fecha(0)->setText(QStringLiteral("10/12/2004"));
+    f->Cbox_Buscar->setFocus(Qt::OtherFocusReason);
+    eventos();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    eventos();
+    EXPECT_FALSE(f->Cbox_Buscar->view()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), f->Text1(0));
+    EXPECT_EQ(f->ARP_ID->text(), pago);
+    EXPECT_EQ(f->Fecha(0)->text(), QStringLiteral("10/12/2004"));
+    f->Fecha(0)->setText(QStringLiteral("09/12/2004"));
 
     // The slip of the stored payment.
     g.Olvidar();
