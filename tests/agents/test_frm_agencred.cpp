@@ -32,7 +32,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -503,6 +505,24 @@ TEST_F(Creditos, AmountsShowTwoDecimalsLoadedOrTyped)
     QApplication::setActiveWindow(f.get());
     Tecleo::Eventos();
     EXPECT_EQ(f->TDB_Per->TextoCelda(0, 3), QStringLiteral("12.345.678,90"));
+    // Enter on either list of declared rows picks nothing (a double click does).
+    for (int pagina : {0, 1}) {
+        GrillaEnlazada* g = pagina == 0 ? f->TDB_Per : f->TDB_Ret;
+        f->vsIndexTab1->setCurrentIndex(pagina);
+        g->setFocus(Qt::OtherFocusReason);
+        Tecleo::Eventos();
+        bool abierto = false;
+        QTimer::singleShot(200, f.get(), [&abierto, &f] {
+            if (QWidget* m = QApplication::activeModalWidget(); m && m != f.get()) {
+                abierto = true;
+                m->close();
+            }
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::qWait(250);
+        EXPECT_FALSE(abierto) << g->objectName().toStdString();
+    }
+    EXPECT_EQ(Credito::FilaLibre(f->Pendientes()), 0);
     EXPECT_EQ(f->TDB_Per->TextoCelda(0, 4), QStringLiteral("2,50"));
     EXPECT_EQ(f->TDB_Per->TextoCelda(0, 5), QStringLiteral("308.641,97"));
     Elegir(*f, 0, QStringLiteral("10"));
