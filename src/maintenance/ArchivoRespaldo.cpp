@@ -1,6 +1,7 @@
 #include "maintenance/ArchivoRespaldo.h"
 
 #include "platform/ArchivoSeguro.h"
+#include "platform/BloqueoBase.h"
 #include "platform/Entorno.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <unistd.h>
 #include <filesystem>
 #include <cerrno>
+#include <list>
 #include <system_error>
 
 namespace Respaldo {
@@ -337,6 +339,13 @@ bool existeNombre(const QString& ruta)
     return fi.exists() || fi.isSymLink();
 }
 
+// A link, a folder or a FIFO in the way is renamed aside, never opened: only a
+// regular file is held with the database's lock before it is replaced.
+bool seBloquea(const QString& ruta) { return !QFileInfo(ruta).isSymLink() && ArchivoSeguro::EsRegular(ruta); }
+
+// A commit of another program takes a moment: its lock is waited for that long.
+constexpr int EsperaBloqueoMs = 1000;
+
 } // namespace
 
 namespace {
@@ -473,6 +482,15 @@ InformeRecuperacion Recuperar(const QString& archivoZip, const QString& destino,
         e.final = dir.absoluteFilePath(e.nombre);
         e.temporal = e.final + criterio.sufijoTemporal;
         const bool existia = existeNombre(e.final);
+        // A file in use is told before the user is asked to replace it.
+        if (existia && criterio.bloquearReemplazados && seBloquea(e.final)) {
+            BloqueoBase prueba;
+            if (QString motivo; !prueba.Tomar(e.final, EsperaBloqueoMs, &motivo)) {
+                inf.detalle = e.nombre + QStringLiteral(": ") + motivo;
+                inf.resultado = ResultadoRecuperacion::Incompleta;
+                return inf;
+            }
+        }
         if (existia && avisos.confirmarReemplazo && !avisos.confirmarReemplazo(e.nombre)) continue;
         if (existia) e.apartados.push_back({e.final, e.final + QStringLiteral(".anterior")});
         for (const char* sufijo : SufijosDiario) {
@@ -488,6 +506,21 @@ InformeRecuperacion Recuperar(const QString& archivoZip, const QString& destino,
     if (elegidos.empty()) {
         inf.resultado = ResultadoRecuperacion::Rechazada;
         return inf;
+    }
+
+    // Held from here until every file is in place (or put back), so that no
+    // connection starts on a file while it is being replaced. Released last,
+    // after the files they held have gone.
+    std::list<BloqueoBase> bloqueos;
+    if (criterio.bloquearReemplazados) {
+        for (const Elegido& e : elegidos) {
+            if (e.apartados.empty() || e.apartados.front().de != e.final || !seBloquea(e.final)) continue;
+            if (QString motivo; !bloqueos.emplace_back().Tomar(e.final, EsperaBloqueoMs, &motivo)) {
+                inf.detalle = e.nombre + QStringLiteral(": ") + motivo;
+                inf.resultado = ResultadoRecuperacion::Incompleta;
+                return inf;
+            }
+        }
     }
 
     auto deshacer = [&]() {
