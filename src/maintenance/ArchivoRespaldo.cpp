@@ -470,6 +470,25 @@ InformeRecuperacion Recuperar(const QString& archivoZip, const QString& destino,
         inf.resultado = ResultadoRecuperacion::Incompleta;
         return inf;
     }
+    // A file another connection holds stops the restore with the lock's cause.
+    auto tomar = [&](BloqueoBase& bloqueo, const QString& nombre, const QString& ruta) {
+        QString motivo;
+        if (bloqueo.Tomar(ruta, EsperaBloqueoMs, &motivo)) return true;
+        inf.detalle = nombre + QStringLiteral(": ") + motivo;
+        inf.resultado = ResultadoRecuperacion::Incompleta;
+        return false;
+    };
+    // Told before any question: every file a member would replace is tried
+    // first, and let go.
+    if (criterio.bloquearReemplazados) {
+        for (const Revision& v : revision) {
+            if (v.veredicto != Veredicto::Toma) continue;
+            const QString nombre = nombreEnCarpeta(dir, v.miembro.nombre);
+            const QString ruta = dir.absoluteFilePath(nombre);
+            BloqueoBase prueba;
+            if (seBloquea(ruta) && !tomar(prueba, nombre, ruta)) return inf;
+        }
+    }
     for (int i = 0; i < revision.size(); ++i) {
         const Revision& v = revision.at(i);
         if (v.veredicto != Veredicto::Toma) continue;
@@ -482,15 +501,6 @@ InformeRecuperacion Recuperar(const QString& archivoZip, const QString& destino,
         e.final = dir.absoluteFilePath(e.nombre);
         e.temporal = e.final + criterio.sufijoTemporal;
         const bool existia = existeNombre(e.final);
-        // A file in use is told before the user is asked to replace it.
-        if (existia && criterio.bloquearReemplazados && seBloquea(e.final)) {
-            BloqueoBase prueba;
-            if (QString motivo; !prueba.Tomar(e.final, EsperaBloqueoMs, &motivo)) {
-                inf.detalle = e.nombre + QStringLiteral(": ") + motivo;
-                inf.resultado = ResultadoRecuperacion::Incompleta;
-                return inf;
-            }
-        }
         if (existia && avisos.confirmarReemplazo && !avisos.confirmarReemplazo(e.nombre)) continue;
         if (existia) e.apartados.push_back({e.final, e.final + QStringLiteral(".anterior")});
         for (const char* sufijo : SufijosDiario) {
@@ -515,11 +525,7 @@ InformeRecuperacion Recuperar(const QString& archivoZip, const QString& destino,
     if (criterio.bloquearReemplazados) {
         for (const Elegido& e : elegidos) {
             if (e.apartados.empty() || e.apartados.front().de != e.final || !seBloquea(e.final)) continue;
-            if (QString motivo; !bloqueos.emplace_back().Tomar(e.final, EsperaBloqueoMs, &motivo)) {
-                inf.detalle = e.nombre + QStringLiteral(": ") + motivo;
-                inf.resultado = ResultadoRecuperacion::Incompleta;
-                return inf;
-            }
+            if (!tomar(bloqueos.emplace_back(), e.nombre, e.final)) return inf;
         }
     }
 

@@ -132,7 +132,7 @@ TEST_F(VentanaBackup, BackupThenRestoreThroughTheWindow)
 
 // A data file that another connection holds, writing or reading, in this
 // program or in another one, is not replaced under it: the restore says why
-// before it asks anything, changes nothing, and the other user's transaction
+// before it asks anything (about any file), changes nothing, and the other user's transaction
 // ends as it would have, its write kept. The program's own idle connection
 // does not stop a restore, nor does a file that nobody holds.
 TEST_F(VentanaBackup, ARestoreOverADataFileInUseIsRefusedWithItsCause)
@@ -140,7 +140,8 @@ TEST_F(VentanaBackup, ARestoreOverADataFileInUseIsRefusedWithItsCause)
     const QString base = EnActual("Ruduvuz.mdb");
     CrearBaseChica(QDir(Base()).filePath("respaldada.mdb"), 5);
     Unidad('A', CarpetaA());
-    CrearZip(ZipA(), {{"Ruduvuz.mdb", Leer(QDir(Base()).filePath("respaldada.mdb"))}});
+    // Another data file comes first in the archive: it is asked about only once the restore can go on.
+    CrearZip(ZipA(), {{"Otra.mdb", "otra restaurada"}, {"Ruduvuz.mdb", Leer(QDir(Base()).filePath("respaldada.mdb"))}});
     const QString rechazo = QStringLiteral("Descompresión incompleta...\r\nRuduvuz.mdb: ") + MotivoBase(SQLITE_BUSY, {});
 
     std::unique_ptr<SqliteCrudo> otra;
@@ -193,6 +194,7 @@ TEST_F(VentanaBackup, ARestoreOverADataFileInUseIsRefusedWithItsCause)
         SCOPED_TRACE(c.nombre);
         for (const QString& n : QDir(Actual()).entryList(QDir::Files)) QDir(Actual()).remove(n);
         CrearBaseChica(base, 1);
+        Escribir(EnActual("Otra.mdb"), "otra anterior");
         c.tomar();
         if (::testing::Test::HasFatalFailure()) return;
         const QByteArray antes = Leer(base);
@@ -204,6 +206,7 @@ TEST_F(VentanaBackup, ARestoreOverADataFileInUseIsRefusedWithItsCause)
             EXPECT_EQ(g.Mensajes().join(" | ").toStdString(), rechazo.toStdString());
         }
         EXPECT_TRUE(Leer(base) == antes);
+        EXPECT_EQ(Leer(EnActual("Otra.mdb")), QByteArray("otra anterior"));
         EXPECT_EQ(Listado(Actual()), archivos);
         c.terminar();
         EXPECT_EQ(FilasDe(base), c.filas);
@@ -219,11 +222,12 @@ TEST_F(VentanaBackup, ARestoreOverADataFileInUseIsRefusedWithItsCause)
     Dlg::Guion g;
     g.Boton(Dlg::vbYes);
     ventana->RecupDeDiskette_Click();
-    ASSERT_EQ(g.Mensajes().size(), 2);
+    ASSERT_EQ(g.Mensajes().size(), 2) << g.Mensajes().join(" | ").toStdString();
     EXPECT_EQ(g.Mensajes()[1], QString("Descompresión finalizada..."));
     EXPECT_FALSE(datos.EstaAbierta());
     EXPECT_EQ(FilasDe(base), 5);
-    EXPECT_EQ(Listado(Actual()), QStringList{"Ruduvuz.mdb"});
+    EXPECT_EQ(Leer(EnActual("Otra.mdb")), QByteArray("otra restaurada"));
+    EXPECT_EQ(Listado(Actual()), (QStringList{"Otra.mdb", "Ruduvuz.mdb"}));
 }
 
 TEST_F(VentanaBackup, ABackupThatDoesNotFitSaysSoAndLeavesTheCaptionBackup)
