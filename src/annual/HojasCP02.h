@@ -23,12 +23,13 @@ using Medida = std::function<double(const QString& texto, double tamano, bool ne
 Medida MedidaDe(VSPrinter& vp);
 
 // The elements of sheet `numero` with the boxes of the monthly totals' row
-// (sheet 1) fitted to the totals that page `p` prints. Each total is right-aligned where the page
-// ends it and takes the room to its left up to 1 mm past the total before it;
-// when that room is too narrow, the total before it moves left (at most
-// kCorrimientoTotales) as far as its own neighbour allows. Only totals that
-// not even so find their width get a box narrower than they are, and print
-// smaller. Empty totals leave their room to their neighbours.
+// (sheet 1) fitted to the totals that page `p` prints. Each total is
+// right-aligned where the page ends it and takes the room to its left up to
+// 1 mm past the total before it; when that room is too narrow, the total
+// before it moves left (at most kCorrimientoTotales) as far as its own
+// neighbour allows. Only totals that not even so find their width get a box
+// narrower than they are, and print smaller. Empty totals leave their room to
+// their neighbours.
 QVector<HojaFormulario::Elemento> HojaPara(int numero, const PaginasCP02::Pagina& p, const Medida& medida);
 // How far left of its place a total may be moved, cm.
 constexpr double kCorrimientoTotales = 0.6;

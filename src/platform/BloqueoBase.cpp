@@ -42,8 +42,7 @@ bool BloqueoBase::Tomar(const QString& archivo, int esperaMs, QString* motivo)
     int rc = sqlite3_open_v2(QFile::encodeName(archivo).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_file* f = rc == SQLITE_OK ? archivoDe(db) : nullptr;
     if (!f) {
-        if (motivo)
-            *motivo = MotivoBase(rc == SQLITE_OK ? SQLITE_CANTOPEN : rc, QString::fromUtf8(sqlite3_errstr(rc)));
+        if (motivo) *motivo = MotivoBase(rc == SQLITE_OK ? SQLITE_CANTOPEN : rc, QString::fromUtf8(sqlite3_errstr(rc)));
         sqlite3_close(db);
         return false;
     }

@@ -723,8 +723,11 @@ TEST(PaginasCP02, TotalsAtTenPointsWhereverTheirRowAllows)
          {},
          false},
         {"todos positivos", {{ColBase, lleno}, {ColZirodozo, lleno}}, fila(QStringList(7, lleno)), {}, false},
-        {"ordinarios", {{ColBase, "2.345,68"}, {ColZirodozo, "82,10"}},
-         fila({"1.000,00", "30,00", "", "30,00", "12,50", "-75,00", "17,50"}), {}, true},
+        {"ordinarios",
+         {{ColBase, "2.345,68"}, {ColZirodozo, "82,10"}},
+         fila({"1.000,00", "30,00", "", "30,00", "12,50", "-75,00", "17,50"}),
+         {},
+         true},
         {"saldo negativo junto a totales cortos",
          {},
          fila({"", "0,00", "", "", "", "-1.800.000,00", "0,00"}),
@@ -783,8 +786,9 @@ TEST(PaginasCP02, TotalsAtTenPointsWhereverTheirRowAllows)
             if (val.item.startsWith(QLatin1String("TM."))) mensuales.push_back(o->rect);
             const HojaFormulario::Elemento* caja = HojaFormulario::CajaDe(hoja, val.item);
             ASSERT_NE(caja, nullptr);
-            EXPECT_TRUE(Maquetacion::Dentro(*o, QRectF(QPointF(caja->x1 * TwipsPorCm, caja->y1 * TwipsPorCm),
-                                                       QPointF(caja->x2 * TwipsPorCm, caja->y2 * TwipsPorCm))));
+            EXPECT_TRUE(Maquetacion::Dentro(*o,
+                                            QRectF(QPointF(caja->x1 * TwipsPorCm, caja->y1 * TwipsPorCm),
+                                                   QPointF(caja->x2 * TwipsPorCm, caja->y2 * TwipsPorCm))));
             if (c.enSuLugar) {
                 EXPECT_NEAR(Cm(o->rect.right()), val.x + val.caja, 0.001);
             }

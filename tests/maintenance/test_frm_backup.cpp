@@ -31,9 +31,9 @@ namespace {
 void CrearBaseChica(const QString& ruta, int filas)
 {
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                              nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+        SQLITE_OK);
     const QByteArray clave = ClaveBase().toUtf8();
     sqlite3_key(db, clave.constData(), int(clave.size()));
     QByteArray sql = "CREATE TABLE Prueba (n INTEGER);";
@@ -142,7 +142,8 @@ TEST_F(VentanaBackup, ARestoreOverADataFileInUseIsRefusedWithItsCause)
     Unidad('A', CarpetaA());
     // Another data file comes first in the archive: it is asked about only once the restore can go on.
     CrearZip(ZipA(), {{"Otra.mdb", "otra restaurada"}, {"Ruduvuz.mdb", Leer(QDir(Base()).filePath("respaldada.mdb"))}});
-    const QString rechazo = QStringLiteral("Descompresión incompleta...\r\nRuduvuz.mdb: ") + MotivoBase(SQLITE_BUSY, {});
+    const QString rechazo =
+        QStringLiteral("Descompresión incompleta...\r\nRuduvuz.mdb: ") + MotivoBase(SQLITE_BUSY, {});
 
     std::unique_ptr<SqliteCrudo> otra;
     QProcess programa; // the command-line client of the database, holding a write of its own
@@ -157,7 +158,8 @@ TEST_F(VentanaBackup, ARestoreOverADataFileInUseIsRefusedWithItsCause)
     auto enviar = [&](const QString& sql, const QByteArray& esperar) {
         programa.write(sql.toUtf8());
         QByteArray salida;
-        while (!salida.contains(esperar) && programa.waitForReadyRead(10000)) salida += programa.readAllStandardOutput();
+        while (!salida.contains(esperar) && programa.waitForReadyRead(10000))
+            salida += programa.readAllStandardOutput();
         ASSERT_TRUE(salida.contains(esperar)) << salida.toStdString() << programa.readAllStandardError().toStdString();
     };
     struct Caso {
