@@ -2,6 +2,11 @@
 
 #include "annual/PaginasCP02.h"
 #include "annual/ReglasCP02.h"
+#include "platform/VSPrinter.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
 
 namespace HojasCP02 {
 
@@ -11,6 +16,11 @@ using HojaFormulario::Elemento;
 namespace {
 
 constexpr double kIzq = 0.8, kDer = 20.2; // the frames' edges, cm
+// The totals' rows, cm: where the monthly totals' room begins, past their
+// row's caption "TOTALES"; the white between two totals at rest (each ending
+// where the page ends it), and the least a page's fitting leaves between two
+// totals it prints, so that a minus sign does not read as joining two totals.
+constexpr double kDesdeTotales3 = 2.35, kEntreTotales = 0.03, kHuecoTotales = 0.1;
 // Below a row's top: its rule, under the descent of the figures' commas and
 // above the next row's figures (8 and 7 points), cm.
 constexpr double kBajoFila8 = 0.32, kBajoFila7 = 0.30, kBajoExencion = 0.32;
@@ -175,11 +185,11 @@ QVector<Elemento> ArmarHoja1()
         for (const auto& c : celdas3)
             h.Caja(QStringLiteral("M%1.%2").arg(m).arg(c.col), c.x1, bajo, c.x2, alto, Elemento::SinTrazo);
     }
-    // The totals at 10 points, in one box under the last month's rule: each
-    // ends where the page ends it and takes the room from 0.3 mm past the
-    // previous one's end, so that 9.999.999,99 (2.06 cm) prints whole in
-    // every column, even where the page's places lie 2.12 cm apart. A rule
-    // between two totals would stand in that room.
+    // The totals at 10 points, in one box under the last month's rule: at
+    // rest each ends where the page ends it and takes the room from 0.3 mm
+    // past the previous one's end, 2.12 to 2.49 cm; a page fits them to the
+    // totals it prints (HojaPara). A rule between two totals would stand in
+    // that room.
     h.Texto(1.1, 25.27, QStringLiteral("TOTALES"), 7, true);
     h.Caja(QString(), 1.0, abajo3, 19.6, 25.68);
     const struct {
@@ -188,11 +198,11 @@ QVector<Elemento> ArmarHoja1()
     } totales3[] = {{CP02::ColBaseMes, 6.14},    {CP02::ColAnticipo, 8.63},     {CP02::ColMinimo, 10.90},
                     {CP02::ColTotalComp, 13.07}, {CP02::ColRetenciones, 15.24}, {CP02::ColSaldo, 17.39},
                     {CP02::ColDepositos, 19.51}};
-    double desde = 2.35; // past the caption
+    double desde = kDesdeTotales3;
     for (const auto& c : totales3) {
         h.Caja(QStringLiteral("TM.%1").arg(c.col), desde - HojaFormulario::kMargenCaja, abajo3,
                c.fin + HojaFormulario::kMargenCaja, 25.68, Elemento::SinTrazo);
-        desde = c.fin + 0.03;
+        desde = c.fin + kEntreTotales;
     }
 
     // ---- The stamp's box and the footer.
@@ -290,6 +300,67 @@ QVector<Elemento> ArmarHoja2()
     return h.e;
 }
 
+// Fits the boxes of a row of right-aligned totals, `items` from left to
+// right, to the totals the page prints, from `desde` on (see HojaPara).
+void AjustarFila(QVector<Elemento>& hoja, const PaginasCP02::Pagina& p, const QStringList& items, double desde,
+                 const Medida& medida)
+{
+    using HojaFormulario::kMargenCaja;
+    // A hair over each width, so that a total fitted exactly is not taken
+    // for one a rounding makes too wide.
+    constexpr double kHolgura = 0.002;
+    struct Total {
+        Elemento* caja;
+        double fin; // where the page ends it
+        double ancho; // 0: nothing printed
+    };
+    std::vector<Total> t;
+    for (const QString& item : items) {
+        const HojaFormulario::ValorImpreso* v = p.Buscar(item);
+        auto caja = std::find_if(hoja.begin(), hoja.end(),
+                                 [&](const Elemento& e) { return e.tipo == Elemento::Caja && e.item == item; });
+        if (!v || caja == hoja.end()) continue;
+        const double fin = std::min(v->x + v->caja, caja->x2 - kMargenCaja);
+        t.push_back({&*caja, fin, v->texto.isEmpty() ? 0.0 : medida(v->texto, v->tamano, v->negrita) + kHolgura});
+    }
+    const int n = int(t.size());
+    // The ends, right to left, with no total counted wider than `tope`:
+    // false when they need more than the row and the moves allow.
+    std::vector<double> fines(size_t(n), 0.0);
+    auto ubicar = [&](double tope) {
+        double limite = std::numeric_limits<double>::max();
+        for (int i = n - 1; i >= 0; --i) {
+            const Total& x = t[size_t(i)];
+            if (x.ancho <= 0) continue;
+            const double fin = std::min(x.fin, limite);
+            if (fin < x.fin - kCorrimientoTotales) return false;
+            fines[size_t(i)] = fin;
+            limite = fin - std::min(x.ancho, tope) - kHuecoTotales;
+        }
+        return limite + kHuecoTotales >= desde;
+    };
+    double ancho = 0;
+    for (const Total& x : t) ancho = std::max(ancho, x.ancho);
+    if (!ubicar(ancho)) {
+        // Too wide together: the widest give way, down to one width, the
+        // largest that fits; the rest keep theirs.
+        double cabe = 0, noCabe = ancho;
+        for (int k = 0; k < 40; ++k) {
+            const double medio = (cabe + noCabe) / 2;
+            (ubicar(medio) ? cabe : noCabe) = medio;
+        }
+        ubicar(cabe);
+    }
+    double inicio = desde;
+    for (int i = 0; i < n; ++i) {
+        Total& x = t[size_t(i)];
+        if (x.ancho <= 0) continue;
+        x.caja->x1 = inicio - kMargenCaja;
+        x.caja->x2 = fines[size_t(i)] + kMargenCaja;
+        inicio = fines[size_t(i)] + kHuecoTotales;
+    }
+}
+
 } // namespace
 
 const QVector<Elemento>& Hoja(int numero)
@@ -297,6 +368,28 @@ const QVector<Elemento>& Hoja(int numero)
     static const QVector<Elemento> h1 = ArmarHoja1();
     static const QVector<Elemento> h2 = ArmarHoja2();
     return numero == 2 ? h2 : h1;
+}
+
+Medida MedidaDe(VSPrinter& vp)
+{
+    return [&vp](const QString& texto, double tamano, bool negrita) {
+        vp.FontName(QStringLiteral("Arial"));
+        vp.FontSize(tamano);
+        vp.FontBold(negrita);
+        return vp.TextWidth(texto) / TwipsPorCm;
+    };
+}
+
+QVector<Elemento> HojaPara(int numero, const PaginasCP02::Pagina& p, const Medida& medida)
+{
+    QVector<Elemento> h = Hoja(numero);
+    if (numero != 1) return h;
+    // The annual totals have boxes of their own, drawn, that hold
+    // 999.999.999,99 at 10 points (the activities' amounts are never negative).
+    QStringList meses;
+    for (int c = CP02::ColBaseMes; c <= CP02::ColDepositos; ++c) meses << QStringLiteral("TM.%1").arg(c);
+    AjustarFila(h, p, meses, kDesdeTotales3, medida);
+    return h;
 }
 
 void Dibujar(VSPrinter& vp, int numero) { HojaFormulario::Dibujar(vp, Hoja(numero)); }

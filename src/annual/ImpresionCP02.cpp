@@ -33,7 +33,7 @@ bool ImprimirPagina(VSPrinter& vp, int pagina, const PaginasCP02::Pagina& p, con
     vp.FontBold(false);
     vp.TextAlign(0);
     HojasCP02::Dibujar(vp, pagina);
-    const QVector<HojaFormulario::Elemento>& hoja = HojasCP02::Hoja(pagina);
+    const QVector<HojaFormulario::Elemento> hoja = HojasCP02::HojaPara(pagina, p, HojasCP02::MedidaDe(vp));
     for (const HojaFormulario::ValorImpreso& v : p.valores)
         HojaFormulario::Poner(vp, v, HojaFormulario::CajaDe(hoja, v.item));
     QString linea = Presentacion::LineaPresentacion(p.registro.Texto());

@@ -130,6 +130,9 @@ Respaldo::Criterio CriterioActualizacion()
     c.maxMiembros = MaxMiembros;
     c.maxArchivo = MaxArchivo;
     c.maxTotal = MaxTotal;
+    // The program's files are no databases (their names are refused above),
+    // and a running program cannot be opened for writing to be locked.
+    c.bloquearReemplazados = false;
     return c;
 }
 

@@ -1,6 +1,7 @@
 #include "maintenance/ArchivoRespaldo.h"
 
 #include "platform/ArchivoSeguro.h"
+#include "platform/BloqueoBase.h"
 #include "platform/Entorno.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <unistd.h>
 #include <filesystem>
 #include <cerrno>
+#include <list>
 #include <system_error>
 
 namespace Respaldo {
@@ -337,6 +339,13 @@ bool existeNombre(const QString& ruta)
     return fi.exists() || fi.isSymLink();
 }
 
+// A link, a folder or a FIFO in the way is renamed aside, never opened: only a
+// regular file is held with the database's lock before it is replaced.
+bool seBloquea(const QString& ruta) { return !QFileInfo(ruta).isSymLink() && ArchivoSeguro::EsRegular(ruta); }
+
+// A commit of another program takes a moment: its lock is waited for that long.
+constexpr int EsperaBloqueoMs = 1000;
+
 } // namespace
 
 namespace {
@@ -461,6 +470,25 @@ InformeRecuperacion Recuperar(const QString& archivoZip, const QString& destino,
         inf.resultado = ResultadoRecuperacion::Incompleta;
         return inf;
     }
+    // A file another connection holds stops the restore with the lock's cause.
+    auto tomar = [&](BloqueoBase& bloqueo, const QString& nombre, const QString& ruta) {
+        QString motivo;
+        if (bloqueo.Tomar(ruta, EsperaBloqueoMs, &motivo)) return true;
+        inf.detalle = nombre + QStringLiteral(": ") + motivo;
+        inf.resultado = ResultadoRecuperacion::Incompleta;
+        return false;
+    };
+    // Told before any question: every file a member would replace is tried
+    // first, and let go.
+    if (criterio.bloquearReemplazados) {
+        for (const Revision& v : revision) {
+            if (v.veredicto != Veredicto::Toma) continue;
+            const QString nombre = nombreEnCarpeta(dir, v.miembro.nombre);
+            const QString ruta = dir.absoluteFilePath(nombre);
+            BloqueoBase prueba;
+            if (seBloquea(ruta) && !tomar(prueba, nombre, ruta)) return inf;
+        }
+    }
     for (int i = 0; i < revision.size(); ++i) {
         const Revision& v = revision.at(i);
         if (v.veredicto != Veredicto::Toma) continue;
@@ -488,6 +516,17 @@ InformeRecuperacion Recuperar(const QString& archivoZip, const QString& destino,
     if (elegidos.empty()) {
         inf.resultado = ResultadoRecuperacion::Rechazada;
         return inf;
+    }
+
+    // Held from here until every file is in place (or put back), so that no
+    // connection starts on a file while it is being replaced. Released last,
+    // after the files they held have gone.
+    std::list<BloqueoBase> bloqueos;
+    if (criterio.bloquearReemplazados) {
+        for (const Elegido& e : elegidos) {
+            if (e.apartados.empty() || e.apartados.front().de != e.final || !seBloquea(e.final)) continue;
+            if (!tomar(bloqueos.emplace_back(), e.nombre, e.final)) return inf;
+        }
     }
 
     auto deshacer = [&]() {

@@ -101,6 +101,11 @@ struct Criterio {
     int maxMiembros = 0;
     qint64 maxArchivo = 0;
     qint64 maxTotal = 0;
+    // Every file to be replaced is held with the database's own exclusive
+    // lock from before the extraction until all are in place: a file that
+    // another connection holds (writing or reading) stops the restore before
+    // anything is asked or written, and none is taken up meanwhile.
+    bool bloquearReemplazados = true;
 };
 
 enum class Veredicto {
@@ -129,8 +134,8 @@ enum class ResultadoRecuperacion {
     NadaQueRecuperar, // no member qualified: nothing was extracted
     Rechazada, // the user declined every replacement: nothing was written
     Danado, // the archive cannot be read: nothing changed
-    Incompleta, // a member could not be extracted (larger than it declares, no room)
-                // or put in place: nothing changed
+    Incompleta, // a member could not be extracted (larger than it declares, no room),
+                // put in place, or the file it replaces is in use: nothing changed
 };
 
 struct AvisosRecuperacion {
@@ -156,7 +161,8 @@ struct InformeRecuperacion {
 // member is extracted and checked (CRC) under a temporary name first; only
 // then are the files swapped in, each existing one kept aside until all are in
 // place, and put back when any swap fails. So a restore either replaces every
-// chosen file or leaves the folder as it was.
+// chosen file or leaves the folder as it was. A file in use by another
+// connection is not replaced (Criterio::bloquearReemplazados).
 // A replaced file keeps its permissions; a new one is written readable and
 // writable, never executable. `criterio` widens what is taken (web update).
 InformeRecuperacion Recuperar(const QString& archivoZip, const QString& destino, const AvisosRecuperacion& avisos,

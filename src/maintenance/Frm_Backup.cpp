@@ -352,6 +352,9 @@ void Frm_Backup::RecupDeDiskette_Click()
         return;
     }
 
+    // The program's own connection would be left on the file being replaced,
+    // and is not one of the users the restore must wait for.
+    if (MiModulo::Datos().EstaAbierta()) MiModulo::Datos().Cerrar();
     barras(QString(), 100);
     const Respaldo::InformeRecuperacion inf =
         Respaldo::Recuperar(archivo, QDir::currentPath(), avisosExtraccion(QDir::currentPath()));

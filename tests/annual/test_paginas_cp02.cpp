@@ -474,6 +474,10 @@ TEST(PaginasCP02, PagesWholeAndCleanWithOrdinaryValuesAndAtCapacity)
         const QStringList faltas = Maquetacion::Faltas(vp);
         EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
         QStringList cortados, menores;
+        // The sheets with their totals' boxes fitted to these totals, as the print fits them.
+        const QVector<HojaFormulario::Elemento> hojas[2] = {
+            HojasCP02::HojaPara(1, paginas[0], HojasCP02::MedidaDe(vp)),
+            HojasCP02::HojaPara(2, paginas[1], HojasCP02::MedidaDe(vp))};
         for (int h = 0; h < 2; ++h) {
             // The values are the page's last texts, in its order.
             std::vector<const OperacionPagina*> textos;
@@ -485,7 +489,7 @@ TEST(PaginasCP02, PagesWholeAndCleanWithOrdinaryValuesAndAtCapacity)
             ASSERT_GE(textos.size(), size_t(valores.size()));
             const size_t desde = textos.size() - size_t(valores.size());
             for (int i = 0; i < valores.size(); ++i) {
-                const HojaFormulario::Elemento* caja = HojaFormulario::CajaDe(HojasCP02::Hoja(h + 1), valores[i]->item);
+                const HojaFormulario::Elemento* caja = HojaFormulario::CajaDe(hojas[h], valores[i]->item);
                 ASSERT_NE(caja, nullptr) << valores[i]->item.toStdString();
                 const QRectF r(QPointF(caja->x1 * TwipsPorCm, caja->y1 * TwipsPorCm),
                                QPointF(caja->x2 * TwipsPorCm, caja->y2 * TwipsPorCm));
@@ -520,7 +524,8 @@ TEST(PaginasCP02, PagesWholeAndCleanWithOrdinaryValuesAndAtCapacity)
         // and number, the street, block, telephone, province and VAT
         // condition at their full widths (the locality only in 25 wide
         // capitals; these 25 carry narrower accents), and the monthly totals
-        // but the base's past 9.999.999,99. Ordinary values, never.
+        // but the base's when all seven are of nine figures (their row cannot
+        // hold seven at 10 points). Ordinary values, never.
         const QStringList alLimite = {"A.0",  "A.1",  "A.5",  "A.6",  "E1.1", "E1.2", "E2.1",  "E2.2",  "E3.1",
                                       "E3.2", "E4.1", "E4.2", "E5.1", "E5.2", "IVA",  "P1.14", "P1.15", "P1.6",
                                       "P1.8", "TM.3", "TM.4", "TM.5", "TM.6", "TM.7", "TM.8"};
@@ -679,4 +684,118 @@ TEST(PaginasCP02, AmountsAtThePagesSizesAndPlaces)
     EXPECT_EQ(importes, 2 * 4 + 2 + 2 + 12 * 7 + 7);
     EXPECT_EQ(d.DeItem(QStringLiteral("A2.3"))->texto, QStringLiteral("999.999.999,99"));
     EXPECT_EQ(d.DeItem(QStringLiteral("TA.3"))->texto, QStringLiteral("3.600.000,00"));
+}
+
+// The totals' rows of page 1 printed with seven-figure monthly totals beside
+// full neighbours, positive and negative (a balance is the one negative a
+// return gives; the others are typed or summed as such), and with nine
+// figures: each total whole, inside the box its page fits it, clear of the
+// others by at least a millimetre, ending where the page ends it or at most
+// kCorrimientoTotales left of it (in place wherever its neighbours leave the
+// room), at 10 points unless listed. The annual totals keep their drawn boxes.
+TEST(PaginasCP02, TotalsAtTenPointsWhereverTheirRowAllows)
+{
+    QTemporaryDir dir;
+    const QString anterior = MiModulo::MiPath;
+    MiModulo::MiPath = dir.path() + QStringLiteral("/");
+    auto fila = [](const QStringList& t) {
+        QHash<int, QString> h;
+        for (int c = ColBaseMes; c <= ColDepositos; ++c) h[c] = t.value(c - ColBaseMes);
+        return h;
+    };
+    const QString lleno = QStringLiteral("9.999.999,99"), negativo = QStringLiteral("-9.999.999,99");
+    const QString nueve = QStringLiteral("-999.999.999,99"), anual = QStringLiteral("999.999.999,99");
+    const struct {
+        const char* nombre;
+        QHash<int, QString> pie1, pie2;
+        QStringList menores; // the totals printed smaller
+        bool enSuLugar; // every total ends where the page ends it
+    } casos[] = {
+        {"saldo negativo entre totales llenos",
+         {{ColBase, "1.800.000,00"}, {ColZirodozo, "54.000,00"}},
+         fila({lleno, lleno, lleno, lleno, lleno, "-1.800.000,00", lleno}),
+         {},
+         false},
+        {"todos negativos", {{ColBase, lleno}, {ColZirodozo, lleno}}, fila(QStringList(7, negativo)), {}, false},
+        {"alternados",
+         {{ColBase, lleno}, {ColZirodozo, lleno}},
+         fila({negativo, lleno, negativo, lleno, negativo, lleno, negativo}),
+         {},
+         false},
+        {"todos positivos", {{ColBase, lleno}, {ColZirodozo, lleno}}, fila(QStringList(7, lleno)), {}, false},
+        {"ordinarios",
+         {{ColBase, "2.345,68"}, {ColZirodozo, "82,10"}},
+         fila({"1.000,00", "30,00", "", "30,00", "12,50", "-75,00", "17,50"}),
+         {},
+         true},
+        {"saldo negativo junto a totales cortos",
+         {},
+         fila({"", "0,00", "", "", "", "-1.800.000,00", "0,00"}),
+         {},
+         true},
+        // Seven of 2.67 cm in a row of 17.2: all but the base's, which has room to spare, give way.
+        {"nueve cifras",
+         {{ColBase, anual}, {ColZirodozo, anual}},
+         fila(QStringList(7, nueve)),
+         {"TM.3", "TM.4", "TM.5", "TM.6", "TM.7", "TM.8"},
+         false},
+        // One of nine figures moves a short total before it.
+        {"nueve cifras junto a totales cortos",
+         {{ColBase, "0,00"}, {ColZirodozo, "0,00"}},
+         fila({"0,00", "0,00", "0,00", "1.234,56", nueve, "0,00", "0,00"}),
+         {},
+         false},
+        // One of nine figures takes the room an empty total leaves, and moves nobody.
+        {"nueve cifras junto a un total vacío",
+         {{ColBase, "0,00"}, {ColZirodozo, "0,00"}},
+         fila({"0,00", "0,00", "0,00", "", nueve, "0,00", "0,00"}),
+         {},
+         true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Ventanilla v;
+        v.pie1 = c.pie1;
+        v.pie2 = c.pie2;
+        const PaginasCP02::Pagina p = PaginasCP02::Hoja1(v.Fuente());
+        VSPrinter vp;
+        vp.FijarResolucion(600);
+        vp.StartDoc();
+        QString error;
+        ASSERT_TRUE(ImpresionCP02::ImprimirPagina(vp, 1, p, QStringLiteral("000000007"), &error));
+        vp.EndDoc();
+        Maquetacion::Capturar(vp, QStringLiteral("cp02_totales_%1").arg(QString::fromUtf8(c.nombre).replace(' ', '_')));
+        const QStringList faltas = Maquetacion::Faltas(vp) + Maquetacion::Cortados(vp);
+        EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+        const QVector<HojaFormulario::Elemento> hoja = HojasCP02::HojaPara(1, p, HojasCP02::MedidaDe(vp));
+        QStringList menores;
+        std::vector<QRectF> mensuales; // left to right
+        for (const ValorImpreso& val : p.valores) {
+            if (!val.item.startsWith(QLatin1String("TA.")) && !val.item.startsWith(QLatin1String("TM."))) continue;
+            if (val.texto.isEmpty()) continue;
+            SCOPED_TRACE(val.item.toStdString());
+            // A total is the one text of its row with its figures.
+            const OperacionPagina* o = nullptr;
+            for (const OperacionPagina& op : vp.Pagina(0).ops)
+                if (op.tipo == OperacionPagina::Texto && op.texto == val.texto &&
+                    std::abs(Cm(op.rect.top()) - val.y) < 0.2 && Cm(op.rect.right()) <= val.x + val.caja + 0.001 &&
+                    Cm(op.rect.right()) >= val.x + val.caja - HojasCP02::kCorrimientoTotales - 0.001)
+                    o = &op;
+            ASSERT_NE(o, nullptr) << val.texto.toStdString();
+            if (o->tamano < 10) menores << val.item;
+            if (val.item.startsWith(QLatin1String("TM."))) mensuales.push_back(o->rect);
+            const HojaFormulario::Elemento* caja = HojaFormulario::CajaDe(hoja, val.item);
+            ASSERT_NE(caja, nullptr);
+            EXPECT_TRUE(Maquetacion::Dentro(*o,
+                                            QRectF(QPointF(caja->x1 * TwipsPorCm, caja->y1 * TwipsPorCm),
+                                                   QPointF(caja->x2 * TwipsPorCm, caja->y2 * TwipsPorCm))));
+            if (c.enSuLugar) {
+                EXPECT_NEAR(Cm(o->rect.right()), val.x + val.caja, 0.001);
+            }
+        }
+        EXPECT_EQ(menores, c.menores) << menores.join(QLatin1Char(' ')).toStdString();
+        for (size_t i = 1; i < mensuales.size(); ++i)
+            EXPECT_GE(Cm(mensuales[i].left() - mensuales[i - 1].right()), 0.099) << i;
+    }
+    MiModulo::MiPath = anterior;
 }

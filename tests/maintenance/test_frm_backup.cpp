@@ -5,15 +5,20 @@
 #include "maintenance/ArchivoRespaldo.h"
 #include "maintenance/Frm_Backup.h"
 #include "maintenance/Mantenimiento.h"
+#include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
+#include "shell/MiModulo.h"
 #include "shell/Modulos.h"
 #include "support/DiscoLleno.h"
 #include "support/FallasArchivo.h"
+#include "support/SqliteCrudo.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
+#include <sqlcipher/sqlite3.h>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -21,6 +26,24 @@
 using namespace prueba;
 
 namespace {
+
+// A small database keyed as the program keys its own, holding `filas` rows.
+void CrearBaseChica(const QString& ruta, int filas)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(
+        sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+        SQLITE_OK);
+    const QByteArray clave = ClaveBase().toUtf8();
+    sqlite3_key(db, clave.constData(), int(clave.size()));
+    QByteArray sql = "CREATE TABLE Prueba (n INTEGER);";
+    for (int i = 1; i <= filas; ++i) sql += "INSERT INTO Prueba VALUES (" + QByteArray::number(i) + ");";
+    const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK);
+}
+
+qlonglong FilasDe(const QString& ruta) { return SqliteCrudo(ruta).Valor("SELECT count(*) FROM Prueba").toLongLong(); }
 
 class VentanaBackup : public EscenarioRespaldo {
 protected:
@@ -105,6 +128,108 @@ TEST_F(VentanaBackup, BackupThenRestoreThroughTheWindow)
     EXPECT_EQ(g.Preguntas()[1].texto, QString("Descompresión finalizada..."));
     EXPECT_TRUE(Leer(EnActual("Ruduvuz.mdb")) == base);
     EXPECT_EQ(ventana->Menor->statusPercent(), 0);
+}
+
+// A data file that another connection holds, writing or reading, in this
+// program or in another one, is not replaced under it: the restore says why
+// before it asks anything (about any file), changes nothing, and the other user's transaction
+// ends as it would have, its write kept. The program's own idle connection
+// does not stop a restore, nor does a file that nobody holds.
+TEST_F(VentanaBackup, ARestoreOverADataFileInUseIsRefusedWithItsCause)
+{
+    const QString base = EnActual("Ruduvuz.mdb");
+    CrearBaseChica(QDir(Base()).filePath("respaldada.mdb"), 5);
+    Unidad('A', CarpetaA());
+    // Another data file comes first in the archive: it is asked about only once the restore can go on.
+    CrearZip(ZipA(), {{"Otra.mdb", "otra restaurada"}, {"Ruduvuz.mdb", Leer(QDir(Base()).filePath("respaldada.mdb"))}});
+    const QString rechazo =
+        QStringLiteral("Descompresión incompleta...\r\nRuduvuz.mdb: ") + MotivoBase(SQLITE_BUSY, {});
+
+    std::unique_ptr<SqliteCrudo> otra;
+    QProcess programa; // the command-line client of the database, holding a write of its own
+    auto abrirOtra = [&](const char* sql) {
+        otra = std::make_unique<SqliteCrudo>(base);
+        ASSERT_TRUE(otra->Ejecutar(sql)) << otra->Error().toStdString();
+    };
+    auto terminarOtra = [&](const char* sql) {
+        EXPECT_TRUE(otra->Ejecutar(sql)) << otra->Error().toStdString();
+        otra.reset();
+    };
+    auto enviar = [&](const QString& sql, const QByteArray& esperar) {
+        programa.write(sql.toUtf8());
+        QByteArray salida;
+        while (!salida.contains(esperar) && programa.waitForReadyRead(10000))
+            salida += programa.readAllStandardOutput();
+        ASSERT_TRUE(salida.contains(esperar)) << salida.toStdString() << programa.readAllStandardError().toStdString();
+    };
+    struct Caso {
+        const char* nombre;
+        std::function<void()> tomar, terminar;
+        qlonglong filas; // in the file once the other user is done
+    };
+    const std::vector<Caso> casos = {
+        {"escritura de otra conexión", [&] { abrirOtra("BEGIN; INSERT INTO Prueba VALUES (2)"); },
+         [&] { terminarOtra("COMMIT"); }, 2},
+        {"lectura de otra conexión", [&] { abrirOtra("BEGIN; SELECT count(*) FROM Prueba"); },
+         [&] { terminarOtra("COMMIT"); }, 1},
+        {"base en modo WAL abierta por otra conexión",
+         [&] { abrirOtra("PRAGMA journal_mode = WAL; SELECT count(*) FROM Prueba"); },
+         [&] { terminarOtra("INSERT INTO Prueba VALUES (2)"); }, 2},
+        {"escritura de otro programa",
+         [&] {
+             programa.start(QStringLiteral("sqlcipher"), {base});
+             ASSERT_TRUE(programa.waitForStarted()) << "sqlcipher: " << programa.errorString().toStdString();
+             enviar(QStringLiteral("PRAGMA key = %1;\nBEGIN IMMEDIATE;\nINSERT INTO Prueba VALUES (2);\n"
+                                   "SELECT 'tomada';\n")
+                        .arg(SqlTexto(ClaveBase())),
+                    "tomada");
+         },
+         [&] {
+             enviar(QStringLiteral("COMMIT;\nSELECT 'hecho';\n"), "hecho");
+             programa.closeWriteChannel();
+             EXPECT_TRUE(programa.waitForFinished());
+             EXPECT_EQ(programa.exitCode(), 0) << programa.readAllStandardError().toStdString();
+         },
+         2},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        for (const QString& n : QDir(Actual()).entryList(QDir::Files)) QDir(Actual()).remove(n);
+        CrearBaseChica(base, 1);
+        Escribir(EnActual("Otra.mdb"), "otra anterior");
+        c.tomar();
+        if (::testing::Test::HasFatalFailure()) return;
+        const QByteArray antes = Leer(base);
+        const QStringList archivos = Listado(Actual());
+        {
+            Dlg::Guion g;
+            g.Boton(Dlg::vbYes);
+            ventana->RecupDeDiskette_Click();
+            EXPECT_EQ(g.Mensajes().join(" | ").toStdString(), rechazo.toStdString());
+        }
+        EXPECT_TRUE(Leer(base) == antes);
+        EXPECT_EQ(Leer(EnActual("Otra.mdb")), QByteArray("otra anterior"));
+        EXPECT_EQ(Listado(Actual()), archivos);
+        c.terminar();
+        EXPECT_EQ(FilasDe(base), c.filas);
+    }
+
+    // The program's own connection, idle, is closed rather than waited for.
+    for (const QString& n : QDir(Actual()).entryList(QDir::Files)) QDir(Actual()).remove(n);
+    CrearBaseChica(base, 1);
+    AccesoDatos& datos = MiModulo::Datos();
+    datos.Conexion = AccesoDatos::ConexionPara(base);
+    datos.Abrir(QString(), 20);
+    ASSERT_TRUE(datos.EstaAbierta()) << datos.UltimoError().toStdString();
+    Dlg::Guion g;
+    g.Boton(Dlg::vbYes);
+    ventana->RecupDeDiskette_Click();
+    ASSERT_EQ(g.Mensajes().size(), 2) << g.Mensajes().join(" | ").toStdString();
+    EXPECT_EQ(g.Mensajes()[1], QString("Descompresión finalizada..."));
+    EXPECT_FALSE(datos.EstaAbierta());
+    EXPECT_EQ(FilasDe(base), 5);
+    EXPECT_EQ(Leer(EnActual("Otra.mdb")), QByteArray("otra restaurada"));
+    EXPECT_EQ(Listado(Actual()), (QStringList{"Otra.mdb", "Ruduvuz.mdb"}));
 }
 
 TEST_F(VentanaBackup, ABackupThatDoesNotFitSaysSoAndLeavesTheCaptionBackup)
