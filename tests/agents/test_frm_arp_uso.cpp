@@ -281,7 +281,7 @@ TEST_F(PagosEnUso, UtilesAbreLaCalculadora)
 
 // A payment ready to save, and a payment date the check refuses being typed:
 // every button's access key does what Tab does (the date's message, the
-// focus kept), and nothing is stored or printed.
+// focus kept), and nothing is stored, printed or closed.
 TEST_F(PagosEnUso, UnaTeclaDeAccesoPasaPorElControlDeLaFecha)
 {
     Dlg::Guion g;
@@ -303,8 +303,9 @@ TEST_F(PagosEnUso, UnaTeclaDeAccesoPasaPorElControlDeLaFecha)
     eventos();
     const QStringList mensaje = g.Mensajes();
     ASSERT_EQ(mensaje.size(), 1);
-    for (const auto& [nombre, letra] : {std::pair{"Guardar", Qt::Key_G}, std::pair{"Imprimir", Qt::Key_I},
-                                        std::pair{"Nuevo", Qt::Key_N}, std::pair{"Salir", Qt::Key_S}}) {
+    // (Its "Imprimir" is hidden: the slips print from their own buttons.)
+    for (const auto& [nombre, letra] : {std::pair{"Guardar", Qt::Key_G}, std::pair{"Nuevo", Qt::Key_N},
+                                        std::pair{"Ayuda", Qt::Key_A}, std::pair{"Salir", Qt::Key_S}}) {
         SCOPED_TRACE(nombre);
         teclear();
         Tecleo::Atajo(letra);
