@@ -447,8 +447,11 @@ void Ventana::Control_KeyPress(QWidget* control, int& tecla)
         EnviarTab();
         return;
     }
+    // A paste under way: the text it makes, not yet in the box.
+    const TecleoEnBloque* pegado = TecleoEnBloque::De(combo);
+    const qsizetype escrito = pegado ? pegado->Texto().size() : combo->currentText().size();
     int largo = largoTag(combo);
-    if (largo > 0 && tecla != 8 && combo->currentText().size() >= largo) tecla = 0;
+    if (largo > 0 && tecla != 8 && escrito >= largo) tecla = 0;
 }
 
 void Ventana::EnviarTab() { focusNextPrevChild(true); }
@@ -522,14 +525,17 @@ bool Ventana::teclear(QLineEdit* caja, const QString& texto)
     {
         const TecleoEnBloque enBloque(caja, control, trabajo, cursor);
         for (QChar ch : texto) {
-            // Past the box's width the rest is cut, as typing past it takes no key.
-            if (ancho > 0 && trabajo.size() >= ancho) break;
+            // Past the box's width the rest is cut, as typing past it takes no
+            // key. The first character is always offered to the filters, which
+            // may empty a full box (a proposal typed over) as its first key does.
+            if (!puesto.isEmpty() && ancho > 0 && trabajo.size() >= ancho) break;
             int c = ch.unicode();
             if (c < 32) return terminar(false);
             Form_KeyPress(c);
             if (c != 0) Control_KeyPress(control, c);
             if (c < 32) return terminar(false);
             if (std::exchange(cambiada, false)) desdeLaCaja();
+            if (ancho > 0 && trabajo.size() >= ancho) break;
             puesto += QChar(char16_t(c));
             trabajo.insert(cursor++, QChar(char16_t(c)));
         }
