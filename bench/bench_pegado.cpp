@@ -62,19 +62,19 @@ int main(int argc, char** argv)
     for (int i = 0; i < kLargo; ++i) cifras += QChar(u'0' + i % 10);
 
     QElapsedTimer t;
-    v.libre->setFocus();
-    QApplication::processEvents();
-    t.start();
-    const bool libreTomado = v.Pegar(v.libre, letras);
-    QApplication::processEvents();
-    const double pegadoLibre = segundos(t);
-
-    v.importe->setFocus();
-    QApplication::processEvents();
-    t.start();
-    const bool importeTomado = v.Pegar(v.importe, cifras);
-    QApplication::processEvents();
-    const double pegadoImporte = segundos(t);
+    // The paste as the user makes it: into the box that has the focus.
+    auto pegar = [&](QLineEdit* caja, const QString& texto, bool& tomado) {
+        caja->setFocus();
+        QApplication::processEvents();
+        t.start();
+        tomado = v.Pegar(caja, texto);
+        QApplication::processEvents();
+        return segundos(t);
+    };
+    bool libreTomado = false;
+    bool importeTomado = false;
+    const double pegadoLibre = pegar(v.libre, letras, libreTomado);
+    const double pegadoImporte = pegar(v.importe, cifras, importeTomado);
 
     QLineEdit plano;
     plano.setMaxLength(kLargo);
