@@ -29,9 +29,16 @@ struct Edicion {
     int cursor = -1; // where the key goes; -1 unknown
 };
 
+const TecleoEnBloque* enBloque = nullptr;
+
 Edicion LeerEdicion(QWidget* control)
 {
     Edicion e;
+    if (const TecleoEnBloque* b = TecleoEnBloque::De(control)) {
+        e.texto = b->Texto();
+        e.cursor = b->Cursor();
+        return e;
+    }
     auto* le = qobject_cast<QLineEdit*>(control);
     if (!le) return e;
     e.texto = le->text();
@@ -180,6 +187,21 @@ QString EnteroEnLetras(qint64 n)
 }
 
 } // namespace
+
+TecleoEnBloque::TecleoEnBloque(const QWidget* caja, const QWidget* control, const QString& texto, const int& cursor)
+    : caja_(caja), control_(control), texto_(texto), cursor_(cursor), previo_(enBloque)
+{
+    enBloque = this;
+}
+
+TecleoEnBloque::~TecleoEnBloque() { enBloque = previo_; }
+
+const TecleoEnBloque* TecleoEnBloque::De(const QWidget* control)
+{
+    for (const TecleoEnBloque* b = enBloque; b && control; b = b->previo_)
+        if (b->caja_ == control || b->control_ == control) return b;
+    return nullptr;
+}
 
 // ---- regional settings -----------------------------------------------------------
 

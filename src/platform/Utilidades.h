@@ -10,6 +10,31 @@ class QWidget;
 class QComboBox;
 class QAbstractButton;
 
+// A text put into a box in one go as if it were typed (a paste): while one
+// lives, the key filters read that box as the text stands so far, not as the
+// box shows it, so each character is judged as typing would judge it and the
+// box takes the result once. `control` is the control the filters are given
+// (a combo box for its own box); `texto` and `cursor` are the caller's, kept
+// up to date as characters go in.
+class TecleoEnBloque {
+public:
+    TecleoEnBloque(const QWidget* caja, const QWidget* control, const QString& texto, const int& cursor);
+    ~TecleoEnBloque();
+    TecleoEnBloque(const TecleoEnBloque&) = delete;
+    TecleoEnBloque& operator=(const TecleoEnBloque&) = delete;
+    // The one that holds this control, or none.
+    static const TecleoEnBloque* De(const QWidget* control);
+    const QString& Texto() const { return texto_; }
+    int Cursor() const { return cursor_; }
+
+private:
+    const QWidget* caja_;
+    const QWidget* control_;
+    const QString& texto_;
+    const int& cursor_;
+    const TecleoEnBloque* previo_;
+};
+
 class Utilidades {
 public:
     // Set once at start, before any window opens.

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -446,8 +447,11 @@ void Ventana::Control_KeyPress(QWidget* control, int& tecla)
         EnviarTab();
         return;
     }
+    // A paste under way: the text it makes, not yet in the box.
+    const TecleoEnBloque* pegado = TecleoEnBloque::De(combo);
+    const qsizetype escrito = pegado ? pegado->Texto().size() : combo->currentText().size();
     int largo = largoTag(combo);
-    if (largo > 0 && tecla != 8 && combo->currentText().size() >= largo) tecla = 0;
+    if (largo > 0 && tecla != 8 && escrito >= largo) tecla = 0;
 }
 
 void Ventana::EnviarTab() { focusNextPrevChild(true); }
@@ -475,38 +479,84 @@ bool Ventana::Pegar(QLineEdit* caja, const QString& texto)
 
 bool Ventana::teclear(QLineEdit* caja, const QString& texto)
 {
+    QWidget* control = controlDe(caja, this);
+    const int ancho = AnchoTecleo(caja);
+    // What the box will hold, the selection replaced and the characters
+    // taken so far put in at the cursor: what the filters read (LeerEdicion).
+    QString puesto;
+    QString trabajo;
+    int cursor = 0;
+    auto desdeLaCaja = [&] {
+        trabajo = caja->text();
+        cursor = caja->cursorPosition();
+        if (caja->hasSelectedText()) {
+            cursor = caja->selectionStart();
+            trabajo.remove(cursor, caja->selectedText().size());
+        }
+        trabajo.insert(cursor, puesto);
+        cursor += int(puesto.size());
+    };
+    desdeLaCaja();
+    // A filter may write into the box itself (a proposal cleared by the first
+    // key): what it leaves is where the rest goes, and a refusal puts it back.
     const QString antes = caja->text();
-    const int cursor = caja->cursorPosition();
     const int selInicio = caja->selectionStart();
     const int selLargo = int(caja->selectedText().size());
+    const int cursorAntes = caja->cursorPosition();
     const bool modificada = caja->isModified();
-    auto deshacer = [&] {
-        caja->setText(antes);
-        if (selLargo > 0)
-            caja->setSelection(selInicio, selLargo);
-        else
-            caja->setCursorPosition(cursor);
-        caja->setModified(modificada);
-        return false;
+    bool cambiada = false;
+    bool tocada = false;
+    const QMetaObject::Connection aviso = connect(caja, &QLineEdit::textChanged, this, [&] {
+        cambiada = true;
+        tocada = true;
+    });
+    auto terminar = [&](bool tomado) {
+        disconnect(aviso);
+        if (!tomado && tocada) {
+            caja->setText(antes);
+            if (selLargo > 0)
+                caja->setSelection(selInicio, selLargo);
+            else
+                caja->setCursorPosition(cursorAntes);
+            caja->setModified(modificada);
+        }
+        return tomado;
     };
-    QWidget* control = controlDe(caja, this);
-    for (QChar ch : texto) {
-        int c = ch.unicode();
-        if (c < 32) return deshacer();
-        Form_KeyPress(c);
-        if (c != 0) Control_KeyPress(control, c);
-        if (c < 32) return deshacer();
-        // Sent as the key the character is, so the box takes it as typed.
-        const QString letra{QChar(char16_t(c))};
-        const int clave = letra.toUpper().size() == 1 ? letra.toUpper().at(0).unicode() : int(Qt::Key_unknown);
-        QKeyEvent tecla(QEvent::KeyPress, clave, Qt::NoModifier, letra);
-        const QString previo = caja->text();
-        reenviando_ = true;
-        QCoreApplication::sendEvent(caja, &tecla);
-        reenviando_ = false;
-        if (caja->text() == previo) return deshacer();
+    {
+        const TecleoEnBloque enBloque(caja, control, trabajo, cursor);
+        for (QChar ch : texto) {
+            // Past the box's width the rest is cut, as typing past it takes no
+            // key. The first character is always offered to the filters, which
+            // may empty a full box (a proposal typed over) as its first key does.
+            if (!puesto.isEmpty() && ancho > 0 && trabajo.size() >= ancho) break;
+            int c = ch.unicode();
+            if (c < 32) return terminar(false);
+            Form_KeyPress(c);
+            if (c != 0) Control_KeyPress(control, c);
+            if (c < 32) return terminar(false);
+            if (std::exchange(cambiada, false)) desdeLaCaja();
+            if (ancho > 0 && trabajo.size() >= ancho) break;
+            puesto += QChar(char16_t(c));
+            trabajo.insert(cursor++, QChar(char16_t(c)));
+        }
     }
-    return true;
+    if (puesto.isEmpty()) return terminar(texto.isEmpty());
+    // A box without a width holds any length: Qt's own limit would cut the
+    // text. Setting it writes the text again, so the selection is put back.
+    if (ancho == 0 && caja->maxLength() < int(trabajo.size())) {
+        const int inicio = caja->selectionStart();
+        const int largo = int(caja->selectedText().size());
+        const int donde = caja->cursorPosition();
+        caja->setMaxLength(int(trabajo.size()));
+        if (largo > 0)
+            caja->setSelection(inicio, largo);
+        else
+            caja->setCursorPosition(donde);
+    }
+    // One change, laid out once, undone in one step, and asked of the box's validator.
+    cambiada = false;
+    caja->insert(puesto);
+    return terminar(cambiada);
 }
 
 bool Ventana::pegarDesdeEvento(QLineEdit* caja, QEvent* ev)
@@ -600,13 +650,18 @@ bool Ventana::teclaEnControl(QWidget* receptor, QKeyEvent* ev)
     }
     if (control) Control_KeyDown(control, tecla, ev->modifiers());
     if (tecla == 0) return true;
-    if (ev->matches(QKeySequence::Paste)) {
-        if (QLineEdit* caja = cajaPegable(receptor)) {
+    const bool pegar = ev->matches(QKeySequence::Paste);
+    int c = codigoDe(ev);
+    // A typed character closes a combo box's dropped list first, whatever it is.
+    if ((c != 0 || pegar) && ListaDesplegada() && comboDesplegado_ == control) plegar();
+    if (pegar) {
+        // A combo box's own box takes the paste as a line box does.
+        auto* combo = qobject_cast<QComboBox*>(receptor);
+        if (QLineEdit* caja = cajaPegable(combo && combo->isEditable() ? combo->lineEdit() : receptor)) {
             Pegar(caja, QGuiApplication::clipboard()->text());
             return true;
         }
     }
-    int c = codigoDe(ev);
     if (c == 0) return false;
     const int original = c;
     Form_KeyPress(c);
@@ -685,6 +740,15 @@ bool Ventana::puedeSalir(QWidget* destino)
     }
     salidaAprobada_ = actual;
     return true;
+}
+
+// The control being typed is left for `destino` as a click on it leaves it:
+// a grid's edit is committed first, then the control's check runs.
+bool Ventana::dejarPara(QWidget* destino)
+{
+    if (auto* g = qobject_cast<Grilla*>(actual_.data()); g && causaValidacion(destino) && !g->TerminarEdicion())
+        return false;
+    return puedeSalir(destino);
 }
 
 bool Ventana::ValidarControlActual()
@@ -786,10 +850,7 @@ bool Ventana::cambiarPagina(QTabWidget* tabs, int pagina)
     QWidget* actual = actual_;
     QWidget* hoja = tabs->currentWidget();
     const bool dejaLaPagina = actual && hoja && hoja->isAncestorOf(actual) && !validando_ && !restaurando_;
-    if (dejaLaPagina && causaValidacion(tabs->tabBar())) {
-        if (auto* g = qobject_cast<Grilla*>(actual); g && !g->TerminarEdicion()) return false;
-        if (!puedeSalir(tabs->tabBar())) return false;
-    }
+    if (dejaLaPagina && !dejarPara(tabs->tabBar())) return false;
     if (!Tab_Switching(tabs, pagina)) return false;
     {
         const QScopedValueRollback<bool> cambiando(cambiandoPagina_, true);
@@ -802,6 +863,39 @@ bool Ventana::cambiarPagina(QTabWidget* tabs, int pagina)
 }
 
 bool Ventana::Tab_Switching(QTabWidget*, int) { return true; }
+
+// Every access key of the window (a button's, an option button's, a check
+// box's, a label's for its box, a tab's) comes here before Qt acts on it. The
+// key takes the focus to its control as a click would, so the control being
+// typed is left first: its check runs, and a refusal keeps the focus there and
+// swallows the key (the button is not pressed). A control that causes no
+// validation (a Cancel) is reached whatever the box holds. Once the focus is
+// on the control, Qt does what the key does (a button clicks a moment later).
+bool Ventana::teclaDeAcceso(QWidget* w, QShortcutEvent* ev)
+{
+    QTabWidget* tabs = nullptr;
+    if (const int p = paginaPedida(w, ev, tabs); p >= 0) {
+        cambiarPagina(tabs, p);
+        ev->accept();
+        return true;
+    }
+    if (tabs) return false; // a tab bar's key that asks for no other page
+    // A menu bar's title opens its menu where the user is: no control is left.
+    if (qobject_cast<QMenuBar*>(w)) return false;
+    QWidget* destino = w;
+    if (auto* etiqueta = qobject_cast<QLabel*>(w)) destino = etiqueta->buddy();
+    if (!destino || !destino->isEnabled() || !destino->isVisible() || validando_ || restaurando_) return false;
+    QWidget* actual = actual_;
+    if (!actual || controlDe(destino, this) == actual) return false;
+    if (!dejarPara(destino)) {
+        ev->accept();
+        return true;
+    }
+    if (destino->focusPolicy() != Qt::NoFocus) destino->setFocus(Qt::ShortcutFocusReason);
+    // The leave approved holds for this key only.
+    if (salidaAprobada_ == actual) salidaAprobada_ = nullptr;
+    return false;
+}
 
 bool Ventana::focusNextPrevChild(bool next)
 {
@@ -1011,8 +1105,9 @@ bool Ventana::eventFilter(QObject* obj, QEvent* ev)
             }
         }
         return false;
-    case QEvent::Wheel:
-    case QEvent::Shortcut: {
+    case QEvent::Shortcut:
+        return esMia(w) && teclaDeAcceso(w, static_cast<QShortcutEvent*>(ev));
+    case QEvent::Wheel: {
         QTabWidget* tabs = nullptr;
         if (const int p = esMia(w) ? paginaPedida(w, ev, tabs) : -1; p >= 0) {
             cambiarPagina(tabs, p);

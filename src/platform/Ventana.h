@@ -15,13 +15,15 @@
 // - A text the program writes into a box the user is not in, and a box the
 //   focus has left, show from their start (the caret goes home), in line
 //   boxes and combo boxes alike.
-// - Combo boxes drop their list down on focus, hold the busy flag while
-//   focused, limit typing to the length in their "Tag" and match typed text on
-//   leaving.
+// - Combo boxes drop their list down on focus (a typed key closes it), hold
+//   the busy flag while focused, limit typing to the length in their "Tag"
+//   and match typed text on leaving.
 // - Validation: Qt cannot cancel a focus-out, so leaving a control is asked
 //   first (Tab, Enter-as-Tab) and refused moves do not happen; a focus change
 //   by a click or by code is checked as it happens and the focus put back when
-//   the control refuses (the click itself is then swallowed).
+//   the control refuses (the click itself is then swallowed). An access key
+//   (a button's, option button's, check box's, label's or tab's) is asked as
+//   a click is, before it acts: a refusal swallows it.
 // - Pages: a page of a tab control the user asks for, however (a click, its
 //   mnemonic, Ctrl+Tab...), first leaves the control on the page that hides
 //   and passes Tab_Switching; a refusal keeps the page and the focus.
@@ -43,6 +45,7 @@ class QComboBox;
 class QLineEdit;
 class QListWidget;
 class QMouseEvent;
+class QShortcutEvent;
 class QTabWidget;
 class QTimer;
 
@@ -153,13 +156,16 @@ public:
     // lands on meanwhile was not entered by the user.
     bool CambiandoPagina() const { return cambiandoPagina_; }
 
-    // Pastes a text into a box of this window as if it were typed: every
-    // character passes the window's key filters (Form_KeyPress, then
-    // Control_KeyPress) and the box's typing width. A character a filter
-    // swallows refuses the whole paste and leaves the box as it was; a grouped
-    // number ("1.234,56") is taken without its grouping when only that stands in
-    // the way. Keyboard, context menu, middle button and drop all come here.
-    // True when the text went in.
+    // Pastes a text into a box of this window as if it were typed, in one
+    // pass: every character passes the window's key filters (Form_KeyPress,
+    // then Control_KeyPress), which read the text as it would stand, and once
+    // the text fills the box's typing width the rest is cut, as typing past it
+    // takes no key. The box takes the result in one change (one undo step); a
+    // box without a width takes any length. A character a filter swallows
+    // within the width refuses the whole paste and leaves the box as it was;
+    // a grouped number ("1.234,56") is taken without its grouping when only
+    // that stands in the way. Keyboard, context menu, middle button and drop
+    // all come here. True when the text went in.
     bool Pegar(QLineEdit* caja, const QString& texto);
 
     // Moves the focus to the next field, as Tab does (asking the current one first).
@@ -229,8 +235,10 @@ private:
     bool teclear(QLineEdit* caja, const QString& texto);
     bool pegarDesdeEvento(QLineEdit* caja, QEvent* ev);
     bool puedeSalir(QWidget* destino);
+    bool dejarPara(QWidget* destino);
     int paginaPedida(QWidget* w, QEvent* ev, QTabWidget*& tabs) const;
     bool cambiarPagina(QTabWidget* tabs, int pagina);
+    bool teclaDeAcceso(QWidget* w, QShortcutEvent* ev);
     bool validar(QWidget* control);
     void alCambiarFoco(QWidget* anterior, QWidget* nuevo);
     void ayudaF1();

@@ -13,6 +13,7 @@
 #include "support/Modal.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -293,6 +294,34 @@ TEST_F(RegistroPer, PaidPeriodsWarnAndTelephonesAreTidied)
 }
 
 // A picture of the window for a person to look at (ORMELA_CAPTURAS names the folder).
+// The province list with keys: the list dropped down on entering closes at
+// the first key, and a province pasted longer than the list's Tag is cut to
+// it and matched on leaving.
+TEST_F(RegistroPer, APastedProvinceIsCutToTheTagAndMatched)
+{
+    Dlg::Guion guion;
+    auto f = Abrir(QString(), true);
+    QComboBox* provincia = f->Combo10;
+    ASSERT_EQ(Tag(provincia), QStringLiteral("16"));
+    provincia->setCurrentIndex(-1);
+    provincia->setEditText(QString());
+    QTest::mouseClick(provincia->lineEdit(), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(f->ControlActivo(), provincia);
+    EXPECT_TRUE(f->ListaDesplegada());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q);
+    EXPECT_FALSE(f->ListaDesplegada());
+    provincia->lineEdit()->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("Altamira del Sur y alrededores"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(provincia->currentText(), QStringLiteral("ALTAMIRA DEL SUR"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_NE(f->ControlActivo(), provincia);
+    EXPECT_EQ(provincia->currentIndex(), provincia->findText(QStringLiteral("ALTAMIRA DEL SUR")));
+    EXPECT_EQ(provincia->currentText(), QStringLiteral("ALTAMIRA DEL SUR"));
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(RegistroPer, Captura)
 {
     if (qEnvironmentVariableIsEmpty("ORMELA_CAPTURAS")) GTEST_SKIP();

@@ -16,6 +16,7 @@
 #include "support/BaseTemporal.h"
 #include "support/Modal.h"
 #include "support/SqliteCrudo.h"
+#include "support/Tecleo.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -87,6 +88,16 @@ protected:
         eventos();
     }
     int Filas() { return base->Crudo().Valor(QStringLiteral("SELECT COUNT(*) FROM Form_ARP")).toInt(); }
+    // The indices of December 2004 and a withholding of 1.000,00 in November,
+    // then the window open.
+    void AbrirConRetencionDeNoviembre()
+    {
+        AccesoDatos& d = base->Datos();
+        PonerIndice(d, QDate(2004, 12, 15), 10);
+        PonerIndice(d, QDate(2004, 12, 9), 10);
+        Retener(d, a.cp01, QDate(2004, 11, 3), 1000);
+        Abrir();
+    }
 
     Regional::Alcance perfil{Regional::Perfil{}};
     Agente a;
@@ -99,12 +110,8 @@ protected:
 // save stores it and the slip prints.
 TEST_F(PagosEnUso, PeriodoVueltoATeclearGuardaEImprime)
 {
-    AccesoDatos& d = base->Datos();
-    PonerIndice(d, QDate(2004, 12, 15), 10);
-    PonerIndice(d, QDate(2004, 12, 9), 10);
-    Retener(d, a.cp01, QDate(2004, 11, 3), 1000);
     Dlg::Guion g;
-    Abrir();
+    AbrirConRetencionDeNoviembre();
     Teclear(f->MaskDesde, QStringLiteral("112004"));
     EXPECT_EQ(f->MaskDesde->Text(), QStringLiteral("11/2004"));
     Teclear(f->MaskDesde, QString());
@@ -290,4 +297,42 @@ TEST_F(PagosEnUso, UtilesAbreLaCalculadora)
     eventos();
     EXPECT_EQ(g.Mensajes().size(), 1);
     qunsetenv("ORMELA_CALCULADORA");
+}
+
+// A payment ready to save, and a payment date the check refuses being typed:
+// every button's access key does what Tab does (the date's message, the
+// focus kept), and nothing is stored, printed or closed.
+TEST_F(PagosEnUso, UnaTeclaDeAccesoPasaPorElControlDeLaFecha)
+{
+    Dlg::Guion g;
+    AbrirConRetencionDeNoviembre();
+    Teclear(f->MaskDesde, QStringLiteral("112004"));
+    Teclear(f->Numero(2), QStringLiteral("1000"));
+    ASSERT_TRUE(g.Mensajes().isEmpty()) << g.Mensajes().join(QStringLiteral(" | ")).toStdString();
+    QLineEdit* fecha = f->Fecha(0);
+    auto teclear = [&] {
+        QApplication::setActiveWindow(f.get());
+        fecha->setFocus(Qt::MouseFocusReason);
+        eventos();
+        fecha->selectAll();
+        QTest::keyClicks(fecha, QStringLiteral("3102"));
+        g.Olvidar();
+    };
+    teclear();
+    QTest::keyClick(fecha, Qt::Key_Tab);
+    eventos();
+    const QStringList mensaje = g.Mensajes();
+    ASSERT_EQ(mensaje.size(), 1);
+    // (Its "Imprimir" is hidden: the slips print from their own buttons.)
+    for (const auto& [nombre, letra] : {std::pair{"Guardar", Qt::Key_G}, std::pair{"Nuevo", Qt::Key_N},
+                                        std::pair{"Ayuda", Qt::Key_A}, std::pair{"Salir", Qt::Key_S}}) {
+        SCOPED_TRACE(nombre);
+        teclear();
+        Tecleo::Atajo(letra);
+        EXPECT_EQ(g.Mensajes(), mensaje);
+        EXPECT_EQ(QApplication::focusWidget(), fecha);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(Filas(), 0);
+        EXPECT_EQ(f->VSPrinter1()->PageCount(), 0);
+    }
 }

@@ -587,3 +587,46 @@ TEST_F(VentanaCP02, TypingStaysUntilAStoredReturnIsChosenFromTheList)
 }
 
 } // namespace
+
+namespace {
+
+// A button's access key from a date the check refuses does what Tab does: the
+// date's message, the focus and the page kept, nothing stored.
+TEST_F(VentanaCP02, AnAccessKeyMeetsTheCheckOfTheDateBeingTyped)
+{
+    Dlg::Guion guion;
+    ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
+        f.Entero(0)->setText(QStringLiteral("2003"));
+        f.Cmd_AcepPeriodo_Click();
+        f.vsIndexTab1->setCurrentIndex(2);
+        QApplication::setActiveWindow(&f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        auto guardado = [&] { return C().Filas(QStringLiteral("SELECT * FROM CP02")); };
+        const auto antes = guardado();
+        QLineEdit* fecha = f.Fecha(10);
+        auto teclear = [&] {
+            fecha->setFocus();
+            QApplication::processEvents();
+            fecha->selectAll();
+            QTest::keyClicks(fecha, QStringLiteral("3102"));
+            guion.Olvidar();
+        };
+        teclear();
+        QTest::keyClick(fecha, Qt::Key_Tab);
+        const QStringList mensaje = guion.Mensajes();
+        ASSERT_EQ(mensaje.size(), 1);
+        for (const auto& [nombre, letra] :
+             {std::pair{"Guardar", Qt::Key_G}, std::pair{"Imprimir", Qt::Key_I}, std::pair{"Nuevo", Qt::Key_N}}) {
+            SCOPED_TRACE(nombre);
+            teclear();
+            Tecleo::Atajo(letra);
+            EXPECT_EQ(guion.Mensajes(), mensaje);
+            EXPECT_EQ(QApplication::focusWidget(), fecha);
+            EXPECT_EQ(f.vsIndexTab1->currentIndex(), 2);
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_EQ(guardado(), antes);
+        }
+    }));
+}
+
+} // namespace

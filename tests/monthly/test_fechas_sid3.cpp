@@ -8,6 +8,7 @@
 #include "platform/Entorno.h"
 #include "platform/FechaJet.h"
 #include "support/BaseTemporal.h"
+#include "support/Tecleo.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -292,6 +293,49 @@ TEST_F(VentanaFechas, ARectificativaKeepsItsTypedInterestWhenLoaded)
     EXPECT_EQ(f->FechaPago->text(), QString());
     EXPECT_EQ(f->Interes->text(), QStringLiteral("7,50"));
     EXPECT_EQ(f->TotalContrib->text(), QStringLiteral("2.007,50"));
+}
+
+} // namespace
+
+namespace {
+
+// An access key (a button's or a tab's) from a payment date the check refuses
+// does what Tab does: the box's message, the focus and the page kept, nothing
+// stored and the window still open.
+TEST_F(VentanaFechas, AnAccessKeyMeetsTheCheckOfTheDateBeingTyped)
+{
+    Dlg::Guion guion;
+    auto f = ventana();
+    f->vsIndexTab1->setCurrentIndex(2);
+    auto guardado = [&] {
+        return base->Crudo().Filas(QStringLiteral("SELECT Sid_ID, Sid_Fecha_Pago, Sid_Fh_Vto FROM Form_Sid3"));
+    };
+    const auto antes = guardado();
+    auto teclear = [&] {
+        f->activateWindow();
+        QApplication::setActiveWindow(f.get());
+        f->FechaPago->setFocus();
+        QTest::qWait(5);
+        f->FechaPago->selectAll();
+        QTest::keyClicks(f->FechaPago, QStringLiteral("2811"));
+        guion.Olvidar();
+    };
+    teclear();
+    QTest::keyClick(f->FechaPago, Qt::Key_Tab);
+    const QStringList mensaje = guion.Mensajes();
+    ASSERT_EQ(mensaje, QStringList{QStringLiteral("El formato para la fecha es: 20/11/2003")});
+    for (const auto& [nombre, letra] : {std::pair{"Guardar", Qt::Key_G}, std::pair{"Salir", Qt::Key_S},
+                                        std::pair{"Determinación del Imp.", Qt::Key_I},
+                                        std::pair{"Liquidación del Imp.", Qt::Key_L}}) {
+        SCOPED_TRACE(nombre);
+        teclear();
+        Tecleo::Atajo(letra);
+        EXPECT_EQ(guion.Mensajes(), mensaje);
+        EXPECT_EQ(QApplication::focusWidget(), f->FechaPago);
+        EXPECT_EQ(f->vsIndexTab1->currentIndex(), 2);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(guardado(), antes);
+    }
 }
 
 } // namespace

@@ -144,13 +144,16 @@ TEST_F(CajasPlanes, AHostileInstalmentCountIsRefusedNotStored)
     ASSERT_TRUE(w->EnIngreso());
     Datos(*w, QStringLiteral("12"));
     for (QLineEdit* caja : w->Numero) Teclear(caja, QStringLiteral("100"));
-    // Pasted: the key filter of the box refuses each of them whole.
-    for (const char* pegado : {"4e50", "2e4", "-3", "2,5", "12345"}) {
+    // Pasted: the key filter of the box refuses each of them whole; past the
+    // box's four characters the rest is cut, as typing past them takes no key.
+    for (const auto& [pegado, queda] : {std::pair{"4e50", "12"}, std::pair{"2e4", "12"}, std::pair{"-3", "12"},
+                                        std::pair{"2,5", "12"}, std::pair{"12345", "1234"}}) {
         QGuiApplication::clipboard()->setText(QString::fromLatin1(pegado));
         w->Entero0->setFocus();
         w->Entero0->selectAll();
         QTest::keyClick(w->Entero0, Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(w->Entero0->text(), "12") << pegado;
+        EXPECT_EQ(w->Entero0->text(), QString::fromLatin1(queda)) << pegado;
+        w->Entero0->setText(QStringLiteral("12"));
     }
     // Written in by other means, the save refuses it, says why and keeps the panel.
     struct Caso {

@@ -36,11 +36,20 @@ public:
         importe = caja("Importe_0", 12);
         entero = caja("Entero_0", 4);
         texto = caja("Text1_0", 5);
+        libre = caja("Text1_1", 0);
+        provincia = new QComboBox(this);
+        provincia->setObjectName(QStringLiteral("Combo1_0"));
+        provincia->setEditable(true);
+        provincia->addItems({QStringLiteral("VALDORA"), QStringLiteral("ALTAMIRA DEL SUR"), QStringLiteral("BRENALES")});
+        FijarTag(provincia, 16);
+        l->addWidget(provincia);
     }
     QLineEdit* numero;
     QLineEdit* importe;
     QLineEdit* entero;
     QLineEdit* texto;
+    QLineEdit* libre; // no width
+    QComboBox* provincia;
 
 protected:
     void Control_KeyPress(QWidget* control, int& tecla) override
@@ -165,7 +174,7 @@ TEST_F(CajasTecleo, APasteGoesThroughTheKeyFilterOrNotAtAll)
         {&VentanaCajas::entero, "7", "2e4", "7"},
         {&VentanaCajas::entero, "7", "-3", "7"},
         {&VentanaCajas::entero, "7", "2,5", "7"},
-        {&VentanaCajas::entero, "7", "12345", "7"},
+        {&VentanaCajas::entero, "7", "12345", "1234"},
         {&VentanaCajas::entero, "7", "&H20", "7"},
         {&VentanaCajas::entero, "7", "1\t2", "7"},
         {&VentanaCajas::entero, "7", " 12", "7"},
@@ -177,13 +186,15 @@ TEST_F(CajasTecleo, APasteGoesThroughTheKeyFilterOrNotAtAll)
         {&VentanaCajas::numero, "5", "1e3", "5"},
         {&VentanaCajas::numero, "5", "(50)", "5"},
         {&VentanaCajas::numero, "5", "1,2,3", "5"},
-        {&VentanaCajas::numero, "5", "1234567890123", "5"},
+        {&VentanaCajas::numero, "5", "1234567890123", "123456789012"},
         {&VentanaCajas::numero, "5", "1.23.456", "5"},
         {&VentanaCajas::importe, "", "10.000.000,01", "10000000,01"},
         {&VentanaCajas::importe, "5", "1,234", "5"},
-        // Text boxes: capitals as typed, cut by nothing but refused past the width.
+        // Text boxes: capitals as typed; past the width the rest is cut, as
+        // typing past it takes no key, and what is cut is not judged.
         {&VentanaCajas::texto, "", "abc", "ABC"},
-        {&VentanaCajas::texto, "X", "abcdef", "X"},
+        {&VentanaCajas::texto, "X", "abcdef", "ABCDE"},
+        {&VentanaCajas::entero, "7", "1234x", "1234"},
     };
     for (const Caso& c : casos) {
         QLineEdit* e = w.*(c.caja);
@@ -200,12 +211,70 @@ TEST_F(CajasTecleo, APasteGoesThroughTheKeyFilterOrNotAtAll)
     Pegar(w.entero, QStringLiteral("-"));
     EXPECT_EQ(w.entero->text(), "123");
     EXPECT_EQ(w.entero->selectedText(), "2");
-    // A paste at the cursor counts what is already there.
-    w.entero->setCursorPosition(3);
+    // A paste at the cursor counts what is already there; a full box takes nothing.
+    w.entero->setCursorPosition(1);
     Pegar(w.entero, QStringLiteral("45"));
+    EXPECT_EQ(w.entero->text(), "1423");
+    Pegar(w.entero, QStringLiteral("6"));
+    EXPECT_EQ(w.entero->text(), "1423");
+    // One paste is one step to undo.
+    w.entero->undo();
     EXPECT_EQ(w.entero->text(), "123");
-    Pegar(w.entero, QStringLiteral("4"));
-    EXPECT_EQ(w.entero->text(), "1234");
+}
+
+// A paste of any length is taken in one pass: a box without a width keeps it
+// whole (past Qt's own limit of 32767), a box with one keeps what fits, and a
+// character the filter refuses within the width refuses it all.
+TEST_F(CajasTecleo, ALongPasteIsKeptOrRefusedAsTheBoxsRuleSays)
+{
+    const QString letras(100000, QLatin1Char('a'));
+    QString cifras;
+    for (int i = 0; i < 100000; ++i) cifras += QChar(u'0' + i % 10);
+    struct Caso {
+        QLineEdit* VentanaCajas::*caja;
+        QString pegado;
+        QString despues;
+    } const casos[] = {
+        {&VentanaCajas::libre, letras, letras.toUpper()},
+        {&VentanaCajas::texto, letras, QStringLiteral("AAAAA")},
+        {&VentanaCajas::numero, cifras, cifras.left(12)},
+        {&VentanaCajas::entero, QStringLiteral("1x") + cifras, QStringLiteral("7")},
+        {&VentanaCajas::libre, letras + QLatin1Char('\t'), QStringLiteral("7")},
+    };
+    for (const Caso& c : casos) {
+        QLineEdit* e = w.*(c.caja);
+        Enfocar(e);
+        e->setText(QStringLiteral("7"));
+        e->selectAll();
+        Pegar(e, c.pegado);
+        EXPECT_EQ(e->text().size(), c.despues.size()) << e->objectName().toStdString();
+        EXPECT_TRUE(e->text() == c.despues) << e->objectName().toStdString();
+    }
+}
+
+// A province pasted longer than the combo box's Tag is cut to it and matched
+// on leaving; any typed key closes the list dropped down on entering.
+TEST_F(CajasTecleo, APastedProvinceIsCutToTheTagAndMatched)
+{
+    QComboBox* c = w.provincia;
+    c->setCurrentIndex(-1);
+    c->setEditText(QString());
+    QApplication::setActiveWindow(&w);
+    QTest::mouseClick(c->lineEdit(), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(w.ControlActivo(), c);
+    EXPECT_TRUE(w.ListaDesplegada());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_B);
+    EXPECT_FALSE(w.ListaDesplegada());
+    EXPECT_EQ(c->currentText(), "B");
+    c->lineEdit()->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("altamira del sur y alrededores"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(c->currentText(), "ALTAMIRA DEL SUR");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_NE(w.ControlActivo(), c);
+    EXPECT_EQ(c->currentIndex(), 1);
+    EXPECT_EQ(c->currentText(), "ALTAMIRA DEL SUR");
 }
 
 TEST_F(CajasTecleo, TheMenuAndADropPasteThroughTheSameFilter)

@@ -8,7 +8,10 @@
 #include "support/Captura.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QListWidget>
 #include <QLabel>
 #include <QLineEdit>
@@ -278,6 +281,118 @@ TEST_F(Convenciones, StatusStripIsHiddenByItsTimer)
     EXPECT_EQ(m->property("text").toString(), "Guardando datos...");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !m->isVisible(); }, 2000));
     EXPECT_FALSE(v->Timer1()->isActive());
+}
+
+// Every kind of access key: a button's, an option button's, a check box's, a
+// label's for its box and a tab's, around a box whose check refuses "0".
+class VentanaAtajos : public Ventana {
+public:
+    VentanaAtajos()
+    {
+        SetVentanaDeDatos(true);
+        auto* l = new QVBoxLayout(this);
+        paginas = new QTabWidget(this);
+        auto* hoja = new QWidget;
+        auto* lh = new QVBoxLayout(hoja);
+        entero = new QLineEdit(hoja);
+        entero->setObjectName("Entero_1");
+        lh->addWidget(entero);
+        paginas->addTab(hoja, "&Primera");
+        paginas->addTab(new QWidget, "&Segunda");
+        l->addWidget(paginas);
+        etiqueta = new QLabel("&Nombre", this);
+        nombre = new QLineEdit(this);
+        nombre->setObjectName("Txt_Nombre");
+        etiqueta->setBuddy(nombre);
+        opcion = new QRadioButton("&Uno", this);
+        marca = new QCheckBox("&Marca", this);
+        guardar = new QPushButton("&Guardar", this);
+        cancelar = new QPushButton("&Cancelar", this);
+        FijarCausaValidacion(cancelar, false);
+        for (QWidget* w : std::initializer_list<QWidget*>{etiqueta, nombre, opcion, marca, guardar, cancelar})
+            l->addWidget(w);
+        connect(guardar, &QPushButton::clicked, this, [this] { ++guardados; });
+        connect(cancelar, &QPushButton::clicked, this, [this] { ++cancelados; });
+        AlValidar(entero, [this] {
+            if (entero->text() != "0") return true;
+            Dlg::MsgBox("El valor no puede ser cero...");
+            return false;
+        });
+    }
+    QTabWidget* paginas;
+    QLineEdit* entero;
+    QLabel* etiqueta;
+    QLineEdit* nombre;
+    QRadioButton* opcion;
+    QCheckBox* marca;
+    QPushButton* guardar;
+    QPushButton* cancelar;
+    int guardados = 0;
+    int cancelados = 0;
+};
+
+// An access key takes the focus to its control as a click does: the box being
+// typed is checked first, and a refusal keeps the focus there and does nothing
+// else; once the box reads, the key does what it does. A control that causes
+// no validation is reached whatever the box holds.
+TEST(TeclasDeAcceso, EveryAccessKeyAsksTheBoxBeingLeftFirst)
+{
+    Dlg::Guion guion;
+    VentanaAtajos v;
+    v.show();
+    QApplication::setActiveWindow(&v);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    struct Caso {
+        const char* nombre;
+        Qt::Key letra;
+        std::function<bool()> hecho; // what the key does once the box is left
+        QWidget* foco; // where the focus then is
+    } const casos[] = {
+        {"botón", Qt::Key_G, [&] { return v.guardados == 1; }, v.guardar},
+        {"botón de opción", Qt::Key_U, [&] { return v.opcion->isChecked(); }, v.opcion},
+        {"casilla", Qt::Key_M, [&] { return v.marca->isChecked(); }, v.marca},
+        {"etiqueta", Qt::Key_N, [&] { return true; }, v.nombre},
+        {"pestaña", Qt::Key_S, [&] { return v.paginas->currentIndex() == 1; }, nullptr},
+    };
+    auto teclear = [&](const char* texto) {
+        v.paginas->setCurrentIndex(0);
+        v.entero->setFocus();
+        QApplication::processEvents();
+        v.entero->selectAll();
+        QTest::keyClicks(v.entero, texto);
+    };
+    auto atajo = [&](Qt::Key letra) {
+        QTest::keyClick(v.windowHandle(), letra, Qt::AltModifier);
+        QTest::qWait(250); // a button clicks a moment after its key
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        v.guardados = 0;
+        v.opcion->setChecked(false);
+        v.marca->setChecked(false);
+        teclear("0");
+        guion.Olvidar();
+        atajo(c.letra);
+        EXPECT_EQ(guion.Mensajes(), QStringList{"El valor no puede ser cero..."});
+        EXPECT_EQ(QApplication::focusWidget(), v.entero);
+        EXPECT_EQ(v.paginas->currentIndex(), 0);
+        EXPECT_EQ(v.guardados, 0);
+        EXPECT_FALSE(v.opcion->isChecked());
+        EXPECT_FALSE(v.marca->isChecked());
+        teclear("5");
+        guion.Olvidar();
+        atajo(c.letra);
+        EXPECT_TRUE(guion.Mensajes().isEmpty());
+        EXPECT_TRUE(c.hecho());
+        if (c.foco) {
+            EXPECT_EQ(QApplication::focusWidget(), c.foco);
+        }
+    }
+    teclear("0");
+    guion.Olvidar();
+    atajo(Qt::Key_C);
+    EXPECT_TRUE(guion.Mensajes().isEmpty());
+    EXPECT_EQ(v.cancelados, 1);
 }
 
 TEST(NombresDeControles, ArraysAreNameUnderscoreIndex)

@@ -809,6 +809,68 @@ TEST_F(VentanaCP01, ARefusedDateKeepsItsPageHoweverAnotherPageIsAskedFor)
     }
 }
 
+// A button's access key from a box holding a text its check refuses does
+// what Tab does: the box's message, the focus kept in the box, nothing saved
+// and no presentation date stamped. "Salir" asks nothing of the box being
+// left: only its own question.
+TEST_F(VentanaCP01, AnAccessKeyMeetsTheCheckOfTheBoxBeingTyped)
+{
+    Dlg::Guion guion;
+    CajasReales(guion);
+    const std::unique_ptr<Frm_CP01> v = InscripcionJuridicaEnPantalla();
+    ASSERT_TRUE(v);
+    Frm_CP01& f = *v;
+    const QString presentacion = f.Fecha(100)->text();
+    auto guardado = [&] {
+        return C().Filas(QStringLiteral("SELECT CP01_FechaPres, CP01_RegPubCom_FechaCierre, CP01_PerJur_FechaCreac "
+                                        "FROM Form_Cp01"));
+    };
+    const auto antes = guardado();
+    struct Caja {
+        QLineEdit* caja;
+        int pagina;
+        const char* rechazado;
+        const char* bueno;
+    } const cajas[] = {{f.DiaMes(0), 1, "31129", "31/12"}, {f.Fecha(7), 0, "3102", "31/12/2002"}};
+    for (const Caja& c : cajas) {
+        SCOPED_TRACE(c.caja->objectName().toStdString());
+        f.vsIndexTab1->setCurrentIndex(c.pagina);
+        auto teclear = [&](const char* texto) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+            QTest::mouseClick(c.caja, Qt::LeftButton);
+            c.caja->selectAll();
+            Teclear(&f, QString::fromLatin1(texto));
+            guion.Olvidar();
+        };
+        teclear(c.rechazado);
+        Tecla(&f, Qt::Key_Tab);
+        const QStringList mensaje = guion.Mensajes();
+        ASSERT_EQ(mensaje.size(), 1);
+        for (Qt::Key letra : {Qt::Key_G, Qt::Key_I}) {
+            teclear(c.rechazado);
+            Tecla(&f, letra, Qt::AltModifier);
+            QTest::qWait(250);
+            EXPECT_EQ(guion.Mensajes(), mensaje) << QKeySequence(letra).toString().toStdString();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == c.caja; }, 1000));
+            EXPECT_EQ(f.Fecha(100)->text(), presentacion);
+            EXPECT_EQ(guardado(), antes);
+        }
+        teclear(c.bueno);
+    }
+    f.vsIndexTab1->setCurrentIndex(1);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QTest::mouseClick(f.DiaMes(0), Qt::LeftButton);
+    f.DiaMes(0)->selectAll();
+    Teclear(&f, QStringLiteral("31129"));
+    guion.Olvidar();
+    guion.Boton(Dlg::vbNo);
+    Tecla(&f, Qt::Key_S, Qt::AltModifier);
+    QTest::qWait(250);
+    EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("Está seguro que desea salir...")});
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(guardado(), antes);
+}
+
 // A stored text wider than its box loads whole, and the box still takes no
 // more typing: the width holds what the user types, never what is loaded.
 TEST_F(VentanaCP01, AStoredTextWiderThanItsBoxLoadsWholeAndTakesNoMoreTyping)

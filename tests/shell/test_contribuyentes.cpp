@@ -12,6 +12,8 @@
 #include "shell/Frm_Password.h"
 #include "shell/MiModulo.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -330,6 +332,30 @@ TEST_F(Contribuyentes_, NombreEnBlancoNoSeGuarda)
     EXPECT_EQ(g.Mensajes(),
               QStringList{QStringLiteral("Para almacenar los datos es necesario tener ingresado el identificador...")});
     EXPECT_EQ(base->Crudo().Contar(QStringLiteral("CMD")), 0);
+}
+
+// The identifier's box has no width: a pasted text of any length goes in
+// whole, at once, and is stored whole.
+TEST_F(Contribuyentes_, UnIdentificadorPegadoLargoEntraEnteroYSeGuarda)
+{
+    Frm_Id_Contrib d(nullptr, 0);
+    ASSERT_TRUE(d.Activar());
+    d.show();
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    QLineEdit* nombre = d.Text1[0];
+    nombre->setFocus();
+    QApplication::processEvents();
+    QString largo;
+    for (int i = 0; i < 100000; ++i) largo += QChar(u'A' + i % 26);
+    QGuiApplication::clipboard()->setText(largo);
+    QTest::keyClick(nombre, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(nombre->text().size(), largo.size());
+    EXPECT_TRUE(nombre->text() == largo);
+    Dlg::Guion g;
+    d.Cmd_Aceptar_Click();
+    EXPECT_TRUE(g.Mensajes().isEmpty()) << g.Mensajes().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(base->Crudo().Valor(QStringLiteral("SELECT CMD_Contribuyente FROM CMD")).toString() == largo);
 }
 
 TEST_F(Contribuyentes_, AltaConClaveConfirmadaYCambiosDeClave)
