@@ -1,6 +1,7 @@
 #include "registration/Frm_CP01.h"
 
 #include "platform/AccesoDatos.h"
+#include "platform/AnchoTextos.h"
 #include "platform/Ayuda.h"
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
@@ -135,6 +136,8 @@ void Frm_CP01::construir()
         c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         c->setMinimumContentsLength(indice == 200 ? 3 : 14);
         if (!columna.isEmpty()) c->setProperty("DataField", columna);
+        // A legal form or a VAT condition is read whole once chosen.
+        AnchoParaElMasLargo(c);
         return c;
     };
     auto mascara = [this](QWidget* padre, const QString& familia, int indice, const QString& columna) {

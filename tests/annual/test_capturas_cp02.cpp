@@ -28,6 +28,7 @@ class CapturasCP02 : public ConBaseTemporal {};
 void Guardar(QWidget& w, const QString& nombre)
 {
     RevisarPantalla(&w, nombre);
+    RevisarTextos(&w, nombre);
     const QString carpeta = qEnvironmentVariable("ORMELA_CAPTURAS");
     if (carpeta.isEmpty()) return;
     QDir().mkpath(carpeta);

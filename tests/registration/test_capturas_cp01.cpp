@@ -22,7 +22,11 @@ namespace {
 
 class CapturasCP01 : public ConBaseTemporal {};
 
-void Guardar(QWidget& w, const QString& nombre) { GuardarCaptura(&w, nombre); }
+void Guardar(QWidget& w, const QString& nombre)
+{
+    GuardarCaptura(&w, nombre);
+    RevisarTextos(&w, nombre);
+}
 
 // A field squeezed below its smallest readable size is a layout fault.
 void SinCamposAplastados(QWidget& w, const QString& pagina)
@@ -72,11 +76,11 @@ TEST_F(CapturasCP01, EveryPage)
     }
 }
 
-// A stored legal person whose "Naturaleza Jurídica" is wider than its box
-// reads it from its start. So does any box once the focus has left it,
-// whatever filled it: a legal form typed in part and matched on leaving, a
-// long one picked from the dropped list, a long name typed in full; left by
-// Tab or by a click on another box.
+// A stored legal person's longest "Naturaleza Jurídica" is shown whole, and a
+// box reads from its start once the focus has left it, whatever filled it: a
+// legal form typed in part and matched on leaving, the longest one picked
+// from the dropped list, a name wider than its box typed in full; left by Tab
+// or by a click on another box.
 TEST_F(CapturasCP01, ALongTextShowsItsStartLoadedOrOnceTheFocusLeftIt)
 {
     Dlg::Guion guion;
@@ -104,7 +108,7 @@ TEST_F(CapturasCP01, ALongTextShowsItsStartLoadedOrOnceTheFocusLeftIt)
     ASSERT_NE(caja, nullptr);
     const QString largo = QStringLiteral("2 - SOCIEDAD DE RESPONSABILIDAD LIMITADA");
     EXPECT_EQ(caja->text(), largo);
-    EXPECT_TRUE(TextoMasAnchoQueLaCaja(caja)) << caja->width();
+    EXPECT_FALSE(TextoMasAnchoQueLaCaja(caja)) << caja->width();
     EXPECT_TRUE(MuestraElPrincipio(caja));
 
     const auto teclear = [&](const QString& texto) {
@@ -149,7 +153,8 @@ TEST_F(CapturasCP01, ALongTextShowsItsStartLoadedOrOnceTheFocusLeftIt)
             salir();
             QApplication::processEvents();
             ASSERT_NE(f.ControlActivo(), control);
-            EXPECT_TRUE(TextoMasAnchoQueLaCaja(c.caja)) << c.caja->text().toStdString();
+            // The legal form fits its box (the name, of 80 characters, may not).
+            if (c.caja != razon) EXPECT_FALSE(TextoMasAnchoQueLaCaja(c.caja)) << c.caja->text().toStdString();
             EXPECT_TRUE(MuestraElPrincipio(c.caja)) << c.caja->text().toStdString();
         }
     }
