@@ -86,7 +86,7 @@ public:
         // it took for lack of room.
         const QFont actual = caja_->font();
         if (actual != letra_) caja_->setFont(letra_);
-        caja_->setMinimumWidth(AnchoParaMostrar(caja_, masLargo()));
+        caja_->setMinimumWidth(qMax(AnchoParaMostrar(caja_, masLargo()), caja_->minimumSizeHint().width()));
         if (actual != letra_) caja_->setFont(actual);
         AjustarLetra();
     }
