@@ -179,12 +179,19 @@ QStringList TextosCortados(QWidget* ventana, int holgura)
             x = dentro.right() + 1 - ancho;
         else if (a & Qt::AlignHCenter)
             x = dentro.left() + (dentro.width() - ancho) / 2;
-        const QRect texto(l->mapTo(l->parentWidget(), QPoint(x, 0)), QSize(ancho, l->height()));
+        const int alto = l->fontMetrics().height();
+        int y = dentro.top() + (dentro.height() - alto) / 2;
+        if (a & Qt::AlignTop)
+            y = dentro.top();
+        else if (a & Qt::AlignBottom)
+            y = dentro.bottom() + 1 - alto;
+        const QRect texto(l->mapTo(l->parentWidget(), QPoint(x, y)), QSize(ancho, alto));
         for (QObject* o : l->parentWidget()->children()) {
             auto* w = qobject_cast<QWidget*>(o);
             if (!w || w == l || !IsBox(w) || !visibles(w)) continue;
             const QRect g = w->geometry();
-            if (g.bottom() < texto.top() || g.top() > texto.bottom()) continue; // another row
+            // Only a box beside the caption: its text's middle within the box's height.
+            if (texto.center().y() < g.top() || texto.center().y() > g.bottom()) continue;
             const int separacion = g.left() > texto.left() ? g.left() - (texto.right() + 1) : texto.left() - (g.right() + 1);
             if (separacion < holgura)
                 fallas << QStringLiteral("%1 toca %2 (%3 px)").arg(Nombre(l), Nombre(w)).arg(separacion);

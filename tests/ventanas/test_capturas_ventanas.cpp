@@ -93,7 +93,10 @@ protected:
         // A window that closes itself on these few rows (the monthly return
         // without activities, a register without a return) is looked at by its
         // module's own capture test.
-        if (w->isVisible()) GuardarCaptura(w, QStringLiteral("ventana_") + nombre);
+        if (w->isVisible()) {
+            GuardarCaptura(w, QStringLiteral("ventana_") + nombre);
+            RevisarTextos(w, nombre);
+        }
         w->hide();
     }
     qlonglong cmd = 0, cp01 = 0;
