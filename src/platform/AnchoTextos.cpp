@@ -16,6 +16,8 @@ namespace {
 // one more for the caret after the last character.
 constexpr int kMargenTexto = 2;
 constexpr int kCursor = 1;
+// A pixel spare beside the text: the style's frame is measured apart from it.
+constexpr int kSobra = 1;
 // The font never gets smaller than this part of the window's.
 constexpr double kLetraMinima = 0.8;
 
@@ -86,7 +88,7 @@ public:
         // it took for lack of room.
         const QFont actual = caja_->font();
         if (actual != letra_) caja_->setFont(letra_);
-        caja_->setMinimumWidth(qMax(AnchoParaMostrar(caja_, masLargo()), caja_->minimumSizeHint().width()));
+        caja_->setMinimumWidth(qMax(AnchoParaMostrar(caja_, masLargo()) + kSobra, caja_->minimumSizeHint().width()));
         if (actual != letra_) caja_->setFont(actual);
         AjustarLetra();
     }
@@ -94,7 +96,7 @@ public:
     {
         if (masAncho_ <= 0 || caja_->width() <= 0 || letra_.pointSizeF() <= 0) return;
         // What the box leaves for its text at its present width.
-        const int cabe = caja_->width() - AnchoParaMostrar(caja_, QString());
+        const int cabe = caja_->width() - AnchoParaMostrar(caja_, QString()) - kSobra;
         QFont f = letra_;
         if (cabe < masAncho_) {
             double tam = letra_.pointSizeF();

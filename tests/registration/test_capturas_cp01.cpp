@@ -3,6 +3,7 @@
 // for fields squeezed below their size hint.
 #include "helper_registro.h"
 #include "platform/AccesoDatos.h"
+#include "platform/AnchoTecleo.h"
 #include "platform/Dialogos.h"
 #include "registration/Frm_CP01.h"
 #include "support/BaseTemporal.h"
@@ -21,6 +22,18 @@
 namespace {
 
 class CapturasCP01 : public ConBaseTemporal {};
+
+// Every number and date box of the page holds as many digits as it takes, as
+// a stored filing loads it: each is then to be read whole.
+void LlenarCifras(QWidget& w)
+{
+    for (QLineEdit* e : w.findChildren<QLineEdit*>()) {
+        const QString familia = e->objectName().section(QLatin1Char('_'), 0, 0);
+        const int largo = AnchoTecleo(e);
+        if (e->isVisible() && largo > 0 && (familia == QLatin1String("Entero") || familia == QLatin1String("Fecha")))
+            e->setText(QString(largo, QLatin1Char('8')));
+    }
+}
 
 void Guardar(QWidget& w, const QString& nombre)
 {
@@ -56,6 +69,7 @@ TEST_F(CapturasCP01, EveryPage)
             if (i == 0 && personas == 1) {
                 for (int r = 0; r < 5; r += 4) {
                     f.vsIndexTab2->setCurrentIndex(r);
+                    LlenarCifras(f);
                     Guardar(f, QStringLiteral("cp01_%1_pag0_resp%2").arg(p).arg(r + 1));
                     SinCamposAplastados(f, QStringLiteral("resp"));
                 }
@@ -64,11 +78,13 @@ TEST_F(CapturasCP01, EveryPage)
             if (i == 3) {
                 for (int k = 0; k < 4; k += 3) {
                     f.vsIndexTab3->setCurrentIndex(k);
+                    LlenarCifras(f);
                     Guardar(f, QStringLiteral("cp01_%1_pag3_com%2").arg(p).arg(k + 1));
                     SinCamposAplastados(f, QStringLiteral("com"));
                 }
                 continue;
             }
+            LlenarCifras(f);
             Guardar(f, QStringLiteral("cp01_%1_pag%2").arg(p).arg(i));
             SinCamposAplastados(f, QString::number(i));
         }

@@ -93,13 +93,17 @@ QStringList FallasDePantalla(QWidget* ventana)
     return fallas;
 }
 
-void RevisarPantalla(QWidget* ventana, const QString& donde)
+namespace {
+// Each fault a failure, naming the window and its screen.
+void Registrar(const QStringList& fallas, QWidget* ventana, const QString& donde)
 {
-    const QStringList fallas = FallasDePantalla(ventana);
     const QSize p = ventana->screen() ? ventana->screen()->size() : QSize();
     EXPECT_TRUE(fallas.isEmpty()) << donde.toStdString() << " @" << p.width() << "x" << p.height() << ":\n  "
                                   << fallas.join(QStringLiteral("\n  ")).toStdString();
 }
+} // namespace
+
+void RevisarPantalla(QWidget* ventana, const QString& donde) { Registrar(FallasDePantalla(ventana), ventana, donde); }
 
 void GuardarCaptura(QWidget* ventana, const QString& nombre)
 {
@@ -200,13 +204,7 @@ QStringList TextosCortados(QWidget* ventana, int holgura)
     return fallas;
 }
 
-void RevisarTextos(QWidget* ventana, const QString& donde)
-{
-    const QStringList fallas = TextosCortados(ventana);
-    const QSize p = ventana->screen() ? ventana->screen()->size() : QSize();
-    EXPECT_TRUE(fallas.isEmpty()) << donde.toStdString() << " @" << p.width() << "x" << p.height() << ":\n  "
-                                  << fallas.join(QStringLiteral("\n  ")).toStdString();
-}
+void RevisarTextos(QWidget* ventana, const QString& donde) { Registrar(TextosCortados(ventana), ventana, donde); }
 
 bool MuestraElPrincipio(QLineEdit* caja)
 {

@@ -218,4 +218,25 @@ TEST_F(TodasLasVentanas, FitTheScreenAndOpenTheirHelpTopic)
         EXPECT_TRUE(vistas.contains(QString::fromLatin1(c.ventana))) << c.ventana;
 }
 
+// A new taxpayer's name typed in full, 80 characters as the registration
+// keeps it, into the "Alta" dialog on the screen of the run: the box shows it
+// whole, from its first letter, while the caret stands after the last.
+TEST_F(TodasLasVentanas, ANameTypedInFullIsSeenWhole)
+{
+    Frm_Id_Contrib d(nullptr, 0);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    const QString nombre =
+        QStringLiteral("TRANSPORTES Y SERVICIOS INTEGRALES DEL SUR Y DE LA COSTA ATLANTICA SOCIEDAD ANON");
+    ASSERT_EQ(nombre.size(), 80);
+    d.Text1[0]->setFocus();
+    QTest::keyClicks(d.Text1[0], nombre);
+    ASSERT_EQ(d.Text1[0]->text(), nombre);
+    EXPECT_EQ(d.Text1[0]->cursorPosition(), 80);
+    EXPECT_FALSE(TextoMasAnchoQueLaCaja(d.Text1[0])) << d.Text1[0]->width();
+    EXPECT_TRUE(MuestraElPrincipio(d.Text1[0]));
+    RevisarTextos(&d, QStringLiteral("Frm_Id_Contrib"));
+    RevisarPantalla(&d, QStringLiteral("Frm_Id_Contrib"));
+}
+
 } // namespace
