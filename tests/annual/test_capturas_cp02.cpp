@@ -69,6 +69,10 @@ TEST_F(CapturasCP02, EveryPage)
     f.Option1[2]->setChecked(true);
     f.CalculaZirodozo();
     f.CalculaTotalGrid2();
+    // The amounts of a large firm, as the program writes them back grouped.
+    for (QLineEdit* e : {f.Exento, f.NoGravado, f.Gravado, f.TasaCero, f.TotalZirodozos})
+        e->setText(QStringLiteral("99.999.999.999,99"));
+    for (int i : {0, 1, 4, 5, 7}) f.Numero(i)->setText(QStringLiteral("99.999.999.999,99"));
     for (int i = 4; i >= 0; --i) {
         f.vsIndexTab1->setCurrentIndex(i);
         if (i == 0) {
