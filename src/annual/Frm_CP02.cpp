@@ -4,6 +4,7 @@
 #include "annual/AlmacenCP02.h"
 #include "annual/ReglasCP02.h"
 #include "platform/AccesoDatos.h"
+#include "platform/AnchoTextos.h"
 #include "platform/Ayuda.h"
 #include "platform/Dialogos.h"
 #include "platform/ListaDatos.h"
@@ -38,32 +39,45 @@
         QStringLiteral(" FROM (CMD INNER JOIN Form_Cp01 ON CMD.CMD_ID = Form_Cp01.Cmd_ID) INNER JOIN CP02 ON "
                        "Form_Cp01.CP01_ID = CP02.CP01_ID ");
 
-    // The registration data shown for reference: index, caption, column.
+    // The registration data shown for reference: index, caption, column, and
+    // the widest text the registration lets it hold (empty: the box takes
+    // what room its line leaves; "*": the longest value of its table).
     struct CampoRegistro {
         int indice;
-        const char *caption, *columna;
+        const char *caption, *columna, *muestra;
     };
     const CampoRegistro kRegistro[] = {
-        {0, "Contribuyente", "CP01_Contribuyente"},
-        {35, "Domicilio - Calle", "CP01_DomFisc_Domicilio"},
-        {36, "Número", "CP01_DomFisc_DomNumero"},
-        {37, "Monoblock", "CP01_DomFisc_Monoblock"},
-        {38, "PTA", "CP01_DomFisc_Planta"},
-        {39, "Dpto", "CP01_DomFisc_Depto"},
-        {40, "Piso", "CP01_DomFisc_Piso"},
-        {41, "Oficina", "CP01_DomFisc_Oficina"},
-        {16, "Carac. Te.", "CP01_DomFisc_Te_Caract"},
-        {17, "Número Te", "CP01_DomFisc_Telefono"},
-        {18, "C. Postal", "CP01_DomFisc_CodPostal"},
-        {42, "Localidad", "CP01_DomFisc_Localidad"},
-        {1, "Provincia", "CP01_DomFisc_Provincia"},
-        {2, "Ingresos Brutos", "CP01_IngBrut"},
-        {3, "CUIT", "CP01_CUIT"},
-        {5, "Cierre Ejercicio", "CP01_RegPubCom_FechaCierre"},
-        {4, "Cond. IVA", "CP01_RegPubCom_CondIVA"},
+        {0, "Contribuyente", "CP01_Contribuyente", ""},
+        {35, "Domicilio - Calle", "CP01_DomFisc_Domicilio", ""},
+        {36, "Número", "CP01_DomFisc_DomNumero", "000000"},
+        {37, "Monoblock", "CP01_DomFisc_Monoblock", "MMMMMM"},
+        {38, "PTA", "CP01_DomFisc_Planta", "MM"},
+        {39, "Dpto", "CP01_DomFisc_Depto", "MMMM"},
+        {40, "Piso", "CP01_DomFisc_Piso", "00"},
+        {41, "Oficina", "CP01_DomFisc_Oficina", "MMMM"},
+        {16, "Carac. Te.", "CP01_DomFisc_Te_Caract", "000000"},
+        {17, "Número Te", "CP01_DomFisc_Telefono", "00000000000000"},
+        {18, "C. Postal", "CP01_DomFisc_CodPostal", "00000"},
+        {42, "Localidad", "CP01_DomFisc_Localidad", ""},
+        {1, "Provincia", "CP01_DomFisc_Provincia", "*"},
+        {2, "Ingresos Brutos", "CP01_IngBrut", "000-000000/00"},
+        {3, "CUIT", "CP01_CUIT", "00-00000000/0"},
+        {5, "Cierre Ejercicio", "CP01_RegPubCom_FechaCierre", "00/00"},
+        {4, "Cond. IVA", "CP01_RegPubCom_CondIVA", "*"},
     };
-    // How many of them go on each line of the frame.
-    const int kRegistroPorLinea[] = {1, 7, 4, 5};
+    // How many of them go on each line of the frame: the name, the street,
+    // the rest of the address, the tax data.
+    const int kRegistroPorLinea[] = {1, 7, 5, 4};
+
+    // The values of a list table, for the width of the box that shows one.
+    QStringList ValoresDeTabla(const QString& sql)
+    {
+        QStringList r;
+        Recordset rs;
+        if (MiModulo::Datos().AbrirConsulta(sql, rs) != 1) return r;
+        for (; !rs.Eof(); rs.MoveNext()) r << rs.Campo(0).toString();
+        return r;
+    }
 
     QLabel* oculta(QWidget * padre, const QString& nombre, const QString& columna)
     {
@@ -128,6 +142,7 @@ void Frm_CP02::construir()
         int k = 0;
         for (int fila = 0; fila < 4; ++fila) {
             auto* linea = new QHBoxLayout;
+            linea->setSpacing(6);
             for (int n = 0; n < kRegistroPorLinea[fila]; ++n, ++k) {
                 const CampoRegistro& c = kRegistro[k];
                 auto* l = new QLabel(QString::fromUtf8(c.caption), FrameDatos);
@@ -135,8 +150,16 @@ void Frm_CP02::construir()
                 e->setReadOnly(true);
                 e->setFocusPolicy(Qt::ClickFocus);
                 l->setBuddy(e);
+                const QString muestra = QString::fromLatin1(c.muestra);
+                if (muestra == QLatin1String("*"))
+                    AnchoParaElMasLargo(e, ValoresDeTabla(c.indice == 1 ? QStringLiteral("Select Provincia From Provincias")
+                                                                        : QStringLiteral("Select CondIva From Cond_Iva")));
+                else if (!muestra.isEmpty()) {
+                    AnchoParaElMasLargo(e, {muestra});
+                    e->setMaximumWidth(e->minimumWidth());
+                }
                 linea->addWidget(l);
-                linea->addWidget(e, c.indice == 0 || c.indice == 35 || c.indice == 42 ? 3 : 1);
+                linea->addWidget(e, muestra.isEmpty() ? 3 : (muestra == QLatin1String("*") ? 1 : 0));
             }
             g->addLayout(linea, fila, 0);
         }

@@ -97,30 +97,40 @@ void mostrarPagina(QWidget* w)
 // A laid-out window whose fields ask more room than the screen has: the
 // widths the fields were given for their longest texts shrink together, step
 // by step, until the layout fits (the elastic layout's part). Widths set by
-// nobody (labels, buttons) stay as their texts need.
+// nobody (labels, buttons) stay as their texts need. A box sized for the
+// longest text it shows (a legal form, a VAT condition; "AnchoDeTexto",
+// platform/AnchoTextos.h) gives way last, and then takes a smaller font.
 void encogerCampos(QWidget* ventana, const QSize& libre)
 {
     QLayout* l = ventana->layout();
     if (!l) return;
-    for (int paso = 0; paso < 8; ++paso) {
-        l->activate();
-        const QSize minimo = l->totalMinimumSize();
-        if (minimo.width() <= libre.width()) return;
-        const double factor = qMax(0.5, double(libre.width()) / double(minimo.width()) * 0.97);
-        bool cambio = false;
-        for (QWidget* w : ventana->findChildren<QWidget*>()) {
-            if (w->isWindow() || w->minimumWidth() <= 0) continue;
-            if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w) && !qobject_cast<QAbstractItemView*>(w))
-                continue;
-            // Never below what the control needs to be read at all.
-            const int nuevo = qMax(int(w->minimumWidth() * factor), w->minimumSizeHint().width());
-            if (nuevo < w->minimumWidth()) {
-                w->setMinimumWidth(nuevo);
-                cambio = true;
+    for (bool tambienTextos : {false, true})
+        for (int paso = 0; paso < 8; ++paso) {
+            // A page not shown does not tell the layout it is in that its
+            // controls' widths changed: every layout measures afresh.
+            for (QLayout* h : ventana->findChildren<QLayout*>()) h->invalidate();
+            for (QWidget* w : ventana->findChildren<QWidget*>()) w->updateGeometry();
+            l->invalidate();
+            l->activate();
+            const QSize minimo = l->totalMinimumSize();
+            if (minimo.width() <= libre.width()) return;
+            const double factor = qMax(0.5, double(libre.width()) / double(minimo.width()) * 0.97);
+            bool cambio = false;
+            for (QWidget* w : ventana->findChildren<QWidget*>()) {
+                if (w->isWindow() || w->minimumWidth() <= 0) continue;
+                if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w) &&
+                    !qobject_cast<QAbstractItemView*>(w))
+                    continue;
+                if (!tambienTextos && w->property("AnchoDeTexto").toBool()) continue;
+                // Never below what the control needs to be read at all.
+                const int nuevo = qMax(int(w->minimumWidth() * factor), w->minimumSizeHint().width());
+                if (nuevo < w->minimumWidth()) {
+                    w->setMinimumWidth(nuevo);
+                    cambio = true;
+                }
             }
+            if (!cambio) break;
         }
-        if (!cambio) return;
-    }
 }
 
 } // namespace

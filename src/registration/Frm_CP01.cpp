@@ -1,6 +1,7 @@
 #include "registration/Frm_CP01.h"
 
 #include "platform/AccesoDatos.h"
+#include "platform/AnchoTextos.h"
 #include "platform/Ayuda.h"
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
@@ -125,6 +126,10 @@ void Frm_CP01::construir()
         e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('W')) * chars * 3 / 4 + 12);
         if (largo > 0 && largo <= 14)
             e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('W')) * largo + 16);
+        // A number or a date as wide as the box takes is read whole.
+        const bool cifras = familia == QLatin1String("Entero") || familia == QLatin1String("Fecha") ||
+            familia == QLatin1String("DiaMes");
+        if (cifras && largo > 0 && largo <= 14) AnchoParaElMasLargo(e, {QString(largo, QLatin1Char('0'))});
         return e;
     };
     auto combo = [this](QWidget* padre, int indice, const QString& columna) {
@@ -135,6 +140,8 @@ void Frm_CP01::construir()
         c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         c->setMinimumContentsLength(indice == 200 ? 3 : 14);
         if (!columna.isEmpty()) c->setProperty("DataField", columna);
+        // A legal form or a VAT condition is read whole once chosen.
+        AnchoParaElMasLargo(c);
         return c;
     };
     auto mascara = [this](QWidget* padre, const QString& familia, int indice, const QString& columna) {
@@ -426,16 +433,20 @@ void Frm_CP01::construir()
                    linea(dom, QStringLiteral("Txt_Only"), x.domicilio, col("Domicilio"), 50), 5);
             fd.add(QStringLiteral("Número"),
                    linea(dom, QStringLiteral("Entero"), x.domicNumero, col("DomicNumero"), 6));
-            fd.add(QStringLiteral("Monoblock"), linea(dom, QStringLiteral("Text1"), x.monoblock, col("Monoblock"), 6));
             fd.fin();
+            // Four lines, as the fiscal domicile: beside the list of stores
+            // a line of all the address's parts has not the room for them.
+            fd.add(QStringLiteral("Monoblock"), linea(dom, QStringLiteral("Text1"), x.monoblock, col("Monoblock"), 6));
             fd.add(QStringLiteral("PTA"), linea(dom, QStringLiteral("Text1"), x.planta, col("Planta"), 2));
             fd.add(QStringLiteral("Dpto"), linea(dom, QStringLiteral("Text1"), x.depto, col("Depto"), 4));
             fd.add(QStringLiteral("Piso"), linea(dom, QStringLiteral("Entero"), x.piso, col("Piso"), 2));
             fd.add(QStringLiteral("Oficina"), linea(dom, QStringLiteral("Text1"), x.oficina, col("Oficina"), 4));
-            fd.add(QStringLiteral("Carac. Te."), linea(dom, QStringLiteral("Entero"), x.teCaract, col("Te_Caract"), 6));
-            fd.add(QStringLiteral("Número Te"), linea(dom, QStringLiteral("Entero"), x.telefono, col("Telefono"), 14));
             fd.fin();
+            fd.add(QStringLiteral("Carac. Te."), linea(dom, QStringLiteral("Entero"), x.teCaract, col("Te_Caract"), 6));
+            fd.add(QStringLiteral("Número Te"), linea(dom, QStringLiteral("Entero"), x.telefono, col("Telefono"), 14),
+                   3);
             fd.add(QStringLiteral("C. Postal"), linea(dom, QStringLiteral("Entero"), x.codPostal, col("CodPostal"), 5));
+            fd.fin();
             fd.add(QStringLiteral("Localidad"),
                    linea(dom, QStringLiteral("Txt_Only"), x.localidad, col("Localidad"), 25), 5);
             auto* prov = new QLabel(QStringLiteral("VALDORA"), dom);

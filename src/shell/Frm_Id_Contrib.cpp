@@ -1,6 +1,7 @@
 #include "shell/Frm_Id_Contrib.h"
 
 #include "platform/AccesoDatos.h"
+#include "platform/AnchoTextos.h"
 #include "platform/Dialogos.h"
 #include "platform/Transaccion.h"
 #include "platform/Utilidades.h"
@@ -18,6 +19,8 @@ namespace {
 const QString CrLf = QStringLiteral("\r\n");
 // What the password box shows for a stored password: never the password itself.
 const QString kClaveOculta = QStringLiteral("********");
+// The longest name the registration keeps for a person or a company.
+constexpr int kLargoNombre = 80;
 } // namespace
 
 Frm_Id_Contrib::Frm_Id_Contrib(QWidget* dueno, qlonglong cmdId) : Ventana(dueno)
@@ -30,15 +33,23 @@ Frm_Id_Contrib::Frm_Id_Contrib(QWidget* dueno, qlonglong cmdId) : Ventana(dueno)
                                        "N° de Ref. Cuit o Ing. Brut.", "Password o Clave de Acceso"};
     static const char* columnas[5] = {"CMD_Contribuyente", "CMD_Domicilio", "CMD_Te", "CMD_NumRef", nullptr};
 
+    // Each caption above its box, so the boxes take the dialog's width: a
+    // name as long as the registration's (80 characters) is seen whole as
+    // it is typed, or as much of it as the screen has room for.
     auto* lay = new QGridLayout(this);
+    lay->setVerticalSpacing(2);
     for (int i = 0; i < 5; ++i) {
         Text1[i] = new QLineEdit(this);
         Text1[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
         Text1[i]->setProperty("Index", i);
         if (columnas[i]) Text1[i]->setProperty("DataField", QString::fromLatin1(columnas[i]));
-        lay->addWidget(new QLabel(QString::fromUtf8(etiquetas[i]), this), i, 0);
-        lay->addWidget(Text1[i], i, 1);
+        auto* etiqueta = new QLabel(QString::fromUtf8(etiquetas[i]), this);
+        etiqueta->setBuddy(Text1[i]);
+        if (i > 0) lay->setRowMinimumHeight(2 * i, etiqueta->sizeHint().height() + 8);
+        lay->addWidget(etiqueta, 2 * i, 0, 1, 2, Qt::AlignLeft | Qt::AlignBottom);
+        lay->addWidget(Text1[i], 2 * i + 1, 0, 1, 2);
     }
+    AnchoParaElMasLargo(Text1[0], {QString(kLargoNombre, QLatin1Char('N'))});
     // The password is not a bound field: it is written as its hash, apart.
     Text1[4]->setEchoMode(QLineEdit::Password);
     connect(Text1[4], &QLineEdit::textEdited, this, [this](const QString& texto) {
@@ -63,12 +74,13 @@ Frm_Id_Contrib::Frm_Id_Contrib(QWidget* dueno, qlonglong cmdId) : Ventana(dueno)
                                             "en blanco para trabajar sin clave."),
                              this);
     pista->setWordWrap(true);
-    lay->addWidget(pista, 5, 0, 1, 2);
+    lay->setRowMinimumHeight(10, 8);
+    lay->addWidget(pista, 11, 0, 1, 2);
     auto* nota = new QLabel(QStringLiteral("Los datos ingresados en éste formulario están destinados al uso exclusivo "
                                            "del usuario, estos datos no son utilizados por la Tesca del  Valdora."),
                             this);
     nota->setWordWrap(true);
-    lay->addWidget(nota, 6, 0, 1, 2);
+    lay->addWidget(nota, 12, 0, 1, 2);
 
     Cmd_Aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     Cmd_Aceptar->setObjectName(QStringLiteral("Cmd_Aceptar"));
@@ -76,8 +88,9 @@ Frm_Id_Contrib::Frm_Id_Contrib(QWidget* dueno, qlonglong cmdId) : Ventana(dueno)
     Cmd_Cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     Cmd_Cancelar->setObjectName(QStringLiteral("Cmd_Cancelar"));
     Cmd_Cancelar->setAutoDefault(false);
-    lay->addWidget(Cmd_Aceptar, 7, 0);
-    lay->addWidget(Cmd_Cancelar, 7, 1);
+    lay->setRowMinimumHeight(13, 8);
+    lay->addWidget(Cmd_Aceptar, 14, 0);
+    lay->addWidget(Cmd_Cancelar, 14, 1);
     connect(Cmd_Aceptar, &QPushButton::clicked, this, &Frm_Id_Contrib::Cmd_Aceptar_Click);
     connect(Cmd_Cancelar, &QPushButton::clicked, this, &Frm_Id_Contrib::Cmd_Cancelar_Click);
     FijarCausaValidacion(Cmd_Cancelar, false);

@@ -28,6 +28,7 @@ class CapturasCP02 : public ConBaseTemporal {};
 void Guardar(QWidget& w, const QString& nombre)
 {
     RevisarPantalla(&w, nombre);
+    RevisarTextos(&w, nombre);
     const QString carpeta = qEnvironmentVariable("ORMELA_CAPTURAS");
     if (carpeta.isEmpty()) return;
     QDir().mkpath(carpeta);
@@ -68,6 +69,10 @@ TEST_F(CapturasCP02, EveryPage)
     f.Option1[2]->setChecked(true);
     f.CalculaZirodozo();
     f.CalculaTotalGrid2();
+    // The amounts of a large firm, as the program writes them back grouped.
+    for (QLineEdit* e : {f.Exento, f.NoGravado, f.Gravado, f.TasaCero, f.TotalZirodozos})
+        e->setText(QStringLiteral("99.999.999.999,99"));
+    for (int i : {0, 1, 4, 5, 7}) f.Numero(i)->setText(QStringLiteral("99.999.999.999,99"));
     for (int i = 4; i >= 0; --i) {
         f.vsIndexTab1->setCurrentIndex(i);
         if (i == 0) {
@@ -136,14 +141,24 @@ TEST_F(CapturasCP02, TheEmployeesMessageBringsTheLinesCellIntoView)
     Entorno::FijarHoy(QDate());
 }
 
-// The registration's "Cond. IVA", wider than its box, reads from its start.
-TEST_F(CapturasCP02, ALongIvaConditionShowsItsStart)
+// The registration's data, every field at the registration's full width, the
+// longest VAT condition and province of the tables: each shown whole, from its
+// start, and no caption touching its box.
+TEST_F(CapturasCP02, TheRegistrationDataShowWhole)
 {
     Entorno::FijarHoy(QDate(2005, 3, 10));
     AccesoDatos& d = base->Datos();
     const qlonglong cmd = NuevoContribuyente(d);
     const qlonglong cp01 = NuevaInscripcion(d, cmd, QDate(2004, 1, 10));
-    ASSERT_EQ(d.Ejecutar(QStringLiteral("UPDATE Form_Cp01 SET CP01_RegPubCom_CondIVA = 'RESPONSABLE NO INSCRIPTO'"),
+    ASSERT_EQ(d.Ejecutar(QStringLiteral("UPDATE Form_Cp01 SET CP01_RegPubCom_CondIVA = 'RESPONSABLE NO INSCRIPTO', "
+                                        "CP01_Contribuyente = 'DISTRIBUIDORA MAYORISTA DE ARTICULOS DE LIMPIEZA DEL SUR S.A.', "
+                                        "CP01_DomFisc_Domicilio = 'AV. GRAL. JUAN MANUEL DE ROSAS', "
+                                        "CP01_DomFisc_DomNumero = '999999', CP01_DomFisc_Monoblock = 'MMMMMM', "
+                                        "CP01_DomFisc_Planta = 'PB', CP01_DomFisc_Depto = 'MMMM', "
+                                        "CP01_DomFisc_Piso = '99', CP01_DomFisc_Oficina = 'MMMM', "
+                                        "CP01_DomFisc_Te_Caract = '888888', CP01_DomFisc_Telefono = '88888888888888', "
+                                        "CP01_DomFisc_CodPostal = '88888', CP01_DomFisc_Localidad = 'VILLA GOBERNADOR GALVEZ', "
+                                        "CP01_DomFisc_Provincia = 'ALTAMIRA DEL SUR', CP01_RegPubCom_FechaCierre = '31/12'"),
                          QStringLiteral("OK")),
               QStringLiteral("OK"));
     Dlg::Guion guion;
@@ -154,7 +169,7 @@ TEST_F(CapturasCP02, ALongIvaConditionShowsItsStart)
     QLineEdit* caja = f.findChild<QLineEdit*>(QStringLiteral("Text1_4"));
     ASSERT_NE(caja, nullptr);
     EXPECT_EQ(caja->text(), QStringLiteral("RESPONSABLE NO INSCRIPTO"));
-    EXPECT_TRUE(TextoMasAnchoQueLaCaja(caja)) << caja->width();
+    EXPECT_FALSE(TextoMasAnchoQueLaCaja(caja)) << caja->width();
     EXPECT_TRUE(MuestraElPrincipio(caja));
     Entorno::FijarHoy(QDate());
 }

@@ -3,6 +3,7 @@
 // for fields squeezed below their size hint.
 #include "helper_registro.h"
 #include "platform/AccesoDatos.h"
+#include "platform/AnchoTecleo.h"
 #include "platform/Dialogos.h"
 #include "registration/Frm_CP01.h"
 #include "support/BaseTemporal.h"
@@ -22,7 +23,23 @@ namespace {
 
 class CapturasCP01 : public ConBaseTemporal {};
 
-void Guardar(QWidget& w, const QString& nombre) { GuardarCaptura(&w, nombre); }
+// Every number and date box of the page holds as many digits as it takes, as
+// a stored filing loads it: each is then to be read whole.
+void LlenarCifras(QWidget& w)
+{
+    for (QLineEdit* e : w.findChildren<QLineEdit*>()) {
+        const QString familia = e->objectName().section(QLatin1Char('_'), 0, 0);
+        const int largo = AnchoTecleo(e);
+        if (e->isVisible() && largo > 0 && (familia == QLatin1String("Entero") || familia == QLatin1String("Fecha")))
+            e->setText(QString(largo, QLatin1Char('8')));
+    }
+}
+
+void Guardar(QWidget& w, const QString& nombre)
+{
+    GuardarCaptura(&w, nombre);
+    RevisarTextos(&w, nombre);
+}
 
 // A field squeezed below its smallest readable size is a layout fault.
 void SinCamposAplastados(QWidget& w, const QString& pagina)
@@ -52,6 +69,7 @@ TEST_F(CapturasCP01, EveryPage)
             if (i == 0 && personas == 1) {
                 for (int r = 0; r < 5; r += 4) {
                     f.vsIndexTab2->setCurrentIndex(r);
+                    LlenarCifras(f);
                     Guardar(f, QStringLiteral("cp01_%1_pag0_resp%2").arg(p).arg(r + 1));
                     SinCamposAplastados(f, QStringLiteral("resp"));
                 }
@@ -60,11 +78,13 @@ TEST_F(CapturasCP01, EveryPage)
             if (i == 3) {
                 for (int k = 0; k < 4; k += 3) {
                     f.vsIndexTab3->setCurrentIndex(k);
+                    LlenarCifras(f);
                     Guardar(f, QStringLiteral("cp01_%1_pag3_com%2").arg(p).arg(k + 1));
                     SinCamposAplastados(f, QStringLiteral("com"));
                 }
                 continue;
             }
+            LlenarCifras(f);
             Guardar(f, QStringLiteral("cp01_%1_pag%2").arg(p).arg(i));
             SinCamposAplastados(f, QString::number(i));
         }
@@ -72,11 +92,11 @@ TEST_F(CapturasCP01, EveryPage)
     }
 }
 
-// A stored legal person whose "Naturaleza Jurídica" is wider than its box
-// reads it from its start. So does any box once the focus has left it,
-// whatever filled it: a legal form typed in part and matched on leaving, a
-// long one picked from the dropped list, a long name typed in full; left by
-// Tab or by a click on another box.
+// A stored legal person's longest "Naturaleza Jurídica" is shown whole, and a
+// box reads from its start once the focus has left it, whatever filled it: a
+// legal form typed in part and matched on leaving, the longest one picked
+// from the dropped list, a name wider than its box typed in full; left by Tab
+// or by a click on another box.
 TEST_F(CapturasCP01, ALongTextShowsItsStartLoadedOrOnceTheFocusLeftIt)
 {
     Dlg::Guion guion;
@@ -104,7 +124,7 @@ TEST_F(CapturasCP01, ALongTextShowsItsStartLoadedOrOnceTheFocusLeftIt)
     ASSERT_NE(caja, nullptr);
     const QString largo = QStringLiteral("2 - SOCIEDAD DE RESPONSABILIDAD LIMITADA");
     EXPECT_EQ(caja->text(), largo);
-    EXPECT_TRUE(TextoMasAnchoQueLaCaja(caja)) << caja->width();
+    EXPECT_FALSE(TextoMasAnchoQueLaCaja(caja)) << caja->width();
     EXPECT_TRUE(MuestraElPrincipio(caja));
 
     const auto teclear = [&](const QString& texto) {
@@ -149,7 +169,8 @@ TEST_F(CapturasCP01, ALongTextShowsItsStartLoadedOrOnceTheFocusLeftIt)
             salir();
             QApplication::processEvents();
             ASSERT_NE(f.ControlActivo(), control);
-            EXPECT_TRUE(TextoMasAnchoQueLaCaja(c.caja)) << c.caja->text().toStdString();
+            // The legal form fits its box (the name, of 80 characters, may not).
+            if (c.caja != razon) EXPECT_FALSE(TextoMasAnchoQueLaCaja(c.caja)) << c.caja->text().toStdString();
             EXPECT_TRUE(MuestraElPrincipio(c.caja)) << c.caja->text().toStdString();
         }
     }

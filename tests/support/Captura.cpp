@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabWidget>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -92,13 +93,17 @@ QStringList FallasDePantalla(QWidget* ventana)
     return fallas;
 }
 
-void RevisarPantalla(QWidget* ventana, const QString& donde)
+namespace {
+// Each fault a failure, naming the window and its screen.
+void Registrar(const QStringList& fallas, QWidget* ventana, const QString& donde)
 {
-    const QStringList fallas = FallasDePantalla(ventana);
     const QSize p = ventana->screen() ? ventana->screen()->size() : QSize();
     EXPECT_TRUE(fallas.isEmpty()) << donde.toStdString() << " @" << p.width() << "x" << p.height() << ":\n  "
                                   << fallas.join(QStringLiteral("\n  ")).toStdString();
 }
+} // namespace
+
+void RevisarPantalla(QWidget* ventana, const QString& donde) { Registrar(FallasDePantalla(ventana), ventana, donde); }
 
 void GuardarCaptura(QWidget* ventana, const QString& nombre)
 {
@@ -110,6 +115,96 @@ void GuardarCaptura(QWidget* ventana, const QString& nombre)
     EXPECT_TRUE(ventana->grab().save(carpeta + QStringLiteral("/") + nombre +
                                      QStringLiteral("_%1x%2.png").arg(p.width()).arg(p.height())));
 }
+
+namespace {
+
+// Qt's line box keeps 2 pixels clear on each side of its text and one for the
+// caret after it.
+int RoomForText(const QLineEdit* caja)
+{
+    const QMargins tm = caja->textMargins();
+    return caja->contentsRect().width() - tm.left() - tm.right() - 2 * 2 - 1;
+}
+
+QString Shown(QString t)
+{
+    // A caption's mnemonic marker is not drawn.
+    return t.replace(QLatin1String("&&"), QLatin1String("\x01")).remove(QLatin1Char('&')).replace(QLatin1String("\x01"), QLatin1String("&"));
+}
+
+bool IsBox(const QWidget* w)
+{
+    if (qobject_cast<const QComboBox*>(w)) return true;
+    auto* e = qobject_cast<const QLineEdit*>(w);
+    return e && !qobject_cast<const QComboBox*>(e->parentWidget());
+}
+
+} // namespace
+
+QStringList TextosCortados(QWidget* ventana, int holgura)
+{
+    QStringList fallas;
+    const auto visibles = [&](auto* w) { return w->isVisibleTo(ventana) && w->width() > 0; };
+    for (QLineEdit* e : ventana->findChildren<QLineEdit*>()) {
+        if (!visibles(e) || e->echoMode() != QLineEdit::Normal) continue;
+        auto* combo = qobject_cast<QComboBox*>(e->parentWidget());
+        // A grid's cell editor is the grid's.
+        if (!combo && e->parentWidget() && qobject_cast<QAbstractScrollArea*>(e->parentWidget()->parentWidget()))
+            continue;
+        QStringList textos{e->text()};
+        if (combo && combo->lineEdit() == e)
+            for (int i = 0; i < combo->count(); ++i) textos << combo->itemText(i);
+        const int sitio = RoomForText(e);
+        for (const QString& t : textos) {
+            const int ancho = e->fontMetrics().horizontalAdvance(t);
+            if (ancho > sitio)
+                fallas << QStringLiteral("%1 corta \"%2\" (%3 px en %4)")
+                              .arg(Nombre(combo ? static_cast<QWidget*>(combo) : e), t)
+                              .arg(ancho)
+                              .arg(sitio);
+        }
+    }
+    for (QLabel* l : ventana->findChildren<QLabel*>()) {
+        if (!visibles(l) || l->wordWrap() || l->text().isEmpty() || l->textFormat() == Qt::RichText ||
+            !l->pixmap().isNull())
+            continue;
+        const QString t = Shown(l->text());
+        if (t.contains(QLatin1Char('\n'))) continue;
+        const QRect dentro = l->contentsRect().adjusted(l->margin(), 0, -l->margin(), 0);
+        const int ancho = l->fontMetrics().horizontalAdvance(t);
+        if (ancho > dentro.width()) {
+            fallas << QStringLiteral("%1 cortado (%2 px en %3)").arg(Nombre(l)).arg(ancho).arg(dentro.width());
+            continue;
+        }
+        // Where the caption's text is drawn, in its parent's coordinates.
+        const Qt::Alignment a = QStyle::visualAlignment(l->layoutDirection(), l->alignment());
+        int x = dentro.left();
+        if (a & Qt::AlignRight)
+            x = dentro.right() + 1 - ancho;
+        else if (a & Qt::AlignHCenter)
+            x = dentro.left() + (dentro.width() - ancho) / 2;
+        const int alto = l->fontMetrics().height();
+        int y = dentro.top() + (dentro.height() - alto) / 2;
+        if (a & Qt::AlignTop)
+            y = dentro.top();
+        else if (a & Qt::AlignBottom)
+            y = dentro.bottom() + 1 - alto;
+        const QRect texto(l->mapTo(l->parentWidget(), QPoint(x, y)), QSize(ancho, alto));
+        for (QObject* o : l->parentWidget()->children()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (!w || w == l || !IsBox(w) || !visibles(w)) continue;
+            const QRect g = w->geometry();
+            // Only a box beside the caption: its text's middle within the box's height.
+            if (texto.center().y() < g.top() || texto.center().y() > g.bottom()) continue;
+            const int separacion = g.left() > texto.left() ? g.left() - (texto.right() + 1) : texto.left() - (g.right() + 1);
+            if (separacion < holgura)
+                fallas << QStringLiteral("%1 toca %2 (%3 px)").arg(Nombre(l), Nombre(w)).arg(separacion);
+        }
+    }
+    return fallas;
+}
+
+void RevisarTextos(QWidget* ventana, const QString& donde) { Registrar(TextosCortados(ventana), ventana, donde); }
 
 bool MuestraElPrincipio(QLineEdit* caja)
 {

@@ -19,6 +19,16 @@ QStringList FallasDePantalla(QWidget* ventana);
 // Records each fault as a test failure, naming `donde`.
 void RevisarPantalla(QWidget* ventana, const QString& donde);
 
+// Every text of the window's visible controls that is not shown whole, as
+// measured in each control's own font: a line box's text (what the program
+// put there, or the user typed) wider than the room the box leaves for it; a
+// combo box whose longest item would not fit when chosen; a fixed caption
+// wider than its label; a caption whose text touches a box of its row (less
+// than `holgura` pixels between them, or over it). One text per fault.
+QStringList TextosCortados(QWidget* ventana, int holgura = 3);
+// Records each as a test failure, naming `donde`.
+void RevisarTextos(QWidget* ventana, const QString& donde);
+
 // Whether the box, as painted now, shows its text from the first character
 // (a text longer than the box is cut at its end, not at its start).
 bool MuestraElPrincipio(QLineEdit* caja);

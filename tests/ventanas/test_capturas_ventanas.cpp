@@ -93,7 +93,10 @@ protected:
         // A window that closes itself on these few rows (the monthly return
         // without activities, a register without a return) is looked at by its
         // module's own capture test.
-        if (w->isVisible()) GuardarCaptura(w, QStringLiteral("ventana_") + nombre);
+        if (w->isVisible()) {
+            GuardarCaptura(w, QStringLiteral("ventana_") + nombre);
+            RevisarTextos(w, nombre);
+        }
         w->hide();
     }
     qlonglong cmd = 0, cp01 = 0;
@@ -213,6 +216,27 @@ TEST_F(TodasLasVentanas, FitTheScreenAndOpenTheirHelpTopic)
     // Every window of the help table was opened here.
     for (const Ayuda::ContextoVentana& c : Ayuda::ContextosDeVentanas())
         EXPECT_TRUE(vistas.contains(QString::fromLatin1(c.ventana))) << c.ventana;
+}
+
+// A new taxpayer's name typed in full, 80 characters as the registration
+// keeps it, into the "Alta" dialog on the screen of the run: the box shows it
+// whole, from its first letter, while the caret stands after the last.
+TEST_F(TodasLasVentanas, ANameTypedInFullIsSeenWhole)
+{
+    Frm_Id_Contrib d(nullptr, 0);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    const QString nombre =
+        QStringLiteral("TRANSPORTES Y SERVICIOS INTEGRALES DEL SUR Y DE LA COSTA ATLANTICA SOCIEDAD ANON");
+    ASSERT_EQ(nombre.size(), 80);
+    d.Text1[0]->setFocus();
+    QTest::keyClicks(d.Text1[0], nombre);
+    ASSERT_EQ(d.Text1[0]->text(), nombre);
+    EXPECT_EQ(d.Text1[0]->cursorPosition(), 80);
+    EXPECT_FALSE(TextoMasAnchoQueLaCaja(d.Text1[0])) << d.Text1[0]->width();
+    EXPECT_TRUE(MuestraElPrincipio(d.Text1[0]));
+    RevisarTextos(&d, QStringLiteral("Frm_Id_Contrib"));
+    RevisarPantalla(&d, QStringLiteral("Frm_Id_Contrib"));
 }
 
 } // namespace
