@@ -254,18 +254,12 @@ TEST_F(MotivosGuardado, UnBorradoFallidoDiceElMotivoYDejaLaFilaALaVista)
     arp.Cmb_Buscar_Click();
     ASSERT_GT(arp.ARP_ID->text().toLongLong(), 0);
 
-    const struct {
-        const char* nombre;
-        Ventana* v;
-        std::function<QString()> enPantalla; // what shows the row
-        std::function<void()> borrar;
-        QString tabla;
-    } borrados[] = {
-        {"retenciones", &ret, [&] { return ret.AgRet_ID->text() + ret.Contribuyente0->text(); },
+    const std::vector<BorradoEnVentana> borrados = {
+        {"retenciones", &ret, texto, [&] { return ret.AgRet_ID->text() + ret.Contribuyente0->text(); },
          [&] { ret.Cmd_Borrar_Click(); }, QStringLiteral("Form_AgentRetencion")},
-        {"percepciones", &per, [&] { return per.AgPer_ID->text() + per.Contribuyente0->text(); },
+        {"percepciones", &per, texto, [&] { return per.AgPer_ID->text() + per.Contribuyente0->text(); },
          [&] { per.Cmd_Borrar_Click(); }, QStringLiteral("Form_AgentPercepcion")},
-        {"notas de crédito", &cred,
+        {"notas de crédito", &cred, texto,
          [&] {
              const int f = cred.TDB_Credito->Bookmark();
              return QStringLiteral("%1 filas, en la %2: %3")
@@ -274,34 +268,20 @@ TEST_F(MotivosGuardado, UnBorradoFallidoDiceElMotivoYDejaLaFilaALaVista)
                  .arg(f >= 0 && f < int(cred.Creditos().size()) ? cred.Creditos()[size_t(f)].id : -1);
          },
          [&] { cred.Cmd_Borrar_Click(); }, QStringLiteral("Form_AgentCredito")},
-        {"pagos", &arp, [&] { return arp.ARP_ID->text() + arp.MaskDesde->Text() + arp.Numero(2)->text(); },
+        {"pagos", &arp, texto, [&] { return arp.ARP_ID->text() + arp.MaskDesde->Text() + arp.Numero(2)->text(); },
          [&] { arp.Cmd_Borrar_Click(); }, QStringLiteral("Form_ARP")},
     };
-    for (const CasoFalla& f : CasosDeFalla())
-        for (const auto& b : borrados) {
-            SCOPED_TRACE(std::string(b.nombre) + " / " + f.nombre);
-            const QString antes = b.enPantalla();
-            const qlonglong filas = base->Crudo().Contar(b.tabla);
-            guion.Boton(Dlg::vbYes);
-            {
-                FallaProvocada falla(f.tipo, disco, *base);
-                ASSERT_TRUE(falla.Valida()) << falla.Error();
-                b.borrar();
-            }
-            EXPECT_TRUE(FallaALaVista(*b.v, Dlg::ConMotivo(texto, f.causa)));
-            EXPECT_EQ(b.enPantalla(), antes);
-            EXPECT_EQ(base->Crudo().Contar(b.tabla), filas);
-        }
+    BorrarConCadaFalla(borrados, disco, *base, guion);
 
     QTest::qWait(2100);
-    for (const auto& b : borrados) EXPECT_TRUE(b.v->FallaVisible()) << b.nombre;
+    for (const auto& b : borrados) EXPECT_TRUE(b.ventana->FallaVisible()) << b.nombre;
     // A key, a click on the window, a click on the strip itself, a key on the list.
     QTest::keyClick(ret.Contribuyente0, Qt::Key_Shift);
     QTest::mouseClick(&per, Qt::LeftButton, {}, QPoint(2, 2));
     QTest::mouseClick(arp.Mensaje(), Qt::LeftButton);
     QTest::keyClick(cred.TDB_Credito, Qt::Key_Shift);
     for (const auto& b : borrados) {
-        EXPECT_FALSE(b.v->FallaVisible()) << b.nombre;
-        EXPECT_FALSE(b.v->Mensaje()->isVisible()) << b.nombre;
+        EXPECT_FALSE(b.ventana->FallaVisible()) << b.nombre;
+        EXPECT_FALSE(b.ventana->Mensaje()->isVisible()) << b.nombre;
     }
 }

@@ -440,12 +440,7 @@ TEST_F(VentanaSid3, TypingTheBaseRecomputesTaxMinimumAndBalances)
 
 } // namespace
 
-namespace {
-class VentanaSid3ConFallas : public VentanaSid3 {
-protected:
-    DiscoConFallas disco; // inert until armed; made before the database (the set-up makes it)
-};
-} // namespace
+using VentanaSid3ConFallas = ConDiscoConFallas<VentanaSid3>;
 
 // "Borrar Per." answered Yes while the file cannot take the delete: the
 // failure with its cause in the status strip, whole and kept past its former

@@ -440,12 +440,7 @@ TEST(CalculadoraSid3, TheSettingNamesIt)
 
 } // namespace
 
-namespace {
-class RegistrosConFallas : public Registros {
-protected:
-    DiscoConFallas disco; // inert until armed; made before the database (the set-up makes it)
-};
-} // namespace
+using RegistrosConFallas = ConDiscoConFallas<Registros>;
 
 // Deleting one row and all rows while the file cannot take it: each says why
 // after its own text; every row stays stored and listed, and the row loaded

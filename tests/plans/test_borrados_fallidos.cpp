@@ -88,14 +88,7 @@ TEST_F(BorradosPlanes, UnBorradoFallidoDiceElMotivoYDejaElRegistroALaVista)
     eventos();
     ASSERT_FALSE(ib08.IB08_ID->text().isEmpty());
 
-    const struct {
-        const char* nombre;
-        Ventana* v;
-        QString texto;
-        std::function<QString()> enPantalla; // what shows the record
-        std::function<void()> borrar;
-        QString tabla;
-    } borrados[] = {
+    const std::vector<BorradoEnVentana> borrados = {
         {"planes", &pfp, QStringLiteral("Error al borrar el registro..."),
          [&] {
              const int f = pfp.TDBGrid1->Bookmark();
@@ -115,31 +108,17 @@ TEST_F(BorradosPlanes, UnBorradoFallidoDiceElMotivoYDejaElRegistroALaVista)
          [&] { return ib08.IB08_ID->text() + ib08.Fecha0->text() + ib08.Numero.at(100)->text(); },
          [&] { ib08.Cmd_Borrar_Click(); }, QStringLiteral("Form_IB08")},
     };
-    for (const CasoFalla& f : CasosDeFalla())
-        for (const auto& b : borrados) {
-            SCOPED_TRACE(std::string(b.nombre) + " / " + f.nombre);
-            const QString antes = b.enPantalla();
-            const qlonglong filas = base->Crudo().Contar(b.tabla);
-            guion.Boton(Dlg::vbYes);
-            {
-                FallaProvocada falla(f.tipo, disco, *base);
-                ASSERT_TRUE(falla.Valida()) << falla.Error();
-                b.borrar();
-            }
-            EXPECT_TRUE(FallaALaVista(*b.v, Dlg::ConMotivo(b.texto, f.causa)));
-            EXPECT_EQ(b.enPantalla(), antes);
-            EXPECT_EQ(base->Crudo().Contar(b.tabla), filas);
-        }
+    BorrarConCadaFalla(borrados, disco, *base, guion);
 
     // The notices these windows used to hide after 1.2 and 1.5 seconds.
     QTest::qWait(1700);
-    for (const auto& b : borrados) EXPECT_TRUE(b.v->FallaVisible()) << b.nombre;
+    for (const auto& b : borrados) EXPECT_TRUE(b.ventana->FallaVisible()) << b.nombre;
     QTest::keyClick(pfp.TDBGrid1, Qt::Key_Shift);
     QTest::mouseClick(&ib09, Qt::LeftButton, {}, QPoint(2, 2));
     QTest::mouseClick(ib08.Mensaje(), Qt::LeftButton);
     for (const auto& b : borrados) {
-        EXPECT_FALSE(b.v->FallaVisible()) << b.nombre;
-        EXPECT_FALSE(b.v->Mensaje()->isVisible()) << b.nombre;
+        EXPECT_FALSE(b.ventana->FallaVisible()) << b.nombre;
+        EXPECT_FALSE(b.ventana->Mensaje()->isVisible()) << b.nombre;
     }
     // An ordinary notice keeps its time.
     guion.Boton(Dlg::vbNo);

@@ -2,6 +2,8 @@
 
 #include "BaseTemporal.h"
 
+#include "platform/Dialogos.h"
+
 const std::vector<CasoFalla>& CasosDeFalla()
 {
     using namespace MotivoFalla;
@@ -36,3 +38,23 @@ FallaProvocada::FallaProvocada(TipoFalla tipo, DiscoConFallas& disco, const Base
 }
 
 FallaProvocada::~FallaProvocada() { disco_.Desarmar(); }
+
+void BorrarConCadaFalla(const std::vector<BorradoEnVentana>& borrados, DiscoConFallas& disco, BaseTemporal& base,
+                        Dlg::Guion& guion)
+{
+    for (const CasoFalla& f : CasosDeFalla())
+        for (const BorradoEnVentana& b : borrados) {
+            SCOPED_TRACE(std::string(b.nombre) + " / " + f.nombre);
+            const QString antes = b.enPantalla();
+            const qlonglong filas = base.Crudo().Contar(b.tabla);
+            guion.Boton(Dlg::vbYes);
+            {
+                FallaProvocada falla(f.tipo, disco, base);
+                ASSERT_TRUE(falla.Valida()) << falla.Error();
+                b.borrar();
+            }
+            EXPECT_TRUE(FallaALaVista(*b.ventana, Dlg::ConMotivo(b.texto, f.causa)));
+            EXPECT_EQ(b.enPantalla(), antes);
+            EXPECT_EQ(base.Crudo().Contar(b.tabla), filas);
+        }
+}

@@ -12,6 +12,7 @@
 #include "FallasArchivo.h"
 
 #include <QString>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -19,6 +20,9 @@
 
 class BaseTemporal;
 class Ventana;
+namespace Dlg {
+class Guion;
+}
 
 enum class TipoFalla { Bloqueo, Lleno, Carpeta, Limite };
 
@@ -54,3 +58,25 @@ private:
 // as a failure: visible, with no timer to hide it, every line inside the
 // strip and the strip inside the window.
 ::testing::AssertionResult FallaALaVista(const Ventana& v, const QString& texto);
+
+// A fixture with the disk layer made before the set-up makes the database.
+template <class Base>
+class ConDiscoConFallas : public Base {
+protected:
+    DiscoConFallas disco; // inert until armed
+};
+
+// A window's delete that tells its failure in the status strip.
+struct BorradoEnVentana {
+    const char* nombre;
+    Ventana* ventana;
+    QString texto; // the window's own text before the cause
+    std::function<QString()> enPantalla; // what shows the record
+    std::function<void()> borrar; // asks, then deletes on Yes
+    QString tabla;
+};
+
+// Each delete under each fault, answered Yes: the failure with its cause shown
+// whole in the strip, the record still on screen, nothing removed.
+void BorrarConCadaFalla(const std::vector<BorradoEnVentana>& borrados, DiscoConFallas& disco, BaseTemporal& base,
+                        Dlg::Guion& guion);
