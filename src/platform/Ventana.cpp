@@ -324,10 +324,24 @@ QWidget* Ventana::Mensaje()
         l->setFrameShape(QFrame::Panel);
         l->setFrameShadow(QFrame::Sunken);
         l->setGeometry(0, height() - 22, width(), 22);
+        l->setProperty("LugarPropio", l->geometry());
         l->hide();
         m = l;
     }
     return m;
+}
+
+// The strip this base made lies along the bottom of the window as it is now
+// (it was made before the window had its size), unless the window placed it.
+void Ventana::colocarFranja()
+{
+    auto* l = findChild<QLabel*>(QStringLiteral("Mensaje"));
+    if (!l) return;
+    const QRect propio = l->property("LugarPropio").toRect();
+    if (!propio.isValid() || l->geometry() != propio) return;
+    const QRect r(0, height() - 22, width(), 22);
+    l->setGeometry(r);
+    l->setProperty("LugarPropio", r);
 }
 
 static void ponerTexto(QWidget* w, const QString& texto)
@@ -342,6 +356,7 @@ void Ventana::MostrarMensaje(const QString& texto, int intervaloMs)
 {
     devolverMensaje();
     QWidget* m = Mensaje();
+    colocarFranja();
     ponerTexto(m, texto);
     m->setVisible(true);
     m->raise();
@@ -389,13 +404,16 @@ void Ventana::MostrarFalla(const QString& texto)
 {
     devolverMensaje();
     QWidget* m = Mensaje();
+    colocarFranja();
     timer1_->stop();
     // A label breaks lines at "\n" only; the windows' texts use "\r\n".
     const QString t = QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (auto* l = qobject_cast<QLabel*>(m)) {
         falla_.lugar = l->geometry();
         falla_.ajuste = l->wordWrap();
+        falla_.fondo = l->autoFillBackground();
         l->setWordWrap(true);
+        l->setAutoFillBackground(true); // grown over other controls, it hides them
         l->setText(t);
         // A strip inside a layout gets its height from the layout.
         if (l->parentWidget() && !enDiseno(l->parentWidget()->layout(), l)) l->setGeometry(lugarDeFalla(l, t));
@@ -425,6 +443,7 @@ void Ventana::devolverMensaje()
     auto* l = findChild<QLabel*>(QStringLiteral("Mensaje"));
     if (!l) return;
     l->setWordWrap(falla_.ajuste);
+    l->setAutoFillBackground(falla_.fondo);
     if (l->parentWidget() && !enDiseno(l->parentWidget()->layout(), l)) l->setGeometry(falla_.lugar);
     l->updateGeometry();
 }

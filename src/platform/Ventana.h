@@ -248,6 +248,7 @@ private:
     void plegar();
     bool esMia(const QWidget* w) const;
     void devolverMensaje();
+    void colocarFranja();
     void ocultarFallaAlGesto(QWidget* w, QEvent* ev);
     QWidget* comboDeLista(QWidget* w) const;
 
@@ -267,6 +268,7 @@ private:
         bool visible = false;
         QRect lugar;
         bool ajuste = false;
+        bool fondo = false;
     } falla_;
     QPointer<QWidget> estado_;
     QPointer<QWidget> actual_;
