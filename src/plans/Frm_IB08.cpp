@@ -193,22 +193,21 @@ bool Frm_IB08::Form_Load()
         return false;
     }
     if (rs.Eof()) {
-        Dlg::MsgBox(QStringLiteral("Debe completar el CP01 (Formulario de Inscripción)"), Dlg::vbOKOnly, titulo,
-                    this);
+        Dlg::MsgBox(QStringLiteral("Debe completar el CP01 (Formulario de Inscripción)"), Dlg::vbOKOnly, titulo, this);
         return false;
     }
     const qlonglong clave = rs.Campo(QStringLiteral("CP01_ID")).toLongLong();
     if (clave < 1) {
-        Dlg::MsgBox(Dlg::ConMotivo(errorCP01, QStringLiteral("El formulario de inscripción CP01 guardado no "
-                                                             "tiene un número válido")),
+        Dlg::MsgBox(Dlg::ConMotivo(errorCP01,
+                                   QStringLiteral("El formulario de inscripción CP01 guardado no "
+                                                  "tiene un número válido")),
                     Dlg::vbOKOnly, titulo, this);
         return false;
     }
     if (rs.Texto(QStringLiteral("CP01_CUIT")).trimmed().isEmpty()) {
-        Dlg::MsgBox(
-            QStringLiteral("Falta ingresar el N° de CUIT y/o Ing. Brutos") + CrLf +
-                QStringLiteral("Ingrese en el último formulario CP01 tarjeta Información Complementaria..."),
-            Dlg::vbOKOnly | Dlg::vbMsgBoxHelpButton, titulo, this, 750);
+        Dlg::MsgBox(QStringLiteral("Falta ingresar el N° de CUIT y/o Ing. Brutos") + CrLf +
+                        QStringLiteral("Ingrese en el último formulario CP01 tarjeta Información Complementaria..."),
+                    Dlg::vbOKOnly | Dlg::vbMsgBoxHelpButton, titulo, this, 750);
         return false;
     }
     CP01_ID->setText(QString::number(clave));

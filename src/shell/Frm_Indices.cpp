@@ -304,8 +304,8 @@ void Frm_Indices::ActualizaIdx_Click()
                             Dlg::vbYesNo | Dlg::vbInformation, QString(), this) == Dlg::vbYes) {
                 if (!Indices::BorrarDesde(mes, anio)) {
                     rechazado = true;
-                    Dlg::MsgBox(MiModulo::ConMotivoBase(QStringLiteral("Error al acceder a la base...")),
-                                Dlg::vbOKOnly, QString(), this);
+                    Dlg::MsgBox(MiModulo::ConMotivoBase(QStringLiteral("Error al acceder a la base...")), Dlg::vbOKOnly,
+                                QString(), this);
                 }
             }
             break;

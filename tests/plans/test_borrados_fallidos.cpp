@@ -151,7 +151,8 @@ TEST_F(BorradosPlanes, LaBusquedaDelCP01DelIB08DiceElMotivo)
         Frm_IB08 w(principal.get());
         EXPECT_FALSE(w.Form_Load());
         EXPECT_EQ(guion.Mensajes(),
-                  QStringList{texto + QStringLiteral("El formulario de inscripción CP01 guardado no tiene un "
-                                                     "número válido")});
+                  QStringList{texto +
+                              QStringLiteral("El formulario de inscripción CP01 guardado no tiene un "
+                                             "número válido")});
     }
 }

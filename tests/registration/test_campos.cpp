@@ -332,7 +332,8 @@ TEST_F(ComerciosConFallas, BorrarUnComercioQueLaBaseRechazaDiceElMotivoYNoBorraN
 {
     AccesoDatos& d = base->Datos();
     const qlonglong b = Comercio(d, primera, "B", "2");
-    d.Ejecutar("INSERT INTO Form_Cp01_Com_Act (Com_ID, Act_Codigo) VALUES (" + QString::number(b) + ", '621013')", "OK");
+    d.Ejecutar("INSERT INTO Form_Cp01_Com_Act (Com_ID, Act_Codigo) VALUES (" + QString::number(b) + ", '621013')",
+               "OK");
     BloqueoExterno::AcortarEspera(d.Manejador());
     AperturasCP01::Estado estado = ComercioEnPantalla(b, "B");
     AperturasCP01::Enlaces enlaces;

@@ -17,8 +17,8 @@
     if (!m->isVisible() || !v.FallaVisible()) return ::testing::AssertionFailure() << "the strip is hidden";
     if (v.Timer1()->isActive()) return ::testing::AssertionFailure() << "a timer will hide it";
     if (!m->wordWrap() || m->heightForWidth(m->width()) > m->height())
-        return ::testing::AssertionFailure() << "the text needs " << m->heightForWidth(m->width()) << " px, the strip has "
-                                             << m->height();
+        return ::testing::AssertionFailure()
+            << "the text needs " << m->heightForWidth(m->width()) << " px, the strip has " << m->height();
     const QRect dentro = m->parentWidget()->rect();
     if (!dentro.contains(m->geometry()))
         return ::testing::AssertionFailure() << "the strip goes past the window's edge";
