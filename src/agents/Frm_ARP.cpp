@@ -833,7 +833,8 @@ Frm_ARP::Guardado Frm_ARP::Cmd_Guardar_Click()
     }
     // A payment on no registration row would be found by no list.
     if (cp01() <= 0) {
-        Dlg::MsgBox(kErrorGuardar, Dlg::vbOKOnly, QString(), this);
+        Dlg::MsgBox(Dlg::ConMotivo(kErrorGuardar, AbrirModulos::MotivoSinInscripcion()), Dlg::vbOKOnly, QString(),
+                    this);
         return Guardado::Fallido;
     }
     Espera espera(this);
@@ -874,10 +875,12 @@ void Frm_ARP::Cmd_Borrar_Click()
     Espera espera(this);
     const QString r = MiModulo::Datos().Ejecutar(QStringLiteral("Delete from Form_ARP Where ARP_ID = ?"),
                                                  QStringLiteral("OK"), {key});
-    const QString motivo = MiModulo::Datos().UltimoError();
+    if (r.compare(QLatin1String("OK"), Qt::CaseInsensitive) != 0) {
+        // The payment is still stored: it stays on screen, as it is.
+        MostrarFalla(MiModulo::ConMotivoBase(QStringLiteral("Error\r\nOperación cancelada por el sistema...")));
+        return;
+    }
     ClearForm();
-    if (r.compare(QLatin1String("OK"), Qt::CaseInsensitive) != 0)
-        MostrarMensaje(Dlg::ConMotivo(QStringLiteral("Error\r\nOperación cancelada por el sistema..."), motivo), 2000);
 }
 
 // ---- Stored payments ----------------------------------------------------------------------------
@@ -1202,8 +1205,7 @@ void Frm_ARP::imprimirDeclaracion()
     OcultarMensaje();
     if (!hallado) {
         // Unread is not "none": the period may hold a number already.
-        Dlg::MsgBox(kErrorDatos + QStringLiteral("\r\n") + MiModulo::Datos().UltimoError(), Dlg::vbOKOnly, QString(),
-                    this);
+        Dlg::MsgBox(MiModulo::ConMotivoBase(kErrorDatos), Dlg::vbOKOnly, QString(), this);
         return;
     }
     NumeroFormulario = *hallado;

@@ -286,8 +286,8 @@ Frm_AgenCred::Frm_AgenCred(const EntradaAgenCred& entrada, QWidget* padre)
                                                      kCamposLista.value(col), vistaCreditos_.Value(f, col).toString(),
                                                      &motivo);
         if (e != Credito::Edicion::Hecha) {
-            MostrarMensaje(Dlg::ConMotivo(kErrorSistema, motivo), 2000);
             QueryVerImprimir(); // the list shows what is stored
+            MostrarFalla(Dlg::ConMotivo(kErrorSistema, motivo));
         }
     });
 
@@ -526,14 +526,17 @@ void Frm_AgenCred::Cmd_Borrar_Click()
     const QString r = MiModulo::Datos().Ejecutar(
         QStringLiteral("Delete from Form_AgentCredito Where AgCre_ID = %1").arg(c.id), QStringLiteral("OK"));
     const bool hecho = r.compare(QLatin1String("OK"), Qt::CaseInsensitive) == 0;
+    const QString falla = hecho ? QString() : MiModulo::ConMotivoBase(kErrorSistema);
     QVector<bool> marcas = marcas_;
-    if (hecho)
-        marcas.remove(f); // the marks below move up with their rows
-    else
-        MostrarMensaje(Dlg::ConMotivo(kErrorSistema, MiModulo::Datos().UltimoError()), 2000);
+    if (hecho) marcas.remove(f); // the marks below move up with their rows
     // The same statement again, keeping the user's marks.
     cargarLista();
     for (int i = 0; i < marcas_.size() && i < marcas.size(); ++i) FijarMarca(i, marcas[i]);
+    if (hecho) return;
+    // The credit note is still stored: it stays the current row.
+    for (int i = 0; i < int(creditos_.size()); ++i)
+        if (creditos_[size_t(i)].id == c.id) TDB_Credito->SetBookmark(i);
+    MostrarFalla(falla);
 }
 
 // ---- Printing -------------------------------------------------------------------------------

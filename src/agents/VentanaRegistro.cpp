@@ -392,7 +392,8 @@ VentanaRegistro::Guardado VentanaRegistro::Cmd_Guardar_Click()
     // A row that hangs on no registration row would be found by no search.
     const qlonglong cp01 = AbrirModulos::ValorNumerico(CP01_ID->text());
     if (cp01 <= 0) {
-        Dlg::MsgBox(kErrorGuardar, Dlg::vbOKOnly, QString(), this);
+        Dlg::MsgBox(Dlg::ConMotivo(kErrorGuardar, AbrirModulos::MotivoSinInscripcion()), Dlg::vbOKOnly, QString(),
+                    this);
         return Guardado::Fallido;
     }
     Espera espera(this);
@@ -438,10 +439,12 @@ void VentanaRegistro::Cmd_Borrar_Click()
     const QString r = MiModulo::Datos().Ejecutar(
         QStringLiteral("Delete from %1 Where %2 = %3").arg(L(textos_.reglas.tabla), L(textos_.clave)).arg(key),
         QStringLiteral("OK"));
-    const QString motivo = MiModulo::Datos().UltimoError();
+    if (r.compare(QLatin1String("OK"), Qt::CaseInsensitive) != 0) {
+        // The row is still stored: it stays on screen, as it is.
+        MostrarFalla(MiModulo::ConMotivoBase(QStringLiteral("Error\r\nOperación cancelada por el sistema...")));
+        return;
+    }
     ClearForm();
-    if (r.compare(QLatin1String("OK"), Qt::CaseInsensitive) != 0)
-        MostrarMensaje(Dlg::ConMotivo(QStringLiteral("Error\r\nOperación cancelada por el sistema..."), motivo), 2000);
 }
 
 // ---- Search -----------------------------------------------------------------------------------

@@ -359,6 +359,8 @@ void Frm_Registraciones::Borrar_Click()
                                                      QStringLiteral("  Where Per_Id = ?"),
                                                  QStringLiteral("Registro borrado..."), {id});
     Dlg::MsgBox(r, Dlg::vbOKOnly, QString(), this);
+    // A row the database kept stays loaded in the entry panel.
+    if (r != QLatin1String("Registro borrado...")) return;
     Nuevo_Click();
     VerTabla();
 }
@@ -371,9 +373,9 @@ void Frm_Registraciones::BorrarTodos_Click()
     const QString r = MiModulo::Datos().Ejecutar(QStringLiteral("Delete FROM ") + entrada_.tabla +
                                                      QStringLiteral(" WHERE Sid_ID = ?"),
                                                  QStringLiteral("O.K."), {claveSid()});
+    const QString falla = MiModulo::ConMotivoBase(QStringLiteral("Error al intentar borrar los registros..."));
     VerTabla();
-    Dlg::MsgBox(r == QLatin1String("O.K.") ? QStringLiteral("Se borraron todos los registros...")
-                                           : QStringLiteral("Error al intentar borrar los registros..."),
+    Dlg::MsgBox(r == QLatin1String("O.K.") ? QStringLiteral("Se borraron todos los registros...") : falla,
                 Dlg::vbOKOnly, QString(), this);
 }
 

@@ -171,9 +171,9 @@ void Frm_Registraciones::Com_IngresarDatos_Click()
         }
         return importando_ && !p->CancelImport->isChecked();
     };
-    avance.continuar = [this](qint64, const QString&) {
-        return Dlg::MsgBox(QStringLiteral("Desea continuar..."), Dlg::vbYesNo + Dlg::vbInformation, QString(), this) ==
-            Dlg::vbYes;
+    avance.continuar = [this](qint64, const QString& motivo) {
+        return Dlg::MsgBox(Dlg::ConMotivo(QStringLiteral("Desea continuar..."), motivo),
+                           Dlg::vbYesNo + Dlg::vbInformation, QString(), this) == Dlg::vbYes;
     };
     const ImportacionRegistros::Resultado r = ImportacionRegistros::Importar(
         MiModulo::Datos(), entrada_.tabla, claveSid(), Txt_Mes->text(), Txt_Anio->text(), p->archivo, avance);

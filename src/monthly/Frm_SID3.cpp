@@ -736,6 +736,11 @@ void Frm_SID3::Cmb_Borrar_Click()
         // The database's delete rule takes the lines and register rows along.
         const QString r =
             MiModulo::Datos().Ejecutar(QStringLiteral("Delete FROM Form_Sid3 Where Sid_ID = ?"), QString(), {sid});
+        if (!r.isEmpty()) {
+            // The return is still stored: it stays on screen, as it is.
+            MostrarFalla(r);
+            return;
+        }
         MostrarMensaje(r, 2000);
         BorrarTabla();
         Cargar_List_FormSid3();

@@ -24,11 +24,19 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <exception>
+#include <new>
 #include <stdexcept>
 
 using namespace ImpresionSid3;
 
 namespace {
+
+// A read the document cannot do without failed: it is discarded, and the
+// database's reason is told.
+struct LecturaFallida : std::runtime_error {
+    QString motivo;
+    explicit LecturaFallida(const QString& m) : std::runtime_error("lectura fallida"), motivo(m) {}
+};
 
 // The page's own drawing origin: 12 mm from the left, 10 mm from the top.
 double X(double mm) { return (mm + 12) * TwipsPorMm; }
@@ -178,8 +186,9 @@ void Frm_SID3::Cmd_Imprimir_Click()
         Cargar_List_FormSid3();
         return;
     }
-    // A record that would not have its fixed width is never stamped nor handed in.
-    {
+    VSPrinter& vp = *VSPrinter1();
+    try {
+        // A record that would not have its fixed width is never stamped nor handed in.
         Valores v = ValoresImpresion();
         v.numero = QStringLiteral("000000000");
         if (Registro(v).isEmpty()) {
@@ -191,10 +200,6 @@ void Frm_SID3::Cmd_Imprimir_Click()
             recargar();
             return;
         }
-    }
-
-    VSPrinter& vp = *VSPrinter1();
-    try {
         Vista->hide();
         vp.Preview(false);
         NumeroFormulario = Formularios::NumeroFormulario(999999999, QStringLiteral("000000000"));
@@ -219,12 +224,18 @@ void Frm_SID3::Cmd_Imprimir_Click()
             // Only the return's page carries a stamp; the annex pages never do.
             if (!vp.Cancel() && vp.PageCount() > 0) SecuenciaImpresion::AvisarSinSello(vp, this, 1);
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         vp.KillDoc();
         OcultarMensaje();
         unsetCursor();
-        Dlg::MsgBox(QStringLiteral("Error al imprimir el formulario, el documento fue descartado..."),
-                    Dlg::vbOKOnly + Dlg::vbCritical, QString(), this);
+        const auto* lectura = dynamic_cast<const LecturaFallida*>(&e);
+        const QString motivo = lectura ? lectura->motivo
+            : dynamic_cast<const std::bad_alloc*>(&e)
+            ? QStringLiteral("No hay memoria suficiente para armar el documento")
+            : QStringLiteral("Falla interna al armar el documento");
+        Dlg::MsgBox(
+            Dlg::ConMotivo(QStringLiteral("Error al imprimir el formulario, el documento fue descartado..."), motivo),
+            Dlg::vbOKOnly + Dlg::vbCritical, QString(), this);
     }
     recargar();
 }
@@ -251,7 +262,7 @@ Valores Frm_SID3::ValoresImpresion() const
         // An unread count is not "no lines": the page would be printed and filed without them.
         if (datos.AbrirConsulta(QStringLiteral("Select count(*) as Cantidad from Form_Sid3_Act Where Sid_ID = ?"), rs,
                                 {sid}) != 1)
-            throw std::runtime_error("lineas del formulario ilegibles");
+            throw LecturaFallida(datos.UltimoError());
         if (!rs.Eof()) cantidad = rs.Campo(QStringLiteral("Cantidad")).toInt();
     }
     // More than six lines are grouped by rate; a rate's code and denomination
@@ -425,7 +436,7 @@ void Frm_SID3::Imp_Anexo()
             if (datos.AbrirConsulta(QStringLiteral("Select count(*) as NumRow from ") + tabla +
                                         QStringLiteral(" Where Sid_id = ?"),
                                     rs, {sid}) != 1)
-                throw std::runtime_error("registro del anexo ilegible");
+                throw LecturaFallida(datos.UltimoError());
             if (!rs.Eof()) filas = rs.Campo(QStringLiteral("NumRow")).toInt();
         }
         if (filas <= 0) continue;

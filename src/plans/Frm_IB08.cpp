@@ -185,30 +185,34 @@ bool Frm_IB08::Form_Load()
         QStringLiteral(" Where CMD_ID = ") + QString::number(valor(Cmd_ID)) +
         QStringLiteral(" Order by CP01_FechaPres Desc, CP01_ID Desc ");
     Recordset rs;
-    datos.AbrirConsulta(sql, rs);
-    if (rs.State() == Recordset::adStateOpen) {
-        const QString titulo = MiModulo::Util().TituloAplicacion;
-        if (rs.Eof()) {
-            Dlg::MsgBox(QStringLiteral("Debe completar el CP01 (Formulario de Inscripción)"), Dlg::vbOKOnly, titulo,
-                        this);
-            return false;
-        }
-        const qlonglong clave = rs.Campo(QStringLiteral("CP01_ID")).toLongLong();
-        if (clave < 1) {
-            Dlg::MsgBox(QStringLiteral("Error al buscar formulario CP01..."), Dlg::vbOKOnly, titulo, this);
-            return false;
-        }
-        if (rs.Texto(QStringLiteral("CP01_CUIT")).trimmed().isEmpty()) {
-            Dlg::MsgBox(
-                QStringLiteral("Falta ingresar el N° de CUIT y/o Ing. Brutos") + CrLf +
-                    QStringLiteral("Ingrese en el último formulario CP01 tarjeta Información Complementaria..."),
-                Dlg::vbOKOnly | Dlg::vbMsgBoxHelpButton, titulo, this, 750);
-            return false;
-        }
-        CP01_ID->setText(QString::number(clave));
-        datos.CargarControles(this, sql, QStringLiteral("CP01"));
-        MiModulo::Util().PrepararFormulario(this);
+    const QString titulo = MiModulo::Util().TituloAplicacion;
+    const QString errorCP01 = QStringLiteral("Error al buscar formulario CP01...");
+    if (datos.AbrirConsulta(sql, rs) != 1 || rs.State() != Recordset::adStateOpen) {
+        // Unread is not "no taxpayer": a slip without its taxpayer must not be printed.
+        Dlg::MsgBox(MiModulo::ConMotivoBase(errorCP01), Dlg::vbOKOnly, titulo, this);
+        return false;
     }
+    if (rs.Eof()) {
+        Dlg::MsgBox(QStringLiteral("Debe completar el CP01 (Formulario de Inscripción)"), Dlg::vbOKOnly, titulo, this);
+        return false;
+    }
+    const qlonglong clave = rs.Campo(QStringLiteral("CP01_ID")).toLongLong();
+    if (clave < 1) {
+        Dlg::MsgBox(Dlg::ConMotivo(errorCP01,
+                                   QStringLiteral("El formulario de inscripción CP01 guardado no "
+                                                  "tiene un número válido")),
+                    Dlg::vbOKOnly, titulo, this);
+        return false;
+    }
+    if (rs.Texto(QStringLiteral("CP01_CUIT")).trimmed().isEmpty()) {
+        Dlg::MsgBox(QStringLiteral("Falta ingresar el N° de CUIT y/o Ing. Brutos") + CrLf +
+                        QStringLiteral("Ingrese en el último formulario CP01 tarjeta Información Complementaria..."),
+                    Dlg::vbOKOnly | Dlg::vbMsgBoxHelpButton, titulo, this, 750);
+        return false;
+    }
+    CP01_ID->setText(QString::number(clave));
+    datos.CargarControles(this, sql, QStringLiteral("CP01"));
+    MiModulo::Util().PrepararFormulario(this);
     return true;
 }
 
@@ -326,12 +330,15 @@ void Frm_IB08::Cmd_Borrar_Click()
         if (valor(IB08_ID) != 0) {
             const QString r = MiModulo::Datos().Ejecutar(QStringLiteral("Delete from Form_IB08 Where IB08_ID = ?"),
                                                          QStringLiteral("OK"), {valor(IB08_ID)});
-            if (r.compare(QStringLiteral("OK"), Qt::CaseInsensitive) == 0) {
-                MostrarMensaje(QStringLiteral("Datos Borrados..."), kAviso);
-                IB08_ID->clear();
-            } else {
-                MostrarMensaje(MiModulo::ConMotivoBase(QStringLiteral("Operación cancelada por sistema...")), kAviso);
+            if (r.compare(QStringLiteral("OK"), Qt::CaseInsensitive) != 0) {
+                // The slip is still stored: it stays loaded, and the list is not
+                // read again (that would load the newest slip in its place).
+                MostrarFalla(MiModulo::ConMotivoBase(QStringLiteral("Operación cancelada por sistema...")));
+                MiModulo::Procesando = false;
+                return;
             }
+            MostrarMensaje(QStringLiteral("Datos Borrados..."), kAviso);
+            IB08_ID->clear();
         } else {
             MiModulo::Datos().LimpiarControles(this, QStringLiteral("IB08"));
             IB08_ID->clear();

@@ -270,7 +270,8 @@ void Frm_IB09::Command4_Click()
     const QString r = MiModulo::Datos().Ejecutar(QStringLiteral("Delete from Form_PFP Where PFP_ID = ?"),
                                                  QStringLiteral("OK"), {valor(PFP_ID)});
     if (r.compare(QStringLiteral("OK"), Qt::CaseInsensitive) != 0) {
-        MostrarMensaje(Dlg::ConMotivo(QStringLiteral("Error al borrar el registro..."), MiModulo::Datos().UltimoError()), kAviso);
+        // The plan is still stored: it stays on screen, as it is.
+        MostrarFalla(MiModulo::ConMotivoBase(QStringLiteral("Error al borrar el registro...")));
         return;
     }
     MostrarMensaje(QStringLiteral("Registro borrado..."), kAviso);

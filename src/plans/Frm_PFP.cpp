@@ -307,7 +307,8 @@ void Frm_PFP::Command4_Click()
         QApplication::processEvents(); // paints the notice
         Cargar_Grilla();
     } else {
-        MostrarMensaje(Dlg::ConMotivo(QStringLiteral("Error al borrar el registro..."), MiModulo::Datos().UltimoError()), kAviso);
+        // The plan is still stored: the list keeps it, and it stays the current row.
+        MostrarFalla(MiModulo::ConMotivoBase(QStringLiteral("Error al borrar el registro...")));
     }
 }
 

@@ -18,6 +18,7 @@
 #include <QStyle>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -33,6 +34,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QWheelEvent>
+#include <algorithm>
 #include <utility>
 
 // ---- Names and settings ------------------------------------------------------
@@ -323,10 +325,24 @@ QWidget* Ventana::Mensaje()
         l->setFrameShape(QFrame::Panel);
         l->setFrameShadow(QFrame::Sunken);
         l->setGeometry(0, height() - 22, width(), 22);
+        l->setProperty("LugarPropio", l->geometry());
         l->hide();
         m = l;
     }
     return m;
+}
+
+// The strip this base made lies along the bottom of the window as it is now
+// (it was made before the window had its size), unless the window placed it.
+void Ventana::colocarFranja()
+{
+    auto* l = findChild<QLabel*>(QStringLiteral("Mensaje"));
+    if (!l) return;
+    const QRect propio = l->property("LugarPropio").toRect();
+    if (!propio.isValid() || l->geometry() != propio) return;
+    const QRect r(0, height() - 22, width(), 22);
+    l->setGeometry(r);
+    l->setProperty("LugarPropio", r);
 }
 
 static void ponerTexto(QWidget* w, const QString& texto)
@@ -339,7 +355,9 @@ static void ponerTexto(QWidget* w, const QString& texto)
 
 void Ventana::MostrarMensaje(const QString& texto, int intervaloMs)
 {
+    devolverMensaje();
     QWidget* m = Mensaje();
+    colocarFranja();
     ponerTexto(m, texto);
     m->setVisible(true);
     m->raise();
@@ -347,8 +365,93 @@ void Ventana::MostrarMensaje(const QString& texto, int intervaloMs)
     if (intervaloMs > 0) timer1_->start(intervaloMs);
 }
 
+namespace {
+
+bool enDiseno(const QLayout* l, const QWidget* w)
+{
+    for (int i = 0; l && i < l->count(); ++i) {
+        QLayoutItem* item = l->itemAt(i);
+        if (item->widget() == w || enDiseno(item->layout(), w)) return true;
+    }
+    return false;
+}
+
+// Where a failure's text shows whole: the strip's own place, widened to its
+// longest line and made as tall as the wrapped text needs, around its centre,
+// never past the window's edges (the text wraps at the window's width).
+QRect lugarDeFalla(const QLabel* l, const QString& texto)
+{
+    const QRect antes = l->geometry();
+    const QRect area = l->parentWidget()->rect();
+    const QFontMetrics fm(l->font());
+    int largo = 0;
+    for (const QString& linea : texto.split(QLatin1Char('\n'))) largo = std::max(largo, fm.horizontalAdvance(linea));
+    const QMargins m = l->contentsMargins();
+    const int holgura = m.left() + m.right() + 2 * l->margin() + std::max(l->indent(), 0) + fm.averageCharWidth();
+    const int ancho = std::min(std::max(antes.width(), largo + holgura), area.width());
+    const int alto = std::min(std::max(antes.height(), l->heightForWidth(ancho)), area.height());
+    QRect r(0, 0, ancho, alto);
+    r.moveCenter(antes.center());
+    if (r.right() > area.right()) r.moveRight(area.right());
+    if (r.bottom() > area.bottom()) r.moveBottom(area.bottom());
+    if (r.left() < area.left()) r.moveLeft(area.left());
+    if (r.top() < area.top()) r.moveTop(area.top());
+    return r;
+}
+
+} // namespace
+
+void Ventana::MostrarFalla(const QString& texto)
+{
+    devolverMensaje();
+    QWidget* m = Mensaje();
+    colocarFranja();
+    timer1_->stop();
+    // A label breaks lines at "\n" only; the windows' texts use "\r\n".
+    const QString t = QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (auto* l = qobject_cast<QLabel*>(m)) {
+        falla_.lugar = l->geometry();
+        falla_.ajuste = l->wordWrap();
+        falla_.fondo = l->autoFillBackground();
+        l->setWordWrap(true);
+        l->setAutoFillBackground(true); // grown over other controls, it hides them
+        l->setText(t);
+        // A strip inside a layout gets its height from the layout.
+        if (l->parentWidget() && !enDiseno(l->parentWidget()->layout(), l)) l->setGeometry(lugarDeFalla(l, t));
+        l->updateGeometry();
+    } else {
+        ponerTexto(m, t);
+    }
+    falla_.visible = true;
+    m->setVisible(true);
+    m->raise();
+}
+
+// The user's next key (an access key or a shortcut included) or click in this
+// window: the failure has been seen.
+void Ventana::ocultarFallaAlGesto(QWidget* w, QEvent* ev)
+{
+    const QEvent::Type t = ev->type();
+    const bool gesto = t == QEvent::KeyPress || t == QEvent::ShortcutOverride || t == QEvent::MouseButtonPress ||
+        t == QEvent::MouseButtonDblClick;
+    if (gesto && !reenviando_ && esMia(w)) OcultarMensaje();
+}
+
+void Ventana::devolverMensaje()
+{
+    if (!falla_.visible) return;
+    falla_.visible = false;
+    auto* l = findChild<QLabel*>(QStringLiteral("Mensaje"));
+    if (!l) return;
+    l->setWordWrap(falla_.ajuste);
+    l->setAutoFillBackground(falla_.fondo);
+    if (l->parentWidget() && !enDiseno(l->parentWidget()->layout(), l)) l->setGeometry(falla_.lugar);
+    l->updateGeometry();
+}
+
 void Ventana::OcultarMensaje()
 {
+    devolverMensaje();
     if (QWidget* m = findChild<QWidget*>(QStringLiteral("Mensaje"))) m->setVisible(false);
 }
 
@@ -365,7 +468,13 @@ QWidget* Ventana::ControlEstado() const
     return findChild<QWidget*>(QStringLiteral("Mensaje"));
 }
 
-void Ventana::MostrarTextoEstado(const QString& texto) { ponerTexto(ControlEstado(), texto); }
+void Ventana::MostrarTextoEstado(const QString& texto)
+{
+    // A hint never writes over a failure the user has not yet seen out.
+    QWidget* c = ControlEstado();
+    if (falla_.visible && c && c->objectName() == QLatin1String("Mensaje")) return;
+    ponerTexto(c, texto);
+}
 
 void Ventana::Form_MouseMove() { MostrarTextoEstado(QString()); }
 
@@ -1073,6 +1182,7 @@ bool Ventana::eventFilter(QObject* obj, QEvent* ev)
 {
     if (!obj->isWidgetType()) return false;
     auto* w = static_cast<QWidget*>(obj);
+    if (falla_.visible) ocultarFallaAlGesto(w, ev);
     switch (ev->type()) {
     case QEvent::KeyPress: {
         if (reenviando_ || !esMia(w)) return false;

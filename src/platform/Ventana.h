@@ -8,7 +8,9 @@
 //   window's, through the help service (Ayuda.h).
 // - Hover hints: a control with a hint (FijarTextoEstado) shows it in the
 //   window's status control while the mouse is over it; the background clears it.
-// - The status strip "Mensaje" is shown by MostrarMensaje and hidden by Timer1.
+// - The status strip "Mensaje" is shown by MostrarMensaje and hidden by Timer1;
+//   a failure (MostrarFalla) is shown whole and stays until the user's next key
+//   or click.
 // - Key preview: the window sees every key before its controls (Form_KeyDown,
 //   Form_KeyPress); data windows turn typed characters to capitals and Enter
 //   into a move to the next field.
@@ -34,6 +36,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -135,6 +138,13 @@ public:
 
     // Status strip "Mensaje": shown with the text; Timer1 hides it after the interval.
     void MostrarMensaje(const QString& texto, int intervaloMs);
+    // A failure in the same strip (the window's text, its cause on the next
+    // line): no timer hides it, so it is read whole however long it takes. The
+    // strip wraps the text and grows around its own place, within the window,
+    // until every line shows; the user's next key or click in this window hides
+    // it and gives the strip back its place and size.
+    void MostrarFalla(const QString& texto);
+    bool FallaVisible() const { return falla_.visible; }
     void OcultarMensaje();
     QWidget* Mensaje();
     QTimer* Timer1() const { return timer1_; }
@@ -245,6 +255,9 @@ private:
     void desplegar(QComboBox* combo);
     void plegar();
     bool esMia(const QWidget* w) const;
+    void devolverMensaje();
+    void colocarFranja();
+    void ocultarFallaAlGesto(QWidget* w, QEvent* ev);
     QWidget* comboDeLista(QWidget* w) const;
 
     QSize diseno_;
@@ -258,6 +271,13 @@ private:
     bool tragarSoltar_ = false;
     bool cambiandoPagina_ = false;
     QTimer* timer1_ = nullptr;
+    // The strip as the window placed it, while a failure has it grown.
+    struct {
+        bool visible = false;
+        QRect lugar;
+        bool ajuste = false;
+        bool fondo = false;
+    } falla_;
     QPointer<QWidget> estado_;
     QPointer<QWidget> actual_;
     QPointer<QWidget> salidaAprobada_;

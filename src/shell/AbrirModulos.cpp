@@ -161,6 +161,10 @@ qlonglong CP01Actual(qlonglong cmdId)
 
 QString CP01_ID() { return cp01Entregado; }
 void EntregarCP01(const QString& texto) { cp01Entregado = texto; }
+QString MotivoSinInscripcion()
+{
+    return QStringLiteral("El contribuyente no tiene un formulario de inscripción CP01 al que asociar los datos");
+}
 
 NumerosAgente LeerNumerosAgente(qlonglong cmdId)
 {

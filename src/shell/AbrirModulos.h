@@ -65,6 +65,8 @@ qlonglong CP01Actual(qlonglong cmdId);
 // the window copies it into its hidden label CP01_ID while it loads.
 QString CP01_ID();
 void EntregarCP01(const QString& texto);
+// Why a filing window cannot store a row when it holds no filing's key.
+QString MotivoSinInscripcion();
 
 // The agent numbers of a taxpayer (empty texts for empty values).
 struct NumerosAgente {

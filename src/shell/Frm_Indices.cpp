@@ -258,6 +258,7 @@ void Frm_Indices::ActualizaIdx_Click()
     }
     bool ok = false;
     const double tasa = VB::CDbl(Tasa[0]->text(), &ok);
+    bool rechazado = false; // a write the database refused keeps the month and rate typed
 
     {
         Espera espera(this);
@@ -286,9 +287,11 @@ void Frm_Indices::ActualizaIdx_Click()
                 EnfocarTasa();
                 return;
             }
-            if (QString motivo; !Indices::GrabarMes(e.ultimo, tasa, mes, anio, &motivo))
+            if (QString motivo; !Indices::GrabarMes(e.ultimo, tasa, mes, anio, &motivo)) {
+                rechazado = true;
                 Dlg::MsgBox(Dlg::ConMotivo(QStringLiteral("Error al acceder a la base..."), motivo), Dlg::vbOKOnly,
                             QString(), this);
+            }
             break;
         case Indices::Resultado::Hueco:
             CargaTasa();
@@ -299,10 +302,11 @@ void Frm_Indices::ActualizaIdx_Click()
             if (Dlg::MsgBox(QStringLiteral("Desea calcular nuevamente la tasa del mes ") + QString::number(mes) + sep +
                                 QString::number(anio) + QStringLiteral(" y todos los posteriores..."),
                             Dlg::vbYesNo | Dlg::vbInformation, QString(), this) == Dlg::vbYes) {
-                if (!Indices::BorrarDesde(mes, anio))
-                    Dlg::MsgBox(Dlg::ConMotivo(QStringLiteral("Error al acceder a la base..."),
-                                               MiModulo::Datos().UltimoError()),
-                                Dlg::vbOKOnly, QString(), this);
+                if (!Indices::BorrarDesde(mes, anio)) {
+                    rechazado = true;
+                    Dlg::MsgBox(MiModulo::ConMotivoBase(QStringLiteral("Error al acceder a la base...")), Dlg::vbOKOnly,
+                                QString(), this);
+                }
             }
             break;
         case Indices::Resultado::PrimerMes:
@@ -317,10 +321,14 @@ void Frm_Indices::ActualizaIdx_Click()
             break;
         }
         error_ = false;
-        CargaTasa();
+        if (!rechazado) CargaTasa();
     }
     ActualizaIdx->setEnabled(true);
     CargarGrilla();
+    if (rechazado) {
+        EnfocarTasa();
+        return;
+    }
 
     if (!Tasa[1]->text().isEmpty() && !Tasa[2]->text().isEmpty() && MesVencido()) {
         Dlg::MsgBox(AvisoActualizar(), Dlg::vbOKOnly, QString(), this);

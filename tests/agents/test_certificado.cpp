@@ -209,7 +209,9 @@ TEST_F(Certificado, AFailedSaveOrACancelledPrinterPrintsNothing)
     Dlg::Guion guion;
     f->CP01_ID->setText(QStringLiteral("0"));
     f->Cmd_Imprimir_Click();
-    EXPECT_EQ(guion.Mensajes(), QStringList(QStringLiteral("Error al guardar los datos...")));
+    EXPECT_EQ(guion.Mensajes(),
+              QStringList(QStringLiteral("Error al guardar los datos...\r\nEl contribuyente no tiene un formulario de "
+                                         "inscripción CP01 al que asociar los datos")));
     EXPECT_EQ(f->VSPrinter1()->PageCount(), 0);
     f->Contribuyente0->clear();
     guion.Olvidar();

@@ -104,7 +104,9 @@ TEST_F(Registro, IncompleteDataAndAMissingRegistrationRowWriteNothing)
     auto g = Abrir(QStringLiteral("0"));
     Llenar(*g);
     EXPECT_EQ(g->Cmd_Guardar_Click(), Frm_AgenRet::Guardado::Fallido);
-    EXPECT_EQ(guion.Mensajes().value(1), QStringLiteral("Error al guardar los datos..."));
+    EXPECT_EQ(guion.Mensajes().value(1),
+              QStringLiteral("Error al guardar los datos...\r\nEl contribuyente no tiene un formulario de inscripción "
+                             "CP01 al que asociar los datos"));
     EXPECT_TRUE(g->AgRet_ID->text().isEmpty());
     EXPECT_EQ(Filas(), 0);
 }

@@ -649,6 +649,8 @@ TEST_F(Pagos, SinFilaDeInscripcionNoGuarda)
     f->Numero(2)->setText(QStringLiteral("10"));
     g.Olvidar();
     EXPECT_EQ(f->Cmd_Guardar_Click(), Frm_ARP::Guardado::Fallido);
-    EXPECT_EQ(g.Ultima().texto, QStringLiteral("Error al guardar los datos del formulario ARP..."));
+    EXPECT_EQ(g.Ultima().texto,
+              QStringLiteral("Error al guardar los datos del formulario ARP...\r\nEl contribuyente no tiene un "
+                             "formulario de inscripción CP01 al que asociar los datos"));
     EXPECT_EQ(base->Crudo().Valor(QStringLiteral("SELECT COUNT(*) FROM Form_ARP")).toInt(), 0);
 }

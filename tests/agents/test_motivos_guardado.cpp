@@ -1,6 +1,7 @@
-// The agents' saves faulted from outside: a lock held by another program, a
-// full disk, a folder where nothing can be made, a file-size limit. Each
-// window shows its own text, then why in Spanish, and stores nothing.
+// The agents' saves and deletes faulted from outside: a lock held by another
+// program, a full disk, a folder where nothing can be made, a file-size
+// limit. Each window shows its own text, then why in Spanish, and stores or
+// removes nothing; a delete that failed leaves the row on screen.
 #include "agents/Frm_ARP.h"
 #include "agents/Frm_AgenCred.h"
 #include "agents/Frm_AgenCredAdd.h"
@@ -16,33 +17,20 @@
 #include "platform/MaskEdBox.h"
 #include "LlenadoRegistro.h"
 #include "support/BaseTemporal.h"
-#include "support/DiscoConFallas.h"
-#include "support/FallasArchivo.h"
+#include "support/FallaProvocada.h"
 #include "support/Modal.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
-
-using namespace MotivoFalla;
-
-// One fault, caused just before the save and removed right after it.
-struct Falla {
-    const char* nombre;
-    QString causa;
-};
-const Falla kFallas[] = {
-    {"bloqueo de otro programa", kBloqueo},
-    {"disco lleno", kLleno},
-    {"carpeta de sólo lectura", kCarpeta},
-    {"límite de tamaño de archivo", kLimite},
-};
 
 // What one window does: fills a new row, saves it; how many rows its table holds.
 struct Guardado {
@@ -79,29 +67,16 @@ protected:
     }
 
     // Causes `f` around `guardar`, then checks the message and that nothing was stored.
-    void Provocar(const Falla& f, const Guardado& g)
+    void Provocar(const CasoFalla& f, const Guardado& g)
     {
         SCOPED_TRACE(std::string(g.ventana) + " / " + f.nombre);
         g.preparar();
         const qlonglong antes = base->Crudo().Contar(g.tabla);
         Dlg::Guion guion;
         {
-            std::unique_ptr<BloqueoExterno> otro;
-            std::unique_ptr<CarpetaSoloLectura> soloLectura;
-            std::unique_ptr<LimiteTamano> limite;
-            if (f.causa == kBloqueo) {
-                otro = std::make_unique<BloqueoExterno>(base->Archivo());
-                ASSERT_TRUE(otro->Tomado()) << otro->Error().toStdString();
-            } else if (f.causa == kLleno) {
-                disco.FallarDespuesDe(0);
-            } else if (f.causa == kCarpeta) {
-                soloLectura = std::make_unique<CarpetaSoloLectura>(base->Carpeta());
-                ASSERT_TRUE(soloLectura->Valida()) << soloLectura->Motivo().toStdString();
-            } else {
-                limite = std::make_unique<LimiteTamano>();
-            }
+            FallaProvocada falla(f.tipo, disco, *base);
+            ASSERT_TRUE(falla.Valida()) << falla.Error();
             g.guardar();
-            disco.Desarmar();
         }
         ASSERT_FALSE(guion.Mensajes().isEmpty());
         const QString m = guion.Mensajes().last();
@@ -207,5 +182,106 @@ TEST_F(MotivosGuardado, CadaVentanaDiceSuTextoYLaCausaYNoGuardaNada)
          QStringLiteral("Form_ARP")},
     };
     for (const Guardado& g : ventanas)
-        for (const Falla& f : kFallas) Provocar(f, g);
+        for (const CasoFalla& f : CasosDeFalla()) Provocar(f, g);
+}
+
+// "Borrar" in each window that deletes, answered Yes, while the file cannot
+// take the delete: the window's text and the cause in the status strip, shown
+// whole and still there after the strip's former two seconds, until the user's
+// next key or click; the row stays stored and stays on screen.
+TEST_F(MotivosGuardado, UnBorradoFallidoDiceElMotivoYDejaLaFilaALaVista)
+{
+    const QString texto = QStringLiteral("Error\r\nOperación cancelada por el sistema...");
+    NuevaRetencion(base->Datos(), agente.cp01);
+    Percepcion libre; // the collection of the set-up is declared, and cannot be deleted
+    libre.nombre = QStringLiteral("ALVAREZ LUIS");
+    NuevaPercepcion(base->Datos(), agente.cp01, libre);
+    Pago(base->Datos(), agente.cp01, QDate(2004, 7, 1), 10);
+    Dlg::Guion guion;
+    auto mostrar = [](Ventana& v) {
+        v.show();
+        QApplication::processEvents();
+    };
+
+    EntradaAgenRet er;
+    er.cmdId = agente.cmd;
+    er.numAgente = QStringLiteral("1234/5");
+    er.cp01Id = QString::number(agente.cp01);
+    Frm_AgenRet ret(er);
+    mostrar(ret);
+    ret.Form_Activate();
+    ret.Cmb_Buscar_Click();
+    ASSERT_GT(ret.AgRet_ID->text().toLongLong(), 0);
+
+    EntradaAgenPer ep;
+    ep.cmdId = agente.cmd;
+    ep.numAgente = QStringLiteral("5678/9");
+    ep.cp01Id = QString::number(agente.cp01);
+    Frm_AgenPer per(ep);
+    mostrar(per);
+    per.Form_Activate();
+    per.Cmb_Buscar_Click();
+    ASSERT_EQ(per.Contribuyente0->text(), QStringLiteral("ALVAREZ LUIS"));
+
+    EntradaAgenCred ec;
+    ec.cmdId = agente.cmd;
+    ec.numAgenteRet = QStringLiteral("1234/5");
+    ec.numAgentePer = QStringLiteral("5678/9");
+    ec.cp01Id = QString::number(agente.cp01);
+    Frm_AgenCred cred(ec);
+    mostrar(cred);
+    cred.Form_Activate();
+    cred.TDB_Per->SetBookmark(0);
+    AlAbrirseModal(QStringLiteral("Frm_AgenCredAdd"), [](QWidget* w) {
+        auto* d = static_cast<Frm_AgenCredAdd*>(w);
+        d->Numero(0)->setText(QStringLiteral("1"));
+        d->Command2_Click();
+    });
+    cred.Elegir(true);
+    ASSERT_EQ(cred.Cmd_Guardar_Click().estado, Credito::Guardado::Hecho);
+    cred.Cmb_Buscar_Click();
+    ASSERT_EQ(cred.Creditos().size(), 1u);
+    cred.TDB_Credito->SetBookmark(0);
+
+    EntradaARP ea;
+    ea.cmdId = agente.cmd;
+    ea.contribuyente = QStringLiteral("AGENTE DE PRUEBA SA");
+    ea.cp01Id = QString::number(agente.cp01);
+    Frm_ARP arp(ea);
+    mostrar(arp);
+    arp.Form_Activate();
+    arp.Option3d1[1]->click(); // Retención
+    arp.Cmb_Buscar_Click();
+    ASSERT_GT(arp.ARP_ID->text().toLongLong(), 0);
+
+    const std::vector<BorradoEnVentana> borrados = {
+        {"retenciones", &ret, texto, [&] { return ret.AgRet_ID->text() + ret.Contribuyente0->text(); },
+         [&] { ret.Cmd_Borrar_Click(); }, QStringLiteral("Form_AgentRetencion")},
+        {"percepciones", &per, texto, [&] { return per.AgPer_ID->text() + per.Contribuyente0->text(); },
+         [&] { per.Cmd_Borrar_Click(); }, QStringLiteral("Form_AgentPercepcion")},
+        {"notas de crédito", &cred, texto,
+         [&] {
+             const int f = cred.TDB_Credito->Bookmark();
+             return QStringLiteral("%1 filas, en la %2: %3")
+                 .arg(cred.Creditos().size())
+                 .arg(f)
+                 .arg(f >= 0 && f < int(cred.Creditos().size()) ? cred.Creditos()[size_t(f)].id : -1);
+         },
+         [&] { cred.Cmd_Borrar_Click(); }, QStringLiteral("Form_AgentCredito")},
+        {"pagos", &arp, texto, [&] { return arp.ARP_ID->text() + arp.MaskDesde->Text() + arp.Numero(2)->text(); },
+         [&] { arp.Cmd_Borrar_Click(); }, QStringLiteral("Form_ARP")},
+    };
+    BorrarConCadaFalla(borrados, disco, *base, guion);
+
+    QTest::qWait(2100);
+    for (const auto& b : borrados) EXPECT_TRUE(b.ventana->FallaVisible()) << b.nombre;
+    // A key, a click on the window, a click on the strip itself, a key on the list.
+    QTest::keyClick(ret.Contribuyente0, Qt::Key_Shift);
+    QTest::mouseClick(&per, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseClick(arp.Mensaje(), Qt::LeftButton);
+    QTest::keyClick(cred.TDB_Credito, Qt::Key_Shift);
+    for (const auto& b : borrados) {
+        EXPECT_FALSE(b.ventana->FallaVisible()) << b.nombre;
+        EXPECT_FALSE(b.ventana->Mensaje()->isVisible()) << b.nombre;
+    }
 }

@@ -11,7 +11,7 @@
 #include "platform/VB.h"
 #include "shell/Modulos.h"
 #include "support/BaseTemporal.h"
-#include "support/DiscoConFallas.h"
+#include "support/FallaProvocada.h"
 #include "support/Tecleo.h"
 
 #include <QApplication>
@@ -274,6 +274,38 @@ TEST_F(VentanaCP02, ChangingTheYearOfAStoredReturnAsksTwiceAndReloadsItsActiviti
         f.Cmd_AcepPeriodo_Click();
         EXPECT_EQ(C().Contar(QStringLiteral("Cp02_ImpAnual")), 0);
         EXPECT_EQ(f.TablaImpAnual.Value(0, ColActividad).toString(), QStringLiteral("Com3:ALQUILER"));
+    }));
+}
+
+using VentanaCP02ConFallas = ConDiscoConFallas<VentanaCP02>;
+
+// A delete answered Yes while the file cannot take it: the window's text and
+// the cause; the return stays stored with its lines, loaded and listed.
+TEST_F(VentanaCP02ConFallas, ADeleteTheFileRefusesSaysWhyAndKeepsTheReturnOnScreen)
+{
+    DosDeclaraciones();
+    BloqueoExterno::AcortarEspera(D().Manejador());
+    Dlg::Guion guion;
+    ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
+        const QString cargada = f.CP02_ID->text();
+        ASSERT_FALSE(cargada.isEmpty());
+        const QString elegida = f.Cbox_Buscar->currentItem() ? f.Cbox_Buscar->currentItem()->text() : QString();
+        for (const CasoFalla& c : CasosDeFalla()) {
+            SCOPED_TRACE(c.nombre);
+            guion.Boton(Dlg::vbYes);
+            {
+                FallaProvocada falla(c.tipo, disco, *base);
+                ASSERT_TRUE(falla.Valida()) << falla.Error();
+                f.Cmd_Borrar_Click();
+            }
+            EXPECT_EQ(guion.Ultima().texto, QStringLiteral("Error al borrar el período selecciondo...\r\n") + c.causa);
+            EXPECT_EQ(C().Contar(QStringLiteral("CP02")), 2);
+            EXPECT_EQ(C().Contar(QStringLiteral("Cp02_ImpAnual")), 1);
+            EXPECT_EQ(f.CP02_ID->text(), cargada);
+            EXPECT_EQ(f.Cbox_Buscar->count(), 2);
+            ASSERT_TRUE(f.Cbox_Buscar->currentItem());
+            EXPECT_EQ(f.Cbox_Buscar->currentItem()->text(), elegida);
+        }
     }));
 }
 

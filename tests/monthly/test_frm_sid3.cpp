@@ -12,6 +12,7 @@
 #include "shell/Frm_Principal.h"
 #include "shell/Modulos.h"
 #include "support/BaseTemporal.h"
+#include "support/FallaProvocada.h"
 #include "support/ListaYTecleo.h"
 #include "support/Modal.h"
 #include "support/Tecleo.h"
@@ -474,4 +475,44 @@ TEST_F(VentanaSid3, EnterOnThePeriodListMovesOnAndKeepsTheTyping)
     });
     EXPECT_TRUE(abierta);
     EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral(" | ")).toStdString();
+}
+
+using VentanaSid3ConFallas = ConDiscoConFallas<VentanaSid3>;
+
+// "Borrar Per." answered Yes while the file cannot take the delete: the
+// failure with its cause in the status strip, whole and kept past its former
+// two seconds until the user's next key; the return stays stored, loaded and listed.
+TEST_F(VentanaSid3ConFallas, UnBorradoFallidoDiceElMotivoYDejaLaDeclaracionALaVista)
+{
+    AccesoDatos& d = base->Datos();
+    const qlonglong f1 = Mensual::Inscripcion(d, cmd, QDate(2002, 1, 10));
+    Mensual::Retorno(d, f1, 7, 2003, QDate(2003, 8, 15), QDate(2003, 8, 15));
+    const qlonglong s = Mensual::Retorno(d, f1, 8, 2003, QDate(2003, 9, 15), QDate(2003, 9, 15));
+    Mensual::LineaRetorno(d, s, QStringLiteral("100001"), QStringLiteral("Com1:ALMACEN"), 100);
+    BloqueoExterno::AcortarEspera(d.Manejador());
+    Dlg::Guion guion;
+    EXPECT_TRUE(Abrir([&](Frm_SID3* f) {
+        ASSERT_EQ(f->Sid_ID->text().toLongLong(), s);
+        const QString periodo = f->Txt_Mes->text() + f->Txt_Anio->text() + f->Txt_Tramite_Desc->text();
+        for (const CasoFalla& c : CasosDeFalla()) {
+            SCOPED_TRACE(c.nombre);
+            guion.Boton(Dlg::vbYes);
+            {
+                FallaProvocada falla(c.tipo, disco, *base);
+                ASSERT_TRUE(falla.Valida()) << falla.Error();
+                f->Cmb_Borrar->click();
+            }
+            EXPECT_TRUE(FallaALaVista(*f, QStringLiteral("Error: ") + c.causa));
+            EXPECT_EQ(f->Sid_ID->text().toLongLong(), s);
+            EXPECT_EQ(f->Txt_Mes->text() + f->Txt_Anio->text() + f->Txt_Tramite_Desc->text(), periodo);
+            EXPECT_EQ(f->Lst_Periodos->count(), 2);
+            EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_Sid3")), 2);
+            EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_Sid3_Act")), 1);
+        }
+        QTest::qWait(2100);
+        EXPECT_TRUE(f->FallaVisible());
+        QTest::keyClick(f->Lst_Periodos, Qt::Key_Shift);
+        EXPECT_FALSE(f->FallaVisible());
+        EXPECT_FALSE(f->Mensaje()->isVisible());
+    }));
 }

@@ -203,12 +203,16 @@ TEST_F(Importacion, ClosingTheDialogDuringARunRollsItBack)
     f.Importar_Click();
     guion.Boton(Dlg::vbYes); // "Desea continuar...", answered while the dialog is being closed
     guion.alPreguntar = [&](const Dlg::Pregunta& p) {
-        if (p.texto == QLatin1String("Desea continuar...")) f.reject();
+        if (p.texto.startsWith(QLatin1String("Desea continuar..."))) f.reject();
     };
     f.Com_IngresarDatos_Click();
     EXPECT_EQ(filas(), 0);
-    EXPECT_EQ(guion.Mensajes(),
-              (QStringList{QStringLiteral("Desea continuar..."), QStringLiteral("Se rechazaron 1 registros..."),
+    ASSERT_EQ(guion.Mensajes().size(), 3);
+    // The question says why the row was refused, on the line after it.
+    EXPECT_TRUE(guion.Mensajes()[0].startsWith(QStringLiteral("Desea continuar...\r\n")));
+    EXPECT_GT(guion.Mensajes()[0].size(), QStringLiteral("Desea continuar...\r\n").size());
+    EXPECT_EQ(guion.Mensajes().mid(1),
+              (QStringList{QStringLiteral("Se rechazaron 1 registros..."),
                            QStringLiteral("0 registros ingresados...\r\nTransferencia cancelada...")}));
     EXPECT_EQ(cantidad.text(), QStringLiteral("0"));
 }

@@ -15,6 +15,7 @@
 #include "shell/MiModulo.h"
 #include "support/BaseTemporal.h"
 #include "support/Captura.h"
+#include "support/DiscoConFallas.h"
 #include "support/DiscoLleno.h"
 #include "support/LectorBarras.h"
 #include "support/Maquetacion.h"
@@ -986,4 +987,35 @@ TEST_F(ImpresionVentana, CaptionsAndValuesAtTheFormsSizesAndPlaces)
         EXPECT_GT(vistos, 30);
         f.reset();
     }
+}
+
+// Another program takes the file whole once the printer is chosen: the
+// return's lines cannot be read for the page. The document is discarded, and
+// the message says why on the line after its text.
+TEST_F(ImpresionVentana, AReadRefusedWhileTheDocumentIsMadeDiscardsItAndSaysWhy)
+{
+    Dlg::Guion guion;
+    abrir();
+    BloqueoExterno::AcortarEspera(base->Datos().Manejador());
+    std::unique_ptr<BloqueoExterno> otro;
+    bool pedida = false;
+    guion.Impresora([&](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(base->Carpeta() + QStringLiteral("/salida.pdf"));
+        pedida = true;
+        otro = std::make_unique<BloqueoExterno>(base->Archivo(), true);
+        return otro->Tomado();
+    });
+    const QString texto = QStringLiteral("Error al imprimir el formulario, el documento fue descartado...");
+    guion.alPreguntar = [&](const Dlg::Pregunta& p) {
+        if (p.texto.startsWith(texto)) otro.reset(); // the window reloads its return afterwards
+    };
+    f->ImporteDepositado->setText(f->TotalContrib->text());
+    f->Cmd_Imprimir_Click();
+    ASSERT_TRUE(pedida);
+    EXPECT_FALSE(otro); // released at the message
+    EXPECT_EQ(guion.Mensajes().filter(texto), QStringList{texto + QStringLiteral("\r\n") + MotivoFalla::kBloqueo})
+        << guion.Mensajes().join('|').toStdString();
+    EXPECT_EQ(vp().PageCount(), 0);
+    EXPECT_EQ(archivos(), QStringList());
 }

@@ -11,6 +11,7 @@
 #include "platform/GrillaEnlazada.h"
 #include "platform/MaskEdBox.h"
 #include "support/BaseTemporal.h"
+#include "support/FallaProvocada.h"
 #include "support/Modal.h"
 
 #include <QApplication>
@@ -438,3 +439,39 @@ TEST(CalculadoraSid3, TheSettingNamesIt)
 }
 
 } // namespace
+
+using RegistrosConFallas = ConDiscoConFallas<Registros>;
+
+// Deleting one row and all rows while the file cannot take it: each says why
+// after its own text; every row stays stored and listed, and the row loaded
+// in the entry panel stays there.
+TEST_F(RegistrosConFallas, UnBorradoFallidoDiceElMotivoYNoBorraNada)
+{
+    AccesoDatos& d = base->Datos();
+    for (int k = 0; k < 2; ++k)
+        d.Ejecutar(QStringLiteral("INSERT INTO PagoACuenta (Sid_ID, Per_Monto, Per_Concepto) VALUES (?, 10, 'X')"),
+                   QStringLiteral("OK"), {sid});
+    BloqueoExterno::AcortarEspera(d.Manejador());
+    auto f = dialogo(QStringLiteral("PagoACuenta"));
+    f->TDBGrid1->SetBookmark(1);
+    const QString cargada = f->Per_ID->text();
+    ASSERT_GT(cargada.toLongLong(), 0);
+    for (const CasoFalla& c : CasosDeFalla()) {
+        SCOPED_TRACE(c.nombre);
+        Dlg::Guion guion;
+        guion.Boton(Dlg::vbYes).Boton(Dlg::vbOK).Boton(Dlg::vbYes).Boton(Dlg::vbOK);
+        {
+            FallaProvocada falla(c.tipo, disco, *base);
+            ASSERT_TRUE(falla.Valida()) << falla.Error();
+            f->Borrar_Click();
+            f->BorrarTodos_Click();
+        }
+        ASSERT_EQ(guion.Mensajes().size(), 4);
+        EXPECT_EQ(guion.Mensajes()[1], QStringLiteral("Error: ") + c.causa);
+        EXPECT_EQ(guion.Mensajes()[3], QStringLiteral("Error al intentar borrar los registros...\r\n") + c.causa);
+        EXPECT_EQ(base->Crudo().Contar(QStringLiteral("PagoACuenta")), 2);
+        EXPECT_EQ(f->Lab_TotalRegistros->text(), QStringLiteral("2"));
+        EXPECT_EQ(f->Per_ID->text(), cargada);
+        EXPECT_EQ(f->Concepto->text(), QStringLiteral("X"));
+    }
+}

@@ -6,6 +6,7 @@
 #include "platform/MaskEdBox.h"
 #include "platform/Ventana.h"
 #include "support/Captura.h"
+#include "support/FallaProvocada.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -393,6 +395,51 @@ TEST(TeclasDeAcceso, EveryAccessKeyAsksTheBoxBeingLeftFirst)
     atajo(Qt::Key_C);
     EXPECT_TRUE(guion.Mensajes().isEmpty());
     EXPECT_EQ(v.cancelados, 1);
+}
+
+// A failure in the status strip, wherever the window placed the strip (the
+// default 22-pixel strip along the bottom, a narrow notice in the middle, one
+// near the right edge): the whole text shows inside the window, past any
+// timer, until the next key or click in the window; then the strip is back
+// at its place and size, and ordinary notices keep their timer.
+TEST_F(Convenciones, AFailureShowsWholeUntilTheNextKeyOrClick)
+{
+    const QString texto = QStringLiteral("Error\r\nOperación cancelada por el sistema...\r\nEl archivo de datos está "
+                                         "bloqueado: otro programa lo está usando");
+    auto* m = qobject_cast<QLabel*>(v->Mensaje());
+    ASSERT_TRUE(m);
+    v->FijarControlEstado(m); // hover hints in the strip, as in the windows without a "MiMsg"
+    const QRect propia = m->geometry();
+    const struct {
+        const char* lugar;
+        QRect rect;
+        std::function<void()> gesto;
+    } casos[] = {
+        {"franja inferior", propia, [&] { QTest::keyClick(v->nombre, Qt::Key_Shift); }},
+        {"aviso angosto en el centro", QRect(130, 130, 140, 40),
+         [&] { QTest::mouseClick(v.get(), Qt::LeftButton, {}, QPoint(3, 3)); }},
+        {"junto al borde derecho", QRect(330, 10, 70, 22), [&] { QTest::mouseClick(m, Qt::LeftButton); }},
+        {"tecla de acceso", propia, [&] { QTest::keyClick(v->nombre, Qt::Key_G, Qt::AltModifier); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.lugar);
+        m->setGeometry(c.rect);
+        v->MostrarMensaje(QStringLiteral("Guardando datos..."), 50); // a timer the failure stops
+        v->MostrarFalla(texto);
+        EXPECT_TRUE(FallaALaVista(*v, texto));
+        QTest::qWait(150);
+        EXPECT_TRUE(m->isVisible());
+        // A hint over a control without a status control of its own leaves it alone.
+        v->MostrarTextoEstado(QStringLiteral("  Guardar los datos..."));
+        EXPECT_EQ(m->text(), QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        c.gesto();
+        EXPECT_FALSE(m->isVisible());
+        EXPECT_FALSE(v->FallaVisible());
+        EXPECT_EQ(m->geometry(), c.rect);
+        EXPECT_FALSE(m->wordWrap());
+    }
+    v->MostrarMensaje(QStringLiteral("Guardando datos..."), 50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m->isVisible(); }, 2000));
 }
 
 TEST(NombresDeControles, ArraysAreNameUnderscoreIndex)

@@ -14,7 +14,7 @@
 #include "registration/CamposCP01.h"
 #include "shell/MiModulo.h"
 #include "support/BaseTemporal.h"
-#include "support/DiscoConFallas.h"
+#include "support/FallaProvocada.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -148,6 +148,16 @@ protected:
         primera = NuevoTramite(base->Datos(), cmd, "4 - Apertura Comercio", "01/10/2003");
         segunda = NuevoTramite(base->Datos(), cmd, "3 - Modificar Datos", "02/10/2003");
         p.cmdId->setText(QString::number(cmd));
+    }
+    // The store `comId` of the first filing on its page, as loaded from the list.
+    AperturasCP01::Estado ComercioEnPantalla(qlonglong comId, const QString& nombre)
+    {
+        p.cp01Id->setText(QString::number(primera));
+        p.comId->setText(QString::number(comId));
+        p.nombre->setText(nombre);
+        AperturasCP01::Estado estado;
+        estado.sqlComercios = AperturasCP01::SqlComercios(primera);
+        return estado;
     }
     qlonglong cmd = 0, primera = 0, segunda = 0;
     PaginaComercios p;
@@ -288,11 +298,7 @@ TEST_F(ComerciosTest, BorrarUnComercioBorraSusActividades)
     for (qlonglong c : {a, b})
         d.Ejecutar("INSERT INTO Form_Cp01_Com_Act (Com_ID, Act_Codigo) VALUES (" + QString::number(c) + ", '621013')",
                    "OK");
-    p.cp01Id->setText(QString::number(primera));
-    p.comId->setText(QString::number(b));
-    p.nombre->setText("B");
-    AperturasCP01::Estado estado;
-    estado.sqlComercios = AperturasCP01::SqlComercios(primera);
+    AperturasCP01::Estado estado = ComercioEnPantalla(b, "B");
     AperturasCP01::Enlaces enlaces;
     // No: nothing is deleted.
     guion.Boton(Dlg::vbNo);
@@ -316,6 +322,36 @@ TEST_F(ComerciosTest, BorrarUnComercioBorraSusActividades)
     EXPECT_FALSE(AperturasCP01::Cmd_Com_Borrar_Click(&p.w, estado, enlaces));
     EXPECT_TRUE(guion.Preguntas().empty());
     EXPECT_EQ(p.nombre->text(), "");
+}
+
+using ComerciosConFallas = ConDiscoConFallas<ComerciosTest>;
+
+// A store's delete the file refuses: the window's text and the cause; the
+// store and its lines stay stored, and its page keeps showing it.
+TEST_F(ComerciosConFallas, BorrarUnComercioQueLaBaseRechazaDiceElMotivoYNoBorraNada)
+{
+    AccesoDatos& d = base->Datos();
+    const qlonglong b = Comercio(d, primera, "B", "2");
+    d.Ejecutar("INSERT INTO Form_Cp01_Com_Act (Com_ID, Act_Codigo) VALUES (" + QString::number(b) + ", '621013')",
+               "OK");
+    BloqueoExterno::AcortarEspera(d.Manejador());
+    AperturasCP01::Estado estado = ComercioEnPantalla(b, "B");
+    AperturasCP01::Enlaces enlaces;
+    for (const CasoFalla& c : CasosDeFalla()) {
+        SCOPED_TRACE(c.nombre);
+        Dlg::Guion guion;
+        guion.Boton(Dlg::vbYes);
+        {
+            FallaProvocada falla(c.tipo, disco, *base);
+            ASSERT_TRUE(falla.Valida()) << falla.Error();
+            EXPECT_FALSE(AperturasCP01::Cmd_Com_Borrar_Click(&p.w, estado, enlaces));
+        }
+        EXPECT_EQ(guion.Mensajes().value(1), QStringLiteral("Error al borrar los datos...\r\n") + c.causa);
+        EXPECT_EQ(base->Crudo().Contar("Form_Cp01_Comercios"), 1);
+        EXPECT_EQ(base->Crudo().Contar("Form_Cp01_Com_Act"), 1);
+        EXPECT_EQ(p.comId->text(), QString::number(b));
+        EXPECT_EQ(p.nombre->text(), "B");
+    }
 }
 
 TEST_F(ComerciosTest, LaListaSeOrdenaPorNombre)

@@ -14,6 +14,7 @@
 #include "support/BaseTemporal.h"
 #include "support/CajaReal.h"
 #include "support/DiscoConFallas.h"
+#include "support/FallaProvocada.h"
 #include "support/ListaYTecleo.h"
 #include "support/Tecleo.h"
 
@@ -383,9 +384,12 @@ TEST_F(VentanaCP01, DeletingTheInscripcionDeletesEveryFiling)
     EXPECT_TRUE(menu.CP01_ID->text().isEmpty());
 }
 
-// A delete the file refuses (another program holds it) says why after the
+using VentanaCP01ConFallas = ConDiscoConFallas<VentanaCP01>;
+
+// A delete the file refuses (another program holds it, a full disk, a folder
+// where the journal cannot be made, a file-size limit) says why after the
 // window's text, keeps every filing and its lines, and the list still shows them.
-TEST_F(VentanaCP01, ADeleteTheFileRefusesSaysWhyAndKeepsEveryFiling)
+TEST_F(VentanaCP01ConFallas, ADeleteTheFileRefusesSaysWhyAndKeepsEveryFiling)
 {
     const qlonglong cmd = NuevoContribuyente(D());
     NuevoTramite(D(), cmd, QStringLiteral("1 - Inscripción"), QStringLiteral("04/01/2003"));
@@ -400,20 +404,25 @@ TEST_F(VentanaCP01, ADeleteTheFileRefusesSaysWhyAndKeepsEveryFiling)
     menu.Option1[6]->setChecked(true);
     menu.Cmd_Prox_Click();
     ASSERT_EQ(menu.CP01_ID->text(), QString::number(mod));
-    guion.Olvidar();
-    guion.Boton(Dlg::vbYes);
-    {
-        BloqueoExterno otro(base->Archivo());
-        ASSERT_TRUE(otro.Tomado()) << otro.Error().toStdString();
-        menu.Cmd_BorrarTramite_Click();
+    for (const CasoFalla& c : CasosDeFalla()) {
+        SCOPED_TRACE(c.nombre);
+        guion.Olvidar();
+        guion.Boton(Dlg::vbYes);
+        {
+            FallaProvocada falla(c.tipo, disco, *base);
+            ASSERT_TRUE(falla.Valida()) << falla.Error();
+            menu.Cmd_BorrarTramite_Click();
+        }
+        ASSERT_EQ(guion.Mensajes().size(), 2);
+        EXPECT_EQ(guion.Mensajes()[1],
+                  QStringLiteral("Error al intentar borrar el trámite...\r\nEl trámite seleccionado no pudo ser "
+                                 "eliminado...\r\n") +
+                      c.causa);
+        EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01")), 2);
+        EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01_Act")), 1);
+        EXPECT_EQ(menu.TDBGrid1->rowCount(), 2);
+        EXPECT_EQ(menu.CP01_ID->text(), QString::number(mod));
     }
-    ASSERT_EQ(guion.Mensajes().size(), 2);
-    EXPECT_EQ(guion.Mensajes()[1],
-              QStringLiteral("Error al intentar borrar el trámite...\r\nEl trámite seleccionado no pudo ser "
-                             "eliminado...\r\nEl archivo de datos está bloqueado: otro programa lo está usando"));
-    EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01")), 2);
-    EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01_Act")), 1);
-    EXPECT_EQ(menu.TDBGrid1->rowCount(), 2);
 }
 
 // The filings take the taxpayer's returns, agents' rows and plans with them

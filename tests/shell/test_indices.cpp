@@ -1,7 +1,9 @@
 // The table of update indices: the month rule, gaps, months not yet published,
 // recomputing a stored month and the first month of the history.
 #include "support/BaseTemporal.h"
+#include "support/FallaProvocada.h"
 
+#include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
 #include "platform/VB.h"
@@ -179,6 +181,33 @@ TEST_F(Indices_, RecalcularUnMesBorraDesdeEseMes)
               QStringLiteral("Desea calcular nuevamente la tasa del mes 2/2023 y todos los posteriores..."));
     EXPECT_EQ(Ultimo(), QDate(2023, 1, 31));
     EXPECT_EQ(w.Tasa[1]->text(), QStringLiteral("2")) << "the deleted month is proposed again";
+}
+
+// Recomputing a stored month while the file cannot take the delete: the
+// window's text and the cause; every day stays, and the month and rate typed
+// stay in their boxes to be tried again.
+TEST_F(Indices_, RecalcularUnMesQueLaBaseRechazaDiceElMotivoYNoBorraNada)
+{
+    DiscoConFallas disco; // made before the database: its connection goes through it
+    Crear(QDate(2023, 3, 15));
+    BloqueoExterno::AcortarEspera(base->Datos().Manejador());
+    Frm_Indices w;
+    ASSERT_TRUE(w.Activar());
+    const qlonglong filas = Filas();
+    for (const CasoFalla& c : CasosDeFalla()) {
+        SCOPED_TRACE(c.nombre);
+        Dlg::Guion g;
+        g.Boton(Dlg::vbYes);
+        {
+            FallaProvocada falla(c.tipo, disco, *base);
+            ASSERT_TRUE(falla.Valida()) << falla.Error();
+            Actualizar(w, QStringLiteral("2"), QStringLiteral("2023"), QStringLiteral("2,00"));
+        }
+        ASSERT_EQ(g.Mensajes().size(), 2) << g.Mensajes().join('|').toStdString();
+        EXPECT_EQ(g.Mensajes()[1], QStringLiteral("Error al acceder a la base...\r\n") + c.causa);
+        EXPECT_EQ(Filas(), filas);
+        EXPECT_EQ(w.Tasa[1]->text() + w.Tasa[2]->text() + w.Tasa[0]->text(), QStringLiteral("220232,00"));
+    }
 }
 
 TEST_F(Indices_, ElPrimerMesDelHistoricoNoSeBorra)

@@ -10,8 +10,7 @@
 #include "shell/MiModulo.h"
 #include "shell/Modulos.h"
 #include "support/BaseTemporal.h"
-#include "support/DiscoConFallas.h"
-#include "support/FallasArchivo.h"
+#include "support/FallaProvocada.h"
 
 #include <QFile>
 #include <QLabel>
@@ -102,21 +101,10 @@ protected:
 // the taxpayer stays current and the status strip never says "datos borrados".
 TEST_F(MotivosPrincipal, ElBorradoQueLaBaseRechazaDiceElMotivoYNoBorraNada)
 {
-    enum class Falla { Bloqueo, Lleno, Carpeta, Limite };
-    const struct {
-        const char* nombre;
-        Falla falla;
-        QString causa;
-    } casos[] = {
-        {"bloqueo de otro programa", Falla::Bloqueo, kBloqueo},
-        {"disco lleno a mitad del borrado", Falla::Lleno, kLleno},
-        {"carpeta de sólo lectura", Falla::Carpeta, kCarpeta},
-        {"límite de tamaño de archivo", Falla::Limite, kLimite},
-    };
     const qlonglong antes = Filas();
     ASSERT_EQ(antes, 4);
     Frm_Principal* p = Abrir();
-    for (const auto& c : casos) {
+    for (const CasoFalla& c : CasosDeFalla()) {
         SCOPED_TRACE(c.nombre);
         p->PonerCmdID(QString::number(cmd));
         auto* borrar = p->findChild<QPushButton*>(QStringLiteral("Cmd_BajaContrib"));
@@ -124,27 +112,10 @@ TEST_F(MotivosPrincipal, ElBorradoQueLaBaseRechazaDiceElMotivoYNoBorraNada)
         Dlg::Guion guion;
         guion.Boton(Dlg::vbYes);
         {
-            std::unique_ptr<BloqueoExterno> otro;
-            std::unique_ptr<CarpetaSoloLectura> soloLectura;
-            std::unique_ptr<LimiteTamano> limite;
-            switch (c.falla) {
-            case Falla::Bloqueo:
-                otro = std::make_unique<BloqueoExterno>(base->Archivo());
-                ASSERT_TRUE(otro->Tomado()) << otro->Error().toStdString();
-                break;
-            case Falla::Lleno:
-                disco.FallarDespuesDe(2);
-                break;
-            case Falla::Carpeta:
-                soloLectura = std::make_unique<CarpetaSoloLectura>(base->Carpeta());
-                ASSERT_TRUE(soloLectura->Valida()) << soloLectura->Motivo().toStdString();
-                break;
-            case Falla::Limite:
-                limite = std::make_unique<LimiteTamano>();
-                break;
-            }
+            // A full disk half-way through the delete: after its first writes.
+            FallaProvocada falla(c.tipo, disco, *base, c.tipo == TipoFalla::Lleno ? 2 : 0);
+            ASSERT_TRUE(falla.Valida()) << falla.Error();
             borrar->click();
-            disco.Desarmar();
         }
         ASSERT_EQ(guion.Mensajes().size(), 2) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(guion.Mensajes()[0].startsWith(QStringLiteral("Está seguro que desea borrar a Medio\r\n")));
