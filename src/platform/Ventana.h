@@ -249,6 +249,7 @@ private:
     bool rechazoReciente_ = false;
     bool tragarSoltar_ = false;
     bool cambiandoPagina_ = false;
+    bool fuera_ = false; // the focus is in another window; actual_ stays the current control
     QTimer* timer1_ = nullptr;
     QPointer<QWidget> estado_;
     QPointer<QWidget> actual_;
