@@ -52,15 +52,8 @@ protected:
         f->show();
         ASSERT_TRUE(EventosX::Activa(f.get()));
     }
-    QStringList Cmd()
-    {
-        const auto filas = base->Crudo().Filas(QStringLiteral("SELECT IFNULL(CMD_NumAgenteRetencion, ''), "
-                                                              "IFNULL(CMD_NumAgentePercepcion, '') FROM CMD WHERE "
-                                                              "CMD_ID = %1")
-                                                   .arg(cmd));
-        if (filas.empty()) return {};
-        return {filas.front()[0].toString(), filas.front()[1].toString()};
-    }
+    // The two numbers as stored.
+    QStringList Cmd() { return SemillaDeclaracion::NumerosDeAgente(base->Crudo(), cmd); }
     QString pathAnterior;
     qlonglong cmd = 0, cp01 = 0;
     std::unique_ptr<Frm_Claves> f;
