@@ -248,7 +248,9 @@ Ventana::~Ventana()
 void Ventana::hideEvent(QHideEvent* ev)
 {
     plegar();
-    fuera_ = false; // shown again, the focus coming in is an entry
+    // A window that hides is left for good: shown again, the focus coming in
+    // is an entry.
+    if (std::exchange(fuera_, false) && actual_) Control_LostFocus(actual_);
     // A combo box that had the focus when the window went releases the busy flag.
     if (qobject_cast<QComboBox*>(actual_.data())) Procesando() = false;
     QDialog::hideEvent(ev);
@@ -840,8 +842,7 @@ void Ventana::alCambiarFoco(QWidget* anterior, QWidget* nuevo)
     // Another window taking the focus (a message box, a dialog of the program,
     // another program) is no leave: the control stays the window's current
     // one, unchecked and as it is, and the focus coming back to it is no entry.
-    // Only the drop-down list and the busy flag go meanwhile. A window that
-    // hides is left for good, as it always was.
+    // Only the drop-down list and the busy flag go meanwhile.
     if (viejo && !otro && isVisible() && (nuevo || QApplication::activeWindow() != this)) {
         fuera_ = true;
         if (auto* combo = qobject_cast<QComboBox*>(viejo)) {

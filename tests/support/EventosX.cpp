@@ -57,8 +57,14 @@ bool Activa(QWidget* ventana, int msMax)
 {
     QWidget* w = ventana ? ventana->window() : nullptr;
     if (!w) return false;
-    if (QApplication::activeWindow() != w) w->activateWindow();
-    return Esperar([w] { return QApplication::activeWindow() == w; }, msMax);
+    // Asked again while waiting: a window just shown may not take it yet.
+    return Esperar(
+        [w] {
+            if (QApplication::activeWindow() == w) return true;
+            if (w->isVisible()) w->activateWindow();
+            return false;
+        },
+        msMax);
 }
 
 bool Teclas(const QStringList& teclas)
