@@ -14,7 +14,8 @@ endfunction()
 
 # ormela_tests(<folder> <deps...>)
 # Every tests/<folder>/test_*.cpp becomes one test program, registered with CTest
-# under the offscreen platform so that window tests need no display.
+# under the offscreen platform so that window tests need no display; one whose
+# name ends in "_xvfb" runs on an X server of its own (tests/support/con_xvfb).
 function(ormela_tests folder)
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
   file(GLOB helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/helper_*.cpp)
@@ -23,9 +24,14 @@ function(ormela_tests folder)
     set(exe ${folder}_${name})
     add_executable(${exe} ${t} ${helpers})
     target_link_libraries(${exe} PRIVATE ormela_testsupport ${ARGN})
-    add_test(NAME ${exe} COMMAND ${exe} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set(entorno "ORMELA_SOURCE_DIR=${CMAKE_SOURCE_DIR};ORMELA_BINARY_DIR=${CMAKE_BINARY_DIR}")
-    if(name MATCHES "capturas")
+    if(name MATCHES "_xvfb$")
+      # Real X events (tests/support/EventosX.h): on an X server of the test's own.
+      add_test(NAME ${exe} COMMAND ${CMAKE_SOURCE_DIR}/tests/support/con_xvfb $<TARGET_FILE:${exe}>
+               WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+      set_tests_properties(${exe} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb;${entorno}" TIMEOUT 600)
+    elseif(name MATCHES "capturas")
+      add_test(NAME ${exe} COMMAND ${exe} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
       # The window pictures are taken, and the layouts checked, on the two
       # screens the program is used on; the smaller one under the plain name.
       set_tests_properties(${exe} PROPERTIES
@@ -36,6 +42,7 @@ function(ormela_tests folder)
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_SOURCE_DIR}/cmake/pantalla_1280x1024.json;${entorno}"
         TIMEOUT 600)
     else()
+      add_test(NAME ${exe} COMMAND ${exe} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
       set_tests_properties(${exe} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${entorno}" TIMEOUT 600)
     endif()
   endforeach()

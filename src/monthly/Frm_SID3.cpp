@@ -947,8 +947,6 @@ int Frm_SID3::indiceDe(QWidget* control, QLineEdit* const* familia, int n) const
 void Frm_SID3::Control_GotFocus(QWidget* control)
 {
     Ventana::Control_GotFocus(control);
-    const bool volvio = focoFuera_;
-    focoFuera_ = false;
     if (control == Exento || control == Gravado || control == NoGravado) {
         auto* e = static_cast<QLineEdit*>(control);
         // Selected once the focus event is over (a click would place the cursor).
@@ -958,18 +956,16 @@ void Frm_SID3::Control_GotFocus(QWidget* control)
     fechasGotFocus(control);
     // A press gives the focus before it reaches the box: the press opens the
     // register, once. The focus coming back from the register's own dialog
-    // opens nothing, nor does a page the user turned, which lands the focus
-    // in a box the user did not enter.
+    // is no entry (the base window's rule) and opens nothing, nor does a page
+    // the user turned, which lands the focus in a box the user did not enter.
     if (const int i = indiceDe(control, contrib_, 4);
-        i >= 0 && !volvio && !CambiandoPagina() && !(QGuiApplication::mouseButtons() & Qt::LeftButton))
+        i >= 0 && !CambiandoPagina() && !(QGuiApplication::mouseButtons() & Qt::LeftButton))
         Contrib_GotFocus(i);
 }
 
 void Frm_SID3::Control_LostFocus(QWidget* control)
 {
     Ventana::Control_LostFocus(control);
-    QWidget* nuevo = QApplication::focusWidget();
-    focoFuera_ = !nuevo || nuevo->window() != this;
     fechasLostFocus(control);
 }
 

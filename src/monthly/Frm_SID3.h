@@ -216,7 +216,4 @@ private:
     bool activacionPendiente_ = false;
     bool enBalance_ = false;
     bool cerrando_ = false;
-    // The focus last left for another window (a dialog, another program): its
-    // coming back is no entry into a deduction box.
-    bool focoFuera_ = false;
 };

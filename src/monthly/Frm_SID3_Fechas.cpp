@@ -176,8 +176,8 @@ void Frm_SID3::fechasLostFocus(QWidget* control)
 
 void Frm_SID3::FechaVto_LostFocus()
 {
-    // An empty or unreadable due date is its check's to answer (the focus may
-    // have left only for that check's message box).
+    // An empty or unreadable due date is its check's to answer (a move that
+    // asks no check, toward "Salir", leaves it unchecked).
     if (!VB::IsDate(FechaVto->text())) return;
     const QDate d = VB::CDate(FechaVto->text());
     if (d.isValid() && VtoPropuesto.isValid() && d.month() == VtoPropuesto.month() && d.year() == VtoPropuesto.year()) {
@@ -201,8 +201,8 @@ void Frm_SID3::FechaVto_LostFocus()
 
 void Frm_SID3::FechaPago_LostFocus()
 {
-    // The focus can leave for a message box while the box holds a text its
-    // check is about to refuse: that check speaks, not this handler.
+    // A move that asks no check (toward "Salir") can leave a text the check
+    // would refuse: that check speaks, not this handler.
     if (!FechaPago->text().trimmed().isEmpty() && !VB::IsDate(FechaPago->text())) return;
     if (FechaPago->text().trimmed().isEmpty()) {
         if (FechaVto->text().isEmpty() && !Txt_Anio->text().isEmpty() && !Txt_Mes->text().isEmpty()) {

@@ -8,6 +8,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -104,9 +105,12 @@ static int primerBoton(int estilo)
 int MsgBox(const QString& texto, int estilo, const QString& titulo, QWidget* padre, int contextoAyuda)
 {
     if (Guion* g = Acceso::actual()) {
-        Acceso::anotar(g, {QStringLiteral("MsgBox"), texto, tituloDe(titulo), estilo, {}, contextoAyuda});
-        QVariant v = Acceso::siguiente(g);
-        return v.isValid() ? v.toInt() : primerBoton(estilo);
+        const Pregunta p{QStringLiteral("MsgBox"), texto, tituloDe(titulo), estilo, {}, contextoAyuda};
+        Acceso::anotar(g, p);
+        if (!g->cajaReal || !g->cajaReal(p)) {
+            QVariant v = Acceso::siguiente(g);
+            return v.isValid() ? v.toInt() : primerBoton(estilo);
+        }
     }
     QMessageBox box(padre ? padre : QApplication::activeWindow());
     box.setWindowTitle(tituloDe(titulo));
@@ -165,12 +169,16 @@ int MsgBox(const QString& texto, int estilo, const QString& titulo, QWidget* pad
         if (QAbstractButton* b = box.button(boton)) b->setText(texto);
     QAbstractButton* ayuda = nullptr;
     if (estilo & vbMsgBoxHelpButton) ayuda = box.addButton(QStringLiteral("Ay&uda"), QMessageBox::HelpRole);
+    const QPointer<QWidget> antes = QApplication::activeWindow();
     auto r = static_cast<QMessageBox::StandardButton>(box.exec());
     // The help button shows the topic and the question stays to be answered.
     while (ayuda && box.clickedButton() == ayuda) {
         Ayuda::Mostrar(contextoAyuda);
         r = static_cast<QMessageBox::StandardButton>(box.exec());
     }
+    // The window under the box gets the keyboard back, as a desktop gives
+    // it; without a window manager nobody else would.
+    if (antes && antes->isVisible() && !QApplication::activeWindow()) antes->activateWindow();
     for (auto& b : botones)
         if (b.qt == r) return b.vb;
     // Closing the box counts as its cancel button, or its only button.

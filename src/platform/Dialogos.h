@@ -108,6 +108,10 @@ public:
 
     // Called when a box is asked, for tests that must act while it is "open".
     std::function<void(const Pregunta&)> alPreguntar;
+    // Message boxes for which this says true are recorded and then shown as
+    // the real dialog, answered by whoever is at the keyboard (a test's real
+    // key events); they take no answer from the script.
+    std::function<bool(const Pregunta&)> cajaReal;
 
 private:
     friend struct Acceso;

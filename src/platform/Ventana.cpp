@@ -251,6 +251,9 @@ Ventana::~Ventana()
 void Ventana::hideEvent(QHideEvent* ev)
 {
     plegar();
+    // A window that hides is left for good: shown again, the focus coming in
+    // is an entry.
+    if (std::exchange(fuera_, false) && actual_) Control_LostFocus(actual_);
     // A combo box that had the focus when the window went releases the busy flag.
     if (qobject_cast<QComboBox*>(actual_.data())) Procesando() = false;
     QDialog::hideEvent(ev);
@@ -1039,6 +1042,30 @@ void Ventana::alCambiarFoco(QWidget* anterior, QWidget* nuevo)
         if (otro) actual_ = otro;
         return;
     }
+    // Another window taking the focus (a message box, a dialog of the program,
+    // another program) is no leave: the control stays the window's current
+    // one, unchecked and as it is, and the focus coming back to it is no entry.
+    // Only the drop-down list and the busy flag go meanwhile.
+    if (viejo && !otro && isVisible() && (nuevo || QApplication::activeWindow() != this)) {
+        fuera_ = true;
+        if (auto* combo = qobject_cast<QComboBox*>(viejo)) {
+            plegar();
+            combo->setCursor(Qt::CursorShape(PunteroGuardado()));
+            Procesando() = false;
+        }
+        return;
+    }
+    if (!viejo && otro && std::exchange(fuera_, false)) {
+        QWidget* previo = actual_;
+        if (previo == otro) {
+            if (qobject_cast<QComboBox*>(otro)) Procesando() = true;
+            return;
+        }
+        // The window comes back to another control (a click that brings it
+        // back, no window manager giving the focus back first): that leaves
+        // the current one, checked as any move.
+        if (previo && esMia(previo) && previo->isVisible() && previo->isEnabled()) viejo = previo;
+    }
     // A move made by code, not asked beforehand: check now and come back when refused.
     if (viejo && otro && viejo == actual_ && salidaAprobada_ != viejo && !validando_ && causaValidacion(otro)) {
         if (!validar(viejo)) {
@@ -1077,8 +1104,6 @@ void Ventana::alCambiarFoco(QWidget* anterior, QWidget* nuevo)
             }
         }
         Control_GotFocus(otro);
-    } else if (viejo && !esMia(nuevo)) {
-        // The focus went to another window; the control stays the current one here.
     }
 }
 
@@ -1203,6 +1228,18 @@ bool Ventana::eventFilter(QObject* obj, QEvent* ev)
         if (rechazoReciente_ && esMia(w)) {
             tragarSoltar_ = true;
             return true;
+        }
+        if (ev->type() == QEvent::MouseButtonPress && esMia(w) && fuera_ && QApplication::activeWindow() != this) {
+            // A click on the window while no control of it has the focus (no
+            // window manager gave it back after a box): the window comes back
+            // first, so the control left is checked as by any click, and a
+            // refusal swallows the click (a button is not pressed).
+            activateWindow();
+            QApplication::setActiveWindow(this);
+            if (rechazoReciente_) {
+                tragarSoltar_ = true;
+                return true;
+            }
         }
         if (ev->type() == QEvent::MouseButtonPress && esMia(w)) {
             // The click has done its work here, shown or refused: the tab bar

@@ -270,6 +270,7 @@ private:
     bool rechazoReciente_ = false;
     bool tragarSoltar_ = false;
     bool cambiandoPagina_ = false;
+    bool fuera_ = false; // the focus is in another window; actual_ stays the current control
     QTimer* timer1_ = nullptr;
     // The strip as the window placed it, while a failure has it grown.
     struct {

@@ -1,6 +1,7 @@
 #include "helper_semilla_declaracion.h"
 
 #include "platform/AccesoDatos.h"
+#include "support/SqliteCrudo.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,15 @@ qlonglong Pago(AccesoDatos& datos, qlonglong cp01Id, const QString& operacion, c
                                    "VALUES (?,?,?,?,100,?,?,?,?)"),
                     {cp01Id, operacion, desde, hasta, numForm, fechaDDJJ,
                      numForm.isNull() ? QVariant() : QVariant(QDate(2003, 4, 2)), periodoOut});
+}
+
+QStringList NumerosDeAgente(SqliteCrudo& crudo, qlonglong cmdId)
+{
+    const auto filas = crudo.Filas(QStringLiteral("SELECT IFNULL(CMD_NumAgenteRetencion, ''), "
+                                                  "IFNULL(CMD_NumAgentePercepcion, '') FROM CMD WHERE CMD_ID = %1")
+                                       .arg(cmdId));
+    if (filas.empty()) return {};
+    return {filas.front()[0].toString(), filas.front()[1].toString()};
 }
 
 } // namespace SemillaDeclaracion

@@ -4,9 +4,11 @@
 // through the data-access component with bound values.
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class AccesoDatos;
+class SqliteCrudo;
 
 namespace SemillaDeclaracion {
 
@@ -34,5 +36,9 @@ qlonglong Percepcion(AccesoDatos& datos, qlonglong cp01Id, const FilaRegistro& f
 qlonglong Pago(AccesoDatos& datos, qlonglong cp01Id, const QString& operacion, const QDate& desde,
                const QVariant& numForm = QVariant(), const QVariant& fechaDDJJ = QVariant(),
                const QVariant& periodoOut = QVariant());
+
+// The taxpayer's two agent numbers as stored, withholding then collection
+// ("" for an empty value); none when the row is missing.
+QStringList NumerosDeAgente(SqliteCrudo& crudo, qlonglong cmdId);
 
 } // namespace SemillaDeclaracion

@@ -94,16 +94,8 @@ protected:
         f->Text1(42)->setText("CAPITAL");
         f->Combo1_0->setCurrentIndex(0);
     }
-    // The two numbers as stored ("" for an empty value).
-    QStringList Cmd()
-    {
-        const auto filas = base->Crudo().Filas(QStringLiteral("SELECT IFNULL(CMD_NumAgenteRetencion, ''), "
-                                                              "IFNULL(CMD_NumAgentePercepcion, '') FROM CMD WHERE "
-                                                              "CMD_ID = %1")
-                                                   .arg(cmd));
-        if (filas.empty()) return {};
-        return {filas.front()[0].toString(), filas.front()[1].toString()};
-    }
+    // The two numbers as stored.
+    QStringList Cmd() { return SemillaDeclaracion::NumerosDeAgente(base->Crudo(), cmd); }
     qlonglong cmd = 0;
     std::unique_ptr<Frm_Claves> f;
 };

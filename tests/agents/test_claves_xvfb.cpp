@@ -1,0 +1,136 @@
+// The agent-numbers window on a real X server, typed with real key events:
+// the focus coming back from a real message box (the help's) into an empty
+// agent-number box must leave it as it leaves it otherwise, so a save of
+// one number alone stands.
+#include "agents/Frm_Claves.h"
+#include "helper_semilla_declaracion.h"
+#include "platform/AccesoDatos.h"
+#include "platform/Dialogos.h"
+#include "platform/MaskEdBox.h"
+#include "shell/AyudaShell.h"
+#include "shell/MiModulo.h"
+#include "support/BaseTemporal.h"
+#include "support/EventosX.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class ClavesX : public ConBaseTemporal {
+protected:
+    void SetUp() override
+    {
+        REQUIERE_EVENTOS_X();
+        ConBaseTemporal::SetUp();
+        // The help is looked for where there is none: F1 shows the program's
+        // message that it is missing, a real box the user closes.
+        pathAnterior = MiModulo::MiPath;
+        MiModulo::MiPath = base->Carpeta() + QStringLiteral("/");
+        AyudaShell::Instalar();
+    }
+    void TearDown() override
+    {
+        f.reset();
+        MiModulo::MiPath = pathAnterior;
+        if (base) ConBaseTemporal::TearDown();
+    }
+    // A taxpayer without agent numbers, with its registration filing.
+    void Abrir()
+    {
+        cmd = SemillaDeclaracion::Contribuyente(base->Datos(), "AGENTE SA");
+        cp01 = SemillaDeclaracion::Inscripcion(base->Datos(), cmd, QDate(2003, 1, 10), 1);
+        EntradaClaves e;
+        e.cmdId = cmd;
+        e.contribuyente = QStringLiteral("  AGENTE SA");
+        e.cp01Id = QString::number(cp01);
+        f = std::make_unique<Frm_Claves>(e);
+        f->show();
+        ASSERT_TRUE(EventosX::Activa(f.get()));
+    }
+    // The two numbers as stored.
+    QStringList Cmd() { return SemillaDeclaracion::NumerosDeAgente(base->Crudo(), cmd); }
+    QString pathAnterior;
+    qlonglong cmd = 0, cp01 = 0;
+    std::unique_ptr<Frm_Claves> f;
+};
+
+// One number typed, the focus taken on into the other (empty) box, F1 there
+// and the help's message closed (or, where the help is installed, its window
+// shown and the user clicking back on "Guardar"), then "Guardar": the number
+// alone is stored.
+TEST_F(ClavesX, OneNumberSavedAfterTheHelpInTheEmptyBox)
+{
+    struct Caso {
+        int tecleada; // the box typed in
+        const char* hacia; // the key that takes the focus to the other box
+        bool ayudaInstalada; // F1 opens the help's window rather than a message
+        QStringList guardado;
+    };
+    const Caso casos[] = {
+        {0, "Tab", false, {"4321/5", ""}},
+        {1, "shift+Tab", false, {"", "4321/5"}},
+        {0, "Tab", true, {"4321/5", ""}},
+        {1, "shift+Tab", true, {"", "4321/5"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(QStringLiteral("box %1, help %2").arg(c.tecleada).arg(c.ayudaInstalada).toStdString());
+        QDir carpeta(base->Carpeta());
+        if (c.ayudaInstalada) {
+            carpeta.mkpath(QStringLiteral("Ayuda"));
+            for (const char* pagina : {"index.html", "910.html"}) {
+                QFile html(carpeta.filePath(QStringLiteral("Ayuda/") + QLatin1String(pagina)));
+                ASSERT_TRUE(html.open(QIODevice::WriteOnly));
+                html.write("<html><body>Autorizaciones</body></html>");
+            }
+        }
+        Abrir();
+        Dlg::Guion guion;
+        guion.cajaReal = [](const Dlg::Pregunta& p) {
+            return p.texto.startsWith(QStringLiteral("No se encontró la ayuda"));
+        };
+        MaskEdBox* tecleada = f->IngBrut[c.tecleada];
+        MaskEdBox* vacia = f->IngBrut[1 - c.tecleada];
+        tecleada->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == tecleada; }));
+        ASSERT_TRUE(EventosX::Escribir(QStringLiteral("43215")));
+        ASSERT_TRUE(EventosX::Teclas({QString::fromLatin1(c.hacia)}));
+        ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == vacia; }));
+        EXPECT_EQ(tecleada->Text(), "4321/5");
+
+        if (c.ayudaInstalada) {
+            ASSERT_TRUE(EventosX::Teclas({QStringLiteral("F1")}));
+            QWidget* ayuda = nullptr;
+            ASSERT_TRUE(EventosX::Esperar([&] {
+                ayuda = QApplication::activeWindow();
+                return ayuda && ayuda->objectName() == QLatin1String("Frm_Ayuda");
+            }));
+            // Out of the way of the button the user clicks next.
+            ayuda->move(f->frameGeometry().left(), f->frameGeometry().bottom() + 40);
+            EXPECT_TRUE(guion.Mensajes().isEmpty());
+        } else {
+            const int antes = EventosX::Cajas();
+            EventosX::ResponderCaja();
+            ASSERT_TRUE(EventosX::Teclas({QStringLiteral("F1")}));
+            ASSERT_TRUE(
+                EventosX::Esperar([&] { return EventosX::Cajas() > antes && !QApplication::activeModalWidget(); }));
+            ASSERT_EQ(guion.Mensajes().size(), 1);
+        }
+        guion.Olvidar();
+
+        ASSERT_TRUE(EventosX::Clic(f->Command1));
+        // Saved, the focus goes to "Salir"; refused, a message says why.
+        ASSERT_TRUE(EventosX::Esperar([&] { return f->focusWidget() == f->Cmd_Aceptar || !guion.Mensajes().isEmpty(); }));
+        EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(" | ").toStdString();
+        EXPECT_EQ(Cmd(), c.guardado);
+        EXPECT_EQ(vacia->Text(), "");
+        f.reset();
+        AyudaShell::CierraAyuda();
+    }
+}
+
+} // namespace

@@ -1,0 +1,87 @@
+// The base window's focus events on a real X server, with real key events: a
+// real message box or another window taking the focus is no leave of the
+// control, its coming back no entry; a window hidden and shown again is.
+#include "platform/Dialogos.h"
+#include "platform/Ventana.h"
+#include "support/EventosX.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+class VentanaContada : public Ventana {
+public:
+    VentanaContada()
+    {
+        setObjectName(QStringLiteral("VentanaContada"));
+        auto* l = new QVBoxLayout(this);
+        for (QLineEdit*& c : cajas) {
+            c = new QLineEdit(this);
+            l->addWidget(c);
+        }
+        cajas[0]->setObjectName(QStringLiteral("Caja_0"));
+        cajas[1]->setObjectName(QStringLiteral("Caja_1"));
+    }
+    QLineEdit* cajas[2] = {};
+    QStringList sucesos;
+
+protected:
+    void Control_GotFocus(QWidget* c) override { sucesos << QStringLiteral("Got ") + c->objectName(); }
+    void Control_LostFocus(QWidget* c) override { sucesos << QStringLiteral("Lost ") + c->objectName(); }
+    bool Control_Validate(QWidget* c) override
+    {
+        sucesos << QStringLiteral("Validate ") + c->objectName();
+        return true;
+    }
+};
+
+TEST(VentanaX, MessageBoxAndOtherWindowAreNoLeave)
+{
+    REQUIERE_EVENTOS_X();
+    VentanaContada v;
+    v.show();
+    ASSERT_TRUE(EventosX::Activa(&v));
+    v.cajas[0]->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == v.cajas[0]; }));
+    v.sucesos.clear();
+
+    // A real message box over the box, closed by Enter: the keyboard comes
+    // back to the box with nothing run.
+    Dlg::Guion guion;
+    guion.cajaReal = [](const Dlg::Pregunta&) { return true; };
+    EventosX::ResponderCaja();
+    QTimer::singleShot(0, &v, [&v] { Dlg::MsgBox(QStringLiteral("Aviso"), Dlg::vbOKOnly, QString(), &v); });
+    ASSERT_TRUE(EventosX::Esperar([&] { return guion.Preguntas().size() == 1 && !QApplication::activeModalWidget(); }));
+    ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == v.cajas[0]; }));
+    EXPECT_EQ(v.sucesos, QStringList());
+
+    // Another window of the program, then back.
+    QWidget otra;
+    otra.setObjectName(QStringLiteral("Otra"));
+    otra.setGeometry(v.frameGeometry().right() + 40, 0, 200, 100);
+    otra.show();
+    ASSERT_TRUE(EventosX::Activa(&otra));
+    ASSERT_TRUE(EventosX::Activa(&v));
+    ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == v.cajas[0]; }));
+    EXPECT_EQ(v.sucesos, QStringList());
+
+    // Typing goes on where it was, and Tab leaves as always.
+    ASSERT_TRUE(EventosX::Escribir(QStringLiteral("abc")));
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Tab")}));
+    EXPECT_EQ(v.cajas[0]->text(), QStringLiteral("abc"));
+    EXPECT_EQ(v.sucesos, (QStringList{"Validate Caja_0", "Lost Caja_0", "Got Caja_1"}));
+
+    // Hidden and shown again, the window is entered anew.
+    v.sucesos.clear();
+    v.hide();
+    v.show();
+    QApplication::setActiveWindow(&v);
+    ASSERT_TRUE(EventosX::Esperar([&] { return v.sucesos.contains(QStringLiteral("Got Caja_1")); }));
+    EXPECT_EQ(v.sucesos.first(), QStringLiteral("Lost Caja_1"));
+}
+
+} // namespace
