@@ -291,5 +291,26 @@ TEST(ProgramaConLimiteDeTamano, SaveAndPrintAreRefusedWithTheirCauseAndNothingIs
     EXPECT_FALSE(QFileInfo::exists(pdf));
     EXPECT_FALSE(QFileInfo::exists(pdf + QStringLiteral(".tmp")));
     p.Teclas({QStringLiteral("Return")});
+    ASSERT_TRUE(p.Vivo());
+    p.Clic(vista, -65, 11); // "Cancelar Impresión"
+
+    // The copy of the data file into "Archivos" (closing the main window opens
+    // the maintenance window): refused with the cause, no copy left.
+    p.Enfocar(principal);
+    p.Clic(principal, -113, 534); // "Salir", at the foot of the column of buttons
+    const QString mantenimiento = p.EsperarVentana(QStringLiteral("Respaldo y Recuperación de datos"));
+    ASSERT_FALSE(mantenimiento.isEmpty()) << p.Salida().toStdString();
+    p.Enfocar(mantenimiento);
+    // "&Copiar en diskette", then "&Copiar en Disco Rígido", which the same letter reaches next.
+    p.Teclas({QStringLiteral("alt+c"), QStringLiteral("alt+c"), QStringLiteral("space")});
+    const QString copia = p.EsperarCaja(4);
+    ASSERT_TRUE(p.Vivo()) << "the program ended: " << p.Salida().toStdString();
+    EXPECT_TRUE(copia.startsWith(QStringLiteral("Se produjo el siguiente error: \n"))) << copia.toStdString();
+    EXPECT_TRUE(copia.contains(kCausaLimite)) << copia.toStdString();
+    EXPECT_TRUE(copia.endsWith(QStringLiteral("El archivo no pudo copiarse..."))) << copia.toStdString();
+    const QString destino = QDir(base.Carpeta()).filePath(QStringLiteral("Archivos/Ruduvuz.mdb"));
+    EXPECT_FALSE(QFileInfo::exists(destino));
+    EXPECT_FALSE(QFileInfo::exists(destino + QStringLiteral(".tmp")));
+    p.Teclas({QStringLiteral("Return")});
     EXPECT_TRUE(p.Vivo());
 }
