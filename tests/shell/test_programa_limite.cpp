@@ -1,8 +1,10 @@
 // The built program, started as a user starts it under a file-size limit
 // (`ulimit -f`), on an X server of its own and typed to with real X events:
-// a save and a printout to a PDF file that the limit refuses are told with
-// their text and the Spanish cause, the program goes on running, and what was
-// typed is still there to be saved once the limit is gone.
+// a save, a printout to a PDF file and the maintenance window's copy that the
+// limit refuses are told with their text and the Spanish cause, nothing is
+// left half-written, the program goes on running, and what was typed is still
+// there to be saved once the limit is gone (lifted, and set again, on the
+// running program as `prlimit --pid` does).
 //
 // The program runs in a process of its own with the limit set before it
 // starts and the limit's signal at its default, as a shell leaves them: the
@@ -88,6 +90,12 @@ public:
     }
 
     bool Vivo() { return programa_.state() == QProcess::Running; }
+    // Whether it ended by itself and without a failure, within 20 s.
+    bool Terminado()
+    {
+        return programa_.waitForFinished(20000) && programa_.exitStatus() == QProcess::NormalExit &&
+            programa_.exitCode() == 0;
+    }
     QString Salida() { return salida_; }
 
     // The file-size limit of the running program, changed from outside as
@@ -114,9 +122,9 @@ public:
 
     // Waits for a window whose title starts with `titulo` (with `nueva`, one
     // not among the windows already there); its id, or "" after 20 s.
-    QString EsperarVentana(const QString& titulo, const QStringList& antes = {})
+    QString EsperarVentana(const QString& titulo, const QStringList& antes = {}, int ms = 20000)
     {
-        return esperar([&]() -> QString {
+        return esperar(ms, [&]() -> QString {
             for (const auto& [id, nombre] : Ventanas())
                 if (nombre.startsWith(titulo) && !antes.contains(id)) return id;
             return QString();
@@ -130,9 +138,9 @@ public:
     }
 
     // Waits for the n-th message box (counted from 1) and gives its text.
-    QString EsperarCaja(int n)
+    QString EsperarCaja(int n, int ms = 20000)
     {
-        return esperar([&] {
+        return esperar(ms, [&] {
             const QStringList c = Cajas();
             return c.size() >= n ? c[n - 1] : QString();
         });
@@ -190,11 +198,11 @@ private:
         salida_ += QString::fromUtf8(programa_.readAll());
     }
     template <typename F>
-    QString esperar(F f)
+    QString esperar(int ms, F f)
     {
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < 20000 && Vivo()) {
+        while (t.elapsed() < ms && Vivo()) {
             const QString r = f();
             if (!r.isEmpty()) return r;
             pausa();
@@ -209,7 +217,7 @@ private:
 
 } // namespace
 
-TEST(ProgramaConLimiteDeTamano, SaveAndPrintAreRefusedWithTheirCauseAndNothingIsLost)
+TEST(ProgramaConLimiteDeTamano, SaveFilePrintoutAndCopyAreRefusedWithTheirCauseAndNothingIsLost)
 {
     for (const char* herramienta : {"Xvfb", "xdotool"})
         if (QStandardPaths::findExecutable(QString::fromLatin1(herramienta)).isEmpty())
@@ -238,14 +246,18 @@ TEST(ProgramaConLimiteDeTamano, SaveAndPrintAreRefusedWithTheirCauseAndNothingIs
                                       << p.Salida().toStdString();
     QThread::msleep(1500); // the list of taxpayers is loaded on its first showing
 
-    // "Alta": a name typed and saved with Alt+A. The save is refused by the
-    // limit with its text and cause, and the program goes on.
-    // From the search box (emptied of the keys that left the splash), past the
-    // grid, to "Alta".
-    p.Enfocar(principal);
-    p.Teclas({QStringLiteral("ctrl+a"), QStringLiteral("BackSpace"), QStringLiteral("Tab"), QStringLiteral("Tab"),
-              QStringLiteral("space")});
-    const QString alta = p.EsperarVentana(QStringLiteral("Identificación del Contribuyente"));
+    // "Alta" (reached from the search box, emptied of the keys that left the
+    // splash, past the grid), a name typed and saved with Alt+A: the save is
+    // refused by the limit with its text and cause, and the program goes on.
+    // A loaded machine may take keys before the window is ready for them: they
+    // are given again while nothing came of them.
+    QString alta;
+    for (int intento = 0; intento < 3 && alta.isEmpty(); ++intento) {
+        p.Enfocar(principal);
+        p.Teclas({QStringLiteral("ctrl+a"), QStringLiteral("BackSpace"), QStringLiteral("Tab"), QStringLiteral("Tab"),
+                  QStringLiteral("space")});
+        alta = p.EsperarVentana(QStringLiteral("Identificación del Contribuyente"), {}, 8000);
+    }
     ASSERT_FALSE(alta.isEmpty());
     const QString nombre = QStringLiteral("Contribuyente Limite");
     p.Escribir(nombre);
@@ -271,9 +283,13 @@ TEST(ProgramaConLimiteDeTamano, SaveAndPrintAreRefusedWithTheirCauseAndNothingIs
     // the preview's "Imprimir"), under the limit again: refused with the file's
     // name and the cause, no file left, the program running.
     ASSERT_TRUE(p.Limitar(kLimite));
-    p.Enfocar(principal);
-    p.Teclas({QStringLiteral("Print")});
-    ASSERT_EQ(p.EsperarCaja(2), QStringLiteral("Desea imprimir..."));
+    QString pregunta;
+    for (int intento = 0; intento < 3 && pregunta.isEmpty(); ++intento) {
+        p.Enfocar(principal);
+        p.Teclas({QStringLiteral("Print")});
+        pregunta = p.EsperarCaja(2, 8000);
+    }
+    ASSERT_EQ(pregunta, QStringLiteral("Desea imprimir..."));
     p.Teclas({QStringLiteral("Return")});
     const QString dialogo = p.EsperarVentana(QStringLiteral("Imprimir"));
     ASSERT_FALSE(dialogo.isEmpty());
@@ -281,7 +297,7 @@ TEST(ProgramaConLimiteDeTamano, SaveAndPrintAreRefusedWithTheirCauseAndNothingIs
     p.Teclas({QStringLiteral("Return")}); // its proposal: a PDF file in the current folder
     const QString vista = p.EsperarVentana(QStringLiteral("Tarvex"), antes);
     ASSERT_FALSE(vista.isEmpty());
-    QThread::msleep(500);
+    QThread::msleep(1500); // the page is drawn into the preview once it is shown
     p.Clic(vista, -171, 11); // "Imprimir", left of "Cancelar Impresión" in the top right corner
     const QString impresa = p.EsperarCaja(3);
     ASSERT_TRUE(p.Vivo()) << "the program ended: " << p.Salida().toStdString();
@@ -296,14 +312,20 @@ TEST(ProgramaConLimiteDeTamano, SaveAndPrintAreRefusedWithTheirCauseAndNothingIs
 
     // The copy of the data file into "Archivos" (closing the main window opens
     // the maintenance window): refused with the cause, no copy left.
-    p.Enfocar(principal);
-    p.Clic(principal, -113, 534); // "Salir", at the foot of the column of buttons
-    const QString mantenimiento = p.EsperarVentana(QStringLiteral("Respaldo y Recuperación de datos"));
+    QString mantenimiento;
+    for (int intento = 0; intento < 3 && mantenimiento.isEmpty(); ++intento) {
+        p.Enfocar(principal);
+        p.Clic(principal, -113, 534); // "Salir", at the foot of the column of buttons
+        mantenimiento = p.EsperarVentana(QStringLiteral("Respaldo y Recuperación de datos"), {}, 8000);
+    }
     ASSERT_FALSE(mantenimiento.isEmpty()) << p.Salida().toStdString();
-    p.Enfocar(mantenimiento);
-    // "&Copiar en diskette", then "&Copiar en Disco Rígido", which the same letter reaches next.
-    p.Teclas({QStringLiteral("alt+c"), QStringLiteral("alt+c"), QStringLiteral("space")});
-    const QString copia = p.EsperarCaja(4);
+    QString copia;
+    for (int intento = 0; intento < 3 && copia.isEmpty(); ++intento) {
+        p.Enfocar(mantenimiento);
+        // "&Copiar en diskette", then "&Copiar en Disco Rígido", which the same letter reaches next.
+        p.Teclas({QStringLiteral("alt+c"), QStringLiteral("alt+c"), QStringLiteral("space")});
+        copia = p.EsperarCaja(4, 8000);
+    }
     ASSERT_TRUE(p.Vivo()) << "the program ended: " << p.Salida().toStdString();
     EXPECT_TRUE(copia.startsWith(QStringLiteral("Se produjo el siguiente error: \n"))) << copia.toStdString();
     EXPECT_TRUE(copia.contains(kCausaLimite)) << copia.toStdString();
@@ -312,5 +334,10 @@ TEST(ProgramaConLimiteDeTamano, SaveAndPrintAreRefusedWithTheirCauseAndNothingIs
     EXPECT_FALSE(QFileInfo::exists(destino));
     EXPECT_FALSE(QFileInfo::exists(destino + QStringLiteral(".tmp")));
     p.Teclas({QStringLiteral("Return")});
-    EXPECT_TRUE(p.Vivo());
+    ASSERT_TRUE(p.Vivo());
+
+    // It ends when the user ends it: "Salir" of the maintenance window.
+    p.Enfocar(mantenimiento);
+    p.Teclas({QStringLiteral("alt+s")});
+    EXPECT_TRUE(p.Terminado()) << p.Salida().toStdString();
 }
