@@ -81,6 +81,12 @@ QString MotivoBase(int codigoSqlite, const QString& textoBase)
         return QStringLiteral("No hay memoria suficiente para la operación");
     case SQLITE_ABORT_ROLLBACK:
         return QStringLiteral("La base de datos deshizo la transacción en curso");
+    case SQLITE_CONSTRAINT_TRIGGER:
+        // A trigger's RAISE says what the one who made the file wrote, not
+        // SQLite's wording: it is told as written.
+        if (!textoBase.trimmed().isEmpty() && textoBase != QString::fromUtf8(sqlite3_errstr(codigoSqlite)))
+            return textoBase;
+        break;
     case SQLITE_CONSTRAINT_FOREIGNKEY:
         return QStringLiteral("El registro está relacionado con otros datos del archivo: uno que no existe o que "
                               "depende de él");

@@ -90,10 +90,19 @@ public:
     }
 
     bool Vivo() { return programa_.state() == QProcess::Running; }
+    QString Estado()
+    {
+        return QStringLiteral("state %1, exit status %2, exit code %3, windows: %4")
+            .arg(int(programa_.state()))
+            .arg(int(programa_.exitStatus()))
+            .arg(programa_.exitCode())
+            .arg(Ids().join(QLatin1Char(' ')));
+    }
     // Whether it ended by itself and without a failure, within 20 s.
     bool Terminado()
     {
-        return programa_.waitForFinished(20000) && programa_.exitStatus() == QProcess::NormalExit &&
+        if (programa_.state() != QProcess::NotRunning) programa_.waitForFinished(20000);
+        return programa_.state() == QProcess::NotRunning && programa_.exitStatus() == QProcess::NormalExit &&
             programa_.exitCode() == 0;
     }
     QString Salida() { return salida_; }
@@ -339,5 +348,5 @@ TEST(ProgramaConLimiteDeTamano, SaveFilePrintoutAndCopyAreRefusedWithTheirCauseA
     // It ends when the user ends it: "Salir" of the maintenance window.
     p.Enfocar(mantenimiento);
     p.Teclas({QStringLiteral("alt+s")});
-    EXPECT_TRUE(p.Terminado()) << p.Salida().toStdString();
+    EXPECT_TRUE(p.Terminado()) << p.Estado().toStdString() << "\n" << p.Salida().toStdString();
 }
