@@ -26,6 +26,7 @@ static void RegistrarModulos()
 
 int main(int argc, char** argv)
 {
+    Arranque::PrepararSenales();
     Regional::PrepararFechasDelSistema();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvex"));

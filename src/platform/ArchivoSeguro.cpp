@@ -42,6 +42,26 @@ const Causa kCausas[] = {
     {ENOENT, "El archivo o la carpeta no existe"},
     {EBUSY, "El archivo está en uso"},
     {ENAMETOOLONG, "El nombre del archivo es demasiado largo"},
+    {ENOTDIR, "Una parte del camino no es una carpeta"},
+    {EISDIR, "El nombre es el de una carpeta, no el de un archivo"},
+    {EEXIST, "Ya existe un archivo con ese nombre"},
+    {ENOTEMPTY, "La carpeta no está vacía"},
+    {EXDEV, "El archivo no puede pasar a otro disco con solo cambiarle el nombre"},
+    {EMFILE, "El programa tiene abiertos demasiados archivos"},
+    {ENFILE, "El sistema tiene abiertos demasiados archivos"},
+    {ELOOP, "El camino tiene demasiados enlaces"},
+    {ETXTBSY, "El archivo está en uso por un programa"},
+    {ENXIO, "El dispositivo no está disponible"},
+    {ENODEV, "El dispositivo no está disponible"},
+    {ESTALE, "El archivo de la red ya no está disponible"},
+    {ETIMEDOUT, "Se agotó el tiempo de espera del disco o de la red"},
+    {ENOMEM, "No hay memoria suficiente"},
+    {EAGAIN, "El recurso no está disponible por el momento"},
+    {EINTR, "La operación se interrumpió"},
+    {EINVAL, "El sistema rechazó la operación"},
+    {EBADF, "El archivo no está abierto"},
+    {EPIPE, "El otro extremo cerró la comunicación"},
+    {ESPIPE, "El archivo no admite ese acceso"},
 };
 
 // A write that took nothing and gave no cause: on a regular file only a full
@@ -137,13 +157,16 @@ QString MotivoSistema(int codigoErrno)
 {
     for (const Causa& c : kCausas)
         if (c.codigo == codigoErrno) return QString::fromUtf8(c.texto);
-    return QString::fromLocal8Bit(std::strerror(codigoErrno));
+    // The C library's words follow the system's language, not the program's.
+    return QStringLiteral("Error del sistema número %1").arg(codigoErrno);
 }
 
 QString MotivoSistema(const QString& textoSistema)
 {
-    for (const Causa& c : kCausas)
-        if (textoSistema == QString::fromLocal8Bit(std::strerror(c.codigo))) return QString::fromUtf8(c.texto);
+    // A QFile reports the C library's text for the code: the code is found
+    // again by its text. Qt's own texts (no code behind them) stay.
+    for (int codigo = 1; codigo < 134; ++codigo)
+        if (textoSistema == QString::fromLocal8Bit(std::strerror(codigo))) return MotivoSistema(codigo);
     return textoSistema;
 }
 

@@ -50,12 +50,15 @@ bool Cerrar(QFile& f, QString* error = nullptr);
 // Renames without following links; replaces `a` when it exists.
 bool Renombrar(const QString& de, const QString& a);
 
-// The system's cause of a failed file operation, told in Spanish for the
-// common ones (a full disk, a file-size limit, no permission, a read-only
-// disk, an input/output error, a missing file or folder, a file in use); any
-// other as the system gives it. The second form takes the system's own text,
-// as a QFile's errorString() gives it. A write that stopped short with no
-// cause given is a full disk or a file-size limit (Escribir).
+// The system's cause of a failed file operation, told in Spanish (a full
+// disk, a file-size limit, no permission, a read-only disk, an input/output
+// error, a missing file or folder, a file in use, and the rest a file
+// operation meets); a code without words of its own is "Error del sistema
+// número N", never the C library's text, which follows the system's language.
+// The second form takes the system's own text, as a QFile's errorString()
+// gives it, and finds its code again; a text of Qt's own stays as it is. A
+// write that stopped short with no cause given is a full disk or a file-size
+// limit (Escribir).
 QString MotivoSistema(int codigoErrno);
 QString MotivoSistema(const QString& textoSistema);
 

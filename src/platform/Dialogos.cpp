@@ -1,6 +1,7 @@
 #include "platform/Dialogos.h"
 
 #include "platform/Ayuda.h"
+#include "platform/Entorno.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QPrintDialog>
 #include <QPrinter>
+
+#include <cstdio>
 
 namespace Dlg {
 
@@ -51,6 +54,20 @@ QString ConMotivo(const QString& texto, const QString& motivo)
 }
 
 static QString tituloDe(const QString& t) { return t.isEmpty() ? TituloPrograma() : t; }
+
+// ORMELA_ECO_DIALOGOS: each message box shown is also written as one line to
+// the standard error ("MsgBox|title|text", line breaks as "\n"), for tests
+// that drive the built program from outside and cannot read the box off the
+// screen. The box itself is shown and answered as always.
+static void eco(const QString& titulo, const QString& texto)
+{
+    static const bool activo = !Entorno::Ajuste("ORMELA_ECO_DIALOGOS").isEmpty();
+    if (!activo) return;
+    QString t = texto;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\\n")).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    std::fprintf(stderr, "MsgBox|%s|%s\n", qUtf8Printable(titulo), qUtf8Printable(t));
+    std::fflush(stderr);
+}
 
 Guion::Guion() : anterior_(guionActual) { guionActual = this; }
 Guion::~Guion() { guionActual = anterior_; }
@@ -112,6 +129,7 @@ int MsgBox(const QString& texto, int estilo, const QString& titulo, QWidget* pad
             return v.isValid() ? v.toInt() : primerBoton(estilo);
         }
     }
+    eco(tituloDe(titulo), texto);
     QMessageBox box(padre ? padre : QApplication::activeWindow());
     box.setWindowTitle(tituloDe(titulo));
     box.setText(texto);

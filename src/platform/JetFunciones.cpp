@@ -18,6 +18,14 @@
 
 namespace {
 
+// What a function tells when it refuses a value: shown to the user as the
+// cause of the failed statement (MotivoBase lets these through).
+const char* const kErrorEscape = "El carácter de escape de LIKE debe ser uno solo";
+const char* const kErrorMidComienzo = "Mid: el comienzo no es válido";
+const char* const kErrorMidLargo = "Mid: el largo no es válido";
+const char* const kErrorNoFecha = "El valor no es una fecha";
+const char* const kErrorNoNumero = "El valor no es un número";
+
 // ---- Text order: case and accents ignored, ñ between n and o ----
 
 std::vector<uint32_t> construirClaves()
@@ -212,7 +220,7 @@ void fLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     if (argc == 3) {
         const QString e = texto(argv[2]);
         if (e.size() != 1) {
-            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            sqlite3_result_error(ctx, kErrorEscape, -1);
             return;
         }
         esc = e.at(0).unicode();
@@ -316,7 +324,7 @@ void fMid(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const QString s = texto(argv[0]);
     const qint64 inicio = sqlite3_value_int64(argv[1]);
     if (inicio < 1) {
-        sqlite3_result_error(ctx, "Mid: invalid start", -1);
+        sqlite3_result_error(ctx, kErrorMidComienzo, -1);
         return;
     }
     qint64 largo = s.size();
@@ -327,7 +335,7 @@ void fMid(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         }
         largo = sqlite3_value_int64(argv[2]);
         if (largo < 0) {
-            sqlite3_result_error(ctx, "Mid: invalid length", -1);
+            sqlite3_result_error(ctx, kErrorMidLargo, -1);
             return;
         }
     }
@@ -354,7 +362,7 @@ void fParteFecha(sqlite3_context* ctx, sqlite3_value* v, int parte)
     }
     auto n = diaDe(v);
     if (!n) {
-        sqlite3_result_error(ctx, "Type mismatch: not a date", -1);
+        sqlite3_result_error(ctx, kErrorNoFecha, -1);
         return;
     }
     const QDate d = FechaJet::Fecha(*n);
@@ -369,7 +377,7 @@ void fDateValue(sqlite3_context* ctx, int, sqlite3_value** argv)
     NULO_SI_NULO(0);
     auto n = diaDe(argv[0]);
     if (!n) {
-        sqlite3_result_error(ctx, "Type mismatch: not a date", -1);
+        sqlite3_result_error(ctx, kErrorNoFecha, -1);
         return;
     }
     sqlite3_result_int64(ctx, qint64(std::floor(*n + 1e-9)));
@@ -380,7 +388,7 @@ void fCDate(sqlite3_context* ctx, int, sqlite3_value** argv)
     NULO_SI_NULO(0);
     auto n = diaDe(argv[0]);
     if (!n) {
-        sqlite3_result_error(ctx, "Type mismatch: not a date", -1);
+        sqlite3_result_error(ctx, kErrorNoFecha, -1);
         return;
     }
     resultadoNumero(ctx, *n);
@@ -405,7 +413,7 @@ void fInt(sqlite3_context* ctx, int, sqlite3_value** argv)
     NULO_SI_NULO(0);
     auto n = numeroDe(argv[0]);
     if (!n) {
-        sqlite3_result_error(ctx, "Type mismatch: not a number", -1);
+        sqlite3_result_error(ctx, kErrorNoNumero, -1);
         return;
     }
     resultadoNumero(ctx, std::floor(*n));
@@ -416,7 +424,7 @@ void fFix(sqlite3_context* ctx, int, sqlite3_value** argv)
     NULO_SI_NULO(0);
     auto n = numeroDe(argv[0]);
     if (!n) {
-        sqlite3_result_error(ctx, "Type mismatch: not a number", -1);
+        sqlite3_result_error(ctx, kErrorNoNumero, -1);
         return;
     }
     resultadoNumero(ctx, std::trunc(*n));
@@ -427,7 +435,7 @@ void fCDbl(sqlite3_context* ctx, int, sqlite3_value** argv)
     NULO_SI_NULO(0);
     auto n = numeroDe(argv[0]);
     if (!n) {
-        sqlite3_result_error(ctx, "Type mismatch: not a number", -1);
+        sqlite3_result_error(ctx, kErrorNoNumero, -1);
         return;
     }
     sqlite3_result_double(ctx, *n);
@@ -438,7 +446,7 @@ void fCLng(sqlite3_context* ctx, int, sqlite3_value** argv)
     NULO_SI_NULO(0);
     auto n = numeroDe(argv[0]);
     if (!n) {
-        sqlite3_result_error(ctx, "Type mismatch: not a number", -1);
+        sqlite3_result_error(ctx, kErrorNoNumero, -1);
         return;
     }
     sqlite3_result_int64(ctx, qint64(std::nearbyint(*n))); // halves to even, as Jet rounds
@@ -659,6 +667,13 @@ struct Registro {
 };
 
 } // namespace
+
+bool EsMotivoFuncionJet(const QString& texto)
+{
+    for (const char* m : {kErrorEscape, kErrorMidComienzo, kErrorMidLargo, kErrorNoFecha, kErrorNoNumero})
+        if (texto == QString::fromUtf8(m)) return true;
+    return false;
+}
 
 int CompararTextoJet(const QString& a, const QString& b)
 {

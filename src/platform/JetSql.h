@@ -31,6 +31,10 @@ TraduccionJet TraducirJet(const QString& sql, const EsquemaJet& esquema);
 // Returns SQLITE_OK or the first failing code.
 int RegistrarFuncionesJet(sqlite3* db);
 
+// Whether `texto` is what one of those functions says when it refuses a
+// value (in the program's language, unlike the database's own failures).
+bool EsMotivoFuncionJet(const QString& texto);
+
 // Compares two texts the way the database sorts them (<0, 0, >0).
 int CompararTextoJet(const QString& a, const QString& b);
 

@@ -524,10 +524,8 @@ QStringList IndicesDeAcceso()
 bool AsegurarIndices(sqlite3* db, QString* error)
 {
     for (const QString& s : IndicesDeAcceso()) {
-        char* e = nullptr;
-        if (sqlite3_exec(db, s.toUtf8().constData(), nullptr, nullptr, &e) != SQLITE_OK) {
-            if (error) *error = QString::fromUtf8(e ? e : "sin detalle");
-            sqlite3_free(e);
+        if (sqlite3_exec(db, s.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            if (error) *error = MotivoBase(db);
             return false;
         }
     }

@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <csignal>
 #include <unistd.h>
 
 namespace Arranque {
@@ -128,6 +129,8 @@ Parametros ParametrosDelPrograma()
     p.carpetaActual = QDir::currentPath();
     return p;
 }
+
+void PrepararSenales() { std::signal(SIGXFSZ, SIG_IGN); }
 
 void LiberarCopiaUnica() { copiaUnica.reset(); }
 

@@ -73,6 +73,12 @@ struct Parametros {
 // The parameters of this run, taken from the application.
 Parametros ParametrosDelPrograma();
 
+// Set first of all, before anything is written: a write past a file-size limit
+// (ulimit -f) fails with its error instead of ending the program by the
+// signal the system sends, so the save, print, submission file or copy that
+// made it is refused with its cause and nothing typed is lost.
+void PrepararSenales();
+
 // Runs the start; false when the program must end at once (a second copy, a
 // hand-over). Otherwise the splash window is up and the event loop takes over.
 bool Main(const Parametros& p);

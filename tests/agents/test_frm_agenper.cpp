@@ -192,7 +192,7 @@ TEST_F(RegistroPer, DeclaredRowsCannotBeSavedOrDeleted)
     EXPECT_EQ(f->Cmd_Guardar_Click(), Frm_AgenPer::Guardado::Fallido);
     f->Cmd_Borrar_Click();
     const QString error =
-        QStringLiteral("Error al acceder a la base de dato...\r\nno such table: Form_AgentPercepcion");
+        QStringLiteral("Error al acceder a la base de dato...\r\nEl archivo de datos no tiene la tabla Form_AgentPercepcion");
     EXPECT_EQ(guion.Mensajes(), QStringList({error, error})) << guion.Mensajes().join('|').toStdString();
 }
 

@@ -171,7 +171,7 @@ TEST_F(Registro, UnreadableMarksRefuseTheSaveAndTheDelete)
     base->Datos().RefrescarEsquema();
     EXPECT_EQ(f->Cmd_Guardar_Click(), Frm_AgenRet::Guardado::Fallido);
     f->Cmd_Borrar_Click();
-    const QString error = QStringLiteral("Error al acceder a la base de dato...\r\nno such table: Form_AgentRetencion");
+    const QString error = QStringLiteral("Error al acceder a la base de dato...\r\nEl archivo de datos no tiene la tabla Form_AgentRetencion");
     EXPECT_EQ(guion.Mensajes(), QStringList({error, error})) << guion.Mensajes().join('|').toStdString();
     EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Guardada"), QStringLiteral("AgRet_Contribuyente = 'PEREZ JUAN'")),
               1);

@@ -185,7 +185,7 @@ TEST_F(VentanaFechas, AFailedIndexQueryLeavesInterestAndTotal)
     ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("ALTER TABLE Indices RENAME TO IndicesAparte")));
     f->CalculaInteres();
     EXPECT_EQ(guion.Mensajes(),
-              QStringList{QStringLiteral("Error al acceder a la base de datos...\r\nno such table: Indices")})
+              QStringList{QStringLiteral("Error al acceder a la base de datos...\r\nEl archivo de datos no tiene la tabla Indices")})
         << guion.Mensajes().join('|').toStdString();
     EXPECT_EQ(f->Interes->text(), QStringLiteral("1,00"));
     EXPECT_EQ(f->TotalContrib->text(), QStringLiteral("2,00"));

@@ -123,7 +123,7 @@ TEST_F(NuevoPeriodo, AnAnticipoUnderAnEarlierFilingDoesNotBlock)
     // A count that cannot be read refuses instead of skipping the check.
     ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("ALTER TABLE Form_Sid3 RENAME TO Sid3Aparte")));
     EXPECT_EQ(aceptar("10", kAnticipo).mensaje,
-              QStringLiteral("Error al acceder a la base de datos...\r\nno such table: Form_Sid3"));
+              QStringLiteral("Error al acceder a la base de datos...\r\nEl archivo de datos no tiene la tabla Form_Sid3"));
     ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("ALTER TABLE Sid3Aparte RENAME TO Form_Sid3")));
 }
 

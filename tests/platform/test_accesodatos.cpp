@@ -1,5 +1,6 @@
 // The data-access component on a temporary password-protected database file.
 #include "platform/AccesoDatos.h"
+#include "support/DiscoConFallas.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -15,6 +16,7 @@
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <vector>
 
 namespace {
 
@@ -91,32 +93,89 @@ TEST_F(Datos, WrongPasswordNonDatabaseAndMissingFileGiveError)
     EXPECT_FALSE(QFile::exists(falta));
 }
 
-// The reason for each fault a user meets, by the database's code and not its
-// English words; an extended code reads as its primary one.
-TEST(MotivoBase, CommonFaultsInSpanishOthersAsTheDatabaseSays)
+// Every result code SQLite has, primary and extended, gives a cause in the
+// program's language: never SQLite's English text, nor an empty cause.
+TEST(MotivoBase, EveryResultCodeInSpanish)
 {
+    std::vector<int> codigos;
+    for (int c = SQLITE_ERROR; c <= SQLITE_WARNING; ++c) codigos.push_back(c);
+    for (int k = 1; k <= 28; ++k) codigos.push_back(SQLITE_IOERR | (k << 8));
+    for (int c : {SQLITE_LOCKED_SHAREDCACHE, SQLITE_BUSY_RECOVERY, SQLITE_BUSY_SNAPSHOT, SQLITE_CANTOPEN_NOTEMPDIR,
+                  SQLITE_CANTOPEN_ISDIR, SQLITE_CANTOPEN_FULLPATH, SQLITE_CANTOPEN_CONVPATH, SQLITE_CORRUPT_VTAB,
+                  SQLITE_READONLY_RECOVERY, SQLITE_READONLY_CANTLOCK, SQLITE_READONLY_ROLLBACK,
+                  SQLITE_READONLY_DBMOVED, SQLITE_ABORT_ROLLBACK, SQLITE_NOTICE_RECOVER_WAL,
+                  SQLITE_NOTICE_RECOVER_ROLLBACK, SQLITE_WARNING_AUTOINDEX, SQLITE_AUTH_USER})
+        codigos.push_back(c);
+    for (int k = 1; k <= 10; ++k) codigos.push_back(SQLITE_CONSTRAINT | (k << 8));
+
+    for (int c : codigos) {
+        const QString ingles = QString::fromUtf8(sqlite3_errstr(c));
+        const QString motivo = MotivoBase(c, ingles);
+        EXPECT_FALSE(motivo.isEmpty()) << c;
+        EXPECT_FALSE(motivo.contains(ingles, Qt::CaseInsensitive)) << c << ": " << motivo.toStdString();
+    }
+    // The faults a user meets most, word for word.
     const struct {
         int codigo;
-        const char* motivo; // "" = the database's own text
-    } casos[] = {
+        const char* motivo;
+    } comunes[] = {
         {SQLITE_FULL, "El disco está lleno: no hay lugar para guardar los datos"},
         {SQLITE_BUSY, "El archivo de datos está bloqueado: otro programa lo está usando"},
-        {SQLITE_BUSY_SNAPSHOT, "El archivo de datos está bloqueado: otro programa lo está usando"},
         {SQLITE_LOCKED, "El archivo de datos está bloqueado: otro programa lo está usando"},
         {SQLITE_READONLY, "El archivo de datos es de sólo lectura"},
-        {SQLITE_READONLY_DBMOVED, "El archivo de datos es de sólo lectura"},
-        {SQLITE_IOERR, "Error de entrada/salida al leer o escribir el archivo de datos"},
         {SQLITE_IOERR_WRITE, "Error de entrada/salida al leer o escribir el archivo de datos"},
-        {SQLITE_CORRUPT, "El archivo de datos está dañado"},
         {SQLITE_NOTADB, "El archivo de datos está dañado"},
-        {SQLITE_CONSTRAINT_UNIQUE, ""},
-        {SQLITE_ERROR, ""},
+        {SQLITE_READONLY_DBMOVED, "Falta el archivo de datos: se borró o se movió mientras el programa lo usaba"},
+    };
+    for (const auto& c : comunes) EXPECT_EQ(MotivoBase(c.codigo, QString()), QString::fromUtf8(c.motivo)) << c.codigo;
+    // No failure, no cause.
+    for (int c : {SQLITE_OK, SQLITE_ROW, SQLITE_DONE}) EXPECT_EQ(MotivoBase(c, QStringLiteral("x")), QString()) << c;
+}
+
+// The failures SQLite words with a name, each caused for real on a connection:
+// the name stays, SQLite's words do not.
+TEST(MotivoBase, NamesTheTableOrColumnInSpanish)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE CMD (CMD_ID INTEGER PRIMARY KEY, CMD_Contribuyente TEXT NOT NULL UNIQUE);"
+                           "CREATE TABLE Form_Cp01 (CP01_ID INTEGER PRIMARY KEY,"
+                           " CMD_ID INTEGER REFERENCES CMD (CMD_ID), CP01_Monto REAL CHECK (CP01_Monto >= 0));"
+                           "INSERT INTO CMD VALUES (1, 'Uno');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const struct {
+        const char* sql;
+        const char* motivo;
+    } casos[] = {
+        {"SELECT * FROM Form_AgentRetencion", "El archivo de datos no tiene la tabla Form_AgentRetencion"},
+        {"DELETE FROM main.Form_AgentCredito", "El archivo de datos no tiene la tabla Form_AgentCredito"},
+        {"SELECT CMD_Falta FROM CMD", "El archivo de datos no tiene la columna CMD_Falta"},
+        {"INSERT INTO CMD (CMD_Falta) VALUES (1)", "La tabla CMD del archivo de datos no tiene la columna CMD_Falta"},
+        {"INSERT INTO CMD VALUES (2, 'Uno')", "Ya hay un registro con el mismo valor en CMD.CMD_Contribuyente"},
+        {"INSERT INTO CMD VALUES (1, 'Dos')", "Ya hay un registro con el mismo valor en CMD.CMD_ID"},
+        {"INSERT INTO CMD VALUES (3, NULL)", "Falta el valor de CMD.CMD_Contribuyente, que es obligatorio"},
+        {"INSERT INTO Form_Cp01 VALUES (1, 9, 0)",
+         "El registro está relacionado con otros datos del archivo: uno que no existe o que depende de él"},
+        {"INSERT INTO Form_Cp01 VALUES (1, 1, -5)", "Un valor no cumple la condición Form_Cp01 de la tabla"},
+        {"INSERT INTO CMD VALUES ('x', 'Tres')", "Un valor no es del tipo que la columna admite"},
+        {"CREATE TABLE CMD (a)", "CMD ya existe en el archivo de datos"},
+        {"SELECT Sinfuncion(1)", "La base de datos no conoce la función Sinfuncion"},
+        {"SELEC 1", "La instrucción está mal escrita cerca de \"SELEC\""},
+        {"SELECT 1 FROM CMD a, CMD b WHERE CMD_ID = 1", "La columna CMD_ID está en más de una tabla de la instrucción"},
+        {"COMMIT", "La base de datos rechazó la instrucción"},
     };
     for (const auto& c : casos) {
-        const QString base = QString::fromUtf8(sqlite3_errstr(c.codigo));
-        const QString esperado = *c.motivo ? QString::fromUtf8(c.motivo) : base;
-        EXPECT_EQ(MotivoBase(c.codigo, base), esperado) << c.codigo;
+        ASSERT_NE(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK) << c.sql;
+        const QString ingles = QString::fromUtf8(sqlite3_errmsg(db));
+        const QString motivo = MotivoBase(db);
+        EXPECT_EQ(motivo, QString::fromUtf8(c.motivo)) << c.sql << " / " << ingles.toStdString();
+        EXPECT_FALSE(motivo.contains(ingles)) << c.sql;
     }
+    sqlite3_close(db);
 }
 
 TEST_F(Datos, ConnectionTextTakesThePasswordSetting)
@@ -511,3 +570,53 @@ TEST_F(Datos, ListsAndCombosAreFilledWithKeys)
 }
 
 } // namespace
+
+const QString kFalta = QStringLiteral("Falta el archivo de datos: se borró o se movió mientras el programa lo usaba");
+
+// A data file removed, or moved to another name, while the program has it open:
+// a save is refused and its cause says the file is missing, not that it is
+// read-only; the moved file holds nothing of the refused save.
+TEST_F(Datos, ADataFileRemovedOrMovedWhileOpenIsToldAsMissing)
+{
+    const QString& falta = kFalta;
+    ASSERT_EQ(ad.Ejecutar(QStringLiteral("INSERT INTO CMD (CMD_Contribuyente) VALUES ('Antes')"), QStringLiteral("OK")),
+              QStringLiteral("OK"));
+    const QString movido = dir.filePath(QStringLiteral("Movido.mdb"));
+    ASSERT_TRUE(QFile::rename(archivo, movido));
+    EXPECT_NE(ad.Ejecutar(QStringLiteral("INSERT INTO CMD (CMD_Contribuyente) VALUES ('Nuevo')"), QStringLiteral("OK")),
+              QStringLiteral("OK"));
+    EXPECT_EQ(ad.UltimoError(), falta);
+    {
+        AccesoDatos otra;
+        abrir(otra, QString::fromLatin1(kClave), movido);
+        Recordset rs;
+        ASSERT_EQ(otra.AbrirConsulta(QStringLiteral("SELECT CMD_Contribuyente FROM CMD"), rs), 1);
+        EXPECT_EQ(rs.RecordCount(), 1);
+    }
+
+    // Put back, it works again; removed, the same cause.
+    ASSERT_TRUE(QFile::rename(movido, archivo));
+    EXPECT_EQ(ad.Ejecutar(QStringLiteral("UPDATE CMD SET CMD_NumRef = '1'"), QStringLiteral("OK")), QStringLiteral("OK"));
+    ASSERT_TRUE(QFile::remove(archivo));
+    EXPECT_NE(ad.Ejecutar(QStringLiteral("DELETE FROM CMD"), QStringLiteral("OK")), QStringLiteral("OK"));
+    EXPECT_EQ(ad.UltimoError(), falta);
+}
+
+// Removed in the middle of a save, the write that then fails is an
+// input/output error for the database: the file is looked at, and the cause
+// says it is missing.
+TEST_F(Datos, AnInputOutputErrorOnARemovedFileIsToldAsMissing)
+{
+    DiscoConFallas disco; // the file layer of connections opened from here on
+    AccesoDatos otra;
+    abrir(otra, QString::fromLatin1(kClave));
+    ASSERT_EQ(otra.Ejecutar(QStringLiteral("BEGIN TRANSACTION"), QStringLiteral("OK")), QStringLiteral("OK"));
+    ASSERT_EQ(otra.Ejecutar(QStringLiteral("INSERT INTO CMD (CMD_Contribuyente) VALUES ('Nuevo')"), QStringLiteral("OK")),
+              QStringLiteral("OK"));
+    ASSERT_TRUE(QFile::remove(archivo));
+    disco.FallarDespuesDe(0, DiscoConFallas::Falla::ErrorES);
+    EXPECT_NE(otra.Ejecutar(QStringLiteral("COMMIT TRANSACTION"), QStringLiteral("OK")), QStringLiteral("OK"));
+    EXPECT_EQ(sqlite3_extended_errcode(otra.Manejador()) & 0xff, SQLITE_IOERR);
+    EXPECT_EQ(otra.UltimoError(), kFalta);
+    disco.Desarmar();
+}

@@ -367,7 +367,7 @@ TEST_F(PickerTest, ConsultaFallidaNoCopiaLaActividadAnterior)
     ventana->Txt_NumEmp->setText("3");
     ventana->Cargar_Alicuota_Minimos();
     // The database's reason follows the window's text.
-    const QStringList error{"Error al acceder a la base de datos...\r\nno such table: Nomencla"};
+    const QStringList error{"Error al acceder a la base de datos...\r\nEl archivo de datos no tiene la tabla Nomencla"};
     EXPECT_EQ(guion.Mensajes(), error) << guion.Mensajes().join('|').toStdString();
     guion.Olvidar();
     ventana->Command6_Click();

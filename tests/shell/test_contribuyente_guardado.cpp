@@ -93,7 +93,7 @@ TEST_F(GuardadoContribuyente, AChangeRefusedAtCommitKeepsTheFormerRow)
     Dlg::Guion g;
     d.Cmd_Aceptar_Click();
     ASSERT_EQ(g.Mensajes().size(), 1);
-    EXPECT_TRUE(g.Mensajes()[0].contains(QStringLiteral("FOREIGN KEY"), Qt::CaseInsensitive))
+    EXPECT_TRUE(g.Mensajes()[0].contains(QStringLiteral("El registro está relacionado con otros datos del archivo")))
         << g.Mensajes()[0].toStdString();
     EXPECT_EQ(d.Guardado(), 0);
     EXPECT_EQ(base->Crudo().Valor(QStringLiteral("SELECT CMD_Contribuyente FROM CMD")).toString(),

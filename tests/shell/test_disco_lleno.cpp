@@ -194,8 +194,13 @@ TEST(CausaDelSistema, LasComunesEnCastellanoYLasDemasComoLasDaElSistema)
         EXPECT_EQ(ArchivoSeguro::MotivoSistema(c.codigo), QString::fromUtf8(c.texto));
         EXPECT_EQ(ArchivoSeguro::MotivoSistema(QString::fromLocal8Bit(std::strerror(c.codigo))), QString::fromUtf8(c.texto));
     }
-    const QString otro = QString::fromLocal8Bit(std::strerror(EXDEV));
-    EXPECT_EQ(ArchivoSeguro::MotivoSistema(EXDEV), otro);
+    // Every other code too, never in the C library's words.
+    for (int codigo = 1; codigo < 134; ++codigo) {
+        const QString ingles = QString::fromLocal8Bit(std::strerror(codigo));
+        for (const QString& m : {ArchivoSeguro::MotivoSistema(codigo), ArchivoSeguro::MotivoSistema(ingles)})
+            EXPECT_TRUE(!m.isEmpty() && m != ingles) << codigo << ": " << m.toStdString();
+    }
+    EXPECT_EQ(ArchivoSeguro::MotivoSistema(EHWPOISON), QStringLiteral("Error del sistema número %1").arg(EHWPOISON));
     EXPECT_EQ(ArchivoSeguro::MotivoSistema(QStringLiteral("Cualquier otro motivo")), QStringLiteral("Cualquier otro motivo"));
 
     // A missing folder, as the writer reports it.
