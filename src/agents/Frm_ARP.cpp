@@ -366,6 +366,12 @@ void Frm_ARP::resizeEvent(QResizeEvent* ev)
 
 bool Frm_ARP::eventFilter(QObject* obj, QEvent* ev)
 {
+    // A click on the status strip hides whatever notice it shows, its timer with it.
+    if (ev->type() == QEvent::MouseButtonPress && obj == findChild<QWidget*>(QStringLiteral("Mensaje")) &&
+        static_cast<QWidget*>(obj)->isVisible()) {
+        Timer1_Timer();
+        return true;
+    }
     if (obj == this && ev->type() == QEvent::MouseButtonPress && !Frame1[1]->isEnabled() && !Vista->isVisible()) {
         const QPoint p = static_cast<QMouseEvent*>(ev)->position().toPoint();
         if (Frame1[1]->geometry().contains(p)) {

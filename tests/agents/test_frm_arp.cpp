@@ -28,6 +28,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -623,6 +625,31 @@ TEST_F(Pagos, DosNumerosYClicEnElMarcoDeshabilitado)
     EXPECT_EQ(f->OptionResul0->text(), QStringLiteral("Percepción"));
     EXPECT_TRUE(f->Cmd_PrintDDJJ[0]->isEnabled());
     EXPECT_FALSE(f->Cmd_PrintDDJJ[1]->isEnabled());
+}
+
+// A click on the status strip hides the notice it shows, ordinary or a
+// failure, before its timer would.
+TEST_F(Pagos, UnClicEnLaFranjaDeEstadoLaOculta)
+{
+    Dlg::Guion g;
+    auto f = Abrir();
+    f->resize(900, 620);
+    f->show();
+    QApplication::processEvents();
+    QWidget* m = f->Mensaje();
+    for (bool falla : {false, true}) {
+        SCOPED_TRACE(falla ? "failure" : "notice");
+        if (falla)
+            f->MostrarFalla(QStringLiteral("Error al borrar el registro...\r\nEl archivo de datos está bloqueado"));
+        else
+            f->MostrarMensaje(QStringLiteral("DDJJ cancelada..."), 60000);
+        ASSERT_TRUE(m->isVisible());
+        QTest::mouseClick(m, Qt::LeftButton, Qt::NoModifier, m->rect().center());
+        EXPECT_FALSE(m->isVisible());
+        EXPECT_FALSE(f->Timer1()->isActive());
+        EXPECT_FALSE(f->FallaVisible());
+    }
+    EXPECT_TRUE(g.Mensajes().isEmpty());
 }
 
 TEST_F(Pagos, ClavesEntregaLaFilaYCierra)
