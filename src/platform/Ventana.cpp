@@ -1229,11 +1229,14 @@ bool Ventana::eventFilter(QObject* obj, QEvent* ev)
             tragarSoltar_ = true;
             return true;
         }
-        if (ev->type() == QEvent::MouseButtonPress && esMia(w) && fuera_ && QApplication::activeWindow() != this) {
+        if (esMia(w) && fuera_ && QApplication::activeWindow() != this) {
             // A click on the window while no control of it has the focus (no
             // window manager gave it back after a box): the window comes back
             // first, so the control left is checked as by any click, and a
-            // refusal swallows the click (a button is not pressed).
+            // refusal swallows the click (a button is not pressed). A click
+            // soon after another at the same place (in the help window lying
+            // there a moment ago) comes as a double click, which a button
+            // takes as its press: it brings the window back just the same.
             activateWindow();
             QApplication::setActiveWindow(this);
             if (rechazoReciente_) {

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QStyleHints>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -62,23 +63,33 @@ protected:
 // One number typed, the focus taken on into the other (empty) box, F1 there
 // and the help's message closed (or, where the help is installed, its window
 // shown and the user clicking back on "Guardar"), then "Guardar": the number
-// alone is stored.
+// alone is stored. The click on "Guardar" may come as the second of a double
+// click (a click in the help at the same place just before): the button
+// takes it as its press, and the window comes back as for a single click.
 TEST_F(ClavesX, OneNumberSavedAfterTheHelpInTheEmptyBox)
 {
     struct Caso {
         int tecleada; // the box typed in
         const char* hacia; // the key that takes the focus to the other box
         bool ayudaInstalada; // F1 opens the help's window rather than a message
+        bool dobleClic; // the click on "Guardar" comes as a double click
         QStringList guardado;
     };
     const Caso casos[] = {
-        {0, "Tab", false, {"4321/5", ""}},
-        {1, "shift+Tab", false, {"", "4321/5"}},
-        {0, "Tab", true, {"4321/5", ""}},
-        {1, "shift+Tab", true, {"", "4321/5"}},
+        {0, "Tab", false, false, {"4321/5", ""}},
+        {1, "shift+Tab", false, false, {"", "4321/5"}},
+        {0, "Tab", true, false, {"4321/5", ""}},
+        {1, "shift+Tab", true, false, {"", "4321/5"}},
+        {0, "Tab", true, true, {"4321/5", ""}},
+        {1, "shift+Tab", true, true, {"", "4321/5"}},
     };
+    const int intervalo = QGuiApplication::styleHints()->mouseDoubleClickInterval();
     for (const Caso& c : casos) {
-        SCOPED_TRACE(QStringLiteral("box %1, help %2").arg(c.tecleada).arg(c.ayudaInstalada).toStdString());
+        SCOPED_TRACE(QStringLiteral("box %1, help %2, double click %3")
+                         .arg(c.tecleada)
+                         .arg(c.ayudaInstalada)
+                         .arg(c.dobleClic)
+                         .toStdString());
         QDir carpeta(base->Carpeta());
         if (c.ayudaInstalada) {
             carpeta.mkpath(QStringLiteral("Ayuda"));
@@ -109,6 +120,20 @@ TEST_F(ClavesX, OneNumberSavedAfterTheHelpInTheEmptyBox)
                 ayuda = QApplication::activeWindow();
                 return ayuda && ayuda->objectName() == QLatin1String("Frm_Ayuda");
             }));
+            if (c.dobleClic) {
+                // The user clicks in the help, its corner lying over
+                // "Guardar", then, the help moved aside, on "Guardar": however
+                // slow, a double click (the click on the help's middle first
+                // makes the one over "Guardar" a first click).
+                QGuiApplication::styleHints()->setMouseDoubleClickInterval(60000);
+                const QPoint boton = f->Command1->mapToGlobal(f->Command1->rect().center());
+                ayuda->move(boton - QPoint(10, 10));
+                ASSERT_TRUE(EventosX::Esperar([&] { return ayuda->frameGeometry().contains(boton); }));
+                ASSERT_TRUE(EventosX::Clic(ayuda));
+                ASSERT_TRUE(EventosX::Clic(f->Command1));
+                ASSERT_EQ(QApplication::activeWindow(), ayuda);
+                ASSERT_EQ(Cmd(), QStringList({"", ""}));
+            }
             // Out of the way of the button the user clicks next.
             ayuda->move(f->frameGeometry().left(), f->frameGeometry().bottom() + 40);
             EXPECT_TRUE(guion.Mensajes().isEmpty());
@@ -130,6 +155,7 @@ TEST_F(ClavesX, OneNumberSavedAfterTheHelpInTheEmptyBox)
         EXPECT_EQ(vacia->Text(), "");
         f.reset();
         AyudaShell::CierraAyuda();
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(intervalo);
     }
 }
 
