@@ -906,7 +906,8 @@ int Ventana::paginaPedida(QWidget* w, QEvent* ev, QTabWidget*& tabs) const
     const int actual = barra->currentIndex();
     int p = -1;
     switch (ev->type()) {
-    case QEvent::MouseButtonPress: {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: { // the tab bar takes a double click as its press
         auto* me = static_cast<QMouseEvent*>(ev);
         if (w == barra && me->button() == Qt::LeftButton) p = barra->tabAt(me->position().toPoint());
         break;
@@ -1244,7 +1245,7 @@ bool Ventana::eventFilter(QObject* obj, QEvent* ev)
                 return true;
             }
         }
-        if (ev->type() == QEvent::MouseButtonPress && esMia(w)) {
+        if (esMia(w)) {
             // The click has done its work here, shown or refused: the tab bar
             // would turn the page again where the window put it back.
             QTabWidget* tabs = nullptr;

@@ -751,6 +751,9 @@ TEST_F(VentanaCP01, ARefusedDateKeepsItsPageHoweverAnotherPageIsAskedFor)
     };
     const Pedido pedidos[] = {
         {"clic en Comercio 2", [&] { QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(1).center()); }, 1},
+        // A click soon after another at the same place arrives as a double click.
+        {"doble clic en Comercio 2",
+         [&] { QTest::mouseDClick(barra, Qt::LeftButton, {}, barra->tabRect(1).center()); }, 1},
         {"Ctrl+Tab", [&] { Tecla(&f, Qt::Key_Tab, Qt::ControlModifier); }, 1},
         // Round from the first business to the third: an Inscripción's store-opening tab is hidden.
         {"Ctrl+Shift+Tab", [&] { Tecla(&f, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier); }, 2},
