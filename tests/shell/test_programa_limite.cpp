@@ -260,17 +260,24 @@ private:
     QString pantalla_, salida_;
 };
 
+// The tools and the built program, and a fresh data folder with its database.
+class ProgramaConLimiteDeTamano : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* herramienta : {"Xvfb", "xdotool"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(herramienta)).isEmpty())
+                GTEST_SKIP() << herramienta << " is not installed (scripts/setup installs it)";
+        ASSERT_TRUE(QFileInfo(qEnvironmentVariable("ORMELA_BINARY_DIR") + QStringLiteral("/ORMELA")).isExecutable());
+        ASSERT_TRUE(base.Valida()) << base.Error().toStdString();
+    }
+    BaseTemporal base{false};
+};
+
 } // namespace
 
-TEST(ProgramaConLimiteDeTamano, SaveFilePrintoutAndCopyAreRefusedWithTheirCauseAndNothingIsLost)
+TEST_F(ProgramaConLimiteDeTamano, SaveFilePrintoutAndCopyAreRefusedWithTheirCauseAndNothingIsLost)
 {
-    for (const char* herramienta : {"Xvfb", "xdotool"})
-        if (QStandardPaths::findExecutable(QString::fromLatin1(herramienta)).isEmpty())
-            GTEST_SKIP() << herramienta << " is not installed (scripts/setup installs it)";
-    ASSERT_TRUE(QFileInfo(qEnvironmentVariable("ORMELA_BINARY_DIR") + QStringLiteral("/ORMELA")).isExecutable());
-    BaseTemporal base(false);
-    ASSERT_TRUE(base.Valida()) << base.Error().toStdString();
-
     ProgramaReal p;
     QString motivo;
     ASSERT_TRUE(p.Iniciar(base.Carpeta(), &motivo)) << motivo.toStdString();
@@ -379,14 +386,8 @@ TEST(ProgramaConLimiteDeTamano, SaveFilePrintoutAndCopyAreRefusedWithTheirCauseA
 // A submission file: the payment window's re-scrambling of another program's
 // plain IB16/AP02 file writes one without touching the database, so the limit
 // can stand from the start. The scrambled file is larger than the limit.
-TEST(ProgramaConLimiteDeTamano, SubmissionFileIsRefusedWithItsCauseAndWrittenWholeOnceTheLimitIsLifted)
+TEST_F(ProgramaConLimiteDeTamano, SubmissionFileIsRefusedWithItsCauseAndWrittenWholeOnceTheLimitIsLifted)
 {
-    for (const char* herramienta : {"Xvfb", "xdotool"})
-        if (QStandardPaths::findExecutable(QString::fromLatin1(herramienta)).isEmpty())
-            GTEST_SKIP() << herramienta << " is not installed (scripts/setup installs it)";
-    ASSERT_TRUE(QFileInfo(qEnvironmentVariable("ORMELA_BINARY_DIR") + QStringLiteral("/ORMELA")).isExecutable());
-    BaseTemporal base(false);
-    ASSERT_TRUE(base.Valida()) << base.Error().toStdString();
     // A withholding agent who keeps only an identity record: the payment
     // window opens for it without a registration filing.
     SqliteCrudo& crudo = base.Crudo();
