@@ -1,16 +1,21 @@
 // The built program, started as a user starts it under a file-size limit
 // (`ulimit -f`), on an X server of its own and typed to with real X events:
-// a save, a printout to a PDF file and the maintenance window's copy that the
-// limit refuses are told with their text and the Spanish cause, nothing is
-// left half-written, the program goes on running, and what was typed is still
-// there to be saved once the limit is gone (lifted, and set again, on the
-// running program as `prlimit --pid` does).
+// a save, a printout to a PDF file, a submission file and the maintenance
+// window's copy that the limit refuses are told with their text and the
+// Spanish cause, nothing is left half-written, the program goes on running,
+// and what was typed is still there to be saved once the limit is gone
+// (lifted, and set again, on the running program as `prlimit --pid` does).
+// The submission file is the payment window's re-scrambling of another
+// program's plain AP02 file, in a second run on a database seeded with an
+// agent: it writes no database row, so the limit stands from the start, and
+// once lifted the same button writes the file whole.
 //
 // The program runs in a process of its own with the limit set before it
 // starts and the limit's signal at its default, as a shell leaves them: the
 // test process's own signal settings prove nothing about the program's.
 // ORMELA_ECO_DIALOGOS makes the program write each message box it shows to
 // its standard error, which is how the test reads the boxes.
+#include "shell/ArchivoPresentacion.h"
 #include "support/BaseTemporal.h"
 #include "support/SqliteCrudo.h"
 
@@ -18,6 +23,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -26,6 +32,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -67,6 +74,9 @@ public:
         env.insert(QStringLiteral("DISPLAY"), pantalla_);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("ORMELA_ECO_DIALOGOS"), QStringLiteral("1"));
+        // No diskette drive: a submission file written is only told where it lies.
+        env.remove(QStringLiteral("ORMELA_DRIVE_A"));
+        env.remove(QStringLiteral("ORMELA_DRIVE_B"));
         // Its own home and runtime folder: the printer dialog proposes its file
         // in the current folder, and no other copy's lock is met.
         env.insert(QStringLiteral("HOME"), carpeta);
@@ -81,12 +91,38 @@ public:
             l.rlim_cur = kLimite;
             ::setrlimit(RLIMIT_FSIZE, &l);
         });
-        programa_.start(qEnvironmentVariable("ORMELA_BINARY_DIR") + QStringLiteral("/ORMELA"), {});
+        // The program file in the data folder, as it is installed: its
+        // submission files go to "Archivos" beside it, not beside the build.
+        const QString construido = qEnvironmentVariable("ORMELA_BINARY_DIR") + QStringLiteral("/ORMELA");
+        const QString instalado = QDir(carpeta).filePath(QStringLiteral("ORMELA"));
+        if (::link(QFile::encodeName(construido).constData(), QFile::encodeName(instalado).constData()) != 0 &&
+            !QFile::copy(construido, instalado)) {
+            *motivo = QStringLiteral("the program could not be put in ") + carpeta;
+            return false;
+        }
+        programa_.start(instalado, {});
         if (!programa_.waitForStarted(10000)) {
             *motivo = QStringLiteral("the program did not start: ") + programa_.errorString();
             return false;
         }
         return true;
+    }
+
+    // Past the splash (it waits for a key): the main window's id, or "".
+    QString EsperarPrincipal()
+    {
+        QString principal;
+        for (int k = 0; k < 60 && principal.isEmpty() && Vivo(); ++k) {
+            for (const auto& [id, nombre] : Ventanas()) {
+                if (nombre.startsWith(QStringLiteral("Tarvex - Versión"))) principal = id;
+                // The splash has no title of its own: the program's name stands.
+                if (nombre == QStringLiteral("Tarvex") && principal.isEmpty()) {
+                    Enfocar(id);
+                    Teclas({QStringLiteral("space")});
+                }
+            }
+        }
+        return principal;
     }
 
     bool Vivo() { return programa_.state() == QProcess::Running; }
@@ -224,33 +260,29 @@ private:
     QString pantalla_, salida_;
 };
 
+// The tools and the built program, and a fresh data folder with its database.
+class ProgramaConLimiteDeTamano : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* herramienta : {"Xvfb", "xdotool"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(herramienta)).isEmpty())
+                GTEST_SKIP() << herramienta << " is not installed (scripts/setup installs it)";
+        ASSERT_TRUE(QFileInfo(qEnvironmentVariable("ORMELA_BINARY_DIR") + QStringLiteral("/ORMELA")).isExecutable());
+        ASSERT_TRUE(base.Valida()) << base.Error().toStdString();
+    }
+    BaseTemporal base{false};
+};
+
 } // namespace
 
-TEST(ProgramaConLimiteDeTamano, SaveFilePrintoutAndCopyAreRefusedWithTheirCauseAndNothingIsLost)
+TEST_F(ProgramaConLimiteDeTamano, SaveFilePrintoutAndCopyAreRefusedWithTheirCauseAndNothingIsLost)
 {
-    for (const char* herramienta : {"Xvfb", "xdotool"})
-        if (QStandardPaths::findExecutable(QString::fromLatin1(herramienta)).isEmpty())
-            GTEST_SKIP() << herramienta << " is not installed (scripts/setup installs it)";
-    ASSERT_TRUE(QFileInfo(qEnvironmentVariable("ORMELA_BINARY_DIR") + QStringLiteral("/ORMELA")).isExecutable());
-    BaseTemporal base(false);
-    ASSERT_TRUE(base.Valida()) << base.Error().toStdString();
-
     ProgramaReal p;
     QString motivo;
     ASSERT_TRUE(p.Iniciar(base.Carpeta(), &motivo)) << motivo.toStdString();
 
-    // The splash waits for a key; then the main window.
-    QString principal;
-    for (int k = 0; k < 60 && principal.isEmpty() && p.Vivo(); ++k) {
-        for (const auto& [id, nombre] : p.Ventanas()) {
-            if (nombre.startsWith(QStringLiteral("Tarvex - Versión"))) principal = id;
-            // The splash has no title of its own: the program's name stands.
-            if (nombre == QStringLiteral("Tarvex") && principal.isEmpty()) {
-                p.Enfocar(id);
-                p.Teclas({QStringLiteral("space")});
-            }
-        }
-    }
+    const QString principal = p.EsperarPrincipal();
     ASSERT_FALSE(principal.isEmpty()) << "the program " << (p.Vivo() ? "runs" : "ended") << "\n"
                                       << p.Salida().toStdString();
     QThread::msleep(1500); // the list of taxpayers is loaded on its first showing
@@ -349,4 +381,109 @@ TEST(ProgramaConLimiteDeTamano, SaveFilePrintoutAndCopyAreRefusedWithTheirCauseA
     p.Enfocar(mantenimiento);
     p.Teclas({QStringLiteral("alt+s")});
     EXPECT_TRUE(p.Terminado()) << p.Estado().toStdString() << "\n" << p.Salida().toStdString();
+}
+
+// A submission file: the payment window's re-scrambling of another program's
+// plain IB16/AP02 file writes one without touching the database, so the limit
+// can stand from the start. The scrambled file is larger than the limit.
+TEST_F(ProgramaConLimiteDeTamano, SubmissionFileIsRefusedWithItsCauseAndWrittenWholeOnceTheLimitIsLifted)
+{
+    // A withholding agent who keeps only an identity record: the payment
+    // window opens for it without a registration filing.
+    SqliteCrudo& crudo = base.Crudo();
+    ASSERT_TRUE(crudo.Ejecutar(QStringLiteral("INSERT INTO CMD (CMD_Contribuyente, CMD_NumAgenteRetencion) "
+                                              "VALUES ('AGENTE LIMITE SA', '1234567')")))
+        << crudo.Error().toStdString();
+    ASSERT_TRUE(crudo.Ejecutar(QStringLiteral("INSERT INTO Form_Cp01 (CMD_ID, CP01_FormCP01, CP01_Contribuyente) "
+                                              "VALUES (%1, 0, 'AGENTE LIMITE SA')")
+                                   .arg(crudo.UltimaClave())))
+        << crudo.Error().toStdString();
+    QStringList lineas;
+    for (int i = 0; i < 40; ++i)
+        lineas << QStringLiteral("IB16%1 30-12345678-9 RETENCION DE PRUEBA 0000001234567  ").arg(i, 4, 10, QChar('0'));
+    {
+        QFile plano(QDir(base.Carpeta()).filePath(QStringLiteral("externo.txt")));
+        ASSERT_TRUE(plano.open(QIODevice::WriteOnly));
+        plano.write(lineas.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
+    }
+    ASSERT_GT(MiModulo::BytesPresentacion(lineas, QStringLiteral("1234567")).size(), qsizetype(kLimite));
+    const QDir archivos(QDir(base.Carpeta()).filePath(QStringLiteral("Archivos")));
+
+    ProgramaReal p;
+    QString motivo;
+    ASSERT_TRUE(p.Iniciar(base.Carpeta(), &motivo)) << motivo.toStdString();
+    const QString principal = p.EsperarPrincipal();
+    ASSERT_FALSE(principal.isEmpty()) << p.Salida().toStdString();
+
+    // The only taxpayer is the current one; "&ARP" comes before "&Ayuda" on Alt+A.
+    QString arp;
+    for (int intento = 0; intento < 3 && arp.isEmpty(); ++intento) {
+        p.Enfocar(principal);
+        p.Teclas({QStringLiteral("alt+a"), QStringLiteral("space")});
+        arp = p.EsperarVentana(QStringLiteral("Formulario ARP"), {}, 8000);
+    }
+    ASSERT_FALSE(arp.isEmpty()) << p.Salida().toStdString();
+
+    // "&Encriptar AP02 Externo" and "&Encriptar IB16 Externo" share Alt+E,
+    // which moves between them: the open-file dialog's title tells which one
+    // was pressed, and so the file's prefix. The plain file is chosen by its path.
+    int cajas = 0;
+    auto encriptar = [&]() -> QString {
+        QString dialogo;
+        for (int intento = 0; intento < 3 && dialogo.isEmpty(); ++intento) {
+            p.Enfocar(arp);
+            p.Teclas({QStringLiteral("alt+e"), QStringLiteral("space")});
+            dialogo = p.EsperarVentana(QStringLiteral("Encriptar "), {}, 8000);
+        }
+        QString prefijo;
+        for (const auto& [id, nombre] : p.Ventanas())
+            if (id == dialogo)
+                prefijo = nombre == QStringLiteral("Encriptar Ap02")   ? QStringLiteral("Ap02_")
+                    : nombre == QStringLiteral("Encriptar IB16") ? QStringLiteral("IB16_")
+                                                                 : QString();
+        if (prefijo.isEmpty()) return prefijo;
+        p.Enfocar(dialogo);
+        p.Escribir(QDir(base.Carpeta()).filePath(QStringLiteral("externo.txt")));
+        p.Teclas({QStringLiteral("Return")});
+        return prefijo;
+    };
+
+    // Under the limit: refused with the file's name and the cause, nothing
+    // left in "Archivos" (no half file, no temporary one), the program running.
+    const QString prefijo = encriptar();
+    ASSERT_FALSE(prefijo.isEmpty()) << p.Salida().toStdString();
+    const QString rechazo = p.EsperarCaja(++cajas);
+    ASSERT_TRUE(p.Vivo()) << "the program ended: " << p.Salida().toStdString();
+    EXPECT_TRUE(rechazo.startsWith(QStringLiteral("No se generó el archivo ") + prefijo)) << rechazo.toStdString();
+    EXPECT_TRUE(rechazo.contains(QStringLiteral("\nNo se pudo escribir el archivo ") +
+                                 QDir::toNativeSeparators(archivos.filePath(prefijo))))
+        << rechazo.toStdString();
+    EXPECT_TRUE(rechazo.endsWith(QStringLiteral(": ") + kCausaLimite)) << rechazo.toStdString();
+    EXPECT_EQ(archivos.entryList(QDir::Files | QDir::Hidden), QStringList());
+    p.Teclas({QStringLiteral("Return")});
+    ASSERT_TRUE(p.Vivo());
+    EXPECT_TRUE(p.Ids().contains(arp)) << "the payment window closed with the refused file";
+
+    // The limit gone, the button writes the file whole, then offers the
+    // diskette and, with no drive, tells where the file lies.
+    ASSERT_TRUE(p.Limitar(RLIM_INFINITY));
+    const QString prefijo2 = encriptar();
+    ASSERT_FALSE(prefijo2.isEmpty()) << p.Salida().toStdString();
+    EXPECT_TRUE(p.EsperarCaja(++cajas).startsWith(QStringLiteral("Por favor ingrese el disquette")))
+        << p.Salida().toStdString();
+    p.Teclas({QStringLiteral("Return")});
+    EXPECT_TRUE(p.EsperarCaja(++cajas).startsWith(QStringLiteral("No se realizó la copia a disquette...")))
+        << p.Salida().toStdString();
+    p.Teclas({QStringLiteral("Return")});
+    const QStringList escritos = archivos.entryList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(escritos.size(), 1) << escritos.join(QLatin1Char(' ')).toStdString();
+    const QString numero = escritos[0].mid(prefijo2.size()).section(QLatin1Char('.'), 0, 0);
+    EXPECT_EQ(escritos[0], prefijo2 + numero + QStringLiteral(".txt"));
+    EXPECT_EQ(numero.size(), 7);
+    QFile escrito(archivos.filePath(escritos[0]));
+    ASSERT_TRUE(escrito.open(QIODevice::ReadOnly));
+    EXPECT_EQ(escrito.readAll(), MiModulo::BytesPresentacion(lineas, numero));
+    // No other box came, none offering a copy of the file that was refused.
+    EXPECT_EQ(p.Cajas().size(), cajas) << p.Salida().toStdString();
+    EXPECT_TRUE(p.Vivo());
 }
