@@ -367,7 +367,7 @@ void Frm_ARP::resizeEvent(QResizeEvent* ev)
 bool Frm_ARP::eventFilter(QObject* obj, QEvent* ev)
 {
     // A click on the status strip hides whatever notice it shows, its timer with it.
-    if (ev->type() == QEvent::MouseButtonPress && obj == findChild<QWidget*>(QStringLiteral("Mensaje")) &&
+    if (ev->type() == QEvent::MouseButtonPress && obj == Mensaje() &&
         static_cast<QWidget*>(obj)->isVisible()) {
         Timer1_Timer();
         return true;

@@ -977,6 +977,19 @@ bool Ventana::cambiarPagina(QTabWidget* tabs, int pagina)
 
 bool Ventana::Tab_Switching(QTabWidget*, int) { return true; }
 
+// A user's event that asks for another page of a tab control turns it through
+// the one guarded way; true when it asked (the event is then the window's,
+// whether the page turned or was refused). `tabs` is the tab control the
+// event reached, also when it asked for no other page.
+bool Ventana::pedirPagina(QWidget* w, QEvent* ev, QTabWidget*& tabs)
+{
+    const int p = paginaPedida(w, ev, tabs);
+    if (p < 0) return false;
+    cambiarPagina(tabs, p);
+    ev->accept();
+    return true;
+}
+
 // Every access key of the window (a button's, an option button's, a check
 // box's, a label's for its box, a tab's) comes here before Qt acts on it. The
 // key takes the focus to its control as a click would, so the control being
@@ -987,11 +1000,7 @@ bool Ventana::Tab_Switching(QTabWidget*, int) { return true; }
 bool Ventana::teclaDeAcceso(QWidget* w, QShortcutEvent* ev)
 {
     QTabWidget* tabs = nullptr;
-    if (const int p = paginaPedida(w, ev, tabs); p >= 0) {
-        cambiarPagina(tabs, p);
-        ev->accept();
-        return true;
-    }
+    if (pedirPagina(w, ev, tabs)) return true;
     if (tabs) return false; // a tab bar's key that asks for no other page
     // A menu bar's title opens its menu where the user is: no control is left.
     if (qobject_cast<QMenuBar*>(w)) return false;
@@ -1213,11 +1222,7 @@ bool Ventana::eventFilter(QObject* obj, QEvent* ev)
     case QEvent::KeyPress: {
         if (reenviando_ || !esMia(w)) return false;
         QTabWidget* tabs = nullptr;
-        if (const int p = paginaPedida(w, ev, tabs); p >= 0) {
-            cambiarPagina(tabs, p);
-            ev->accept();
-            return true;
-        }
+        if (pedirPagina(w, ev, tabs)) return true;
         QWidget* foco = QApplication::focusWidget();
         if (w != foco && !(foco == nullptr && w == this)) return false;
         return teclaEnControl(w, static_cast<QKeyEvent*>(ev));
@@ -1249,8 +1254,7 @@ bool Ventana::eventFilter(QObject* obj, QEvent* ev)
             // The click has done its work here, shown or refused: the tab bar
             // would turn the page again where the window put it back.
             QTabWidget* tabs = nullptr;
-            if (const int p = paginaPedida(w, ev, tabs); p >= 0) {
-                cambiarPagina(tabs, p);
+            if (pedirPagina(w, ev, tabs)) {
                 tragarSoltar_ = true;
                 return true;
             }
@@ -1260,12 +1264,7 @@ bool Ventana::eventFilter(QObject* obj, QEvent* ev)
         return esMia(w) && teclaDeAcceso(w, static_cast<QShortcutEvent*>(ev));
     case QEvent::Wheel: {
         QTabWidget* tabs = nullptr;
-        if (const int p = esMia(w) ? paginaPedida(w, ev, tabs) : -1; p >= 0) {
-            cambiarPagina(tabs, p);
-            ev->accept();
-            return true;
-        }
-        return false;
+        return esMia(w) && pedirPagina(w, ev, tabs);
     }
     case QEvent::MouseButtonRelease:
         if (tragarSoltar_ && esMia(w)) {

@@ -248,6 +248,7 @@ private:
     bool dejarPara(QWidget* destino);
     int paginaPedida(QWidget* w, QEvent* ev, QTabWidget*& tabs) const;
     bool cambiarPagina(QTabWidget* tabs, int pagina);
+    bool pedirPagina(QWidget* w, QEvent* ev, QTabWidget*& tabs);
     bool teclaDeAcceso(QWidget* w, QShortcutEvent* ev);
     bool validar(QWidget* control);
     void alCambiarFoco(QWidget* anterior, QWidget* nuevo);
