@@ -104,19 +104,21 @@ void encogerCampos(QWidget* ventana, const QSize& libre)
 {
     QLayout* l = ventana->layout();
     if (!l) return;
+    const QList<QLayout*> disenos = ventana->findChildren<QLayout*>();
+    const QList<QWidget*> controles = ventana->findChildren<QWidget*>();
     for (bool tambienTextos : {false, true})
         for (int paso = 0; paso < 8; ++paso) {
             // A page not shown does not tell the layout it is in that its
             // controls' widths changed: every layout measures afresh.
-            for (QLayout* h : ventana->findChildren<QLayout*>()) h->invalidate();
-            for (QWidget* w : ventana->findChildren<QWidget*>()) w->updateGeometry();
+            for (QLayout* h : disenos) h->invalidate();
+            for (QWidget* w : controles) w->updateGeometry();
             l->invalidate();
             l->activate();
             const QSize minimo = l->totalMinimumSize();
             if (minimo.width() <= libre.width()) return;
             const double factor = qMax(0.5, double(libre.width()) / double(minimo.width()) * 0.97);
             bool cambio = false;
-            for (QWidget* w : ventana->findChildren<QWidget*>()) {
+            for (QWidget* w : controles) {
                 if (w->isWindow() || w->minimumWidth() <= 0) continue;
                 if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w) &&
                     !qobject_cast<QAbstractItemView*>(w))
