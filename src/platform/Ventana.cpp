@@ -3,6 +3,7 @@
 #include "platform/Ayuda.h"
 #include "platform/Grilla.h"
 #include "platform/Regional.h"
+#include "platform/Teclado.h"
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
 
@@ -236,6 +237,8 @@ Ventana::Ventana(QWidget* padre) : QDialog(padre)
     timer1_ = new QTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));
     connect(timer1_, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    // Installed first, so that the window's own filter sees its keys before it.
+    Teclado::Instalar();
     qApp->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, &Ventana::alCambiarFoco);
 }
@@ -254,6 +257,7 @@ void Ventana::hideEvent(QHideEvent* ev)
     // A window that hides is left for good: shown again, the focus coming in
     // is an entry.
     if (std::exchange(fuera_, false) && actual_) Control_LostFocus(actual_);
+    pendiente_.Olvidar();
     // A combo box that had the focus when the window went releases the busy flag.
     if (qobject_cast<QComboBox*>(actual_.data())) Procesando() = false;
     QDialog::hideEvent(ev);
@@ -278,6 +282,8 @@ void Ventana::showEvent(QShowEvent* ev)
     // Boxes built before they joined the window; later ones come by their polish.
     for (QLineEdit* caja : findChildren<QLineEdit*>()) mostrarDesdeElPrincipio(caja);
     for (QComboBox* combo : findChildren<QComboBox*>()) FijarAnchoCombo(combo);
+    for (QPushButton* boton : findChildren<QPushButton*>())
+        if (esMia(boton)) Teclado::SinPredeterminado(boton);
     // A window larger than the screen's free area, or placed across its edge,
     // opens inside it: no button may be out of reach.
     if (isWindow() && !ev->spontaneous()) Utilidades().AjustarFormulario(this);
@@ -530,7 +536,7 @@ void Ventana::Form_KeyDown(int& tecla, Qt::KeyboardModifiers)
 void Ventana::Form_KeyPress(int& tecla)
 {
     if (!datos_) return;
-    QWidget* c = QApplication::focusWidget();
+    QWidget* c = Teclado::Foco(this);
     if (tecla == 13) {
         if (!RecibeEnter(c)) {
             tecla = 0;
@@ -762,6 +768,10 @@ bool Ventana::teclaEnControl(QWidget* receptor, QKeyEvent* ev)
     }
     if (control) Control_KeyDown(control, tecla, ev->modifiers());
     if (tecla == 0) return true;
+    // A button takes its Enter itself, before any rule of the window for Enter.
+    if (tecla == ev->key() && Teclado::EnterEnBoton(receptor, ev)) return true;
+    // Alt with a key no access key took: nothing is typed.
+    if (Teclado::AltSinDestino(ev)) return true;
     const bool pegar = ev->matches(QKeySequence::Paste);
     int c = codigoDe(ev);
     // A typed character closes a combo box's dropped list first, whatever it is.
@@ -777,7 +787,7 @@ bool Ventana::teclaEnControl(QWidget* receptor, QKeyEvent* ev)
     if (c == 0) return false;
     const int original = c;
     Form_KeyPress(c);
-    if (c != 0 && control && QApplication::focusWidget() == receptor) Control_KeyPress(control, c);
+    if (c != 0 && control && Teclado::Foco(this) == receptor) Control_KeyPress(control, c);
     if (c == 0) return true;
     if (c == original) return false;
     // The character was changed: the control receives the new one instead.
@@ -793,7 +803,7 @@ bool Ventana::teclaEnControl(QWidget* receptor, QKeyEvent* ev)
 
 QWidget* Ventana::ControlActivo() const
 {
-    QWidget* f = QApplication::focusWidget();
+    QWidget* f = Teclado::Foco(this);
     if (!esMia(f) || f == this) return nullptr;
     // A combo box or grid counts as one control, whatever inner widget holds the focus.
     for (QWidget* w = f; w && w != this; w = w->parentWidget())
@@ -841,17 +851,41 @@ bool Ventana::puedeSalir(QWidget* destino)
 {
     QWidget* actual = actual_;
     if (!actual || validando_ || restaurando_) return true;
+    if (!comprobarPendiente(destino)) return false;
     if (destino && (controlDe(destino, this) == actual || !causaValidacion(destino))) return true;
     if (!validar(actual)) {
-        if (actual->isVisible() && actual->isEnabled()) {
-            restaurando_ = true;
-            actual->setFocus(Qt::OtherFocusReason);
-            restaurando_ = false;
-        }
+        devolverFoco(actual);
         return false;
     }
     salidaAprobada_ = actual;
     return true;
+}
+
+// The check a control left for one that causes no validation has waited for
+// runs before the focus goes to `destino` (nullptr: the next control of Tab),
+// when that one causes validation; a refusal brings the focus back to the
+// control left (the move does not happen).
+bool Ventana::comprobarPendiente(QWidget* destino)
+{
+    QWidget* d = destino ? controlDe(destino, this) : nullptr;
+    if (!pendiente_.Debida(d, !destino || causaValidacion(destino))) return true;
+    QWidget* dejado = pendiente_.Control();
+    pendiente_.Olvidar();
+    // A control gone from sight meanwhile (its window reloaded, hidden) is no longer typed on.
+    if (!esMia(dejado) || !dejado->isVisible() || !dejado->isEnabled()) return true;
+    if (validar(dejado)) return true;
+    devolverFoco(dejado);
+    return false;
+}
+
+// A refusal keeps the user in the control: the focus goes back to it, as
+// no move (no LostFocus, no GotFocus).
+void Ventana::devolverFoco(QWidget* control)
+{
+    if (!control->isVisible() || !control->isEnabled()) return;
+    restaurando_ = true;
+    control->setFocus(Qt::OtherFocusReason);
+    restaurando_ = false;
 }
 
 // The control being typed is left for `destino` as a click on it leaves it:
@@ -865,6 +899,7 @@ bool Ventana::dejarPara(QWidget* destino)
 
 bool Ventana::ValidarControlActual()
 {
+    if (!comprobarPendiente(nullptr)) return false;
     QWidget* actual = actual_;
     if (!actual) return true;
     if (!validar(actual)) {
@@ -964,6 +999,8 @@ bool Ventana::cambiarPagina(QTabWidget* tabs, int pagina)
     QWidget* hoja = tabs->currentWidget();
     const bool dejaLaPagina = actual && hoja && hoja->isAncestorOf(actual) && !validando_ && !restaurando_;
     if (dejaLaPagina && !dejarPara(tabs->tabBar())) return false;
+    // A check put off (the focus on a "Salir") runs as the tabs cause validation.
+    if (!dejaLaPagina && !validando_ && !restaurando_ && !comprobarPendiente(tabs->tabBar())) return false;
     if (!Tab_Switching(tabs, pagina)) return false;
     {
         const QScopedValueRollback<bool> cambiando(cambiandoPagina_, true);
@@ -1076,15 +1113,23 @@ void Ventana::alCambiarFoco(QWidget* anterior, QWidget* nuevo)
         // the current one, checked as any move.
         if (previo && esMia(previo) && previo->isVisible() && previo->isEnabled()) viejo = previo;
     }
-    // A move made by code, not asked beforehand: check now and come back when refused.
-    if (viejo && otro && viejo == actual_ && salidaAprobada_ != viejo && !validando_ && causaValidacion(otro)) {
-        if (!validar(viejo)) {
-            restaurando_ = true;
-            viejo->setFocus(Qt::OtherFocusReason);
-            restaurando_ = false;
-            rechazoReciente_ = true;
-            QTimer::singleShot(0, this, [this] { rechazoReciente_ = false; });
-            return;
+    // A move made by code, not asked beforehand: check now and come back when
+    // refused. A move to a control that causes no validation puts the check off.
+    if (viejo && otro && viejo == actual_ && salidaAprobada_ != viejo && !validando_) {
+        if (!causaValidacion(otro)) {
+            pendiente_.Dejado(viejo);
+        } else {
+            // The check put off first (a refusal takes the focus back to its control).
+            bool ok = comprobarPendiente(otro);
+            if (ok && !validar(viejo)) {
+                devolverFoco(viejo);
+                ok = false;
+            }
+            if (!ok) {
+                rechazoReciente_ = true;
+                QTimer::singleShot(0, this, [this] { rechazoReciente_ = false; });
+                return;
+            }
         }
     }
     salidaAprobada_ = nullptr;
@@ -1223,16 +1268,20 @@ bool Ventana::eventFilter(QObject* obj, QEvent* ev)
         if (reenviando_ || !esMia(w)) return false;
         QTabWidget* tabs = nullptr;
         if (pedirPagina(w, ev, tabs)) return true;
-        QWidget* foco = QApplication::focusWidget();
+        // The box the key reaches, also while no window has the keyboard for
+        // Qt (no window manager gave it back after a box): its filters run.
+        QWidget* foco = Teclado::Foco(this);
         if (w != foco && !(foco == nullptr && w == this)) return false;
         return teclaEnControl(w, static_cast<QKeyEvent*>(ev));
     }
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonDblClick: {
+        gesto_.Ver(ev, esMia(w));
+        auto* me = static_cast<QMouseEvent*>(ev);
         // The click that gave the focus to another control came back: the
         // control left refused, so the click does nothing (a button is not pressed).
         if (rechazoReciente_ && esMia(w)) {
-            tragarSoltar_ = true;
+            gesto_.Tragar(me);
             return true;
         }
         if (esMia(w) && fuera_ && QApplication::activeWindow() != this) {
@@ -1246,7 +1295,7 @@ bool Ventana::eventFilter(QObject* obj, QEvent* ev)
             activateWindow();
             QApplication::setActiveWindow(this);
             if (rechazoReciente_) {
-                tragarSoltar_ = true;
+                gesto_.Tragar(me);
                 return true;
             }
         }
@@ -1255,11 +1304,12 @@ bool Ventana::eventFilter(QObject* obj, QEvent* ev)
             // would turn the page again where the window put it back.
             QTabWidget* tabs = nullptr;
             if (pedirPagina(w, ev, tabs)) {
-                tragarSoltar_ = true;
+                gesto_.Tragar(me);
                 return true;
             }
         }
         return false;
+    }
     case QEvent::Shortcut:
         return esMia(w) && teclaDeAcceso(w, static_cast<QShortcutEvent*>(ev));
     case QEvent::Wheel: {
@@ -1267,10 +1317,7 @@ bool Ventana::eventFilter(QObject* obj, QEvent* ev)
         return esMia(w) && pedirPagina(w, ev, tabs);
     }
     case QEvent::MouseButtonRelease:
-        if (tragarSoltar_ && esMia(w)) {
-            tragarSoltar_ = false;
-            return true;
-        }
+        if (gesto_.Ver(ev, esMia(w))) return true;
         if (QLineEdit* caja = esMia(w) ? cajaPegable(w) : nullptr) return pegarDesdeEvento(caja, ev);
         return false;
     case QEvent::ContextMenu:
@@ -1278,6 +1325,7 @@ bool Ventana::eventFilter(QObject* obj, QEvent* ev)
         if (QLineEdit* caja = esMia(w) ? cajaPegable(w) : nullptr) return pegarDesdeEvento(caja, ev);
         return false;
     case QEvent::Polish:
+        if (auto* boton = qobject_cast<QPushButton*>(w); boton && esMia(boton)) Teclado::SinPredeterminado(boton);
         if (auto* caja = qobject_cast<QLineEdit*>(w); caja && esMia(caja)) {
             mostrarDesdeElPrincipio(caja);
             // A combo box made editable after its Tag was set.

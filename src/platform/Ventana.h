@@ -25,7 +25,12 @@
 //   by a click or by code is checked as it happens and the focus put back when
 //   the control refuses (the click itself is then swallowed). An access key
 //   (a button's, option button's, check box's, label's or tab's) is asked as
-//   a click is, before it acts: a refusal swallows it.
+//   a click is, before it acts: a refusal swallows it. The check of a control
+//   left for one that causes no validation waits for the next move to one
+//   that does (ValidacionPendiente.h).
+// - Keys and clicks: Enter on a focused button presses it, and no button is
+//   a default the window did not make one (Teclado.h); a refused click
+//   swallows its own release, no other (GestoClic.h).
 // - Pages: a page of a tab control the user asks for, however (a click, its
 //   mnemonic, Ctrl+Tab...), first leaves the control on the page that hides
 //   and passes Tab_Switching; a refusal keeps the page and the focus.
@@ -33,6 +38,8 @@
 // Controls carry the names the windows give them as objectName; elements of a
 // control array are named "Name_Index" (Combo1_100).
 #include "platform/AnchoTecleo.h"
+#include "platform/GestoClic.h"
+#include "platform/ValidacionPendiente.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -245,6 +252,8 @@ private:
     bool teclear(QLineEdit* caja, const QString& texto);
     bool pegarDesdeEvento(QLineEdit* caja, QEvent* ev);
     bool puedeSalir(QWidget* destino);
+    bool comprobarPendiente(QWidget* destino);
+    void devolverFoco(QWidget* control);
     bool dejarPara(QWidget* destino);
     int paginaPedida(QWidget* w, QEvent* ev, QTabWidget*& tabs) const;
     bool cambiarPagina(QTabWidget* tabs, int pagina);
@@ -269,7 +278,8 @@ private:
     bool restaurando_ = false;
     bool ajustando_ = false;
     bool rechazoReciente_ = false;
-    bool tragarSoltar_ = false;
+    GestoClic gesto_;
+    ValidacionPendiente pendiente_;
     bool cambiandoPagina_ = false;
     bool fuera_ = false; // the focus is in another window; actual_ stays the current control
     QTimer* timer1_ = nullptr;

@@ -425,9 +425,9 @@ void Frm_Principal::Form_Activate()
         Inicia::Descargar();
         splashCerrado_ = true;
     }
-    // The focus starts on "Salir", drawn as the button Enter presses and with
-    // its focus frame, so that a stray Enter is no surprise.
-    Salir->setAutoDefault(true);
+    // The focus starts on "Salir", drawn with its focus frame, so that a
+    // stray Enter (which presses the focused button) is no surprise. No
+    // button is the window's default: Enter on another one presses that one.
     setAttribute(Qt::WA_KeyboardFocusChange);
     Salir->setFocus(Qt::TabFocusReason);
     Estado_CP01();

@@ -1,0 +1,45 @@
+#pragma once
+// The keyboard's way into a window: what every window shares before its own
+// key rules (Ventana's Form_KeyDown, Form_KeyPress and the controls' filters).
+//
+// - The control a key reaches: the application's focus widget; when no window
+//   has the keyboard for Qt (after a box on an X server without a window
+//   manager) while X still hands the keys to a window, the window's own focused
+//   control, whose filters then run as always.
+// - Enter on a focused command button presses that button, in every window,
+//   before any window's rule for Enter (a button takes its Enter itself). No
+//   button is a window's default unless the window makes it one: Qt makes
+//   every button of a dialog an "auto default", drawn as the default and
+//   pressed by an Enter typed anywhere in the window.
+// - Alt with a key that is no control's access key types nothing (an access
+//   key comes as a shortcut and never reaches a control as a key).
+// - Without a window manager nothing gives the keyboard back when a window
+//   goes: a modal window closing gives it to the window under it, and a
+//   window shown while no window has it takes it, as on a desktop.
+class QKeyEvent;
+class QPushButton;
+class QWidget;
+
+namespace Teclado {
+
+// The control of `ventana` the key reaches (see above), or nullptr.
+QWidget* Foco(const QWidget* ventana);
+
+// Enter (or the keypad's) on a focused command button: the button is pressed
+// (once, however long the key is held) and true is returned; the key is then
+// the button's. False for any other key or control.
+bool EnterEnBoton(QWidget* receptor, const QKeyEvent* ev);
+
+// Alt with a printable key (no Ctrl or Meta: AltGr composes characters on
+// some keyboards): a key that reached a control, so no control's access key.
+bool AltSinDestino(const QKeyEvent* ev);
+
+// A window's button is no default and draws as none, unless the window made
+// it its default.
+void SinPredeterminado(QPushButton* boton);
+
+// The application-wide part, once: Enter on the buttons of windows that are
+// no base window, and the keyboard given back as windows close and open.
+void Instalar();
+
+} // namespace Teclado

@@ -1,0 +1,117 @@
+// The monthly return's buttons on a real X server, driven by xdotool as a
+// person drives them: Enter on a focused button presses that button (the
+// window's Enter-as-Tab is for its text boxes), and after a click refused by
+// the payment date's check (a real message box shown while the hand holds
+// the button), the date corrected, one ordinary click prints.
+#include "helper_mensual.h"
+#include "monthly/Frm_SID3.h"
+#include "platform/AccesoDatos.h"
+#include "platform/Dialogos.h"
+#include "platform/Entorno.h"
+#include "support/BaseTemporal.h"
+#include "support/EventosX.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// A left click as a hand gives it: the button held about 150 ms.
+bool ClicSostenido(QWidget* control)
+{
+    const QPoint p = control->mapToGlobal(control->rect().center());
+    QProcess x;
+    x.setProcessChannelMode(QProcess::ForwardedChannels);
+    x.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
+                                        QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"),
+                                        QStringLiteral("0.15"), QStringLiteral("mouseup"), QStringLiteral("1")});
+    if (!x.waitForStarted(5000)) return false;
+    const bool fin = EventosX::Esperar([&x] { return x.state() == QProcess::NotRunning; }, 20000);
+    QGuiApplication::sync();
+    QCoreApplication::processEvents();
+    return fin && x.exitCode() == 0;
+}
+
+class TeclasSid3X : public ConBaseTemporal {
+protected:
+    void SetUp() override
+    {
+        REQUIERE_EVENTOS_X();
+        ConBaseTemporal::SetUp();
+        Entorno::FijarHoy(QDate(2003, 11, 20));
+        AccesoDatos& d = base->Datos();
+        const qlonglong cmd = Mensual::Contribuyente(d);
+        const qlonglong cp01 = Mensual::Inscripcion(d, cmd, QDate(2002, 1, 10));
+        Mensual::Retorno(d, cp01, 10, 2003, QDate(2003, 11, 17), QDate(2003, 11, 17));
+        f = std::make_unique<Frm_SID3>(EntradaSid3{cmd, QStringLiteral("  PEREZ JUAN")});
+        f->CP01_ID->setText(QString::number(cp01));
+        f->show();
+        ASSERT_TRUE(EventosX::Activa(f.get()));
+        // The page of the print button and the payment date.
+        for (QWidget* p = f->Cmd_Imprimir; p && p != f.get(); p = p->parentWidget())
+            if (auto* tabs = qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr))
+                tabs->setCurrentWidget(p);
+        ASSERT_TRUE(EventosX::Esperar([&] { return f->Cmd_Imprimir->isVisible() && f->FechaPago->isVisible(); }));
+        // The button's click is what counts here, not what it prints.
+        QObject::disconnect(f->Cmd_Imprimir, &QAbstractButton::clicked, nullptr, nullptr);
+        QObject::connect(f->Cmd_Imprimir, &QAbstractButton::clicked, f.get(), [this] { ++impresiones; });
+    }
+    void TearDown() override
+    {
+        f.reset();
+        Entorno::FijarHoy(QDate());
+        if (base) ConBaseTemporal::TearDown();
+    }
+    std::unique_ptr<Frm_SID3> f;
+    int impresiones = 0;
+};
+
+TEST_F(TeclasSid3X, EnterOnTheFocusedPrintButtonPrints)
+{
+    Dlg::Guion guion;
+    f->FechaPago->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == f->FechaPago; }));
+    f->Cmd_Imprimir->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == f->Cmd_Imprimir; }));
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Return")}));
+    EXPECT_TRUE(EventosX::Esperar([&] { return impresiones == 1; }, 5000));
+    EXPECT_EQ(QApplication::focusWidget(), f->Cmd_Imprimir);
+    // In the date box Enter moves on and prints nothing.
+    f->FechaPago->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == f->FechaPago; }));
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Return")}));
+    EXPECT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() != f->FechaPago; }));
+    EXPECT_EQ(impresiones, 1);
+}
+
+TEST_F(TeclasSid3X, APrintClickAfterARefusedClickCounts)
+{
+    Dlg::Guion guion;
+    guion.cajaReal = [](const Dlg::Pregunta&) { return true; };
+    f->FechaPago->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == f->FechaPago; }));
+    f->FechaPago->setText(QStringLiteral("10122026"));
+    const int cajas = EventosX::Cajas();
+    EventosX::ResponderCaja();
+    ASSERT_TRUE(ClicSostenido(f->Cmd_Imprimir));
+    ASSERT_TRUE(EventosX::Esperar([&] { return EventosX::Cajas() > cajas && !QApplication::activeModalWidget(); }));
+    ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == f->FechaPago; }));
+    EXPECT_EQ(guion.Preguntas().size(), 1);
+    EXPECT_EQ(impresiones, 0);
+
+    f->FechaPago->selectAll();
+    ASSERT_TRUE(EventosX::Escribir(QStringLiteral("10/12/2026")));
+    guion.Olvidar();
+    guion.cajaReal = nullptr;
+    ASSERT_TRUE(ClicSostenido(f->Cmd_Imprimir));
+    EXPECT_TRUE(EventosX::Esperar([&] { return impresiones == 1; }, 5000)) << f->FechaPago->text().toStdString();
+    EXPECT_FALSE(f->Cmd_Imprimir->isDown());
+}
+
+} // namespace

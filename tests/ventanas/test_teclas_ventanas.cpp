@@ -1,0 +1,291 @@
+// The keys and focus every window shares, tried on the program's windows:
+// Enter on a focused button presses that button and no other, in every
+// window; and in every window with a control that causes no validation (a
+// "Salir"), a box refused, the focus on that control without its action
+// (answered No, or the press taken back), then the window's save: the box's
+// message, the focus back in the box and nothing stored.
+#include "agents/Control_ARP.h"
+#include "agents/Frm_ARP.h"
+#include "agents/Frm_AgenBuscar.h"
+#include "agents/Frm_AgenCred.h"
+#include "agents/Frm_AgenCredAdd.h"
+#include "agents/Frm_AgenImportar.h"
+#include "agents/Frm_AgenPer.h"
+#include "agents/Frm_AgenRet.h"
+#include "agents/Frm_Claves.h"
+#include "annual/Frm_CP02.h"
+#include "maintenance/Frm_Backup.h"
+#include "monthly/Frm_Registraciones.h"
+#include "plans/Frm_IB08.h"
+#include "plans/Frm_IB09.h"
+#include "plans/Frm_PFP.h"
+#include "platform/AccesoDatos.h"
+#include "platform/Dialogos.h"
+#include "platform/Entorno.h"
+#include "platform/MaskEdBox.h"
+#include "platform/Ventana.h"
+#include "registration/Frm_CP01.h"
+#include "shell/Frm_Id_Contrib.h"
+#include "shell/Frm_Principal.h"
+#include "shell/Inicia.h"
+#include "shell/Modulos.h"
+#include "support/BaseTemporal.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using Fabrica = std::function<std::unique_ptr<QWidget>()>;
+
+class TeclasVentanas : public ConBaseTemporal {
+protected:
+    void SetUp() override
+    {
+        ConBaseTemporal::SetUp();
+        Ventana::FijarLineaDeComandos(QString());
+        Entorno::FijarHoy(QDate(2004, 11, 9));
+        AccesoDatos& d = base->Datos();
+        d.Ejecutar(QStringLiteral("INSERT INTO CMD (CMD_Contribuyente) VALUES ('PEREZ JUAN')"), QStringLiteral("OK"));
+        cmd = d.UltimaClave();
+        d.Ejecutar(QStringLiteral("INSERT INTO Form_Cp01 (CMD_ID, CP01_Tramite, CP01_FechaPres, CP01_FormCP01, "
+                                  "CP01_Contribuyente, CP01_CUIT, CP01_IngBrut) VALUES (%1, '1 - Inscripción', "
+                                  "#01/10/2004#, 1, 'PEREZ JUAN', '20-12345678/6', '901-234567/01')")
+                       .arg(cmd),
+                   QStringLiteral("OK"));
+        cp01 = d.UltimaClave();
+        // A stored monthly return, whose registers open.
+        d.Ejecutar(QStringLiteral("INSERT INTO Form_Sid3 (CP01_ID, Sid_Mes, Sid_Año, Sid_Tramite, Sid_Tramite_Descrip) "
+                                  "VALUES (%1, 10, 2004, 4, 'Anticipo')")
+                       .arg(cp01),
+                   QStringLiteral("OK"));
+        sid = d.UltimaClave();
+        // An agent too, so that the agents' windows open on it.
+        d.Ejecutar(QStringLiteral("UPDATE CMD SET CMD_NumAgenteRetencion = '1234/5' WHERE CMD_ID = %1").arg(cmd),
+                   QStringLiteral("OK"));
+        principal = Frm_Principal::Instancia();
+        principal->CargarGrilla();
+        principal->PonerCmdID(QString::number(cmd));
+        Inicia::Descargar();
+    }
+    void TearDown() override
+    {
+        if (Frm_Principal::Cargada()) delete Frm_Principal::Instancia();
+        Modulos::Olvidar();
+        Entorno::FijarHoy(QDate());
+        ConBaseTemporal::TearDown();
+    }
+    std::vector<std::pair<const char*, Fabrica>> ventanas()
+    {
+        const QString id = QString::number(cp01);
+        const QString nombre = QStringLiteral("  PEREZ JUAN");
+        return {
+            {"Frm_CP01",
+             [=, this] {
+                 return std::make_unique<Frm_CP01>(
+                     EntradaCP01{cmd, nombre, QString(), 1, QStringLiteral("1 - Inscripción")});
+             }},
+            {"Frm_CP02", [=, this] { return std::make_unique<Frm_CP02>(EntradaCP02{QString::number(cmd), nombre, id}); }},
+            {"Frm_ARP", [=, this] { return std::make_unique<Frm_ARP>(EntradaARP{cmd, nombre, id}); }},
+            {"Frm_Registraciones",
+             [=, this] {
+                 static QLineEdit monto;
+                 static QLabel cantidad;
+                 return std::make_unique<Frm_Registraciones>(
+                     EntradaRegistros{QStringLiteral("Retenciones"), &monto, &cantidad, QString::number(sid),
+                                      QStringLiteral("10"), QStringLiteral("2004")});
+             }},
+            {"Frm_AgenRet",
+             [=, this] {
+                 return std::make_unique<Frm_AgenRet>(
+                     EntradaAgenRet{cmd, nombre, QStringLiteral("1234/5"), id});
+             }},
+            {"Frm_AgenPer",
+             [=, this] {
+                 return std::make_unique<Frm_AgenPer>(
+                     EntradaAgenPer{cmd, nombre, QStringLiteral("1234/5"), id});
+             }},
+            {"Frm_AgenCred",
+             [=, this] {
+                 return std::make_unique<Frm_AgenCred>(EntradaAgenCred{
+                     cmd, nombre, QStringLiteral("1234/5"), QStringLiteral("1234/5"), id});
+             }},
+            {"Frm_Claves", [=, this] { return std::make_unique<Frm_Claves>(EntradaClaves{cmd, nombre, id}); }},
+            {"Frm_PFP", [=, this] { return std::make_unique<Frm_PFP>(principal); }},
+            {"Frm_IB09", [=, this] { return std::make_unique<Frm_IB09>(principal); }},
+            {"Frm_IB08", [=, this] { return std::make_unique<Frm_IB08>(principal); }},
+            {"Frm_Backup", [=, this] { return std::make_unique<Frm_Backup>(); }},
+        };
+    }
+    static bool mostrar(QWidget* w)
+    {
+        w->show();
+        QApplication::setActiveWindow(w);
+        return QTest::qWaitForWindowActive(w) && w->isVisible();
+    }
+    // The pages of tab controls that hold `w` are shown.
+    static void paginaDe(QWidget* w)
+    {
+        for (QWidget* p = w; p && !p->isWindow(); p = p->parentWidget()) {
+            auto* pila = qobject_cast<QStackedWidget*>(p->parentWidget());
+            if (auto* tabs = pila ? qobject_cast<QTabWidget*>(pila->parentWidget()) : nullptr) {
+                // A page the window shows once its data is in (CP02's, once a period is).
+                tabs->setTabVisible(tabs->indexOf(p), true);
+                tabs->setCurrentWidget(p);
+            }
+        }
+        QApplication::processEvents();
+    }
+    QByteArray huella() const
+    {
+        QFile f(base->Archivo());
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    }
+    qlonglong cmd = 0, cp01 = 0, sid = 0;
+    Frm_Principal* principal = nullptr;
+};
+
+// Tab (the focus as Tab gives it) to each button of each window, Enter: that
+// button's action (its click) and no other; the window stays. (The monthly
+// return, which needs its own data to stay open, is tried in tests/monthly.)
+TEST_F(TeclasVentanas, EnterPressesTheFocusedButtonInEveryWindow)
+{
+    Dlg::Guion guion;
+    for (int i = 0; i < 400; ++i) guion.Boton(Dlg::vbNo);
+    auto probar = [&](QWidget* w, const QString& nombreVentana) {
+        SCOPED_TRACE(nombreVentana.toStdString());
+        ASSERT_TRUE(mostrar(w));
+        QStringList pulsados;
+        std::vector<QPushButton*> botones;
+        for (QPushButton* b : w->findChildren<QPushButton*>()) {
+            if (b->window() != w || !b->isVisible() || !b->isEnabled() || !(b->focusPolicy() & Qt::TabFocus)) continue;
+            // The button's own action is left out: its click is what Enter must give.
+            QObject::disconnect(b, &QAbstractButton::clicked, nullptr, nullptr);
+            QObject::disconnect(b, &QAbstractButton::pressed, nullptr, nullptr);
+            QObject::disconnect(b, &QAbstractButton::released, nullptr, nullptr);
+            QObject::connect(b, &QAbstractButton::clicked, b, [&pulsados, b] { pulsados << b->objectName(); });
+            botones.push_back(b);
+        }
+        EXPECT_FALSE(botones.empty());
+        for (QPushButton* b : botones) {
+            SCOPED_TRACE(b->objectName().toStdString());
+            b->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            ASSERT_EQ(QApplication::focusWidget(), b)
+                << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none")
+                << " " << (QApplication::activeModalWidget() ? QApplication::activeModalWidget()->objectName().toStdString() : "");
+            pulsados.clear();
+            QTest::keyClick(b, Qt::Key_Return);
+            EXPECT_EQ(pulsados, QStringList{b->objectName()});
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_FALSE(b->isDefault());
+        }
+        w->hide();
+    };
+    probar(principal, QStringLiteral("Frm_Principal"));
+    for (const auto& [nombre, fabrica] : ventanas()) {
+        std::unique_ptr<QWidget> w = fabrica();
+        probar(w.get(), QString::fromLatin1(nombre));
+    }
+}
+
+// A box refused, the focus on a control that causes no validation without
+// its action (CP01's "Salir" answered No, elsewhere a press on "Salir" taken
+// back before the release), then the window's save by click and by its key:
+// the box's message, the focus back in the box, nothing stored. (The
+// instalment window's boxes take the focus only once a plan is chosen; it
+// goes the same way through the base window.)
+TEST_F(TeclasVentanas, ARefusedBoxLeftForSalirIsCheckedAtTheSave)
+{
+    Dlg::Guion guion;
+    for (int i = 0; i < 400; ++i) guion.Boton(Dlg::vbNo);
+    struct Caso {
+        const char* ventana;
+        QString caja; // the box, by name
+        const char* texto; // typed into it
+        const char* mensaje; // the beginning of the box's message (none: the box refuses silently)
+        QString salir;
+        QString guardar;
+        Qt::Key tecla; // the save's access key
+    };
+    const std::vector<Caso> casos = {
+        {"Frm_CP01", "DiaMes_0", "31129", "", "Cmd_Aceptar", "Guardar", Qt::Key_G},
+        {"Frm_CP01", "Fecha_7", "3102", "", "Cmd_Aceptar", "Guardar", Qt::Key_G},
+        {"Frm_CP02", "Fecha_10", "3102", "", "Cmd_Aceptar", "Cmd_Guardar", Qt::Key_G},
+        {"Frm_IB08", "DiaMes_0", "99", "El formato de ingreso es mes/año", "Cmd_Aceptar", "Cmd_Imprimir", Qt::Key_I},
+        {"Frm_Claves", "IngBrut_0", "12", nullptr, "Cmd_Aceptar", "Command1", Qt::Key_G},
+    };
+    std::map<std::string, Fabrica> fabricas;
+    for (auto& [n, f] : ventanas()) fabricas[n] = f;
+    for (const Caso& c : casos) {
+        for (bool porTecla : {false, true}) {
+            SCOPED_TRACE(std::string(c.ventana) + " " + c.caja.toStdString() + (porTecla ? " key" : " click"));
+            std::unique_ptr<QWidget> w = fabricas.at(c.ventana)();
+            ASSERT_TRUE(mostrar(w.get()));
+            auto* caja = w->findChild<QLineEdit*>(c.caja);
+            auto* salir = w->findChild<QPushButton*>(c.salir);
+            auto* guardar = w->findChild<QPushButton*>(c.guardar);
+            ASSERT_TRUE(caja && salir && guardar);
+            // The annual return's pages show once its period is in.
+            if (QString::fromLatin1(c.ventana) == QLatin1String("Frm_CP02"))
+                w->findChild<QLineEdit*>(QStringLiteral("Entero_0"))->setText(QStringLiteral("2003"));
+            paginaDe(caja);
+            ASSERT_TRUE(caja->isVisible() && caja->isEnabled());
+            caja->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            caja->selectAll();
+            QTest::keyClicks(caja, QString::fromLatin1(c.texto));
+            const QString tecleado = caja->text();
+            const QByteArray antes = huella();
+            guion.Olvidar();
+            if (QString::fromLatin1(c.ventana) == QLatin1String("Frm_CP01")) {
+                // "Está seguro que desea salir...", No.
+                QTest::keyClick(w->windowHandle(), Qt::Key_S, Qt::AltModifier);
+                QTest::qWait(250);
+                ASSERT_EQ(guion.Mensajes().size(), 1);
+                guion.Olvidar();
+            } else {
+                // Pressed, then the mouse taken off the button before the release.
+                const QPoint p = salir->mapTo(w.get(), salir->rect().center());
+                QTest::mousePress(w->windowHandle(), Qt::LeftButton, Qt::NoModifier, p);
+                QTest::mouseMove(w->windowHandle(), QPoint(2, 2));
+                QTest::mouseRelease(w->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+                QApplication::processEvents();
+            }
+            ASSERT_TRUE(w->isVisible());
+            ASSERT_EQ(QApplication::focusWidget(), salir);
+            EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(" | ").toStdString();
+            if (porTecla) {
+                QTest::keyClick(w->windowHandle(), c.tecla, Qt::AltModifier);
+                QTest::qWait(250);
+            } else {
+                QTest::mouseClick(w->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                                  guardar->mapTo(w.get(), guardar->rect().center()));
+                QApplication::processEvents();
+            }
+            if (c.mensaje) {
+                ASSERT_FALSE(guion.Mensajes().isEmpty());
+                EXPECT_TRUE(guion.Mensajes().front().startsWith(QString::fromUtf8(c.mensaje)))
+                    << guion.Mensajes().join(" | ").toStdString();
+            }
+            EXPECT_EQ(QApplication::focusWidget(), caja)
+                << tecleado.toStdString() << " " << " "
+                << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "");
+            EXPECT_EQ(huella(), antes);
+            w->hide();
+        }
+    }
+}
+
+} // namespace

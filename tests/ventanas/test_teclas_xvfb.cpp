@@ -1,0 +1,267 @@
+// The program's windows on a real X server (with a window manager or
+// without), driven by xdotool as a person drives them: a click refused by a
+// box's check, whose release goes on while the real message box shows, and
+// then one ordinary click once the box is corrected presses the button; after
+// a real message box the keyboard is the window's again, and its keys pass
+// the box's filters.
+#include "annual/Frm_CP02.h"
+#include "monthly/Frm_Registraciones.h"
+#include "platform/AccesoDatos.h"
+#include "platform/Dialogos.h"
+#include "platform/Entorno.h"
+#include "platform/Ventana.h"
+#include "registration/Frm_CP01.h"
+#include "shell/Frm_Principal.h"
+#include "shell/Inicia.h"
+#include "shell/Modulos.h"
+#include "support/BaseTemporal.h"
+#include "support/EventosX.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// A left click as a hand gives it: the button held about 150 ms.
+bool ClicSostenido(QWidget* control)
+{
+    const QPoint p = control->mapToGlobal(control->rect().center());
+    QProcess x;
+    x.setProcessChannelMode(QProcess::ForwardedChannels);
+    x.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
+                                        QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"),
+                                        QStringLiteral("0.15"), QStringLiteral("mouseup"), QStringLiteral("1")});
+    if (!x.waitForStarted(5000)) return false;
+    const bool fin = EventosX::Esperar([&x] { return x.state() == QProcess::NotRunning; }, 20000);
+    QGuiApplication::sync();
+    QCoreApplication::processEvents();
+    return fin && x.exitCode() == 0;
+}
+
+class TeclasX : public ConBaseTemporal {
+protected:
+    void SetUp() override
+    {
+        REQUIERE_EVENTOS_X();
+        ConBaseTemporal::SetUp();
+        Ventana::FijarLineaDeComandos(QString());
+        Entorno::FijarHoy(QDate(2004, 11, 9));
+        AccesoDatos& d = base->Datos();
+        d.Ejecutar(QStringLiteral("INSERT INTO CMD (CMD_Contribuyente) VALUES ('PEREZ JUAN')"), QStringLiteral("OK"));
+        cmd = d.UltimaClave();
+        d.Ejecutar(QStringLiteral("INSERT INTO Form_Cp01 (CMD_ID, CP01_Tramite, CP01_FechaPres, CP01_FormCP01, "
+                                  "CP01_Contribuyente, CP01_CUIT, CP01_IngBrut) VALUES (%1, '1 - Inscripción', "
+                                  "#01/10/2004#, 1, 'PEREZ JUAN', '20-12345678/6', '901-234567/01')")
+                       .arg(cmd),
+                   QStringLiteral("OK"));
+        cp01 = d.UltimaClave();
+        // A stored monthly return, whose registers open.
+        d.Ejecutar(QStringLiteral("INSERT INTO Form_Sid3 (CP01_ID, Sid_Mes, Sid_Año, Sid_Tramite, Sid_Tramite_Descrip) "
+                                  "VALUES (%1, 10, 2004, 4, 'Anticipo')")
+                       .arg(cp01),
+                   QStringLiteral("OK"));
+        sid = d.UltimaClave();
+    }
+    void TearDown() override
+    {
+        if (Frm_Principal::Cargada()) delete Frm_Principal::Instancia();
+        Modulos::Olvidar();
+        Entorno::FijarHoy(QDate());
+        if (base) ConBaseTemporal::TearDown();
+    }
+    static void paginaDe(QWidget* w)
+    {
+        for (QWidget* p = w; p && !p->isWindow(); p = p->parentWidget()) {
+            auto* pila = qobject_cast<QStackedWidget*>(p->parentWidget());
+            if (auto* tabs = pila ? qobject_cast<QTabWidget*>(pila->parentWidget()) : nullptr) {
+                // A page the window shows once its data is in (CP02's, once a period is).
+                tabs->setTabVisible(tabs->indexOf(p), true);
+                tabs->setCurrentWidget(p);
+            }
+        }
+        QApplication::processEvents();
+    }
+    qlonglong cmd = 0, cp01 = 0, sid = 0;
+};
+
+// A click on a button refused by the box being left (a real box, answered
+// by Enter while, or after, the hand lets the button go), the box
+// corrected, one click: the button is pressed, once. (The monthly return's
+// print button is tried with its own data, tests/monthly.)
+TEST_F(TeclasX, AClickAfterARefusedClickCounts)
+{
+    const QString nombre = QStringLiteral("  PEREZ JUAN");
+    struct Caso {
+        const char* ventana;
+        std::function<std::unique_ptr<Ventana>()> fabrica;
+        QString caja, boton;
+        const char* mal;
+        const char* bien;
+    };
+    const std::vector<Caso> casos = {
+        {"CP01",
+         [&] {
+             return std::make_unique<Frm_CP01>(
+                 EntradaCP01{cmd, nombre, QString(), 1, QStringLiteral("1 - Inscripción")});
+         },
+         "Fecha_1", "Cmd_Imprimir", "31022004", "28/02/2004"},
+        {"CP02",
+         [&] {
+             return std::make_unique<Frm_CP02>(
+                 EntradaCP02{QString::number(cmd), nombre, QString::number(cp01)});
+         },
+         "Fecha_10", "Cmd_Alta", "3102", "28/02/2004"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.ventana);
+        Dlg::Guion guion;
+        guion.cajaReal = [](const Dlg::Pregunta&) { return true; };
+        std::unique_ptr<Ventana> v = c.fabrica();
+        v->show();
+        ASSERT_TRUE(EventosX::Activa(v.get()));
+        auto* caja = v->findChild<QLineEdit*>(c.caja);
+        auto* boton = v->findChild<QPushButton*>(c.boton);
+        ASSERT_TRUE(caja && boton);
+        if (auto* periodo = v->findChild<QLineEdit*>(QStringLiteral("Entero_0")); periodo && QLatin1String(c.ventana) == QLatin1String("CP02"))
+            periodo->setText(QStringLiteral("2003"));
+        paginaDe(caja);
+        paginaDe(boton);
+        ASSERT_TRUE(caja->isVisible() && boton->isVisible() && boton->isEnabled());
+        // The button's click is what counts here, not what it prints.
+        QObject::disconnect(boton, &QAbstractButton::clicked, nullptr, nullptr);
+        int pulsado = 0;
+        QObject::connect(boton, &QAbstractButton::clicked, boton, [&pulsado] { ++pulsado; });
+
+        caja->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == caja; }));
+        caja->setText(QString::fromLatin1(c.mal));
+        const int cajas = EventosX::Cajas();
+        EventosX::ResponderCaja();
+        ASSERT_TRUE(ClicSostenido(boton));
+        ASSERT_TRUE(EventosX::Esperar([&] { return EventosX::Cajas() > cajas && !QApplication::activeModalWidget(); }));
+        ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == caja; }));
+        EXPECT_EQ(guion.Preguntas().size(), 1);
+        EXPECT_EQ(pulsado, 0);
+
+        // Corrected as a person does: the box's text typed again.
+        caja->selectAll();
+        ASSERT_TRUE(EventosX::Escribir(QString::fromLatin1(c.bien)));
+        guion.Olvidar();
+        ASSERT_TRUE(ClicSostenido(boton));
+        EXPECT_TRUE(EventosX::Esperar([&] { return pulsado == 1; }, 5000)) << caja->text().toStdString();
+        EXPECT_FALSE(boton->isDown());
+        EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(" | ").toStdString();
+        v->hide();
+    }
+}
+
+// The registers' date after a real message box: the keyboard is the
+// window's again (no window manager gives it back), its keys pass the date's
+// filter, Alt with a key no control takes types nothing, and the window's
+// access keys act. Keys X hands the window while Qt counts no window active
+// still pass the box's filter.
+TEST_F(TeclasX, AfterABoxTheKeysAreTheWindowsAndPassTheBoxsFilters)
+{
+    Dlg::Guion guion;
+    guion.cajaReal = [](const Dlg::Pregunta&) { return true; };
+    QLineEdit monto;
+    QLabel cantidad;
+    Frm_Registraciones v(EntradaRegistros{QStringLiteral("Retenciones"), &monto, &cantidad, QString::number(sid),
+                                          QStringLiteral("10"), QStringLiteral("2004")});
+    v.show();
+    ASSERT_TRUE(EventosX::Activa(&v));
+    v.Fecha->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == v.Fecha; }));
+    const int cajas = EventosX::Cajas();
+    EventosX::ResponderCaja();
+    ASSERT_TRUE(EventosX::Escribir(QStringLiteral("99/99/9999")));
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Tab")}));
+    ASSERT_TRUE(EventosX::Esperar([&] { return EventosX::Cajas() > cajas && !QApplication::activeModalWidget(); }));
+    ASSERT_EQ(guion.Preguntas().size(), 1);
+    ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::activeWindow() == &v; }));
+    ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == v.Fecha; }));
+
+    v.Fecha->clear();
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("alt+x")}));
+    ASSERT_TRUE(EventosX::Escribir(QStringLiteral("x1")));
+    EXPECT_EQ(v.Fecha->text(), QStringLiteral("1"));
+
+    // Qt counting no window active while X still hands the keys to this one.
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_TRUE(EventosX::Escribir(QStringLiteral("x2")));
+    EXPECT_EQ(v.Fecha->text(), QStringLiteral("12"));
+
+    QApplication::setActiveWindow(&v);
+    ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == v.Fecha; }));
+    v.Fecha->setText(QStringLiteral("01/10/2004"));
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("alt+s")}));
+    EXPECT_TRUE(EventosX::Esperar([&] { return !v.isVisible(); }));
+}
+
+// A modal window closing, and a window shown after the one that had the
+// keyboard closed: without a window manager nothing gives the keyboard on;
+// the window under the modal one, and the new window, take it.
+TEST_F(TeclasX, TheKeyboardGoesToTheWindowUnderAClosingModalAndToANewWindow)
+{
+    QLineEdit monto;
+    QLabel cantidad;
+    Frm_Registraciones v(EntradaRegistros{QStringLiteral("Retenciones"), &monto, &cantidad, QString::number(sid),
+                                          QStringLiteral("10"), QStringLiteral("2004")});
+    v.show();
+    ASSERT_TRUE(EventosX::Activa(&v));
+    v.Concepto->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == v.Concepto; }));
+
+    // A modal window over it, closed by Enter on its focused button.
+    Ventana modal(&v);
+    modal.setWindowFlag(Qt::Dialog);
+    auto* cerrar = new QPushButton(QStringLiteral("Cerrar"), &modal);
+    QObject::connect(cerrar, &QPushButton::clicked, &modal, &QDialog::accept);
+    modal.resize(200, 80);
+    // Once it has the keyboard, Enter, while its own loop runs.
+    QTimer reloj;
+    reloj.setInterval(20);
+    QObject::connect(&reloj, &QTimer::timeout, &modal, [&] {
+        if (!modal.isVisible()) return;
+        if (QApplication::activeWindow() != &modal) {
+            modal.activateWindow();
+            return;
+        }
+        reloj.stop();
+        cerrar->setFocus();
+        QProcess::startDetached(QStringLiteral("xdotool"),
+                                {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("Return")});
+    });
+    reloj.start();
+    QTimer fin; // a deadline, should the box never close
+    fin.setSingleShot(true);
+    QObject::connect(&fin, &QTimer::timeout, &modal, [&] { modal.reject(); });
+    fin.start(15000);
+    EXPECT_EQ(modal.exec(), int(QDialog::Accepted));
+    ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::activeWindow() == &v; }));
+    ASSERT_TRUE(EventosX::Escribir(QStringLiteral("abc")));
+    EXPECT_EQ(v.Concepto->text(), QStringLiteral("abc"));
+
+    // The window closes; another one opens a moment later and takes the keyboard.
+    QWidget nueva;
+    auto* caja = new QLineEdit(&nueva);
+    nueva.resize(200, 60);
+    QTimer::singleShot(0, &nueva, [&] { nueva.show(); });
+    v.hide();
+    ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::activeWindow() == &nueva; }));
+    caja->setFocus();
+    ASSERT_TRUE(EventosX::Escribir(QStringLiteral("xyz")));
+    EXPECT_EQ(caja->text(), QStringLiteral("xyz"));
+}
+
+} // namespace
