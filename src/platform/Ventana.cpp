@@ -854,7 +854,7 @@ bool Ventana::puedeSalir(QWidget* destino)
     if (!comprobarPendiente(destino)) return false;
     if (destino && (controlDe(destino, this) == actual || !causaValidacion(destino))) return true;
     if (!validar(actual)) {
-        devolverFoco(actual);
+        if (actual->isVisible() && actual->isEnabled()) devolverFoco(actual);
         return false;
     }
     salidaAprobada_ = actual;
@@ -882,7 +882,6 @@ bool Ventana::comprobarPendiente(QWidget* destino)
 // no move (no LostFocus, no GotFocus).
 void Ventana::devolverFoco(QWidget* control)
 {
-    if (!control->isVisible() || !control->isEnabled()) return;
     restaurando_ = true;
     control->setFocus(Qt::OtherFocusReason);
     restaurando_ = false;

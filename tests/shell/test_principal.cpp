@@ -234,7 +234,9 @@ TEST_F(Principal, TheInitialFocusOnSalirIsDrawn)
     ASSERT_TRUE(QTest::qWaitForWindowActive(p));
     p->Form_Activate();
     EXPECT_EQ(QApplication::focusWidget(), p->Salir);
-    EXPECT_TRUE(p->Salir->isDefault());
+    // Drawn with its focus frame, as the button Enter presses because it has
+    // the focus; no button is the window's default.
+    EXPECT_FALSE(p->Salir->isDefault());
     EXPECT_TRUE(p->testAttribute(Qt::WA_KeyboardFocusChange));
 }
 
