@@ -12,11 +12,13 @@
 #include "support/EventosX.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -32,6 +34,14 @@ bool ClicSostenido(QWidget* control)
                                         QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"),
                                         QStringLiteral("0.15"), QStringLiteral("mouseup"), QStringLiteral("1")});
     if (!x.waitForStarted(5000)) return false;
+    // Should a box the click shows never be answered, it is closed after a
+    // deadline, so that the test fails instead of waiting for ever.
+    QTimer plazo;
+    plazo.setSingleShot(true);
+    QObject::connect(&plazo, &QTimer::timeout, &x, [] {
+        if (auto* caja = qobject_cast<QDialog*>(QApplication::activeModalWidget())) caja->reject();
+    });
+    plazo.start(90000);
     const bool fin = EventosX::Esperar([&x] { return x.state() == QProcess::NotRunning; }, 20000);
     QGuiApplication::sync();
     QCoreApplication::processEvents();
@@ -98,7 +108,7 @@ TEST_F(TeclasSid3X, APrintClickAfterARefusedClickCounts)
     ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == f->FechaPago; }));
     f->FechaPago->setText(QStringLiteral("10122026"));
     const int cajas = EventosX::Cajas();
-    EventosX::ResponderCaja();
+    EventosX::ResponderCaja({QStringLiteral("Return")}, 60000);
     ASSERT_TRUE(ClicSostenido(f->Cmd_Imprimir));
     ASSERT_TRUE(EventosX::Esperar([&] { return EventosX::Cajas() > cajas && !QApplication::activeModalWidget(); }));
     ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == f->FechaPago; }));

@@ -18,6 +18,7 @@
 #include "support/EventosX.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -42,6 +43,14 @@ bool ClicSostenido(QWidget* control)
                                         QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"),
                                         QStringLiteral("0.15"), QStringLiteral("mouseup"), QStringLiteral("1")});
     if (!x.waitForStarted(5000)) return false;
+    // Should a box the click shows never be answered, it is closed after a
+    // deadline, so that the test fails instead of waiting for ever.
+    QTimer plazo;
+    plazo.setSingleShot(true);
+    QObject::connect(&plazo, &QTimer::timeout, &x, [] {
+        if (auto* caja = qobject_cast<QDialog*>(QApplication::activeModalWidget())) caja->reject();
+    });
+    plazo.start(90000);
     const bool fin = EventosX::Esperar([&x] { return x.state() == QProcess::NotRunning; }, 20000);
     QGuiApplication::sync();
     QCoreApplication::processEvents();
@@ -146,7 +155,7 @@ TEST_F(TeclasX, AClickAfterARefusedClickCounts)
         ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == caja; }));
         caja->setText(QString::fromLatin1(c.mal));
         const int cajas = EventosX::Cajas();
-        EventosX::ResponderCaja();
+        EventosX::ResponderCaja({QStringLiteral("Return")}, 60000);
         ASSERT_TRUE(ClicSostenido(boton));
         ASSERT_TRUE(EventosX::Esperar([&] { return EventosX::Cajas() > cajas && !QApplication::activeModalWidget(); }));
         ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == caja; }));
