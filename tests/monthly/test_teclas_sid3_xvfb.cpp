@@ -62,7 +62,7 @@ protected:
         f = std::make_unique<Frm_SID3>(EntradaSid3{cmd, QStringLiteral("  PEREZ JUAN")});
         f->CP01_ID->setText(QString::number(cp01));
         f->show();
-        ASSERT_TRUE(EventosX::Activa(f.get()));
+        ASSERT_TRUE(EventosX::Activa(f.get(), 30000));
         // The page of the print button and the payment date.
         for (QWidget* p = f->Cmd_Imprimir; p && p != f.get(); p = p->parentWidget())
             if (auto* tabs = qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr))

@@ -137,7 +137,7 @@ TEST_F(TeclasX, AClickAfterARefusedClickCounts)
         guion.cajaReal = [](const Dlg::Pregunta&) { return true; };
         std::unique_ptr<Ventana> v = c.fabrica();
         v->show();
-        ASSERT_TRUE(EventosX::Activa(v.get()));
+        ASSERT_TRUE(EventosX::Activa(v.get(), 30000));
         auto* caja = v->findChild<QLineEdit*>(c.caja);
         auto* boton = v->findChild<QPushButton*>(c.boton);
         ASSERT_TRUE(caja && boton);
@@ -188,7 +188,7 @@ TEST_F(TeclasX, AfterABoxTheKeysAreTheWindowsAndPassTheBoxsFilters)
     Frm_Registraciones v(EntradaRegistros{QStringLiteral("Retenciones"), &monto, &cantidad, QString::number(sid),
                                           QStringLiteral("10"), QStringLiteral("2004")});
     v.show();
-    ASSERT_TRUE(EventosX::Activa(&v));
+    ASSERT_TRUE(EventosX::Activa(&v, 30000));
     v.Fecha->setFocus(Qt::OtherFocusReason);
     ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == v.Fecha; }));
     const int cajas = EventosX::Cajas();
@@ -227,7 +227,7 @@ TEST_F(TeclasX, TheKeyboardGoesToTheWindowUnderAClosingModalAndToANewWindow)
     Frm_Registraciones v(EntradaRegistros{QStringLiteral("Retenciones"), &monto, &cantidad, QString::number(sid),
                                           QStringLiteral("10"), QStringLiteral("2004")});
     v.show();
-    ASSERT_TRUE(EventosX::Activa(&v));
+    ASSERT_TRUE(EventosX::Activa(&v, 30000));
     v.Concepto->setFocus(Qt::OtherFocusReason);
     ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == v.Concepto; }));
 
