@@ -7,11 +7,13 @@
 // goes through the same key filters as a typed one, in the same order: the
 // window's (Form_KeyPress, then Control_KeyPress, given by the window as
 // `Filtros`), then, in a grid's cell editor, the grid's own (KeyDown and
-// KeyPress, Grilla::TeclaPegada). The filters read the text as it would
-// stand (TecleoEnBloque), not the box. Once the text fills the box's typing
-// width the rest is cut, as typing past it takes no key. The box then takes
-// the result in one change: laid out once, one undo step, asked of its
-// validator.
+// KeyPress, Grilla::TeclaPegada). The filters read the text as typing would
+// leave it so far, not the box: the shared filters the text as it would
+// stand (TecleoEnBloque), a grid's Text() what its editor would show as the
+// key is typed (the first key still sees the text it replaces). Once the
+// text fills the box's typing width the rest is cut, as typing past it takes
+// no key. The box then takes the result in one change: laid out once, one
+// undo step, asked of its validator.
 //
 // A character a filter swallows:
 // - in a line box or a combo box's own box, within the width, refuses the

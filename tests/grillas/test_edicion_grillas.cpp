@@ -1132,6 +1132,13 @@ TEST_F(EdicionGrillas, APasteIntoTheAnnualGridsGoesThroughTheirKeyFiltersAndNoNe
         Tecla(Qt::Key_Return);
         QApplication::processEvents();
         EXPECT_EQ(VB::CDbl(VB::CStr(f.TablaImpAnual.Value(0, ColBase))), 1000);
+        // Copied cells (a tab between them) are no typing: the paste is refused whole.
+        Situar(*f.TDBGrid1, 0, ColBase);
+        const QString mostrado = f.TDBGrid1->Text();
+        QGuiApplication::clipboard()->setText(QStringLiteral("12\t34"));
+        ConCtrl(Qt::Key_V);
+        EXPECT_EQ(f.TDBGrid1->Text(), mostrado);
+        Tecla(Qt::Key_Escape);
         Situar(*f.TDBGrid1, 0, ColNumEmp);
         QGuiApplication::clipboard()->setText(QStringLiteral("7"));
         ConCtrl(Qt::Key_V);
