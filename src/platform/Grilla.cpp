@@ -2,10 +2,12 @@
 
 #include "platform/AnchoTecleo.h"
 #include "platform/GrillaPie.h"
+#include "platform/Ventana.h"
 #include "platform/VB.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -446,6 +448,7 @@ bool Grilla::Editando() const { return editorActual() != nullptr; }
 
 QString Grilla::Text() const
 {
+    if (pegado_) return *pegado_;
     if (auto* e = qobject_cast<QLineEdit*>(editorActual())) return e->text();
     QModelIndex i = currentIndex();
     return i.isValid() ? TextoCelda(Bookmark(), i.column()) : QString();
@@ -658,6 +661,27 @@ static int codigoTecla(const QKeyEvent* ev)
     return t.size() == 1 && t.at(0).unicode() >= 32 ? t.at(0).unicode() : 0;
 }
 
+Grilla* Grilla::DeEditor(const QWidget* caja)
+{
+    for (QWidget* w = caja ? caja->parentWidget() : nullptr; w && !w->isWindow(); w = w->parentWidget())
+        if (auto* g = qobject_cast<Grilla*>(w)) return g->editorActual() == caja ? g : nullptr;
+    return nullptr;
+}
+
+int Grilla::TeclaPegada(int caracter, const QString& mostrado)
+{
+    const QString* antes = std::exchange(pegado_, &mostrado);
+    // The key a keyboard gives for the character (a letter's is its capital).
+    const int tecla = QChar(char16_t(caracter)).toUpper().unicode();
+    int k = tecla;
+    emit KeyDown(k, Qt::NoModifier);
+    // Heard even when swallowed as it went down, as a typed key is.
+    int c = caracter;
+    emit KeyPress(c);
+    pegado_ = antes;
+    return k == tecla ? c : 0;
+}
+
 // KeyDown and KeyPress for a key headed for the grid or its editor; true = handled here.
 bool Grilla::tecla(QObject* receptor, QKeyEvent* ev, bool enEditor)
 {
@@ -767,6 +791,24 @@ void Grilla::keyPressEvent(QKeyEvent* ev)
     }
     if (reenviando_) {
         QTableView::keyPressEvent(ev);
+        return;
+    }
+    // A paste on a cell not in editing opens it, as a typed key does (what
+    // it shows is replaced), and the window pastes into the editor through
+    // the key filters. KeyDown hears the key; it is no character of its own.
+    if (ev->matches(QKeySequence::Paste) && !Editando() && currentIndex().isValid() &&
+        (model()->flags(currentIndex()) & Qt::ItemIsEditable)) {
+        int k = ev->key();
+        emit KeyDown(k, ev->modifiers());
+        if (k == ev->key() && edit(currentIndex(), EditKeyPressed, ev)) {
+            if (auto* e = qobject_cast<QLineEdit*>(editorActual())) {
+                if (auto* v = qobject_cast<Ventana*>(window()))
+                    v->Pegar(e, QGuiApplication::clipboard()->text());
+                else
+                    e->paste();
+            }
+        }
+        ev->accept();
         return;
     }
     if (tecla(this, ev, false)) return;

@@ -114,7 +114,9 @@ public:
     // the next key types there once the message is answered.
     void MostrarCelda(int fila, int col);
 
-    // Text of the current cell: the editor's text while editing, else the cell's.
+    // Text of the current cell: the editor's text while editing (while a
+    // pasted character is heard, the text the editor would show as that
+    // key is typed), else the cell's.
     QString Text() const;
     // While editing, replaces the editor's text; otherwise writes the cell into the array.
     void SetText(const QString& texto);
@@ -133,6 +135,15 @@ public:
     // No editing, adding or deleting.
     bool ReadOnly() const { return soloLectura_; }
     void SetReadOnly(bool soloLectura);
+
+    // The grid whose open cell editor `caja` is, or none.
+    static Grilla* DeEditor(const QWidget* caja);
+    // A character of a paste into the open editor, heard as typing it is:
+    // KeyDown with its key, then KeyPress, Text() meanwhile giving
+    // `mostrado`, what the editor would show as the key is typed. Returns
+    // the character to put in; 0 when a handler swallowed it or turned its
+    // key into another (a paste moves no cell).
+    int TeclaPegada(int caracter, const QString& mostrado);
 
     // The text a cell shows (after its number format or FormatText).
     QString TextoCelda(int fila, int col) const;
@@ -202,6 +213,7 @@ private:
     bool recienRechazado_ = false;
     bool confirmando_ = false; // inside a commit: its handlers may refresh freely
     int altRechazada_ = 0; // the key of an Alt shortcut the cell's check refused
+    const QString* pegado_ = nullptr; // what Text() gives while a pasted character is heard
     // The cell of the open editor: while its edit is committed the handlers see
     // it as the current cell, even when Qt has already made another current.
     QPersistentModelIndex celdaEditor_;

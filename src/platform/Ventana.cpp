@@ -2,6 +2,7 @@
 
 #include "platform/Ayuda.h"
 #include "platform/Grilla.h"
+#include "platform/Pegado.h"
 #include "platform/Regional.h"
 #include "platform/Teclado.h"
 #include "platform/Utilidades.h"
@@ -77,13 +78,8 @@ void FijarTextoEstado(QWidget* c, const QString& texto) { c->setProperty("TextoE
 void FijarTextoLibre(QComboBox* c, bool libre) { c->setProperty("TextoLibre", libre); }
 void FijarCausaValidacion(QWidget* c, bool causa) { c->setProperty("CausesValidation", causa); }
 
-// A box whose paste the window takes over: editable, without an input mask
-// (a masked box places pasted characters by its mask itself).
-static QLineEdit* cajaPegable(QWidget* w)
-{
-    auto* le = qobject_cast<QLineEdit*>(w);
-    return le && !le->isReadOnly() && le->isEnabled() && le->inputMask().isEmpty() ? le : nullptr;
-}
+// A box whose paste the window takes over (platform/Pegado.h).
+static QLineEdit* cajaPegable(QWidget* w) { return Pegado::CajaPegable(w); }
 
 // A box reads from its start, as the original boxes showed it: Qt leaves the
 // caret after the last character and scrolls a long text to its end
@@ -576,150 +572,21 @@ void Ventana::EnviarTab() { focusNextPrevChild(true); }
 
 static QWidget* controlDe(QWidget* f, QWidget* ventana);
 
+// The paste way in reads whole in platform/Pegado.cpp; the window gives it
+// its key filters.
 bool Ventana::Pegar(QLineEdit* caja, const QString& texto)
 {
-    if (!caja || !cajaPegable(caja)) return false;
-    QString t = texto;
-    // A copied cell or line brings its line break along.
-    while (t.endsWith(QLatin1Char('\n')) || t.endsWith(QLatin1Char('\r'))) t.chop(1);
-    if (teclear(caja, t)) return true;
-    // "1.234,56" copied from an amount: the grouping is no typed character.
-    const Regional::Perfil& r = Regional::Actual();
-    const QString dec = QRegularExpression::escape(r.separadorDecimal);
-    const QString mil = QRegularExpression::escape(r.separadorMiles);
-    if (!r.separadorMiles.isEmpty()) {
-        const QRegularExpression agrupado(QStringLiteral("^-?\\d{1,3}(%1\\d{3})+(%2\\d*)?$").arg(mil, dec));
-        if (agrupado.match(t.trimmed()).hasMatch() && teclear(caja, t.trimmed().remove(r.separadorMiles))) return true;
-    }
-    QApplication::beep();
-    return false;
-}
-
-bool Ventana::teclear(QLineEdit* caja, const QString& texto)
-{
+    if (!caja) return false;
     QWidget* control = controlDe(caja, this);
-    const int ancho = AnchoTecleo(caja);
-    // What the box will hold, the selection replaced and the characters
-    // taken so far put in at the cursor: what the filters read (LeerEdicion).
-    QString puesto;
-    QString trabajo;
-    int cursor = 0;
-    auto desdeLaCaja = [&] {
-        trabajo = caja->text();
-        cursor = caja->cursorPosition();
-        if (caja->hasSelectedText()) {
-            cursor = caja->selectionStart();
-            trabajo.remove(cursor, caja->selectedText().size());
-        }
-        trabajo.insert(cursor, puesto);
-        cursor += int(puesto.size());
-    };
-    desdeLaCaja();
-    // A filter may write into the box itself (a proposal cleared by the first
-    // key): what it leaves is where the rest goes, and a refusal puts it back.
-    const QString antes = caja->text();
-    const int selInicio = caja->selectionStart();
-    const int selLargo = int(caja->selectedText().size());
-    const int cursorAntes = caja->cursorPosition();
-    const bool modificada = caja->isModified();
-    bool cambiada = false;
-    bool tocada = false;
-    const QMetaObject::Connection aviso = connect(caja, &QLineEdit::textChanged, this, [&] {
-        cambiada = true;
-        tocada = true;
+    return Pegado::Pegar(caja, texto, [this, control](int& c) {
+        Form_KeyPress(c);
+        if (c != 0) Control_KeyPress(control, c);
     });
-    auto terminar = [&](bool tomado) {
-        disconnect(aviso);
-        if (!tomado && tocada) {
-            caja->setText(antes);
-            if (selLargo > 0)
-                caja->setSelection(selInicio, selLargo);
-            else
-                caja->setCursorPosition(cursorAntes);
-            caja->setModified(modificada);
-        }
-        return tomado;
-    };
-    {
-        const TecleoEnBloque enBloque(caja, control, trabajo, cursor);
-        for (QChar ch : texto) {
-            // Past the box's width the rest is cut, as typing past it takes no
-            // key. The first character is always offered to the filters, which
-            // may empty a full box (a proposal typed over) as its first key does.
-            if (!puesto.isEmpty() && ancho > 0 && trabajo.size() >= ancho) break;
-            int c = ch.unicode();
-            if (c < 32) return terminar(false);
-            Form_KeyPress(c);
-            if (c != 0) Control_KeyPress(control, c);
-            if (c < 32) return terminar(false);
-            if (std::exchange(cambiada, false)) desdeLaCaja();
-            if (ancho > 0 && trabajo.size() >= ancho) break;
-            puesto += QChar(char16_t(c));
-            trabajo.insert(cursor++, QChar(char16_t(c)));
-        }
-    }
-    if (puesto.isEmpty()) return terminar(texto.isEmpty());
-    // A box without a width holds any length: Qt's own limit would cut the
-    // text. Setting it writes the text again, so the selection is put back.
-    if (ancho == 0 && caja->maxLength() < int(trabajo.size())) {
-        const int inicio = caja->selectionStart();
-        const int largo = int(caja->selectedText().size());
-        const int donde = caja->cursorPosition();
-        caja->setMaxLength(int(trabajo.size()));
-        if (largo > 0)
-            caja->setSelection(inicio, largo);
-        else
-            caja->setCursorPosition(donde);
-    }
-    // One change, laid out once, undone in one step, and asked of the box's validator.
-    cambiada = false;
-    caja->insert(puesto);
-    return terminar(cambiada);
 }
 
 bool Ventana::pegarDesdeEvento(QLineEdit* caja, QEvent* ev)
 {
-    switch (ev->type()) {
-    case QEvent::ContextMenu: {
-        // The box's own menu, with its paste going through the key filters.
-        QMenu* menu = caja->createStandardContextMenu();
-        for (QAction* a : menu->actions()) {
-            // The paste entry is the one wired to the box's own paste.
-            // (wired by name in some Qt versions, by member function in others).
-            const bool porNombre = QObject::disconnect(a, SIGNAL(triggered()), caja, SLOT(paste()));
-            if (!QObject::disconnect(a, &QAction::triggered, caja, &QLineEdit::paste) && !porNombre) continue;
-            QPointer<QLineEdit> destino(caja);
-            connect(a, &QAction::triggered, this, [this, destino] {
-                if (destino) Pegar(destino, QGuiApplication::clipboard()->text());
-            });
-        }
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(static_cast<QContextMenuEvent*>(ev)->globalPos());
-        return true;
-    }
-    case QEvent::MouseButtonRelease: {
-        auto* me = static_cast<QMouseEvent*>(ev);
-        if (me->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection()) return false;
-        caja->deselect();
-        caja->setCursorPosition(caja->cursorPositionAt(me->position().toPoint()));
-        Pegar(caja, QGuiApplication::clipboard()->text(QClipboard::Selection));
-        return true;
-    }
-    case QEvent::Drop: {
-        auto* de = static_cast<QDropEvent*>(ev);
-        if (!de->mimeData() || !de->mimeData()->hasText()) return false;
-        // Taken as a copy: the place it was dragged from keeps its text.
-        de->setDropAction(Qt::CopyAction);
-        de->accept();
-        caja->deselect();
-        caja->setCursorPosition(caja->cursorPositionAt(de->position().toPoint()));
-        caja->setFocus(Qt::OtherFocusReason);
-        Pegar(caja, de->mimeData()->text());
-        return true;
-    }
-    default:
-        return false;
-    }
+    return Pegado::DesdeEvento(caja, ev, [this](QLineEdit* destino, const QString& texto) { Pegar(destino, texto); });
 }
 
 void Ventana::ayudaF1()

@@ -174,15 +174,17 @@ public:
     bool CambiandoPagina() const { return cambiandoPagina_; }
 
     // Pastes a text into a box of this window as if it were typed, in one
-    // pass: every character passes the window's key filters (Form_KeyPress,
-    // then Control_KeyPress), which read the text as it would stand, and once
-    // the text fills the box's typing width the rest is cut, as typing past it
-    // takes no key. The box takes the result in one change (one undo step); a
-    // box without a width takes any length. A character a filter swallows
-    // within the width refuses the whole paste and leaves the box as it was;
-    // a grouped number ("1.234,56") is taken without its grouping when only
-    // that stands in the way. Keyboard, context menu, middle button and drop
-    // all come here. True when the text went in.
+    // pass (platform/Pegado.h): every character passes the window's key
+    // filters (Form_KeyPress, then Control_KeyPress) and, in a grid's cell
+    // editor, the grid's (KeyDown, KeyPress), which read the text as it would
+    // stand, and once the text fills the box's typing width the rest is cut,
+    // as typing past it takes no key. The box takes the result in one change
+    // (one undo step); a box without a width takes any length. A character a
+    // filter swallows within the width refuses the whole paste and leaves the
+    // box as it was (in a grid's cell it is dropped, as typing it puts
+    // nothing in); a grouped number ("1.234,56") is taken without its
+    // grouping when only that stands in the way. Keyboard, context menu,
+    // middle button and drop all come here. True when the text went in.
     bool Pegar(QLineEdit* caja, const QString& texto);
 
     // Moves the focus to the next field, as Tab does (asking the current one first).
@@ -249,7 +251,6 @@ protected:
 
 private:
     bool teclaEnControl(QWidget* receptor, QKeyEvent* ev);
-    bool teclear(QLineEdit* caja, const QString& texto);
     bool pegarDesdeEvento(QLineEdit* caja, QEvent* ev);
     bool puedeSalir(QWidget* destino);
     bool comprobarPendiente(QWidget* destino);

@@ -36,6 +36,11 @@
 #include "support/Tecleo.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -909,6 +914,383 @@ TEST_F(EdicionGrillas, CreditNoteListKeepsTypedTextsAmountsAndDatesAndTheDeclare
     ASSERT_EQ(a.Count(1), 1);
     TeclasQueNoSalen(g, a, 0, 2, QStringLiteral("5000"), guion);
     TeclasQueNoSalen(g, a, 0, 3, QStringLiteral("0503"), guion);
+}
+
+// ---- Pastes ----------------------------------------------------------------------------------------
+//
+// A paste into a cell goes through the window's and the grid's key filters as
+// the same keys typed would: what typing refuses is dropped (a minus sign in
+// an amount, a letter), and where every key is swallowed (a line without an
+// activity) nothing goes in. Every way a person pastes: Ctrl+V on the cell or
+// in its editor, Shift+Insert, the context menu, a drop.
+
+// A key with Ctrl as a keyboard gives it: its character is the control one
+// (QTest would give the letter, which a window's filter would type).
+void ConCtrl(Qt::Key k)
+{
+    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), k, QString(QChar(char16_t(k - Qt::Key_A + 1))),
+                        Qt::ControlModifier);
+}
+
+QLineEdit* EditorAbierto(Grilla& g)
+{
+    return g.Editando() ? qobject_cast<QLineEdit*>(QApplication::focusWidget()) : nullptr;
+}
+
+struct Pegada {
+    const char* nombre;
+    // What the person does first on the current cell, not in editing (the
+    // same then comes before the keys typed for the comparison).
+    std::function<void(Grilla&)> preparar;
+    // Pastes the clipboard's text.
+    std::function<void(Grilla&)> pegar;
+};
+
+const std::vector<Pegada>& Pegadas()
+{
+    const auto nada = [](Grilla&) {};
+    const auto f2 = [](Grilla&) { Tecla(Qt::Key_F2); };
+    static const std::vector<Pegada> p = {
+        {"Ctrl+V sobre la celda", nada, [](Grilla&) { ConCtrl(Qt::Key_V); }},
+        {"1, Ctrl+A y Ctrl+V",
+         [](Grilla&) {
+             Teclear(QStringLiteral("1"));
+             ConCtrl(Qt::Key_A);
+         },
+         [](Grilla&) { ConCtrl(Qt::Key_V); }},
+        {"F2 y Shift+Insert", f2,
+         [](Grilla&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert, Qt::ShiftModifier); }},
+        {"F2 y el menú", f2,
+         [](Grilla& g) {
+             QLineEdit* e = EditorAbierto(g);
+             ASSERT_NE(e, nullptr);
+             QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(2, 2), e->mapToGlobal(QPoint(2, 2)));
+             QApplication::sendEvent(e, &ev);
+             QMenu* menu = nullptr;
+             for (QWidget* t : QApplication::topLevelWidgets())
+                 if (auto* m = qobject_cast<QMenu*>(t); m && m->isVisible()) menu = m;
+             ASSERT_NE(menu, nullptr);
+             for (QAction* a : menu->actions())
+                 if (a->text().startsWith(QLatin1String("&Paste"))) a->trigger();
+             menu->close();
+             // The offscreen platform leaves no window active after a popup;
+             // a desktop gives the activation back to the window under it.
+             g.window()->activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(g.window()));
+         }},
+        {"F2, End y soltar",
+         [](Grilla&) {
+             Tecla(Qt::Key_F2);
+             Tecla(Qt::Key_End);
+         },
+         [](Grilla& g) {
+             QLineEdit* e = EditorAbierto(g);
+             ASSERT_NE(e, nullptr);
+             QMimeData datos;
+             datos.setText(QGuiApplication::clipboard()->text());
+             const QPoint donde(e->width() - 2, e->height() / 2);
+             QDragEnterEvent entra(donde, Qt::CopyAction | Qt::MoveAction, &datos, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(e, &entra);
+             QDropEvent ev(donde, Qt::CopyAction | Qt::MoveAction, &datos, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(e, &ev);
+         }},
+    };
+    return p;
+}
+
+QVariantList Celdas(const XArrayDB& a)
+{
+    QVariantList v;
+    for (int r = a.LowerBound(1); r <= a.UpperBound(1); ++r)
+        for (int c = a.LowerBound(2); c <= a.UpperBound(2); ++c) v << a.Value(r, c);
+    return v;
+}
+void PonerCeldas(XArrayDB& a, const QVariantList& v)
+{
+    int i = 0;
+    for (int r = a.LowerBound(1); r <= a.UpperBound(1); ++r)
+        for (int c = a.LowerBound(2); c <= a.UpperBound(2); ++c) a.SetValue(r, c, v.value(i++));
+}
+
+// A paste case: `pegado` into (fila, col), emptied first; the cell then holds
+// `puesto` in its editor, as typing the same keys leaves it.
+struct CasoPegado {
+    int fila;
+    int col;
+    const char* pegado;
+    const char* puesto;
+};
+
+// Each case pasted every way, then the cell left by Tab: the editor holds what
+// typing the same keys leaves, the array afterwards (computed cells included)
+// is what typing and Tab leave, and no message shows. The array is put back
+// as it was after each try.
+void PegarComoTecleado(Grilla& g, XArrayDB& a, const std::vector<CasoPegado>& casos, Dlg::Guion& guion)
+{
+    const QVariantList inicial = Celdas(a);
+    for (const CasoPegado& c : casos) {
+        const QString pegado = QString::fromUtf8(c.pegado);
+        SCOPED_TRACE(std::string("(") + std::to_string(c.fila) + "," + std::to_string(c.col) + ") <- " + c.pegado);
+        const auto desde = [&] {
+            if (g.Editando()) Tecla(Qt::Key_Escape);
+            PonerCeldas(a, inicial);
+            a.SetValue(c.fila, c.col, QString());
+            g.Refresh();
+            Situar(g, c.fila, c.col);
+            guion.Olvidar();
+        };
+        // Typed key by key on the cell.
+        desde();
+        Teclear(pegado);
+        EXPECT_EQ(g.Text().toStdString(), c.puesto);
+        for (const Pegada& p : Pegadas()) {
+            SCOPED_TRACE(p.nombre);
+            // The same keys typed after the way's first steps...
+            desde();
+            p.preparar(g);
+            Teclear(pegado);
+            const QString tecleado = g.Text();
+            Tecla(Qt::Key_Tab);
+            QApplication::processEvents();
+            const QVariantList trasTeclear = Celdas(a);
+            const QStringList mensajes = guion.Mensajes();
+            // ...and pasted.
+            desde();
+            p.preparar(g);
+            QGuiApplication::clipboard()->setText(pegado);
+            p.pegar(g);
+            QApplication::processEvents();
+            EXPECT_EQ(g.Text().toStdString(), tecleado.toStdString());
+            Tecla(Qt::Key_Tab);
+            QApplication::processEvents();
+            EXPECT_EQ(guion.Mensajes(), mensajes);
+            const QVariantList despues = Celdas(a);
+            for (int i = 0; i < despues.size(); ++i)
+                EXPECT_TRUE(despues.at(i) == trasTeclear.at(i))
+                    << "celda " << i << ": " << despues.at(i).toString().toStdString() << " / "
+                    << trasTeclear.at(i).toString().toStdString();
+        }
+    }
+    if (g.Editando()) Tecla(Qt::Key_Escape);
+    PonerCeldas(a, inicial);
+    g.Refresh();
+}
+
+TEST_F(EdicionGrillas, APasteIntoTheAnnualGridsGoesThroughTheirKeyFiltersAndNoNegativeIsStored)
+{
+    using namespace CP02;
+    const qlonglong cmd = NuevoContribuyente(D());
+    const qlonglong cp01 = NuevaInscripcion(D(), cmd, QDate(2004, 1, 10));
+    NuevaActividad(D(), 1, cp01, QStringLiteral("11"), QStringLiteral("KIOSCO"), QDate(2001, 2, 1));
+    PrincipalCP02 principal;
+    principal.Cmd_ID->setText(QString::number(cmd));
+    principal.Lab_Contribuyente_Selecc->setText(QStringLiteral("PEREZ JUAN"));
+    Dlg::Guion guion;
+    CajasReales(guion);
+    ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
+        f.Cmd_Alta_Click();
+        f.Entero(0)->setText(QStringLiteral("2004"));
+        f.Cmd_AcepPeriodo_Click();
+        f.NumEmpleados->setText(QStringLiteral("7"));
+        f.vsIndexTab1->setCurrentIndex(1);
+        // Line 0 holds the activity; line 1 has no code, so every key is swallowed there.
+        ASSERT_FALSE(VB::CStr(f.TablaImpAnual.Value(0, ColCodigo)).isEmpty());
+        ASSERT_TRUE(VB::CStr(f.TablaImpAnual.Value(1, ColCodigo)).isEmpty());
+        PegarComoTecleado(*f.TDBGrid1, f.TablaImpAnual,
+                          {
+                              {0, ColBase, "-1000", "1000"},
+                              {0, ColBase, "1.234,56", "1.234,56"},
+                              {0, ColBase, ",5", "5"},
+                              {0, ColBase, "1,2,3", "1,23"},
+                              {0, ColBase, "ABC", ""},
+                              {0, ColBase, "12345678,91", "12345678,91"},
+                              {0, ColAlicuota, "-3,5", "3,5"},
+                              {0, ColNumEmp, "7,5", "75"},
+                              {1, ColBase, "5000", ""},
+                              {1, ColNumEmp, "3", ""},
+                          },
+                          guion);
+        f.vsIndexTab1->setCurrentIndex(2);
+        PegarComoTecleado(*f.TDBGrid2, f.TablaAnticipo,
+                          {
+                              {6, ColDepositos, "-77", "77"},
+                              {6, ColBaseMes, "ABC", ""},
+                              {6, ColRetenciones, "-1.500,25", "1.500,25"},
+                              {6, ColFechaPago, "20-07-2004", "20/07/2004"},
+                              {6, ColFechaPago, "-", "/"},
+                          },
+                          guion);
+
+        // The issue's own walks, then saved: no negative reaches the file, and
+        // a base pasted into a line without an activity changes nothing.
+        f.vsIndexTab1->setCurrentIndex(1);
+        Situar(*f.TDBGrid1, 0, ColBase);
+        Teclear(QStringLiteral("1"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("-1000"));
+        ConCtrl(Qt::Key_A);
+        ConCtrl(Qt::Key_V);
+        Tecla(Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(VB::CDbl(VB::CStr(f.TablaImpAnual.Value(0, ColBase))), 1000);
+        // Copied cells (a tab between them) are no typing: the paste is refused whole.
+        Situar(*f.TDBGrid1, 0, ColBase);
+        const QString mostrado = f.TDBGrid1->Text();
+        QGuiApplication::clipboard()->setText(QStringLiteral("12\t34"));
+        ConCtrl(Qt::Key_V);
+        EXPECT_EQ(f.TDBGrid1->Text(), mostrado);
+        Tecla(Qt::Key_Escape);
+        Situar(*f.TDBGrid1, 0, ColNumEmp);
+        QGuiApplication::clipboard()->setText(QStringLiteral("7"));
+        ConCtrl(Qt::Key_V);
+        Tecla(Qt::Key_Tab);
+        const QString total = f.TDBGrid1->FooterText(ColBase);
+        Situar(*f.TDBGrid1, 1, ColBase);
+        QGuiApplication::clipboard()->setText(QStringLiteral("4000"));
+        ConCtrl(Qt::Key_V);
+        Tecla(Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_TRUE(VB::CStr(f.TablaImpAnual.Value(1, ColBase)).isEmpty());
+        EXPECT_EQ(f.TDBGrid1->FooterText(ColBase), total);
+        f.vsIndexTab1->setCurrentIndex(2);
+        Situar(*f.TDBGrid2, 6, ColDepositos);
+        QGuiApplication::clipboard()->setText(QStringLiteral("-77"));
+        ConCtrl(Qt::Key_V);
+        Tecla(Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_FALSE(f.TDBGrid2->FooterText(ColDepositos).contains(QLatin1Char('-')))
+            << f.TDBGrid2->FooterText(ColDepositos).toStdString();
+        guion.Olvidar();
+        QTest::mouseClick(f.Cmd_Guardar, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+    }));
+    EXPECT_EQ(C().Valor(QStringLiteral("Select CPIA_BaseImponible from Cp02_ImpAnual where CPIA_Codigo = '11'"))
+                  .toDouble(),
+              1000);
+    EXPECT_EQ(C().Valor(QStringLiteral("Select count(*) from Cp02_ImpAnual where CPIA_BaseImponible < 0")).toInt(), 0);
+    EXPECT_EQ(C().Valor(QStringLiteral("Select count(*) from Cp02_AnticMin where CPAM_Depos < 0")).toInt(), 0);
+    EXPECT_EQ(C().Valor(QStringLiteral("Select sum(CPAM_Depos) from Cp02_AnticMin")).toDouble(), 77);
+}
+
+TEST_F(EdicionGrillas, APasteIntoTheMonthlyReturnsGridGoesThroughItsKeyFilter)
+{
+    using namespace CalculoSid3;
+    const qlonglong cmd = Mensual::Contribuyente(D());
+    const qlonglong cp01 = Mensual::Inscripcion(D(), cmd, QDate(2002, 1, 10));
+    const qlonglong sid = Mensual::Retorno(D(), cp01, 9, 2003, QDate(2003, 10, 15), QDate(2003, 10, 15));
+    Mensual::LineaRetorno(D(), sid, QStringLiteral("990001"), QStringLiteral("Com1:A"), 1000, 3);
+    Dlg::Guion guion;
+    CajasReales(guion);
+    ASSERT_TRUE(AbrirSid3(cmd, [&](Frm_SID3* f) {
+        f->vsIndexTab1->setCurrentIndex(0);
+        Tecleo::Elegir(f->Lst_Periodos, 0);
+        ASSERT_EQ(f->Sid_ID->text().toLongLong(), sid);
+        ASSERT_TRUE(f->ArrayActividades.Value(1, ColCodigo).toString().isEmpty());
+        PegarComoTecleado(*f->TDBGrid1, f->ArrayActividades,
+                          {
+                              {0, ColBaseImp, "-500", "500"},
+                              {0, ColBaseImp, "2.300,75", "2.300,75"},
+                              {0, ColBaseImp, "X1", "1"},
+                              {0, ColExento, "-1", "1"},
+                              {1, ColBaseImp, "500", ""},
+                          },
+                          guion);
+    }));
+}
+
+TEST_F(EdicionGrillas, APasteIntoTheRegistrationGridsGoesThroughTheirKeyFilter)
+{
+    MiModulo::Procesando = false;
+    D().Ejecutar(QStringLiteral("INSERT INTO CMD (CMD_Contribuyente) VALUES ('ACME SA')"), QStringLiteral("OK"));
+    const qlonglong cmd = D().UltimaClave();
+    D().Ejecutar(QStringLiteral("INSERT INTO Form_Cp01 (CMD_ID, CP01_Tramite, CP01_FechaPres, CP01_Personas, "
+                                "CP01_Contribuyente) VALUES (%1, '1 - Inscripción', #04/01/2003#, 'JURIDICAS', "
+                                "'ACME SA')")
+                     .arg(cmd),
+                 QStringLiteral("OK"));
+    EntradaCP01 e;
+    e.cmdId = cmd;
+    e.menuCP01Id = QString::number(D().UltimaClave());
+    e.personas = 1;
+    e.tramiteElegido = QStringLiteral("2 - Reinscripción");
+    Dlg::Guion guion;
+    CajasReales(guion);
+    auto f = std::make_unique<Frm_CP01>(e);
+    f->show();
+    f->Form_Activate();
+    QApplication::setActiveWindow(f.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    XArrayDB* arrays[] = {&f->ArrayComercio1, &f->ArrayComercio2, &f->ArrayComercio3, &f->ArrayAperturas};
+    for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE("TDBGrid" + std::to_string(n));
+        Grilla* g = f->GrillaNumero(n);
+        XArrayDB& a = *arrays[n - 1];
+        a.SetValue(0, 0, QStringLiteral("353010"));
+        a.SetValue(0, 1, QStringLiteral("ACTIVIDAD 0"));
+        g->ReBind();
+        for (QWidget* w = g; w && w != f.get(); w = w->parentWidget()) {
+            QWidget* pila = w->parentWidget();
+            if (auto* t = qobject_cast<QTabWidget*>(pila ? pila->parentWidget() : nullptr)) t->setCurrentWidget(w);
+            w->show();
+        }
+        ASSERT_TRUE(g->isVisible());
+        // Dates: any key but a digit is the date separator; a line without
+        // an activity takes nothing.
+        PegarComoTecleado(*g, a,
+                          {
+                              {0, 5, "5-3-2003", "5/3/2003"},
+                              {0, 5, "31.12.03", "31/12/03"},
+                              {0, 7, "5", "5"},
+                              {1, 5, "05/03/2003", ""},
+                          },
+                          guion);
+    }
+}
+
+TEST_F(EdicionGrillas, APasteIntoTheCreditNoteListIsTypedAsItsKeysWould)
+{
+    Ventana::FijarLineaDeComandos(QString());
+    const Agente agente = NuevoAgente(D());
+    Percepcion p;
+    p.factura = QStringLiteral("0004321");
+    const qlonglong per = NuevaPercepcion(D(), agente.cp01, p);
+    D().Ejecutar(QStringLiteral("UPDATE Form_AgentPercepcion SET AgPer_FechaDDJJ = ?, AgPer_DDJJNumForm = '0000052', "
+                                "AgPer_DDJJFechaPres = ? WHERE AgPer_ID = ?"),
+                 QStringLiteral("OK"), {QDate(2004, 7, 14), QDate(2004, 7, 14), per});
+    Dlg::Guion guion;
+    CajasReales(guion);
+    EntradaAgenCred e;
+    e.cmdId = agente.cmd;
+    e.contribuyente = QStringLiteral("AGENTE DE PRUEBA SA");
+    e.numAgenteRet = QStringLiteral("1234/5");
+    e.numAgentePer = QStringLiteral("5678/9");
+    e.cp01Id = QString::number(agente.cp01);
+    auto f = std::make_unique<Frm_AgenCred>(e);
+    f->show();
+    f->Form_Activate();
+    QApplication::setActiveWindow(f.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    f->TDB_Per->SetBookmark(0);
+    AlAbrirseModal(QStringLiteral("Frm_AgenCredAdd"), [](QWidget* w) {
+        auto* d = static_cast<Frm_AgenCredAdd*>(w);
+        d->Numero(0)->setText(QStringLiteral("10"));
+        d->Command2_Click();
+    });
+    f->Elegir(true);
+    f->Cmd_Guardar_Click();
+    f->Cmb_Buscar_Click();
+    ASSERT_EQ(f->Creditos().size(), 1u);
+    QApplication::setActiveWindow(f.get());
+    Grilla& g = *f->TDB_Credito;
+    ASSERT_TRUE(g.isVisible());
+    // The list has no key filter of its own: the window's capitals, and the
+    // amount's check when the cell is left.
+    PegarComoTecleado(g, *g.Array(),
+                      {
+                          {0, 1, "a-12", "A-12"},
+                          {0, 2, "1.234,5", "1.234,5"},
+                      },
+                      guion);
 }
 
 } // namespace

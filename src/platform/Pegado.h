@@ -1,0 +1,55 @@
+#pragma once
+// The way a paste comes into a window's box, read whole in one place.
+//
+// Ctrl+V and Shift+Insert (also in a combo box's own box and in a grid's cell
+// editor), the context menu's "Paste", the middle button and a drop all end
+// in Pegar: the text goes in as if it were typed, in one pass. Each character
+// goes through the same key filters as a typed one, in the same order: the
+// window's (Form_KeyPress, then Control_KeyPress, given by the window as
+// `Filtros`), then, in a grid's cell editor, the grid's own (KeyDown and
+// KeyPress, Grilla::TeclaPegada). The filters read the text as typing would
+// leave it so far, not the box: the shared filters the text as it would
+// stand (TecleoEnBloque), a grid's Text() what its editor would show as the
+// key is typed (the first key still sees the text it replaces). Once the
+// text fills the box's typing width the rest is cut, as typing past it takes
+// no key. The box then takes the result in one change: laid out once, one
+// undo step, asked of its validator.
+//
+// A character a filter swallows:
+// - in a line box or a combo box's own box, within the width, refuses the
+//   whole paste (the box keeps its text and selection); a grouped number
+//   ("1.234,56") is tried again without its grouping;
+// - in a grid's cell editor, is dropped from the paste, as typing it would
+//   put nothing in: the rest goes in ("-1000" into an amount cell gives
+//   "1000"), and where the grid swallows every key (a line without an
+//   activity) nothing goes in.
+// A control character (a tab between copied cells, a line break inside the
+// text) refuses the whole paste everywhere; a copied cell's or line's final
+// line break is left out.
+#include <functional>
+
+class QEvent;
+class QLineEdit;
+class QString;
+class QWidget;
+
+namespace Pegado {
+
+// A box whose paste the window takes over: editable, enabled, without an
+// input mask (a masked box places pasted characters by its mask itself).
+QLineEdit* CajaPegable(QWidget* w);
+
+// The window's key filters for one character typed in the box: the key is
+// changed in place, 0 swallows it.
+using Filtros = std::function<void(int& tecla)>;
+
+// Puts `texto` into `caja` as typed (see above). True when the text went in.
+bool Pegar(QLineEdit* caja, const QString& texto, const Filtros& filtros);
+
+// The paste ways that come as an event of the box: its context menu (whose
+// "Paste" entry pastes through `pegar`), a middle-button release (the
+// selection's text at the pointer) and a drop (at the drop point, as a copy).
+// True when the event was taken.
+bool DesdeEvento(QLineEdit* caja, QEvent* ev, const std::function<void(QLineEdit*, const QString&)>& pegar);
+
+} // namespace Pegado
