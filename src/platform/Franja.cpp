@@ -98,6 +98,7 @@ QWidget* Franja::Control()
         l->resize(kTamanoInicial);
         l->hide();
         m = l;
+        poner(m, Lugar());
     }
     if (m->property("FranjaLista").toBool()) return m;
     m->setProperty("FranjaLista", true);
@@ -130,9 +131,11 @@ void Franja::CentrarEn(QWidget* zona)
 
 void Franja::FijarLugar(const QRect& lugar)
 {
+    QWidget* m = Control();
     fijo_ = lugar;
     zona_.clear();
-    if (QWidget* m = Control()) m->setGeometry(lugar);
+    propio_ = lugar.size();
+    poner(m, lugar);
 }
 
 QRect Franja::Lugar()
@@ -150,11 +153,25 @@ QRect Franja::Lugar()
 }
 
 // The size the window gave the strip (or it was made with): any size but the
-// one this class last set.
+// one this class last set. A strip the window moved itself stands where the
+// window put it.
 QSize Franja::propio(const QWidget* m)
 {
-    if (m->size() != puesto_) propio_ = m->size();
+    if (m->geometry() != puesto_) {
+        if (puesto_.isValid() && m->pos() != puesto_.topLeft()) {
+            fijo_ = m->geometry();
+            zona_.clear();
+        }
+        propio_ = m->size();
+        puesto_ = m->geometry();
+    }
     return propio_;
+}
+
+void Franja::poner(QWidget* m, const QRect& r)
+{
+    m->setGeometry(r);
+    puesto_ = r;
 }
 
 // The strip's own size, widened (and made taller) for a longer notice, at its place.
@@ -170,9 +187,7 @@ void Franja::colocar(QLabel* l, const QString& texto)
     s = s.boundedTo(area.size());
     QRect r(QPoint(0, 0), s);
     r.moveCenter(Lugar().center());
-    r = dentroDe(r, area);
-    l->setGeometry(r);
-    puesto_ = r.size();
+    poner(l, dentroDe(r, area));
 }
 
 void Franja::Mostrar(const QString& texto)
@@ -234,8 +249,7 @@ void Franja::MostrarFalla(const QString& texto)
                 if (!area.contains(arriba) && !area.contains(abajo)) break;
             }
         }
-        l->setGeometry(r);
-        puesto_ = r.size();
+        poner(l, r);
     } else {
         m->setProperty("text", t);
     }
@@ -251,9 +265,7 @@ void Franja::devolver()
     falla_.visible = false;
     if (auto* l = qobject_cast<QLabel*>(ventana_->findChild<QWidget*>(kNombre))) {
         l->setWordWrap(falla_.ajuste);
-        const QRect r = Lugar();
-        l->setGeometry(r);
-        puesto_ = r.size();
+        poner(l, Lugar());
     }
 }
 

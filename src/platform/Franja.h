@@ -51,12 +51,13 @@ private:
     void devolver();
     bool esperabaAntes(const QEvent* ev) const;
     QSize propio(const QWidget* m);
+    void poner(QWidget* m, const QRect& r);
 
     QWidget* ventana_;
     QPointer<QWidget> zona_;
     QRect fijo_;
     QSize propio_; // the strip's own size
-    QSize puesto_; // the size this class last gave it
+    QRect puesto_; // where this class last put it
     struct {
         bool visible = false;
         bool ajuste = false;

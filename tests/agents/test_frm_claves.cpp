@@ -311,6 +311,9 @@ TEST_F(VentanaClaves, CaptionNamesTheTaxpayerFromBothOpenings)
         {"ventana principal", [&] { AccionBoton(&principal, "Cmd_ARP"); }},
         {"Claves de los pagos",
          [&] {
+             // The payment window is for an agent with a number.
+             base->Datos().Ejecutar(QStringLiteral("UPDATE CMD SET CMD_NumAgenteRetencion = '1234/5'"),
+                                    QStringLiteral("OK"));
              AlAbrirseModal("Frm_ARP", [](QWidget* w) {
                  // Reached through the payment window's own button.
                  w->findChild<QPushButton*>("Cmd_Claves")->click();

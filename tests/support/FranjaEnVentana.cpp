@@ -51,8 +51,7 @@ void CapturaDePantalla(QWidget* ventana, const QString& nombre)
     if (QGuiApplication::platformName() == QLatin1String("xcb") && ventana->screen()) {
         // What the X server shows, after the window has painted.
         QTest::qWait(150);
-        foto = ventana->screen()->grabWindow(0, ventana->frameGeometry().x(), ventana->frameGeometry().y(),
-                                             ventana->frameGeometry().width(), ventana->frameGeometry().height());
+        foto = ventana->screen()->grabWindow(ventana->winId());
     } else {
         foto = ventana->grab();
     }

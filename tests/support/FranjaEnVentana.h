@@ -13,7 +13,7 @@ class Ventana;
 ::testing::AssertionResult FranjaEnteraAlFrente(Ventana& v);
 // Visible push buttons of the window the strip lies over (names, one per button).
 QString BotonesTapados(Ventana& v);
-// A picture of the window as the screen shows it (its frame included on a
-// real display), written to "<ORMELA_CAPTURAS>/<nombre>.png" only when that
+// A picture of the window as the X server shows it (as Qt draws it off
+// screen), written to "<ORMELA_CAPTURAS>/<nombre>.png" only when that
 // names a folder.
 void CapturaDePantalla(QWidget* ventana, const QString& nombre);

@@ -114,9 +114,9 @@ TEST_F(FranjasDeVentanas, NoticeAndFailureFilledInFrontAtTheirPlace)
         SCOPED_TRACE(nombreVentana);
         std::unique_ptr<Ventana> v = fabrica();
         v->show();
-        QTest::qWait(30);
-        // A window that closes itself on these few rows is looked at as it stands.
-        if (!v->isVisible()) v->show();
+        // A window that closes itself on these few rows (the monthly return
+        // without activities) is looked at as it stands, shown again.
+        if (QTest::qWaitFor([&] { return !v->isVisible(); }, 300)) v->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(v.get()));
         QTest::qWait(30);
 
