@@ -108,6 +108,13 @@ TEST(FranjaDeEstado, InFrontOfAPanelRaisedLater)
     panel->raise();
     v.MostrarMensaje(QStringLiteral("Cargando Datos..."), 0);
     EXPECT_TRUE(FranjaEnteraAlFrente(v));
+    // The comparison sees what shows through a strip left unfilled, and a
+    // control put in front of it.
+    v.Mensaje()->setAutoFillBackground(false);
+    EXPECT_FALSE(FranjaEnteraAlFrente(v));
+    v.Mensaje()->setAutoFillBackground(true);
+    panel->raise();
+    EXPECT_FALSE(FranjaEnteraAlFrente(v));
 }
 
 // A failure shows whole, filled and in front, around the notice's place and
