@@ -182,15 +182,8 @@ void Frm_Claves::construir()
     FijarCausaValidacion(Cmd_Aceptar, false);
     raiz->addLayout(botones);
 
-    auto* mensaje = new QLabel(this);
-    mensaje->setObjectName(QStringLiteral("Mensaje"));
-    mensaje->setFrameShape(QFrame::Panel);
-    mensaje->setFrameShadow(QFrame::Sunken);
-    QSizePolicy sp = mensaje->sizePolicy();
-    sp.setRetainSizeWhenHidden(true);
-    mensaje->setSizePolicy(sp);
-    mensaje->hide();
-    raiz->addWidget(mensaje);
+    // The status strip, the base's: in the window's centre, in front of the other controls.
+    Mensaje()->raise();
 
     auto oculta = [this](const QString& nombre, const QString& columna) {
         auto* l = new QLabel(this);

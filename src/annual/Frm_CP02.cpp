@@ -320,13 +320,8 @@ void Frm_CP02::construir()
     Botonera->addWidget(Cmd_PreviewCancel);
     Cuerpo->addLayout(Botonera);
 
-    auto* mensaje = new QLabel(this);
-    mensaje->setObjectName(QStringLiteral("Mensaje"));
-    mensaje->setFrameShape(QFrame::Panel);
-    mensaje->setFrameShadow(QFrame::Sunken);
-    mensaje->setMinimumHeight(22);
-    mensaje->hide();
-    Cuerpo->addWidget(mensaje);
+    // The status strip, the base's: in the window's centre, over the other controls.
+    Mensaje();
     prepararImpresion();
 }
 

@@ -416,9 +416,9 @@ void Frm_SID3::construir()
     mensaje->setAlignment(Qt::AlignCenter);
     mensaje->setFrameShape(QFrame::Panel);
     mensaje->setFrameShadow(QFrame::Raised);
-    mensaje->setAutoFillBackground(true);
     mensaje->resize(320, 34);
     mensaje->hide();
+    CentrarFranjaEn(vsIndexTab1);
 }
 
 void Frm_SID3::conectar()
@@ -497,7 +497,6 @@ bool Frm_SID3::event(QEvent* ev)
 void Frm_SID3::showEvent(QShowEvent* ev)
 {
     Ventana::showEvent(ev);
-    centrarMensaje();
     // A platform that activates no window (off screen) still gets the first activation.
     activarDespues();
 }
@@ -521,16 +520,6 @@ void Frm_SID3::resizeEvent(QResizeEvent* ev)
 {
     Ventana::resizeEvent(ev);
     if (Vista) Vista->setGeometry(rect());
-    centrarMensaje();
-}
-
-void Frm_SID3::centrarMensaje()
-{
-    QWidget* m = findChild<QWidget*>(QStringLiteral("Mensaje"));
-    if (!m || !vsIndexTab1) return;
-    const QRect t = vsIndexTab1->geometry();
-    m->move(t.left() + (t.width() - m->width()) / 2, t.top() + (t.height() - m->height()) / 2);
-    m->raise();
 }
 
 void Frm_SID3::Form_Activate()

@@ -192,7 +192,6 @@ private:
     void activarDespues();
     // Closes the window once the running handler has returned.
     void CerrarDespues();
-    void centrarMensaje();
     void cargarEncabezadoInscripcion();
     void ponerImpuestoFila(int fila);
     void Contrib_Reg_Change(int i);

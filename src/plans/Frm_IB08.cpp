@@ -150,7 +150,7 @@ Frm_IB08::Frm_IB08(QWidget* principal, QWidget* padre) : Ventana(padre), princip
     disconnect(Vista->Cmd_PreviewCancel(), nullptr, Vista, nullptr);
     connect(Vista->Cmd_PreviewCancel(), &QPushButton::clicked, this, &Frm_IB08::Cmd_PreviewCancel_Click);
 
-    Mensaje()->setGeometry(px(1785), px(1365), px(3555), px(915));
+    FijarLugarFranja(QRect(px(1785), px(1365), px(3555), px(915)));
 
     connect(List1, &ListaDatos::Elegido, this, [this] { List1_Click(); });
     connect(Cmb_Buscar, &QPushButton::clicked, this, &Frm_IB08::CargarList1);

@@ -153,8 +153,6 @@ void Frm_IB09::Form_Activate()
     MiModulo::Util().PrepararFormulario(this);
     setWindowTitle(QStringLiteral("Formulario de Pago ") +
                    AbrirModulos::TextoPrincipal(principal_, "Lab_Contribuyente_Selecc"));
-    QWidget* m = Mensaje();
-    m->move((width() - m->width()) / 2, (height() - m->height()) / 2);
     MostrarMensaje(QStringLiteral("Cargando Datos..."), 0);
     setCursor(Qt::WaitCursor);
     QApplication::processEvents(); // paints the notice

@@ -169,8 +169,6 @@ void Frm_PFP::Form_Activate()
     MiModulo::Util().PrepararFormulario(this);
     setWindowTitle(QStringLiteral("Plan Facilidades de Pago ") +
                    AbrirModulos::TextoPrincipal(principal_, "Lab_Contribuyente_Selecc"));
-    QWidget* m = Mensaje();
-    m->move((width() - m->width()) / 2, (height() - m->height()) / 2);
     MostrarMensaje(QStringLiteral("Cargando Datos..."), 0);
     setCursor(Qt::WaitCursor);
     QApplication::processEvents(); // paints the notice

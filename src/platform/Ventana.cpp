@@ -1,6 +1,7 @@
 #include "platform/Ventana.h"
 
 #include "platform/Ayuda.h"
+#include "platform/Franja.h"
 #include "platform/Grilla.h"
 #include "platform/Pegado.h"
 #include "platform/Regional.h"
@@ -233,6 +234,7 @@ Ventana::Ventana(QWidget* padre) : QDialog(padre)
     timer1_ = new QTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));
     connect(timer1_, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    franja_ = std::make_unique<Franja>(this);
     // Installed first, so that the window's own filter sees its keys before it.
     Teclado::Instalar();
     qApp->installEventFilter(this);
@@ -321,34 +323,11 @@ void Ventana::changeEvent(QEvent* ev)
 
 // ---- Status strip, hints, timer ----------------------------------------------------
 
-QWidget* Ventana::Mensaje()
-{
-    QWidget* m = findChild<QWidget*>(QStringLiteral("Mensaje"));
-    if (!m) {
-        auto* l = new QLabel(this);
-        l->setObjectName(QStringLiteral("Mensaje"));
-        l->setFrameShape(QFrame::Panel);
-        l->setFrameShadow(QFrame::Sunken);
-        l->setGeometry(0, height() - 22, width(), 22);
-        l->setProperty("LugarPropio", l->geometry());
-        l->hide();
-        m = l;
-    }
-    return m;
-}
+QWidget* Ventana::Mensaje() { return franja_->Control(); }
 
-// The strip this base made lies along the bottom of the window as it is now
-// (it was made before the window had its size), unless the window placed it.
-void Ventana::colocarFranja()
-{
-    auto* l = findChild<QLabel*>(QStringLiteral("Mensaje"));
-    if (!l) return;
-    const QRect propio = l->property("LugarPropio").toRect();
-    if (!propio.isValid() || l->geometry() != propio) return;
-    const QRect r(0, height() - 22, width(), 22);
-    l->setGeometry(r);
-    l->setProperty("LugarPropio", r);
-}
+void Ventana::CentrarFranjaEn(QWidget* zona) { franja_->CentrarEn(zona); }
+void Ventana::FijarLugarFranja(const QRect& lugar) { franja_->FijarLugar(lugar); }
+bool Ventana::FallaVisible() const { return franja_->FallaVisible(); }
 
 static void ponerTexto(QWidget* w, const QString& texto)
 {
@@ -360,105 +339,23 @@ static void ponerTexto(QWidget* w, const QString& texto)
 
 void Ventana::MostrarMensaje(const QString& texto, int intervaloMs)
 {
-    devolverMensaje();
-    QWidget* m = Mensaje();
-    colocarFranja();
-    ponerTexto(m, texto);
-    m->setVisible(true);
-    m->raise();
+    franja_->Mostrar(texto);
     timer1_->stop();
     if (intervaloMs > 0) timer1_->start(intervaloMs);
 }
 
-namespace {
-
-bool enDiseno(const QLayout* l, const QWidget* w)
-{
-    for (int i = 0; l && i < l->count(); ++i) {
-        QLayoutItem* item = l->itemAt(i);
-        if (item->widget() == w || enDiseno(item->layout(), w)) return true;
-    }
-    return false;
-}
-
-// Where a failure's text shows whole: the strip's own place, widened to its
-// longest line and made as tall as the wrapped text needs, around its centre,
-// never past the window's edges (the text wraps at the window's width).
-QRect lugarDeFalla(const QLabel* l, const QString& texto)
-{
-    const QRect antes = l->geometry();
-    const QRect area = l->parentWidget()->rect();
-    const QFontMetrics fm(l->font());
-    int largo = 0;
-    for (const QString& linea : texto.split(QLatin1Char('\n'))) largo = std::max(largo, fm.horizontalAdvance(linea));
-    const QMargins m = l->contentsMargins();
-    const int holgura = m.left() + m.right() + 2 * l->margin() + std::max(l->indent(), 0) + fm.averageCharWidth();
-    const int ancho = std::min(std::max(antes.width(), largo + holgura), area.width());
-    const int alto = std::min(std::max(antes.height(), l->heightForWidth(ancho)), area.height());
-    QRect r(0, 0, ancho, alto);
-    r.moveCenter(antes.center());
-    if (r.right() > area.right()) r.moveRight(area.right());
-    if (r.bottom() > area.bottom()) r.moveBottom(area.bottom());
-    if (r.left() < area.left()) r.moveLeft(area.left());
-    if (r.top() < area.top()) r.moveTop(area.top());
-    return r;
-}
-
-} // namespace
-
 void Ventana::MostrarFalla(const QString& texto)
 {
-    devolverMensaje();
-    QWidget* m = Mensaje();
-    colocarFranja();
     timer1_->stop();
-    // A label breaks lines at "\n" only; the windows' texts use "\r\n".
-    const QString t = QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (auto* l = qobject_cast<QLabel*>(m)) {
-        falla_.lugar = l->geometry();
-        falla_.ajuste = l->wordWrap();
-        falla_.fondo = l->autoFillBackground();
-        l->setWordWrap(true);
-        l->setAutoFillBackground(true); // grown over other controls, it hides them
-        l->setText(t);
-        // A strip inside a layout gets its height from the layout.
-        if (l->parentWidget() && !enDiseno(l->parentWidget()->layout(), l)) l->setGeometry(lugarDeFalla(l, t));
-        l->updateGeometry();
-    } else {
-        ponerTexto(m, t);
-    }
-    falla_.visible = true;
-    m->setVisible(true);
-    m->raise();
+    franja_->MostrarFalla(texto);
 }
 
-// The user's next key (an access key or a shortcut included) or click in this
-// window: the failure has been seen.
 void Ventana::ocultarFallaAlGesto(QWidget* w, QEvent* ev)
 {
-    const QEvent::Type t = ev->type();
-    const bool gesto = t == QEvent::KeyPress || t == QEvent::ShortcutOverride || t == QEvent::MouseButtonPress ||
-        t == QEvent::MouseButtonDblClick;
-    if (gesto && !reenviando_ && esMia(w)) OcultarMensaje();
+    if (!reenviando_) franja_->AlGesto(w, ev);
 }
 
-void Ventana::devolverMensaje()
-{
-    if (!falla_.visible) return;
-    falla_.visible = false;
-    auto* l = findChild<QLabel*>(QStringLiteral("Mensaje"));
-    if (!l) return;
-    l->setWordWrap(falla_.ajuste);
-    l->setAutoFillBackground(falla_.fondo);
-    if (l->parentWidget() && !enDiseno(l->parentWidget()->layout(), l)) l->setGeometry(falla_.lugar);
-    l->updateGeometry();
-}
-
-void Ventana::OcultarMensaje()
-{
-    devolverMensaje();
-    if (QWidget* m = findChild<QWidget*>(QStringLiteral("Mensaje"))) m->setVisible(false);
-}
+void Ventana::OcultarMensaje() { franja_->Ocultar(); }
 
 void Ventana::Timer1_Timer()
 {
@@ -477,7 +374,7 @@ void Ventana::MostrarTextoEstado(const QString& texto)
 {
     // A hint never writes over a failure the user has not yet seen out.
     QWidget* c = ControlEstado();
-    if (falla_.visible && c && c->objectName() == QLatin1String("Mensaje")) return;
+    if (FallaVisible() && c && c->objectName() == QLatin1String("Mensaje")) return;
     ponerTexto(c, texto);
 }
 
@@ -1128,7 +1025,7 @@ bool Ventana::eventFilter(QObject* obj, QEvent* ev)
 {
     if (!obj->isWidgetType()) return false;
     auto* w = static_cast<QWidget*>(obj);
-    if (falla_.visible) ocultarFallaAlGesto(w, ev);
+    if (FallaVisible()) ocultarFallaAlGesto(w, ev);
     switch (ev->type()) {
     case QEvent::KeyPress: {
         if (reenviando_ || !esMia(w)) return false;

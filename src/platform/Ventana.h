@@ -10,7 +10,7 @@
 //   window's status control while the mouse is over it; the background clears it.
 // - The status strip "Mensaje" is shown by MostrarMensaje and hidden by Timer1;
 //   a failure (MostrarFalla) is shown whole and stays until the user's next key
-//   or click.
+//   or click (platform/Franja.h).
 // - Key preview: the window sees every key before its controls (Form_KeyDown,
 //   Form_KeyPress); data windows turn typed characters to capitals and Enter
 //   into a move to the next field.
@@ -50,7 +50,9 @@
 #include <QVariant>
 #include <functional>
 #include <map>
+#include <memory>
 
+class Franja;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
@@ -143,17 +145,23 @@ public:
     // returns the dialog's result.
     int MostrarModal(QWidget* duenio);
 
-    // Status strip "Mensaje": shown with the text; Timer1 hides it after the interval.
+    // Status strip "Mensaje" (platform/Franja.h): shown with the text in front
+    // of the other controls; Timer1 hides it after the interval.
     void MostrarMensaje(const QString& texto, int intervaloMs);
     // A failure in the same strip (the window's text, its cause on the next
     // line): no timer hides it, so it is read whole however long it takes. The
-    // strip wraps the text and grows around its own place, within the window,
-    // until every line shows; the user's next key or click in this window hides
-    // it and gives the strip back its place and size.
+    // strip wraps the text and grows around its own place, within the window
+    // and off its buttons, until every line shows; the user's next key or
+    // click in this window, made after the failure appeared, hides it and
+    // gives the strip back its place and size.
     void MostrarFalla(const QString& texto);
-    bool FallaVisible() const { return falla_.visible; }
+    bool FallaVisible() const;
     void OcultarMensaje();
     QWidget* Mensaje();
+    // Where the strip stands: centred on the window unless the window centres
+    // it on one of its controls or gives it a fixed rectangle.
+    void CentrarFranjaEn(QWidget* zona);
+    void FijarLugarFranja(const QRect& lugar);
     QTimer* Timer1() const { return timer1_; }
 
     // The control where hover hints are shown: the one set, else a child named
@@ -266,8 +274,6 @@ private:
     void desplegar(QComboBox* combo);
     void plegar();
     bool esMia(const QWidget* w) const;
-    void devolverMensaje();
-    void colocarFranja();
     void ocultarFallaAlGesto(QWidget* w, QEvent* ev);
     QWidget* comboDeLista(QWidget* w) const;
 
@@ -284,13 +290,7 @@ private:
     bool cambiandoPagina_ = false;
     bool fuera_ = false; // the focus is in another window; actual_ stays the current control
     QTimer* timer1_ = nullptr;
-    // The strip as the window placed it, while a failure has it grown.
-    struct {
-        bool visible = false;
-        QRect lugar;
-        bool ajuste = false;
-        bool fondo = false;
-    } falla_;
+    std::unique_ptr<Franja> franja_;
     QPointer<QWidget> estado_;
     QPointer<QWidget> actual_;
     QPointer<QWidget> salidaAprobada_;

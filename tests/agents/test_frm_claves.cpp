@@ -7,6 +7,7 @@
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
 #include "platform/MaskEdBox.h"
+#include "shell/AbrirModulos.h"
 #include "shell/Acciones.h"
 #include "shell/Modulos.h"
 #include "support/BaseTemporal.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -278,8 +280,11 @@ TEST_F(VentanaClaves, RefusalAfterCompletenessWritesNoIdentity)
     EXPECT_EQ(base->Crudo().Filas("SELECT * FROM Form_Cp01"), antes);
 }
 
-// The main window's agents button opens the window while both numbers are empty.
-TEST_F(VentanaClaves, AgentsButtonOpensIt)
+// The agent-number window carries the taxpayer's name in its caption however
+// it opens: from the main window's agents button (while both numbers are
+// empty), and from the payment window's "&Claves", whose owner is the payment
+// window (which shows no taxpayer label of its own).
+TEST_F(VentanaClaves, CaptionNamesTheTaxpayerFromBothOpenings)
 {
     const qlonglong cp01 = S::Inscripcion(base->Datos(), cmd, QDate(2003, 1, 2), 1);
     Modulos::Olvidar();
@@ -298,16 +303,40 @@ TEST_F(VentanaClaves, AgentsButtonOpensIt)
     marco->setObjectName("Picture2");
     (new QWidget(&principal))->setObjectName("PicTapa");
     principal.show();
-    QString titulo, clave;
-    AlAbrirseModal("Frm_Claves", [&](QWidget* w) {
-        titulo = w->windowTitle();
-        clave = w->findChild<QLabel*>("CP01_ID")->text();
-        static_cast<QDialog*>(w)->reject();
-    });
-    Dlg::Guion guion;
-    AccionBoton(&principal, "Cmd_ARP");
-    EXPECT_EQ(titulo, "Autorizaciones   AGENTE SA") << guion.Mensajes().join("|").toStdString();
-    EXPECT_EQ(clave, QString::number(cp01));
+
+    const struct {
+        const char* desde;
+        std::function<void()> abrir;
+    } casos[] = {
+        {"ventana principal", [&] { AccionBoton(&principal, "Cmd_ARP"); }},
+        {"Claves de los pagos",
+         [&] {
+             // The payment window is for an agent with a number.
+             base->Datos().Ejecutar(QStringLiteral("UPDATE CMD SET CMD_NumAgenteRetencion = '1234/5'"),
+                                    QStringLiteral("OK"));
+             AlAbrirseModal("Frm_ARP", [](QWidget* w) {
+                 // Reached through the payment window's own button.
+                 w->findChild<QPushButton*>("Cmd_Claves")->click();
+             });
+             AbrirModulos::EntregarCP01(QString::number(cp01));
+             Modulos::Abrir("Frm_ARP", &principal);
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.desde);
+        QString titulo, clave, dueno;
+        AlAbrirseModal("Frm_Claves", [&](QWidget* w) {
+            titulo = w->windowTitle();
+            clave = w->findChild<QLabel*>("CP01_ID")->text();
+            dueno = w->parentWidget() ? w->parentWidget()->objectName() : QString();
+            static_cast<QDialog*>(w)->reject();
+        });
+        Dlg::Guion guion;
+        c.abrir();
+        EXPECT_EQ(titulo, "Autorizaciones   AGENTE SA") << guion.Mensajes().join("|").toStdString();
+        EXPECT_EQ(clave, QString::number(cp01));
+        EXPECT_FALSE(dueno.isEmpty());
+    }
     Modulos::Olvidar();
 }
 
