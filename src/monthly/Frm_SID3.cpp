@@ -156,8 +156,10 @@ void Frm_SID3::construir()
         for (const Campo& c : campos) {
             g->addWidget(new QLabel(QString::fromUtf8(c.caption)), 0, col++, Qt::AlignRight);
             QLineEdit* e = header(m, c);
-            // A street or a place takes the room a postal code does not need.
+            // A street or a place takes the room a postal code does not need;
+            // a telephone number of the registration's 14 digits is read whole.
             if (c.largo < 13) e->setMaximumWidth(e->minimumWidth());
+            if (c.largo == 20) AnchoParaElMasLargo(e, {QString(14, QLatin1Char('0'))});
             g->setColumnStretch(col, c.largo >= 50 ? 3 : (c.largo >= 20 ? 1 : 0));
             g->addWidget(e, 0, col++);
         }
