@@ -2,6 +2,8 @@
 
 #include "agents/Frm_AgenCredAdd.h"
 #include "agents/EstadoVentana.h"
+#include "agents/ImportacionRegistro.h"
+#include "platform/AnchoTextos.h"
 #include "platform/Ayuda.h"
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
@@ -46,6 +48,23 @@ const QStringList kCamposLista = {QString(),
                                   QStringLiteral("Número"),
                                   QStringLiteral("Teléfono")};
 QString SiNo(bool b) { return b ? QStringLiteral("Si") : QStringLiteral("No"); }
+
+// The longest texts the lists show, for their columns' widths: the registers'
+// texts at their input width, an amount at its capacity (a total of the
+// pending list's 32 rows in its footer), a full date.
+QStringList Texto(int largo) { return {QString(largo, QLatin1Char('N'))}; }
+QStringList Cifras(int largo) { return {QString(largo, QLatin1Char('0'))}; }
+QStringList Importe() { return {Importacion::FormatoImporte(999999999.99)}; }
+QStringList Total() { return {Importacion::FormatoImporte(99999999999.99)}; }
+QStringList Alicuota() { return {Importacion::FormatoImporte(999.99)}; }
+QStringList Fecha() { return {QStringLiteral("00/00/0000")}; }
+// The declared lists' columns, in their query's order: contributor, invoice,
+// date, base, rate, amount, street, number, telephone, return number and date.
+QList<QStringList> MuestrasDeclaradas()
+{
+    return {Texto(35), Cifras(7), Fecha(), Importe(), Alicuota(), Importe(), Texto(50), Cifras(6), Cifras(10),
+            Cifras(7), Fecha()};
+}
 } // namespace
 
 Frm_AgenCred::Frm_AgenCred(const EntradaAgenCred& entrada, QWidget* padre)
@@ -84,24 +103,29 @@ Frm_AgenCred::Frm_AgenCred(const EntradaAgenCred& entrada, QWidget* padre)
             return caja(NombreControl(QStringLiteral("Text1"), i), QString::fromLatin1(columna),
                         QString::fromUtf8(etiqueta), fila, col, span);
         };
-        t(0, "CP01_Contribuyente", "Contribuyente", 0, 0, 3);
-        t(15, "CP01_CUIT", "CUIT", 0, 4);
-        t(14, "CP01_IngBrut", "Ingresos Brutos", 0, 6);
-        t(35, "CP01_DomFisc_Domicilio", "Domicilio - Calle", 1, 0, 3);
-        t(36, "CP01_DomFisc_DomNumero", "Número", 1, 4);
-        t(37, "CP01_DomFisc_Monoblock", "Monoblock", 1, 6);
-        t(38, "CP01_DomFisc_Planta", "PTA", 2, 0);
-        t(39, "CP01_DomFisc_Depto", "Dpto", 2, 2);
-        t(40, "CP01_DomFisc_Piso", "Piso", 2, 4);
-        t(41, "CP01_DomFisc_Oficina", "Oficina", 2, 6);
-        t(16, "CP01_DomFisc_Te_Caract", "Carac. Te.", 3, 0);
-        t(17, "CP01_DomFisc_Telefono", "Número Te", 3, 2);
-        t(18, "CP01_DomFisc_CodPostal", "C. Postal", 3, 4);
-        t(9, "CP01_DomFisc_Email", "E-Mail", 3, 6);
-        t(42, "CP01_DomFisc_Localidad", "Localidad", 4, 0, 3);
-        t(1, "CP01_DomFisc_Provincia", "Provincia", 4, 4);
-        Txt_NumAgenteRet = caja(QStringLiteral("Txt_NumAgenteRet"), QString(), QStringLiteral("N° Retención"), 5, 0);
-        Txt_NumAgentePer = caja(QStringLiteral("Txt_NumAgentePer"), QString(), QStringLiteral("N° Percepción"), 5, 2);
+        // Each box as wide as the longest value its column keeps (the
+        // registration's input widths): the name and the e-mail on lines of
+        // their own, the numbers together.
+        auto largo = [](QLineEdit* e, const QStringList& muestras) { AnchoParaElMasLargo(e, muestras); };
+        largo(t(0, "CP01_Contribuyente", "Contribuyente", 0, 0, 7), Texto(80));
+        largo(t(15, "CP01_CUIT", "CUIT", 1, 0), {QStringLiteral("00-00000000/0")});
+        largo(t(14, "CP01_IngBrut", "Ingresos Brutos", 1, 2), {QStringLiteral("000-000000/00")});
+        largo(t(35, "CP01_DomFisc_Domicilio", "Domicilio - Calle", 2, 0, 3), Texto(50));
+        largo(t(36, "CP01_DomFisc_DomNumero", "Número", 2, 4), Cifras(6));
+        largo(t(37, "CP01_DomFisc_Monoblock", "Monoblock", 2, 6), {QString(6, QLatin1Char('W'))});
+        largo(t(38, "CP01_DomFisc_Planta", "PTA", 3, 0), {QString(2, QLatin1Char('W'))});
+        largo(t(39, "CP01_DomFisc_Depto", "Dpto", 3, 2), {QString(4, QLatin1Char('W'))});
+        largo(t(40, "CP01_DomFisc_Piso", "Piso", 3, 4), Cifras(2));
+        largo(t(41, "CP01_DomFisc_Oficina", "Oficina", 3, 6), {QString(4, QLatin1Char('W'))});
+        largo(t(16, "CP01_DomFisc_Te_Caract", "Carac. Te.", 4, 0), Cifras(6));
+        largo(t(17, "CP01_DomFisc_Telefono", "Número Te", 4, 2), Cifras(14));
+        largo(t(18, "CP01_DomFisc_CodPostal", "C. Postal", 4, 4), Cifras(5));
+        largo(t(42, "CP01_DomFisc_Localidad", "Localidad", 5, 0, 3), Texto(25));
+        largo(t(1, "CP01_DomFisc_Provincia", "Provincia", 5, 4, 3), Texto(25));
+        largo(t(9, "CP01_DomFisc_Email", "E-Mail", 6, 0, 7), Texto(50));
+        Txt_NumAgenteRet = caja(QStringLiteral("Txt_NumAgenteRet"), QString(), QStringLiteral("N° Retención"), 1, 4);
+        Txt_NumAgentePer = caja(QStringLiteral("Txt_NumAgentePer"), QString(), QStringLiteral("N° Percepción"), 1, 6);
+        for (QLineEdit* e : {Txt_NumAgenteRet, Txt_NumAgentePer}) largo(e, {QString(13, QLatin1Char('0'))});
         FijarAnchoTecleo(Txt_NumAgenteRet, 13);
         FijarAnchoTecleo(Txt_NumAgentePer, 13);
         Txt_NumAgenteRet->setText(entrada_.numAgenteRet);
@@ -131,6 +155,11 @@ Frm_AgenCred::Frm_AgenCred(const EntradaAgenCred& entrada, QWidget* padre)
             TDBGrid1->Columna(c).Caption = QString::fromUtf8(titulos[c]);
             TDBGrid1->Columna(c).Visible = c <= 10;
         }
+        // The pending row: its kind and credit, then the picked row's values.
+        TDBGrid1->Columna(0).Muestras = {QStringLiteral("Per"), QStringLiteral("Ret")};
+        TDBGrid1->Columna(1).Muestras = Total();
+        const QList<QStringList> declaradas = MuestrasDeclaradas();
+        for (int c = 2; c <= 10; ++c) TDBGrid1->Columna(c).Muestras = declaradas.value(c - 2);
         TDBGrid1->Columna(1).Alignment = Qt::AlignRight | Qt::AlignVCenter;
         // The picked row's amounts are kept as read (the store writes every
         // decimal) and shown as every amount of the window is.
@@ -319,6 +348,8 @@ void Frm_AgenCred::abrirListas()
         g->SetDataSource(g == TDB_Per ? &rsPer_ : &rsRet_);
         for (int c = 0; c < g->Columnas(); ++c) {
             g->Columna(c).Width = c == 0 ? 100 : 67; // 1500 and 1000 twips
+            // This platform's font is wider: an amount or a date asks more.
+            g->Columna(c).Muestras = MuestrasDeclaradas().value(c);
             if (c >= 3 && c <= 5) {
                 g->Columna(c).NumberFormat = QStringLiteral("FormatText Event");
                 g->Columna(c).Alignment = Qt::AlignRight | Qt::AlignVCenter;
@@ -494,6 +525,9 @@ void Frm_AgenCred::cargarLista()
     TDB_Credito->Columna(0).Locked = true;
     TDB_Credito->Columna(2).Alignment = Qt::AlignRight | Qt::AlignVCenter;
     TDB_Credito->Columna(2).NumberFormat = QStringLiteral("FormatText Event");
+    const QList<QStringList> muestras = {{SiNo(true), SiNo(false)}, Cifras(7), Importe(), Fecha(), Texto(35),
+                                         Texto(50), Cifras(6), Cifras(10)};
+    for (int col = 0; col < 8; ++col) TDB_Credito->Columna(col).Muestras = muestras[col];
     TDB_Credito->AplicarColumnas();
     TDB_Credito->ReBind();
     Cmd_Imprimir->setEnabled(noImpresos);

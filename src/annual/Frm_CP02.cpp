@@ -50,11 +50,11 @@
         {0, "Contribuyente", "CP01_Contribuyente", ""},
         {35, "Domicilio - Calle", "CP01_DomFisc_Domicilio", ""},
         {36, "Número", "CP01_DomFisc_DomNumero", "000000"},
-        {37, "Monoblock", "CP01_DomFisc_Monoblock", "MMMMMM"},
-        {38, "PTA", "CP01_DomFisc_Planta", "MM"},
-        {39, "Dpto", "CP01_DomFisc_Depto", "MMMM"},
+        {37, "Monoblock", "CP01_DomFisc_Monoblock", "WWWWWW"},
+        {38, "PTA", "CP01_DomFisc_Planta", "WW"},
+        {39, "Dpto", "CP01_DomFisc_Depto", "WWWW"},
         {40, "Piso", "CP01_DomFisc_Piso", "00"},
-        {41, "Oficina", "CP01_DomFisc_Oficina", "MMMM"},
+        {41, "Oficina", "CP01_DomFisc_Oficina", "WWWW"},
         {16, "Carac. Te.", "CP01_DomFisc_Te_Caract", "000000"},
         {17, "Número Te", "CP01_DomFisc_Telefono", "00000000000000"},
         {18, "C. Postal", "CP01_DomFisc_CodPostal", "00000"},
@@ -350,6 +350,16 @@ void Frm_CP02::construirGrillas()
             }
             if (c == CP02::ColExento) col.NumberFormat = QStringLiteral("FormatText Event");
         }
+        // Amounts at their capacity and full codes are read whole; the
+        // activity's name takes what room the page leaves.
+        const QString importe = VB::Format(999999999.99, QStringLiteral("Standard"));
+        TDBGrid1->Columna(CP02::ColCodigo).Muestras = {QStringLiteral("000000")};
+        TDBGrid1->Columna(CP02::ColActividad).Elastica = true;
+        TDBGrid1->Columna(CP02::ColActividad).Width = 200;
+        TDBGrid1->Columna(CP02::ColBase).Muestras = {importe};
+        TDBGrid1->Columna(CP02::ColAlicuota).Muestras = {VB::Format(999.99, QStringLiteral("Standard"))};
+        TDBGrid1->Columna(CP02::ColZirodozo).Muestras = {importe};
+        TDBGrid1->Columna(CP02::ColNumEmp).Muestras = {QStringLiteral("99999")};
         TDBGrid1->SetColumnFooters(true);
         TDBGrid1->AplicarColumnas();
         l->addWidget(TDBGrid1, 1);
@@ -403,7 +413,8 @@ void Frm_CP02::construirGrillas()
         const char* titulos[] = {"Mes",
                                  "Fecha Pago",
                                  "Base Imponible",
-                                 "Anticipo Determi nado",
+                                 // Broken between its words, as the printed form heads it.
+                                 "Anticipo Determinado",
                                  "Zirodozo Mínimo",
                                  "Total Comput.",
                                  "Menos Retenc. y otros pagos",
@@ -421,6 +432,12 @@ void Frm_CP02::construirGrillas()
                 col.Alignment = Qt::AlignRight | Qt::AlignVCenter;
             }
         }
+        QStringList meses;
+        for (int m = 1; m <= 12; ++m) meses << VB::NombreMes(m, true);
+        TDBGrid2->Columna(CP02::ColMes).Muestras = meses;
+        TDBGrid2->Columna(1).Muestras = {QStringLiteral("00/00/0000")};
+        for (int c = CP02::ColBaseMes; c < CP02::kColumnasAnticipo; ++c)
+            TDBGrid2->Columna(c).Muestras = {VB::Format(999999999.99, QStringLiteral("Standard"))};
         TDBGrid2->SetColumnFooters(true);
         TDBGrid2->AplicarColumnas();
         TDBGrid2->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));

@@ -8,6 +8,7 @@
 #include "platform/Transaccion.h"
 #include "platform/Utilidades.h"
 #include "platform/VistaImpresion.h"
+#include "platform/AnchoTextos.h"
 #include "platform/VB.h"
 #include "shell/AbrirModulos.h"
 #include "shell/MiModulo.h"
@@ -108,7 +109,11 @@ void Frm_SID3::construir()
         e->setProperty("DataField", QString::fromLatin1(c.columna));
         e->setReadOnly(true);
         FijarAnchoTecleo(e, c.largo);
-        if (c.largo <= 13) e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("000-000000/00")) + 14);
+        // The gross-income and CUIT numbers keep their room beside the name.
+        if (c.largo == 13)
+            AnchoParaElMasLargo(e, {c.i == 1 ? QStringLiteral("000-000000/00") : QStringLiteral("00-00000000/0")});
+        else if (c.largo < 13)
+            e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("000-000000/00")) + 14);
         text1_[c.i] = e;
         return e;
     };
@@ -116,7 +121,14 @@ void Frm_SID3::construir()
         auto* fila = new QHBoxLayout;
         const Campo nombre{0, "Apellido y Nombre del Contribuyente", "CP01_Contribuyente", 80};
         fila->addWidget(new QLabel(QString::fromUtf8(nombre.caption)));
-        fila->addWidget(header(cabecera, nombre), 3);
+        // A name of 50 letters is read whole.
+        QLineEdit* cajaNombre = header(cabecera, nombre);
+        AnchoParaElMasLargo(cajaNombre, {QString(50, QLatin1Char('N'))});
+        fila->addWidget(cajaNombre, 3);
+        // The numbers and the payment system on a line of their own: beside
+        // such a name they have not the room.
+        gc->addLayout(fila, 0, 0, 1, 2);
+        fila = new QHBoxLayout;
         const Campo ib{1, "Ingresos Brutos", "CP01_IngBrut", 13};
         fila->addWidget(new QLabel(QString::fromUtf8(ib.caption)));
         fila->addWidget(header(cabecera, ib), 1);
@@ -134,7 +146,8 @@ void Frm_SID3::construir()
         Cmd_CallAccesorios->setObjectName(QStringLiteral("Cmd_CallAccesorios"));
         Cmd_CallAccesorios->setToolTip(QStringLiteral("Utiles: Almanaque - Calculadora"));
         fila->addWidget(Cmd_CallAccesorios);
-        gc->addLayout(fila, 0, 0, 1, 2);
+        fila->addStretch(1);
+        gc->addLayout(fila, 1, 0, 1, 2);
     }
     auto marcoDatos = [&](const QString& titulo, std::initializer_list<Campo> campos) {
         auto* m = new QGroupBox(titulo, cabecera);
@@ -142,7 +155,13 @@ void Frm_SID3::construir()
         int col = 0;
         for (const Campo& c : campos) {
             g->addWidget(new QLabel(QString::fromUtf8(c.caption)), 0, col++, Qt::AlignRight);
-            g->addWidget(header(m, c), 0, col++);
+            QLineEdit* e = header(m, c);
+            // A street or a place takes the room a postal code does not need;
+            // a telephone number of the registration's 14 digits is read whole.
+            if (c.largo < 13) e->setMaximumWidth(e->minimumWidth());
+            if (c.largo == 20) AnchoParaElMasLargo(e, {QString(14, QLatin1Char('0'))});
+            g->setColumnStretch(col, c.largo >= 50 ? 3 : (c.largo >= 20 ? 1 : 0));
+            g->addWidget(e, 0, col++);
         }
         return m;
     };
@@ -152,13 +171,13 @@ void Frm_SID3::construir()
                               {9, "Provincia", "CP01_DomFisc_Provincia", 50},
                               {8, "C. Postal", "CP01_DomFisc_CodPostal", 8},
                               {12, "Teléfono", "CP01_DomFisc_Telefono", 20}}),
-                  1, 0, 1, 2);
+                  2, 0, 1, 2);
     gc->addWidget(marcoDatos(QStringLiteral("Datos Comerciales"),
                              {{6, "Domicilio", "CP01_Activ_Domicilio", 50},
                               {5, "Localidad", "CP01_Activ_Localidad", 50},
                               {3, "C. Postal", "CP01_Activ_CodPostal", 8},
                               {7, "Teléfono", "CP01_Activ_Telefono", 20}}),
-                  2, 0, 1, 2);
+                  3, 0, 1, 2);
     raiz->addWidget(cabecera);
 
     // ---- Button bar.
@@ -219,7 +238,15 @@ void Frm_SID3::construir()
             else if (c >= ColMinimo)
                 k.NumberFormat = QStringLiteral("Standard");
             if (c >= ColExento) k.Alignment = Qt::AlignRight | Qt::AlignVCenter;
+            // Amounts at their capacity are read whole; the activity's name
+            // takes what room the window leaves.
+            if (c >= ColMinimo)
+                k.Muestras = {VB::Format(c == ColAlicuota ? 999.99 : 999999999.99, QStringLiteral("Standard"))};
         }
+        TDBGrid1->Columna(ColCodigo).Muestras = {QStringLiteral("000000")};
+        TDBGrid1->Columna(ColNumEmp).Muestras = {QStringLiteral("99999")};
+        TDBGrid1->Columna(ColDenominacion).Elastica = true;
+        TDBGrid1->Columna(ColDenominacion).Width = 200;
         TDBGrid1->AplicarColumnas();
     }
     l0->addWidget(TDBGrid1, 0, 0, 1, 2);

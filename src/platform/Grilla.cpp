@@ -1,6 +1,7 @@
 #include "platform/Grilla.h"
 
 #include "platform/AnchoTecleo.h"
+#include "platform/AnchoTextos.h"
 #include "platform/GrillaPie.h"
 #include "platform/Ventana.h"
 #include "platform/VB.h"
@@ -283,6 +284,8 @@ Grilla::Grilla(QWidget* padre) : QTableView(padre)
                     QAbstractItemView::EditKeyPressed);
     pie_ = new GrillaPie(
         this, [this] { return Columnas(); }, [this](int c) -> const ColumnaGrilla& { return Columna(c); });
+    ColumnasPorContenido(
+        this, [this] { return Columnas(); }, [this](int c) -> const ColumnaGrilla& { return Columna(c); });
 }
 
 Grilla::~Grilla()
@@ -349,8 +352,8 @@ void Grilla::AplicarColumnas()
     for (int c = 0; c < Columnas(); ++c) {
         const ColumnaGrilla& k = Columna(c);
         setColumnHidden(c, !k.Visible);
-        if (k.Width >= 0) setColumnWidth(c, k.Width);
     }
+    AnchosDeColumnas(this);
     modelo_->headerDataChanged(Qt::Horizontal, 0, qMax(0, Columnas() - 1));
     pie_->update();
 }
@@ -366,6 +369,7 @@ void Grilla::SetFooterText(int col, const QString& texto)
 {
     Columna(col).FooterText = texto;
     pie_->update();
+    AnchosDeColumnas(this); // a total wider than its column widens it
 }
 
 QString Grilla::FooterText(int col) const
@@ -384,6 +388,11 @@ void Grilla::SetReadOnly(bool s)
 
 void Grilla::updateGeometries()
 {
+    // Setting the footer's margin resizes the viewport, which asks again
+    // (and the table view, unblocked, takes the margin off first): a grid at
+    // the edge of needing a scroll bar would ask forever.
+    if (geometrias_ >= 4) return;
+    ++geometrias_;
     const int alto = pies_ ? pie_->Alto() : 0;
     QTableView::updateGeometries();
     // The table view's own margins make room for the headers; the footer row
@@ -391,6 +400,7 @@ void Grilla::updateGeometries()
     const QMargins m = viewportMargins();
     if (m.bottom() != alto) setViewportMargins(m.left(), m.top(), m.right(), alto);
     if (pies_) pie_->Ubicar();
+    --geometrias_;
 }
 
 QString Grilla::TextoCelda(int fila, int col) const

@@ -28,6 +28,7 @@
 #include <QColor>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTableView>
 #include <QVariant>
 #include <vector>
@@ -76,6 +77,13 @@ struct ColumnaGrilla {
     QColor BackColor; // invalid = the grid's colour
     Qt::Alignment Alignment = Qt::AlignLeft | Qt::AlignVCenter;
     int DataWidth = 0; // longest text that may be typed; 0 = no limit
+    // The longest texts the column shows (an amount at its capacity, a full
+    // date): the column is as wide as they, its caption and its footer need
+    // (platform/AnchoTextos.h); Width is then the least it takes.
+    QStringList Muestras;
+    // Takes the room the other columns leave within the grid's frame (a
+    // name, a description), never less than its Width.
+    bool Elastica = false;
 };
 
 class GrillaModelo;
@@ -205,6 +213,7 @@ private:
     GrillaPie* pie_ = nullptr;
     std::vector<ColumnaGrilla> columnas_;
     bool pies_ = false;
+    int geometrias_ = 0; // nesting of updateGeometries
     bool soloLectura_ = false;
     bool rechazado_ = false;
     bool avisado_ = false;

@@ -2,6 +2,7 @@
 
 #include "platform/AccesoDatos.h"
 #include "platform/Grilla.h"
+#include "platform/AnchoTextos.h"
 #include "platform/GrillaPie.h"
 #include "platform/VB.h"
 
@@ -50,6 +51,8 @@ GrillaEnlazada::GrillaEnlazada(QWidget* padre) : QTableView(padre)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    ColumnasPorContenido(
+        this, [this] { return Columnas(); }, [this](int c) -> const ColumnaGrilla& { return Columna(c); });
 }
 
 GrillaEnlazada::~GrillaEnlazada() = default;
@@ -126,8 +129,8 @@ void GrillaEnlazada::AplicarColumnas()
     for (int c = 0; c < Columnas(); ++c) {
         const ColumnaGrilla& k = Columna(c);
         setColumnHidden(c, !k.Visible);
-        if (k.Width >= 0) setColumnWidth(c, k.Width);
     }
+    AnchosDeColumnas(this);
     if (Columnas() > 0) emit modelo_->headerDataChanged(Qt::Horizontal, 0, Columnas() - 1);
     pie_->update();
 }
@@ -181,6 +184,7 @@ void GrillaEnlazada::SetFooterText(int col, const QString& texto)
 {
     Columna(col).FooterText = texto;
     pie_->update();
+    AnchosDeColumnas(this); // a total wider than its column widens it
 }
 
 QString GrillaEnlazada::FooterText(int col) const
@@ -190,10 +194,16 @@ QString GrillaEnlazada::FooterText(int col) const
 
 void GrillaEnlazada::updateGeometries()
 {
+    // Setting the footer's margin resizes the viewport, which asks again
+    // (and the table view, unblocked, takes the margin off first): a grid at
+    // the edge of needing a scroll bar would ask forever.
+    if (geometrias_ >= 4) return;
+    ++geometrias_;
     const int alto = pies_ ? pie_->Alto() : 0;
     QTableView::updateGeometries();
     // The view's own margins make room for the headers; the footer row adds the bottom one.
     const QMargins m = viewportMargins();
     if (m.bottom() != alto) setViewportMargins(m.left(), m.top(), m.right(), alto);
     if (pies_) pie_->Ubicar();
+    --geometrias_;
 }

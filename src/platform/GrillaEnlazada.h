@@ -60,6 +60,7 @@ private:
     friend class GrillaEnlazadaModelo;
     GrillaPie* pie_ = nullptr;
     bool pies_ = false;
+    int geometrias_ = 0; // nesting of updateGeometries
     Recordset* rs_ = nullptr;
     GrillaEnlazadaModelo* modelo_ = nullptr;
     std::vector<QString> campos_;

@@ -400,6 +400,9 @@ void Frm_CP01::construir()
             auto* panel = new QVBoxLayout(Picture3[n]);
             QWidget* destino = Picture3[n];
             QVBoxLayout* columna = panel;
+            // The activities' grid and its buttons: across the whole page, so
+            // that every column is in view beside the list of stores too.
+            QVBoxLayout* abajo = panel;
             if (n == 3) {
                 // The store openings: the list beside the store's fields.
                 auto* h = new QHBoxLayout;
@@ -478,9 +481,19 @@ void Frm_CP01::construir()
                 if (c == CP01::ColAlicuota || c == CP01::ColNumEmp || c == CP01::ColMinimo)
                     cg.Alignment = Qt::AlignRight | Qt::AlignVCenter;
             }
+            // Codes, amounts and dates are read whole; the activity's name
+            // takes what room the page leaves.
+            g->Columna(CP01::ColCodigo).Muestras = {QStringLiteral("000000")};
+            g->Columna(CP01::ColDenominacion).Elastica = true;
+            g->Columna(CP01::ColDenominacion).Width = 160;
+            g->Columna(CP01::ColAlicuota).Muestras = {VB::Format(999.99, QStringLiteral("Standard"))};
+            g->Columna(CP01::ColNumEmp).Muestras = {QStringLiteral("99999")};
+            g->Columna(CP01::ColMinimo).Muestras = {VB::Format(9999999.99, QStringLiteral("Standard"))};
+            for (int c : {int(CP01::ColFecha), int(CP01::ColFhCese)})
+                g->Columna(c).Muestras = {QStringLiteral("00/00/0000")};
             g->AplicarColumnas();
             g->setMinimumHeight(g->verticalHeader()->defaultSectionSize() * 6 + 30);
-            panel->addWidget(g, 1);
+            abajo->addWidget(g, 1);
 
             auto* botones = new QHBoxLayout;
             auto boton = [&](const QString& nombre, const QString& caption) {
@@ -508,7 +521,7 @@ void Frm_CP01::construir()
                 Cmd_Com_Borrar = boton(QStringLiteral("Cmd_Com_Borrar"), QStringLiteral("Borrar"));
                 Cmd_ImpAperCom = boton(QStringLiteral("Cmd_ImpAperCom"), QStringLiteral("Imprimir"));
             }
-            panel->addLayout(botones);
+            abajo->addLayout(botones);
             vsIndexTab3->addTab(Picture3[n],
                                 n < 3 ? QStringLiteral("Comercio &%1").arg(n + 1) : QStringLiteral("Aperturas Com."));
         }

@@ -1,6 +1,7 @@
 #include "shell/Frm_Principal.h"
 
 #include "platform/AccesoDatos.h"
+#include "platform/AnchoTextos.h"
 #include "platform/Activacion.h"
 #include "platform/Ayuda.h"
 #include "platform/Dialogos.h"
@@ -238,7 +239,15 @@ void Frm_Principal::ArmarControles()
     Lab_Contribuyente_Selecc->setObjectName(QStringLiteral("Lab_Contribuyente_Selecc"));
     Lab_Contribuyente_Selecc->setMinimumHeight(26);
     Lab_Contribuyente_Selecc->setStyleSheet(
-        QStringLiteral("background: #0b3d6b; color: white; font-weight: bold; padding: 3px; border-radius: 2px;"));
+        QStringLiteral("background: #0b3d6b; color: white; padding: 3px; border-radius: 2px;"));
+    {
+        // Bold through the font, which gets smaller for a long name (and the
+        // name breaks between words) rather than cut.
+        QFont f = Lab_Contribuyente_Selecc->font();
+        f.setBold(true);
+        Lab_Contribuyente_Selecc->setFont(f);
+        EtiquetaEntera(Lab_Contribuyente_Selecc);
+    }
     regLay->addWidget(Lab_Contribuyente_Selecc);
 
     auto* tituloGrilla = new QLabel(QStringLiteral("Nick de Contribuyentes"), registro);
@@ -510,7 +519,11 @@ void Frm_Principal::Cmd_ID_Change()
 QString Frm_Principal::CmdID() const { return Cmd_ID->text(); }
 QString Frm_Principal::Mensaje() const { return MiMsg->text(); }
 void Frm_Principal::PonerMensaje(const QString& texto) { MiMsg->setText(texto); }
-void Frm_Principal::PonerContribuyente(const QString& caption) { Lab_Contribuyente_Selecc->setText(caption); }
+void Frm_Principal::PonerContribuyente(const QString& caption)
+{
+    Lab_Contribuyente_Selecc->setText(caption);
+    EtiquetaEntera(Lab_Contribuyente_Selecc);
+}
 void Frm_Principal::PonerFormCP01(const QString& caption) { CP01_FormCP01->setText(caption); }
 QWidget* Frm_Principal::Panel() { return Picture2; }
 QWidget* Frm_Principal::BotonPorNombre(const QString& nombre) { return findChild<QPushButton*>(nombre); }
@@ -605,7 +618,16 @@ void Frm_Principal::EnlazarGrilla()
         col.Caption = QString::fromUtf8(k.titulo);
         col.Visible = true;
         col.Width = k.ancho;
+        col.Muestras.clear();
         cabecera->moveSection(cabecera->visualIndex(c), destino++);
+    }
+    // Every name of the list is read whole: its column is as wide as the
+    // longest (the list scrolls sideways where the pane is narrower).
+    const int nombre = rs.IndiceCampo(QStringLiteral("CMD_Contribuyente"));
+    if (nombre >= 0 && nombre < TDBGrid1->Columnas()) {
+        QStringList nombres;
+        for (int f = 0; f < TDBGrid1->model()->rowCount(); ++f) nombres << TDBGrid1->TextoCelda(f, nombre);
+        TDBGrid1->Columna(nombre).Muestras = nombres;
     }
     TDBGrid1->AplicarColumnas();
     if (rs.State() == Recordset::adStateOpen && rs.RecordCount() > 0) rs.MoveFirst();
@@ -619,6 +641,7 @@ void Frm_Principal::RowChanged()
         const int fila = TDBGrid1->Bookmark();
         if (fila >= 0 && fila < rs.RecordCount()) rs.Move(fila);
         Lab_Contribuyente_Selecc->setText(QStringLiteral("  ") + rs.Texto(QStringLiteral("CMD_Contribuyente")));
+        EtiquetaEntera(Lab_Contribuyente_Selecc);
         PonerCmdID(rs.Texto(QStringLiteral("CMD_ID")));
         Estado_CP01();
     } else {

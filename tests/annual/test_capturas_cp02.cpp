@@ -66,6 +66,10 @@ TEST_F(CapturasCP02, EveryPage)
     f.TablaAnticipo.SetValue(0, CP02::ColAnticipo, 700.0);
     f.TablaAnticipo.SetValue(0, CP02::ColMinimo, 650.0);
     f.TablaAnticipo.SetValue(0, CP02::ColRetenciones, 120.0);
+    // A month at the capacity of its amounts.
+    for (int c = CP02::ColBaseMes; c < CP02::kColumnasAnticipo; ++c)
+        f.TablaAnticipo.SetValue(1, c, 999999999.99);
+    f.TablaAnticipo.SetValue(1, CP02::ColFechaPago, QStringLiteral("15/03/2003"));
     f.Option1[2]->setChecked(true);
     f.CalculaZirodozo();
     f.CalculaTotalGrid2();
@@ -153,9 +157,9 @@ TEST_F(CapturasCP02, TheRegistrationDataShowWhole)
     ASSERT_EQ(d.Ejecutar(QStringLiteral("UPDATE Form_Cp01 SET CP01_RegPubCom_CondIVA = 'RESPONSABLE NO INSCRIPTO', "
                                         "CP01_Contribuyente = 'DISTRIBUIDORA MAYORISTA DE ARTICULOS DE LIMPIEZA DEL SUR S.A.', "
                                         "CP01_DomFisc_Domicilio = 'AV. GRAL. JUAN MANUEL DE ROSAS', "
-                                        "CP01_DomFisc_DomNumero = '999999', CP01_DomFisc_Monoblock = 'MMMMMM', "
-                                        "CP01_DomFisc_Planta = 'PB', CP01_DomFisc_Depto = 'MMMM', "
-                                        "CP01_DomFisc_Piso = '99', CP01_DomFisc_Oficina = 'MMMM', "
+                                        "CP01_DomFisc_DomNumero = '999999', CP01_DomFisc_Monoblock = 'WWWWWW', "
+                                        "CP01_DomFisc_Planta = 'WW', CP01_DomFisc_Depto = 'WWWW', "
+                                        "CP01_DomFisc_Piso = '99', CP01_DomFisc_Oficina = 'WWWW', "
                                         "CP01_DomFisc_Te_Caract = '888888', CP01_DomFisc_Telefono = '88888888888888', "
                                         "CP01_DomFisc_CodPostal = '88888', CP01_DomFisc_Localidad = 'VILLA GOBERNADOR GALVEZ', "
                                         "CP01_DomFisc_Provincia = 'ALTAMIRA DEL SUR', CP01_RegPubCom_FechaCierre = '31/12'"),
@@ -171,6 +175,13 @@ TEST_F(CapturasCP02, TheRegistrationDataShowWhole)
     EXPECT_EQ(caja->text(), QStringLiteral("RESPONSABLE NO INSCRIPTO"));
     EXPECT_FALSE(TextoMasAnchoQueLaCaja(caja)) << caja->width();
     EXPECT_TRUE(MuestraElPrincipio(caja));
+    // Four letters as wide as any, where the registration takes four.
+    for (const char* n : {"Text1_39", "Text1_41"}) {
+        QLineEdit* e = f.findChild<QLineEdit*>(QString::fromLatin1(n));
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->text(), QStringLiteral("WWWW"));
+        EXPECT_FALSE(TextoMasAnchoQueLaCaja(e)) << n << " " << e->width();
+    }
     Entorno::FijarHoy(QDate());
 }
 

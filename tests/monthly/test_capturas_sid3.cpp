@@ -28,6 +28,7 @@ class CapturasSid3 : public ConBaseTemporal {};
 void Guardar(QWidget& w, const QString& nombre)
 {
     RevisarPantalla(&w, nombre);
+    RevisarTextos(&w, nombre);
     const QString carpeta = qEnvironmentVariable("ORMELA_CAPTURAS");
     if (carpeta.isEmpty()) return;
     QDir().mkpath(carpeta);
@@ -52,6 +53,11 @@ TEST_F(CapturasSid3, EveryPage)
     Mensual::LineaRetorno(d, s, QStringLiteral("100001"), QStringLiteral("Com1:VENTA AL POR MENOR DE ALMACEN"), 4000);
     Mensual::LineaRetorno(d, s, QStringLiteral("100002"), QStringLiteral("Com7:KIOSCO"), 1234.56, 3.5);
     Mensual::Retorno(d, f1, 9, 2003, QDate(2003, 10, 15), QDate(2003, 10, 15));
+    // A name of 50 letters, as the registration keeps it.
+    const QString nombre = QStringLiteral("METALÚRGICA PASEO DEL LITORAL SOCIEDAD ANÓNIMA IND");
+    ASSERT_EQ(d.Ejecutar(QStringLiteral("UPDATE Form_Cp01 SET CP01_Contribuyente = ? WHERE CP01_ID = ?"),
+                         QStringLiteral("OK"), {nombre, f1}),
+              QStringLiteral("OK"));
 
     Dlg::Guion guion;
     Frm_SID3 f(EntradaSid3{cmd, QStringLiteral("  PEREZ JUAN")});
@@ -63,6 +69,7 @@ TEST_F(CapturasSid3, EveryPage)
         f.vsIndexTab1->setCurrentIndex(i);
         QTest::qWait(20);
         Guardar(f, QStringLiteral("sid3_pag%1").arg(i));
+        if (i == 0) EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("Text1_0"))->text(), nombre);
         SinCamposAplastados(f, QStringLiteral("pag%1").arg(i));
     }
     EXPECT_TRUE(guion.Mensajes().isEmpty());

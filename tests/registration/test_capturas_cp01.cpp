@@ -6,6 +6,7 @@
 #include "platform/AnchoTecleo.h"
 #include "platform/Dialogos.h"
 #include "registration/Frm_CP01.h"
+#include "registration/ReglasCP01.h"
 #include "support/BaseTemporal.h"
 #include "support/Captura.h"
 
@@ -17,6 +18,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <functional>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -79,6 +81,16 @@ TEST_F(CapturasCP01, EveryPage)
                 for (int k = 0; k < 4; k += 3) {
                     f.vsIndexTab3->setCurrentIndex(k);
                     LlenarCifras(f);
+                    // An activity with every column at its widest: all of it in view.
+                    XArrayDB& a = f.ArrayNumero(k + 1);
+                    const QVariant fila[] = {QStringLiteral("523110"), QStringLiteral("VENTA AL POR MENOR EN KIOSCOS"),
+                                             3.5, 99999, 9999999.99, QStringLiteral("28/02/2004"),
+                                             QStringLiteral("31/12/2004"), QStringLiteral("Si")};
+                    for (int c = 0; c < CP01::kColumnasActividad; ++c) a.SetValue(0, c, fila[c]);
+                    Grilla* g = k == 0 ? f.TDBGrid1 : f.TDBGrid4;
+                    g->Refresh();
+                    QApplication::processEvents();
+                    EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0) << "com" << k + 1;
                     Guardar(f, QStringLiteral("cp01_%1_pag3_com%2").arg(p).arg(k + 1));
                     SinCamposAplastados(f, QStringLiteral("com"));
                 }

@@ -1,17 +1,24 @@
 #include "Captura.h"
 
+#include "platform/Grilla.h"
+#include "platform/GrillaEnlazada.h"
+
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTabWidget>
+#include <QTableView>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -139,7 +146,93 @@ bool IsBox(const QWidget* w)
     return e && !qobject_cast<const QComboBox*>(e->parentWidget());
 }
 
+// The footer texts of the program's grids, by column.
+QStringList Pies(const QTableView* g, int columnas)
+{
+    QStringList r;
+    auto* a = qobject_cast<const Grilla*>(g);
+    auto* b = qobject_cast<const GrillaEnlazada*>(g);
+    if ((a && !a->ColumnFooters()) || (b && !b->ColumnFooters()) || (!a && !b)) return r;
+    for (int c = 0; c < columnas; ++c) r << (a ? a->FooterText(c) : b->FooterText(c));
+    return r;
+}
+
 } // namespace
+
+QStringList ColumnasCortadas(QTableView* g)
+{
+    QStringList fallas;
+    QAbstractItemModel* m = g->model();
+    if (!m) return fallas;
+    const QHeaderView* h = g->horizontalHeader();
+    // A header paints a caption bold while its column holds the selection.
+    QFont negrita = h->font();
+    negrita.setBold(true);
+    const QFontMetrics ft(negrita);
+    QStyleOptionHeader oh;
+    oh.initFrom(h);
+    const int margenTitulo = h->style()->pixelMetric(QStyle::PM_HeaderMargin, &oh, h);
+    const bool envuelve = h->defaultAlignment() & Qt::TextWordWrap;
+    // A cell's text lies between the style's focus margins; the grid's line takes a pixel.
+    const int margenCelda = g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1;
+    const int linea = g->showGrid() ? 1 : 0;
+    const QStringList pies = Pies(g, m->columnCount());
+    const QString nombre = Nombre(g);
+    for (int c = 0; c < m->columnCount(); ++c) {
+        if (g->isColumnHidden(c)) continue;
+        const int ancho = g->columnWidth(c);
+        const QString titulo = m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        const int sitioTitulo = ancho - 2 * margenTitulo;
+        if (h->isVisible() && !titulo.isEmpty()) {
+            if (envuelve) {
+                for (const QString& palabra : titulo.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                    if (ft.horizontalAdvance(palabra) > sitioTitulo)
+                        fallas << QStringLiteral("%1 parte el título \"%2\" en \"%3\" (%4 px en %5)")
+                                      .arg(nombre, titulo, palabra)
+                                      .arg(ft.horizontalAdvance(palabra))
+                                      .arg(sitioTitulo);
+                const int alto =
+                    ft.boundingRect(QRect(0, 0, qMax(1, sitioTitulo), 100000), Qt::TextWordWrap, titulo).height();
+                if (alto > h->height() - 2)
+                    fallas << QStringLiteral("%1 corta abajo el título \"%2\" (%3 px en %4)")
+                                  .arg(nombre, titulo)
+                                  .arg(alto)
+                                  .arg(h->height() - 2);
+            } else if (ft.horizontalAdvance(titulo) > sitioTitulo)
+                fallas << QStringLiteral("%1 corta el título \"%2\" (%3 px en %4)")
+                              .arg(nombre, titulo)
+                              .arg(ft.horizontalAdvance(titulo))
+                              .arg(sitioTitulo);
+        }
+        const int sitio = ancho - linea - 2 * margenCelda;
+        for (int r = 0; r < m->rowCount() && r < 500; ++r) {
+            if (g->isRowHidden(r)) continue;
+            const QString t = m->data(m->index(r, c), Qt::DisplayRole).toString();
+            // A grid that wraps its cells' words shows a text on the lines its row has room for.
+            if (g->wordWrap() && g->fontMetrics().horizontalAdvance(t) > sitio) {
+                bool palabras = true;
+                for (const QString& p : t.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                    palabras = palabras && g->fontMetrics().horizontalAdvance(p) <= sitio;
+                const int alto =
+                    g->fontMetrics().boundingRect(QRect(0, 0, qMax(1, sitio), 100000), Qt::TextWordWrap, t).height();
+                if (palabras && alto <= g->rowHeight(r) - linea) continue;
+            }
+            if (g->fontMetrics().horizontalAdvance(t) > sitio)
+                fallas << QStringLiteral("%1 corta \"%2\" en la columna \"%3\" (%4 px en %5)")
+                              .arg(nombre, t, titulo)
+                              .arg(g->fontMetrics().horizontalAdvance(t))
+                              .arg(sitio);
+        }
+        // The footer keeps 3 pixels clear on each side.
+        const QString pie = pies.value(c);
+        if (!pie.isEmpty() && g->fontMetrics().horizontalAdvance(pie) > ancho - 6)
+            fallas << QStringLiteral("%1 corta el pie \"%2\" de \"%3\" (%4 px en %5)")
+                          .arg(nombre, pie, titulo)
+                          .arg(g->fontMetrics().horizontalAdvance(pie))
+                          .arg(ancho - 6);
+    }
+    return fallas;
+}
 
 QStringList TextosCortados(QWidget* ventana, int holgura)
 {
@@ -164,13 +257,30 @@ QStringList TextosCortados(QWidget* ventana, int holgura)
                               .arg(sitio);
         }
     }
+    for (QTableView* g : ventana->findChildren<QTableView*>()) {
+        if (!visibles(g) || !g->model()) continue;
+        fallas << ColumnasCortadas(g);
+    }
     for (QLabel* l : ventana->findChildren<QLabel*>()) {
-        if (!visibles(l) || l->wordWrap() || l->text().isEmpty() || l->textFormat() == Qt::RichText ||
-            !l->pixmap().isNull())
+        if (!visibles(l) || l->text().isEmpty() || l->textFormat() == Qt::RichText || !l->pixmap().isNull())
             continue;
         const QString t = Shown(l->text());
-        if (t.contains(QLatin1Char('\n'))) continue;
         const QRect dentro = l->contentsRect().adjusted(l->margin(), 0, -l->margin(), 0);
+        if (l->wordWrap()) {
+            // Broken between words only, and every line shown.
+            for (const QString& palabra : t.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                if (l->fontMetrics().horizontalAdvance(palabra) > dentro.width())
+                    fallas << QStringLiteral("%1 parte \"%2\" (%3 px en %4)")
+                                  .arg(Nombre(l), palabra)
+                                  .arg(l->fontMetrics().horizontalAdvance(palabra))
+                                  .arg(dentro.width());
+            const int alto =
+                l->fontMetrics().boundingRect(QRect(0, 0, dentro.width(), 100000), Qt::TextWordWrap, t).height();
+            if (alto > l->contentsRect().height())
+                fallas << QStringLiteral("%1 cortado abajo (%2 px en %3)").arg(Nombre(l)).arg(alto).arg(l->contentsRect().height());
+            continue;
+        }
+        if (t.contains(QLatin1Char('\n'))) continue;
         const int ancho = l->fontMetrics().horizontalAdvance(t);
         if (ancho > dentro.width()) {
             fallas << QStringLiteral("%1 cortado (%2 px en %3)").arg(Nombre(l)).arg(ancho).arg(dentro.width());

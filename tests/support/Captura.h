@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class QLineEdit;
+class QTableView;
 class QWidget;
 
 void GuardarCaptura(QWidget* ventana, const QString& nombre);
@@ -25,7 +26,12 @@ void RevisarPantalla(QWidget* ventana, const QString& donde);
 // combo box whose longest item would not fit when chosen; a fixed caption
 // wider than its label; a caption whose text touches a box of its row (less
 // than `holgura` pixels between them, or over it). One text per fault.
+// A grid's texts count too: every caption of a visible column whole (on one
+// line, or, in a header that wraps, broken between words only and every line
+// shown), and every cell's text and footer within its column.
 QStringList TextosCortados(QWidget* ventana, int holgura = 3);
+// The grid's faults alone.
+QStringList ColumnasCortadas(QTableView* grilla);
 // Records each as a test failure, naming `donde`.
 void RevisarTextos(QWidget* ventana, const QString& donde);
 

@@ -25,6 +25,7 @@
 #include "platform/Ayuda.h"
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
+#include "platform/GrillaEnlazada.h"
 #include "platform/Ventana.h"
 #include "registration/Frm_CP01.h"
 #include "registration/Frm_CP01Menu.h"
@@ -237,6 +238,44 @@ TEST_F(TodasLasVentanas, ANameTypedInFullIsSeenWhole)
     EXPECT_TRUE(MuestraElPrincipio(d.Text1[0]));
     RevisarTextos(&d, QStringLiteral("Frm_Id_Contrib"));
     RevisarPantalla(&d, QStringLiteral("Frm_Id_Contrib"));
+}
+
+// The main window's banner with the longest name the registration keeps
+// (80 letters) and one of 50, chosen in the grid as the user does: shown
+// whole, broken between words only, never cut.
+TEST_F(TodasLasVentanas, TheBannerShowsTheChosenNameWhole)
+{
+    AccesoDatos& d = base->Datos();
+    const QString largo =
+        QStringLiteral("TRANSPORTES Y SERVICIOS INTEGRALES DEL SUR Y DE LA COSTA ATLANTICA SOCIEDAD ANON");
+    const QString medio = QStringLiteral("METALÚRGICA PASEO DEL LITORAL SOCIEDAD ANÓNIMA IND");
+    ASSERT_EQ(largo.size(), 80);
+    ASSERT_EQ(medio.size(), 50);
+    for (const QString& n : {largo, medio})
+        ASSERT_EQ(d.Ejecutar(QStringLiteral("INSERT INTO CMD (CMD_Contribuyente) VALUES (?)"), QStringLiteral("OK"), {n}),
+                  QStringLiteral("OK"));
+    Dlg::Guion guion;
+    for (int i = 0; i < 20; ++i) guion.Boton(Dlg::vbNo);
+    Frm_Principal* principal = Frm_Principal::Instancia();
+    principal->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(principal));
+    principal->CargarGrilla();
+    for (const QString& n : {largo, medio}) {
+        SCOPED_TRACE(n.toStdString());
+        int fila = -1;
+        for (int r = 0; r < principal->TDBGrid1->model()->rowCount(); ++r)
+            for (int c = 0; c < principal->TDBGrid1->model()->columnCount(); ++c)
+                if (principal->TDBGrid1->TextoCelda(r, c) == n) fila = r;
+        ASSERT_GE(fila, 0);
+        principal->TDBGrid1->SetBookmark(fila);
+        QApplication::processEvents();
+        QLabel* banda = principal->Lab_Contribuyente_Selecc;
+        ASSERT_EQ(banda->text().trimmed(), n);
+        // Never below four fifths of the window's font.
+        EXPECT_GE(banda->font().pointSizeF(), principal->font().pointSizeF() * 0.8 - 0.01);
+        GuardarCaptura(principal, n == largo ? QStringLiteral("principal_nombre_80") : QStringLiteral("principal_nombre_50"));
+        RevisarTextos(principal, QStringLiteral("Frm_Principal"));
+    }
 }
 
 } // namespace
