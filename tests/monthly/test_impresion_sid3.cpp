@@ -18,6 +18,7 @@
 #include "support/Captura.h"
 #include "support/DiscoConFallas.h"
 #include "support/DiscoLleno.h"
+#include "support/FallaProvocada.h"
 #include "support/FallasArchivo.h"
 #include "support/LectorBarras.h"
 #include "support/Maquetacion.h"
@@ -886,6 +887,42 @@ TEST_F(ImpresionVentana, AFileThatCannotBeWrittenStopsThePrintUntilItsCauseIsGon
         EXPECT_TRUE(TextoPdf(pdf).contains("750000000"));
         f.reset();
     }
+}
+
+using ImpresionVentanaConFallas = ConDiscoConFallas<ImpresionVentana>;
+
+// The return cannot be saved when it is printed (another program's lock, a
+// full disk, a folder where the journal cannot be made, a file-size limit):
+// the save says why, and nothing is drawn, filed or offered; the stored return
+// stays as it was. With the fault gone the return prints with its file.
+TEST_F(ImpresionVentanaConFallas, AReturnThatCannotBeSavedIsNeitherPrintedNorFiled)
+{
+    BloqueoExterno::AcortarEspera(base->Datos().Manejador());
+    Dlg::Guion guion;
+    abrir();
+    const QString todo = QStringLiteral("SELECT * FROM Form_Sid3 ORDER BY Sid_ID");
+    const auto antes = base->Crudo().Filas(todo);
+    for (const CasoFalla& c : CasosDeFalla()) {
+        SCOPED_TRACE(c.nombre);
+        guion.Olvidar();
+        {
+            FallaProvocada falla(c.tipo, disco, *base);
+            ASSERT_TRUE(falla.Valida()) << falla.Error();
+            imprimir(guion);
+        }
+        const QString dicho = guion.Mensajes().join(QLatin1Char('|'));
+        EXPECT_TRUE(dicho.contains(c.causa)) << dicho.toStdString();
+        EXPECT_FALSE(dicho.contains(QStringLiteral("Por favor ingrese el disquette"))) << dicho.toStdString();
+        EXPECT_EQ(vp().PageCount(), 0);
+        EXPECT_FALSE(f->Vista->isVisible());
+        EXPECT_TRUE(archivos().isEmpty());
+        EXPECT_EQ(base->Crudo().Filas(todo), antes);
+    }
+    guion.Olvidar();
+    imprimir(guion);
+    EXPECT_EQ(archivos(), QStringList{"CP03SID3_250000000.txt"});
+    EXPECT_EQ(vp().PageCount(), 1);
+    EXPECT_TRUE(f->Vista->isVisible());
 }
 
 TEST_F(ImpresionVentana, AnnexRowsKeepTheirCellsWhateverTheConceptHolds)
