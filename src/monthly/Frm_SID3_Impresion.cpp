@@ -390,15 +390,16 @@ bool Frm_SID3::Imp_Sid3(QString* error)
     vp.CurrentY(Y(253));
     vp.Text(QStringLiteral("Aclaración") + QString(38, QLatin1Char('_')));
 
-    // The record was checked before the printer dialog; an empty one is never handed in.
+    // The record was checked before the printer dialog; an empty one is never
+    // handed in, and neither is a page without it.
     QString registro = Registro(v);
-    bool escrito = true;
-    if (!registro.isEmpty()) {
-        Imp_Mancha(vp, registro, AjustesMancha::Mensual());
-        escrito = Diskette_Sid3(registro, error);
+    if (registro.isEmpty()) {
+        if (error) *error = MotivoRechazo(v);
+        return false;
     }
+    Imp_Mancha(vp, registro, AjustesMancha::Mensual());
     vp.TextColor(qint64(0));
-    return escrito;
+    return Diskette_Sid3(registro, error);
 }
 
 bool Frm_SID3::Diskette_Sid3(QString& linea, QString* error)
