@@ -107,11 +107,13 @@ public:
     QPushButton* Cmd_PreviewCancel() const;
     // The values of one print, read from the window and the stored lines.
     ImpresionSid3::Valores ValoresImpresion() const;
-    // The return page, its stamp and its submission file.
-    void Imp_Sid3();
+    // The return page, its stamp and its submission file; false, with the
+    // reason in *error, when the file could not be written.
+    bool Imp_Sid3(QString* error);
     // Writes the submission file of the record and offers its diskette copy;
-    // false (and the reason shown) when the file could not be written.
-    bool Diskette_Sid3(QString& linea);
+    // false, with the reason in *error and no copy offered, when the file
+    // could not be written. The caller tells the user.
+    bool Diskette_Sid3(QString& linea, QString* error);
     void Imp_Anexo();
     void VSPrinter1_NewPage();
 
@@ -187,7 +189,6 @@ private:
     void fechasLostFocus(QWidget* control);
     void FechaVto_LostFocus();
     void FechaPago_LostFocus();
-    void fechaRechazada(QLineEdit* caja);
     void Interes_LostFocus();
     void activarDespues();
     // Closes the window once the running handler has returned.

@@ -72,8 +72,9 @@ void Frm_SID3::CalculaInteres()
                                 QStringLiteral("Ud. debe tener cargado el índice correspondiente al mes de pago..."),
                             Dlg::vbOKOnly, QString(), this);
                 // The return holds unsaved typing: the date is emptied and
-                // typed again, the window stays.
-                fechaRechazada(p.caja);
+                // typed again, the window stays. Interest and total stay as
+                // they were; the next date that reads computes them again.
+                p.caja->setText(QString());
                 // After the focus move that led here has ended.
                 QMetaObject::invokeMethod(
                     p.caja, [c = p.caja] { c->setFocus(); }, Qt::QueuedConnection);
@@ -87,18 +88,6 @@ void Frm_SID3::CalculaInteres()
     const FechasSid3::Resultado r = FechasSid3::Calcular(saldo, indiceVto, indicePago, bloqueado, Interes->text());
     if (bloqueado) Interes->setText(r.interes);
     TotalContrib->setText(r.total);
-}
-
-// A refused date is emptied, and with it the interest and the total worked
-// out from it: left beside an empty date they would pass for figures of no
-// date at all. They come back when a date is entered again. Where the trámite
-// takes no index the dates never entered them, and they stay.
-void Frm_SID3::fechaRechazada(QLineEdit* caja)
-{
-    caja->setText(QString());
-    if (!FechasSid3::TramiteConIndice(int(VB::Val(Txt_Tramite_Num->text())))) return;
-    if (Interes->isReadOnly()) Interes->setText(QString());
-    TotalContrib->setText(QString());
 }
 
 void Frm_SID3::conectarFechas()
@@ -116,9 +105,11 @@ void Frm_SID3::conectarFechas()
             CalculaDefault();
             return false;
         }
-        // An unreadable date is emptied and typed again.
+        // A text that is no date stays for the user to mend; the focus stays
+        // with it. CalculaDefault fills only an empty payment date, and the
+        // interest of a due date that is no date is left as it was.
         Dlg::MsgBox(formatoFecha(), Dlg::vbOKOnly, QString(), this);
-        fechaRechazada(FechaVto);
+        CalculaDefault();
         return false;
     });
     AlValidar(FechaPago, [this] {
@@ -129,8 +120,8 @@ void Frm_SID3::conectarFechas()
             FechaPago->setText(textoFecha(d));
             return true;
         }
+        // Kept for the user to mend, as the due date's; nothing is computed from it.
         Dlg::MsgBox(formatoFecha(), Dlg::vbOKOnly, QString(), this);
-        fechaRechazada(FechaPago);
         return false;
     });
     AlValidar(ImporteDepositado, [this] {

@@ -214,7 +214,20 @@ void Frm_SID3::Cmd_Imprimir_Click()
             vp.Preview(true);
             MostrarMensaje(QStringLiteral("Imprimiendo..."), 0);
             vp.StartDoc();
-            Imp_Sid3();
+            QString error;
+            if (!Imp_Sid3(&error)) {
+                // A stamped form is handed in with its file: without the file
+                // the document is discarded before anything of it is shown,
+                // and the sequence ends as after a refused printer dialog.
+                vp.KillDoc();
+                Vista->hide();
+                OcultarMensaje();
+                unsetCursor();
+                Dlg::MsgBox(QStringLiteral("No se pudo imprimir el formulario CP03...") + CrLf + error,
+                            Dlg::vbOKOnly + Dlg::vbCritical, QString(), this);
+                recargar();
+                return;
+            }
             Imp_Anexo();
             if (vp.Cancel())
                 vp.KillDoc();
@@ -322,7 +335,7 @@ Valores Frm_SID3::ValoresImpresion() const
     return v;
 }
 
-void Frm_SID3::Imp_Sid3()
+bool Frm_SID3::Imp_Sid3(QString* error)
 {
     ImprimiendoAnexo = false;
     const Valores v = ValoresImpresion();
@@ -377,23 +390,22 @@ void Frm_SID3::Imp_Sid3()
     vp.CurrentY(Y(253));
     vp.Text(QStringLiteral("Aclaración") + QString(38, QLatin1Char('_')));
 
-    // The record was checked before the printer dialog; an empty one is never handed in.
+    // The record was checked before the printer dialog; an empty one is never
+    // handed in, and neither is a page without it.
     QString registro = Registro(v);
-    if (!registro.isEmpty()) {
-        Imp_Mancha(vp, registro, AjustesMancha::Mensual());
-        Diskette_Sid3(registro);
-    }
-    vp.TextColor(qint64(0));
-}
-
-bool Frm_SID3::Diskette_Sid3(QString& linea)
-{
-    const QString nombre = NombreArchivo(NumeroFormulario);
-    QString error;
-    if (!MiModulo::EscribeLineaPresentacion(nombre, linea, NumeroFormulario, true, &error)) {
-        Dlg::MsgBox(error, Dlg::vbOKOnly + Dlg::vbCritical, QString(), this);
+    if (registro.isEmpty()) {
+        if (error) *error = MotivoRechazo(v);
         return false;
     }
+    Imp_Mancha(vp, registro, AjustesMancha::Mensual());
+    vp.TextColor(qint64(0));
+    return Diskette_Sid3(registro, error);
+}
+
+bool Frm_SID3::Diskette_Sid3(QString& linea, QString* error)
+{
+    const QString nombre = NombreArchivo(NumeroFormulario);
+    if (!MiModulo::EscribeLineaPresentacion(nombre, linea, NumeroFormulario, true, error)) return false;
     linea.clear();
     MiModulo::CopiaDisquete(nombre);
     return true;

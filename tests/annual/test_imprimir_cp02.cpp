@@ -19,7 +19,10 @@
 #include "shell/Modulos.h"
 #include "support/BaseTemporal.h"
 #include "support/Captura.h"
+#include "support/DiscoLleno.h"
+#include "support/FallasArchivo.h"
 
+#include <memory>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -413,3 +416,72 @@ TEST_F(ImprimirCP02, AnUnwritableFileFolderDiscardsTheDocumentAndSaysWhich)
         EXPECT_TRUE(f.Mensaje()->isHidden());
     }));
 }
+
+namespace {
+
+// "Archivos" full or read-only: the document is discarded before it is shown,
+// the message names the file and its reason, no copy is offered and no file is
+// left; once the cause is gone the same return prints with its file.
+TEST_F(ImprimirCP02, AFullOrReadOnlyFileFolderStopsThePrintUntilItsCauseIsGone)
+{
+    struct Caso {
+        const char* nombre;
+        bool lleno;
+    };
+    for (const Caso& c : {Caso{"full", true}, Caso{"read-only", false}}) {
+        SCOPED_TRACE(c.nombre);
+        DiscoLleno disco;
+        if (c.lleno && !disco.EsTmpfs()) {
+            // The stand-in for a full disk, a file-size limit, would refuse the save too.
+            ADD_FAILURE() << "no tmpfs for a full disk: " << disco.Motivo().toStdString();
+            continue;
+        }
+        MiModulo::MiPath = disco.Carpeta() + QStringLiteral("/");
+        ASSERT_TRUE(QDir().mkpath(MiModulo::CarpetaArchivos()));
+        const QString archivo = MiModulo::CarpetaArchivos() + QStringLiteral("CP02_123456789.txt");
+        Dlg::Guion g;
+        ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
+            Nueva(f);
+            QString causa;
+            {
+                std::unique_ptr<CarpetaSoloLectura> soloLectura;
+                if (c.lleno) {
+                    disco.Llenar();
+                    causa = disco.Causa();
+                } else {
+                    soloLectura = std::make_unique<CarpetaSoloLectura>(MiModulo::CarpetaArchivos());
+                    ASSERT_TRUE(soloLectura->Valida()) << soloLectura->Motivo().toStdString();
+                }
+                Impresora(g);
+                f.Cmd_Imprimir_Click();
+                if (c.lleno) disco.Vaciar();
+            }
+            ASSERT_FALSE(g.Mensajes().isEmpty());
+            const QString m = g.Mensajes().last();
+            EXPECT_TRUE(m.startsWith(QStringLiteral("No se pudo imprimir el formulario CP02...\r\nNo se pudo escribir "
+                                                    "el archivo ") +
+                                     QDir::toNativeSeparators(archivo) + QStringLiteral(": ") + causa))
+                << m.toStdString();
+            EXPECT_EQ(f.VSPrinter1->PageCount(), 0);
+            EXPECT_FALSE(f.VSPrinter1->isVisible());
+            EXPECT_FALSE(f.Cmd_PreviewPrint->isVisible());
+            EXPECT_EQ(Ofertas(g), 0);
+            EXPECT_TRUE(QDir(MiModulo::CarpetaArchivos()).entryList(QDir::Files).isEmpty());
+            EXPECT_EQ(C().Contar(QStringLiteral("CP02")), 1); // saved before the printing began
+
+            g.Olvidar();
+            Impresora(g);
+            f.Cmd_Imprimir_Click();
+            EXPECT_TRUE(g.Mensajes().filter(QStringLiteral("No se pudo")).isEmpty())
+                << g.Mensajes().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(f.VSPrinter1->PageCount(), 2);
+            EXPECT_TRUE(f.VSPrinter1->isVisible());
+            EXPECT_EQ(LineasArchivo(archivo, QStringLiteral("123456789")).size(), 2);
+            EXPECT_EQ(Ofertas(g), 1);
+            EXPECT_EQ(C().Contar(QStringLiteral("CP02")), 1);
+        }));
+        ASSERT_TRUE(C().Ejecutar(QStringLiteral("Delete from CP02")));
+    }
+}
+
+} // namespace

@@ -192,10 +192,11 @@ TEST_F(VentanaFechas, AFailedIndexQueryLeavesInterestAndTotal)
     ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("ALTER TABLE IndicesAparte RENAME TO Indices")));
 }
 
-// Typed dates are read by the regional conversion; what it cannot read, or has no index,
-// empties the box with one message and keeps the focus there: the window and
-// its unsaved typing stay. The interest and the total worked out from the
-// refused date go with it, and come back with the next date.
+// Typed dates are read by the regional conversion. What it cannot read stays
+// in the box with one message and the focus there; the interest and the total
+// stay as they were. A date whose index is missing is emptied in place of
+// closing the window, and the figures stay too: the window and its unsaved
+// typing stay.
 TEST_F(VentanaFechas, AnUnreadableOrIndexlessDateKeepsTheWindowAndTheFocus)
 {
     Dlg::Guion guion;
@@ -218,18 +219,20 @@ TEST_F(VentanaFechas, AnUnreadableOrIndexlessDateKeepsTheWindowAndTheFocus)
     EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral("|")).toStdString();
 
     // The box takes what reads as a date by the regional conversion: digits
-    // run together are no date here. The figures worked out from the refused
-    // date go with it.
+    // run together are no date here. The refused text stays to be mended.
     for (const char* malo : {"2811200", "28112003", "2811"}) {
         guion.Olvidar();
         teclear(f->FechaPago, malo);
         EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("El formato para la fecha es: 20/11/2003")}) << malo;
-        EXPECT_EQ(f->FechaPago->text(), QString());
-        EXPECT_EQ(f->Interes->text(), QString());
-        EXPECT_EQ(f->TotalContrib->text(), QString());
+        EXPECT_EQ(f->FechaPago->text(), QString::fromLatin1(malo));
+        EXPECT_EQ(f->Interes->text(), QStringLiteral("26,00"));
+        EXPECT_EQ(f->TotalContrib->text(), QStringLiteral("2.026,00"));
         EXPECT_EQ(QApplication::focusWidget(), f->FechaPago);
     }
     EXPECT_TRUE(f->isVisible());
+    teclear(f->FechaPago, "10/11/2003");
+    EXPECT_EQ(f->Interes->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(f->TotalContrib->text(), QStringLiteral("2.000,00"));
     teclear(f->FechaPago, "28/11/2003");
     EXPECT_EQ(f->Interes->text(), QStringLiteral("26,00"));
     EXPECT_EQ(f->TotalContrib->text(), QStringLiteral("2.026,00"));
@@ -238,16 +241,17 @@ TEST_F(VentanaFechas, AnUnreadableOrIndexlessDateKeepsTheWindowAndTheFocus)
     guion.Olvidar();
     teclear(f->FechaVto, "1711200");
     EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("El formato para la fecha es: 20/11/2003")});
-    EXPECT_EQ(f->FechaVto->text(), QString());
-    EXPECT_EQ(f->Interes->text(), QString());
-    EXPECT_EQ(f->TotalContrib->text(), QString());
+    EXPECT_EQ(f->FechaVto->text(), QStringLiteral("1711200"));
+    EXPECT_EQ(f->FechaPago->text(), QStringLiteral("28/11/2003"));
+    EXPECT_EQ(f->Interes->text(), QStringLiteral("26,00"));
+    EXPECT_EQ(f->TotalContrib->text(), QStringLiteral("2.026,00"));
+    EXPECT_EQ(QApplication::focusWidget(), f->FechaVto);
     teclear(f->FechaVto, "17/11/2003");
     EXPECT_EQ(f->FechaVto->text(), QStringLiteral("17/11/2003"));
-    f->CalculaInteres();
     EXPECT_EQ(f->TotalContrib->text(), QStringLiteral("2.026,00"));
 
     // The due date's index is missing: one message, the date emptied and the
-    // focus there, in place of closing the window.
+    // focus there, in place of closing the window; nothing computed from it.
     guion.Olvidar();
     ASSERT_TRUE(base->Crudo().Ejecutar(
         QStringLiteral("Delete from Indices Where Fecha = %1").arg(FechaJet::Numero(QDate(2003, 11, 17)))));
@@ -258,8 +262,8 @@ TEST_F(VentanaFechas, AnUnreadableOrIndexlessDateKeepsTheWindowAndTheFocus)
         guion.Mensajes()[0].startsWith(QStringLiteral("Ud. está tratando de ingresar una fecha de vencimiento")));
     EXPECT_EQ(f->FechaVto->text(), QString());
     EXPECT_EQ(f->FechaPago->text(), QStringLiteral("28/11/2003"));
-    EXPECT_EQ(f->Interes->text(), QString());
-    EXPECT_EQ(f->TotalContrib->text(), QString());
+    EXPECT_EQ(f->Interes->text(), QStringLiteral("26,00"));
+    EXPECT_EQ(f->TotalContrib->text(), QStringLiteral("2.026,00"));
     EXPECT_EQ(QApplication::focusWidget(), f->FechaVto);
 }
 
@@ -290,7 +294,7 @@ TEST_F(VentanaFechas, ARectificativaKeepsItsTypedInterestWhenLoaded)
     QTest::keyClick(f->FechaPago, Qt::Key_Tab);
     QTest::qWait(20);
     EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("El formato para la fecha es: 20/11/2003")});
-    EXPECT_EQ(f->FechaPago->text(), QString());
+    EXPECT_EQ(f->FechaPago->text(), QStringLiteral("2811200"));
     EXPECT_EQ(f->Interes->text(), QStringLiteral("7,50"));
     EXPECT_EQ(f->TotalContrib->text(), QStringLiteral("2.007,50"));
 }

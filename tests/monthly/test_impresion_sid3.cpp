@@ -8,6 +8,7 @@
 #include "platform/Cp1252.h"
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
+#include "platform/FechaJet.h"
 #include "platform/Utilidades.h"
 #include "platform/VSPrinter.h"
 #include "platform/VistaImpresion.h"
@@ -17,6 +18,8 @@
 #include "support/Captura.h"
 #include "support/DiscoConFallas.h"
 #include "support/DiscoLleno.h"
+#include "support/FallaProvocada.h"
+#include "support/FallasArchivo.h"
 #include "support/LectorBarras.h"
 #include "support/Maquetacion.h"
 #include "support/Tecleo.h"
@@ -27,6 +30,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -38,6 +42,15 @@
 using namespace ImpresionSid3;
 
 namespace {
+
+// The text of a printed PDF as pdftotext reads it, its lines in the page's layout.
+QString TextoPdf(const QString& ruta)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), ruta, QStringLiteral("-")});
+    if (!p.waitForFinished(60000)) return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
 
 // An Anticipo with two lines, no untaxed or exempt income and empty registers.
 Valores Anticipo()
@@ -491,6 +504,146 @@ TEST_F(ImpresionVentana, PrintWritesTheFileAndShowsThePreview)
     GuardarCaptura(f.get(), "frm_sid3_vista");
 }
 
+// A due date refused by its check stays in its box with the interest and the
+// total it had. Typed again as it was, as another day, or as a day of another
+// month (put back by the day-only rule), the figures are those of the due date
+// kept: on the screen, on the printed page, in the record and in the stored row.
+// Every key goes through the window as typed; the deposit, typed earlier,
+// differs from the total, and the question about it is answered "Sí".
+TEST_F(ImpresionVentana, ARefusedDueDateLeavesTheInterestOnScreenInPrintAndStored)
+{
+    const auto indice = [this](const QDate& dia, double valor) {
+        ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("Update Indices Set Indice = %1 Where Fecha = %2")
+                                               .arg(valor)
+                                               .arg(FechaJet::Numero(dia))));
+    };
+    indice({2003, 11, 17}, 130.0);
+    indice({2003, 11, 18}, 131.0);
+    indice({2003, 11, 20}, 132.0);
+    const QString formato = QStringLiteral("El formato para la fecha es: 20/11/2003");
+    struct Caso {
+        const char* nombre;
+        const char* tecleado;
+        const char* aviso; // the start of the one message leaving the box gives, or none
+        const char* vto;
+        const char* interes;
+        const char* total;
+        double interesGuardado, totalGuardado;
+        const char* casilla68; // the interest's digits in the record
+    };
+    // Balance 105,00: index 130 on the 17th and 131 on the 18th, payment on the 20th at 132.
+    const Caso casos[] = {
+        {"same date", "17/11/2003", nullptr, "17/11/2003", "2,10", "107,10", 2.1, 107.1, "000000210"},
+        {"another day", "18/11/2003", "Recuerde que ud. está completando", "18/11/2003", "1,05", "106,05", 1.05,
+         106.05, "000000105"},
+        {"another month", "17/12/2003", "Ud. solo puede modificar el día de vencimiento.", "17/11/2003", "2,10",
+         "107,10", 2.1, 107.1, "000000210"},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        // The return as a new period leaves it: no due date yet, so the dates page proposes it.
+        ASSERT_TRUE(base->Crudo().Ejecutar(
+            QStringLiteral("Update Form_Sid3 Set Sid_Fh_Vto = NULL, Sid_Interes = NULL, Sid_Total_Depositar = NULL, "
+                           "Sid_Importe_Pagado = NULL Where Sid_ID = %1")
+                .arg(sid)));
+        Dlg::Guion guion;
+        abrir();
+        f->activateWindow();
+        QApplication::setActiveWindow(f.get());
+        f->vsIndexTab1->setCurrentIndex(2);
+        QTest::qWait(10);
+        ASSERT_EQ(f->Saldo_Tesca->text(), QStringLiteral("105,00"));
+        ASSERT_EQ(f->FechaVto->text(), QStringLiteral("17/11/2003"));
+        ASSERT_EQ(f->FechaPago->text(), QStringLiteral("20/11/2003"));
+        ASSERT_EQ(f->Interes->text(), QStringLiteral("2,10"));
+        ASSERT_EQ(f->TotalContrib->text(), QStringLiteral("107,10"));
+
+        // Keys typed into the box that has the focus: everything selected, the text, Tab.
+        const auto teclear = [](QLineEdit* caja, const QString& texto) {
+            QTest::keyClick(caja, Qt::Key_Home);
+            QTest::keyClick(caja, Qt::Key_End, Qt::ShiftModifier);
+            QTest::keyClicks(caja, texto);
+            QTest::keyClick(caja, Qt::Key_Tab);
+            QTest::qWait(20);
+        };
+        f->ImporteDepositado->setFocus();
+        QTest::qWait(5);
+        teclear(f->ImporteDepositado, QStringLiteral("100"));
+        f->FechaVto->setFocus();
+        QTest::qWait(5);
+        ASSERT_EQ(QApplication::focusWidget(), f->FechaVto);
+        guion.Olvidar();
+        teclear(f->FechaVto, QStringLiteral("31/11/2003"));
+        EXPECT_EQ(guion.Mensajes(), QStringList{formato});
+        EXPECT_EQ(QApplication::focusWidget(), f->FechaVto);
+        EXPECT_EQ(f->FechaVto->text(), QStringLiteral("31/11/2003"));
+        EXPECT_EQ(f->Interes->text(), QStringLiteral("2,10"));
+        EXPECT_EQ(f->TotalContrib->text(), QStringLiteral("107,10"));
+
+        guion.Olvidar();
+        teclear(f->FechaVto, QString::fromUtf8(c.tecleado));
+        const QStringList m = guion.Mensajes();
+        if (c.aviso) {
+            ASSERT_EQ(m.size(), 1) << m.join("|").toStdString();
+            EXPECT_TRUE(m[0].startsWith(QString::fromUtf8(c.aviso))) << m[0].toStdString();
+        } else {
+            EXPECT_TRUE(m.isEmpty()) << m.join("|").toStdString();
+        }
+        EXPECT_NE(QApplication::focusWidget(), f->FechaVto);
+        EXPECT_EQ(f->FechaVto->text(), QString::fromLatin1(c.vto));
+        EXPECT_EQ(f->Interes->text(), QString::fromLatin1(c.interes));
+        EXPECT_EQ(f->TotalContrib->text(), QString::fromLatin1(c.total));
+        EXPECT_EQ(f->ImporteDepositado->text(), QStringLiteral("100,00"));
+
+        // Printed by the window's button; the preview's "Imprimir" writes the PDF.
+        const QString pdf = base->Carpeta() + QStringLiteral("/caso%1.pdf").arg(++n);
+        Entorno::FijarRnd([] { return 0.25; });
+        guion.Olvidar();
+        guion.Impresora([pdf](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(pdf);
+            return true;
+        });
+        QTest::mouseClick(f->Cmd_Imprimir, Qt::LeftButton);
+        QTest::qWait(20);
+        const QStringList preguntas = guion.Mensajes();
+        EXPECT_EQ(preguntas.filter(QStringLiteral("importe distinto al \"Total a Depositar\"")).size(), 1)
+            << preguntas.join("|").toStdString();
+        ASSERT_EQ(vp().PageCount(), 1) << preguntas.join("|").toStdString();
+        ASSERT_TRUE(f->Cmd_PreviewPrint()->isVisible());
+        QTest::mouseClick(f->Cmd_PreviewPrint(), Qt::LeftButton);
+        // Each figure right after its caption, on the caption's line.
+        const QString texto = TextoPdf(pdf);
+        for (const auto& [rotulo, cifra] : {std::pair{QStringLiteral("Interés por Mora:"), c.interes},
+                                            std::pair{QStringLiteral("TOTAL A DEPOSITAR:"), c.total}}) {
+            const QRegularExpression junto(QRegularExpression::escape(rotulo) + QStringLiteral(" +") +
+                                           QRegularExpression::escape(QString::fromLatin1(cifra)) +
+                                           QStringLiteral(" "));
+            EXPECT_TRUE(junto.match(texto).hasMatch()) << rotulo.toStdString() << "\n" << texto.toStdString();
+        }
+        const QString registro = MiModulo::Desenmascara(Cp1252::Decodificar(archivo("250000000").left(375)), "250000000");
+        EXPECT_EQ(registro.mid(275, 9), QString::fromLatin1(c.casilla68)) << registro.toStdString();
+
+        const auto fila = base->Crudo().Filas(
+            QStringLiteral("Select Sid_Interes, Sid_Total_Depositar, Sid_Importe_Pagado from Form_Sid3 Where Sid_ID = %1")
+                .arg(sid));
+        ASSERT_EQ(fila.size(), 1u);
+        ASSERT_FALSE(fila[0][0].isNull());
+        ASSERT_FALSE(fila[0][1].isNull());
+        EXPECT_DOUBLE_EQ(fila[0][0].toDouble(), c.interesGuardado);
+        EXPECT_DOUBLE_EQ(fila[0][1].toDouble(), c.totalGuardado);
+        EXPECT_DOUBLE_EQ(fila[0][2].toDouble(), 100.0);
+        EXPECT_EQ(FechaJet::Fecha(
+                      base->Crudo().Valor(QStringLiteral("Select Sid_Fh_Vto from Form_Sid3 Where Sid_ID = %1").arg(sid))
+                          .toDouble()),
+                  QDate::fromString(QString::fromLatin1(c.vto), QStringLiteral("dd/MM/yyyy")));
+        f.reset();
+        QDir(base->Carpeta() + QStringLiteral("/Archivos")).removeRecursively();
+        QDir(base->Carpeta()).mkpath(QStringLiteral("Archivos"));
+    }
+}
+
 TEST_F(ImpresionVentana, StampPlaceAndSizeFollowThePrinter)
 {
     Dlg::Guion guion;
@@ -619,23 +772,23 @@ TEST_F(ImpresionVentana, SubmissionFileAndItsFailure)
     abrir();
     f->NumeroFormulario = "123456789";
     QString linea = kRegistroAnticipo;
-    ASSERT_TRUE(f->Diskette_Sid3(linea));
+    QString error;
+    ASSERT_TRUE(f->Diskette_Sid3(linea, &error));
     EXPECT_TRUE(linea.isEmpty());
     EXPECT_EQ(archivo("123456789"), Cp1252::Codificar(MiModulo::Enmascara(kRegistroAnticipo, "123456789")) + "\r\n");
     EXPECT_EQ(archivo("123456789").size(), 377);
-    // "Archivos" cannot be written: said, and no diskette copy offered.
+    // "Archivos" cannot be written: the reason given back, no diskette copy offered.
     QDir(base->Carpeta() + "/Archivos").removeRecursively();
     QFile bloqueo(base->Carpeta() + "/Archivos");
     ASSERT_TRUE(bloqueo.open(QIODevice::WriteOnly));
     bloqueo.close();
     guion.Olvidar();
     linea = kRegistroAnticipo;
-    EXPECT_FALSE(f->Diskette_Sid3(linea));
+    EXPECT_FALSE(f->Diskette_Sid3(linea, &error));
     EXPECT_EQ(linea, kRegistroAnticipo);
-    const QStringList m = guion.Mensajes();
-    ASSERT_EQ(m.size(), 1) << m.join("|").toStdString();
-    EXPECT_TRUE(m[0].startsWith("No se pudo escribir el archivo ")) << m[0].toStdString();
-    EXPECT_TRUE(m[0].contains("CP03SID3_123456789.txt")) << m[0].toStdString();
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join("|").toStdString();
+    EXPECT_TRUE(error.startsWith("No se pudo escribir el archivo ")) << error.toStdString();
+    EXPECT_TRUE(error.contains("CP03SID3_123456789.txt")) << error.toStdString();
 }
 
 TEST_F(ImpresionVentana, FullDiskKeepsTheEarlierFileAndOffersNoCopy)
@@ -655,17 +808,121 @@ TEST_F(ImpresionVentana, FullDiskKeepsTheEarlierFileAndOffersNoCopy)
     disco.Llenar();
     guion.Olvidar();
     QString linea = kRegistroAnticipo;
-    EXPECT_FALSE(f->Diskette_Sid3(linea));
+    QString error;
+    EXPECT_FALSE(f->Diskette_Sid3(linea, &error));
     disco.Vaciar();
     EXPECT_EQ(linea, kRegistroAnticipo);
-    const QStringList m = guion.Mensajes();
-    ASSERT_EQ(m.size(), 1) << m.join("|").toStdString(); // no copy offered
-    EXPECT_TRUE(m[0].startsWith("No se pudo escribir el archivo " + QDir::toNativeSeparators(ruta)))
-        << m[0].toStdString();
-    EXPECT_TRUE(m[0].contains(disco.Causa())) << m[0].toStdString();
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join("|").toStdString(); // no copy offered
+    EXPECT_TRUE(error.startsWith("No se pudo escribir el archivo " + QDir::toNativeSeparators(ruta)))
+        << error.toStdString();
+    EXPECT_TRUE(error.contains(disco.Causa())) << error.toStdString();
     ASSERT_TRUE(viejo.open(QIODevice::ReadOnly));
     EXPECT_EQ(viejo.readAll(), QByteArray("IMPRESO ANTES\r\n"));
     EXPECT_EQ(QDir(MiModulo::CarpetaArchivos()).entryList(QDir::Files), QStringList{"CP03SID3_123456789.txt"});
+}
+
+// "Archivos" full or read-only when the form is printed: the sequence stops
+// where the file fails, with the file's reason, before anything of the stamped
+// page is shown, printed or offered on a diskette. Once the cause is gone the
+// same return prints with its file.
+TEST_F(ImpresionVentana, AFileThatCannotBeWrittenStopsThePrintUntilItsCauseIsGone)
+{
+    struct Caso {
+        const char* nombre;
+        bool lleno;
+    };
+    for (const Caso& c : {Caso{"full", true}, Caso{"read-only", false}}) {
+        SCOPED_TRACE(c.nombre);
+        DiscoLleno disco;
+        if (c.lleno && !disco.EsTmpfs()) {
+            // The stand-in for a full disk, a file-size limit, would refuse the save too.
+            ADD_FAILURE() << "no tmpfs for a full disk: " << disco.Motivo().toStdString();
+            continue;
+        }
+        MiModulo::MiPath = disco.Carpeta() + "/";
+        ASSERT_TRUE(QDir().mkpath(MiModulo::CarpetaArchivos()));
+        Dlg::Guion guion;
+        abrir();
+        const QString pdf = base->Carpeta() + "/salida.pdf";
+        QFile::remove(pdf);
+        QString causa;
+        {
+            std::unique_ptr<CarpetaSoloLectura> soloLectura;
+            if (c.lleno) {
+                disco.Llenar();
+                causa = disco.Causa();
+            } else {
+                soloLectura = std::make_unique<CarpetaSoloLectura>(MiModulo::CarpetaArchivos());
+                ASSERT_TRUE(soloLectura->Valida()) << soloLectura->Motivo().toStdString();
+            }
+            imprimir(guion);
+            if (c.lleno) disco.Vaciar();
+        }
+        const QString ruta = QDir::toNativeSeparators(MiModulo::CarpetaArchivos() + "CP03SID3_250000000.txt");
+        const QStringList m = guion.Mensajes();
+        ASSERT_FALSE(m.isEmpty());
+        EXPECT_TRUE(m.last().startsWith("No se pudo imprimir el formulario CP03...\r\nNo se pudo escribir el archivo " +
+                                        ruta + ": " + causa))
+            << m.last().toStdString();
+        EXPECT_EQ(guion.Ultima().estilo, Dlg::vbOKOnly + Dlg::vbCritical);
+        EXPECT_TRUE(m.filter("Por favor ingrese el disquette").isEmpty()) << m.join("|").toStdString();
+        EXPECT_EQ(vp().PageCount(), 0);
+        EXPECT_FALSE(f->Vista->isVisible());
+        EXPECT_FALSE(f->Cmd_PreviewPrint()->isVisible());
+        EXPECT_TRUE(f->Mensaje()->isHidden());
+        EXPECT_TRUE(QDir(MiModulo::CarpetaArchivos()).entryList(QDir::Files).isEmpty());
+        EXPECT_FALSE(QFile::exists(pdf));
+        // The return was saved before the printing began, and stays so.
+        EXPECT_EQ(f->Sid_ID->text(), QString::number(sid));
+
+        // The cause gone, the same return prints with its file.
+        guion.Olvidar();
+        imprimir(guion, 0.75);
+        EXPECT_TRUE(guion.Mensajes().filter("No se pudo").isEmpty()) << guion.Mensajes().join("|").toStdString();
+        EXPECT_EQ(QDir(MiModulo::CarpetaArchivos()).entryList(QDir::Files), QStringList{"CP03SID3_750000000.txt"});
+        ASSERT_EQ(vp().PageCount(), 1);
+        EXPECT_EQ(vp().Pagina(0).CodigosBarras().size(), 1u);
+        EXPECT_TRUE(f->Vista->isVisible());
+        f->Cmd_PreviewPrint()->click();
+        EXPECT_TRUE(TextoPdf(pdf).contains("750000000"));
+        f.reset();
+    }
+}
+
+using ImpresionVentanaConFallas = ConDiscoConFallas<ImpresionVentana>;
+
+// The return cannot be saved when it is printed (another program's lock, a
+// full disk, a folder where the journal cannot be made, a file-size limit):
+// the save says why, and nothing is drawn, filed or offered; the stored return
+// stays as it was. With the fault gone the return prints with its file.
+TEST_F(ImpresionVentanaConFallas, AReturnThatCannotBeSavedIsNeitherPrintedNorFiled)
+{
+    BloqueoExterno::AcortarEspera(base->Datos().Manejador());
+    Dlg::Guion guion;
+    abrir();
+    const QString todo = QStringLiteral("SELECT * FROM Form_Sid3 ORDER BY Sid_ID");
+    const auto antes = base->Crudo().Filas(todo);
+    for (const CasoFalla& c : CasosDeFalla()) {
+        SCOPED_TRACE(c.nombre);
+        guion.Olvidar();
+        {
+            FallaProvocada falla(c.tipo, disco, *base);
+            ASSERT_TRUE(falla.Valida()) << falla.Error();
+            imprimir(guion);
+        }
+        const QString dicho = guion.Mensajes().join(QLatin1Char('|'));
+        EXPECT_TRUE(dicho.contains(c.causa)) << dicho.toStdString();
+        EXPECT_FALSE(dicho.contains(QStringLiteral("Por favor ingrese el disquette"))) << dicho.toStdString();
+        EXPECT_EQ(vp().PageCount(), 0);
+        EXPECT_FALSE(f->Vista->isVisible());
+        EXPECT_TRUE(archivos().isEmpty());
+        EXPECT_EQ(base->Crudo().Filas(todo), antes);
+    }
+    guion.Olvidar();
+    imprimir(guion);
+    EXPECT_EQ(archivos(), QStringList{"CP03SID3_250000000.txt"});
+    EXPECT_EQ(vp().PageCount(), 1);
+    EXPECT_TRUE(f->Vista->isVisible());
 }
 
 TEST_F(ImpresionVentana, AnnexRowsKeepTheirCellsWhateverTheConceptHolds)
