@@ -677,11 +677,12 @@ TEST_F(VentanaCP02, AmountsPastTheCellsCapacityAreRefusedNeverReplaced)
     const qlonglong d = NuevaDeclaracion(D(), cp01, 2002, QStringLiteral("Original"));
     D().Ejecutar(QStringLiteral("UPDATE CP02 SET Cp02_NumEmpleados = 1 WHERE CP02_ID = %1").arg(d),
                  QStringLiteral("OK"));
-    D().Ejecutar(QStringLiteral("INSERT INTO Cp02_ImpAnual (CP02_ID, CPIA_Codigo, CPIA_Actividad, CPIA_Exento, "
-                                "CPIA_BaseImponible, CPIA_Alicuota, CPIA_NumEmp) VALUES (%1, '11', 'Com1:KIOSCO', 0, 1000, 3, "
-                                "1)")
-                     .arg(d),
-                 QStringLiteral("OK"));
+    D().Ejecutar(
+        QStringLiteral("INSERT INTO Cp02_ImpAnual (CP02_ID, CPIA_Codigo, CPIA_Actividad, CPIA_Exento, "
+                       "CPIA_BaseImponible, CPIA_Alicuota, CPIA_NumEmp) VALUES (%1, '11', 'Com1:KIOSCO', 0, 1000, 3, "
+                       "1)")
+            .arg(d),
+        QStringLiteral("OK"));
     Dlg::Guion guion;
     ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
         QApplication::setActiveWindow(&f);

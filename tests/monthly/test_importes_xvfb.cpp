@@ -78,8 +78,10 @@ TEST_F(ImportesX, ABasePastWhatTheGridTakesIsRefusedWithARealBox)
                   QStringList{QStringLiteral("El importe de \"Base Imp.\" no puede superar 9.999.999.999,99...")})
             << tecleado;
         // Back in the cell, still editing what was typed; nothing taken from it.
-        ASSERT_TRUE(EventosX::Esperar([&] { return f->TDBGrid1->Editando() && QApplication::focusWidget() &&
-                                                   f->TDBGrid1->isAncestorOf(QApplication::focusWidget()); }));
+        ASSERT_TRUE(EventosX::Esperar([&] {
+            return f->TDBGrid1->Editando() && QApplication::focusWidget() &&
+                f->TDBGrid1->isAncestorOf(QApplication::focusWidget());
+        }));
         EXPECT_EQ(f->TDBGrid1->Text(), QString::fromLatin1(tecleado));
         EXPECT_EQ(f->TDBGrid1->Bookmark(), 0);
         EXPECT_EQ(f->ArrayActividades.Value(0, ColBaseImp), antes);
