@@ -39,8 +39,13 @@ QString Total(const Datos& d)
 {
     qint64 c = 0;
     for (size_t i = 0; i < d.lineas.size() && i < size_t(kLineas); ++i)
-        if (const auto v = Numero(d.lineas[i].importeNC)) c += Dinero::Centesimos(*v);
-    return Importacion::FormatoImporte(double(c) / 100);
+        if (const auto v = Numero(d.lineas[i].importeNC)) {
+            // A credit past what the program holds exactly makes no total, rather than a wrong one.
+            const std::optional<qint64> n = Dinero::Centesimos(*v);
+            if (!n) return QString();
+            c += *n;
+        }
+    return Importacion::FormatoCentesimos(c);
 }
 
 std::vector<Texto> TextosFijos()

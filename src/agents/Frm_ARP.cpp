@@ -10,7 +10,9 @@
 #include "platform/AccesoDatos.h"
 #include "platform/Ayuda.h"
 #include "platform/Dialogos.h"
+#include "platform/Dinero.h"
 #include "platform/Entorno.h"
+#include "platform/LecturaValores.h"
 #include "platform/MaskEdBox.h"
 #include "platform/Transaccion.h"
 #include "platform/Utilidades.h"
@@ -726,8 +728,11 @@ void Frm_ARP::Fecha_LostFocus(int i)
 void Frm_ARP::Numero_Validate(int i)
 {
     QLineEdit* e = Numero(i);
-    if (VB::IsNumeric(e->text()))
-        e->setText(importe(VB::CDbl(e->text())));
+    // "Total Retenido" may be a register's sum: it takes what the program holds
+    // exactly; past that it is refused as a text that is no number (the slip's
+    // bar code carries less, and its print says so).
+    if (const std::optional<double> v = LecturaValores::ImporteTecleado(e->text(), Dinero::kEnterosExactos))
+        e->setText(importe(*v));
     else
         e->clear();
     if (i != 2) CalculaInteres();

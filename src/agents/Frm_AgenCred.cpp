@@ -304,7 +304,9 @@ Frm_AgenCred::Frm_AgenCred(const EntradaAgenCred& entrada, QWidget* padre)
     connect(TDB_Credito, &Grilla::CellValidate, this, [this](bool& cancelar) {
         const QString campo = kCamposLista.value(TDB_Credito->Col());
         const QString t = TDB_Credito->Text();
-        if (campo == QLatin1String("Importe") && !t.trimmed().isEmpty() && !VB::IsNumeric(t)) cancelar = true;
+        if (campo == QLatin1String("Importe") && !t.trimmed().isEmpty() &&
+            !Credito::ImporteCredito(t, Credito::kEnterosImporte))
+            cancelar = true;
         if (campo == QLatin1String("Fecha") && !t.trimmed().isEmpty() && !VB::IsDate(t)) cancelar = true;
     });
     connect(TDB_Credito, &Grilla::CellEdited, this, [this](int col) {

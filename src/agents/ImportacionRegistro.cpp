@@ -168,6 +168,14 @@ bool CuitValido(const QString& campo) { return campo.isEmpty() || MiModulo::CUIT
 bool IngBrutosValido(const QString& campo) { return MiModulo::IngBrutosCorrecto(campo); }
 
 QString FormatoImporte(double v) { return VB::Format(v, kFormatoImporte); }
+
+QString FormatoCentesimos(qint64 centesimos)
+{
+    if (centesimos < 0) return FormatoImporte(double(centesimos) / 100);
+    // The whole part is an integer a double holds exactly; its cents follow.
+    const QString entero = FormatoImporte(double(centesimos / 100));
+    return entero.left(entero.size() - 2) + QStringLiteral("%1").arg(centesimos % 100, 2, 10, QLatin1Char('0'));
+}
 QString FormatoAlicuota(double v) { return VB::Format(v, kFormatoAlicuota); }
 
 Revision RevisarLinea(const Estructura& e, const QString& linea, bool conCeldas)
@@ -247,7 +255,9 @@ Revision RevisarLinea(const Estructura& e, const QString& linea, bool conCeldas)
         if (conCeldas) r.celdas << celda;
         if (c.clave && !r.mensaje.isEmpty()) r.rechazado = true;
     }
-    r.difiere = Dinero::Centesimos(monto) != Dinero::Centesimos(base * tasa / 100);
+    // A product past what the program holds exactly is no match for any amount.
+    const std::optional<qint64> calculado = Dinero::Centesimos(base * tasa / 100);
+    r.difiere = !calculado || Dinero::Centesimos(monto) != calculado;
     if (conCeldas && r.difiere && celdaMonto >= 0) r.celdas[celdaMonto] = QStringLiteral("Error Cálculo");
     return r;
 }

@@ -68,6 +68,9 @@ bool IngBrutosValido(const QString& campo);
 inline const QString kFormatoImporte = QStringLiteral("#,##0.00");
 inline const QString kFormatoAlicuota = QStringLiteral("#,##0.0000");
 QString FormatoImporte(double v);
+// A sum kept in hundredths shown as FormatoImporte shows amounts, to the cent
+// also past the fifteen digits a double shows (a total of many amounts).
+QString FormatoCentesimos(qint64 centesimos);
 QString FormatoAlicuota(double v);
 
 // One line checked against the table: what the import binds, what the

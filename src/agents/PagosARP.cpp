@@ -422,7 +422,7 @@ std::optional<QString> CodigoBarras(const QString& numAgente, const QString& per
     const double valor = VB::CDbl(importe.trimmed(), &ok);
     if (!ok) return rechazar(QStringLiteral("Ingrese el importe a depositar..."));
     // Past the maximum the rounding to cents is of no interest.
-    const qint64 centavos = std::fabs(valor) < 1e13 ? Dinero::Centesimos(valor) : (valor < 0 ? -1 : kMaximo + 1);
+    const qint64 centavos = Dinero::Centesimos(valor).value_or(valor < 0 ? -1 : kMaximo + 1);
     if (centavos < 0)
         return rechazar(QStringLiteral("El importe a depositar no puede ser negativo: el código de barras de la "
                                        "boleta no lleva signo..."));

@@ -4,6 +4,7 @@
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
 #include "platform/Dinero.h"
+#include "platform/LecturaValores.h"
 #include "platform/Transaccion.h"
 #include "platform/VB.h"
 #include "shell/MiModulo.h"
@@ -34,7 +35,17 @@ QVariant FechaDe(const QString& texto) { return VB::IsDate(texto) ? QVariant(VB:
 
 bool Excede(const QString& importe, const QString& credito)
 {
-    return Dinero::Centesimos(Leer(credito).value_or(0)) > Dinero::Centesimos(Leer(importe).value_or(0));
+    // An amount past what the program holds exactly is larger than any it holds.
+    const std::optional<qint64> c = Dinero::Centesimos(Leer(credito).value_or(0)),
+                                i = Dinero::Centesimos(Leer(importe).value_or(0));
+    if (!c) return true;
+    return i && *c > *i;
+}
+
+std::optional<double> ImporteCredito(const QString& texto, int enteros)
+{
+    if (texto.trimmed().isEmpty()) return std::nullopt;
+    return LecturaValores::ImporteTecleado(texto, enteros);
 }
 
 QString Mostrar(const QString& texto) { return Importacion::FormatoImporte(Leer(texto).value_or(0)); }
@@ -60,8 +71,13 @@ QString Total(const XArrayDB& p)
 {
     qint64 centesimos = 0;
     for (int f = 0; f < kFilas; ++f)
-        if (const auto v = Leer(p.Value(f, Importe).toString())) centesimos += Dinero::Centesimos(*v);
-    return Importacion::FormatoImporte(double(centesimos) / 100);
+        if (const auto v = Leer(p.Value(f, Importe).toString())) {
+            // A credit past what the program holds exactly makes no total, rather than a wrong one.
+            const std::optional<qint64> c = Dinero::Centesimos(*v);
+            if (!c) return QString();
+            centesimos += *c;
+        }
+    return Importacion::FormatoCentesimos(centesimos);
 }
 
 Guardado Guardar(AccesoDatos& datos, qlonglong cp01, const XArrayDB& p)
@@ -197,7 +213,7 @@ Edicion Escribir(AccesoDatos& datos, qlonglong agCreId, const QString& campoList
     if (columna == QLatin1String("AgCre_Importe")) {
         if (texto.trimmed().isEmpty())
             valor = QVariant();
-        else if (const auto v = Leer(texto))
+        else if (const auto v = ImporteCredito(texto, kEnterosImporte))
             valor = *v;
         else
             return Edicion::Rechazada;

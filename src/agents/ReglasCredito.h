@@ -9,12 +9,20 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class AccesoDatos;
 
 namespace Credito {
 
 // ---- The amount dialog -----------------------------------------------------
+
+// What a note's amount and credit take, in whole digits: twelve, as the
+// register the note comes from (README, "Amount capacity"); the 32 pending
+// credits are added in hundredths, to the cent. Past it the list's cell is
+// refused, as a text that is no number.
+constexpr int kEnterosImporte = 12;
+std::optional<double> ImporteCredito(const QString& texto, int enteros);
 
 // Whether the credit is above the amount withheld or collected (compared in
 // hundredths, as both boxes show them); an empty or unreadable text counts 0.

@@ -473,7 +473,9 @@ void Frm_CP02::conectar()
     connect(TDBGrid1, &Grilla::CellEdited, this, [this](int) {
         const int c = TDBGrid1->Col(), r = TDBGrid1->Bookmark();
         if (r < 0 || VB::CStr(TablaImpAnual.Value(r, CP02::ColCodigo)).isEmpty()) return;
-        if (c == CP02::ColBase || c == CP02::ColNumEmp) CalculaZirodozo();
+        // The rate too: left by Tab or a click, it would otherwise stay as typed
+        // (unrounded, past its capacity) and its row's tax unchanged.
+        if (c == CP02::ColBase || c == CP02::ColAlicuota || c == CP02::ColNumEmp) CalculaZirodozo();
     });
     connect(TDBGrid1, &Grilla::FormatText, this, &Frm_CP02::TDBGrid1_FormatText);
 

@@ -2,6 +2,7 @@
 
 #include "platform/Dinero.h"
 #include "platform/Grilla.h"
+#include "platform/LecturaValores.h"
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
 
@@ -76,9 +77,9 @@ QString DosDecimales(double valor)
     return VB::Format(QVariant(Dinero::Redondear(valor)), QStringLiteral("Standard"));
 }
 
-void ImporteCelda(XArrayDB& tabla, int fila, int col, QString& texto)
+void ImporteCelda(XArrayDB& tabla, int fila, int col, QString& texto, int enteros)
 {
-    if (const std::optional<double> n = NumeroTexto(texto)) {
+    if (const std::optional<double> n = LecturaValores::ImporteTecleado(texto, enteros)) {
         texto = DosDecimales(*n);
         // The rounded value, as the text shows it.
         tabla.SetValue(fila, col, NumeroTexto(texto).value_or(0));
@@ -108,7 +109,7 @@ bool PasoCeldaImpAnual(XArrayDB& tabla, int fila, int col, QString& texto)
     switch (col) {
     case ColBase:
     case ColAlicuota:
-        ImporteCelda(tabla, fila, col, texto);
+        ImporteCelda(tabla, fila, col, texto, col == ColBase ? kEnterosImporte : kEnterosAlicuota);
         ZirodozoFila(tabla, fila);
         return true;
     case ColExento:
@@ -309,7 +310,7 @@ Salida SalidaAnioExencion(const QString& texto)
 
 QString SalidaNumero(const QString& texto, bool topeCien)
 {
-    const std::optional<double> n = NumeroTexto(texto);
+    const std::optional<double> n = LecturaValores::ImporteTecleado(texto, kEnterosExencion);
     if (!n) return QString();
     const QString t = DosDecimales(*n);
     if (topeCien && NumeroTexto(t).value_or(0) > 100) return QString();

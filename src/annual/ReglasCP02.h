@@ -61,10 +61,19 @@ std::optional<double> NumeroTexto(const QString& texto);
 // with grouping: 1234.5 -> "1.234,50", -0.005 -> "-0,01".
 QString DosDecimales(double valor);
 
-// An amount cell after an entry: a number is rewritten as two-decimal text
-// and the cell takes the number that text reads as; anything else empties
-// both.
-void ImporteCelda(XArrayDB& tabla, int fila, int col, QString& texto);
+// What the return's amounts take, in whole digits (README, "Amount capacity").
+// The form's record has no fixed widths, so the sums decide: thirty activity
+// bases, their taxes at a rate of up to 999,99 and twelve months of each
+// column must add up to totals the program holds exactly (thirteen digits).
+constexpr int kEnterosImporte = 10; // 9.999.999.999,99: every amount cell of both grids
+constexpr int kEnterosAlicuota = 3; // 999,99: "Alicuota"
+constexpr int kEnterosExencion = 13; // "Ing. alcanzados por la Exención": no sum takes it
+
+// An amount cell after an entry: a number within `enteros` whole digits is
+// rewritten as two-decimal text and the cell takes the number that text reads
+// as; anything else (a number past the cell's capacity too) empties both, as
+// the cell has always refused what it cannot take: never some other number.
+void ImporteCelda(XArrayDB& tabla, int fila, int col, QString& texto, int enteros = kEnterosImporte);
 
 // ---- Activities: tax, totals, distribution ----------------------------------
 
@@ -135,7 +144,8 @@ Salida SalidaPeriodo(const QString& texto, int anioActual);
 // Exemption year of rows 1 to 3: below 100 -> + 1900; 100 to 1899 or above
 // 2100 -> emptied, refused.
 Salida SalidaAnioExencion(const QString& texto);
-// Amount fields on leaving: two-decimal text or empty; a percentage of rows 1
+// Amount fields on leaving: two-decimal text or empty (a text that is no
+// number, or an amount past kEnterosExencion digits); a percentage of rows 1
 // to 3 above 100 is emptied.
 QString SalidaNumero(const QString& texto, bool topeCien);
 // "Cantidad de empleados": the plain number (007 -> 7) or empty.

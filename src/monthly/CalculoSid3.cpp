@@ -1,6 +1,7 @@
 #include "monthly/CalculoSid3.h"
 
 #include "platform/Grilla.h"
+#include "platform/LecturaValores.h"
 #include "platform/VB.h"
 
 #include <algorithm>
@@ -149,6 +150,13 @@ Saldos Balance(const QString& alias0, const QString& alias1)
     s.favorContribuyente = Importe(std::max(a1 - a0, 0.0));
     s.favorTesca = Importe(std::max(a0 - a1, 0.0));
     return s;
+}
+
+QString RechazoBase(const QString& texto)
+{
+    if (!LecturaValores::ExcedeCapacidad(texto, kEnterosBase)) return QString();
+    return QStringLiteral("El importe de \"Base Imp.\" no puede superar ") + Importe(9999999999.99) +
+        QStringLiteral("...");
 }
 
 Tecla FiltroGrilla(const QString& codigo, const QString& textoCelda, int tecla, const QString& separadorMiles,

@@ -107,6 +107,16 @@ struct Saldos {
 };
 Saldos Balance(const QString& alias0, const QString& alias1);
 
+// ---- What the typed amounts take ----------------------------------------------
+
+// "Base Imp." takes 9.999.999.999,99 (README, "Amount capacity"): thirty lines
+// and their taxes add up to totals the program holds exactly. The form's
+// record carries less (9.999.999,99), and its print names the box past it.
+constexpr int kEnterosBase = 10;
+// The refusal of a typed "Base Imp." past that; empty when the base fits or is
+// no number (which the computation turns into zero, as ever).
+QString RechazoBase(const QString& texto);
+
 // ---- Key filter of the activity grid ---------------------------------------
 
 struct Tecla {

@@ -23,7 +23,10 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <memory>
+#include <utility>
 
 using namespace CalculoSid3;
 
@@ -461,6 +464,19 @@ void Frm_SID3::conectar()
     connect(vsIndexTab1, &QTabWidget::currentChanged, this, &Frm_SID3::vsIndexTab1_Cambio);
     connect(Lst_Periodos, &ListaDatos::Elegido, this, [this] { Lst_Periodos_Click(); });
 
+    // A base past what the program adds up exactly stays in its cell, as typed,
+    // with the reason, said once for one key or click (Enter checks it, then
+    // its move down does).
+    auto avisada = std::make_shared<bool>(false);
+    connect(TDBGrid1, &Grilla::CellValidate, this, [this, avisada](bool& cancelar) {
+        if (TDBGrid1->Col() != ColBaseImp) return;
+        const QString rechazo = RechazoBase(TDBGrid1->Text());
+        if (rechazo.isEmpty()) return;
+        cancelar = true;
+        if (std::exchange(*avisada, true)) return;
+        Dlg::MsgBox(rechazo, Dlg::vbOKOnly + Dlg::vbExclamation, QString(), this);
+        QTimer::singleShot(0, this, [avisada] { *avisada = false; });
+    });
     connect(TDBGrid1, &Grilla::CellEdited, this, [this](int col) {
         const int fila = TDBGrid1->Bookmark();
         if (col == ColBaseImp && !Texto(ArrayActividades.Value(fila, ColCodigo)).isEmpty()) CalculaZirodozo();
@@ -833,8 +849,9 @@ void Frm_SID3::ponerImpuestoFila(int fila)
 void Frm_SID3::CalculaZirodozo()
 {
     // A cell being typed is committed first (its format event stores a typed
-    // exemption and recomputes): the steps below read what the cell shows.
-    TDBGrid1->TerminarEdicion();
+    // exemption and recomputes): the steps below read what the cell shows. A
+    // cell its check refused stays in editing and nothing is computed from it.
+    if (!TDBGrid1->TerminarEdicion()) return;
     Recalculando = true;
     setCursor(Qt::WaitCursor);
     const int fila = TDBGrid1->Bookmark(), col = TDBGrid1->Col();

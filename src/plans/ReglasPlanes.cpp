@@ -1,6 +1,7 @@
 #include "plans/ReglasPlanes.h"
 
 #include "platform/Dinero.h"
+#include "platform/LecturaValores.h"
 #include "platform/Regional.h"
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
@@ -22,12 +23,12 @@ QString ultimosDigitos(const QString& texto, int ancho)
 }
 
 // Hundredths of an amount text: rounded, halves away from zero; 0 for a text
-// that is no number.
-qint64 centesimos(const QString& texto)
+// that is no number; nullopt for an amount past what the program holds exactly.
+std::optional<qint64> centesimos(const QString& texto)
 {
     bool ok = false;
     const double v = VB::CDbl(texto.trimmed(), &ok);
-    return ok ? Dinero::Centesimos(v) : 0;
+    return ok ? Dinero::Centesimos(v) : std::optional<qint64>(0);
 }
 
 QString fechaDdMmAaaa(const QDate& f)
@@ -91,7 +92,9 @@ std::optional<QString> CodigoBarrasCuota(const DatosCodigoCuota& d)
     const double n = VB::CDbl(d.cuota.trimmed(), &ok);
     if (!ok || n < 0 || n > 999 || n != std::floor(n)) return std::nullopt;
     if (!d.vencimiento.isValid() || !d.pago.isValid()) return std::nullopt;
-    const qint64 cuota = centesimos(d.importeCuota), deposito = centesimos(d.deposito);
+    const std::optional<qint64> c = centesimos(d.importeCuota), dep = centesimos(d.deposito);
+    if (!c || !dep) return std::nullopt;
+    const qint64 cuota = *c, deposito = *dep;
     if (cuota < 0 || cuota > kMaximo || deposito < 0 || deposito > kMaximo) return std::nullopt;
 
     QString t;
@@ -144,7 +147,10 @@ QString CodigoBarrasIB08(const DatosCodigoIB08& d)
     // Amounts from their values, not the digits of their texts: a text without
     // two decimals ("1.234,5") must not lose a tenfold.
     auto importe = [](const QString& texto) {
-        return QStringLiteral("%1").arg(qMax<qint64>(0, centesimos(texto)), 8, 10, QLatin1Char('0')).right(8);
+        // An amount past its eight digits never reaches here (ImportesIB08Caben).
+        return QStringLiteral("%1")
+            .arg(qMax<qint64>(0, centesimos(texto).value_or(0)), 8, 10, QLatin1Char('0'))
+            .right(8);
     };
     t += importe(d.importe);
     t += importe(d.interes);
@@ -156,8 +162,8 @@ QString CodigoBarrasIB08(const DatosCodigoIB08& d)
 bool ImportesIB08Caben(const DatosCodigoIB08& d)
 {
     for (const QString* s : {&d.importe, &d.interes, &d.total}) {
-        const qint64 c = centesimos(*s);
-        if (c < 0 || c > 99999999) return false;
+        const std::optional<qint64> c = centesimos(*s);
+        if (!c || *c < 0 || *c > 99999999) return false;
     }
     return true;
 }
@@ -194,9 +200,9 @@ QString TotalIB08(const QString& importe, const QString& actualizacion, const QS
 
 QString ImporteOVacio(const QString& texto)
 {
-    bool ok = false;
-    const double v = VB::CDbl(texto.trimmed(), &ok);
-    return ok && !texto.trimmed().isEmpty() ? TextoImporte(v) : QString();
+    if (texto.trimmed().isEmpty()) return QString();
+    const std::optional<double> v = LecturaValores::ImporteTecleado(texto.trimmed(), kEnterosIB08);
+    return v ? TextoImporte(*v) : QString();
 }
 
 } // namespace Planes

@@ -101,7 +101,13 @@ QString MensajeFormatoPosicion(const QDate& hoy);
 // The slip's total: the sum of the three amounts with two decimals and the
 // regional grouping, or "" when any of them is empty or not a number.
 QString TotalIB08(const QString& importe, const QString& actualizacion, const QString& interes);
-// An amount box left: a number rewritten with two decimals and grouping, anything else emptied.
+// What the IB08 amounts ("Importe", "Actualización", "Interés") take, in whole
+// digits: 999.999.999.999,99, so that their total is held exactly (README,
+// "Amount capacity"); the slip's code carries less for "Multa" and "Interes",
+// and its print says so.
+constexpr int kEnterosIB08 = 12;
+// An amount box left: a number rewritten with two decimals and grouping,
+// anything else (an amount past kEnterosIB08 digits too) emptied.
 QString ImporteOVacio(const QString& texto);
 
 } // namespace Planes

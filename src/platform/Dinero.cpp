@@ -1,5 +1,6 @@
 #include "platform/Dinero.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -103,23 +104,36 @@ std::string CifrasFijas(double valor, int decimales)
     return entero + fraccion;
 }
 
-qint64 Centesimos(double valor)
+std::optional<qint64> Centesimos(double valor)
 {
-    if (!std::isfinite(valor)) return 0;
+    if (!std::isfinite(valor)) return std::nullopt;
     std::string entero, fraccion;
     cifras(valor, 2, entero, fraccion);
-    // Beyond 18 digits no amount fits a 64-bit count of hundredths.
-    if (entero.size() > 16) return valor < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+    if (int(entero.size()) > kEnterosExactos) return std::nullopt;
     qint64 n = 0;
     for (char c : entero) n = n * 10 + (c - '0');
     for (char c : fraccion) n = n * 10 + (c - '0');
     return valor < 0 ? -n : n;
 }
 
+bool Cabe(double valor, int enteros)
+{
+    if (!std::isfinite(valor)) return false;
+    std::string entero, fraccion;
+    cifras(valor, 2, entero, fraccion);
+    return int(entero.size()) <= std::min(enteros, kEnterosExactos);
+}
+
 double Redondear(double valor)
 {
-    const qint64 c = Centesimos(valor);
-    return c == 0 ? 0.0 : double(c) / 100.0;
+    if (!std::isfinite(valor)) return 0.0;
+    std::string entero, fraccion;
+    cifras(valor, 2, entero, fraccion);
+    if (entero.empty() && fraccion == "00") return 0.0;
+    std::string t = (valor < 0 ? "-" : "") + (entero.empty() ? std::string("0") : entero) + "." + fraccion;
+    double r = 0;
+    std::from_chars(t.data(), t.data() + t.size(), r);
+    return r;
 }
 
 } // namespace Dinero

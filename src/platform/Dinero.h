@@ -8,6 +8,7 @@
 // screen, the database, the paper and the code.
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 #include <string>
 
 namespace Dinero {
@@ -23,9 +24,21 @@ void Digitos(double valor, int decimales, QString& entero, QString& fraccion);
 // declaration file writes two per row of a hundred thousand.
 std::string CifrasFijas(double valor, int decimales);
 
-// The amount in whole hundredths (1234.565 -> 123457, -0.005 -> -1).
-qint64 Centesimos(double valor);
-// The amount rounded to two decimals (the double nearest to those hundredths).
+// What the program holds exactly: an amount of two decimals keeps every cent
+// through a double, the database's REAL and the 15-digit rounding above while
+// it has at most 13 whole digits (9.999.999.999.999,99). Beyond, its last
+// digits are lost; a field takes at most this much, most take less (README,
+// "Amount capacity").
+constexpr int kEnterosExactos = 13;
+
+// The amount in whole hundredths (1234.565 -> 123457, -0.005 -> -1); nullopt
+// when it is past what the program holds exactly (or not a number), never a
+// count capped to some other amount.
+std::optional<qint64> Centesimos(double valor);
+// Whether the amount, rounded to hundredths, has at most `enteros` whole digits.
+bool Cabe(double valor, int enteros = kEnterosExactos);
+// The amount rounded to two decimals (the double nearest to those digits). An
+// amount past the exact capacity is its 15 significant digits, never capped.
 double Redondear(double valor);
 
 } // namespace Dinero

@@ -1,5 +1,6 @@
 #include "platform/LecturaValores.h"
 
+#include "platform/Dinero.h"
 #include "platform/VB.h"
 
 #include <algorithm>
@@ -57,7 +58,7 @@ Importe LeerImporte(QStringView texto, const ReglaImporte& regla, const Regional
     // their leading zeros (the rule bounds how many), the point and at most
     // kDecimalesLeidos decimals (the value's precision ends well before).
     constexpr int kDecimalesLeidos = 40;
-    const int enterosLeidos = std::min(regla.enteros, 15);
+    const int enterosLeidos = std::min(regla.enteros, Dinero::kEnterosExactos);
     char* b = r.normal;
     int k = 0;
     if (t.at(0) == QLatin1Char('-')) {
@@ -107,8 +108,8 @@ Importe LeerImporte(QStringView texto, const ReglaImporte& regla, const Regional
     } else if (enteros == 0) {
         return rechazo(noValido());
     }
-    if (significativos > regla.enteros)
-        return rechazo(QStringLiteral("importe de más de %1 cifras enteras: ").arg(regla.enteros) + muestra(t));
+    if (significativos > enterosLeidos)
+        return rechazo(QStringLiteral("importe de más de %1 cifras enteras: ").arg(enterosLeidos) + muestra(t));
     if (regla.decimales >= 0 && decimales > regla.decimales)
         return rechazo(QStringLiteral("importe de más de %1 decimales: ").arg(regla.decimales) + muestra(t));
     r.ok = true;
@@ -116,6 +117,45 @@ Importe LeerImporte(QStringView texto, const ReglaImporte& regla, const Regional
     r.valor = numero(b, k);
     if (r.valor == 0) r.valor = 0; // no "-0"
     return r;
+}
+
+namespace {
+// Digits from the first to the last that is not 0 (before any exponent): more
+// than a double holds (15) and the number's rounding is no longer its own.
+int cifrasSignificativas(const QString& texto)
+{
+    int primera = -1, ultima = -1, k = 0;
+    for (const QChar c : texto) {
+        if (c == QLatin1Char('e') || c == QLatin1Char('E')) break;
+        if (!digito(c)) continue;
+        if (c != QLatin1Char('0')) {
+            if (primera < 0) primera = k;
+            ultima = k;
+        }
+        ++k;
+    }
+    return primera < 0 ? 0 : ultima - primera + 1;
+}
+
+bool fuera(const QString& texto, double v, int enteros)
+{
+    return !Dinero::Cabe(v, enteros) || cifrasSignificativas(texto) > 15;
+}
+} // namespace
+
+std::optional<double> ImporteTecleado(const QString& texto, int enteros)
+{
+    bool ok = false;
+    const double v = VB::CDbl(texto, &ok);
+    if (!ok || fuera(texto, v, enteros)) return std::nullopt;
+    return v;
+}
+
+bool ExcedeCapacidad(const QString& texto, int enteros)
+{
+    bool ok = false;
+    const double v = VB::CDbl(texto, &ok);
+    return ok && fuera(texto, v, enteros);
 }
 
 Fecha LeerFecha(QStringView texto, const QDate& hasta, const Regional::Perfil& perfil)

@@ -8,12 +8,15 @@
 // with nothing before or after the decimal symbol (",5" is 0,5, "5," is 5).
 // Anything else is refused with a reason the import lists, instead of being
 // read as some other number or day ("2e3", "&H20", "(50)", "+5", "5-", "$5",
-// "1.5" where "." groups, "1.5e400", "31/02/2003", "1/1/1850").
+// "1.5" where "." groups, "1.5e400", "31/02/2003", "1/1/1850"). An amount
+// typed into a window is read here too (ImporteTecleado), within its field's
+// capacity.
 #include "platform/Regional.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringView>
+#include <optional>
 
 namespace LecturaValores {
 
@@ -35,6 +38,19 @@ struct Importe {
     double Cortado(int decimales) const;
 };
 Importe LeerImporte(QStringView texto, const ReglaImporte& regla, const Regional::Perfil& perfil = Regional::Actual());
+
+// An amount typed into a window's box or cell, read as the regional conversion
+// reads it (VB::CDbl: the form the field has always taken), and kept only while
+// it fits the field: at most `enteros` whole digits once rounded to two
+// decimals, and never past what the program holds exactly
+// (Dinero::kEnterosExactos). nullopt for a text that is no number and for an
+// amount past the field's capacity, which the field refuses as it refuses a
+// text that is no number: never read as some other amount (99999999999999999
+// is not 100.000.000.000.000.000,00, nor the 64-bit limit).
+std::optional<double> ImporteTecleado(const QString& texto, int enteros);
+// Whether a number's text is past `enteros` whole digits (a text that is no
+// number is not): the over-large entry a field names in its message.
+bool ExcedeCapacidad(const QString& texto, int enteros);
 
 struct Fecha {
     bool ok = false;

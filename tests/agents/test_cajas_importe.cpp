@@ -29,7 +29,9 @@
 #include "support/Tecleo.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSize>
@@ -281,6 +283,50 @@ TEST_F(CajasAgentes, TheDepositAsksStoresAndPrintsTheAmountTyped)
             f.VSPrinter1()->ExportarPdf(qEnvironmentVariable("ORMELA_CAPTURAS") +
                                         QStringLiteral("/boleta_importe.pdf"));
     }
+}
+
+// Past what the deposit's box and slip take: the box takes no key past its
+// twelve characters (typed or pasted key by key), and an amount past the
+// slip's code is refused with its message before anything is stored or printed.
+TEST_F(CajasAgentes, ADepositPastTheSlipIsRefusedNothingStored)
+{
+    AccesoDatos& d = base->Datos();
+    PonerIndice(d, QDate(2004, 12, 15), 10);
+    PonerIndice(d, QDate(2004, 12, 9), 10);
+    Entorno::FijarRnd([] { return 4710.5 / 9999999.0; });
+    Dlg::Guion g;
+    EntradaARP e;
+    e.cmdId = agente.cmd;
+    e.contribuyente = QStringLiteral("  AGENTE DE PRUEBA SA");
+    e.cp01Id = QString::number(agente.cp01);
+    Frm_ARP f(e);
+    f.Form_Activate();
+    f.MaskDesde_GotFocus();
+    f.MaskDesde->SetText(QStringLiteral("11/2004"));
+    ASSERT_TRUE(f.MaskDesde_Validate());
+    f.MaskDesde_LostFocus();
+    f.Fecha_GotFocus(0);
+    f.Fecha(0)->setText(QStringLiteral("09/12/2004"));
+    f.Fecha_Validate(0);
+    f.Fecha_LostFocus(0);
+    f.show();
+    Eventos();
+    QGuiApplication::clipboard()->setText(QStringLiteral("99999999999999999"));
+    f.Numero(2)->setFocus();
+    f.Numero(2)->selectAll();
+    QTest::keyClick(f.Numero(2), Qt::Key_Backspace);
+    QTest::keyClick(f.Numero(2), Qt::Key_V, Qt::ControlModifier);
+    // A paste is typed as keys are: what passes the box's twelve characters takes no key.
+    EXPECT_EQ(f.Numero(2)->text(), QStringLiteral("999999999999"));
+    Teclear(f.Numero(2), QStringLiteral("99999999999999999"));
+    EXPECT_EQ(f.Numero(2)->text(), QStringLiteral("999.999.999.999,00"));
+    g.Boton(Dlg::vbYes).Boton(Dlg::vbYes);
+    f.Cmd_PrintPago_Click(1);
+    EXPECT_TRUE(g.Mensajes().contains(QStringLiteral(
+        "El importe a depositar no cabe en el código de barras de la boleta (hasta 9.999.999.999,99)...")))
+        << g.Mensajes().join('|').toStdString();
+    EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_ARP")), 0);
+    EXPECT_EQ(f.VSPrinter1()->PageCount(), 0);
 }
 
 } // namespace

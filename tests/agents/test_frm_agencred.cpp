@@ -36,6 +36,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -456,6 +457,57 @@ TEST_F(Creditos, Captura)
         static_cast<Frm_AgenCredAdd*>(w)->Command3_Click();
     });
     f->Elegir(true);
+}
+
+// The note's "Importe" typed in the list past what its register holds (twelve
+// whole digits): the cell refuses and stays in editing, nothing is stored;
+// at its largest it is stored to the cent. 99999999999999999 was once stored
+// as 1e17.
+TEST_F(Creditos, AnAmountPastItsCapacityIsRefusedInTheListNeverStored)
+{
+    Percepcion p;
+    p.base = 1000;
+    p.alicuota = 2.5;
+    p.importe = 25;
+    Declarada(p);
+    Dlg::Guion guion;
+    auto f = Abrir();
+    f->resize(1024, 700);
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    Tecleo::Eventos();
+    Elegir(*f, 0, QStringLiteral("10"));
+    Tecleo::Clic(f->Cmb_Buscar);
+    ASSERT_TRUE(f->vsVerImprimir->isVisible());
+    Grilla* g = f->TDB_Credito;
+    auto guardado = [&] { return base->Crudo().Valor(QStringLiteral("SELECT AgCre_Importe FROM Form_AgentCredito")); };
+    const QVariant antes = guardado();
+    for (const char* tecleado : {"9999999999999", "99999999999999999", "999999999999,995"}) {
+        Tecleo::Clic(g->viewport(), g->visualRect(g->model()->index(0, 2)).center());
+        for (const char c : std::string(tecleado)) QTest::keyClick(f->windowHandle(), c);
+        QTest::keyClick(f->windowHandle(), Qt::Key_Return);
+        Tecleo::Eventos();
+        EXPECT_TRUE(g->Editando()) << tecleado;
+        EXPECT_EQ(g->Text(), QString::fromLatin1(tecleado));
+        EXPECT_EQ(guardado(), antes) << tecleado;
+        QTest::keyClick(f->windowHandle(), Qt::Key_Escape);
+        Tecleo::Eventos();
+    }
+    Tecleo::Clic(g->viewport(), g->visualRect(g->model()->index(0, 2)).center());
+    for (const char c : std::string("999999999999,99")) QTest::keyClick(f->windowHandle(), c);
+    QTest::keyClick(f->windowHandle(), Qt::Key_Return);
+    Tecleo::Eventos();
+    EXPECT_EQ(g->TextoCelda(0, 2), QStringLiteral("999.999.999.999,99"));
+    EXPECT_EQ(guardado().toDouble(), 999999999999.99);
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+
+    // Thirty-two pending credits at that largest add up to the cent, past the
+    // fifteen digits a double shows.
+    XArrayDB pendientes;
+    pendientes.ReDim(0, Credito::kFilas - 1, 0, Credito::kColumnas - 1);
+    for (int fila = 0; fila < Credito::kFilas; ++fila)
+        pendientes.SetValue(fila, Credito::Importe, QStringLiteral("999.999.999.999,99"));
+    EXPECT_EQ(Credito::Total(pendientes), QStringLiteral("31.999.999.999.999,68"));
 }
 
 } // namespace

@@ -15,7 +15,9 @@
 #include "support/Tecleo.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -500,7 +502,8 @@ TEST_F(VentanaCP02, AnUnreadableDuplicateCheckOpensNothing)
             ASSERT_FALSE(guion.Mensajes().isEmpty());
             EXPECT_TRUE(guion.Ultima().texto.startsWith(QStringLiteral("Error al acceder a la base de datos...\r\n")))
                 << guion.Ultima().texto.toStdString();
-            EXPECT_TRUE(guion.Ultima().texto.contains(QStringLiteral("bloqueado"))) << guion.Ultima().texto.toStdString();
+            EXPECT_TRUE(guion.Ultima().texto.contains(QStringLiteral("bloqueado")))
+                << guion.Ultima().texto.toStdString();
             EXPECT_FALSE(f.vsIndexTab1->isTabVisible(1));
             EXPECT_TRUE(f.CP02_ID->text().isEmpty() || f.CP02_ID->text() == QLatin1String("0"));
         }
@@ -658,6 +661,95 @@ TEST_F(VentanaCP02, AnAccessKeyMeetsTheCheckOfTheDateBeingTyped)
             EXPECT_TRUE(f.isVisible());
             EXPECT_EQ(guardado(), antes);
         }
+    }));
+}
+
+} // namespace
+
+namespace {
+
+// Amounts typed key by key (and one pasted) at and past what the grids' cells
+// take: kept to the cent, or emptied as a text that is no number is, and the
+// save stores exactly what the cells show. 99999999999999999 was once shown as
+// 92.233.720.368.547.758 and stored as 9.22337203685478e+16.
+TEST_F(VentanaCP02, AmountsPastTheCellsCapacityAreRefusedNeverReplaced)
+{
+    const qlonglong d = NuevaDeclaracion(D(), cp01, 2002, QStringLiteral("Original"));
+    D().Ejecutar(QStringLiteral("UPDATE CP02 SET Cp02_NumEmpleados = 1 WHERE CP02_ID = %1").arg(d),
+                 QStringLiteral("OK"));
+    D().Ejecutar(
+        QStringLiteral("INSERT INTO Cp02_ImpAnual (CP02_ID, CPIA_Codigo, CPIA_Actividad, CPIA_Exento, "
+                       "CPIA_BaseImponible, CPIA_Alicuota, CPIA_NumEmp) VALUES (%1, '11', 'Com1:KIOSCO', 0, 1000, 3, "
+                       "1)")
+            .arg(d),
+        QStringLiteral("OK"));
+    Dlg::Guion guion;
+    ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
+        QApplication::setActiveWindow(&f);
+        ASSERT_EQ(f.CP02_ID->text(), QString::number(d));
+        const struct {
+            Grilla* grilla;
+            XArrayDB* tabla;
+            int col;
+            const char* tecleado;
+            const char* mostrado; // "" = refused: emptied, nothing stored
+        } casos[] = {
+            {f.TDBGrid1, &f.TablaImpAnual, ColBase, "12345678,9", "12.345.678,90"},
+            {f.TDBGrid1, &f.TablaImpAnual, ColBase, "9999999999,99", "9.999.999.999,99"},
+            {f.TDBGrid1, &f.TablaImpAnual, ColAlicuota, "1000", ""},
+            {f.TDBGrid1, &f.TablaImpAnual, ColAlicuota, "999,99", "999,99"},
+            {f.TDBGrid1, &f.TablaImpAnual, ColBase, "10000000000", ""},
+            {f.TDBGrid1, &f.TablaImpAnual, ColBase, "99999999999999999", ""},
+            {f.TDBGrid2, &f.TablaAnticipo, ColBaseMes, "99999999999999999", ""},
+            {f.TDBGrid2, &f.TablaAnticipo, ColBaseMes, "9.999.999.999,99", "9.999.999.999,99"},
+            {f.TDBGrid2, &f.TablaAnticipo, ColRetenciones, "10.000.000.000", ""},
+            {f.TDBGrid2, &f.TablaAnticipo, ColDepositos, "9999999999,995", ""},
+        };
+        for (const auto& c : casos) {
+            ClicPestana(f.vsIndexTab1, f.vsIndexTab1->indexOf(c.grilla->parentWidget()));
+            ClicCelda(c.grilla, 0, c.col);
+            Teclear(QString::fromLatin1(c.tecleado));
+            Tecla(Qt::Key_Tab);
+            EXPECT_EQ(c.grilla->TextoCelda(0, c.col), QString::fromLatin1(c.mostrado)) << c.tecleado;
+            const QVariant v = c.tabla->Value(0, c.col);
+            if (*c.mostrado)
+                EXPECT_EQ(DosDecimales(v.toDouble()), QString::fromLatin1(c.mostrado)) << c.tecleado;
+            else
+                EXPECT_EQ(VB::CStr(v), QString()) << c.tecleado;
+        }
+        // The base refused above, typed again at its largest: the tax at 999,99 to the cent.
+        ClicPestana(f.vsIndexTab1, f.vsIndexTab1->indexOf(f.TDBGrid1->parentWidget()));
+        ClicCelda(f.TDBGrid1, 0, ColBase);
+        Teclear(QStringLiteral("9999999999,99"));
+        Tecla(Qt::Key_Tab);
+        EXPECT_EQ(f.TDBGrid1->FooterText(ColZirodozo), QStringLiteral("99.998.999.999,90"));
+        // Pasted into the month's deposits: refused the same way.
+        QGuiApplication::clipboard()->setText(QStringLiteral("99999999999999999"));
+        ClicPestana(f.vsIndexTab1, f.vsIndexTab1->indexOf(f.TDBGrid2->parentWidget()));
+        ClicCelda(f.TDBGrid2, 1, ColDepositos);
+        Teclear(QStringLiteral("1")); // opens the cell's editor; the paste replaces its "1"
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        Tecla(Qt::Key_Return);
+        EXPECT_EQ(f.TDBGrid2->TextoCelda(1, ColDepositos), QString());
+        EXPECT_EQ(VB::CStr(f.TablaAnticipo.Value(1, ColDepositos)), QString());
+        EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+
+        Tecleo::Clic(f.Cmd_Guardar);
+        EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+        auto guardado = [&](const QString& sql) { return C().Valor(sql.arg(d)); };
+        EXPECT_EQ(
+            guardado(QStringLiteral("SELECT CPIA_BaseImponible FROM Cp02_ImpAnual WHERE CP02_ID = %1")).toDouble(),
+            9999999999.99);
+        EXPECT_EQ(guardado(QStringLiteral("SELECT CPIA_Alicuota FROM Cp02_ImpAnual WHERE CP02_ID = %1")).toDouble(),
+                  999.99);
+        const QString mes = QStringLiteral("SELECT %2 FROM Cp02_AnticMin WHERE CP02_ID = %1 ORDER BY CPAM_ID LIMIT 1 "
+                                           "OFFSET %3");
+        EXPECT_EQ(C().Valor(mes.arg(d).arg(QStringLiteral("CPAM_BaseImponible")).arg(0)).toDouble(), 9999999999.99);
+        const QVariant nulo = QVariant(QString()); // NULL, as read back
+        for (const char* col : {"CPAM_Retenciones", "CPAM_Depos"})
+            EXPECT_EQ(C().Valor(mes.arg(d).arg(QString::fromLatin1(col)).arg(0)), nulo) << col;
+        EXPECT_EQ(C().Valor(mes.arg(d).arg(QStringLiteral("CPAM_Depos")).arg(1)), nulo);
     }));
 }
 

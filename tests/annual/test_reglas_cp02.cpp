@@ -107,6 +107,67 @@ TEST(ReglasCP02, TextsThatAreNoNumbersFollowTheFailureRules)
     EXPECT_EQ(emp, QStringLiteral("1234"));
 }
 
+TEST(ReglasCP02, AmountsAreKeptToTheCellsCapacityAndRefusedPastIt)
+{
+    // Every activity and every month at the largest its cells take: the taxes
+    // (rate 999,99) and all the totals come out to the cent.
+    XArrayDB t = ActividadesVacias(), m;
+    AnticipoConMeses(m);
+    for (int f = 0; f < kFilasImpAnual; ++f) {
+        Actividad(t, f, QStringLiteral("0"));
+        QString base = QStringLiteral("9999999999,99"), tasa = QStringLiteral("999,99");
+        PasoCeldaImpAnual(t, f, ColBase, base);
+        PasoCeldaImpAnual(t, f, ColAlicuota, tasa);
+        ASSERT_EQ(base, QStringLiteral("9.999.999.999,99"));
+        ASSERT_EQ(tasa, QStringLiteral("999,99"));
+    }
+    for (int f = 0; f < kFilasAnticipo; ++f)
+        for (int c : {ColBaseMes, ColAnticipo, ColMinimo, ColRetenciones, ColDepositos}) {
+            QString texto = QStringLiteral("9.999.999.999,99");
+            PasoCeldaAnticipo(m, f, c, texto, QDate(2005, 3, 10), nullptr);
+            ASSERT_EQ(texto, QStringLiteral("9.999.999.999,99"));
+        }
+    const TotalesImpAnual a = TotalesActividades(t);
+    EXPECT_EQ(DosDecimales(a.base), QStringLiteral("299.999.999.999,70"));
+    EXPECT_EQ(DosDecimales(a.zirodozo), QStringLiteral("2.999.969.999.997,00"));
+    const TotalesAnticipo mt = CalcularMeses(m, 2);
+    EXPECT_EQ(DosDecimales(mt.columna[ColRetenciones]), QStringLiteral("119.999.999.999,88"));
+    EXPECT_EQ(DosDecimales(mt.depositos), QStringLiteral("119.999.999.999,88"));
+
+    // Past the capacity (or past what any amount is held to), the cell and its
+    // value are emptied, as for a text that is no number: never another figure.
+    const struct {
+        int col;
+        const char* tecleado;
+        const char* mostrado;
+    } casos[] = {
+        {ColBase, "12345678,9", "12.345.678,90"},
+        {ColBase, "10000000000", ""},
+        {ColBase, "9999999999,995", ""},
+        {ColBase, "99999999999999999", ""}, // once shown as 92.233.720.368.547.758
+        {ColAlicuota, "1000", ""},
+        {ColBaseMes, "10.000.000.000,00", ""},
+        {ColDepositos, "99999999999999999", ""},
+    };
+    for (const auto& c : casos) {
+        XArrayDB u = ActividadesVacias(), v;
+        AnticipoConMeses(v);
+        Actividad(u, 0, QStringLiteral("0"));
+        u.SetValue(0, ColAlicuota, 3.0);
+        QString texto = QString::fromLatin1(c.tecleado);
+        if (c.col == ColBase || c.col == ColAlicuota)
+            PasoCeldaImpAnual(u, 0, c.col, texto);
+        else
+            PasoCeldaAnticipo(v, 0, c.col, texto, QDate(2005, 3, 10), nullptr);
+        const XArrayDB& arr = c.col == ColBase || c.col == ColAlicuota ? u : v;
+        EXPECT_EQ(texto, QString::fromLatin1(c.mostrado)) << c.tecleado;
+        if (*c.mostrado)
+            EXPECT_EQ(DosDecimales(arr.Value(0, c.col).toDouble()), QString::fromLatin1(c.mostrado)) << c.tecleado;
+        else
+            EXPECT_EQ(arr.Value(0, c.col), QVariant(QString())) << c.tecleado;
+    }
+}
+
 TEST(ReglasCP02, SumTotalTurnsBoxesIntoTwoDecimalTexts)
 {
     const Distribucion d =

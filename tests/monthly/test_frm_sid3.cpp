@@ -440,6 +440,69 @@ TEST_F(VentanaSid3, TypingTheBaseRecomputesTaxMinimumAndBalances)
     }));
 }
 
+// "Base Imp." at and past what the grid takes (9.999.999.999,99), typed key by
+// key: past it the cell refuses with the reason and keeps the typing; nothing
+// is computed or stored from it; the base corrected is taken to the cent.
+TEST_F(VentanaSid3, ABasePastWhatTheGridTakesIsRefusedInItsCell)
+{
+    AccesoDatos& d = base->Datos();
+    ASSERT_EQ(d.Ejecutar(QStringLiteral("INSERT INTO Nomencla (Codigo, Actividad, Alicuota, Minimo1, Minimo2, Minimo3) "
+                                        "VALUES (990001, 'A', 3, 200, 250, 300)"),
+                         QStringLiteral("OK")),
+              QStringLiteral("OK"));
+    const qlonglong f1 = Mensual::Inscripcion(d, cmd, QDate(2002, 1, 10));
+    const qlonglong s = Mensual::Retorno(d, f1, 8, 2003, QDate(2003, 9, 15), QDate(2003, 9, 15));
+    Mensual::LineaRetorno(d, s, QStringLiteral("990001"), QStringLiteral("Com1:A"), 0);
+    const QString rechazo = QStringLiteral("El importe de \"Base Imp.\" no puede superar 9.999.999.999,99...");
+    Dlg::Guion guion;
+    EXPECT_TRUE(Abrir([&](Frm_SID3* f) {
+        f->vsIndexTab1->setCurrentIndex(0);
+        f->TDBGrid1->setFocus();
+        const struct {
+            const char* tecleado;
+            const char* mostrado; // "" = refused in its cell
+        } casos[] = {
+            {"10.000.000.000", ""},
+            {"9999999999,995", ""}, // rounds past it
+            {"99999999999999999", ""},
+            {"9.999.999.999,99", "9.999.999.999,99"},
+            {"12.345.678,91", "12.345.678,91"},
+            {"12345,6", "12.345,60"},
+        };
+        for (const auto& c : casos) {
+            guion.Olvidar();
+            f->TDBGrid1->SetBookmark(0);
+            f->TDBGrid1->SetCol(ColBaseImp);
+            const QVariant antes = f->ArrayActividades.Value(0, ColBaseImp);
+            for (QChar ch : QString::fromLatin1(c.tecleado))
+                QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            if (*c.mostrado) {
+                EXPECT_TRUE(guion.Mensajes().isEmpty()) << c.tecleado;
+                EXPECT_EQ(f->TDBGrid1->TextoCelda(0, ColBaseImp), QString::fromLatin1(c.mostrado)) << c.tecleado;
+                EXPECT_EQ(Importe(Numero(f->ArrayActividades.Value(0, ColBaseImp))), QString::fromLatin1(c.mostrado));
+                continue;
+            }
+            EXPECT_EQ(guion.Mensajes(), QStringList{rechazo}) << c.tecleado;
+            // Still on the cell, still editing, the typing as it was; nothing stored from it.
+            EXPECT_TRUE(f->TDBGrid1->Editando()) << c.tecleado;
+            EXPECT_EQ(f->TDBGrid1->Bookmark(), 0) << c.tecleado;
+            EXPECT_EQ(f->TDBGrid1->Text(), QString::fromLatin1(c.tecleado)) << c.tecleado;
+            EXPECT_EQ(Texto(f->ArrayActividades.Value(0, ColBaseImp)), Texto(antes)) << c.tecleado;
+            // Escape gives the cell back as it was.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QApplication::processEvents();
+            EXPECT_FALSE(f->TDBGrid1->Editando()) << c.tecleado;
+        }
+        EXPECT_EQ(f->TDBGrid1->FooterText(ColZirodozo), QStringLiteral("370,37"));
+        f->Cmd_Guardar->click();
+        EXPECT_DOUBLE_EQ(base->Crudo()
+                             .Valor(QStringLiteral("SELECT SidAct_BaseImp FROM Form_Sid3_Act WHERE Sid_ID = %1").arg(s))
+                             .toDouble(),
+                         12345.6);
+    }));
+}
+
 } // namespace
 
 // The period list with an amount being typed (ten million and more, under the

@@ -220,4 +220,46 @@ TEST_F(CajasPlanes, TheOneOffSlipKeepsAmountsUpToItsFifteenCharacters)
     }
 }
 
+// Past what the one-off slip's amounts take (twelve whole digits, so that their
+// total is held exactly), typed or pasted: the box is emptied as a text that is
+// no number is, and no total is made of it; never another figure on screen.
+TEST_F(CajasPlanes, TheOneOffSlipEmptiesAnAmountPastItsCapacity)
+{
+    Entorno::FijarHoy(QDate(2004, 7, 20));
+    Registro(base->Datos(), cmd, QDate(2004, 1, 1), QStringLiteral("27-30456789/4"), QStringLiteral("903-112233/07"));
+    Dlg::Guion guion;
+    Frm_IB08 w(principal.get());
+    ASSERT_TRUE(w.Form_Load());
+    w.show();
+    Eventos();
+    const struct {
+        int caja;
+        const char* tecleado;
+        const char* mostrado;
+    } casos[] = {
+        {0, "999999999999,99", "999.999.999.999,99"},
+        {0, "9999999999999", ""}, // thirteen digits in a box of fifteen characters
+        {1, "99999999999999999", ""}, // once shown as 92.233.720.368.547.758
+        {1, "999999999999,99", "999.999.999.999,99"},
+        {2, "1000000000000", ""},
+        {2, "12345678,9", "12.345.678,90"},
+    };
+    for (const auto& c : casos) {
+        Teclear(w.Numero.at(c.caja), QString::fromLatin1(c.tecleado));
+        EXPECT_EQ(w.Numero.at(c.caja)->text(), QString::fromLatin1(c.mostrado)) << c.tecleado;
+    }
+    // The three kept at their largest add up to the cent.
+    Teclear(w.Numero.at(0), QStringLiteral("999999999999,99"));
+    EXPECT_EQ(w.Numero.at(100)->text(), QStringLiteral("2.000.012.345.678,88"));
+    // Pasted past it: the same.
+    QGuiApplication::clipboard()->setText(QStringLiteral("99999999999999999"));
+    w.Numero.at(2)->setFocus();
+    w.Numero.at(2)->selectAll();
+    QTest::keyClick(w.Numero.at(2), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(w.Numero.at(2), Qt::Key_Tab);
+    EXPECT_EQ(w.Numero.at(2)->text(), QString());
+    EXPECT_EQ(w.Numero.at(100)->text(), QString());
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+}
+
 } // namespace

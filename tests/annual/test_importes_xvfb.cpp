@@ -1,0 +1,98 @@
+// The annual return's "Base Imp. Anual" on a real X server, typed and pasted
+// with real key events: past what the cell takes it is emptied as a text that
+// is no number is (never shown or stored as another figure); ten million and
+// more that fits is kept to the cent and taxed from it.
+#include "annual/Frm_CP02.h"
+#include "annual/ReglasCP02.h"
+#include "helper_cp02.h"
+#include "platform/AccesoDatos.h"
+#include "platform/Dialogos.h"
+#include "platform/Entorno.h"
+#include "platform/Grilla.h"
+#include "platform/VB.h"
+#include "shell/Modulos.h"
+#include "support/BaseTemporal.h"
+#include "support/EventosX.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+using namespace CP02;
+
+namespace {
+
+class ImportesCP02X : public ConBaseTemporal {
+protected:
+    void SetUp() override
+    {
+        REQUIERE_EVENTOS_X();
+        ConBaseTemporal::SetUp();
+        Entorno::FijarHoy(QDate(2005, 3, 10));
+        AccesoDatos& d = base->Datos();
+        cmd = NuevoContribuyente(d);
+        cp01 = NuevaInscripcion(d, cmd, QDate(2004, 1, 10));
+        declaracion = NuevaDeclaracion(d, cp01, 2002, QStringLiteral("Original"));
+        d.Ejecutar(QStringLiteral("INSERT INTO Cp02_ImpAnual (CP02_ID, CPIA_Codigo, CPIA_Actividad, CPIA_Exento, "
+                                  "CPIA_BaseImponible, CPIA_Alicuota, CPIA_NumEmp) VALUES (%1, '11', 'Com1:KIOSCO', "
+                                  "0, 1000, 3, 1)")
+                       .arg(declaracion),
+                   QStringLiteral("OK"));
+        principal.Cmd_ID->setText(QString::number(cmd));
+        principal.Lab_Contribuyente_Selecc->setText(QStringLiteral("PEREZ JUAN"));
+    }
+    void TearDown() override
+    {
+        Entorno::FijarHoy(QDate());
+        Modulos::Olvidar();
+        if (base) ConBaseTemporal::TearDown();
+    }
+    PrincipalCP02 principal;
+    qlonglong cmd = 0, cp01 = 0, declaracion = 0;
+};
+
+TEST_F(ImportesCP02X, ABasePastTheCellIsEmptiedAndOneThatFitsIsKept)
+{
+    Dlg::Guion guion;
+    ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
+        ASSERT_TRUE(EventosX::Activa(&f));
+        f.vsIndexTab1->setCurrentIndex(f.vsIndexTab1->indexOf(f.TDBGrid1->parentWidget()));
+        // Typed, key by key, then Tab; typed again over it with its grouping; pasted.
+        const struct {
+            const char* tecleado; // "" = pasted
+            const char* mostrado;
+        } casos[] = {
+            {"99999999999999999", ""},
+            {"12.345.678,91", "12.345.678,91"},
+            {"", ""},
+        };
+        for (const auto& c : casos) {
+            f.TDBGrid1->SetBookmark(0);
+            f.TDBGrid1->SetCol(ColBase);
+            f.TDBGrid1->setFocus(Qt::OtherFocusReason);
+            ASSERT_TRUE(EventosX::Esperar([&] { return f.TDBGrid1->hasFocus(); }));
+            if (*c.tecleado) {
+                ASSERT_TRUE(EventosX::Escribir(QString::fromLatin1(c.tecleado)));
+            } else {
+                QGuiApplication::clipboard()->setText(QStringLiteral("99999999999999999"));
+                ASSERT_TRUE(EventosX::Escribir(QStringLiteral("1"))); // opens the cell's editor
+                ASSERT_TRUE(EventosX::Teclas({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+v")}));
+            }
+            ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Tab")}));
+            ASSERT_TRUE(EventosX::Esperar([&] { return f.TDBGrid1->Col() == ColAlicuota; })) << c.tecleado;
+            EXPECT_EQ(f.TDBGrid1->TextoCelda(0, ColBase), QString::fromLatin1(c.mostrado)) << c.tecleado;
+            const QVariant v = f.TablaImpAnual.Value(0, ColBase);
+            if (*c.mostrado) {
+                EXPECT_EQ(DosDecimales(v.toDouble()), QString::fromLatin1(c.mostrado));
+                EXPECT_EQ(f.TDBGrid1->FooterText(ColZirodozo), QStringLiteral("370.370,37"));
+            } else {
+                EXPECT_EQ(VB::CStr(v), QString()) << c.tecleado;
+            }
+        }
+        EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+    }));
+}
+
+} // namespace

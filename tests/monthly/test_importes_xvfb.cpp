@@ -1,0 +1,104 @@
+// The monthly return's "Base Imp." on a real X server, typed with real key
+// events: past what the grid takes the cell refuses with a real message box
+// and keeps the typing; Escape gives the cell back; a base of ten million and
+// more that fits is taken to the cent.
+#include "helper_mensual.h"
+#include "monthly/CalculoSid3.h"
+#include "monthly/Frm_SID3.h"
+#include "platform/AccesoDatos.h"
+#include "platform/Dialogos.h"
+#include "platform/Entorno.h"
+#include "platform/Grilla.h"
+#include "support/BaseTemporal.h"
+#include "support/EventosX.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace CalculoSid3;
+
+namespace {
+
+class ImportesX : public ConBaseTemporal {
+protected:
+    void SetUp() override
+    {
+        REQUIERE_EVENTOS_X();
+        ConBaseTemporal::SetUp();
+        Entorno::FijarHoy(QDate(2003, 11, 20));
+        AccesoDatos& d = base->Datos();
+        ASSERT_EQ(d.Ejecutar(QStringLiteral("INSERT INTO Nomencla (Codigo, Actividad, Alicuota, Minimo1, Minimo2, "
+                                            "Minimo3) VALUES (990001, 'A', 3, 200, 250, 300)"),
+                             QStringLiteral("OK")),
+                  QStringLiteral("OK"));
+        const qlonglong cmd = Mensual::Contribuyente(d);
+        const qlonglong cp01 = Mensual::Inscripcion(d, cmd, QDate(2002, 1, 10));
+        const qlonglong s = Mensual::Retorno(d, cp01, 8, 2003, QDate(2003, 9, 15), QDate(2003, 9, 15));
+        Mensual::LineaRetorno(d, s, QStringLiteral("990001"), QStringLiteral("Com1:A"), 0);
+        f = std::make_unique<Frm_SID3>(EntradaSid3{cmd, QStringLiteral("  PEREZ JUAN")});
+        f->CP01_ID->setText(QString::number(cp01));
+        f->show();
+        ASSERT_TRUE(EventosX::Activa(f.get()));
+    }
+    void TearDown() override
+    {
+        f.reset();
+        Entorno::FijarHoy(QDate());
+        if (base) ConBaseTemporal::TearDown();
+    }
+    // The base cell of the first line made current, the grid with the focus.
+    void AlaBase()
+    {
+        f->vsIndexTab1->setCurrentIndex(0);
+        f->TDBGrid1->SetBookmark(0);
+        f->TDBGrid1->SetCol(ColBaseImp);
+        f->TDBGrid1->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(EventosX::Esperar([&] { return f->TDBGrid1->hasFocus(); }));
+    }
+    std::unique_ptr<Frm_SID3> f;
+};
+
+TEST_F(ImportesX, ABasePastWhatTheGridTakesIsRefusedWithARealBox)
+{
+    Dlg::Guion guion;
+    guion.cajaReal = [](const Dlg::Pregunta& p) { return p.texto.startsWith(QStringLiteral("El importe de")); };
+    ASSERT_NO_FATAL_FAILURE(AlaBase());
+    const QVariant antes = f->ArrayActividades.Value(0, ColBaseImp);
+    for (const char* tecleado : {"10000000000", "99999999999999999"}) {
+        guion.Olvidar();
+        const int cajas = EventosX::Cajas();
+        EventosX::ResponderCaja();
+        ASSERT_TRUE(EventosX::Escribir(QString::fromLatin1(tecleado)));
+        ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Return")}));
+        ASSERT_TRUE(EventosX::Esperar([&] { return EventosX::Cajas() > cajas && !QApplication::activeModalWidget(); }));
+        EXPECT_EQ(guion.Mensajes(),
+                  QStringList{QStringLiteral("El importe de \"Base Imp.\" no puede superar 9.999.999.999,99...")})
+            << tecleado;
+        // Back in the cell, still editing what was typed; nothing taken from it.
+        ASSERT_TRUE(EventosX::Esperar([&] {
+            return f->TDBGrid1->Editando() && QApplication::focusWidget() &&
+                f->TDBGrid1->isAncestorOf(QApplication::focusWidget());
+        }));
+        EXPECT_EQ(f->TDBGrid1->Text(), QString::fromLatin1(tecleado));
+        EXPECT_EQ(f->TDBGrid1->Bookmark(), 0);
+        EXPECT_EQ(f->ArrayActividades.Value(0, ColBaseImp), antes);
+        // The window has the keyboard back once the box is gone (a window manager may take a moment).
+        ASSERT_TRUE(EventosX::Activa(f.get()));
+        ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Escape")}));
+        ASSERT_TRUE(EventosX::Esperar([&] { return !f->TDBGrid1->Editando(); }));
+    }
+    // Ten million and more, with its grouping typed: taken to the cent.
+    guion.Olvidar();
+    ASSERT_TRUE(EventosX::Escribir(QStringLiteral("12.345.678,91")));
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Return")}));
+    ASSERT_TRUE(EventosX::Esperar([&] { return f->TDBGrid1->Bookmark() == 1; }));
+    EXPECT_EQ(f->TDBGrid1->TextoCelda(0, ColBaseImp), QStringLiteral("12.345.678,91"));
+    EXPECT_EQ(Importe(Numero(f->ArrayActividades.Value(0, ColBaseImp))), QStringLiteral("12.345.678,91"));
+    EXPECT_EQ(f->TDBGrid1->FooterText(ColZirodozo), QStringLiteral("370.370,37"));
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral(" | ")).toStdString();
+}
+
+} // namespace
