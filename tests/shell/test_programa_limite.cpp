@@ -122,21 +122,15 @@ public:
         return principal;
     }
 
-    // Gives keys or a click (`accion`) and waits for what comes of them
-    // (`resultado`, "" while nothing). A loaded machine may take keys before
-    // the window is ready for them: while nothing came of them for `msIntento`,
-    // they are given again, until the deadline.
-    QString Intentar(const QString& que, const std::function<void()>& accion, const std::function<QString()>& resultado,
-                     int msIntento = 10000)
+    // Gives keys or a click (`accion`) once and waits for what comes of them
+    // (`resultado`, "" while nothing). They are not given again when that is
+    // slow to come: keys sent twice would act twice, in whatever window the
+    // first ones opened. Enfocar waits until the window has the keyboard, and
+    // the X server keeps the keys for a busy program until it reads them.
+    QString HacerYEsperar(const QString& que, const std::function<void()>& accion, const std::function<QString()>& resultado)
     {
-        QElapsedTimer intento;
-        return esperar(que, EventosX::kEspera, [&]() -> QString {
-            if (!intento.isValid() || intento.elapsed() > msIntento) {
-                accion();
-                intento.start();
-            }
-            return resultado();
-        });
+        accion();
+        return esperar(que, EventosX::kEspera, resultado);
     }
 
     bool Vivo() { return programa_.state() == QProcess::Running; }
@@ -176,7 +170,7 @@ public:
     {
         QList<QPair<QString, QString>> r;
         if (!Vivo()) return r;
-        const QStringList ids = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+        const QStringList ids = xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
                                          QString::number(programa_.processId()), QString()})
                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         for (const QString& id : ids)
@@ -214,6 +208,25 @@ public:
     {
         const QStringList c = Cajas();
         return c.size() >= n ? c[n - 1] : QString();
+    }
+    // Answers the n-th message box with `teclas` once it has the keyboard:
+    // its text is written as it is shown, and keys sent before it takes the
+    // keyboard would reach the window under it. The box is the program's
+    // newest window with its title.
+    void Responder(int n, const QStringList& teclas = {QStringLiteral("Return")})
+    {
+        QString titulo;
+        for (const QString& linea : Salida().split(QLatin1Char('\n')))
+            if (linea.startsWith(QLatin1String("MsgBox|")) && --n == 0) titulo = linea.section(QLatin1Char('|'), 1, 1);
+        esperar(QStringLiteral("the message box \"%1\" to have the keyboard").arg(titulo), EventosX::kEspera,
+                [&]() -> QString {
+                    QString caja;
+                    for (const auto& [id, nombre] : Ventanas())
+                        if (nombre == titulo && (caja.isEmpty() || id.toULongLong() > caja.toULongLong())) caja = id;
+                    if (caja.isEmpty() || xdotool({QStringLiteral("getwindowfocus")}).trimmed() != caja) return QString();
+                    return caja;
+                });
+        Teclas(teclas);
     }
     QStringList Cajas()
     {
@@ -344,7 +357,7 @@ TEST_F(ProgramaConLimiteDeTamano, SaveFilePrintoutAndCopyAreRefusedWithTheirCaus
     // refused by the limit with its text and cause, and the program goes on.
     // A loaded machine may take keys before the window is ready for them: they
     // are given again while nothing came of them.
-    const QString alta = p.Intentar(
+    const QString alta = p.HacerYEsperar(
         QStringLiteral("the taxpayer's window from \"Alta\""),
         [&] {
             p.Enfocar(principal);
@@ -361,16 +374,18 @@ TEST_F(ProgramaConLimiteDeTamano, SaveFilePrintoutAndCopyAreRefusedWithTheirCaus
     EXPECT_TRUE(caja.startsWith(QStringLiteral("Error al acceder a la base de datos...\n"))) << caja.toStdString();
     EXPECT_TRUE(caja.contains(kCausaLimite)) << caja.toStdString();
     EXPECT_EQ(base.Crudo().Contar(QStringLiteral("CMD")), 0);
-    p.Teclas({QStringLiteral("Return")});
+    p.Responder(1);
     ASSERT_TRUE(p.Vivo());
     EXPECT_TRUE(p.Ids().contains(alta)) << "the taxpayer's window closed with the refused save";
 
     // The limit gone, the same window saves what was typed.
     ASSERT_TRUE(p.Limitar(RLIM_INFINITY));
-    p.Enfocar(alta);
-    p.Teclas({QStringLiteral("alt+a")});
-    p.Intentar(
-        QStringLiteral("the taxpayer stored"), [] {},
+    p.HacerYEsperar(
+        QStringLiteral("the taxpayer stored"),
+        [&] {
+            p.Enfocar(alta);
+            p.Teclas({QStringLiteral("alt+a")});
+        },
         [&] { return base.Crudo().Contar(QStringLiteral("CMD")) > 0 ? QStringLiteral("stored") : QString(); });
     EXPECT_EQ(base.Crudo().Contar(QStringLiteral("CMD"), QStringLiteral("CMD_Contribuyente = 'Contribuyente Limite'")),
               1);
@@ -379,7 +394,7 @@ TEST_F(ProgramaConLimiteDeTamano, SaveFilePrintoutAndCopyAreRefusedWithTheirCaus
     // the preview's "Imprimir"), under the limit again: refused with the file's
     // name and the cause, no file left, the program running.
     ASSERT_TRUE(p.Limitar(kLimite));
-    const QString pregunta = p.Intentar(
+    const QString pregunta = p.HacerYEsperar(
         QStringLiteral("the question of Print Screen"),
         [&] {
             p.Enfocar(principal);
@@ -387,17 +402,16 @@ TEST_F(ProgramaConLimiteDeTamano, SaveFilePrintoutAndCopyAreRefusedWithTheirCaus
         },
         [&] { return p.Caja(2); });
     ASSERT_EQ(pregunta, QStringLiteral("Desea imprimir..."));
-    p.Teclas({QStringLiteral("Return")});
+    p.Responder(2);
     const QString dialogo = p.EsperarVentana(QStringLiteral("Imprimir"));
     ASSERT_FALSE(dialogo.isEmpty());
     const QStringList antes = p.Ids();
+    p.Enfocar(dialogo);
     p.Teclas({QStringLiteral("Return")}); // its proposal: a PDF file in the current folder
     const QString vista = p.EsperarVentana(QStringLiteral("Tarvex"), antes);
     ASSERT_FALSE(vista.isEmpty());
-    // "Imprimir", left of "Cancelar Impresión" in the top right corner; the
-    // page is drawn into the preview once it is shown, and a click before
-    // that may be lost.
-    const QString impresa = p.Intentar(
+    // "Imprimir", left of "Cancelar Impresión" in the top right corner.
+    const QString impresa = p.HacerYEsperar(
         QStringLiteral("the printout's refusal"), [&] { p.Clic(vista, -171, 11); }, [&] { return p.Caja(3); });
     ASSERT_TRUE(p.Vivo()) << "the program ended: " << p.Salida().toStdString();
     const QString pdf = QDir(base.Carpeta()).filePath(QStringLiteral("Pantalla.pdf"));
@@ -405,13 +419,13 @@ TEST_F(ProgramaConLimiteDeTamano, SaveFilePrintoutAndCopyAreRefusedWithTheirCaus
                            .arg(QDir::toNativeSeparators(pdf), kCausaLimite));
     EXPECT_FALSE(QFileInfo::exists(pdf));
     EXPECT_FALSE(QFileInfo::exists(pdf + QStringLiteral(".tmp")));
-    p.Teclas({QStringLiteral("Return")});
+    p.Responder(3);
     ASSERT_TRUE(p.Vivo());
     p.Clic(vista, -65, 11); // "Cancelar Impresión"
 
     // The copy of the data file into "Archivos" (closing the main window opens
     // the maintenance window): refused with the cause, no copy left.
-    const QString mantenimiento = p.Intentar(
+    const QString mantenimiento = p.HacerYEsperar(
         QStringLiteral("the maintenance window"),
         [&] {
             p.Enfocar(principal);
@@ -419,7 +433,7 @@ TEST_F(ProgramaConLimiteDeTamano, SaveFilePrintoutAndCopyAreRefusedWithTheirCaus
         },
         [&] { return p.VentanaNueva(QStringLiteral("Respaldo y Recuperación de datos")); });
     ASSERT_FALSE(mantenimiento.isEmpty()) << p.Salida().toStdString();
-    const QString copia = p.Intentar(
+    const QString copia = p.HacerYEsperar(
         QStringLiteral("the copy's refusal"),
         [&] {
             p.Enfocar(mantenimiento);
@@ -434,7 +448,7 @@ TEST_F(ProgramaConLimiteDeTamano, SaveFilePrintoutAndCopyAreRefusedWithTheirCaus
     const QString destino = QDir(base.Carpeta()).filePath(QStringLiteral("Archivos/Ruduvuz.mdb"));
     EXPECT_FALSE(QFileInfo::exists(destino));
     EXPECT_FALSE(QFileInfo::exists(destino + QStringLiteral(".tmp")));
-    p.Teclas({QStringLiteral("Return")});
+    p.Responder(4);
     ASSERT_TRUE(p.Vivo());
 
     // It ends when the user ends it: "Salir" of the maintenance window.
@@ -476,7 +490,7 @@ TEST_F(ProgramaConLimiteDeTamano, SubmissionFileIsRefusedWithItsCauseAndWrittenW
     ASSERT_FALSE(principal.isEmpty()) << p.Salida().toStdString();
 
     // The only taxpayer is the current one; "&ARP" comes before "&Ayuda" on Alt+A.
-    const QString arp = p.Intentar(
+    const QString arp = p.HacerYEsperar(
         QStringLiteral("the payment window"),
         [&] {
             p.Enfocar(principal);
@@ -490,7 +504,7 @@ TEST_F(ProgramaConLimiteDeTamano, SubmissionFileIsRefusedWithItsCauseAndWrittenW
     // was pressed, and so the file's prefix. The plain file is chosen by its path.
     int cajas = 0;
     auto encriptar = [&]() -> QString {
-        const QString dialogo = p.Intentar(
+        const QString dialogo = p.HacerYEsperar(
             QStringLiteral("the open-file dialog of \"Encriptar\""),
             [&] {
                 p.Enfocar(arp);
@@ -522,7 +536,7 @@ TEST_F(ProgramaConLimiteDeTamano, SubmissionFileIsRefusedWithItsCauseAndWrittenW
         << rechazo.toStdString();
     EXPECT_TRUE(rechazo.endsWith(QStringLiteral(": ") + kCausaLimite)) << rechazo.toStdString();
     EXPECT_EQ(archivos.entryList(QDir::Files | QDir::Hidden), QStringList());
-    p.Teclas({QStringLiteral("Return")});
+    p.Responder(cajas);
     ASSERT_TRUE(p.Vivo());
     EXPECT_TRUE(p.Ids().contains(arp)) << "the payment window closed with the refused file";
 
@@ -533,10 +547,10 @@ TEST_F(ProgramaConLimiteDeTamano, SubmissionFileIsRefusedWithItsCauseAndWrittenW
     ASSERT_FALSE(prefijo2.isEmpty()) << p.Salida().toStdString();
     EXPECT_TRUE(p.EsperarCaja(++cajas).startsWith(QStringLiteral("Por favor ingrese el disquette")))
         << p.Salida().toStdString();
-    p.Teclas({QStringLiteral("Return")});
+    p.Responder(cajas);
     EXPECT_TRUE(p.EsperarCaja(++cajas).startsWith(QStringLiteral("No se realizó la copia a disquette...")))
         << p.Salida().toStdString();
-    p.Teclas({QStringLiteral("Return")});
+    p.Responder(cajas);
     const QStringList escritos = archivos.entryList(QDir::Files | QDir::Hidden);
     ASSERT_EQ(escritos.size(), 1) << escritos.join(QLatin1Char(' ')).toStdString();
     const QString numero = escritos[0].mid(prefijo2.size()).section(QLatin1Char('.'), 0, 0);
