@@ -110,9 +110,10 @@ public:
             // The main window takes keys once its first activation (which
             // loads the list of taxpayers) has put the splash away.
             if (!principal.isEmpty() && splash.isEmpty()) return principal;
-            // A key for the splash, again only after a while without the main
-            // window: one given before the splash could take it is lost.
-            if (!splash.isEmpty() && (!tecla.isValid() || tecla.elapsed() > 3000)) {
+            // A key for the splash once it has the keyboard; again only after
+            // long without the main window, as a user would (a second key
+            // reaching the main window would press its focused button).
+            if (!splash.isEmpty() && (!tecla.isValid() || tecla.elapsed() > 20000)) {
                 Enfocar(splash);
                 Teclas({QStringLiteral("space")});
                 tecla.start();
@@ -122,15 +123,30 @@ public:
         return principal;
     }
 
-    // Gives keys or a click (`accion`) once and waits for what comes of them
-    // (`resultado`, "" while nothing). They are not given again when that is
-    // slow to come: keys sent twice would act twice, in whatever window the
-    // first ones opened. Enfocar waits until the window has the keyboard, and
-    // the X server keeps the keys for a busy program until it reads them.
-    QString HacerYEsperar(const QString& que, const std::function<void()>& accion, const std::function<QString()>& resultado)
+    // Gives keys or a click (`accion`) and waits for what comes of them
+    // (`resultado`, "" while nothing). Enfocar waits until the window has the
+    // keyboard, and the X server keeps the keys for a busy program until it
+    // reads them; still, a window manager may take keys given at the moment
+    // it hands the keyboard over. With `repetible`, they are given again
+    // while nothing at all came of them for a while (no window, no box):
+    // keys that had acted would have shown something, and given twice would
+    // act twice in whatever window the first ones opened.
+    QString HacerYEsperar(const QString& que, const std::function<void()>& accion, const std::function<QString()>& resultado,
+                          bool repetible = false)
     {
+        const QStringList ventanas = Ids();
+        const qsizetype cajas = Cajas().size();
+        QElapsedTimer desde;
+        desde.start();
         accion();
-        return esperar(que, EventosX::kEspera, resultado);
+        return esperar(que, EventosX::kEspera, [&]() -> QString {
+            const QString r = resultado();
+            if (r.isEmpty() && repetible && desde.elapsed() > 15000 && Cajas().size() == cajas && Ids() == ventanas) {
+                accion();
+                desde.start();
+            }
+            return r;
+        });
     }
 
     bool Vivo() { return programa_.state() == QProcess::Running; }
@@ -244,6 +260,9 @@ public:
     {
         if (gestor_ < 0) gestor_ = EventosX::ConGestorDeVentanas() ? 1 : 0;
         xdotool({gestor_ ? QStringLiteral("windowactivate") : QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
+        esperar(QStringLiteral("window %1 to have the keyboard").arg(id), EventosX::kEspera, [&]() -> QString {
+            return xdotool({QStringLiteral("getwindowfocus")}).trimmed() == id ? id : QString();
+        });
     }
     void Teclas(const QStringList& teclas)
     {
@@ -364,7 +383,7 @@ TEST_F(ProgramaConLimiteDeTamano, SaveFilePrintoutAndCopyAreRefusedWithTheirCaus
             p.Teclas({QStringLiteral("ctrl+a"), QStringLiteral("BackSpace"), QStringLiteral("Tab"),
                       QStringLiteral("Tab"), QStringLiteral("space")});
         },
-        [&] { return p.VentanaNueva(QStringLiteral("Identificación del Contribuyente")); });
+        [&] { return p.VentanaNueva(QStringLiteral("Identificación del Contribuyente")); }, true);
     ASSERT_FALSE(alta.isEmpty());
     const QString nombre = QStringLiteral("Contribuyente Limite");
     p.Escribir(nombre);
@@ -400,7 +419,7 @@ TEST_F(ProgramaConLimiteDeTamano, SaveFilePrintoutAndCopyAreRefusedWithTheirCaus
             p.Enfocar(principal);
             p.Teclas({QStringLiteral("Print")});
         },
-        [&] { return p.Caja(2); });
+        [&] { return p.Caja(2); }, true);
     ASSERT_EQ(pregunta, QStringLiteral("Desea imprimir..."));
     p.Responder(2);
     const QString dialogo = p.EsperarVentana(QStringLiteral("Imprimir"));
@@ -431,7 +450,7 @@ TEST_F(ProgramaConLimiteDeTamano, SaveFilePrintoutAndCopyAreRefusedWithTheirCaus
             p.Enfocar(principal);
             p.Clic(principal, -113, 534); // "Salir", at the foot of the column of buttons
         },
-        [&] { return p.VentanaNueva(QStringLiteral("Respaldo y Recuperación de datos")); });
+        [&] { return p.VentanaNueva(QStringLiteral("Respaldo y Recuperación de datos")); }, true);
     ASSERT_FALSE(mantenimiento.isEmpty()) << p.Salida().toStdString();
     const QString copia = p.HacerYEsperar(
         QStringLiteral("the copy's refusal"),
@@ -440,7 +459,7 @@ TEST_F(ProgramaConLimiteDeTamano, SaveFilePrintoutAndCopyAreRefusedWithTheirCaus
             // "&Copiar en diskette", then "&Copiar en Disco Rígido", which the same letter reaches next.
             p.Teclas({QStringLiteral("alt+c"), QStringLiteral("alt+c"), QStringLiteral("space")});
         },
-        [&] { return p.Caja(4); });
+        [&] { return p.Caja(4); }, true);
     ASSERT_TRUE(p.Vivo()) << "the program ended: " << p.Salida().toStdString();
     EXPECT_TRUE(copia.startsWith(QStringLiteral("Se produjo el siguiente error: \n"))) << copia.toStdString();
     EXPECT_TRUE(copia.contains(kCausaLimite)) << copia.toStdString();
@@ -496,7 +515,7 @@ TEST_F(ProgramaConLimiteDeTamano, SubmissionFileIsRefusedWithItsCauseAndWrittenW
             p.Enfocar(principal);
             p.Teclas({QStringLiteral("alt+a"), QStringLiteral("space")});
         },
-        [&] { return p.VentanaNueva(QStringLiteral("Formulario ARP")); });
+        [&] { return p.VentanaNueva(QStringLiteral("Formulario ARP")); }, true);
     ASSERT_FALSE(arp.isEmpty()) << p.Salida().toStdString();
 
     // "&Encriptar AP02 Externo" and "&Encriptar IB16 Externo" share Alt+E,
@@ -510,7 +529,7 @@ TEST_F(ProgramaConLimiteDeTamano, SubmissionFileIsRefusedWithItsCauseAndWrittenW
                 p.Enfocar(arp);
                 p.Teclas({QStringLiteral("alt+e"), QStringLiteral("space")});
             },
-            [&] { return p.VentanaNueva(QStringLiteral("Encriptar ")); });
+            [&] { return p.VentanaNueva(QStringLiteral("Encriptar ")); }, true);
         QString prefijo;
         for (const auto& [id, nombre] : p.Ventanas())
             if (id == dialogo)
