@@ -142,8 +142,10 @@ TEST_F(ClavesX, OneNumberSavedAfterTheHelpInTheEmptyBox)
             }
             // Out of the way of the button the user clicks next, once the X
             // server has it there (a window manager moves it a moment later).
-            ayuda->move(f->frameGeometry().left(), f->frameGeometry().bottom() + 40);
+            // Placed from the button (the window's frame, under a window
+            // manager, is not known to Qt at once).
             const QPoint boton = f->Command1->mapToGlobal(f->Command1->rect().center());
+            ayuda->move(f->mapToGlobal(QPoint(0, 0)).x(), boton.y() + 100);
             ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::topLevelAt(boton) == f.get(); }));
             EXPECT_TRUE(guion.Mensajes().isEmpty());
         } else {
