@@ -371,21 +371,20 @@ TEST_F(ProgramaConLimiteDeTamano, SaveFilePrintoutAndCopyAreRefusedWithTheirCaus
     ASSERT_FALSE(principal.isEmpty()) << "the program " << (p.Vivo() ? "runs" : "ended") << "\n"
                                       << p.Salida().toStdString();
 
-    // "Alta" (reached from the search box, emptied of the keys that left the
-    // splash, past the grid), a name typed and saved with Alt+A: the save is
-    // refused by the limit with its text and cause, and the program goes on.
-    // A loaded machine may take keys before the window is ready for them: they
-    // are given again while nothing came of them.
+    // "Alta" clicked (where the focus starts after the splash depends on
+    // when its key came, so Tab from there reaches no fixed button), a name
+    // typed and saved with Alt+A: the save is refused by the limit with its
+    // text and cause, and the program goes on.
     const QString alta = p.HacerYEsperar(
         QStringLiteral("the taxpayer's window from \"Alta\""),
         [&] {
             p.Enfocar(principal);
-            p.Teclas({QStringLiteral("ctrl+a"), QStringLiteral("BackSpace"), QStringLiteral("Tab"),
-                      QStringLiteral("Tab"), QStringLiteral("space")});
+            p.Clic(principal, 82, 534); // "Alta", at the foot of the list, in the row of "Salir"
         },
         [&] { return p.VentanaNueva(QStringLiteral("Identificación del Contribuyente")); }, true);
     ASSERT_FALSE(alta.isEmpty());
     const QString nombre = QStringLiteral("Contribuyente Limite");
+    p.Enfocar(alta);
     p.Escribir(nombre);
     p.Teclas({QStringLiteral("alt+a")});
     const QString caja = p.EsperarCaja(1);
