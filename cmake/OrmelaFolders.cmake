@@ -12,24 +12,47 @@ function(ormela_folder_library folder)
   target_link_libraries(${lib} PUBLIC ${ARGN})
 endfunction()
 
-# ormela_tests(<folder> <deps...>)
+# ormela_test_x(<test program target> <environment>)
+# Registers a test of real X events twice, each on an X server of its own
+# (tests/support/con_xvfb): under its own name on a bare X server, and as
+# <name>_openbox under the openbox window manager, as a user's desktop runs
+# one. Only one real-X test runs at a time (CTest's resource lock): `ctest -j`
+# would otherwise start them all together, each with its X server and its
+# program, and their waits would then measure the machine rather than the program.
+function(ormela_test_x exe entorno)
+  foreach(gestor "" openbox)
+    if(gestor)
+      set(nombre ${exe}_${gestor})
+    else()
+      set(nombre ${exe})
+    endif()
+    add_test(NAME ${nombre} COMMAND ${CMAKE_SOURCE_DIR}/tests/support/con_xvfb $<TARGET_FILE:${exe}>
+             WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${nombre} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=xcb;ORMELA_XVFB_WM=${gestor};${entorno}"
+      RESOURCE_LOCK ormela_pantalla_x
+      TIMEOUT 900)
+  endforeach()
+endfunction()
+
+# ormela_tests(<folder> <deps...> [REAL_X <test_name>...])
 # Every tests/<folder>/test_*.cpp becomes one test program, registered with CTest
 # under the offscreen platform so that window tests need no display; one whose
-# name ends in "_xvfb" runs on an X server of its own (tests/support/con_xvfb).
+# name ends in "_xvfb", or is named after REAL_X, is a test of real X events
+# and is registered by ormela_test_x.
 function(ormela_tests folder)
+  cmake_parse_arguments(PARSE_ARGV 1 opc "" "" "REAL_X")
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
   file(GLOB helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/helper_*.cpp)
   foreach(t ${tests})
     get_filename_component(name ${t} NAME_WE)
     set(exe ${folder}_${name})
     add_executable(${exe} ${t} ${helpers})
-    target_link_libraries(${exe} PRIVATE ormela_testsupport ${ARGN})
+    target_link_libraries(${exe} PRIVATE ormela_testsupport ${opc_UNPARSED_ARGUMENTS})
     set(entorno "ORMELA_SOURCE_DIR=${CMAKE_SOURCE_DIR};ORMELA_BINARY_DIR=${CMAKE_BINARY_DIR}")
-    if(name MATCHES "_xvfb$")
-      # Real X events (tests/support/EventosX.h): on an X server of the test's own.
-      add_test(NAME ${exe} COMMAND ${CMAKE_SOURCE_DIR}/tests/support/con_xvfb $<TARGET_FILE:${exe}>
-               WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-      set_tests_properties(${exe} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb;${entorno}" TIMEOUT 600)
+    if(name MATCHES "_xvfb$" OR name IN_LIST opc_REAL_X)
+      # Real X events (tests/support/EventosX.h).
+      ormela_test_x(${exe} "${entorno}")
     elseif(name MATCHES "capturas")
       add_test(NAME ${exe} COMMAND ${exe} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
       # The window pictures are taken, and the layouts checked, on the two

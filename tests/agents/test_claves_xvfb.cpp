@@ -127,15 +127,26 @@ TEST_F(ClavesX, OneNumberSavedAfterTheHelpInTheEmptyBox)
                 // makes the one over "Guardar" a first click).
                 QGuiApplication::styleHints()->setMouseDoubleClickInterval(60000);
                 const QPoint boton = f->Command1->mapToGlobal(f->Command1->rect().center());
-                ayuda->move(boton - QPoint(10, 10));
-                ASSERT_TRUE(EventosX::Esperar([&] { return ayuda->frameGeometry().contains(boton); }));
+                // Its page over the button (under a window manager, not its
+                // title bar, whose corner opens the window manager's menu).
+                const QPoint marco = ayuda->geometry().topLeft() - ayuda->frameGeometry().topLeft();
+                ayuda->move(boton - QPoint(10, 10) - marco);
+                // Where the X server has it (a window manager moves it a moment later).
+                ASSERT_TRUE(EventosX::Esperar([&] {
+                    return QApplication::topLevelAt(boton) == ayuda && ayuda->geometry().contains(boton);
+                }));
                 ASSERT_TRUE(EventosX::Clic(ayuda));
                 ASSERT_TRUE(EventosX::Clic(f->Command1));
                 ASSERT_EQ(QApplication::activeWindow(), ayuda);
                 ASSERT_EQ(Cmd(), QStringList({"", ""}));
             }
-            // Out of the way of the button the user clicks next.
-            ayuda->move(f->frameGeometry().left(), f->frameGeometry().bottom() + 40);
+            // Out of the way of the button the user clicks next, once the X
+            // server has it there (a window manager moves it a moment later).
+            // Placed from the button (the window's frame, under a window
+            // manager, is not known to Qt at once).
+            const QPoint boton = f->Command1->mapToGlobal(f->Command1->rect().center());
+            ayuda->move(f->mapToGlobal(QPoint(0, 0)).x(), boton.y() + 100);
+            ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::topLevelAt(boton) == f.get(); }));
             EXPECT_TRUE(guion.Mensajes().isEmpty());
         } else {
             const int antes = EventosX::Cajas();

@@ -17,20 +17,21 @@
 // its standard error, which is how the test reads the boxes.
 #include "shell/ArchivoPresentacion.h"
 #include "support/BaseTemporal.h"
+#include "support/EventosX.h"
 #include "support/SqliteCrudo.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -39,39 +40,24 @@ namespace {
 constexpr rlim_t kLimite = 1024; // bytes, as `prlimit --fsize=1024` or `ulimit -f 2`
 const QString kCausaLimite = QStringLiteral("El archivo supera el tamaño que el disco permite");
 
-// Xvfb on a free display, the built program on it, and xdotool to type.
+// The built program on the test's X server (tests/support/con_xvfb starts
+// it, bare or under a window manager), and xdotool to type. Every wait is
+// bounded by the clock, generously, and ends as soon as what it waits for
+// shows; one that runs out writes a report (the program's windows and
+// output, the X server's windows and a picture of the screen).
 class ProgramaReal {
 public:
     ~ProgramaReal()
     {
-        for (QProcess* p : {&programa_, &xvfb_}) {
-            if (p->state() == QProcess::NotRunning) continue;
-            p->kill();
-            p->waitForFinished(5000);
-        }
+        if (programa_.state() == QProcess::NotRunning) return;
+        programa_.kill();
+        programa_.waitForFinished(EventosX::kEspera);
     }
 
     bool Iniciar(const QString& carpeta, QString* motivo)
     {
-        xvfb_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                             QStringLiteral("0"), QStringLiteral("1280x1024x24"),
-                                             QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        // Xvfb writes the display number once it takes connections.
-        QByteArray numero;
-        QElapsedTimer t;
-        t.start();
-        while (!numero.contains('\n') && t.elapsed() < 20000 && xvfb_.state() != QProcess::NotRunning) {
-            xvfb_.waitForReadyRead(500);
-            numero += xvfb_.readAllStandardOutput();
-        }
-        if (numero.trimmed().isEmpty()) {
-            *motivo = QStringLiteral("Xvfb did not start");
-            return false;
-        }
-        pantalla_ = QLatin1Char(':') + QString::fromLatin1(numero.trimmed());
-
+        pantalla_ = qEnvironmentVariable("DISPLAY");
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), pantalla_);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("ORMELA_ECO_DIALOGOS"), QStringLiteral("1"));
         // No diskette drive: a submission file written is only told where it lies.
@@ -101,28 +87,66 @@ public:
             return false;
         }
         programa_.start(instalado, {});
-        if (!programa_.waitForStarted(10000)) {
+        if (!programa_.waitForStarted(EventosX::kArranque)) {
             *motivo = QStringLiteral("the program did not start: ") + programa_.errorString();
             return false;
         }
         return true;
     }
 
-    // Past the splash (it waits for a key): the main window's id, or "".
+    // Past the splash (it waits for a key): the main window's id once it is
+    // ready, or "" when it has not shown within the time a start may take on
+    // a cold, busy machine.
     QString EsperarPrincipal()
     {
-        QString principal;
-        for (int k = 0; k < 60 && principal.isEmpty() && Vivo(); ++k) {
+        QElapsedTimer tecla; // the last key given to the splash
+        const QString principal = esperar(QStringLiteral("the main window"), EventosX::kArranque, [&]() -> QString {
+            QString splash, principal;
             for (const auto& [id, nombre] : Ventanas()) {
                 if (nombre.startsWith(QStringLiteral("Tarvex - Versión"))) principal = id;
                 // The splash has no title of its own: the program's name stands.
-                if (nombre == QStringLiteral("Tarvex") && principal.isEmpty()) {
-                    Enfocar(id);
-                    Teclas({QStringLiteral("space")});
-                }
+                if (nombre == QStringLiteral("Tarvex")) splash = id;
             }
-        }
+            // The main window takes keys once its first activation (which
+            // loads the list of taxpayers) has put the splash away.
+            if (!principal.isEmpty() && splash.isEmpty()) return principal;
+            // A key for the splash once it has the keyboard; again only after
+            // long without the main window, as a user would (a second key
+            // reaching the main window would press its focused button).
+            if (!splash.isEmpty() && (!tecla.isValid() || tecla.elapsed() > 20000)) {
+                Enfocar(splash);
+                Teclas({QStringLiteral("space")});
+                tecla.start();
+            }
+            return QString();
+        });
         return principal;
+    }
+
+    // Gives keys or a click (`accion`) and waits for what comes of them
+    // (`resultado`, "" while nothing). Enfocar waits until the window has the
+    // keyboard, and the X server keeps the keys for a busy program until it
+    // reads them; still, a window manager may take keys given at the moment
+    // it hands the keyboard over. With `repetible`, they are given again
+    // while nothing at all came of them for a while (no window, no box):
+    // keys that had acted would have shown something, and given twice would
+    // act twice in whatever window the first ones opened.
+    QString HacerYEsperar(const QString& que, const std::function<void()>& accion, const std::function<QString()>& resultado,
+                          bool repetible = false)
+    {
+        const QStringList ventanas = Ids();
+        const qsizetype cajas = Cajas().size();
+        QElapsedTimer desde;
+        desde.start();
+        accion();
+        return esperar(que, EventosX::kEspera, [&]() -> QString {
+            const QString r = resultado();
+            if (r.isEmpty() && repetible && desde.elapsed() > 15000 && Cajas().size() == cajas && Ids() == ventanas) {
+                accion();
+                desde.start();
+            }
+            return r;
+        });
     }
 
     bool Vivo() { return programa_.state() == QProcess::Running; }
@@ -134,14 +158,18 @@ public:
             .arg(programa_.exitCode())
             .arg(Ids().join(QLatin1Char(' ')));
     }
-    // Whether it ended by itself and without a failure, within 20 s.
+    // Whether it ended by itself and without a failure.
     bool Terminado()
     {
-        if (programa_.state() != QProcess::NotRunning) programa_.waitForFinished(20000);
+        if (programa_.state() != QProcess::NotRunning) programa_.waitForFinished(EventosX::kEspera);
         return programa_.state() == QProcess::NotRunning && programa_.exitStatus() == QProcess::NormalExit &&
             programa_.exitCode() == 0;
     }
-    QString Salida() { return salida_; }
+    QString Salida()
+    {
+        salida_ += QString::fromUtf8(programa_.readAll());
+        return salida_;
+    }
 
     // The file-size limit of the running program, changed from outside as
     // `prlimit --pid` does (RLIM_INFINITY lifts it).
@@ -157,7 +185,8 @@ public:
     QList<QPair<QString, QString>> Ventanas()
     {
         QList<QPair<QString, QString>> r;
-        const QStringList ids = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+        if (!Vivo()) return r;
+        const QStringList ids = xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
                                          QString::number(programa_.processId()), QString()})
                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         for (const QString& id : ids)
@@ -165,15 +194,19 @@ public:
         return r;
     }
 
-    // Waits for a window whose title starts with `titulo` (with `nueva`, one
-    // not among the windows already there); its id, or "" after 20 s.
-    QString EsperarVentana(const QString& titulo, const QStringList& antes = {}, int ms = 20000)
+    // Waits for a window whose title starts with `titulo` (with `antes`, one
+    // not among the windows already there); its id, or "".
+    QString EsperarVentana(const QString& titulo, const QStringList& antes = {}, int ms = EventosX::kEspera)
     {
-        return esperar(ms, [&]() -> QString {
-            for (const auto& [id, nombre] : Ventanas())
-                if (nombre.startsWith(titulo) && !antes.contains(id)) return id;
-            return QString();
+        return esperar(QStringLiteral("a window titled \"%1…\"").arg(titulo), ms, [&]() -> QString {
+            return VentanaNueva(titulo, antes);
         });
+    }
+    QString VentanaNueva(const QString& titulo, const QStringList& antes = {})
+    {
+        for (const auto& [id, nombre] : Ventanas())
+            if (nombre.startsWith(titulo) && !antes.contains(id)) return id;
+        return QString();
     }
     QStringList Ids()
     {
@@ -183,24 +216,54 @@ public:
     }
 
     // Waits for the n-th message box (counted from 1) and gives its text.
-    QString EsperarCaja(int n, int ms = 20000)
+    QString EsperarCaja(int n, int ms = EventosX::kEspera)
     {
-        return esperar(ms, [&] {
-            const QStringList c = Cajas();
-            return c.size() >= n ? c[n - 1] : QString();
-        });
+        return esperar(QStringLiteral("message box number %1").arg(n), ms, [&] { return Caja(n); });
+    }
+    QString Caja(int n)
+    {
+        const QStringList c = Cajas();
+        return c.size() >= n ? c[n - 1] : QString();
+    }
+    // Answers the n-th message box with `teclas` once it has the keyboard:
+    // its text is written as it is shown, and keys sent before it takes the
+    // keyboard would reach the window under it. The box is the program's
+    // newest window with its title.
+    void Responder(int n, const QStringList& teclas = {QStringLiteral("Return")})
+    {
+        QString titulo;
+        for (const QString& linea : Salida().split(QLatin1Char('\n')))
+            if (linea.startsWith(QLatin1String("MsgBox|")) && --n == 0) titulo = linea.section(QLatin1Char('|'), 1, 1);
+        esperar(QStringLiteral("the message box \"%1\" to have the keyboard").arg(titulo), EventosX::kEspera,
+                [&]() -> QString {
+                    QString caja;
+                    for (const auto& [id, nombre] : Ventanas())
+                        if (nombre == titulo && (caja.isEmpty() || id.toULongLong() > caja.toULongLong())) caja = id;
+                    if (caja.isEmpty() || xdotool({QStringLiteral("getwindowfocus")}).trimmed() != caja) return QString();
+                    return caja;
+                });
+        Teclas(teclas);
     }
     QStringList Cajas()
     {
-        salida_ += QString::fromUtf8(programa_.readAll());
         QStringList r;
-        for (const QString& linea : salida_.split(QLatin1Char('\n')))
+        for (const QString& linea : Salida().split(QLatin1Char('\n')))
             if (linea.startsWith(QLatin1String("MsgBox|")))
                 r << linea.section(QLatin1Char('|'), 2).replace(QLatin1String("\\n"), QLatin1String("\n"));
         return r;
     }
 
-    void Enfocar(const QString& id) { xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id}); }
+    // Gives `id` the keyboard, and waits until the X server says it has it:
+    // under a window manager by asking it to activate the window, on a bare
+    // server by setting the input focus, as a click there would.
+    void Enfocar(const QString& id)
+    {
+        if (gestor_ < 0) gestor_ = EventosX::ConGestorDeVentanas() ? 1 : 0;
+        xdotool({gestor_ ? QStringLiteral("windowactivate") : QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
+        esperar(QStringLiteral("window %1 to have the keyboard").arg(id), EventosX::kEspera, [&]() -> QString {
+            return xdotool({QStringLiteral("getwindowfocus")}).trimmed() == id ? id : QString();
+        });
+    }
     void Teclas(const QStringList& teclas)
     {
         xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("--delay"),
@@ -225,6 +288,23 @@ public:
         pausa();
     }
 
+    // Writes the report of a wait that ran out: the program's windows and
+    // state, its output (kept in a file too), and EventosX's report of the
+    // display with a picture of the screen.
+    void Informar(const QString& que)
+    {
+        QString detalle = QStringLiteral("--- the program: ") + Estado() + QStringLiteral("\n--- its windows:\n");
+        for (const auto& [id, nombre] : Ventanas()) detalle += QStringLiteral("  %1 \"%2\"\n").arg(id, nombre);
+        const QDir carpeta(QDir::current().filePath(QStringLiteral("fallas_x")));
+        carpeta.mkpath(QStringLiteral("."));
+        QFile archivo(carpeta.filePath(QStringLiteral("programa-%1-%2.txt")
+                                           .arg(QCoreApplication::applicationPid())
+                                           .arg(++informes_)));
+        if (archivo.open(QIODevice::WriteOnly)) archivo.write(Salida().toUtf8());
+        detalle += QStringLiteral("--- its output (also in %1):\n").arg(archivo.fileName()) + Salida();
+        EventosX::Informe(que, detalle);
+    }
+
 private:
     QString xdotool(const QStringList& argumentos)
     {
@@ -233,17 +313,21 @@ private:
         env.insert(QStringLiteral("DISPLAY"), pantalla_);
         p.setProcessEnvironment(env);
         p.start(QStringLiteral("xdotool"), argumentos);
-        p.waitForFinished(10000);
+        if (!p.waitForFinished(EventosX::kEspera)) {
+            p.kill();
+            p.waitForFinished(EventosX::kEspera);
+        }
         return QString::fromUtf8(p.readAllStandardOutput());
     }
     void pausa()
     {
         // The program handles what the keys caused; its output is read meanwhile.
-        programa_.waitForReadyRead(400);
+        programa_.waitForReadyRead(200);
         salida_ += QString::fromUtf8(programa_.readAll());
     }
-    template <typename F>
-    QString esperar(int ms, F f)
+    // Looks at `f` with a short pause between looks until it gives something,
+    // the program ends, or `ms` have passed (then reports).
+    QString esperar(const QString& que, int ms, const std::function<QString()>& f)
     {
         QElapsedTimer t;
         t.start();
@@ -252,12 +336,15 @@ private:
             if (!r.isEmpty()) return r;
             pausa();
         }
-        return f();
+        const QString r = f();
+        if (r.isEmpty()) Informar(QStringLiteral("%1, for %2 s").arg(que).arg(ms / 1000.0));
+        return r;
     }
 
-    QProcess xvfb_, programa_;
+    QProcess programa_;
     QTemporaryDir runtime_;
     QString pantalla_, salida_;
+    int gestor_ = -1, informes_ = 0;
 };
 
 // The tools and the built program, and a fresh data folder with its database.
@@ -265,9 +352,7 @@ class ProgramaConLimiteDeTamano : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* herramienta : {"Xvfb", "xdotool"})
-            if (QStandardPaths::findExecutable(QString::fromLatin1(herramienta)).isEmpty())
-                GTEST_SKIP() << herramienta << " is not installed (scripts/setup installs it)";
+        REQUIERE_EVENTOS_X();
         ASSERT_TRUE(QFileInfo(qEnvironmentVariable("ORMELA_BINARY_DIR") + QStringLiteral("/ORMELA")).isExecutable());
         ASSERT_TRUE(base.Valida()) << base.Error().toStdString();
     }
@@ -285,22 +370,21 @@ TEST_F(ProgramaConLimiteDeTamano, SaveFilePrintoutAndCopyAreRefusedWithTheirCaus
     const QString principal = p.EsperarPrincipal();
     ASSERT_FALSE(principal.isEmpty()) << "the program " << (p.Vivo() ? "runs" : "ended") << "\n"
                                       << p.Salida().toStdString();
-    QThread::msleep(1500); // the list of taxpayers is loaded on its first showing
 
-    // "Alta" (reached from the search box, emptied of the keys that left the
-    // splash, past the grid), a name typed and saved with Alt+A: the save is
-    // refused by the limit with its text and cause, and the program goes on.
-    // A loaded machine may take keys before the window is ready for them: they
-    // are given again while nothing came of them.
-    QString alta;
-    for (int intento = 0; intento < 3 && alta.isEmpty(); ++intento) {
-        p.Enfocar(principal);
-        p.Teclas({QStringLiteral("ctrl+a"), QStringLiteral("BackSpace"), QStringLiteral("Tab"), QStringLiteral("Tab"),
-                  QStringLiteral("space")});
-        alta = p.EsperarVentana(QStringLiteral("Identificación del Contribuyente"), {}, 8000);
-    }
+    // "Alta" clicked (where the focus starts after the splash depends on
+    // when its key came, so Tab from there reaches no fixed button), a name
+    // typed and saved with Alt+A: the save is refused by the limit with its
+    // text and cause, and the program goes on.
+    const QString alta = p.HacerYEsperar(
+        QStringLiteral("the taxpayer's window from \"Alta\""),
+        [&] {
+            p.Enfocar(principal);
+            p.Clic(principal, 82, 534); // "Alta", at the foot of the list, in the row of "Salir"
+        },
+        [&] { return p.VentanaNueva(QStringLiteral("Identificación del Contribuyente")); }, true);
     ASSERT_FALSE(alta.isEmpty());
     const QString nombre = QStringLiteral("Contribuyente Limite");
+    p.Enfocar(alta);
     p.Escribir(nombre);
     p.Teclas({QStringLiteral("alt+a")});
     const QString caja = p.EsperarCaja(1);
@@ -308,15 +392,19 @@ TEST_F(ProgramaConLimiteDeTamano, SaveFilePrintoutAndCopyAreRefusedWithTheirCaus
     EXPECT_TRUE(caja.startsWith(QStringLiteral("Error al acceder a la base de datos...\n"))) << caja.toStdString();
     EXPECT_TRUE(caja.contains(kCausaLimite)) << caja.toStdString();
     EXPECT_EQ(base.Crudo().Contar(QStringLiteral("CMD")), 0);
-    p.Teclas({QStringLiteral("Return")});
+    p.Responder(1);
     ASSERT_TRUE(p.Vivo());
     EXPECT_TRUE(p.Ids().contains(alta)) << "the taxpayer's window closed with the refused save";
 
     // The limit gone, the same window saves what was typed.
     ASSERT_TRUE(p.Limitar(RLIM_INFINITY));
-    p.Enfocar(alta);
-    p.Teclas({QStringLiteral("alt+a")});
-    for (int k = 0; k < 50 && base.Crudo().Contar(QStringLiteral("CMD")) == 0; ++k) QThread::msleep(100);
+    p.HacerYEsperar(
+        QStringLiteral("the taxpayer stored"),
+        [&] {
+            p.Enfocar(alta);
+            p.Teclas({QStringLiteral("alt+a")});
+        },
+        [&] { return base.Crudo().Contar(QStringLiteral("CMD")) > 0 ? QStringLiteral("stored") : QString(); });
     EXPECT_EQ(base.Crudo().Contar(QStringLiteral("CMD"), QStringLiteral("CMD_Contribuyente = 'Contribuyente Limite'")),
               1);
 
@@ -324,49 +412,53 @@ TEST_F(ProgramaConLimiteDeTamano, SaveFilePrintoutAndCopyAreRefusedWithTheirCaus
     // the preview's "Imprimir"), under the limit again: refused with the file's
     // name and the cause, no file left, the program running.
     ASSERT_TRUE(p.Limitar(kLimite));
-    QString pregunta;
-    for (int intento = 0; intento < 3 && pregunta.isEmpty(); ++intento) {
-        p.Enfocar(principal);
-        p.Teclas({QStringLiteral("Print")});
-        pregunta = p.EsperarCaja(2, 8000);
-    }
+    const QString pregunta = p.HacerYEsperar(
+        QStringLiteral("the question of Print Screen"),
+        [&] {
+            p.Enfocar(principal);
+            p.Teclas({QStringLiteral("Print")});
+        },
+        [&] { return p.Caja(2); }, true);
     ASSERT_EQ(pregunta, QStringLiteral("Desea imprimir..."));
-    p.Teclas({QStringLiteral("Return")});
+    p.Responder(2);
     const QString dialogo = p.EsperarVentana(QStringLiteral("Imprimir"));
     ASSERT_FALSE(dialogo.isEmpty());
     const QStringList antes = p.Ids();
+    p.Enfocar(dialogo);
     p.Teclas({QStringLiteral("Return")}); // its proposal: a PDF file in the current folder
     const QString vista = p.EsperarVentana(QStringLiteral("Tarvex"), antes);
     ASSERT_FALSE(vista.isEmpty());
-    QThread::msleep(1500); // the page is drawn into the preview once it is shown
-    p.Clic(vista, -171, 11); // "Imprimir", left of "Cancelar Impresión" in the top right corner
-    const QString impresa = p.EsperarCaja(3);
+    // "Imprimir", left of "Cancelar Impresión" in the top right corner.
+    const QString impresa = p.HacerYEsperar(
+        QStringLiteral("the printout's refusal"), [&] { p.Clic(vista, -171, 11); }, [&] { return p.Caja(3); });
     ASSERT_TRUE(p.Vivo()) << "the program ended: " << p.Salida().toStdString();
     const QString pdf = QDir(base.Carpeta()).filePath(QStringLiteral("Pantalla.pdf"));
     EXPECT_EQ(impresa, QStringLiteral("No se pudo escribir el archivo %1...\nNo se imprimió nada...\n%2")
                            .arg(QDir::toNativeSeparators(pdf), kCausaLimite));
     EXPECT_FALSE(QFileInfo::exists(pdf));
     EXPECT_FALSE(QFileInfo::exists(pdf + QStringLiteral(".tmp")));
-    p.Teclas({QStringLiteral("Return")});
+    p.Responder(3);
     ASSERT_TRUE(p.Vivo());
     p.Clic(vista, -65, 11); // "Cancelar Impresión"
 
     // The copy of the data file into "Archivos" (closing the main window opens
     // the maintenance window): refused with the cause, no copy left.
-    QString mantenimiento;
-    for (int intento = 0; intento < 3 && mantenimiento.isEmpty(); ++intento) {
-        p.Enfocar(principal);
-        p.Clic(principal, -113, 534); // "Salir", at the foot of the column of buttons
-        mantenimiento = p.EsperarVentana(QStringLiteral("Respaldo y Recuperación de datos"), {}, 8000);
-    }
+    const QString mantenimiento = p.HacerYEsperar(
+        QStringLiteral("the maintenance window"),
+        [&] {
+            p.Enfocar(principal);
+            p.Clic(principal, -113, 534); // "Salir", at the foot of the column of buttons
+        },
+        [&] { return p.VentanaNueva(QStringLiteral("Respaldo y Recuperación de datos")); }, true);
     ASSERT_FALSE(mantenimiento.isEmpty()) << p.Salida().toStdString();
-    QString copia;
-    for (int intento = 0; intento < 3 && copia.isEmpty(); ++intento) {
-        p.Enfocar(mantenimiento);
-        // "&Copiar en diskette", then "&Copiar en Disco Rígido", which the same letter reaches next.
-        p.Teclas({QStringLiteral("alt+c"), QStringLiteral("alt+c"), QStringLiteral("space")});
-        copia = p.EsperarCaja(4, 8000);
-    }
+    const QString copia = p.HacerYEsperar(
+        QStringLiteral("the copy's refusal"),
+        [&] {
+            p.Enfocar(mantenimiento);
+            // "&Copiar en diskette", then "&Copiar en Disco Rígido", which the same letter reaches next.
+            p.Teclas({QStringLiteral("alt+c"), QStringLiteral("alt+c"), QStringLiteral("space")});
+        },
+        [&] { return p.Caja(4); }, true);
     ASSERT_TRUE(p.Vivo()) << "the program ended: " << p.Salida().toStdString();
     EXPECT_TRUE(copia.startsWith(QStringLiteral("Se produjo el siguiente error: \n"))) << copia.toStdString();
     EXPECT_TRUE(copia.contains(kCausaLimite)) << copia.toStdString();
@@ -374,7 +466,7 @@ TEST_F(ProgramaConLimiteDeTamano, SaveFilePrintoutAndCopyAreRefusedWithTheirCaus
     const QString destino = QDir(base.Carpeta()).filePath(QStringLiteral("Archivos/Ruduvuz.mdb"));
     EXPECT_FALSE(QFileInfo::exists(destino));
     EXPECT_FALSE(QFileInfo::exists(destino + QStringLiteral(".tmp")));
-    p.Teclas({QStringLiteral("Return")});
+    p.Responder(4);
     ASSERT_TRUE(p.Vivo());
 
     // It ends when the user ends it: "Salir" of the maintenance window.
@@ -416,12 +508,13 @@ TEST_F(ProgramaConLimiteDeTamano, SubmissionFileIsRefusedWithItsCauseAndWrittenW
     ASSERT_FALSE(principal.isEmpty()) << p.Salida().toStdString();
 
     // The only taxpayer is the current one; "&ARP" comes before "&Ayuda" on Alt+A.
-    QString arp;
-    for (int intento = 0; intento < 3 && arp.isEmpty(); ++intento) {
-        p.Enfocar(principal);
-        p.Teclas({QStringLiteral("alt+a"), QStringLiteral("space")});
-        arp = p.EsperarVentana(QStringLiteral("Formulario ARP"), {}, 8000);
-    }
+    const QString arp = p.HacerYEsperar(
+        QStringLiteral("the payment window"),
+        [&] {
+            p.Enfocar(principal);
+            p.Teclas({QStringLiteral("alt+a"), QStringLiteral("space")});
+        },
+        [&] { return p.VentanaNueva(QStringLiteral("Formulario ARP")); }, true);
     ASSERT_FALSE(arp.isEmpty()) << p.Salida().toStdString();
 
     // "&Encriptar AP02 Externo" and "&Encriptar IB16 Externo" share Alt+E,
@@ -429,12 +522,13 @@ TEST_F(ProgramaConLimiteDeTamano, SubmissionFileIsRefusedWithItsCauseAndWrittenW
     // was pressed, and so the file's prefix. The plain file is chosen by its path.
     int cajas = 0;
     auto encriptar = [&]() -> QString {
-        QString dialogo;
-        for (int intento = 0; intento < 3 && dialogo.isEmpty(); ++intento) {
-            p.Enfocar(arp);
-            p.Teclas({QStringLiteral("alt+e"), QStringLiteral("space")});
-            dialogo = p.EsperarVentana(QStringLiteral("Encriptar "), {}, 8000);
-        }
+        const QString dialogo = p.HacerYEsperar(
+            QStringLiteral("the open-file dialog of \"Encriptar\""),
+            [&] {
+                p.Enfocar(arp);
+                p.Teclas({QStringLiteral("alt+e"), QStringLiteral("space")});
+            },
+            [&] { return p.VentanaNueva(QStringLiteral("Encriptar ")); }, true);
         QString prefijo;
         for (const auto& [id, nombre] : p.Ventanas())
             if (id == dialogo)
@@ -460,7 +554,7 @@ TEST_F(ProgramaConLimiteDeTamano, SubmissionFileIsRefusedWithItsCauseAndWrittenW
         << rechazo.toStdString();
     EXPECT_TRUE(rechazo.endsWith(QStringLiteral(": ") + kCausaLimite)) << rechazo.toStdString();
     EXPECT_EQ(archivos.entryList(QDir::Files | QDir::Hidden), QStringList());
-    p.Teclas({QStringLiteral("Return")});
+    p.Responder(cajas);
     ASSERT_TRUE(p.Vivo());
     EXPECT_TRUE(p.Ids().contains(arp)) << "the payment window closed with the refused file";
 
@@ -471,10 +565,10 @@ TEST_F(ProgramaConLimiteDeTamano, SubmissionFileIsRefusedWithItsCauseAndWrittenW
     ASSERT_FALSE(prefijo2.isEmpty()) << p.Salida().toStdString();
     EXPECT_TRUE(p.EsperarCaja(++cajas).startsWith(QStringLiteral("Por favor ingrese el disquette")))
         << p.Salida().toStdString();
-    p.Teclas({QStringLiteral("Return")});
+    p.Responder(cajas);
     EXPECT_TRUE(p.EsperarCaja(++cajas).startsWith(QStringLiteral("No se realizó la copia a disquette...")))
         << p.Salida().toStdString();
-    p.Teclas({QStringLiteral("Return")});
+    p.Responder(cajas);
     const QStringList escritos = archivos.entryList(QDir::Files | QDir::Hidden);
     ASSERT_EQ(escritos.size(), 1) << escritos.join(QLatin1Char(' ')).toStdString();
     const QString numero = escritos[0].mid(prefijo2.size()).section(QLatin1Char('.'), 0, 0);

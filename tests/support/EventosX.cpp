@@ -1,14 +1,21 @@
 #include "support/EventosX.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPointer>
 #include <QProcess>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <gtest/gtest.h>
+#include <cstdio>
 #include <memory>
 
 namespace EventosX {
@@ -26,17 +33,104 @@ bool Ejecutar(const QStringList& argumentos)
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedChannels);
     p.start(xdotool(), argumentos);
-    if (!p.waitForStarted(5000)) return false;
-    if (!Esperar([&p] { return p.state() == QProcess::NotRunning; }, 20000)) {
+    if (!p.waitForStarted(kEspera)) {
+        Informe(QStringLiteral("xdotool to start (") + argumentos.join(QLatin1Char(' ')) + QStringLiteral(")"),
+                p.errorString());
+        return false;
+    }
+    if (!Esperar([&p] { return p.state() == QProcess::NotRunning; }, kEspera, false)) {
+        Informe(QStringLiteral("xdotool to end (") + argumentos.join(QLatin1Char(' ')) + QStringLiteral(")"));
         p.kill();
-        p.waitForFinished(2000);
+        p.waitForFinished(kEspera);
         return false;
     }
     QGuiApplication::sync();
     QCoreApplication::processEvents();
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
+
+// A tool's output (standard output and error), or why there is none.
+QString Salida(const QString& programa, const QStringList& argumentos)
+{
+    const QString ruta = QStandardPaths::findExecutable(programa);
+    if (ruta.isEmpty()) return programa + QStringLiteral(" is not installed\n");
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(ruta, argumentos);
+    if (!p.waitForFinished(kEspera)) {
+        p.kill();
+        p.waitForFinished(kEspera);
+        return programa + QStringLiteral(" did not answer\n");
+    }
+    return QString::fromLocal8Bit(p.readAll());
+}
+
+QString Describir(const QWidget* w)
+{
+    if (!w) return QStringLiteral("none");
+    return QStringLiteral("%1 \"%2\" (%3)")
+        .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(), w->window()->windowTitle());
+}
+
+// The test running now, as a file name may hold it.
+QString NombreDeLaPrueba()
+{
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    QString n = info ? QString::fromLatin1(info->test_suite_name()) + QLatin1Char('.') + QString::fromLatin1(info->name())
+                     : QCoreApplication::applicationName();
+    for (QChar& c : n)
+        if (!c.isLetterOrNumber() && c != QLatin1Char('.') && c != QLatin1Char('_')) c = QLatin1Char('_');
+    return n;
+}
 } // namespace
+
+QString Informe(const QString& que, const QString& detalle)
+{
+    static int informes = 0;
+    QString t;
+    t += QStringLiteral("=== EventosX: a wait ran out: %1\n").arg(que);
+    t += QStringLiteral("--- display %1, %2\n")
+             .arg(qEnvironmentVariable("DISPLAY"),
+                  ConGestorDeVentanas() ? QStringLiteral("under a window manager") : QStringLiteral("bare X server"));
+    if (!detalle.isEmpty()) t += detalle + (detalle.endsWith(QLatin1Char('\n')) ? QString() : QStringLiteral("\n"));
+    t += QStringLiteral("--- the X server's windows (xwininfo -root -tree):\n");
+    t += Salida(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
+    t += QStringLiteral("--- X input focus (xdotool getwindowfocus): ") +
+         Salida(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}).trimmed() + QLatin1Char('\n');
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        t += QStringLiteral("--- this program's windows:\n");
+        for (const QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible()) continue;
+            const QRect g = w->frameGeometry();
+            t += QStringLiteral("  %1 \"%2\" \"%3\" at %4,%5 %6x%7 winId 0x%8%9\n")
+                     .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(), w->windowTitle())
+                     .arg(g.x())
+                     .arg(g.y())
+                     .arg(g.width())
+                     .arg(g.height())
+                     .arg(QString::number(w->internalWinId(), 16),
+                          w->isActiveWindow() ? QStringLiteral(" (active)") : QString());
+        }
+        t += QStringLiteral("  active window: ") + Describir(QApplication::activeWindow()) +
+             QStringLiteral("\n  modal window: ") + Describir(QApplication::activeModalWidget()) +
+             QStringLiteral("\n  focus: ") + Describir(QApplication::focusWidget()) + QLatin1Char('\n');
+    }
+    // The screen as it was when the wait ran out.
+    QScreen* pantalla = QGuiApplication::primaryScreen();
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && pantalla) {
+        const QDir carpeta(QDir::current().filePath(QStringLiteral("fallas_x")));
+        carpeta.mkpath(QStringLiteral("."));
+        const QString archivo = carpeta.filePath(
+            QStringLiteral("%1-%2-%3.png").arg(NombreDeLaPrueba()).arg(QCoreApplication::applicationPid()).arg(++informes));
+        t += pantalla->grabWindow(0).save(archivo) ? QStringLiteral("--- picture of the screen: ") + archivo
+                                                  : QStringLiteral("--- the picture of the screen could not be saved");
+        t += QLatin1Char('\n');
+    }
+    t += QStringLiteral("=== end of the report\n");
+    std::fputs(t.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+    return t;
+}
 
 bool Disponible(QString* motivo)
 {
@@ -51,20 +145,47 @@ bool Disponible(QString* motivo)
     return falta.isEmpty();
 }
 
-bool Esperar(const std::function<bool()>& condicion, int msMax) { return QTest::qWaitFor(condicion, msMax); }
+bool ConGestorDeVentanas()
+{
+    return Salida(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+        .contains(QLatin1String("window id #"));
+}
 
-bool Activa(QWidget* ventana, int msMax)
+bool Esperar(const std::function<bool()>& condicion, int msMax, bool informar, std::source_location donde)
+{
+    // By the clock: QTest::qWaitFor runs the events and pauses a few ms
+    // between looks until the deadline.
+    if (QTest::qWaitFor(condicion, msMax)) return true;
+    if (informar)
+        Informe(QStringLiteral("the condition waited for at %1:%2, for %3 s")
+                    .arg(QFileInfo(QString::fromUtf8(donde.file_name())).fileName())
+                    .arg(donde.line())
+                    .arg(msMax / 1000.0));
+    return false;
+}
+
+bool Activa(QWidget* ventana, int msMax, std::source_location donde)
 {
     QWidget* w = ventana ? ventana->window() : nullptr;
     if (!w) return false;
-    // Asked again while waiting: a window just shown may not take it yet.
-    return Esperar(
-        [w] {
+    // Asked again while waiting: a window just shown may not take it yet. Not
+    // at every look: a window manager may take each request as a new one.
+    QElapsedTimer pedida;
+    const bool activa = Esperar(
+        [w, &pedida] {
             if (QApplication::activeWindow() == w) return true;
-            if (w->isVisible()) w->activateWindow();
+            if (w->isVisible() && (!pedida.isValid() || pedida.elapsed() > 500)) {
+                w->activateWindow();
+                pedida.start();
+            }
             return false;
         },
-        msMax);
+        msMax, false);
+    if (!activa)
+        Informe(QStringLiteral("window %1 to be active, at %2:%3")
+                    .arg(Describir(w), QFileInfo(QString::fromUtf8(donde.file_name())).fileName())
+                    .arg(donde.line()));
+    return activa;
 }
 
 bool Teclas(const QStringList& teclas)
@@ -92,12 +213,17 @@ void ResponderCaja(const QStringList& teclas, int msMax)
 {
     auto* reloj = new QTimer(qApp);
     reloj->setInterval(20);
-    auto restante = std::make_shared<int>(msMax / 20);
-    QObject::connect(reloj, &QTimer::timeout, reloj, [reloj, teclas, restante] {
+    // Until a deadline by the clock: a busy machine runs fewer ticks of the timer.
+    auto desde = std::make_shared<QElapsedTimer>();
+    desde->start();
+    QObject::connect(reloj, &QTimer::timeout, reloj, [reloj, teclas, desde, msMax] {
         auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         const bool lista = caja && caja->isVisible() && QApplication::activeWindow() == caja;
         if (!lista) {
-            if (--*restante <= 0) reloj->deleteLater();
+            if (desde->elapsed() > msMax) {
+                reloj->stop();
+                reloj->deleteLater();
+            }
             return;
         }
         reloj->stop();

@@ -7,26 +7,54 @@
 // `xdotool`, whose keys and clicks reach the program through the X server
 // exactly as a keyboard's and a mouse's do, focus and activation included.
 //
-// Every call waits for a condition, never for a fixed time: the keys are sent
-// once the window that must get them is active, and a call returns once
-// xdotool has delivered them and the program has handled what they caused.
+// Every call waits for a condition, never for a fixed time nor a number of
+// tries: the keys are sent once the window that must get them is active, and
+// a call returns once xdotool has delivered them and the program has handled
+// what they caused. A wait is bounded by a deadline in time, a generous one
+// (a first start on a cold, busy machine is slow), and ends as soon as what
+// it waits for shows. A wait that runs out writes a report (`Informe`): the
+// windows on the display, the test's own windows and focus, and a picture of
+// the screen in a file, so that one failure is enough to find its cause.
+//
+// Each test runs twice (CMake's ormela_test_x): on a bare X server and under
+// the openbox window manager (ORMELA_XVFB_WM=openbox).
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <source_location>
 
 class QWidget;
 
 namespace EventosX {
 
+// How long a wait lasts at most, unless a call says otherwise (ms).
+constexpr int kEspera = 60000;
+// How long the start of a program (its first window shown) may take (ms).
+constexpr int kArranque = 90000;
+
 // Whether the test can run: the xcb platform on a display, and xdotool.
 // Otherwise `motivo` says what is missing.
 bool Disponible(QString* motivo = nullptr);
 
-// Waits, letting events run, until `condicion` holds; false after `msMax`.
-bool Esperar(const std::function<bool()>& condicion, int msMax = 10000);
+// Whether a window manager runs on the display (con_xvfb started openbox).
+bool ConGestorDeVentanas();
+
+// Waits, letting events run and pausing briefly between looks, until
+// `condicion` holds; false once `msMax` have passed, after writing a report
+// (see `Informe`) unless `informar` is false (a wait that is meant to run
+// out, to show that nothing happens).
+bool Esperar(const std::function<bool()>& condicion, int msMax = kEspera, bool informar = true,
+             std::source_location donde = std::source_location::current());
 
 // Waits until `ventana` is the active window and has the X input focus.
-bool Activa(QWidget* ventana, int msMax = 10000);
+bool Activa(QWidget* ventana, int msMax = kEspera, std::source_location donde = std::source_location::current());
+
+// Writes to the standard error what a failed wait needs to be understood:
+// `que` (what was waited for), `detalle` (e.g. another program's windows and
+// output), the X server's window tree (`xwininfo -root -tree`), this
+// program's windows, active window and focus, and saves a picture of the
+// whole screen in the test's folder ("fallas_x/<test>-<n>.png"). Its text.
+QString Informe(const QString& que, const QString& detalle = QString());
 
 // Keys as xdotool names them ("Tab", "F1", "Return", "alt+g", "shift+Tab"),
 // pressed and released one after another in the window that has the focus.
@@ -39,7 +67,7 @@ bool Clic(QWidget* control);
 // Answers the next real message box as a person does: once it is shown and
 // active, `teclas` are pressed in it (by default Enter, its default button).
 // Returns at once; `cajas()` counts the boxes answered so far.
-void ResponderCaja(const QStringList& teclas = {QStringLiteral("Return")}, int msMax = 10000);
+void ResponderCaja(const QStringList& teclas = {QStringLiteral("Return")}, int msMax = kEspera);
 int Cajas();
 
 } // namespace EventosX
