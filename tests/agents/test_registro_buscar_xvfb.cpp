@@ -84,21 +84,27 @@ TEST_F(BuscarBaseX, AfterThePickerTheKeysGoIntoTheDate)
         // The picker runs its own loop: what the user does in it is done from
         // there. The click on "Aceptar" is left to run, as a person's is, so
         // the register goes on from the picker's closing by itself.
-        QString elegido;
-        bool elegida = false;
+        QString elegido, fallo = QStringLiteral("el buscador no se abrió");
         AlAbrirseModal(QStringLiteral("Frm_AgenBuscar"), [&](QWidget* w) {
             auto* picker = static_cast<Frm_AgenBuscar*>(w);
-            if (!EventosX::Esperar([&] { return picker->TDBGrid1->model() && picker->TDBGrid1->model()->rowCount() == 30; }) ||
-                !EventosX::Activa(picker))
-                return picker->reject();
             QWidget* vista = picker->TDBGrid1->viewport();
-            const QModelIndex medio = picker->TDBGrid1->indexAt(vista->rect().center());
-            // Not the row the picker starts on.
-            if (!medio.isValid() || medio.row() == 0 || !EventosX::Clic(vista) ||
-                !EventosX::Esperar([&] { return picker->TDBGrid1->currentIndex().row() == medio.row(); }))
+            QModelIndex medio;
+            // Listed and laid out (a window manager may still place and size
+            // it): the middle of the list is a row other than the first.
+            if (!EventosX::Activa(picker) || !EventosX::Esperar([&] {
+                    medio = picker->TDBGrid1->indexAt(vista->rect().center());
+                    return picker->isActiveWindow() && medio.isValid() && medio.row() > 0;
+                })) {
+                fallo = QStringLiteral("el buscador no quedó listo");
                 return picker->reject();
+            }
+            if (!EventosX::Clic(vista) ||
+                !EventosX::Esperar([&] { return picker->TDBGrid1->currentIndex().row() == medio.row(); })) {
+                fallo = QStringLiteral("el clic en la fila no la eligió");
+                return picker->reject();
+            }
             elegido = medio.sibling(medio.row(), 0).data().toString();
-            elegida = true;
+            fallo.clear();
             const QPoint p = picker->Command2->mapToGlobal(picker->Command2->rect().center());
             auto* clic = new QProcess(qApp);
             QObject::connect(clic, &QProcess::finished, clic, &QObject::deleteLater);
@@ -107,7 +113,7 @@ TEST_F(BuscarBaseX, AfterThePickerTheKeysGoIntoTheDate)
                          QStringLiteral("click"), QStringLiteral("1")});
         }, 20000);
         ASSERT_TRUE(EventosX::Clic(f->Command1));
-        ASSERT_TRUE(elegida);
+        ASSERT_TRUE(fallo.isEmpty()) << fallo.toStdString();
         ASSERT_TRUE(EventosX::Esperar([&] { return !qobject_cast<Frm_AgenBuscar*>(QApplication::activeModalWidget()); }));
         ASSERT_TRUE(EventosX::Activa(f.get()));
         ASSERT_TRUE(EventosX::Escribir(QStringLiteral("2012")));
