@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using Agentes::Espera;
@@ -493,7 +494,14 @@ void VentanaRegistro::Cbox_Buscar_Click()
 void VentanaRegistro::Command1_Click()
 {
     const QString terna = Frm_AgenBuscar::Elegir(this, L(textos_.buscador));
-    if (!terna.isEmpty()) LlenarDesdeTerna(terna);
+    if (terna.isEmpty()) return;
+    LlenarDesdeTerna(terna);
+    // The picker's closing activates this window, and the activation puts the
+    // focus on the name box. Here that activation runs once this handler is
+    // done, not before it as it did where the register was first written; the
+    // picker's focus is given again after it (posted events run in order), so
+    // what the user types next goes into the date, not into the name.
+    QTimer::singleShot(0, this, [this] { Fecha(0)->setFocus(Qt::OtherFocusReason); });
 }
 
 void VentanaRegistro::LlenarDesdeTerna(const QString& terna)

@@ -1,8 +1,10 @@
 #include "maintenance/ArchivoRespaldo.h"
 
+#include "platform/AccesoDatos.h"
 #include "platform/ArchivoSeguro.h"
 #include "platform/BloqueoBase.h"
 #include "platform/Entorno.h"
+#include "shell/Esquema.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <zip.h>
+#include <sqlcipher/sqlite3.h>
 
 #include <cmath>
 #include <cstdio>
@@ -21,6 +24,78 @@
 #include <system_error>
 
 namespace Respaldo {
+
+QString TextoErrorZip(int codigo)
+{
+    switch (codigo) {
+    case ZIP_ER_OK:
+        return QStringLiteral("Sin error");
+    case ZIP_ER_MULTIDISK:
+        return QStringLiteral("El archivo comprimido ocupa varios discos y no puede leerse así");
+    case ZIP_ER_RENAME:
+        return QStringLiteral("No se pudo renombrar el archivo temporal del archivo comprimido");
+    case ZIP_ER_CLOSE:
+        return QStringLiteral("No se pudo cerrar el archivo comprimido");
+    case ZIP_ER_SEEK:
+    case ZIP_ER_TELL:
+        return QStringLiteral("No se pudo ubicar la posición de lectura en el archivo comprimido");
+    case ZIP_ER_READ:
+        return QStringLiteral("No se pudo leer el archivo comprimido");
+    case ZIP_ER_WRITE:
+        return QStringLiteral("No se pudo escribir el archivo comprimido");
+    case ZIP_ER_NOENT:
+        return ArchivoSeguro::MotivoSistema(ENOENT);
+    case ZIP_ER_EXISTS:
+        return QStringLiteral("El archivo ya existe");
+    case ZIP_ER_OPEN:
+        return QStringLiteral("No se pudo abrir el archivo comprimido");
+    case ZIP_ER_TMPOPEN:
+        return QStringLiteral("No se pudo crear el archivo temporal del archivo comprimido");
+    case ZIP_ER_REMOVE:
+        return QStringLiteral("No se pudo borrar el archivo comprimido");
+    case ZIP_ER_MEMORY:
+        return QStringLiteral("No hay memoria suficiente");
+    case ZIP_ER_NOZIP:
+        return QStringLiteral("El archivo no es un archivo comprimido (zip)");
+    case ZIP_ER_CRC:
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_EOF:
+    case ZIP_ER_INCONS:
+    case ZIP_ER_COMPRESSED_DATA:
+#ifdef ZIP_ER_DATA_LENGTH
+    case ZIP_ER_DATA_LENGTH:
+#endif
+#ifdef ZIP_ER_TRUNCATED_ZIP
+    case ZIP_ER_TRUNCATED_ZIP:
+#endif
+        return QStringLiteral("El archivo comprimido está dañado");
+    case ZIP_ER_COMPNOTSUPP:
+        return QStringLiteral("El archivo comprimido usa un método de compresión que el programa no conoce");
+    case ZIP_ER_ENCRNOTSUPP:
+        return QStringLiteral("El archivo comprimido usa un cifrado que el programa no conoce");
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+        return QStringLiteral("El archivo comprimido está protegido con una contraseña");
+    case ZIP_ER_RDONLY:
+        return QStringLiteral("El archivo comprimido es de sólo lectura");
+    case ZIP_ER_CANCELLED:
+        return QStringLiteral("La operación fue cancelada");
+#ifdef ZIP_ER_NOT_ALLOWED
+    case ZIP_ER_NOT_ALLOWED:
+        return QStringLiteral("El archivo comprimido no admite esa operación");
+#endif
+    // The program's own misuse of the component, never the archive's fault.
+    case ZIP_ER_ZIPCLOSED:
+    case ZIP_ER_CHANGED:
+    case ZIP_ER_INVAL:
+    case ZIP_ER_INTERNAL:
+    case ZIP_ER_DELETED:
+    case ZIP_ER_OPNOTSUPP:
+    case ZIP_ER_INUSE:
+    default:
+        return QStringLiteral("Error interno del componente de compresión (código %1)").arg(codigo);
+    }
+}
 
 namespace {
 
@@ -34,44 +109,16 @@ QByteArray local(const QString& ruta) { return QFile::encodeName(QDir::toNativeS
 
 // libzip's failures in the program's words: a refusal of the system (a full
 // disk, a file-size limit, no permission) as the file writers tell it, the
-// archive's own faults by their code, never libzip's English wording.
+// archive's own faults by their code, never libzip's English wording; a code
+// a later libzip may add still gets a Spanish text, with its number.
 QString textoError(zip_error_t* e)
 {
     if (zip_error_system_type(e) == ZIP_ET_SYS && zip_error_code_system(e) != 0)
         return ArchivoSeguro::MotivoSistema(zip_error_code_system(e));
-    switch (zip_error_code_zip(e)) {
-    case ZIP_ER_NOENT:
-        return ArchivoSeguro::MotivoSistema(ENOENT);
-    case ZIP_ER_NOZIP:
-        return QStringLiteral("El archivo no es un archivo comprimido (zip)");
-    case ZIP_ER_INCONS:
-    case ZIP_ER_CRC:
-    case ZIP_ER_COMPRESSED_DATA:
-    case ZIP_ER_EOF:
-        return QStringLiteral("El archivo comprimido está dañado");
-    case ZIP_ER_MEMORY:
-        return QStringLiteral("No hay memoria suficiente");
-    case ZIP_ER_OPEN:
-    case ZIP_ER_READ:
-    case ZIP_ER_WRITE:
-    case ZIP_ER_TMPOPEN:
-    case ZIP_ER_CLOSE:
-    case ZIP_ER_RENAME:
-    case ZIP_ER_REMOVE:
-        return QStringLiteral("El sistema no permitió leer o escribir el archivo comprimido");
-    default:
-        return QString::fromLocal8Bit(zip_error_strerror(e));
-    }
+    return TextoErrorZip(zip_error_code_zip(e));
 }
 
-QString textoError(int codigo)
-{
-    zip_error_t e;
-    zip_error_init_with_code(&e, codigo);
-    QString t = textoError(&e);
-    zip_error_fini(&e);
-    return t;
-}
+QString textoError(int codigo) { return TextoErrorZip(codigo); }
 
 QString textoError(zip_t* za) { return textoError(zip_get_error(za)); }
 
@@ -190,6 +237,27 @@ InformeRespaldo CrearRespaldo(const QString& carpetaOrigen, const QString& patro
         inf.detalle = QStringLiteral("No hay archivos %1 en la carpeta %2")
                           .arg(patron, QDir::toNativeSeparators(QDir(carpetaOrigen).absolutePath()));
         return inf;
+    }
+    // An archive past the restore's caps could never be taken back: it is not written.
+    if (archivos.size() > MaxMiembrosRespaldo) {
+        inf.detalle = QStringLiteral("La carpeta tiene %1 archivos %2, más de los %3 que un backup admite")
+                          .arg(archivos.size())
+                          .arg(patron)
+                          .arg(MaxMiembrosRespaldo);
+        return inf;
+    }
+    qint64 total = 0;
+    for (const QFileInfo& fi : archivos) {
+        total += fi.size();
+        if (fi.size() > MaxArchivoRespaldo || total > MaxTotalRespaldo) {
+            inf.detalle = fi.size() > MaxArchivoRespaldo
+                ? QStringLiteral("%1 ocupa %2 bytes, más de los %3 que un backup admite por archivo")
+                      .arg(fi.fileName())
+                      .arg(fi.size())
+                      .arg(MaxArchivoRespaldo)
+                : QStringLiteral("Los archivos ocupan más de los %1 bytes que un backup admite").arg(MaxTotalRespaldo);
+            return inf;
+        }
     }
 
     // Built aside first: the archive's size decides whether it fits.
@@ -333,6 +401,11 @@ QString nombreEnCarpeta(const QDir& dir, const QString& nombre)
     return nombre;
 }
 
+void quitarDiarios(const QString& ruta)
+{
+    for (const char* sufijo : SufijosDiario) quitar(ruta + QLatin1String(sufijo));
+}
+
 bool existeNombre(const QString& ruta)
 {
     const QFileInfo fi(ruta);
@@ -393,6 +466,48 @@ QList<Revision> clasificar(const QList<Miembro>& miembros, const Criterio& crite
 }
 
 } // namespace
+
+namespace {
+
+// A database file cut short in the backup still opens and lists its tables;
+// its pages tell. Worth the seconds it takes on a large file: a restore that
+// brings back half the filings must not pass for a good one.
+bool integra(AccesoDatos& datos, QString* motivo)
+{
+    sqlite3* db = datos.Manejador();
+    sqlite3_stmt* st = nullptr;
+    QString resultado;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &st, nullptr);
+    if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW)
+        resultado = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    if (rc != SQLITE_ROW) {
+        *motivo = MotivoBase(db);
+        if (motivo->isEmpty()) *motivo = MotivoBase(SQLITE_CORRUPT, QString());
+        return false;
+    }
+    if (resultado == QLatin1String("ok")) return true;
+    *motivo = MotivoBase(SQLITE_CORRUPT, QString());
+    return false;
+}
+
+} // namespace
+
+Criterio CriterioRecuperacion()
+{
+    Criterio c;
+    c.revisarExtraido = [](const QString& nombre, const QString& temporal, QString* motivo) {
+        if (nombre.compare(ArchivoDatos, Qt::CaseInsensitive) != 0) return true;
+        AccesoDatos datos;
+        QString porque;
+        const bool bueno = Esquema::AbrirBaseDelPrograma(datos, temporal, 0, &porque) && integra(datos, &porque);
+        datos.Cerrar();
+        if (!bueno && motivo)
+            *motivo = nombre + QStringLiteral(" del backup no es una base de datos del programa: ") + porque;
+        return bueno;
+    };
+    return c;
+}
 
 bool RevisarMiembros(const QString& archivoZip, const Criterio& criterio, QList<Revision>& revision, QString* motivo)
 {
@@ -532,6 +647,7 @@ InformeRecuperacion Recuperar(const QString& archivoZip, const QString& destino,
     auto deshacer = [&]() {
         for (auto it = elegidos.rbegin(); it != elegidos.rend(); ++it) {
             quitar(it->temporal);
+            quitarDiarios(it->temporal);
             if (it->colocado) QFile::remove(it->final);
             for (Apartado& a : it->apartados)
                 if (a.hecho && renombrar(a.a, a.de)) a.hecho = false;
@@ -563,6 +679,8 @@ InformeRecuperacion Recuperar(const QString& archivoZip, const QString& destino,
         if (!zf) return incompleta(textoError(z.za));
         QFile sal;
         QString error;
+        // A journal left under the temporary name would be replayed over it by the check.
+        quitarDiarios(e.temporal);
         if (!ArchivoSeguro::CrearNuevo(sal, e.temporal, &error)) {
             zip_fclose(zf);
             return incompleta(error);
@@ -614,6 +732,12 @@ InformeRecuperacion Recuperar(const QString& archivoZip, const QString& destino,
         errno = 0;
         if (!QFile::setPermissions(e.temporal, permisos))
             return incompleta(noSePudo(QStringLiteral("No se pudieron fijar los permisos de "), e.temporal, errno));
+        if (criterio.revisarExtraido) {
+            QString motivo;
+            const bool bueno = criterio.revisarExtraido(e.nombre, e.temporal, &motivo);
+            quitarDiarios(e.temporal); // whatever the check's connection left beside it
+            if (!bueno) return incompleta(motivo);
+        }
     }
 
     // 2. Swap them in, keeping what they replace (journals included) until all

@@ -15,6 +15,23 @@ namespace Respaldo {
 // system or a folder is left in the archive.
 inline constexpr quint32 AtributoArchivo = 32;
 
+// What one archive may bring to the data folder, whoever made it: members in
+// all (the backup writes one per database file of the folder), bytes of one
+// member as inflated (the size limit of the original's database files) and of
+// all of them. The backup refuses a folder past them, so every archive it
+// writes can be restored.
+inline constexpr int MaxMiembrosRespaldo = 100;
+inline constexpr qint64 MaxArchivoRespaldo = qint64(2) * 1024 * 1024 * 1024;
+inline constexpr qint64 MaxTotalRespaldo = qint64(4) * 1024 * 1024 * 1024;
+
+// The name of the program's data file, which a restore only puts in place once
+// it opens as the program's database.
+inline const QString ArchivoDatos = QStringLiteral("Ruduvuz.mdb");
+
+// A failure code of the zip component in the program's words (every code has
+// one; a code the program does not know says its number).
+QString TextoErrorZip(int codigo);
+
 // A diskette drive stands for a folder given by a setting (ORMELA_DRIVE_A,
 // ORMELA_DRIVE_B); an unset setting or a missing folder is an empty drive.
 struct Disquete {
@@ -98,9 +115,13 @@ struct Criterio {
     QString sufijoTemporal = QStringLiteral(".recuperando");
     // Caps on the archive (0: none): members in all, bytes of one member and
     // of all taken members, as inflated.
-    int maxMiembros = 0;
-    qint64 maxArchivo = 0;
-    qint64 maxTotal = 0;
+    int maxMiembros = MaxMiembrosRespaldo;
+    qint64 maxArchivo = MaxArchivoRespaldo;
+    qint64 maxTotal = MaxTotalRespaldo;
+    // Checks a member once it is extracted aside under its temporary name,
+    // before anything is swapped in; false (with why) stops the restore with
+    // nothing changed. Empty: no check beyond the archive's own (CRC, size).
+    std::function<bool(const QString& nombre, const QString& temporal, QString* motivo)> revisarExtraido;
     // Every file to be replaced is held with the database's own exclusive
     // lock from before the extraction until all are in place: a file that
     // another connection holds (writing or reading) stops the restore before
@@ -129,13 +150,20 @@ bool RevisarMiembros(const QString& archivoZip, const Criterio& criterio, QList<
 
 // ---- Restore ------------------------------------------------------------
 
+// The restore's criterion: the caps above, and the data file taken back only
+// when it opens with the program's key and holds the program's tables, the
+// check start-up makes. Any other database file of the archive is taken as it is.
+Criterio CriterioRecuperacion();
+
 enum class ResultadoRecuperacion {
     Ok, // every chosen member was written (the user may have declined some)
     NadaQueRecuperar, // no member qualified: nothing was extracted
     Rechazada, // the user declined every replacement: nothing was written
     Danado, // the archive cannot be read: nothing changed
-    Incompleta, // a member could not be extracted (larger than it declares, no room),
-                // put in place, or the file it replaces is in use: nothing changed
+    Incompleta, // a member could not be extracted (larger than it declares or than
+                // the caps, no room), failed its check (criterio.revisarExtraido),
+                // could not be put in place, or the file it replaces is in use:
+                // nothing changed
 };
 
 struct AvisosRecuperacion {

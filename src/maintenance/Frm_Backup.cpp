@@ -356,8 +356,10 @@ void Frm_Backup::RecupDeDiskette_Click()
     // and is not one of the users the restore must wait for.
     if (MiModulo::Datos().EstaAbierta()) MiModulo::Datos().Cerrar();
     barras(QString(), 100);
-    const Respaldo::InformeRecuperacion inf =
-        Respaldo::Recuperar(archivo, QDir::currentPath(), avisosExtraccion(QDir::currentPath()));
+    // The data file is put in place only once it opens as the program's
+    // database; until then the one there stays as it is.
+    const Respaldo::InformeRecuperacion inf = Respaldo::Recuperar(
+        archivo, QDir::currentPath(), avisosExtraccion(QDir::currentPath()), Respaldo::CriterioRecuperacion());
     mensajeExtraccion(inf,
                       QStringLiteral("El backup no contiene archivos de datos para recuperar; no se modificó nada..."));
     barras(QString(), 0);

@@ -27,6 +27,19 @@ int valor(const QString& s, int posicion) // 1-based; 0 for a missing place or n
     return c >= QLatin1Char('0') && c <= QLatin1Char('9') ? c.unicode() - '0' : 0;
 }
 
+// Characters, not UTF-16 units: a character outside the basic plane counts once.
+qsizetype caracteres(const QString& s)
+{
+    qsizetype n = s.size();
+    for (QChar c : s)
+        if (c.isLowSurrogate()) --n;
+    return n;
+}
+
+// A UTF-8 character takes four bytes at most: a line that is longer in bytes
+// is longer in characters too, whichever way it is read.
+constexpr int kBytesMaximos = 4 * kLargoMaximo;
+
 // Reads the file line by line, without the line ends.
 class Lector {
 public:
@@ -38,7 +51,7 @@ public:
     bool Siguiente(QString& linea, bool& largo)
     {
         if (!abierto_ || f_.atEnd()) return false;
-        QByteArray b = f_.readLine(kLargoMaximo + 3);
+        QByteArray b = f_.readLine(kBytesMaximos + 3);
         largo = false;
         if (!b.endsWith('\n') && !f_.atEnd()) {
             // Longer than the limit: the rest of the line is skipped.
@@ -49,14 +62,12 @@ public:
             return true;
         }
         while (b.endsWith('\n') || b.endsWith('\r')) b.chop(1);
-        if (b.size() > kLargoMaximo) {
-            largo = true;
-            primera_ = false;
-            linea.clear();
-            return true;
-        }
-        linea = Cp1252::DecodificarLinea(b, primera_);
+        // The limit is in characters: 2,100 "Ñ" are 4,200 bytes in UTF-8 and
+        // 2,100 in Windows-1252, the same line either way.
+        linea = b.size() > kBytesMaximos ? QString() : Cp1252::DecodificarLinea(b, primera_);
         primera_ = false;
+        largo = b.size() > kBytesMaximos || caracteres(linea) > kLargoMaximo;
+        if (largo) linea.clear();
         return true;
     }
     qint64 Posicion() const { return f_.pos(); }
@@ -168,7 +179,7 @@ QString Estadisticas(const QString& archivo)
     qint64 total = 0, cantidad = 0;
     while (l.Siguiente(linea, largo)) {
         if (!largo && linea.trimmed().isEmpty()) continue;
-        total += largo ? kLargoMaximo + 1 : linea.size();
+        total += largo ? kLargoMaximo + 1 : caracteres(linea);
         ++cantidad;
     }
     if (cantidad == 0) return QString();

@@ -803,6 +803,29 @@ QStringList TablasFaltantes(sqlite3* db)
     return faltan;
 }
 
+bool AbrirBaseDelPrograma(AccesoDatos& datos, const QString& archivo, int segundos, QString* motivo)
+{
+    datos.Conexion = AccesoDatos::ConexionPara(archivo);
+    datos.Abrir(QString(), segundos);
+    if (datos.Estado() == QLatin1String("Error") || !datos.EstaAbierta()) {
+        if (motivo) *motivo = datos.UltimoError();
+        datos.Cerrar();
+        return false;
+    }
+    // A file that opens but lacks the program's tables (an empty file is a
+    // valid empty database) is not the program's database either.
+    const QStringList faltan = TablasFaltantes(datos.Manejador());
+    if (faltan.isEmpty()) return true;
+    if (motivo) {
+        const int mostradas = 3;
+        QString lista = QStringList(faltan.mid(0, mostradas)).join(QStringLiteral(", "));
+        if (faltan.size() > mostradas) lista += QStringLiteral(" y %1 más").arg(faltan.size() - mostradas);
+        *motivo = QStringLiteral("El archivo no tiene las tablas del programa (faltan %1)").arg(lista);
+    }
+    datos.Cerrar();
+    return false;
+}
+
 QDate PrimerDiaIndices()
 {
     // Far enough back for every period a user may still have to settle;

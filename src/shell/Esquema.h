@@ -8,6 +8,7 @@
 #include <vector>
 
 struct sqlite3;
+class AccesoDatos;
 
 namespace Esquema {
 
@@ -28,6 +29,13 @@ bool TablaPermitida(const QString& nombre);
 // opens but lacks them (an empty file is a valid empty database) is not the
 // program's database.
 QStringList TablasFaltantes(sqlite3* db);
+
+// Opens `datos` on the database file `archivo` the way start-up does: with the
+// program's key, then its tables checked. True when the file is the program's
+// database, `datos` left open on it; otherwise `datos` is closed and, when
+// `motivo` is given, it says why (a wrong key or no database, the tables it
+// lacks). Start-up and the restore of a backup decide with this alone.
+bool AbrirBaseDelPrograma(AccesoDatos& datos, const QString& archivo, int segundos, QString* motivo = nullptr);
 
 // One month of update indices: the daily rate is tasa / dias in single
 // precision; each day adds it to the running index, rounds the sum to four

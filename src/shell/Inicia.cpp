@@ -295,13 +295,9 @@ void Inicia::Form_Activate()
     const QString base = actual.absoluteFilePath(QStringLiteral("Ruduvuz.mdb"));
     if (actual.exists(QStringLiteral("Ruduvuz.mdb"))) {
         // 7.
-        datos.Conexion = AccesoDatos::ConexionPara(base);
-        datos.Abrir(QString(), 20);
-        // A file that opens but lacks the program's tables (an empty file is a
-        // valid empty database) is refused like a wrong password, untouched.
-        const bool abierta = datos.Estado() != QLatin1String("Error");
-        if (abierta && !Esquema::TablasFaltantes(datos.Manejador()).isEmpty()) datos.Cerrar();
-        if (!abierta || !datos.EstaAbierta()) {
+        // A file that opens but lacks the program's tables is refused like a
+        // wrong password, untouched.
+        if (!Esquema::AbrirBaseDelPrograma(datos, base, 20)) {
             Dlg::MsgBox(QStringLiteral("Nombre de Usuario y/o Password no válido..."), Dlg::vbOKOnly, QString(), this);
             siguiente_ = QStringLiteral("Frm_Backup");
         } else {

@@ -1,9 +1,12 @@
 #include "helper_respaldo.h"
 
 #include "maintenance/ArchivoRespaldo.h"
+#include "shell/Esquema.h"
+#include "support/SqliteCrudo.h"
 
 #include <QDirIterator>
 #include <QFile>
+#include <QHash>
 #include <zip.h>
 
 namespace prueba {
@@ -27,6 +30,20 @@ void CrearZip(const QString& ruta, const std::vector<Entrada>& entradas)
         zip_file_set_external_attributes(za, i, 0, ZIP_OPSYS_DOS, e.atributo);
     }
     ASSERT_EQ(zip_close(za), 0);
+}
+
+QByteArray BaseDelPrograma(const QString& clave)
+{
+    static QHash<QString, QByteArray> hechas;
+    const QString k = clave.isEmpty() ? ClaveBase() : clave;
+    if (!hechas.contains(k)) {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("base.mdb"));
+        QString error;
+        EXPECT_TRUE(Esquema::CrearBase(ruta, k, &error)) << error.toStdString();
+        hechas.insert(k, Leer(ruta));
+    }
+    return hechas.value(k);
 }
 
 QByteArray Leer(const QString& ruta)

@@ -26,6 +26,9 @@ QByteArray Leer(const QString& ruta);
 void Escribir(const QString& ruta, const QByteArray& datos);
 // Some kilobytes that compress a little, different for each seed.
 QByteArray Contenido(int semilla, int kb = 64);
+// The bytes of a fresh program database (every table, the shipped rows) keyed
+// with `clave`, the program's key when empty; made once per key.
+QByteArray BaseDelPrograma(const QString& clave = QString());
 // Every name under a folder, recursively, relative to it.
 QStringList Listado(const QString& carpeta);
 

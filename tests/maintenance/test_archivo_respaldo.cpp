@@ -249,6 +249,46 @@ TEST_F(ArchivoRespaldo, AnArchiveThatDoesNotFitLeavesNothingBehind)
     EXPECT_EQ(Listado(CarpetaA()), QStringList{"Ruduvuz.zip"});
 }
 
+// Every failure code of the zip component is told in the program's words,
+// also one a later version may add; none in the component's English.
+TEST_F(ArchivoRespaldo, EveryZipFailureCodeHasItsOwnSpanishText)
+{
+    for (int codigo = 0; codigo <= 40; ++codigo) {
+        zip_error_t e;
+        zip_error_init_with_code(&e, codigo);
+        const QString ingles = QString::fromUtf8(zip_error_strerror(&e));
+        zip_error_fini(&e);
+        const QString texto = TextoErrorZip(codigo);
+        EXPECT_FALSE(texto.isEmpty()) << codigo;
+        EXPECT_NE(texto, ingles) << codigo;
+    }
+    EXPECT_EQ(TextoErrorZip(ZIP_ER_NOZIP), QString("El archivo no es un archivo comprimido (zip)"));
+    EXPECT_EQ(TextoErrorZip(ZIP_ER_MULTIDISK), QString("El archivo comprimido ocupa varios discos y no puede leerse así"));
+    EXPECT_EQ(TextoErrorZip(99), QString("Error interno del componente de compresión (código 99)"));
+}
+
+// An archive the restore would refuse is not written: too many database
+// files, or one larger than a member may be (a sparse file stands for it).
+TEST_F(ArchivoRespaldo, TheBackupWritesNoArchiveTheRestoreWouldRefuse)
+{
+    for (int i = 0; i <= MaxMiembrosRespaldo; ++i) Escribir(EnActual(QStringLiteral("b%1.mdb").arg(i, 3, 10, QLatin1Char('0'))), "x");
+    InformeRespaldo inf = Respaldar();
+    EXPECT_EQ(inf.resultado, ResultadoRespaldo::Error);
+    EXPECT_EQ(inf.detalle, QString("La carpeta tiene 101 archivos *.mdb, más de los 100 que un backup admite"));
+    EXPECT_TRUE(Listado(CarpetaA()).isEmpty());
+
+    for (const QString& n : QDir(Actual()).entryList(QDir::Files)) QDir(Actual()).remove(n);
+    QFile grande(EnActual("Ruduvuz.mdb"));
+    ASSERT_TRUE(grande.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(grande.resize(MaxArchivoRespaldo + 1));
+    grande.close();
+    inf = Respaldar();
+    EXPECT_EQ(inf.resultado, ResultadoRespaldo::Error);
+    EXPECT_EQ(inf.detalle,
+              QString("Ruduvuz.mdb ocupa 2147483649 bytes, más de los 2147483648 que un backup admite por archivo"));
+    EXPECT_TRUE(Listado(CarpetaA()).isEmpty());
+}
+
 TEST_F(ArchivoRespaldo, NothingToSaveIsReported)
 {
     Escribir(EnActual("notas.txt"), "x");

@@ -14,6 +14,9 @@
 #include "support/SqliteCrudo.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QRandomGenerator>
+#include <QtEndian>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
@@ -27,13 +30,13 @@ using namespace prueba;
 
 namespace {
 
-// A small database keyed as the program keys its own, holding `filas` rows.
+// A program database, keyed as the program keys its own, with a table
+// "Prueba" of `filas` rows beside the program's.
 void CrearBaseChica(const QString& ruta, int filas)
 {
+    Escribir(ruta, BaseDelPrograma());
     sqlite3* db = nullptr;
-    ASSERT_EQ(
-        sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
-        SQLITE_OK);
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
     const QByteArray clave = ClaveBase().toUtf8();
     sqlite3_key(db, clave.constData(), int(clave.size()));
     QByteArray sql = "CREATE TABLE Prueba (n INTEGER);";
@@ -102,7 +105,7 @@ TEST_F(VentanaBackup, BackupWithoutADiskette)
 
 TEST_F(VentanaBackup, BackupThenRestoreThroughTheWindow)
 {
-    const QByteArray base = Contenido(11, 120);
+    const QByteArray base = BaseDelPrograma();
     Escribir(EnActual("Ruduvuz.mdb"), base);
     Unidad('B', CarpetaB());
     {
@@ -232,6 +235,134 @@ TEST_F(VentanaBackup, ARestoreOverADataFileInUseIsRefusedWithItsCause)
     EXPECT_EQ(Listado(Actual()), (QStringList{"Otra.mdb", "Ruduvuz.mdb"}));
 }
 
+// Sets the uncompressed size the first member declares, in its local header
+// and in the central directory alike, so the archive stays consistent.
+void Declarar(const QString& zip, quint32 tamano)
+{
+    QByteArray b = Leer(zip);
+    ASSERT_TRUE(b.startsWith("PK\x03\x04"));
+    qToLittleEndian<quint32>(tamano, b.data() + 22);
+    const qsizetype central = b.indexOf(QByteArray("PK\x01\x02", 4));
+    ASSERT_GT(central, 0);
+    qToLittleEndian<quint32>(tamano, b.data() + central + 24);
+    Escribir(zip, b);
+}
+
+QByteArray Huella(const QString& ruta) { return QCryptographicHash::hash(Leer(ruta), QCryptographicHash::Sha256); }
+
+// Whatever an archive calls "Ruduvuz.mdb" is put in place only once it opens
+// with the program's key, holds the program's tables and reads whole; an
+// archive past the caps is not extracted at all. Each refusal is told with
+// "Descompresión incompleta..." and its cause, and leaves the data folder as
+// it was, the data file byte for byte; another database file of the same
+// archive does not come in either. A good archive still restores.
+TEST_F(VentanaBackup, ARestorePutsInPlaceOnlyTheProgramsDatabase)
+{
+    const QString datos = EnActual("Ruduvuz.mdb");
+    Unidad('A', CarpetaA());
+    const QByteArray buena = BaseDelPrograma();
+    QByteArray azar(256 * 1024, Qt::Uninitialized);
+    QRandomGenerator semilla(51);
+    for (char& c : azar) c = char(semilla.bounded(256));
+    QByteArray texto;
+    while (texto.size() < 64 * 1024) texto += "Ruduvuz: esto es un archivo de texto, no una base de datos.\r\n";
+    const QString sinTablas = QDir(Base()).filePath("sin_tablas.mdb");
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(sinTablas).constData(), &db,
+                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+                  SQLITE_OK);
+        const QByteArray clave = ClaveBase().toUtf8();
+        sqlite3_key(db, clave.constData(), int(clave.size()));
+        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE Prueba (n INTEGER)", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const QString noEsBase = QStringLiteral("Ruduvuz.mdb del backup no es una base de datos del programa: ");
+    const QString claveMala = QStringLiteral("Usuario o contraseña no válidos, o el archivo no es una base de datos");
+    const QString sinLasTablas = QStringLiteral("El archivo no tiene las tablas del programa (faltan ");
+    struct Caso {
+        const char* nombre;
+        std::function<void()> archivo;
+        QString causa; // the line under "Descompresión incompleta..." ("" a good archive)
+        bool exacta = true; // otherwise the cause begins so
+    };
+    const std::vector<Caso> casos = {
+        {"ceros", [&] { CrearZip(ZipA(), {{"Otra.mdb", "otra"}, {"Ruduvuz.mdb", QByteArray(8 << 20, '\0')}}); },
+         noEsBase + claveMala},
+        {"bytes al azar", [&] { CrearZip(ZipA(), {{"Ruduvuz.mdb", azar}}); }, noEsBase + claveMala},
+        {"texto", [&] { CrearZip(ZipA(), {{"Ruduvuz.mdb", texto}}); }, noEsBase + claveMala},
+        {"vacío", [&] { CrearZip(ZipA(), {{"Ruduvuz.mdb", QByteArray()}}); }, noEsBase + sinLasTablas, false},
+        {"base de otra clave", [&] { CrearZip(ZipA(), {{"Ruduvuz.mdb", BaseDelPrograma("otra clave")}}); },
+         noEsBase + claveMala},
+        {"base sin las tablas del programa", [&] { CrearZip(ZipA(), {{"Ruduvuz.mdb", Leer(sinTablas)}}); },
+         noEsBase + sinLasTablas + "CMD, ", false},
+        {"base cortada por la mitad",
+         [&] { CrearZip(ZipA(), {{"Otra.mdb", "otra"}, {"Ruduvuz.mdb", buena.left(buena.size() / 2)}}); },
+         noEsBase, false},
+        {"base cortada al final",
+         [&] { CrearZip(ZipA(), {{"Ruduvuz.mdb", buena.left(buena.size() - 4096)}}); }, noEsBase, false},
+        // Opens and lists its tables; only its pages tell.
+        {"base con una página dañada",
+         [&] {
+             QByteArray b = buena;
+             b[b.size() * 3 / 4] = char(b[b.size() * 3 / 4] ^ 0x5A);
+             CrearZip(ZipA(), {{"Ruduvuz.mdb", b}});
+         },
+         noEsBase + QStringLiteral("El archivo de datos está dañado")},
+        {"miembro truncado",
+         [&] {
+             CrearZip(ZipA(), {{"Ruduvuz.mdb", buena}});
+             Declarar(ZipA(), quint32(buena.size() + 4096));
+         },
+         QStringLiteral("Ruduvuz.mdb descomprime menos de lo que declara")},
+        {"20.000 miembros",
+         [&] {
+             std::vector<Entrada> muchos{{"Ruduvuz.mdb", buena}};
+             for (int i = 1; i < 20000; ++i) muchos.push_back({QStringLiteral("r%1.mdb").arg(i), "x"});
+             CrearZip(ZipA(), muchos);
+         },
+         QStringLiteral("El archivo comprimido tiene 20000 archivos, más de los 100 admitidos")},
+        {"miembro mayor que el tope",
+         [&] {
+             CrearZip(ZipA(), {{"Ruduvuz.mdb", buena}});
+             Declarar(ZipA(), 0x80000001u);
+         },
+         QStringLiteral("Ruduvuz.mdb: ocupa 2147483649 bytes descomprimido, más de los 2147483648 admitidos")},
+        {"buena", [&] { CrearZip(ZipA(), {{"Otra.mdb", "otra"}, {"Ruduvuz.mdb", buena}}); }, QString()},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        for (const QString& n : QDir(Actual()).entryList(QDir::Files | QDir::Hidden)) QDir(Actual()).remove(n);
+        CrearBaseChica(datos, 7);
+        c.archivo();
+        if (::testing::Test::HasFatalFailure()) return;
+        const QByteArray antes = Huella(datos);
+        Dlg::Guion g;
+        g.Boton(Dlg::vbYes); // replace the data file
+        ventana->RecupDeDiskette_Click();
+        ASSERT_FALSE(g.Mensajes().isEmpty());
+        const QString m = g.Mensajes().last();
+        if (c.causa.isEmpty()) {
+            EXPECT_EQ(m, QString("Descompresión finalizada..."));
+            EXPECT_EQ(Huella(datos), QCryptographicHash::hash(buena, QCryptographicHash::Sha256));
+            EXPECT_EQ(Listado(Actual()), (QStringList{"Otra.mdb", "Ruduvuz.mdb"}));
+            continue;
+        }
+        const QStringList lineas = m.split(QStringLiteral("\r\n"));
+        EXPECT_EQ(lineas.value(0), QString("Descompresión incompleta...")) << m.toStdString();
+        if (c.exacta) {
+            EXPECT_EQ(lineas.value(1), c.causa) << m.toStdString();
+        } else {
+            EXPECT_TRUE(lineas.value(1).startsWith(c.causa)) << m.toStdString();
+        }
+        EXPECT_EQ(lineas.size(), 2) << m.toStdString();
+        EXPECT_EQ(Huella(datos), antes);
+        EXPECT_EQ(FilasDe(datos), 7);
+        EXPECT_EQ(Listado(Actual()), QStringList{"Ruduvuz.mdb"});
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}
+
 TEST_F(VentanaBackup, ABackupThatDoesNotFitSaysSoAndLeavesTheCaptionBackup)
 {
     Escribir(EnActual("Ruduvuz.mdb"), Contenido(12, 100));
@@ -249,7 +380,7 @@ TEST_F(VentanaBackup, ABackupThatDoesNotFitSaysSoAndLeavesTheCaptionBackup)
 TEST_F(VentanaBackup, RestoreSkipsOtherAttributesWithoutAMessage)
 {
     Unidad('A', CarpetaA());
-    CrearZip(ZipA(), {{"Ruduvuz.mdb", "restaurada", 32}, {"Vieja.mdb", "solo lectura", 33}});
+    CrearZip(ZipA(), {{"Ruduvuz.mdb", BaseDelPrograma(), 32}, {"Vieja.mdb", "solo lectura", 33}});
     Dlg::Guion g;
     ventana->RecupDeDiskette_Click();
     EXPECT_EQ(g.Mensajes(), QStringList{"Descompresión finalizada..."});
@@ -300,11 +431,11 @@ TEST_F(VentanaBackup, WithoutADisketteTheRestoreLooksInTheRootOfTheCurrentDrive)
         EXPECT_EQ(g.Mensajes(), QStringList{"No se encontró el disco número 1"});
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
-    CrearZip(QDir(Base()).filePath("raiz/Ruduvuz.zip"), {{"Ruduvuz.mdb", "desde la raiz"}});
+    CrearZip(QDir(Base()).filePath("raiz/Ruduvuz.zip"), {{"Ruduvuz.mdb", BaseDelPrograma()}});
     Dlg::Guion g;
     ventana->RecupDeDiskette_Click();
     EXPECT_EQ(g.Mensajes(), QStringList{"Descompresión finalizada..."});
-    EXPECT_EQ(Leer(EnActual("Ruduvuz.mdb")), QByteArray("desde la raiz"));
+    EXPECT_TRUE(Leer(EnActual("Ruduvuz.mdb")) == BaseDelPrograma());
 }
 
 TEST_F(VentanaBackup, ADisketteWithoutTheArchiveIsDamagedEvenWhenBHoldsIt)
@@ -461,7 +592,7 @@ TEST_F(VentanaBackup, CadaFallaDiceSuTextoYLaCausaYNoReemplazaNada)
          [&] {
              Escribir(EnActual("Ruduvuz.mdb"), "la actual");
              Unidad('A', CarpetaA());
-             CrearZip(zipA, {{"Ruduvuz.mdb", base}});
+             CrearZip(zipA, {{"Ruduvuz.mdb", BaseDelPrograma()}});
          },
          recuperar, kIncompleta, permiso, EnActual("Ruduvuz.mdb")},
         {"recuperación, disco lleno", Lleno,
@@ -469,14 +600,14 @@ TEST_F(VentanaBackup, CadaFallaDiceSuTextoYLaCausaYNoReemplazaNada)
              QDir::setCurrent(disco.Carpeta());
              Escribir(enDisco("Ruduvuz.mdb"), "la actual");
              Unidad('A', CarpetaA());
-             CrearZip(zipA, {{"Ruduvuz.mdb", base}});
+             CrearZip(zipA, {{"Ruduvuz.mdb", BaseDelPrograma()}});
          },
          recuperar, kIncompleta, QStringLiteral("El disco está lleno"), enDisco("Ruduvuz.mdb")},
         {"recuperación, límite de tamaño", Limite,
          [&] {
              Escribir(EnActual("Ruduvuz.mdb"), "la actual");
              Unidad('A', CarpetaA());
-             CrearZip(zipA, {{"Ruduvuz.mdb", base}});
+             CrearZip(zipA, {{"Ruduvuz.mdb", BaseDelPrograma()}});
          },
          recuperar, kIncompleta, limite, EnActual("Ruduvuz.mdb")},
         {"recuperación, sin archivo en el disquete", Falta,

@@ -5,6 +5,7 @@
 #include "monthly/ImportacionRegistros.h"
 #include "monthly/PanelImportacion.h"
 #include "platform/AccesoDatos.h"
+#include "platform/Cp1252.h"
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
 #include "support/BaseTemporal.h"
@@ -117,6 +118,53 @@ TEST_F(Importacion, RejectedLinesAreCountedAndListed)
                   .Valor(QStringLiteral("Select Per_CUIT from Retenciones Where Per_Concepto = 'MAL CUIT'"))
                   .toString(),
               QString());
+}
+
+// The limit counts characters, whatever the file's encoding: "Ñ" is two bytes
+// in UTF-8 and one in Windows-1252, and a character outside the basic plane
+// (four bytes in UTF-8, two UTF-16 units) is one character as well.
+TEST_F(Importacion, TheLineLimitCountsCharactersInEitherEncoding)
+{
+    const QString inicio = QStringLiteral("01/11/2003\t"), fin = QStringLiteral("\t10\tN\t");
+    auto linea = [&](int caracteres, const QString& relleno = QStringLiteral("Ñ")) {
+        QString s = inicio;
+        for (int i = inicio.size() + fin.size(); i < caracteres; ++i) s += relleno;
+        return s + fin;
+    };
+    struct Caso {
+        const char* nombre;
+        QString texto;
+        bool tomada;
+        bool soloUtf8 = false;
+    };
+    const Caso casos[] = {
+        {"2.100 Ñ", inicio + QString(2100, QChar(0xD1)) + fin, true},
+        {"4.096 caracteres", linea(4096), true},
+        {"4.097 caracteres", linea(4097), false},
+        {"4.096 caracteres de cuatro bytes", linea(4096, QStringLiteral("\U0001D11E")), true, true},
+        {"4.097 caracteres de cuatro bytes", linea(4097, QStringLiteral("\U0001D11E")), false, true},
+    };
+    for (bool utf8 : {true, false}) {
+        for (const Caso& c : casos) {
+            if (c.soloUtf8 && !utf8) continue;
+            SCOPED_TRACE(std::string(c.nombre) + (utf8 ? ", UTF-8" : ", Windows-1252"));
+            ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("DELETE FROM Retenciones")));
+            const QByteArray bytes = utf8 ? c.texto.toUtf8() : Cp1252::Codificar(c.texto);
+            ASSERT_EQ(Decodificar(bytes), c.texto);
+            escribir(bytes + "\r\n" + kLinea + "\r\n");
+            EXPECT_EQ(LeerMuestra(archivo).filas.size(), c.tomada ? 2u : 1u);
+            const Resultado r = importar();
+            EXPECT_TRUE(r.confirmado);
+            EXPECT_EQ(r.insertados, c.tomada ? 2 : 1);
+            EXPECT_EQ(r.rechazados, c.tomada ? 0 : 1);
+            if (!c.tomada) {
+                ASSERT_EQ(r.avisos.size(), 1u);
+                EXPECT_EQ(r.avisos[0].linea, 1);
+                EXPECT_EQ(r.avisos[0].motivo, QStringLiteral("más de 4096 caracteres"));
+            }
+            EXPECT_EQ(filas(), c.tomada ? 2 : 1);
+        }
+    }
 }
 
 TEST_F(Importacion, ACancelOrANoLeavesTheRegisterAsItWas)
