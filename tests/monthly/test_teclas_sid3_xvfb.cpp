@@ -24,30 +24,6 @@
 
 namespace {
 
-// A left click as a hand gives it: the button held about 150 ms.
-bool ClicSostenido(QWidget* control)
-{
-    const QPoint p = control->mapToGlobal(control->rect().center());
-    QProcess x;
-    x.setProcessChannelMode(QProcess::ForwardedChannels);
-    x.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
-                                        QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"),
-                                        QStringLiteral("0.15"), QStringLiteral("mouseup"), QStringLiteral("1")});
-    if (!x.waitForStarted(5000)) return false;
-    // Should a box the click shows never be answered, it is closed after a
-    // deadline, so that the test fails instead of waiting for ever.
-    QTimer plazo;
-    plazo.setSingleShot(true);
-    QObject::connect(&plazo, &QTimer::timeout, &x, [] {
-        if (auto* caja = qobject_cast<QDialog*>(QApplication::activeModalWidget())) caja->reject();
-    });
-    plazo.start(90000);
-    const bool fin = EventosX::Esperar([&x] { return x.state() == QProcess::NotRunning; }, 20000);
-    QGuiApplication::sync();
-    QCoreApplication::processEvents();
-    return fin && x.exitCode() == 0;
-}
-
 class TeclasSid3X : public ConBaseTemporal {
 protected:
     void SetUp() override
@@ -109,7 +85,7 @@ TEST_F(TeclasSid3X, APrintClickAfterARefusedClickCounts)
     f->FechaPago->setText(QStringLiteral("10122026"));
     const int cajas = EventosX::Cajas();
     EventosX::ResponderCaja({QStringLiteral("Return")}, 60000);
-    ASSERT_TRUE(ClicSostenido(f->Cmd_Imprimir));
+    ASSERT_TRUE(EventosX::ClicSostenido(f->Cmd_Imprimir));
     ASSERT_TRUE(EventosX::Esperar([&] { return EventosX::Cajas() > cajas && !QApplication::activeModalWidget(); }));
     ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == f->FechaPago; }));
     EXPECT_EQ(guion.Preguntas().size(), 1);
@@ -119,7 +95,7 @@ TEST_F(TeclasSid3X, APrintClickAfterARefusedClickCounts)
     ASSERT_TRUE(EventosX::Escribir(QStringLiteral("10/12/2026")));
     guion.Olvidar();
     guion.cajaReal = nullptr;
-    ASSERT_TRUE(ClicSostenido(f->Cmd_Imprimir));
+    ASSERT_TRUE(EventosX::ClicSostenido(f->Cmd_Imprimir));
     EXPECT_TRUE(EventosX::Esperar([&] { return impresiones == 1; }, 5000)) << f->FechaPago->text().toStdString();
     EXPECT_FALSE(f->Cmd_Imprimir->isDown());
 }

@@ -1,6 +1,7 @@
 #include "support/EventosX.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -207,6 +208,27 @@ bool Clic(QWidget* control)
     const QPoint p = control->mapToGlobal(control->rect().center());
     return Ejecutar({QStringLiteral("mousemove"), QString::number(p.x()),
                      QString::number(p.y()), QStringLiteral("click"), QStringLiteral("1")});
+}
+
+bool ClicSostenido(QWidget* control)
+{
+    const QPoint p = control->mapToGlobal(control->rect().center());
+    QProcess x;
+    x.setProcessChannelMode(QProcess::ForwardedChannels);
+    x.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
+                                        QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"),
+                                        QStringLiteral("0.15"), QStringLiteral("mouseup"), QStringLiteral("1")});
+    if (!x.waitForStarted(5000)) return false;
+    QTimer plazo;
+    plazo.setSingleShot(true);
+    QObject::connect(&plazo, &QTimer::timeout, &x, [] {
+        if (auto* caja = qobject_cast<QDialog*>(QApplication::activeModalWidget())) caja->reject();
+    });
+    plazo.start(90000);
+    const bool fin = Esperar([&x] { return x.state() == QProcess::NotRunning; }, 20000);
+    QGuiApplication::sync();
+    QCoreApplication::processEvents();
+    return fin && x.exitCode() == 0;
 }
 
 void ResponderCaja(const QStringList& teclas, int msMax)

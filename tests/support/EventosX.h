@@ -63,6 +63,10 @@ bool Teclas(const QStringList& teclas);
 bool Escribir(const QString& texto);
 // A left click at the centre of `control`, as the mouse gives it.
 bool Clic(QWidget* control);
+// A left click as a hand gives it: the button held about 150 ms. Should a
+// box the click shows never be answered, it is closed after a deadline, so
+// that the test fails instead of waiting for ever.
+bool ClicSostenido(QWidget* control);
 
 // Answers the next real message box as a person does: once it is shown and
 // active, `teclas` are pressed in it (by default Enter, its default button).

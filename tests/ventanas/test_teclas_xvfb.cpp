@@ -33,30 +33,6 @@
 
 namespace {
 
-// A left click as a hand gives it: the button held about 150 ms.
-bool ClicSostenido(QWidget* control)
-{
-    const QPoint p = control->mapToGlobal(control->rect().center());
-    QProcess x;
-    x.setProcessChannelMode(QProcess::ForwardedChannels);
-    x.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
-                                        QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"),
-                                        QStringLiteral("0.15"), QStringLiteral("mouseup"), QStringLiteral("1")});
-    if (!x.waitForStarted(5000)) return false;
-    // Should a box the click shows never be answered, it is closed after a
-    // deadline, so that the test fails instead of waiting for ever.
-    QTimer plazo;
-    plazo.setSingleShot(true);
-    QObject::connect(&plazo, &QTimer::timeout, &x, [] {
-        if (auto* caja = qobject_cast<QDialog*>(QApplication::activeModalWidget())) caja->reject();
-    });
-    plazo.start(90000);
-    const bool fin = EventosX::Esperar([&x] { return x.state() == QProcess::NotRunning; }, 20000);
-    QGuiApplication::sync();
-    QCoreApplication::processEvents();
-    return fin && x.exitCode() == 0;
-}
-
 class TeclasX : public ConBaseTemporal {
 protected:
     void SetUp() override
@@ -156,7 +132,7 @@ TEST_F(TeclasX, AClickAfterARefusedClickCounts)
         caja->setText(QString::fromLatin1(c.mal));
         const int cajas = EventosX::Cajas();
         EventosX::ResponderCaja({QStringLiteral("Return")}, 60000);
-        ASSERT_TRUE(ClicSostenido(boton));
+        ASSERT_TRUE(EventosX::ClicSostenido(boton));
         ASSERT_TRUE(EventosX::Esperar([&] { return EventosX::Cajas() > cajas && !QApplication::activeModalWidget(); }));
         ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == caja; }));
         EXPECT_EQ(guion.Preguntas().size(), 1);
@@ -166,7 +142,7 @@ TEST_F(TeclasX, AClickAfterARefusedClickCounts)
         caja->selectAll();
         ASSERT_TRUE(EventosX::Escribir(QString::fromLatin1(c.bien)));
         guion.Olvidar();
-        ASSERT_TRUE(ClicSostenido(boton));
+        ASSERT_TRUE(EventosX::ClicSostenido(boton));
         EXPECT_TRUE(EventosX::Esperar([&] { return pulsado == 1; }, 5000)) << caja->text().toStdString();
         EXPECT_FALSE(boton->isDown());
         EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(" | ").toStdString();
