@@ -341,9 +341,10 @@ void Frm_SID3::construir()
             contrib_[i] = caja(contrib, NombreControl(QStringLiteral("Contrib"), i), QString::fromLatin1(kRegistros[i]),
                                12, true);
             contrib_[i]->setReadOnly(true);
-            // The box is filled from its register only: say where a click leads.
+            // The box is filled from its register only: say what opens it. Enter
+            // is no such key: in a text box it moves to the next field.
             static const char* const kRegistro[4] = {"Retenciones", "Percepciones", "Otros Pagos", "Compensaciones"};
-            contrib_[i]->setToolTip(QStringLiteral("Clic o Enter: abre el registro de ") +
+            contrib_[i]->setToolTip(QStringLiteral("Clic o Espacio: abre el registro de ") +
                                     QString::fromLatin1(kRegistro[i]));
             gc2->addWidget(new QLabel(QStringLiteral("Importe")), i + 1, 0);
             gc2->addWidget(contrib_[i], i + 1, 1);

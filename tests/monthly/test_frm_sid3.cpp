@@ -540,6 +540,48 @@ TEST_F(VentanaSid3, EnterOnThePeriodListMovesOnAndKeepsTheTyping)
     EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral(" | ")).toStdString();
 }
 
+// Tab to each of the window's buttons, Enter: that button's click and no
+// other, on every page (the window turns Enter into Tab in its text boxes
+// only), and the window stays open.
+TEST_F(VentanaSid3, EnterPressesTheFocusedButtonOnEveryPage)
+{
+    AccesoDatos& d = base->Datos();
+    const qlonglong cp01 = Mensual::Inscripcion(d, cmd, QDate(2002, 1, 10));
+    const QDate vto(2003, 11, 17);
+    const qlonglong s = Mensual::Retorno(d, cp01, 10, 2003, vto, vto);
+    Mensual::LineaRetorno(d, s, QStringLiteral("100001"), QStringLiteral("Com1:ALMACEN"), 1000);
+    Dlg::Guion guion;
+    EXPECT_TRUE(Abrir([&](Frm_SID3* f) {
+        QStringList pulsados, probados;
+        for (int pagina = 0; pagina < f->vsIndexTab1->count(); ++pagina) {
+            f->vsIndexTab1->setCurrentIndex(pagina);
+            QApplication::processEvents();
+            for (QPushButton* b : f->findChildren<QPushButton*>()) {
+                if (!b->isVisible() || !b->isEnabled() || !(b->focusPolicy() & Qt::TabFocus) ||
+                    probados.contains(b->objectName()))
+                    continue;
+                SCOPED_TRACE(b->objectName().toStdString());
+                probados << b->objectName();
+                // The button's own action is left out: its click is what Enter must give.
+                QObject::disconnect(b, &QAbstractButton::clicked, nullptr, nullptr);
+                QObject::connect(b, &QAbstractButton::clicked, b, [&pulsados, b] { pulsados << b->objectName(); });
+                b->setFocus(Qt::TabFocusReason);
+                QApplication::processEvents();
+                ASSERT_EQ(QApplication::focusWidget(), b);
+                pulsados.clear();
+                QTest::keyClick(b, Qt::Key_Return);
+                EXPECT_EQ(pulsados, QStringList{b->objectName()});
+                EXPECT_EQ(QApplication::focusWidget(), b);
+                EXPECT_TRUE(f->isVisible());
+            }
+        }
+        for (const char* nombre : {"Salir", "Cmb_NuevoPer", "Cmb_Borrar", "Cmd_Guardar", "Com_Help",
+                                   "Cmd_CallAccesorios", "Cmd_Imprimir"})
+            EXPECT_TRUE(probados.contains(QString::fromLatin1(nombre))) << nombre;
+    }));
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral(" | ")).toStdString();
+}
+
 using VentanaSid3ConFallas = ConDiscoConFallas<VentanaSid3>;
 
 // "Borrar Per." answered Yes while the file cannot take the delete: the

@@ -427,6 +427,38 @@ TEST_F(Registros, OneClickOnADeductionBoxOpensItsRegisterOnceAndSavesOnce)
     EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral("|")).toStdString();
 }
 
+// The deduction box's hint names the key that opens its register: Enter in
+// a text box moves to the next field (the window's rule), so it opens nothing.
+TEST_F(Registros, TheKeyTheDeductionBoxsHintNamesOpensItsRegister)
+{
+    Dlg::Guion guion;
+    Frm_SID3 w(EntradaSid3{cmd, QStringLiteral("  PEREZ JUAN")});
+    w.CP01_ID->setText(QString::number(cp01));
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QTest::qWait(20);
+    w.vsIndexTab1->setCurrentIndex(1);
+    QTest::qWait(10);
+    const struct {
+        Qt::Key tecla;
+        const char* nombre;
+        int abre;
+        const char* foco;
+    } casos[] = {{Qt::Key_Return, "Enter", 0, "Contrib_2"}, {Qt::Key_Space, "Espacio", 1, "Contrib_1"}};
+    for (const auto& c : casos) {
+        w.Contrib(1)->setFocus();
+        QTest::qWait(10);
+        CierraRegistros cierra;
+        QTest::keyClick(w.Contrib(1), c.tecla);
+        QTest::qWait(50);
+        EXPECT_EQ(cierra.abiertos, c.abre) << c.nombre;
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(c.foco)) << c.nombre;
+        EXPECT_EQ(w.Contrib(1)->toolTip().contains(QString::fromLatin1(c.nombre)), c.abre == 1) << c.nombre;
+    }
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral("|")).toStdString();
+}
+
 TEST(CalculadoraSid3, TheSettingNamesIt)
 {
     qputenv("ORMELA_CALCULADORA", "/bin/true");

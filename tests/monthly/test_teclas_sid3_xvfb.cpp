@@ -100,4 +100,32 @@ TEST_F(TeclasSid3X, APrintClickAfterARefusedClickCounts)
     EXPECT_FALSE(f->Cmd_Imprimir->isDown());
 }
 
+// After a message box (a refused payment date, answered with Enter), the
+// window has the keys again, with or without a window manager: its access
+// keys turn the pages and "Salir" closes it.
+TEST_F(TeclasSid3X, AfterAMessageTheAccessKeysAreTheWindows)
+{
+    Dlg::Guion guion;
+    guion.cajaReal = [](const Dlg::Pregunta&) { return true; };
+    f->FechaPago->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == f->FechaPago; }));
+    f->FechaPago->setText(QStringLiteral("10122026"));
+    const int cajas = EventosX::Cajas();
+    EventosX::ResponderCaja();
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Tab")}));
+    ASSERT_TRUE(EventosX::Esperar([&] { return EventosX::Cajas() > cajas && !QApplication::activeModalWidget(); }));
+    ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == f->FechaPago; }));
+    ASSERT_EQ(guion.Preguntas().size(), 1);
+
+    f->FechaPago->selectAll();
+    ASSERT_TRUE(EventosX::Escribir(QStringLiteral("10/12/2026")));
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("alt+l")}));
+    EXPECT_TRUE(EventosX::Esperar([&] { return f->vsIndexTab1->currentIndex() == 1; }));
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("alt+i")}));
+    EXPECT_TRUE(EventosX::Esperar([&] { return f->vsIndexTab1->currentIndex() == 0; }));
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("alt+s")}));
+    EXPECT_TRUE(EventosX::Esperar([&] { return !f->isVisible(); }));
+    EXPECT_EQ(guion.Preguntas().size(), 1);
+}
+
 } // namespace
