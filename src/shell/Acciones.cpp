@@ -60,8 +60,9 @@ public:
     void Soltar()
     {
         if (QWidget* panel = v_.Panel()) panel->setEnabled(true);
-        if (foco_ && p_ && !p_->focusWidget() && foco_->isEnabled() && foco_->isVisible())
-            foco_->setFocus(Qt::OtherFocusReason);
+        // Whatever took it meanwhile (the first box, where a window coming
+        // back without a focus puts it) gives it back.
+        if (foco_ && foco_->isEnabled() && foco_->isVisible()) foco_->setFocus(Qt::OtherFocusReason);
     }
 
     void Cubrir()

@@ -663,7 +663,7 @@ void Frm_Principal::Com_Help_Click()
     MiModulo::Util().QuitarResaltado(this, true);
     Ayuda::Contenido();
     Picture2->setEnabled(true);
-    if (foco && !focusWidget() && foco->isEnabled()) foco->setFocus(Qt::OtherFocusReason);
+    if (foco && foco->isEnabled()) foco->setFocus(Qt::OtherFocusReason);
 }
 
 void Frm_Principal::Salir_Click()
