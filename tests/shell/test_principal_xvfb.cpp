@@ -1,7 +1,8 @@
 // The main window on a real X server (bare and under a window manager),
 // driven by the keyboard through xdotool: a panel button whose check refuses
 // shows its real box and, once the box is answered, the focus is back on that
-// button, so the user's next Enter presses it again.
+// button, so the user's next Enter presses it again; a module window closed,
+// the window's activation puts the focus on "Salir".
 #include "shell/Frm_Principal.h"
 
 #include "platform/AccesoDatos.h"
@@ -14,7 +15,9 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QProcess>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -63,6 +66,52 @@ TEST_F(PrincipalX, AButtonItsCheckRefusesKeepsTheFocusForTheNextEnter)
         ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == p->Cmd_Cp02; }));
     }
     EXPECT_TRUE(guion.Mensajes().value(0).startsWith(QStringLiteral("Falta ingresar el N° de CUIT y/o Ing. Brutos")));
+}
+
+// The index window's place taken by a modal window of the program, closed by
+// Enter on its button once it has the keyboard.
+TEST_F(PrincipalX, AfterAModuleWindowTheFocusIsOnSalir)
+{
+    Dlg::Guion guion;
+    int cerradas = 0;
+    Modulos::Registrar("Frm_Indices", [&cerradas](QWidget* dueno) {
+        Ventana modulo(dueno);
+        modulo.setObjectName(QStringLiteral("Frm_Indices"));
+        modulo.setWindowFlag(Qt::Dialog);
+        auto* cerrar = new QPushButton(QStringLiteral("&Salir"), &modulo);
+        QObject::connect(cerrar, &QPushButton::clicked, &modulo, &QDialog::accept);
+        modulo.resize(200, 80);
+        QTimer reloj;
+        reloj.setInterval(20);
+        QObject::connect(&reloj, &QTimer::timeout, &modulo, [&] {
+            if (!modulo.isVisible()) return;
+            if (QApplication::activeWindow() != &modulo) {
+                modulo.activateWindow();
+                return;
+            }
+            reloj.stop();
+            cerrar->setFocus();
+            QProcess::startDetached(QStringLiteral("xdotool"),
+                                    {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("Return")});
+        });
+        reloj.start();
+        QTimer fin; // a deadline, should it never close
+        fin.setSingleShot(true);
+        QObject::connect(&fin, &QTimer::timeout, &modulo, [&] { modulo.reject(); });
+        fin.start(EventosX::kEspera);
+        if (modulo.exec() == QDialog::Accepted) ++cerradas;
+    });
+    Frm_Principal* p = Frm_Principal::Instancia();
+    p->show();
+    ASSERT_TRUE(EventosX::Activa(p, EventosX::kArranque));
+    ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == p->Salir; }));
+    Inicia::Descargar();
+    p->Cmd_Indices->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == p->Cmd_Indices; }));
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Return")}));
+    ASSERT_TRUE(EventosX::Esperar([&] { return cerradas == 1 && p->Picture2->isEnabled(); }));
+    ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == p->Salir; }));
+    EXPECT_TRUE(guion.Preguntas().empty());
 }
 
 } // namespace
