@@ -540,10 +540,12 @@ void Frm_CP01::construir()
     pie->addWidget(labFecha);
     pie->addWidget(fecha100);
     pie->addStretch(1);
+    // A button's hint is its tool tip: the window's one strip is for its
+    // notices, which a hint written into it would blank or replace.
     auto boton = [&](const QString& nombre, const QString& caption, const QString& hint) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(nombre);
-        if (!hint.isEmpty()) FijarTextoEstado(b, hint);
+        if (!hint.isEmpty()) b->setToolTip(hint);
         return b;
     };
     Guardar = boton(QStringLiteral("Guardar"), QStringLiteral("&Guardar"), QStringLiteral("Guardar datos del CP01"));

@@ -96,10 +96,8 @@ void Frm_CP01::prepararImpresion()
     VSPrinter1->setAutoFillBackground(true); // it lies over the pages and their tabs
     VSPrinter1->hide();
     new SobreLasPaginas(vsIndexTab1, VSPrinter1);
-    Cmd_Imprimir->setToolTip(QStringLiteral("Guardar e imprimir formulario CP01"));
     Cmd_ImpAperCom->setText(QStringLiteral("&Imprimir"));
     Cmd_ImpAperCom->setToolTip(QStringLiteral("Guardar e imprimir datos del comercio seleccionado"));
-    FijarTextoEstado(Cmd_ImpAperCom, Cmd_ImpAperCom->toolTip());
     connect(Cmd_Imprimir, &QPushButton::clicked, this, &Frm_CP01::Cmd_Imprimir_Click);
     connect(Cmd_ImpAperCom, &QPushButton::clicked, this, &Frm_CP01::Cmd_ImpAperCom_Click);
     connect(Cmd_PreviewPrint, &QPushButton::clicked, this, &Frm_CP01::Cmd_PreviewPrint_Click);

@@ -15,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QPointer>
 #include <QWidget>
 
 namespace {
@@ -35,6 +36,10 @@ public:
 
     void Bloquear()
     {
+        // Locking the panel takes the focus off the button pressed: it goes
+        // back there when the panel is free (a module window's closing then
+        // activates the window, which moves it on to "Salir").
+        foco_ = p_ ? p_->focusWidget() : nullptr;
         if (QWidget* panel = v_.Panel()) panel->setEnabled(false);
         MiModulo::Util().QuitarResaltado(p_, true);
     }
@@ -55,6 +60,9 @@ public:
     void Soltar()
     {
         if (QWidget* panel = v_.Panel()) panel->setEnabled(true);
+        // Whatever took it meanwhile (the first box, where a window coming
+        // back without a focus puts it) gives it back.
+        if (foco_ && foco_->isEnabled() && foco_->isVisible()) foco_->setFocus(Qt::OtherFocusReason);
     }
 
     void Cubrir()
@@ -93,6 +101,7 @@ private:
     VistaPrincipal& v_;
     QWidget* p_;
     QString boton_;
+    QPointer<QWidget> foco_;
 };
 
 // ---- Taxpayer buttons --------------------------------------------------------

@@ -957,6 +957,37 @@ TEST_F(VentanaCP01, APartialModificationKeepsItsPageByClickAndByKeys)
     }
 }
 
+// The buttons' hints are tool tips: the window's only strip is its notices',
+// and the mouse passing over the buttons while "Verificando datos..." or a
+// refusal shows must leave the notice as it is, not write a hint over it.
+TEST_F(VentanaCP01, ButtonHintsAreToolTipsAndLeaveANoticeAlone)
+{
+    Dlg::Guion guion;
+    const std::unique_ptr<Frm_CP01> v = InscripcionJuridicaEnPantalla();
+    ASSERT_TRUE(v);
+    Frm_CP01& f = *v;
+    const std::pair<QPushButton*, const char*> hints[] = {
+        {f.Guardar, "Guardar datos del CP01"},
+        {f.Cmd_Imprimir, "Guardar e imprimir formulario CP01"},
+        {f.Com_Help, "Ingresar a la Ayuda"},
+        {f.Cmd_ImpAperCom, "Guardar e imprimir datos del comercio seleccionado"},
+    };
+    const QString aviso = QStringLiteral("Operación cancelada por el sistema...");
+    f.MostrarMensaje(aviso, 0);
+    QWidget* franja = f.Mensaje();
+    for (const auto& [boton, hint] : hints) {
+        SCOPED_TRACE(boton->objectName().toStdString());
+        EXPECT_EQ(boton->toolTip(), QString::fromUtf8(hint));
+        QEvent entrar(QEvent::Enter);
+        QApplication::sendEvent(boton, &entrar);
+        QMouseEvent mover(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), boton->mapToGlobal(QPointF(2, 2)),
+                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(boton, &mover);
+        EXPECT_TRUE(franja->isVisible());
+        EXPECT_EQ(franja->property("text").toString(), aviso);
+    }
+}
+
 // The presentation date, which only the save writes, is grey; every other
 // date box light yellow. Read from what the window draws.
 TEST_F(VentanaCP01, DateBoxesAreLightYellowAndThePresentationDateGrey)

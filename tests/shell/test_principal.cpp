@@ -240,6 +240,37 @@ TEST_F(Principal, TheInitialFocusOnSalirIsDrawn)
     EXPECT_TRUE(p->testAttribute(Qt::WA_KeyboardFocusChange));
 }
 
+// A panel button pressed from the keyboard keeps the focus when it opens no
+// window: the panel is locked while the button works (which takes the focus
+// off its buttons) and the focus comes back to the button once it is free, so
+// the user's next Enter or Tab goes on from there.
+TEST_F(Principal, APanelButtonPressedByKeysKeepsTheFocus)
+{
+    Inscripcion(Contribuyente("Alfa"), "1"); // no CUIT: the annual return is refused
+    Dlg::Guion guion;
+    Ayuda::Registro ayuda;
+    Frm_Principal* p = Abrir();
+    QApplication::setActiveWindow(p);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p));
+    const std::pair<QPushButton*, Qt::Key> casos[] = {
+        {p->Cmd_Cp02, Qt::Key_Return}, {p->Cmd_Cp02, Qt::Key_Space}, {p->Com_Help, Qt::Key_Return}};
+    for (const auto& [boton, tecla] : casos) {
+        SCOPED_TRACE(boton->objectName().toStdString() + (tecla == Qt::Key_Space ? " Space" : " Enter"));
+        boton->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), boton);
+        guion.Olvidar();
+        const size_t pedidos = ayuda.pedidos.size();
+        QTest::keyClick(p->windowHandle(), tecla);
+        QApplication::processEvents();
+        if (boton == p->Com_Help)
+            EXPECT_EQ(ayuda.pedidos.size(), pedidos + 1);
+        else
+            EXPECT_EQ(guion.Mensajes().size(), 1);
+        EXPECT_TRUE(p->Picture2->isEnabled());
+        EXPECT_EQ(QApplication::focusWidget(), boton);
+    }
+}
+
 TEST_F(Principal, EnterInTheSearchBoxRunsTheSearch)
 {
     Contribuyente("Alfa");
