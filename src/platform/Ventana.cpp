@@ -36,6 +36,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 #include <utility>
@@ -370,12 +371,15 @@ QWidget* Ventana::ControlEstado() const
     return findChild<QWidget*>(QStringLiteral("Mensaje"));
 }
 
+// A window whose only status control is its notice strip: the strip shows
+// notices, not hints (a hint would write over the notice being read, and an
+// empty one leave the strip showing blank); its hints come as tool tips.
+static bool estadoEsFranja(const QWidget* c) { return c && c->objectName() == QLatin1String("Mensaje"); }
+
 void Ventana::MostrarTextoEstado(const QString& texto)
 {
-    // A hint never writes over a failure the user has not yet seen out.
     QWidget* c = ControlEstado();
-    if (FallaVisible() && c && c->objectName() == QLatin1String("Mensaje")) return;
-    ponerTexto(c, texto);
+    if (!estadoEsFranja(c)) ponerTexto(c, texto);
 }
 
 void Ventana::Form_MouseMove() { MostrarTextoEstado(QString()); }
@@ -1096,6 +1100,13 @@ bool Ventana::eventFilter(QObject* obj, QEvent* ev)
                 FijarAnchoCombo(combo);
         }
         return false;
+    case QEvent::ToolTip: {
+        if (!esMia(w) || !w->toolTip().isEmpty() || !estadoEsFranja(ControlEstado())) return false;
+        const QString hint = w->property("TextoEstado").toString().trimmed();
+        if (hint.isEmpty()) return false;
+        QToolTip::showText(static_cast<QHelpEvent*>(ev)->globalPos(), hint, w);
+        return true;
+    }
     case QEvent::Enter:
     case QEvent::MouseMove: {
         if (!esMia(w) || w == this) return false;

@@ -4,6 +4,7 @@
 #include "platform/Ayuda.h"
 #include "platform/Dialogos.h"
 #include "platform/MaskEdBox.h"
+#include "platform/Utilidades.h"
 #include "platform/Ventana.h"
 #include "support/Captura.h"
 #include "support/FallaProvocada.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <functional>
 #include <gtest/gtest.h>
@@ -272,6 +274,39 @@ TEST_F(Convenciones, HoverHintShowsInTheStatusControlAndTheBackgroundClearsIt)
     QMouseEvent mueve(QEvent::MouseMove, QPointF(1, 1), QPointF(1, 1), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(v.get(), &mueve);
     EXPECT_EQ(msg->text(), "");
+}
+
+// A window whose status control is its notice strip: a hover, the pointer
+// on the background or F1's clearing leave the notice being read as it is;
+// the hint comes as the button's tip.
+TEST_F(Convenciones, WithTheNoticeStripAsStatusControlHintsAreTipsAndTheNoticeStays)
+{
+    delete Ctl<QLabel>(v.get(), "MiMsg");
+    QWidget* m = v->Mensaje();
+    ASSERT_EQ(v->ControlEstado(), m);
+    const QString aviso = QStringLiteral("Operación cancelada por el sistema...");
+    v->MostrarMensaje(aviso, 60000);
+    const std::pair<const char*, std::function<void()>> gestos[] = {
+        {"hover", [&] {
+             QEnterEvent entra(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+             QApplication::sendEvent(v->guardar, &entra);
+         }},
+        {"background", [&] {
+             QMouseEvent mueve(QEvent::MouseMove, QPointF(1, 1), QPointF(1, 1), Qt::NoButton, Qt::NoButton,
+                               Qt::NoModifier);
+             QApplication::sendEvent(v.get(), &mueve);
+         }},
+        {"F1's clearing", [&] { Utilidades().QuitarResaltado(v.get(), true); }},
+    };
+    for (const auto& [nombre, gesto] : gestos) {
+        gesto();
+        EXPECT_TRUE(m->isVisible()) << nombre;
+        EXPECT_EQ(m->property("text").toString().toStdString(), aviso.toStdString()) << nombre;
+    }
+    QHelpEvent tip(QEvent::ToolTip, QPoint(2, 2), v->guardar->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(v->guardar, &tip);
+    EXPECT_EQ(QToolTip::text(), "Guardar los datos...");
+    QToolTip::hideText();
 }
 
 TEST_F(Convenciones, StatusStripIsHiddenByItsTimer)
