@@ -148,6 +148,13 @@ Frm_IB09::~Frm_IB09()
 
 VSPrinter* Frm_IB09::VSPrinter1() const { return Vista->VSPrinter1(); }
 
+// The preview covers the fields, which cannot be used while it shows, at any size of the window.
+void Frm_IB09::resizeEvent(QResizeEvent* ev)
+{
+    Ventana::resizeEvent(ev);
+    if (Vista) Vista->setGeometry(rect());
+}
+
 void Frm_IB09::Form_Activate()
 {
     MiModulo::Util().PrepararFormulario(this);

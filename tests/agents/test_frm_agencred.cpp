@@ -595,3 +595,26 @@ TEST_F(Creditos, AmountsShowTwoDecimalsLoadedOrTyped)
     EXPECT_DOUBLE_EQ(base->Crudo().Valor(QStringLiteral("SELECT AgCre_Importe FROM Form_AgentCredito")).toDouble(), 9);
     EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
 }
+
+// The form's preview keeps covering the window when the window is resized
+// while it shows.
+TEST_F(Creditos, ThePreviewFollowsTheWindowsSize)
+{
+    Declarada(Percepcion());
+    Dlg::Guion guion;
+    auto f = Abrir();
+    f->show();
+    Elegir(*f, 0, QStringLiteral("10"));
+    f->Cmb_Buscar_Click();
+    guion.Impresora([](QPrinter& pr) {
+        pr.setPageSize(QPageSize(QPageSize::A4));
+        return true;
+    });
+    f->Cmd_Imprimir_Click();
+    ASSERT_FALSE(f->Vista->isHidden());
+    for (const QSize tam : {QSize(1000, 740), QSize(700, 520)}) {
+        f->resize(tam);
+        QApplication::processEvents();
+        EXPECT_EQ(f->Vista->geometry(), f->rect()) << tam.width();
+    }
+}

@@ -358,3 +358,18 @@ TEST_F(Cuotas, EnterOnThePlanListMovesOnAndKeepsTheInstalment)
     EXPECT_TRUE(w->Combo1->currentText().isEmpty());
     EXPECT_TRUE(w->Fecha.at(100)->text().isEmpty());
 }
+
+// The slip's preview keeps covering the window when the window is resized
+// while it shows, as the fields behind it cannot be used meanwhile.
+TEST_F(Cuotas, ThePreviewFollowsTheWindowsSize)
+{
+    Dlg::Guion guion;
+    Elegir(QStringLiteral("5"));
+    w->Cmd_Imprimir_Click();
+    ASSERT_FALSE(w->Vista->isHidden());
+    for (const QSize tam : {QSize(1000, 740), QSize(640, 460)}) {
+        w->resize(tam);
+        eventos();
+        EXPECT_EQ(w->Vista->geometry(), w->rect()) << tam.width();
+    }
+}
