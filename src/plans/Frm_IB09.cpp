@@ -57,6 +57,11 @@ Frm_IB09::Frm_IB09(QWidget* principal, QWidget* padre) : Ventana(padre), princip
     Combo1->setObjectName(QStringLiteral("Combo1_0"));
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
+    {
+        QPalette p = Combo1->palette();
+        p.setColor(QPalette::Base, amarillo);
+        Combo1->setPalette(p);
+    }
     Fecha[100] = Planes::Caja(frame3, QStringLiteral("Fecha"), 100, QString(), 10, false, amarillo);
     Fecha[0] = Planes::Caja(frame3, QStringLiteral("Fecha"), 0, QString(), 10, false, amarillo);
     Numero[100] =

@@ -373,3 +373,24 @@ TEST_F(Cuotas, ThePreviewFollowsTheWindowsSize)
         EXPECT_EQ(w->Vista->geometry(), w->rect()) << tam.width();
     }
 }
+
+// The three boxes the user fills (instalment, due date, payment date) stand
+// out light yellow; the plan's own values are grey.
+TEST_F(Cuotas, TheUsersBoxesAreLightYellow)
+{
+    w->Combo1->setEditText(QString());
+    Escribir(w->Fecha[100], QString());
+    w->Lst_Planes->setFocus(); // no text cursor in the boxes looked at
+    eventos();
+    const QColor amarillo(255, 255, 192), gris(192, 192, 192);
+    const struct {
+        QWidget* caja;
+        QColor fondo;
+    } casos[] = {{w->Combo1, amarillo}, {w->Fecha[100], amarillo}, {w->Fecha[0], amarillo},
+                 {w->Numero[100], gris}, {w->Text1[5], gris}};
+    for (const auto& c : casos) {
+        // A point inside the frame, left of any text or arrow.
+        const QImage img = c.caja->grab().toImage();
+        EXPECT_EQ(QColor(img.pixel(4, img.height() - 5)), c.fondo) << c.caja->objectName().toStdString();
+    }
+}
