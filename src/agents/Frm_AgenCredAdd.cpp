@@ -132,5 +132,7 @@ void Frm_AgenCredAdd::Control_GotFocus(QWidget* control)
 void Frm_AgenCredAdd::Control_KeyPress(QWidget* control, int& tecla)
 {
     if (NombreBase(control) == QLatin1String("Numero")) tecla = MiModulo::Util().TeclaNumero(control, tecla);
+    // A credit note credits: a negative one would add to what the form declares.
+    if (control == Numero(0) && tecla == '-') tecla = 0;
     if (tecla) Ventana::Control_KeyPress(control, tecla);
 }

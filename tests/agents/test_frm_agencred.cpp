@@ -22,6 +22,7 @@
 #include "support/Tecleo.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -162,6 +163,36 @@ TEST_F(Creditos, TheDialogAcceptsTheAmountAndRefusesOneCentMore)
     EXPECT_TRUE(guion.Mensajes().isEmpty());
     EXPECT_EQ(f->Pendientes().Value(0, Credito::Importe).toString(), QStringLiteral("250,00"));
     EXPECT_EQ(f->TDBGrid1->FooterText(1), QStringLiteral("250,00"));
+}
+
+// A credit note credits: its amount is never negative, whether the minus is
+// typed or comes in a paste, so no negative credit reaches the form.
+TEST_F(Creditos, TheCreditTakesNoMinus)
+{
+    Declarada(Percepcion());
+    Dlg::Guion guion;
+    auto f = Abrir();
+    f->show();
+    QStringList vistos;
+    f->TDB_Per->SetBookmark(0);
+    AlAbrirseModal(QStringLiteral("Frm_AgenCredAdd"), [&](QWidget* w) {
+        auto* d = static_cast<Frm_AgenCredAdd*>(w);
+        QLineEdit* credito = d->Numero(0);
+        credito->setFocus();
+        credito->selectAll();
+        QTest::keyClicks(credito, QStringLiteral("-5"));
+        vistos << credito->text();
+        credito->selectAll();
+        QApplication::clipboard()->setText(QStringLiteral("-7"));
+        QTest::keyClick(credito, Qt::Key_V, Qt::ControlModifier);
+        vistos << credito->text();
+        QTest::mouseClick(d->Command2, Qt::LeftButton);
+        if (d->isVisible()) d->Command3_Click();
+    });
+    f->Elegir(true);
+    EXPECT_EQ(vistos, QStringList({QStringLiteral("5"), QStringLiteral("5")}));
+    EXPECT_EQ(f->Pendientes().Value(0, Credito::Importe).toString(), QStringLiteral("5,00"));
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(Creditos, OnlyDeclaredRowsAreListedAndACollectionCreditIsStored)
