@@ -195,6 +195,36 @@ TEST_F(Creditos, TheCreditTakesNoMinus)
     EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
 }
 
+// The dialog is reused from pick to pick: every showing starts as the first,
+// the credit at zero and selected, the picked row's amounts with two decimals
+// and the grouping, so the first digit typed replaces the zero.
+TEST_F(Creditos, EveryShowingOfTheDialogStartsAtZeroSelected)
+{
+    Percepcion p;
+    p.base = 123456.5;
+    p.importe = 3703.7;
+    Declarada(p);
+    Dlg::Guion guion;
+    auto f = Abrir();
+    f->show();
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        QStringList visto;
+        f->TDB_Per->SetBookmark(0);
+        AlAbrirseModal(QStringLiteral("Frm_AgenCredAdd"), [&](QWidget* w) {
+            auto* d = static_cast<Frm_AgenCredAdd*>(w);
+            QTest::qWait(50);
+            visto << d->Numero(0)->text() << d->Numero(0)->selectedText() << d->Numero(100)->text()
+                  << d->Numero(102)->text();
+            QTest::keyClick(d->Numero(0), Qt::Key_7);
+            visto << d->Numero(0)->text();
+            d->Command2_Click();
+        });
+        f->Elegir(true);
+        EXPECT_EQ(visto, QStringList({"0,00", "0,00", "123.456,50", "3.703,70", "7"}));
+    }
+}
+
 TEST_F(Creditos, OnlyDeclaredRowsAreListedAndACollectionCreditIsStored)
 {
     Percepcion p;
