@@ -342,6 +342,13 @@ Frm_AgenCred::~Frm_AgenCred()
 QLineEdit* Frm_AgenCred::Text1(int i) const { return Ctl<QLineEdit>(this, QStringLiteral("Text1"), i); }
 VSPrinter* Frm_AgenCred::VSPrinter1() const { return Vista->VSPrinter1(); }
 
+// The preview covers the lists, which cannot be used while it shows, at any size of the window.
+void Frm_AgenCred::resizeEvent(QResizeEvent* ev)
+{
+    Ventana::resizeEvent(ev);
+    if (Vista) Vista->setGeometry(rect());
+}
+
 void Frm_AgenCred::abrirListas()
 {
     MiModulo::Datos().AbrirConsulta(Credito::SentenciaDeclaradas(true, entrada_.cmdId), rsPer_);

@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 Frm_AgenCredAdd::Frm_AgenCredAdd(QWidget* padre) : Ventana(padre)
@@ -82,7 +84,19 @@ Frm_AgenCredAdd::Frm_AgenCredAdd(QWidget* padre) : Ventana(padre)
     connect(Command2, &QPushButton::clicked, this, &Frm_AgenCredAdd::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &Frm_AgenCredAdd::Command3_Click);
     MiModulo::Util().PrepararFormulario(this);
-    AlActivar([this] { Form_Activate(); });
+}
+
+// The dialog is hidden, not closed, between picks: every showing is an
+// activation, whether or not the window system moves the focus around it.
+void Frm_AgenCredAdd::showEvent(QShowEvent* ev)
+{
+    Ventana::showEvent(ev);
+    if (ev->spontaneous() || activacionPendiente_) return;
+    activacionPendiente_ = true;
+    QTimer::singleShot(0, this, [this] {
+        activacionPendiente_ = false;
+        if (isVisible()) Form_Activate();
+    });
 }
 
 QLineEdit* Frm_AgenCredAdd::Fecha(int i) const { return Ctl<QLineEdit>(this, QStringLiteral("Fecha"), i); }
@@ -132,5 +146,7 @@ void Frm_AgenCredAdd::Control_GotFocus(QWidget* control)
 void Frm_AgenCredAdd::Control_KeyPress(QWidget* control, int& tecla)
 {
     if (NombreBase(control) == QLatin1String("Numero")) tecla = MiModulo::Util().TeclaNumero(control, tecla);
+    // A credit note credits: a negative one would add to what the form declares.
+    if (control == Numero(0) && tecla == '-') tecla = 0;
     if (tecla) Ventana::Control_KeyPress(control, tecla);
 }

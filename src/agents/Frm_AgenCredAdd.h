@@ -28,4 +28,8 @@ public:
 protected:
     void Control_GotFocus(QWidget* control) override;
     void Control_KeyPress(QWidget* control, int& tecla) override;
+    void showEvent(QShowEvent* ev) override;
+
+private:
+    bool activacionPendiente_ = false;
 };

@@ -57,6 +57,11 @@ Frm_IB09::Frm_IB09(QWidget* principal, QWidget* padre) : Ventana(padre), princip
     Combo1->setObjectName(QStringLiteral("Combo1_0"));
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
+    {
+        QPalette p = Combo1->palette();
+        p.setColor(QPalette::Base, amarillo);
+        Combo1->setPalette(p);
+    }
     Fecha[100] = Planes::Caja(frame3, QStringLiteral("Fecha"), 100, QString(), 10, false, amarillo);
     Fecha[0] = Planes::Caja(frame3, QStringLiteral("Fecha"), 0, QString(), 10, false, amarillo);
     Numero[100] =
@@ -147,6 +152,13 @@ Frm_IB09::~Frm_IB09()
 }
 
 VSPrinter* Frm_IB09::VSPrinter1() const { return Vista->VSPrinter1(); }
+
+// The preview covers the fields, which cannot be used while it shows, at any size of the window.
+void Frm_IB09::resizeEvent(QResizeEvent* ev)
+{
+    Ventana::resizeEvent(ev);
+    if (Vista) Vista->setGeometry(rect());
+}
 
 void Frm_IB09::Form_Activate()
 {

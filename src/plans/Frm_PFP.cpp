@@ -235,7 +235,7 @@ void Frm_PFP::Command2_Click()
 {
     MiModulo::Datos().LimpiarControles(this, QStringLiteral("PFP"));
     PFP_ID->clear();
-    PictIngreso->setGeometry(TDBGrid1->parentWidget()->geometry().adjusted(0, 0, 0, Command3->height() + 16));
+    colocarPanel();
     PictIngreso->raise();
     PictIngreso->show();
     Mensaje()->raise();
@@ -243,6 +243,23 @@ void Frm_PFP::Command2_Click()
                        static_cast<QWidget*>(Command4), static_cast<QWidget*>(Com_Help)})
         b->hide();
     Text2->setFocus();
+}
+
+// The panel lies over the list's frame and the button row below it, at
+// whatever size the window has.
+void Frm_PFP::colocarPanel()
+{
+    const QRect marco = TDBGrid1->parentWidget()->geometry();
+    PictIngreso->setGeometry(marco.adjusted(0, 0, 0, qMax(Command3->height() + 16, Command6->geometry().bottom() -
+                                                                                        marco.bottom())));
+}
+
+void Frm_PFP::resizeEvent(QResizeEvent* ev)
+{
+    Ventana::resizeEvent(ev);
+    // A window resized or maximised while a plan is entered keeps "Form Pago"
+    // and the list under the panel.
+    if (EnIngreso()) colocarPanel();
 }
 
 void Frm_PFP::modoLista()

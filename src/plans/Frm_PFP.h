@@ -67,9 +67,11 @@ protected:
     void Control_KeyPress(QWidget* control, int& tecla) override;
     bool Control_Validate(QWidget* control) override;
     void Control_LostFocus(QWidget* control) override;
+    void resizeEvent(QResizeEvent* ev) override;
 
 private:
     void modoLista();
+    void colocarPanel();
     QWidget* principal_;
     std::unique_ptr<Recordset> lista_;
 };

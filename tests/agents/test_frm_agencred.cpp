@@ -22,6 +22,7 @@
 #include "support/Tecleo.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -162,6 +163,66 @@ TEST_F(Creditos, TheDialogAcceptsTheAmountAndRefusesOneCentMore)
     EXPECT_TRUE(guion.Mensajes().isEmpty());
     EXPECT_EQ(f->Pendientes().Value(0, Credito::Importe).toString(), QStringLiteral("250,00"));
     EXPECT_EQ(f->TDBGrid1->FooterText(1), QStringLiteral("250,00"));
+}
+
+// A credit note credits: its amount is never negative, whether the minus is
+// typed or comes in a paste, so no negative credit reaches the form.
+TEST_F(Creditos, TheCreditTakesNoMinus)
+{
+    Declarada(Percepcion());
+    Dlg::Guion guion;
+    auto f = Abrir();
+    f->show();
+    QStringList vistos;
+    f->TDB_Per->SetBookmark(0);
+    AlAbrirseModal(QStringLiteral("Frm_AgenCredAdd"), [&](QWidget* w) {
+        auto* d = static_cast<Frm_AgenCredAdd*>(w);
+        QLineEdit* credito = d->Numero(0);
+        credito->setFocus();
+        credito->selectAll();
+        QTest::keyClicks(credito, QStringLiteral("-5"));
+        vistos << credito->text();
+        credito->selectAll();
+        QApplication::clipboard()->setText(QStringLiteral("-7"));
+        QTest::keyClick(credito, Qt::Key_V, Qt::ControlModifier);
+        vistos << credito->text();
+        QTest::mouseClick(d->Command2, Qt::LeftButton);
+        if (d->isVisible()) d->Command3_Click();
+    });
+    f->Elegir(true);
+    EXPECT_EQ(vistos, QStringList({QStringLiteral("5"), QStringLiteral("5")}));
+    EXPECT_EQ(f->Pendientes().Value(0, Credito::Importe).toString(), QStringLiteral("5,00"));
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+}
+
+// The dialog is reused from pick to pick: every showing starts as the first,
+// the credit at zero and selected, the picked row's amounts with two decimals
+// and the grouping, so the first digit typed replaces the zero.
+TEST_F(Creditos, EveryShowingOfTheDialogStartsAtZeroSelected)
+{
+    Percepcion p;
+    p.base = 123456.5;
+    p.importe = 3703.7;
+    Declarada(p);
+    Dlg::Guion guion;
+    auto f = Abrir();
+    f->show();
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        QStringList visto;
+        f->TDB_Per->SetBookmark(0);
+        AlAbrirseModal(QStringLiteral("Frm_AgenCredAdd"), [&](QWidget* w) {
+            auto* d = static_cast<Frm_AgenCredAdd*>(w);
+            QTest::qWait(50);
+            visto << d->Numero(0)->text() << d->Numero(0)->selectedText() << d->Numero(100)->text()
+                  << d->Numero(102)->text();
+            QTest::keyClick(d->Numero(0), Qt::Key_7);
+            visto << d->Numero(0)->text();
+            d->Command2_Click();
+        });
+        f->Elegir(true);
+        EXPECT_EQ(visto, QStringList({"0,00", "0,00", "123.456,50", "3.703,70", "7"}));
+    }
 }
 
 TEST_F(Creditos, OnlyDeclaredRowsAreListedAndACollectionCreditIsStored)
@@ -594,4 +655,27 @@ TEST_F(Creditos, AmountsShowTwoDecimalsLoadedOrTyped)
     EXPECT_EQ(g->TextoCelda(0, 2), QStringLiteral("9,00"));
     EXPECT_DOUBLE_EQ(base->Crudo().Valor(QStringLiteral("SELECT AgCre_Importe FROM Form_AgentCredito")).toDouble(), 9);
     EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+}
+
+// The form's preview keeps covering the window when the window is resized
+// while it shows.
+TEST_F(Creditos, ThePreviewFollowsTheWindowsSize)
+{
+    Declarada(Percepcion());
+    Dlg::Guion guion;
+    auto f = Abrir();
+    f->show();
+    Elegir(*f, 0, QStringLiteral("10"));
+    f->Cmb_Buscar_Click();
+    guion.Impresora([](QPrinter& pr) {
+        pr.setPageSize(QPageSize(QPageSize::A4));
+        return true;
+    });
+    f->Cmd_Imprimir_Click();
+    ASSERT_FALSE(f->Vista->isHidden());
+    for (const QSize tam : {QSize(1000, 740), QSize(700, 520)}) {
+        f->resize(tam);
+        QApplication::processEvents();
+        EXPECT_EQ(f->Vista->geometry(), f->rect()) << tam.width();
+    }
 }

@@ -358,3 +358,39 @@ TEST_F(Cuotas, EnterOnThePlanListMovesOnAndKeepsTheInstalment)
     EXPECT_TRUE(w->Combo1->currentText().isEmpty());
     EXPECT_TRUE(w->Fecha.at(100)->text().isEmpty());
 }
+
+// The slip's preview keeps covering the window when the window is resized
+// while it shows, as the fields behind it cannot be used meanwhile.
+TEST_F(Cuotas, ThePreviewFollowsTheWindowsSize)
+{
+    Dlg::Guion guion;
+    Elegir(QStringLiteral("5"));
+    w->Cmd_Imprimir_Click();
+    ASSERT_FALSE(w->Vista->isHidden());
+    for (const QSize tam : {QSize(1000, 740), QSize(640, 460)}) {
+        w->resize(tam);
+        eventos();
+        EXPECT_EQ(w->Vista->geometry(), w->rect()) << tam.width();
+    }
+}
+
+// The three boxes the user fills (instalment, due date, payment date) stand
+// out light yellow; the plan's own values are grey.
+TEST_F(Cuotas, TheUsersBoxesAreLightYellow)
+{
+    w->Combo1->setEditText(QString());
+    Escribir(w->Fecha[100], QString());
+    w->Lst_Planes->setFocus(); // no text cursor in the boxes looked at
+    eventos();
+    const QColor amarillo(255, 255, 192), gris(192, 192, 192);
+    const struct {
+        QWidget* caja;
+        QColor fondo;
+    } casos[] = {{w->Combo1, amarillo}, {w->Fecha[100], amarillo}, {w->Fecha[0], amarillo},
+                 {w->Numero[100], gris}, {w->Text1[5], gris}};
+    for (const auto& c : casos) {
+        // A point inside the frame, left of any text or arrow.
+        const QImage img = c.caja->grab().toImage();
+        EXPECT_EQ(QColor(img.pixel(4, img.height() - 5)), c.fondo) << c.caja->objectName().toStdString();
+    }
+}

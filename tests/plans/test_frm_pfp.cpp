@@ -271,3 +271,23 @@ TEST_F(PlanesVentana, TabFollowsTheEntryPanelRowByRow)
     for (int i = 1; i < filas.size(); ++i) EXPECT_GE(filas[i], filas[i - 1]) << orden[i].toStdString();
     EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(" | ").toStdString();
 }
+
+// The window is resized, or maximised, while a plan is entered: the panel
+// keeps covering the list and the button row, so "Form Pago" and the list
+// stay out of reach until the plan is saved or cancelled.
+TEST_F(PlanesVentana, TheEntryPanelFollowsTheWindowsSize)
+{
+    Dlg::Guion guion;
+    auto w = Abrir();
+    ASSERT_TRUE(w->EnIngreso());
+    QWidget* marco = w->TDBGrid1->parentWidget();
+    for (const QSize tam : {QSize(1000, 740), QSize(620, 480), w->size()}) {
+        SCOPED_TRACE(tam.width());
+        w->resize(tam);
+        eventos();
+        const QRect panel = w->PictIngreso->geometry();
+        EXPECT_TRUE(panel.contains(marco->geometry()));
+        EXPECT_TRUE(panel.contains(w->Command6->geometry()));
+        EXPECT_TRUE(w->rect().contains(panel));
+    }
+}
