@@ -250,11 +250,20 @@ void ResponderCaja(const QStringList& teclas, int msMax)
         }
         reloj->stop();
         reloj->deleteLater();
-        ++respondidas;
-        // Started and left to run: the box's own loop takes its keys.
+        // Started and left to run: the box's own loop takes its keys. The box
+        // counts as answered once every key is released too: a key still held
+        // (xdotool held up on a busy machine) would meet the test's next step.
         auto* p = new QProcess(qApp);
         p->setProcessChannelMode(QProcess::ForwardedChannels);
-        QObject::connect(p, &QProcess::finished, p, &QObject::deleteLater);
+        QObject::connect(p, &QProcess::finished, p, [p] {
+            ++respondidas;
+            p->deleteLater();
+        });
+        QObject::connect(p, &QProcess::errorOccurred, p, [p](QProcess::ProcessError e) {
+            if (e != QProcess::FailedToStart) return;
+            ++respondidas;
+            p->deleteLater();
+        });
         p->start(xdotool(), QStringList{QStringLiteral("key"), QStringLiteral("--clearmodifiers"),
                                         QStringLiteral("--delay"), QStringLiteral("30")} +
                                 teclas);

@@ -70,7 +70,8 @@ bool ClicSostenido(QWidget* control);
 
 // Answers the next real message box as a person does: once it is shown and
 // active, `teclas` are pressed in it (by default Enter, its default button).
-// Returns at once; `cajas()` counts the boxes answered so far.
+// Returns at once; `Cajas()` counts the boxes answered so far, each once its
+// keys are pressed and released.
 void ResponderCaja(const QStringList& teclas = {QStringLiteral("Return")}, int msMax = kEspera);
 int Cajas();
 
