@@ -15,9 +15,7 @@
 
 #include <QApplication>
 #include <QFrame>
-#include <QProcess>
 #include <QPushButton>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -81,24 +79,7 @@ TEST_F(PrincipalX, AfterAModuleWindowTheFocusIsOnSalir)
         auto* cerrar = new QPushButton(QStringLiteral("&Salir"), &modulo);
         QObject::connect(cerrar, &QPushButton::clicked, &modulo, &QDialog::accept);
         modulo.resize(200, 80);
-        QTimer reloj;
-        reloj.setInterval(20);
-        QObject::connect(&reloj, &QTimer::timeout, &modulo, [&] {
-            if (!modulo.isVisible()) return;
-            if (QApplication::activeWindow() != &modulo) {
-                modulo.activateWindow();
-                return;
-            }
-            reloj.stop();
-            cerrar->setFocus();
-            QProcess::startDetached(QStringLiteral("xdotool"),
-                                    {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("Return")});
-        });
-        reloj.start();
-        QTimer fin; // a deadline, should it never close
-        fin.setSingleShot(true);
-        QObject::connect(&fin, &QTimer::timeout, &modulo, [&] { modulo.reject(); });
-        fin.start(EventosX::kEspera);
+        EventosX::ResponderVentana(&modulo, cerrar);
         if (modulo.exec() == QDialog::Accepted) ++cerradas;
     });
     Frm_Principal* p = Frm_Principal::Instancia();

@@ -17,6 +17,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace EventosX {
@@ -231,17 +232,24 @@ bool ClicSostenido(QWidget* control)
     return fin && x.exitCode() == 0;
 }
 
-void ResponderCaja(const QStringList& teclas, int msMax)
+namespace {
+
+// Presses `teclas` in the window `cual()` names, once it is shown and active
+// (`traer`: asking for the keyboard meanwhile; `antes` runs just before the
+// keys). Looks until `msMax` have passed, by the clock: a busy machine runs
+// fewer ticks of the timer.
+void responderCuando(std::function<QWidget*()> cual, bool traer, std::function<void()> antes,
+                     const QStringList& teclas, int msMax)
 {
     auto* reloj = new QTimer(qApp);
     reloj->setInterval(20);
-    // Until a deadline by the clock: a busy machine runs fewer ticks of the timer.
     auto desde = std::make_shared<QElapsedTimer>();
     desde->start();
-    QObject::connect(reloj, &QTimer::timeout, reloj, [reloj, teclas, desde, msMax] {
-        auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        const bool lista = caja && caja->isVisible() && QApplication::activeWindow() == caja;
+    QObject::connect(reloj, &QTimer::timeout, reloj, [=] {
+        QWidget* v = cual();
+        const bool lista = v && v->isVisible() && QApplication::activeWindow() == v;
         if (!lista) {
+            if (v && v->isVisible() && traer) v->activateWindow();
             if (desde->elapsed() > msMax) {
                 reloj->stop();
                 reloj->deleteLater();
@@ -250,7 +258,8 @@ void ResponderCaja(const QStringList& teclas, int msMax)
         }
         reloj->stop();
         reloj->deleteLater();
-        // Started and left to run: the box's own loop takes its keys. The box
+        if (antes) antes();
+        // Started and left to run: the window's own loop takes its keys. It
         // counts as answered once every key is released too: a key still held
         // (xdotool held up on a busy machine) would meet the test's next step.
         auto* p = new QProcess(qApp);
@@ -269,6 +278,24 @@ void ResponderCaja(const QStringList& teclas, int msMax)
                                 teclas);
     });
     reloj->start();
+}
+
+} // namespace
+
+void ResponderCaja(const QStringList& teclas, int msMax)
+{
+    responderCuando([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }, false, {}, teclas,
+                    msMax);
+}
+
+void ResponderVentana(QDialog* ventana, QWidget* foco, const QStringList& teclas, int msMax)
+{
+    QPointer<QDialog> v(ventana);
+    QPointer<QWidget> f(foco);
+    responderCuando([v] { return v.data(); }, true, [f] { if (f) f->setFocus(); }, teclas, msMax);
+    QTimer::singleShot(msMax, ventana, [v] {
+        if (v && v->isVisible()) v->reject();
+    });
 }
 
 int Cajas() { return respondidas; }

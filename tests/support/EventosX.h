@@ -23,6 +23,7 @@
 #include <functional>
 #include <source_location>
 
+class QDialog;
 class QWidget;
 
 namespace EventosX {
@@ -74,6 +75,12 @@ bool ClicSostenido(QWidget* control);
 // keys are pressed and released.
 void ResponderCaja(const QStringList& teclas = {QStringLiteral("Return")}, int msMax = kEspera);
 int Cajas();
+// Answers the program's modal window `ventana`, which the test then opens with
+// exec(): once shown it is given the keyboard; once it has it, the focus goes
+// to `foco` and `teclas` are pressed (counted among `Cajas()`). Still open
+// after `msMax`, it is rejected, so that the test fails instead of waiting for ever.
+void ResponderVentana(QDialog* ventana, QWidget* foco, const QStringList& teclas = {QStringLiteral("Return")},
+                      int msMax = kEspera);
 
 } // namespace EventosX
 

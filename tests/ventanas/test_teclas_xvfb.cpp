@@ -21,7 +21,6 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -213,25 +212,8 @@ TEST_F(TeclasX, TheKeyboardGoesToTheWindowUnderAClosingModalAndToANewWindow)
     auto* cerrar = new QPushButton(QStringLiteral("Cerrar"), &modal);
     QObject::connect(cerrar, &QPushButton::clicked, &modal, &QDialog::accept);
     modal.resize(200, 80);
-    // Once it has the keyboard, Enter, while its own loop runs.
-    QTimer reloj;
-    reloj.setInterval(20);
-    QObject::connect(&reloj, &QTimer::timeout, &modal, [&] {
-        if (!modal.isVisible()) return;
-        if (QApplication::activeWindow() != &modal) {
-            modal.activateWindow();
-            return;
-        }
-        reloj.stop();
-        cerrar->setFocus();
-        QProcess::startDetached(QStringLiteral("xdotool"),
-                                {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("Return")});
-    });
-    reloj.start();
-    QTimer fin; // a deadline, should the box never close
-    fin.setSingleShot(true);
-    QObject::connect(&fin, &QTimer::timeout, &modal, [&] { modal.reject(); });
-    fin.start(15000);
+    // Once it has the keyboard, Enter on its button, while its own loop runs.
+    EventosX::ResponderVentana(&modal, cerrar, {QStringLiteral("Return")}, 15000);
     EXPECT_EQ(modal.exec(), int(QDialog::Accepted));
     ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::activeWindow() == &v; }));
     ASSERT_TRUE(EventosX::Escribir(QStringLiteral("abc")));
