@@ -37,6 +37,7 @@
 #include "shell/Frm_Principal.h"
 #include "shell/Inicia.h"
 #include "shell/Modulos.h"
+#include "helper_ventanas.h"
 #include "support/BaseTemporal.h"
 #include "support/Captura.h"
 
@@ -57,14 +58,9 @@ protected:
         ConBaseTemporal::SetUp();
         Entorno::FijarHoy(QDate(2004, 11, 9));
         AccesoDatos& d = base->Datos();
-        d.Ejecutar(QStringLiteral("INSERT INTO CMD (CMD_Contribuyente) VALUES ('PEREZ JUAN')"), QStringLiteral("OK"));
-        cmd = d.UltimaClave();
-        d.Ejecutar(QStringLiteral("INSERT INTO Form_Cp01 (CMD_ID, CP01_Tramite, CP01_FechaPres, CP01_FormCP01, "
-                                  "CP01_Contribuyente, CP01_CUIT, CP01_IngBrut) VALUES (%1, '1 - Inscripción', "
-                                  "#01/10/2004#, 1, 'PEREZ JUAN', '20-12345678/6', '901-234567/01')")
-                       .arg(cmd),
-                   QStringLiteral("OK"));
-        cp01 = d.UltimaClave();
+        const SemillaVentanas::Contribuyente c = SemillaVentanas::PerezJuan(d);
+        cmd = c.cmd;
+        cp01 = c.cp01;
     }
     void TearDown() override
     {

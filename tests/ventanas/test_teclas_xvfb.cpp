@@ -14,6 +14,7 @@
 #include "shell/Frm_Principal.h"
 #include "shell/Inicia.h"
 #include "shell/Modulos.h"
+#include "helper_ventanas.h"
 #include "support/BaseTemporal.h"
 #include "support/EventosX.h"
 
@@ -41,20 +42,10 @@ protected:
         Ventana::FijarLineaDeComandos(QString());
         Entorno::FijarHoy(QDate(2004, 11, 9));
         AccesoDatos& d = base->Datos();
-        d.Ejecutar(QStringLiteral("INSERT INTO CMD (CMD_Contribuyente) VALUES ('PEREZ JUAN')"), QStringLiteral("OK"));
-        cmd = d.UltimaClave();
-        d.Ejecutar(QStringLiteral("INSERT INTO Form_Cp01 (CMD_ID, CP01_Tramite, CP01_FechaPres, CP01_FormCP01, "
-                                  "CP01_Contribuyente, CP01_CUIT, CP01_IngBrut) VALUES (%1, '1 - Inscripción', "
-                                  "#01/10/2004#, 1, 'PEREZ JUAN', '20-12345678/6', '901-234567/01')")
-                       .arg(cmd),
-                   QStringLiteral("OK"));
-        cp01 = d.UltimaClave();
-        // A stored monthly return, whose registers open.
-        d.Ejecutar(QStringLiteral("INSERT INTO Form_Sid3 (CP01_ID, Sid_Mes, Sid_Año, Sid_Tramite, Sid_Tramite_Descrip) "
-                                  "VALUES (%1, 10, 2004, 4, 'Anticipo')")
-                       .arg(cp01),
-                   QStringLiteral("OK"));
-        sid = d.UltimaClave();
+        const SemillaVentanas::Contribuyente c = SemillaVentanas::PerezJuan(d);
+        cmd = c.cmd;
+        cp01 = c.cp01;
+        sid = SemillaVentanas::Mensual(d, cp01); // a stored monthly return, whose registers open
     }
     void TearDown() override
     {
