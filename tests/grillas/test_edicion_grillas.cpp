@@ -394,6 +394,31 @@ protected:
     AccesoDatos& D() { return base->Datos(); }
     SqliteCrudo& C() { return base->Crudo(); }
 
+    // The credit-note window, active, of an agent with one collection
+    // declared (invoice "0004321", return 0000052 of 14/07/2004).
+    std::unique_ptr<Frm_AgenCred> AbrirCreditos()
+    {
+        Ventana::FijarLineaDeComandos(QString());
+        const Agente agente = NuevoAgente(D());
+        Percepcion p;
+        p.factura = QStringLiteral("0004321");
+        const qlonglong per = NuevaPercepcion(D(), agente.cp01, p);
+        D().Ejecutar(QStringLiteral("UPDATE Form_AgentPercepcion SET AgPer_FechaDDJJ = ?, AgPer_DDJJNumForm = "
+                                    "'0000052', AgPer_DDJJFechaPres = ? WHERE AgPer_ID = ?"),
+                     QStringLiteral("OK"), {QDate(2004, 7, 14), QDate(2004, 7, 14), per});
+        EntradaAgenCred e;
+        e.cmdId = agente.cmd;
+        e.contribuyente = QStringLiteral("AGENTE DE PRUEBA SA");
+        e.numAgenteRet = QStringLiteral("1234/5");
+        e.numAgentePer = QStringLiteral("5678/9");
+        e.cp01Id = QString::number(agente.cp01);
+        auto f = std::make_unique<Frm_AgenCred>(e);
+        f->show();
+        f->Form_Activate();
+        QApplication::setActiveWindow(f.get());
+        return f;
+    }
+
     // The monthly window through the main window's CP03 button.
     bool AbrirSid3(qlonglong cmd, const std::function<void(Frm_SID3*)>& accion)
     {
@@ -856,26 +881,9 @@ TEST_F(EdicionGrillas, RegistrationGridsTakeDatesAndExemptionsAndABadDateShowsOn
 
 TEST_F(EdicionGrillas, CreditNoteListKeepsTypedTextsAmountsAndDatesAndTheDeclaredListsShowTextsAsStored)
 {
-    Ventana::FijarLineaDeComandos(QString());
-    const Agente agente = NuevoAgente(D());
-    Percepcion p;
-    p.factura = QStringLiteral("0004321");
-    const qlonglong per = NuevaPercepcion(D(), agente.cp01, p);
-    D().Ejecutar(QStringLiteral("UPDATE Form_AgentPercepcion SET AgPer_FechaDDJJ = ?, AgPer_DDJJNumForm = '0000052', "
-                                "AgPer_DDJJFechaPres = ? WHERE AgPer_ID = ?"),
-                 QStringLiteral("OK"), {QDate(2004, 7, 14), QDate(2004, 7, 14), per});
     Dlg::Guion guion;
     CajasReales(guion);
-    EntradaAgenCred e;
-    e.cmdId = agente.cmd;
-    e.contribuyente = QStringLiteral("AGENTE DE PRUEBA SA");
-    e.numAgenteRet = QStringLiteral("1234/5");
-    e.numAgentePer = QStringLiteral("5678/9");
-    e.cp01Id = QString::number(agente.cp01);
-    auto f = std::make_unique<Frm_AgenCred>(e);
-    f->show();
-    f->Form_Activate();
-    QApplication::setActiveWindow(f.get());
+    auto f = AbrirCreditos();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
     // The declared list: the invoice and the return's number as stored, the
     // amounts formatted.
@@ -1249,26 +1257,9 @@ TEST_F(EdicionGrillas, APasteIntoTheRegistrationGridsGoesThroughTheirKeyFilter)
 
 TEST_F(EdicionGrillas, APasteIntoTheCreditNoteListIsTypedAsItsKeysWould)
 {
-    Ventana::FijarLineaDeComandos(QString());
-    const Agente agente = NuevoAgente(D());
-    Percepcion p;
-    p.factura = QStringLiteral("0004321");
-    const qlonglong per = NuevaPercepcion(D(), agente.cp01, p);
-    D().Ejecutar(QStringLiteral("UPDATE Form_AgentPercepcion SET AgPer_FechaDDJJ = ?, AgPer_DDJJNumForm = '0000052', "
-                                "AgPer_DDJJFechaPres = ? WHERE AgPer_ID = ?"),
-                 QStringLiteral("OK"), {QDate(2004, 7, 14), QDate(2004, 7, 14), per});
     Dlg::Guion guion;
     CajasReales(guion);
-    EntradaAgenCred e;
-    e.cmdId = agente.cmd;
-    e.contribuyente = QStringLiteral("AGENTE DE PRUEBA SA");
-    e.numAgenteRet = QStringLiteral("1234/5");
-    e.numAgentePer = QStringLiteral("5678/9");
-    e.cp01Id = QString::number(agente.cp01);
-    auto f = std::make_unique<Frm_AgenCred>(e);
-    f->show();
-    f->Form_Activate();
-    QApplication::setActiveWindow(f.get());
+    auto f = AbrirCreditos();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
     f->TDB_Per->SetBookmark(0);
     AlAbrirseModal(QStringLiteral("Frm_AgenCredAdd"), [](QWidget* w) {
