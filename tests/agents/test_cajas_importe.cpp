@@ -72,6 +72,30 @@ protected:
         Entorno::FijarRnd({});
         ConBaseTemporal::TearDown();
     }
+    // The payments window of the agent.
+    EntradaARP EntradaPago() const
+    {
+        EntradaARP e;
+        e.cmdId = agente.cmd;
+        e.contribuyente = QStringLiteral("  AGENTE DE PRUEBA SA");
+        e.cp01Id = QString::number(agente.cp01);
+        return e;
+    }
+    // A payment for November 2004 paid on 09/12/2004, the window shown.
+    static void PagoDeNoviembre(Frm_ARP& f)
+    {
+        f.Form_Activate();
+        f.MaskDesde_GotFocus();
+        f.MaskDesde->SetText(QStringLiteral("11/2004"));
+        ASSERT_TRUE(f.MaskDesde_Validate());
+        f.MaskDesde_LostFocus();
+        f.Fecha_GotFocus(0);
+        f.Fecha(0)->setText(QStringLiteral("09/12/2004"));
+        f.Fecha_Validate(0);
+        f.Fecha_LostFocus(0);
+        f.show();
+        Eventos();
+    }
     template <class F>
     static void Llenar(F& f)
     {
@@ -244,22 +268,8 @@ TEST_F(CajasAgentes, TheDepositAsksStoresAndPrintsTheAmountTyped)
         d.Ejecutar(QStringLiteral("DELETE FROM Form_ARP"), QStringLiteral("OK"));
         Entorno::FijarRnd([] { return 4710.5 / 9999999.0; });
         Dlg::Guion g;
-        EntradaARP e;
-        e.cmdId = agente.cmd;
-        e.contribuyente = QStringLiteral("  AGENTE DE PRUEBA SA");
-        e.cp01Id = QString::number(agente.cp01);
-        Frm_ARP f(e);
-        f.Form_Activate();
-        f.MaskDesde_GotFocus();
-        f.MaskDesde->SetText(QStringLiteral("11/2004"));
-        ASSERT_TRUE(f.MaskDesde_Validate());
-        f.MaskDesde_LostFocus();
-        f.Fecha_GotFocus(0);
-        f.Fecha(0)->setText(QStringLiteral("09/12/2004"));
-        f.Fecha_Validate(0);
-        f.Fecha_LostFocus(0);
-        f.show();
-        Eventos();
+        Frm_ARP f(EntradaPago());
+        ASSERT_NO_FATAL_FAILURE(PagoDeNoviembre(f));
         Teclear(f.Numero(2), QString::fromLatin1(v.tecleado));
         EXPECT_EQ(f.Numero(2)->text(), QString::fromLatin1(v.mostrado));
         g.Boton(Dlg::vbYes).Boton(Dlg::vbYes).Impresora([](QPrinter& p) {
@@ -295,22 +305,8 @@ TEST_F(CajasAgentes, ADepositPastTheSlipIsRefusedNothingStored)
     PonerIndice(d, QDate(2004, 12, 9), 10);
     Entorno::FijarRnd([] { return 4710.5 / 9999999.0; });
     Dlg::Guion g;
-    EntradaARP e;
-    e.cmdId = agente.cmd;
-    e.contribuyente = QStringLiteral("  AGENTE DE PRUEBA SA");
-    e.cp01Id = QString::number(agente.cp01);
-    Frm_ARP f(e);
-    f.Form_Activate();
-    f.MaskDesde_GotFocus();
-    f.MaskDesde->SetText(QStringLiteral("11/2004"));
-    ASSERT_TRUE(f.MaskDesde_Validate());
-    f.MaskDesde_LostFocus();
-    f.Fecha_GotFocus(0);
-    f.Fecha(0)->setText(QStringLiteral("09/12/2004"));
-    f.Fecha_Validate(0);
-    f.Fecha_LostFocus(0);
-    f.show();
-    Eventos();
+Frm_ARP f(EntradaPago());
+    ASSERT_NO_FATAL_FAILURE(PagoDeNoviembre(f));
     QGuiApplication::clipboard()->setText(QStringLiteral("99999999999999999"));
     f.Numero(2)->setFocus();
     f.Numero(2)->selectAll();
