@@ -443,19 +443,10 @@ TEST_F(ImprimirCP02, AFullOrReadOnlyFileFolderStopsThePrintUntilItsCauseIsGone)
         ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
             Nueva(f);
             QString causa;
-            {
-                std::unique_ptr<CarpetaSoloLectura> soloLectura;
-                if (c.lleno) {
-                    disco.Llenar();
-                    causa = disco.Causa();
-                } else {
-                    soloLectura = std::make_unique<CarpetaSoloLectura>(MiModulo::CarpetaArchivos());
-                    ASSERT_TRUE(soloLectura->Valida()) << soloLectura->Motivo().toStdString();
-                }
+            ASSERT_NO_FATAL_FAILURE(SinEscritura(disco, c.lleno, MiModulo::CarpetaArchivos(), [&] {
                 Impresora(g);
                 f.Cmd_Imprimir_Click();
-                if (c.lleno) disco.Vaciar();
-            }
+            }, &causa));
             ASSERT_FALSE(g.Mensajes().isEmpty());
             const QString m = g.Mensajes().last();
             EXPECT_TRUE(m.startsWith(QStringLiteral("No se pudo imprimir el formulario CP02...\r\nNo se pudo escribir "

@@ -846,18 +846,8 @@ TEST_F(ImpresionVentana, AFileThatCannotBeWrittenStopsThePrintUntilItsCauseIsGon
         const QString pdf = base->Carpeta() + "/salida.pdf";
         QFile::remove(pdf);
         QString causa;
-        {
-            std::unique_ptr<CarpetaSoloLectura> soloLectura;
-            if (c.lleno) {
-                disco.Llenar();
-                causa = disco.Causa();
-            } else {
-                soloLectura = std::make_unique<CarpetaSoloLectura>(MiModulo::CarpetaArchivos());
-                ASSERT_TRUE(soloLectura->Valida()) << soloLectura->Motivo().toStdString();
-            }
-            imprimir(guion);
-            if (c.lleno) disco.Vaciar();
-        }
+        ASSERT_NO_FATAL_FAILURE(
+            SinEscritura(disco, c.lleno, MiModulo::CarpetaArchivos(), [&] { imprimir(guion); }, &causa));
         const QString ruta = QDir::toNativeSeparators(MiModulo::CarpetaArchivos() + "CP03SID3_250000000.txt");
         const QStringList m = guion.Mensajes();
         ASSERT_FALSE(m.isEmpty());

@@ -1,6 +1,10 @@
 #include "FallasArchivo.h"
 
+#include "DiscoLleno.h"
+
 #include <QFile>
+#include <gtest/gtest.h>
+#include <memory>
 
 #include <csignal>
 #include <cstring>
@@ -80,4 +84,20 @@ LimiteTamano::~LimiteTamano()
     l.rlim_cur = anterior_;
     ::setrlimit(RLIMIT_FSIZE, &l);
     std::signal(SIGXFSZ, senal_);
+}
+
+void SinEscritura(DiscoLleno& disco, bool lleno, const QString& carpeta, const std::function<void()>& accion,
+                  QString* causa)
+{
+    causa->clear();
+    std::unique_ptr<CarpetaSoloLectura> soloLectura;
+    if (lleno) {
+        disco.Llenar();
+        *causa = disco.Causa();
+    } else {
+        soloLectura = std::make_unique<CarpetaSoloLectura>(carpeta);
+        ASSERT_TRUE(soloLectura->Valida()) << soloLectura->Motivo().toStdString();
+    }
+    accion();
+    if (lleno) disco.Vaciar();
 }

@@ -8,6 +8,9 @@
 // CarpetaSoloLectura lives, the thread also leaves aside the capabilities that
 // override them (it keeps them permitted and takes them back at the end).
 #include <QString>
+#include <functional>
+
+class DiscoLleno;
 
 class CarpetaSoloLectura {
 public:
@@ -40,3 +43,11 @@ private:
     unsigned long long anterior_ = 0;
     void (*senal_)(int) = nullptr;
 };
+
+// `accion` run while `carpeta`, on `disco`, cannot be written: the disk full
+// (`lleno`; emptied again afterwards) or the folder read-only. `causa` gets
+// the program's words for a full disk (nothing for a read-only folder). A
+// read-only folder that cannot be had is a fatal failure of the test (call
+// it under ASSERT_NO_FATAL_FAILURE).
+void SinEscritura(DiscoLleno& disco, bool lleno, const QString& carpeta, const std::function<void()>& accion,
+                  QString* causa);
