@@ -1,7 +1,9 @@
 #include "helper_mensual.h"
 
+#include "monthly/Frm_SID3.h"
 #include "platform/AccesoDatos.h"
 
+#include <QLabel>
 #include <gtest/gtest.h>
 
 namespace Mensual {
@@ -97,6 +99,13 @@ void LineaCP02(AccesoDatos& datos, qlonglong cp02Id, const QString& codigo, cons
              QStringLiteral(
                  "INSERT INTO Cp02_ImpAnual (CP02_ID, CPIA_Codigo, CPIA_Actividad, CPIA_NumEmp) VALUES (?, ?, ?, ?)"),
              {cp02Id, codigo, actividad, empleados});
+}
+
+std::unique_ptr<Frm_SID3> Ventana(qlonglong cmdId, qlonglong cp01Id)
+{
+    auto f = std::make_unique<Frm_SID3>(EntradaSid3{cmdId, QStringLiteral("  PEREZ JUAN")});
+    f->CP01_ID->setText(QString::number(cp01Id));
+    return f;
 }
 
 } // namespace Mensual

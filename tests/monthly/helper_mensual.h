@@ -5,8 +5,10 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 class AccesoDatos;
+class Frm_SID3;
 
 namespace Mensual {
 
@@ -40,5 +42,9 @@ void LineaRetorno(AccesoDatos& datos, qlonglong sidId, const QString& codigo, co
 // An annual return of a year with one activity line.
 qlonglong AnualCP02(AccesoDatos& datos, qlonglong cp01Id, int anio, int empleados);
 void LineaCP02(AccesoDatos& datos, qlonglong cp02Id, const QString& codigo, const QString& actividad, int empleados);
+
+// The monthly-return window of the taxpayer "PEREZ JUAN" on its registration
+// filing, made and not yet shown.
+std::unique_ptr<Frm_SID3> Ventana(qlonglong cmdId, qlonglong cp01Id);
 
 } // namespace Mensual

@@ -86,8 +86,7 @@ protected:
     // The window on the stored return, with a balance of 2.000,00 in favour of the authority.
     std::unique_ptr<Frm_SID3> ventana()
     {
-        auto f = std::make_unique<Frm_SID3>(EntradaSid3{cmd, QStringLiteral("  PEREZ JUAN")});
-        f->CP01_ID->setText(QString::number(cp01));
+        auto f = Mensual::Ventana(cmd, cp01);
         f->show();
         QTest::qWait(20);
         f->Saldo_Tesca->setText(QStringLiteral("2.000,00"));

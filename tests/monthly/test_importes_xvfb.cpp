@@ -38,8 +38,7 @@ protected:
         const qlonglong cp01 = Mensual::Inscripcion(d, cmd, QDate(2002, 1, 10));
         const qlonglong s = Mensual::Retorno(d, cp01, 8, 2003, QDate(2003, 9, 15), QDate(2003, 9, 15));
         Mensual::LineaRetorno(d, s, QStringLiteral("990001"), QStringLiteral("Com1:A"), 0);
-        f = std::make_unique<Frm_SID3>(EntradaSid3{cmd, QStringLiteral("  PEREZ JUAN")});
-        f->CP01_ID->setText(QString::number(cp01));
+        f = Mensual::Ventana(cmd, cp01);
         f->show();
         ASSERT_TRUE(EventosX::Activa(f.get()));
     }

@@ -346,8 +346,7 @@ protected:
     }
     void abrir()
     {
-        f = std::make_unique<Frm_SID3>(EntradaSid3{cmd, QStringLiteral("  PEREZ JUAN")});
-        f->CP01_ID->setText(QString::number(cp01));
+        f = Mensual::Ventana(cmd, cp01);
         f->resize(900, 700);
         f->show();
         QTest::qWait(20);

@@ -37,8 +37,7 @@ protected:
         const qlonglong cp01 = Mensual::Inscripcion(d, cmd, QDate(2002, 1, 10));
         sid = Mensual::Retorno(d, cp01, 9, 2003, QDate(2003, 10, 15), QDate(2003, 10, 15));
         Mensual::LineaRetorno(d, sid, QStringLiteral("990001"), QStringLiteral("Com1:A"), 1000, 3);
-        f = std::make_unique<Frm_SID3>(EntradaSid3{cmd, QStringLiteral("  PEREZ JUAN")});
-        f->CP01_ID->setText(QString::number(cp01));
+        f = Mensual::Ventana(cmd, cp01);
         f->show();
         ASSERT_TRUE(EventosX::Activa(f.get()));
     }

@@ -35,8 +35,7 @@ protected:
         const qlonglong cmd = Mensual::Contribuyente(d);
         const qlonglong cp01 = Mensual::Inscripcion(d, cmd, QDate(2002, 1, 10));
         Mensual::Retorno(d, cp01, 10, 2003, QDate(2003, 11, 17), QDate(2003, 11, 17));
-        f = std::make_unique<Frm_SID3>(EntradaSid3{cmd, QStringLiteral("  PEREZ JUAN")});
-        f->CP01_ID->setText(QString::number(cp01));
+        f = Mensual::Ventana(cmd, cp01);
         f->show();
         ASSERT_TRUE(EventosX::Activa(f.get(), 30000));
         // The page of the print button and the payment date.
