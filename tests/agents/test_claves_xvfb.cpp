@@ -106,8 +106,7 @@ TEST_F(ClavesX, OneNumberSavedAfterTheHelpInTheEmptyBox)
         };
         MaskEdBox* tecleada = f->IngBrut[c.tecleada];
         MaskEdBox* vacia = f->IngBrut[1 - c.tecleada];
-        tecleada->setFocus(Qt::OtherFocusReason);
-        ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == tecleada; }));
+        ASSERT_TRUE(EventosX::Enfocar(tecleada));
         ASSERT_TRUE(EventosX::Escribir(QStringLiteral("43215")));
         ASSERT_TRUE(EventosX::Teclas({QString::fromLatin1(c.hacia)}));
         ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == vacia; }));

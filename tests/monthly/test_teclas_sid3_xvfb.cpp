@@ -60,16 +60,14 @@ protected:
 TEST_F(TeclasSid3X, EnterOnTheFocusedPrintButtonPrints)
 {
     Dlg::Guion guion;
-    f->FechaPago->setFocus(Qt::OtherFocusReason);
-    ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == f->FechaPago; }));
+    ASSERT_TRUE(EventosX::Enfocar(f->FechaPago));
     f->Cmd_Imprimir->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == f->Cmd_Imprimir; }));
     ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Return")}));
     EXPECT_TRUE(EventosX::Esperar([&] { return impresiones == 1; }, 5000));
     EXPECT_EQ(QApplication::focusWidget(), f->Cmd_Imprimir);
     // In the date box Enter moves on and prints nothing.
-    f->FechaPago->setFocus(Qt::OtherFocusReason);
-    ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == f->FechaPago; }));
+    ASSERT_TRUE(EventosX::Enfocar(f->FechaPago));
     ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Return")}));
     EXPECT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() != f->FechaPago; }));
     EXPECT_EQ(impresiones, 1);
@@ -79,8 +77,7 @@ TEST_F(TeclasSid3X, APrintClickAfterARefusedClickCounts)
 {
     Dlg::Guion guion;
     guion.cajaReal = [](const Dlg::Pregunta&) { return true; };
-    f->FechaPago->setFocus(Qt::OtherFocusReason);
-    ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == f->FechaPago; }));
+    ASSERT_TRUE(EventosX::Enfocar(f->FechaPago));
     f->FechaPago->setText(QStringLiteral("10122026"));
     const int cajas = EventosX::Cajas();
     EventosX::ResponderCaja({QStringLiteral("Return")}, 60000);
@@ -106,8 +103,7 @@ TEST_F(TeclasSid3X, AfterAMessageTheAccessKeysAreTheWindows)
 {
     Dlg::Guion guion;
     guion.cajaReal = [](const Dlg::Pregunta&) { return true; };
-    f->FechaPago->setFocus(Qt::OtherFocusReason);
-    ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == f->FechaPago; }));
+    ASSERT_TRUE(EventosX::Enfocar(f->FechaPago));
     f->FechaPago->setText(QStringLiteral("10122026"));
     const int cajas = EventosX::Cajas();
     EventosX::ResponderCaja();

@@ -45,8 +45,7 @@ TEST(VentanaX, MessageBoxAndOtherWindowAreNoLeave)
     VentanaContada v;
     v.show();
     ASSERT_TRUE(EventosX::Activa(&v));
-    v.cajas[0]->setFocus(Qt::OtherFocusReason);
-    ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == v.cajas[0]; }));
+    ASSERT_TRUE(EventosX::Enfocar(v.cajas[0]));
     v.sucesos.clear();
 
     // A real message box over the box, closed by Enter: the keyboard comes

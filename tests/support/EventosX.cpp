@@ -203,6 +203,12 @@ bool Escribir(const QString& texto)
                      QStringLiteral("30"), texto});
 }
 
+bool Enfocar(QWidget* control, int msMax, std::source_location donde)
+{
+    control->setFocus(Qt::OtherFocusReason);
+    return Esperar([control] { return QApplication::focusWidget() == control; }, msMax, true, donde);
+}
+
 bool Clic(QWidget* control)
 {
     if (!control) return false;

@@ -47,6 +47,9 @@ bool ConGestorDeVentanas();
 bool Esperar(const std::function<bool()>& condicion, int msMax = kEspera, bool informar = true,
              std::source_location donde = std::source_location::current());
 
+// Gives `control` the focus, as code does, and waits until it has it.
+bool Enfocar(QWidget* control, int msMax = kEspera, std::source_location donde = std::source_location::current());
+
 // Waits until `ventana` is the active window and has the X input focus.
 bool Activa(QWidget* ventana, int msMax = kEspera, std::source_location donde = std::source_location::current());
 

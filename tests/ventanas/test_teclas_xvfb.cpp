@@ -117,8 +117,7 @@ TEST_F(TeclasX, AClickAfterARefusedClickCounts)
         int pulsado = 0;
         QObject::connect(boton, &QAbstractButton::clicked, boton, [&pulsado] { ++pulsado; });
 
-        caja->setFocus(Qt::OtherFocusReason);
-        ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == caja; }));
+        ASSERT_TRUE(EventosX::Enfocar(caja));
         caja->setText(QString::fromLatin1(c.mal));
         const int cajas = EventosX::Cajas();
         EventosX::ResponderCaja({QStringLiteral("Return")}, 60000);
@@ -155,8 +154,7 @@ TEST_F(TeclasX, AfterABoxTheKeysAreTheWindowsAndPassTheBoxsFilters)
                                           QStringLiteral("10"), QStringLiteral("2004")});
     v.show();
     ASSERT_TRUE(EventosX::Activa(&v, 30000));
-    v.Fecha->setFocus(Qt::OtherFocusReason);
-    ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == v.Fecha; }));
+    ASSERT_TRUE(EventosX::Enfocar(v.Fecha));
     const int cajas = EventosX::Cajas();
     EventosX::ResponderCaja();
     ASSERT_TRUE(EventosX::Escribir(QStringLiteral("99/99/9999")));
@@ -194,8 +192,7 @@ TEST_F(TeclasX, TheKeyboardGoesToTheWindowUnderAClosingModalAndToANewWindow)
                                           QStringLiteral("10"), QStringLiteral("2004")});
     v.show();
     ASSERT_TRUE(EventosX::Activa(&v, 30000));
-    v.Concepto->setFocus(Qt::OtherFocusReason);
-    ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == v.Concepto; }));
+    ASSERT_TRUE(EventosX::Enfocar(v.Concepto));
 
     // A modal window over it, closed by Enter on its focused button.
     Ventana modal(&v);
