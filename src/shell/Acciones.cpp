@@ -28,21 +28,34 @@ qlonglong cmdId(VistaPrincipal& v) { return AbrirModulos::ValorNumerico(v.CmdID(
 
 void mensaje(QWidget* p, const QString& texto, int estilo = Dlg::vbOKOnly) { Dlg::MsgBox(texto, estilo, QString(), p); }
 
+} // namespace
+
+QPointer<QWidget> BloquearPanel(QWidget* principal, QWidget* panel)
+{
+    QPointer<QWidget> foco = principal ? principal->focusWidget() : nullptr;
+    if (panel) panel->setEnabled(false);
+    MiModulo::Util().QuitarResaltado(principal, true);
+    return foco;
+}
+
+void SoltarPanel(QWidget* panel, QWidget* foco)
+{
+    if (panel) panel->setEnabled(true);
+    // Whatever took it meanwhile gives it back.
+    if (foco && foco->isEnabled() && foco->isVisible()) foco->setFocus(Qt::OtherFocusReason);
+}
+
+namespace {
+
 // ---- The opening protocol ----------------------------------------------------
 
 class Apertura {
 public:
     Apertura(VistaPrincipal& principal, const QString& boton) : v_(principal), p_(principal.Dueno()), boton_(boton) {}
 
-    void Bloquear()
-    {
-        // Locking the panel takes the focus off the button pressed: it goes
-        // back there when the panel is free (a module window's closing then
-        // activates the window, which moves it on to "Salir").
-        foco_ = p_ ? p_->focusWidget() : nullptr;
-        if (QWidget* panel = v_.Panel()) panel->setEnabled(false);
-        MiModulo::Util().QuitarResaltado(p_, true);
-    }
+    // The focus comes back to the button pressed with the panel (a module
+    // window's closing then activates the window, which moves it on to "Salir").
+    void Bloquear() { foco_ = BloquearPanel(p_, v_.Panel()); }
 
     // Closing: the pressed button loses its highlight and the panel is enabled again.
     void Liberar()
@@ -57,13 +70,7 @@ public:
     }
 
     // A check that stops without closing: only the panel comes back.
-    void Soltar()
-    {
-        if (QWidget* panel = v_.Panel()) panel->setEnabled(true);
-        // Whatever took it meanwhile (the first box, where a window coming
-        // back without a focus puts it) gives it back.
-        if (foco_ && foco_->isEnabled() && foco_->isVisible()) foco_->setFocus(Qt::OtherFocusReason);
-    }
+    void Soltar() { SoltarPanel(v_.Panel(), foco_); }
 
     void Cubrir()
     {

@@ -657,13 +657,9 @@ void Frm_Principal::Cmd_BuscarGrilla_Click() { CargarGrilla(); }
 
 void Frm_Principal::Com_Help_Click()
 {
-    // The panel's lock takes the focus off the button; it comes back with the panel.
-    const QPointer<QWidget> foco = focusWidget();
-    Picture2->setEnabled(false);
-    MiModulo::Util().QuitarResaltado(this, true);
+    const QPointer<QWidget> foco = BloquearPanel(this, Picture2);
     Ayuda::Contenido();
-    Picture2->setEnabled(true);
-    if (foco && foco->isEnabled()) foco->setFocus(Qt::OtherFocusReason);
+    SoltarPanel(Picture2, foco);
 }
 
 void Frm_Principal::Salir_Click()
