@@ -12,11 +12,13 @@ bool GestoClic::Ver(const QEvent* ev, bool propia)
         boton_ = 0;
         return propia;
     case QEvent::MouseButtonPress:
-        // A new gesture: the swallowed press's release went where nobody saw it.
+    case QEvent::MouseButtonDblClick:
+        // A new gesture: the swallowed press's release went where nobody saw
+        // it. A second press soon after the first reaches the widgets as a
+        // double click alone, without its press.
         boton_ = 0;
         return false;
     default:
-        // A double click comes with the press of its gesture.
         return false;
     }
 }

@@ -69,7 +69,9 @@ TEST_F(CapturasSid3, EveryPage)
         f.vsIndexTab1->setCurrentIndex(i);
         QTest::qWait(20);
         Guardar(f, QStringLiteral("sid3_pag%1").arg(i));
-        if (i == 0) EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("Text1_0"))->text(), nombre);
+        if (i == 0) {
+            EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("Text1_0"))->text(), nombre);
+        }
         SinCamposAplastados(f, QStringLiteral("pag%1").arg(i));
     }
     EXPECT_TRUE(guion.Mensajes().isEmpty());

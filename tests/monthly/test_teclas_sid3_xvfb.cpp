@@ -2,7 +2,7 @@
 // person drives them: Enter on a focused button presses that button (the
 // window's Enter-as-Tab is for its text boxes), and after a click refused by
 // the payment date's check (a real message box shown while the hand holds
-// the button), the date corrected, one ordinary click prints.
+// the button, or once it is let go), the date corrected, one click prints.
 #include "helper_mensual.h"
 #include "monthly/Frm_SID3.h"
 #include "platform/AccesoDatos.h"
@@ -12,11 +12,14 @@
 #include "support/EventosX.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStyleHints>
 #include <QTabWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -73,27 +76,45 @@ TEST_F(TeclasSid3X, EnterOnTheFocusedPrintButtonPrints)
     EXPECT_EQ(impresiones, 1);
 }
 
+// The refused click held while its box is answered and the corrected one
+// right after it (a double click for Qt), or let go first and clicked later.
 TEST_F(TeclasSid3X, APrintClickAfterARefusedClickCounts)
 {
-    Dlg::Guion guion;
-    guion.cajaReal = [](const Dlg::Pregunta&) { return true; };
-    ASSERT_TRUE(EventosX::Enfocar(f->FechaPago));
-    f->FechaPago->setText(QStringLiteral("10122026"));
-    const int cajas = EventosX::Cajas();
-    EventosX::ResponderCaja({QStringLiteral("Return")}, 60000);
-    ASSERT_TRUE(EventosX::ClicSostenido(f->Cmd_Imprimir));
-    ASSERT_TRUE(EventosX::Esperar([&] { return EventosX::Cajas() > cajas && !QApplication::activeModalWidget(); }));
-    ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == f->FechaPago; }));
-    EXPECT_EQ(guion.Preguntas().size(), 1);
-    EXPECT_EQ(impresiones, 0);
+    QStyleHints* pistas = QGuiApplication::styleHints();
+    const auto restaurar = qScopeGuard([pistas] { pistas->setMouseDoubleClickInterval(-1); });
+    for (const bool sostenida : {true, false}) {
+        SCOPED_TRACE(sostenida ? "held through the box, at once again" : "let go first, a later click");
+        const int antes = impresiones;
+        pistas->setMouseDoubleClickInterval(0);
+        Dlg::Guion guion;
+        guion.cajaReal = [](const Dlg::Pregunta&) { return true; };
+        ASSERT_TRUE(EventosX::Enfocar(f->FechaPago));
+        f->FechaPago->setText(QStringLiteral("10122026"));
+        const int cajas = EventosX::Cajas();
+        if (sostenida)
+            EventosX::ResponderCaja();
+        else
+            EventosX::ResponderCaja({QStringLiteral("Return")}, EventosX::kEspera, [] { EventosX::Soltar(); });
+        ASSERT_TRUE(EventosX::Presionar(f->Cmd_Imprimir));
+        ASSERT_TRUE(
+            EventosX::Esperar([&] { return EventosX::Cajas() > cajas && !QApplication::activeModalWidget(); }));
+        if (sostenida) {
+            ASSERT_TRUE(EventosX::Soltar());
+        }
+        ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == f->FechaPago; }));
+        EXPECT_EQ(guion.Preguntas().size(), 1);
+        EXPECT_EQ(impresiones, antes);
 
-    f->FechaPago->selectAll();
-    ASSERT_TRUE(EventosX::Escribir(QStringLiteral("10/12/2026")));
-    guion.Olvidar();
-    guion.cajaReal = nullptr;
-    ASSERT_TRUE(EventosX::ClicSostenido(f->Cmd_Imprimir));
-    EXPECT_TRUE(EventosX::Esperar([&] { return impresiones == 1; }, 5000)) << f->FechaPago->text().toStdString();
-    EXPECT_FALSE(f->Cmd_Imprimir->isDown());
+        f->FechaPago->selectAll();
+        ASSERT_TRUE(EventosX::Escribir(QStringLiteral("10/12/2026")));
+        guion.Olvidar();
+        guion.cajaReal = nullptr;
+        pistas->setMouseDoubleClickInterval(sostenida ? 3600000 : 0);
+        ASSERT_TRUE(EventosX::ClicSostenido(f->Cmd_Imprimir));
+        EXPECT_TRUE(EventosX::Esperar([&] { return impresiones == antes + 1; }, 5000))
+            << f->FechaPago->text().toStdString();
+        EXPECT_FALSE(f->Cmd_Imprimir->isDown());
+    }
 }
 
 // After a message box (a refused payment date, answered with Enter), the

@@ -182,7 +182,9 @@ TEST_F(CapturasCP01, ALongTextShowsItsStartLoadedOrOnceTheFocusLeftIt)
             QApplication::processEvents();
             ASSERT_NE(f.ControlActivo(), control);
             // The legal form fits its box (the name, of 80 characters, may not).
-            if (c.caja != razon) EXPECT_FALSE(TextoMasAnchoQueLaCaja(c.caja)) << c.caja->text().toStdString();
+            if (c.caja != razon) {
+                EXPECT_FALSE(TextoMasAnchoQueLaCaja(c.caja)) << c.caja->text().toStdString();
+            }
             EXPECT_TRUE(MuestraElPrincipio(c.caja)) << c.caja->text().toStdString();
         }
     }

@@ -217,25 +217,51 @@ bool Clic(QWidget* control)
                      QString::number(p.y()), QStringLiteral("click"), QStringLiteral("1")});
 }
 
-bool ClicSostenido(QWidget* control)
+namespace {
+
+// A box a press shows and nobody answers is closed after a deadline while
+// the button is held: the test then fails instead of waiting for ever in it.
+QPointer<QTimer> plazoDelBoton;
+
+void sostener()
 {
-    const QPoint p = control->mapToGlobal(control->rect().center());
-    QProcess x;
-    x.setProcessChannelMode(QProcess::ForwardedChannels);
-    x.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
-                                        QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"),
-                                        QStringLiteral("0.15"), QStringLiteral("mouseup"), QStringLiteral("1")});
-    if (!x.waitForStarted(5000)) return false;
-    QTimer plazo;
-    plazo.setSingleShot(true);
-    QObject::connect(&plazo, &QTimer::timeout, &x, [] {
+    delete plazoDelBoton.data();
+    plazoDelBoton = new QTimer(qApp);
+    plazoDelBoton->setSingleShot(true);
+    QObject::connect(plazoDelBoton.data(), &QTimer::timeout, qApp, [] {
         if (auto* caja = qobject_cast<QDialog*>(QApplication::activeModalWidget())) caja->reject();
     });
-    plazo.start(90000);
-    const bool fin = Esperar([&x] { return x.state() == QProcess::NotRunning; }, 20000);
-    QGuiApplication::sync();
-    QCoreApplication::processEvents();
-    return fin && x.exitCode() == 0;
+    plazoDelBoton->start(90000);
+}
+
+QStringList apuntar(QWidget* control)
+{
+    const QPoint p = control->mapToGlobal(control->rect().center());
+    return {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()), QStringLiteral("mousedown"),
+            QStringLiteral("1")};
+}
+
+} // namespace
+
+bool ClicSostenido(QWidget* control)
+{
+    sostener();
+    const bool ok = Ejecutar(apuntar(control) + QStringList{QStringLiteral("sleep"), QStringLiteral("0.15"),
+                                                            QStringLiteral("mouseup"), QStringLiteral("1")});
+    delete plazoDelBoton.data();
+    return ok;
+}
+
+bool Presionar(QWidget* control)
+{
+    sostener();
+    return Ejecutar(apuntar(control));
+}
+
+bool Soltar()
+{
+    delete plazoDelBoton.data();
+    return Ejecutar({QStringLiteral("mouseup"), QStringLiteral("1")});
 }
 
 namespace {
@@ -279,8 +305,7 @@ void responderCuando(std::function<QWidget*()> cual, bool traer, std::function<v
             ++respondidas;
             p->deleteLater();
         });
-        p->start(xdotool(), QStringList{QStringLiteral("key"), QStringLiteral("--clearmodifiers"),
-                                        QStringLiteral("--delay"), QStringLiteral("30")} +
+        p->start(xdotool(), QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30")} +
                                 teclas);
     });
     reloj->start();
@@ -288,10 +313,10 @@ void responderCuando(std::function<QWidget*()> cual, bool traer, std::function<v
 
 } // namespace
 
-void ResponderCaja(const QStringList& teclas, int msMax)
+void ResponderCaja(const QStringList& teclas, int msMax, std::function<void()> antes)
 {
-    responderCuando([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }, false, {}, teclas,
-                    msMax);
+    responderCuando([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }, false,
+                    std::move(antes), teclas, msMax);
 }
 
 void ResponderVentana(QDialog* ventana, QWidget* foco, const QStringList& teclas, int msMax)

@@ -71,12 +71,20 @@ bool Clic(QWidget* control);
 // box the click shows never be answered, it is closed after a deadline, so
 // that the test fails instead of waiting for ever.
 bool ClicSostenido(QWidget* control);
+// The left button pressed at the centre of `control` and held, until
+// `Soltar` lets it go. Should a box the press shows never be answered, it is
+// closed after a deadline, so that the test fails instead of waiting for ever.
+bool Presionar(QWidget* control);
+bool Soltar();
 
 // Answers the next real message box as a person does: once it is shown and
 // active, `teclas` are pressed in it (by default Enter, its default button).
 // Returns at once; `Cajas()` counts the boxes answered so far, each once its
-// keys are pressed and released.
-void ResponderCaja(const QStringList& teclas = {QStringLiteral("Return")}, int msMax = kEspera);
+// keys are pressed and released. `antes`, when given, runs just before the
+// keys (a held mouse button let go first). A mouse button held meanwhile
+// stays held, as under a hand that presses a key.
+void ResponderCaja(const QStringList& teclas = {QStringLiteral("Return")}, int msMax = kEspera,
+                   std::function<void()> antes = {});
 int Cajas();
 // Answers the program's modal window `ventana`, which the test then opens with
 // exec(): once shown it is given the keyboard; once it has it, the focus goes

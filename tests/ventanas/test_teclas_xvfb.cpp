@@ -19,11 +19,14 @@
 #include "support/EventosX.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
+#include <QStyleHints>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -32,6 +35,18 @@
 #include <memory>
 
 namespace {
+
+// The double clicks a control receives.
+class DoblesClics : public QObject {
+public:
+    explicit DoblesClics(QWidget* control) { control->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* ev) override
+    {
+        if (ev->type() == QEvent::MouseButtonDblClick) ++n;
+        return false;
+    }
+    int n = 0;
+};
 
 class TeclasX : public ConBaseTemporal {
 protected:
@@ -70,9 +85,11 @@ protected:
 };
 
 // A click on a button refused by the box being left (a real box, answered
-// by Enter while, or after, the hand lets the button go), the box
-// corrected, one click: the button is pressed, once. (The monthly return's
-// print button is tried with its own data, tests/monthly.)
+// by Enter with the mouse button still held, or once it is let go), the box
+// corrected, one click: the button is pressed, once. Also when that click
+// follows the refused one soon enough to be a double click, which reaches
+// the button without its press. (The monthly return's print button is tried
+// with its own data, tests/monthly.)
 TEST_F(TeclasX, AClickAfterARefusedClickCounts)
 {
     const QString nombre = QStringLiteral("  PEREZ JUAN");
@@ -97,45 +114,73 @@ TEST_F(TeclasX, AClickAfterARefusedClickCounts)
          },
          "Fecha_10", "Cmd_Alta", "3102", "28/02/2004"},
     };
+    struct Forma {
+        const char* como;
+        bool sostenida; // the box answered while the refused click's button is still held
+        bool doble;     // the corrected click within the double-click time of the refused one
+    };
+    const Forma formas[] = {
+        {"held through the box, a later click", true, false},
+        {"held through the box, at once again", true, true},
+        {"let go before the box's Enter, a later click", false, false},
+        {"let go before the box's Enter, at once again", false, true},
+    };
+    // Qt counts a press as a double click by the time since the last one:
+    // set here, so that each way is had whatever the machine's speed.
+    QStyleHints* pistas = QGuiApplication::styleHints();
+    const auto restaurar = qScopeGuard([pistas] { pistas->setMouseDoubleClickInterval(-1); });
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.ventana);
-        Dlg::Guion guion;
-        guion.cajaReal = [](const Dlg::Pregunta&) { return true; };
-        std::unique_ptr<Ventana> v = c.fabrica();
-        v->show();
-        ASSERT_TRUE(EventosX::Activa(v.get(), 30000));
-        auto* caja = v->findChild<QLineEdit*>(c.caja);
-        auto* boton = v->findChild<QPushButton*>(c.boton);
-        ASSERT_TRUE(caja && boton);
-        if (auto* periodo = v->findChild<QLineEdit*>(QStringLiteral("Entero_0")); periodo && QLatin1String(c.ventana) == QLatin1String("CP02"))
-            periodo->setText(QStringLiteral("2003"));
-        paginaDe(caja);
-        paginaDe(boton);
-        ASSERT_TRUE(caja->isVisible() && boton->isVisible() && boton->isEnabled());
-        // The button's click is what counts here, not what it prints.
-        QObject::disconnect(boton, &QAbstractButton::clicked, nullptr, nullptr);
-        int pulsado = 0;
-        QObject::connect(boton, &QAbstractButton::clicked, boton, [&pulsado] { ++pulsado; });
+        for (const Forma& f : formas) {
+            SCOPED_TRACE(std::string(c.ventana) + ", " + f.como);
+            pistas->setMouseDoubleClickInterval(0);
+            Dlg::Guion guion;
+            guion.cajaReal = [](const Dlg::Pregunta&) { return true; };
+            std::unique_ptr<Ventana> v = c.fabrica();
+            v->show();
+            ASSERT_TRUE(EventosX::Activa(v.get(), 30000));
+            auto* caja = v->findChild<QLineEdit*>(c.caja);
+            auto* boton = v->findChild<QPushButton*>(c.boton);
+            ASSERT_TRUE(caja && boton);
+            if (auto* periodo = v->findChild<QLineEdit*>(QStringLiteral("Entero_0"));
+                periodo && QLatin1String(c.ventana) == QLatin1String("CP02"))
+                periodo->setText(QStringLiteral("2003"));
+            paginaDe(caja);
+            paginaDe(boton);
+            ASSERT_TRUE(caja->isVisible() && boton->isVisible() && boton->isEnabled());
+            // The button's click is what counts here, not what it prints.
+            QObject::disconnect(boton, &QAbstractButton::clicked, nullptr, nullptr);
+            int pulsado = 0;
+            QObject::connect(boton, &QAbstractButton::clicked, boton, [&pulsado] { ++pulsado; });
+            DoblesClics dobles(boton);
 
-        ASSERT_TRUE(EventosX::Enfocar(caja));
-        caja->setText(QString::fromLatin1(c.mal));
-        const int cajas = EventosX::Cajas();
-        EventosX::ResponderCaja({QStringLiteral("Return")}, 60000);
-        ASSERT_TRUE(EventosX::ClicSostenido(boton));
-        ASSERT_TRUE(EventosX::Esperar([&] { return EventosX::Cajas() > cajas && !QApplication::activeModalWidget(); }));
-        ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == caja; }));
-        EXPECT_EQ(guion.Preguntas().size(), 1);
-        EXPECT_EQ(pulsado, 0);
+            ASSERT_TRUE(EventosX::Enfocar(caja));
+            caja->setText(QString::fromLatin1(c.mal));
+            const int cajas = EventosX::Cajas();
+            if (f.sostenida)
+                EventosX::ResponderCaja();
+            else
+                EventosX::ResponderCaja({QStringLiteral("Return")}, EventosX::kEspera, [] { EventosX::Soltar(); });
+            ASSERT_TRUE(EventosX::Presionar(boton));
+            ASSERT_TRUE(EventosX::Esperar([&] { return EventosX::Cajas() > cajas && !QApplication::activeModalWidget(); }));
+            if (f.sostenida) {
+                ASSERT_TRUE(EventosX::Soltar());
+            }
+            ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == caja; }));
+            EXPECT_EQ(guion.Preguntas().size(), 1);
+            EXPECT_EQ(pulsado, 0);
 
-        // Corrected as a person does: the box's text typed again.
-        caja->selectAll();
-        ASSERT_TRUE(EventosX::Escribir(QString::fromLatin1(c.bien)));
-        guion.Olvidar();
-        ASSERT_TRUE(EventosX::ClicSostenido(boton));
-        EXPECT_TRUE(EventosX::Esperar([&] { return pulsado == 1; }, 5000)) << caja->text().toStdString();
-        EXPECT_FALSE(boton->isDown());
-        EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(" | ").toStdString();
-        v->hide();
+            // Corrected as a person does: the box's text typed again.
+            caja->selectAll();
+            ASSERT_TRUE(EventosX::Escribir(QString::fromLatin1(c.bien)));
+            guion.Olvidar();
+            pistas->setMouseDoubleClickInterval(f.doble ? 3600000 : 0);
+            ASSERT_TRUE(EventosX::ClicSostenido(boton));
+            EXPECT_TRUE(EventosX::Esperar([&] { return pulsado == 1; }, 5000)) << caja->text().toStdString();
+            EXPECT_FALSE(boton->isDown());
+            EXPECT_EQ(dobles.n, f.doble ? 1 : 0);
+            EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(" | ").toStdString();
+            v->hide();
+        }
     }
 }
 
