@@ -17,6 +17,8 @@ public:
     bool Ver(const QEvent* ev, bool propia);
     // A press the window swallowed: its release goes too, if it is still to come.
     void Tragar(const QMouseEvent* presion);
+    // Whether the release of a swallowed press is still to come.
+    bool Pendiente() const { return boton_ != 0; }
 
 private:
     int boton_ = 0; // the swallowed press's button while its release is to come

@@ -2,6 +2,7 @@
 
 #include "platform/AnchoTecleo.h"
 #include "platform/AnchoTextos.h"
+#include "platform/GestoClic.h"
 #include "platform/GrillaPie.h"
 #include "platform/Ventana.h"
 #include "platform/VB.h"
@@ -242,33 +243,48 @@ private:
     Grilla* g_;
 };
 
-// Swallows the mouse press, release and double click that reach one widget
-// until the button goes up (or, at the latest, a second later).
+// The refused click, whose press is on its way to `w` (the focus it gave
+// was refused): the press is swallowed, and its own release with it if still
+// to come, none other (GestoClic). The release may have gone already to the
+// message box the refusal showed, or nowhere, and the user's next click then
+// counts whole, however soon it comes.
 namespace {
 class TragaClic : public QObject {
 public:
     explicit TragaClic(QWidget* w) : QObject(w), w_(w)
     {
         qApp->installEventFilter(this);
-        QTimer::singleShot(1000, this, [this] { deleteLater(); });
+        // The press follows at once the focus it gave; none came, none to swallow.
+        QTimer::singleShot(0, this, [this] {
+            if (!presion_) terminar();
+        });
     }
     bool eventFilter(QObject* obj, QEvent* ev) override
     {
-        if (obj != w_) return false;
-        switch (ev->type()) {
-        case QEvent::MouseButtonRelease:
-            deleteLater();
-            [[fallthrough]];
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            return true;
-        default:
+        const QEvent::Type t = ev->type();
+        if (fin_ || (t != QEvent::MouseButtonPress && t != QEvent::MouseButtonDblClick &&
+                     t != QEvent::MouseButtonRelease))
             return false;
+        if (!presion_ && t != QEvent::MouseButtonRelease && obj == w_) {
+            presion_ = true;
+            gesto_.Tragar(static_cast<QMouseEvent*>(ev));
+            if (!gesto_.Pendiente()) terminar();
+            return true;
         }
+        const bool suya = gesto_.Ver(ev, obj == w_);
+        if (!gesto_.Pendiente()) terminar();
+        return suya;
     }
 
 private:
+    void terminar()
+    {
+        fin_ = true;
+        deleteLater();
+    }
     QWidget* w_;
+    GestoClic gesto_;
+    bool presion_ = false, fin_ = false;
 };
 } // namespace
 

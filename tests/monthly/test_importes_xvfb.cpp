@@ -13,7 +13,11 @@
 #include "support/EventosX.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QStyleHints>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -98,6 +102,58 @@ TEST_F(ImportesX, ABasePastWhatTheGridTakesIsRefusedWithARealBox)
     EXPECT_EQ(Importe(Numero(f->ArrayActividades.Value(0, ColBaseImp))), QStringLiteral("12.345.678,91"));
     EXPECT_EQ(f->TDBGrid1->FooterText(ColZirodozo), QStringLiteral("370.370,37"));
     EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral(" | ")).toStdString();
+}
+
+// A click on a button while the base's cell refuses (the real box answered
+// with the mouse button still held, or once it is let go): the button does
+// nothing; the cell corrected, one click on it counts, also one that comes
+// soon enough to be a double click.
+TEST_F(ImportesX, AClickAfterAClickTheBaseRefusedCounts)
+{
+    QStyleHints* pistas = QGuiApplication::styleHints();
+    const auto restaurar = qScopeGuard([pistas] { pistas->setMouseDoubleClickInterval(-1); });
+    // The button's click is what counts here, not the new period it asks for.
+    QPushButton* boton = f->Cmb_NuevoPer;
+    QObject::disconnect(boton, &QAbstractButton::clicked, nullptr, nullptr);
+    int pulsado = 0;
+    QObject::connect(boton, &QAbstractButton::clicked, boton, [&pulsado] { ++pulsado; });
+    for (const bool sostenida : {true, false}) {
+        SCOPED_TRACE(sostenida ? "held through the box, at once again" : "let go first, a later click");
+        pulsado = 0;
+        pistas->setMouseDoubleClickInterval(0);
+        Dlg::Guion guion;
+        guion.cajaReal = [](const Dlg::Pregunta&) { return true; };
+        ASSERT_NO_FATAL_FAILURE(AlaBase());
+        ASSERT_TRUE(EventosX::Escribir(QStringLiteral("10000000000")));
+        ASSERT_TRUE(f->TDBGrid1->Editando());
+        const int cajas = EventosX::Cajas();
+        if (sostenida)
+            EventosX::ResponderCaja();
+        else
+            EventosX::ResponderCaja({QStringLiteral("Return")}, EventosX::kEspera, [] { EventosX::Soltar(); });
+        ASSERT_TRUE(EventosX::Presionar(boton));
+        ASSERT_TRUE(
+            EventosX::Esperar([&] { return EventosX::Cajas() > cajas && !QApplication::activeModalWidget(); }));
+        if (sostenida) {
+            ASSERT_TRUE(EventosX::Soltar());
+        }
+        ASSERT_TRUE(EventosX::Esperar([&] {
+            return f->TDBGrid1->Editando() && QApplication::focusWidget() &&
+                f->TDBGrid1->isAncestorOf(QApplication::focusWidget());
+        }));
+        EXPECT_EQ(guion.Mensajes().size(), 1);
+        EXPECT_EQ(pulsado, 0);
+
+        ASSERT_TRUE(EventosX::Teclas({QStringLiteral("ctrl+a")}));
+        ASSERT_TRUE(EventosX::Escribir(QStringLiteral("1000")));
+        guion.Olvidar();
+        pistas->setMouseDoubleClickInterval(sostenida ? 3600000 : 0);
+        ASSERT_TRUE(EventosX::ClicSostenido(boton));
+        EXPECT_TRUE(EventosX::Esperar([&] { return pulsado == 1; }, 5000));
+        EXPECT_FALSE(boton->isDown());
+        EXPECT_EQ(f->TDBGrid1->TextoCelda(0, ColBaseImp), QStringLiteral("1.000,00"));
+        EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral(" | ")).toStdString();
+    }
 }
 
 } // namespace

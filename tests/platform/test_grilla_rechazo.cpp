@@ -151,51 +151,58 @@ TEST_F(GrillaRechazo, ARealMessageBoxIsShownOnceAndLeavesTheEditorAlive)
 }
 
 // A click on a button of the same window while the cell's check refuses:
-// one message, the cell stays in editing, and the button does nothing.
+// one message, the cell stays in editing, and the button does nothing, its
+// release let go over the button or elsewhere. Accepted, the next click on
+// the button, however soon, goes through.
 TEST(GrillaBoton, ARefusedCellKeepsTheClickOfAButtonBesideIt)
 {
-    Dlg::Guion guion;
-    CajasReales(guion);
-    QWidget ventana;
-    XArrayDB arr(0, 3, 0, 3);
-    auto* g = new Grilla(&ventana);
-    g->SetArray(&arr);
-    g->setGeometry(0, 0, 400, 200);
-    auto* boton = new QPushButton(QStringLiteral("&Guardar"), &ventana);
-    boton->setGeometry(0, 210, 100, 30);
-    int clics = 0;
-    QObject::connect(boton, &QPushButton::clicked, [&] { ++clics; });
-    QObject::connect(g, &Grilla::CellValidate, [g](bool& cancelar) {
-        if (g->Text() == "99") {
-            Dlg::MsgBox("El formato para la fecha es: 01/01/2003");
-            cancelar = true;
-        }
-    });
-    ventana.resize(420, 260);
-    ventana.show();
-    QApplication::setActiveWindow(&ventana);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
-    g->setFocus();
-    g->SetBookmark(1);
-    g->SetCol(1);
-    QTest::keyClick(g, '9'); // opens the editor
-    QTest::keyClick(QApplication::focusWidget(), '9');
-    ASSERT_TRUE(g->Editando());
-    ASSERT_EQ(g->Text(), "99");
-    QTest::mouseClick(boton, Qt::LeftButton);
-    QTest::qWait(30);
-    EXPECT_EQ(guion.Mensajes().size(), 1);
-    EXPECT_EQ(clics, 0);
-    EXPECT_TRUE(g->Editando());
-    EXPECT_EQ(arr.Value(1, 1).toString(), "");
-    // Accepted, the same click goes through and the value is in the array.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
-    QTest::keyClicks(QApplication::focusWidget(), "7");
-    QTest::mouseClick(boton, Qt::LeftButton);
-    EXPECT_EQ(clics, 1);
-    EXPECT_FALSE(g->Editando());
-    EXPECT_EQ(arr.Value(1, 1).toString(), "7");
+    for (const bool sobreElBoton : {true, false}) {
+        SCOPED_TRACE(sobreElBoton ? "let go over the button" : "let go elsewhere");
+        Dlg::Guion guion;
+        CajasReales(guion);
+        QWidget ventana;
+        XArrayDB arr(0, 3, 0, 3);
+        auto* g = new Grilla(&ventana);
+        g->SetArray(&arr);
+        g->setGeometry(0, 0, 400, 200);
+        auto* boton = new QPushButton(QStringLiteral("&Guardar"), &ventana);
+        boton->setGeometry(0, 210, 100, 30);
+        int clics = 0;
+        QObject::connect(boton, &QPushButton::clicked, [&] { ++clics; });
+        QObject::connect(g, &Grilla::CellValidate, [g](bool& cancelar) {
+            if (g->Text() == "99") {
+                Dlg::MsgBox("El formato para la fecha es: 01/01/2003");
+                cancelar = true;
+            }
+        });
+        ventana.resize(420, 260);
+        ventana.show();
+        QApplication::setActiveWindow(&ventana);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+        g->setFocus();
+        g->SetBookmark(1);
+        g->SetCol(1);
+        QTest::keyClick(g, '9'); // opens the editor
+        QTest::keyClick(QApplication::focusWidget(), '9');
+        ASSERT_TRUE(g->Editando());
+        ASSERT_EQ(g->Text(), "99");
+        QTest::mousePress(boton, Qt::LeftButton);
+        QTest::mouseRelease(sobreElBoton ? static_cast<QWidget*>(boton) : &ventana, Qt::LeftButton);
+        QTest::qWait(30);
+        EXPECT_EQ(guion.Mensajes().size(), 1);
+        EXPECT_EQ(clics, 0);
+        EXPECT_FALSE(boton->isDown());
+        EXPECT_TRUE(g->Editando());
+        EXPECT_EQ(arr.Value(1, 1).toString(), "");
+        // Accepted, the same click goes through and the value is in the array.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QTest::keyClicks(QApplication::focusWidget(), "7");
+        QTest::mouseClick(boton, Qt::LeftButton);
+        EXPECT_EQ(clics, 1);
+        EXPECT_FALSE(g->Editando());
+        EXPECT_EQ(arr.Value(1, 1).toString(), "7");
+    }
 }
 
 TEST(GrillaVida, TheGridMayGoWhileACellIsEdited)
