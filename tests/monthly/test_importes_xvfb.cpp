@@ -13,11 +13,8 @@
 #include "support/EventosX.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScopeGuard>
-#include <QStyleHints>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -110,8 +107,7 @@ TEST_F(ImportesX, ABasePastWhatTheGridTakesIsRefusedWithARealBox)
 // soon enough to be a double click.
 TEST_F(ImportesX, AClickAfterAClickTheBaseRefusedCounts)
 {
-    QStyleHints* pistas = QGuiApplication::styleHints();
-    const auto restaurar = qScopeGuard([pistas] { pistas->setMouseDoubleClickInterval(-1); });
+    EventosX::DobleClic doble;
     // The button's click is what counts here, not the new period it asks for.
     QPushButton* boton = f->Cmb_NuevoPer;
     QObject::disconnect(boton, &QAbstractButton::clicked, nullptr, nullptr);
@@ -120,23 +116,13 @@ TEST_F(ImportesX, AClickAfterAClickTheBaseRefusedCounts)
     for (const bool sostenida : {true, false}) {
         SCOPED_TRACE(sostenida ? "held through the box, at once again" : "let go first, a later click");
         pulsado = 0;
-        pistas->setMouseDoubleClickInterval(0);
+        doble.Doble(false);
         Dlg::Guion guion;
         guion.cajaReal = [](const Dlg::Pregunta&) { return true; };
         ASSERT_NO_FATAL_FAILURE(AlaBase());
         ASSERT_TRUE(EventosX::Escribir(QStringLiteral("10000000000")));
         ASSERT_TRUE(f->TDBGrid1->Editando());
-        const int cajas = EventosX::Cajas();
-        if (sostenida)
-            EventosX::ResponderCaja();
-        else
-            EventosX::ResponderCaja({QStringLiteral("Return")}, EventosX::kEspera, [] { EventosX::Soltar(); });
-        ASSERT_TRUE(EventosX::Presionar(boton));
-        ASSERT_TRUE(
-            EventosX::Esperar([&] { return EventosX::Cajas() > cajas && !QApplication::activeModalWidget(); }));
-        if (sostenida) {
-            ASSERT_TRUE(EventosX::Soltar());
-        }
+        ASSERT_TRUE(EventosX::ClicConCaja(boton, sostenida));
         ASSERT_TRUE(EventosX::Esperar([&] {
             return f->TDBGrid1->Editando() && QApplication::focusWidget() &&
                 f->TDBGrid1->isAncestorOf(QApplication::focusWidget());
@@ -147,7 +133,7 @@ TEST_F(ImportesX, AClickAfterAClickTheBaseRefusedCounts)
         ASSERT_TRUE(EventosX::Teclas({QStringLiteral("ctrl+a")}));
         ASSERT_TRUE(EventosX::Escribir(QStringLiteral("1000")));
         guion.Olvidar();
-        pistas->setMouseDoubleClickInterval(sostenida ? 3600000 : 0);
+        doble.Doble(sostenida);
         ASSERT_TRUE(EventosX::ClicSostenido(boton));
         EXPECT_TRUE(EventosX::Esperar([&] { return pulsado == 1; }, 5000));
         EXPECT_FALSE(boton->isDown());

@@ -12,14 +12,11 @@
 #include "support/EventosX.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QScopeGuard>
-#include <QStyleHints>
 #include <QTabWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -80,27 +77,16 @@ TEST_F(TeclasSid3X, EnterOnTheFocusedPrintButtonPrints)
 // right after it (a double click for Qt), or let go first and clicked later.
 TEST_F(TeclasSid3X, APrintClickAfterARefusedClickCounts)
 {
-    QStyleHints* pistas = QGuiApplication::styleHints();
-    const auto restaurar = qScopeGuard([pistas] { pistas->setMouseDoubleClickInterval(-1); });
+    EventosX::DobleClic doble;
     for (const bool sostenida : {true, false}) {
         SCOPED_TRACE(sostenida ? "held through the box, at once again" : "let go first, a later click");
         const int antes = impresiones;
-        pistas->setMouseDoubleClickInterval(0);
+        doble.Doble(false);
         Dlg::Guion guion;
         guion.cajaReal = [](const Dlg::Pregunta&) { return true; };
         ASSERT_TRUE(EventosX::Enfocar(f->FechaPago));
         f->FechaPago->setText(QStringLiteral("10122026"));
-        const int cajas = EventosX::Cajas();
-        if (sostenida)
-            EventosX::ResponderCaja();
-        else
-            EventosX::ResponderCaja({QStringLiteral("Return")}, EventosX::kEspera, [] { EventosX::Soltar(); });
-        ASSERT_TRUE(EventosX::Presionar(f->Cmd_Imprimir));
-        ASSERT_TRUE(
-            EventosX::Esperar([&] { return EventosX::Cajas() > cajas && !QApplication::activeModalWidget(); }));
-        if (sostenida) {
-            ASSERT_TRUE(EventosX::Soltar());
-        }
+        ASSERT_TRUE(EventosX::ClicConCaja(f->Cmd_Imprimir, sostenida));
         ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == f->FechaPago; }));
         EXPECT_EQ(guion.Preguntas().size(), 1);
         EXPECT_EQ(impresiones, antes);
@@ -109,7 +95,7 @@ TEST_F(TeclasSid3X, APrintClickAfterARefusedClickCounts)
         ASSERT_TRUE(EventosX::Escribir(QStringLiteral("10/12/2026")));
         guion.Olvidar();
         guion.cajaReal = nullptr;
-        pistas->setMouseDoubleClickInterval(sostenida ? 3600000 : 0);
+        doble.Doble(sostenida);
         ASSERT_TRUE(EventosX::ClicSostenido(f->Cmd_Imprimir));
         EXPECT_TRUE(EventosX::Esperar([&] { return impresiones == antes + 1; }, 5000))
             << f->FechaPago->text().toStdString();

@@ -107,7 +107,9 @@ TEST(LecturaValores, APlainAmountReadsExactlyWhereTheRegionalConversionReadsIt)
         const double valor = VB::CDbl(texto, &vb);
         const Importe i = LeerImporte(texto, regla);
         EXPECT_EQ(i.ok, vb) << f << " " << i.motivo.toStdString();
-        if (i.ok && vb) EXPECT_DOUBLE_EQ(i.valor, valor) << f;
+        if (i.ok && vb) {
+            EXPECT_DOUBLE_EQ(i.valor, valor) << f;
+        }
     }
     // Read by the conversion, refused here: an exponent, hexadecimal, brackets,
     // a plus or a trailing sign, the currency symbol, grouping not in threes.

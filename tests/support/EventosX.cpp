@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QStyleHints>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -234,7 +235,7 @@ void sostener()
     plazoDelBoton->start(90000);
 }
 
-QStringList apuntar(QWidget* control)
+QStringList presionEn(QWidget* control)
 {
     const QPoint p = control->mapToGlobal(control->rect().center());
     return {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()), QStringLiteral("mousedown"),
@@ -246,7 +247,7 @@ QStringList apuntar(QWidget* control)
 bool ClicSostenido(QWidget* control)
 {
     sostener();
-    const bool ok = Ejecutar(apuntar(control) + QStringList{QStringLiteral("sleep"), QStringLiteral("0.15"),
+    const bool ok = Ejecutar(presionEn(control) + QStringList{QStringLiteral("sleep"), QStringLiteral("0.15"),
                                                             QStringLiteral("mouseup"), QStringLiteral("1")});
     delete plazoDelBoton.data();
     return ok;
@@ -255,13 +256,37 @@ bool ClicSostenido(QWidget* control)
 bool Presionar(QWidget* control)
 {
     sostener();
-    return Ejecutar(apuntar(control));
+    return Ejecutar(presionEn(control));
 }
 
 bool Soltar()
 {
     delete plazoDelBoton.data();
     return Ejecutar({QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
+bool ClicConCaja(QWidget* control, bool sostenido)
+{
+    const int antes = Cajas();
+    auto suelto = std::make_shared<bool>(false);
+    if (sostenido)
+        ResponderCaja();
+    else
+        ResponderCaja({QStringLiteral("Return")}, kEspera, [suelto] { *suelto = Soltar(); });
+    bool ok = Presionar(control) &&
+        Esperar([antes] { return Cajas() > antes && !QApplication::activeModalWidget(); });
+    // Let go in any case: a button left held would meet the test's next step.
+    if (!*suelto) ok = Soltar() && ok;
+    return ok;
+}
+
+DobleClic::DobleClic() { Doble(false); }
+
+DobleClic::~DobleClic() { QGuiApplication::styleHints()->setMouseDoubleClickInterval(-1); }
+
+void DobleClic::Doble(bool siguiente)
+{
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(siguiente ? 3600000 : 0);
 }
 
 namespace {

@@ -76,6 +76,23 @@ bool ClicSostenido(QWidget* control);
 // closed after a deadline, so that the test fails instead of waiting for ever.
 bool Presionar(QWidget* control);
 bool Soltar();
+// A click whose press shows a message box (a refusal), the box answered by
+// Enter as a person does: with the button still held (`sostenido`), or once
+// it is let go. Returns once the box is answered and gone, the button up.
+bool ClicConCaja(QWidget* control, bool sostenido);
+
+// Qt takes a press as the second of a double click by the time since the
+// last one. While this lives the test decides it instead of the machine's
+// speed: `Doble(true)`, the next press is one; `Doble(false)` (from the
+// start), none is. The platform's time comes back at its end.
+class DobleClic {
+public:
+    DobleClic();
+    ~DobleClic();
+    DobleClic(const DobleClic&) = delete;
+    DobleClic& operator=(const DobleClic&) = delete;
+    void Doble(bool siguiente);
+};
 
 // Answers the next real message box as a person does: once it is shown and
 // active, `teclas` are pressed in it (by default Enter, its default button).

@@ -19,14 +19,11 @@
 #include "support/EventosX.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QStackedWidget>
-#include <QStyleHints>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -125,14 +122,11 @@ TEST_F(TeclasX, AClickAfterARefusedClickCounts)
         {"let go before the box's Enter, a later click", false, false},
         {"let go before the box's Enter, at once again", false, true},
     };
-    // Qt counts a press as a double click by the time since the last one:
-    // set here, so that each way is had whatever the machine's speed.
-    QStyleHints* pistas = QGuiApplication::styleHints();
-    const auto restaurar = qScopeGuard([pistas] { pistas->setMouseDoubleClickInterval(-1); });
+    EventosX::DobleClic doble;
     for (const Caso& c : casos) {
         for (const Forma& f : formas) {
             SCOPED_TRACE(std::string(c.ventana) + ", " + f.como);
-            pistas->setMouseDoubleClickInterval(0);
+            doble.Doble(false);
             Dlg::Guion guion;
             guion.cajaReal = [](const Dlg::Pregunta&) { return true; };
             std::unique_ptr<Ventana> v = c.fabrica();
@@ -155,16 +149,7 @@ TEST_F(TeclasX, AClickAfterARefusedClickCounts)
 
             ASSERT_TRUE(EventosX::Enfocar(caja));
             caja->setText(QString::fromLatin1(c.mal));
-            const int cajas = EventosX::Cajas();
-            if (f.sostenida)
-                EventosX::ResponderCaja();
-            else
-                EventosX::ResponderCaja({QStringLiteral("Return")}, EventosX::kEspera, [] { EventosX::Soltar(); });
-            ASSERT_TRUE(EventosX::Presionar(boton));
-            ASSERT_TRUE(EventosX::Esperar([&] { return EventosX::Cajas() > cajas && !QApplication::activeModalWidget(); }));
-            if (f.sostenida) {
-                ASSERT_TRUE(EventosX::Soltar());
-            }
+            ASSERT_TRUE(EventosX::ClicConCaja(boton, f.sostenida));
             ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == caja; }));
             EXPECT_EQ(guion.Preguntas().size(), 1);
             EXPECT_EQ(pulsado, 0);
@@ -173,7 +158,7 @@ TEST_F(TeclasX, AClickAfterARefusedClickCounts)
             caja->selectAll();
             ASSERT_TRUE(EventosX::Escribir(QString::fromLatin1(c.bien)));
             guion.Olvidar();
-            pistas->setMouseDoubleClickInterval(f.doble ? 3600000 : 0);
+            doble.Doble(f.doble);
             ASSERT_TRUE(EventosX::ClicSostenido(boton));
             EXPECT_TRUE(EventosX::Esperar([&] { return pulsado == 1; }, 5000)) << caja->text().toStdString();
             EXPECT_FALSE(boton->isDown());
