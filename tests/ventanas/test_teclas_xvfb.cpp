@@ -78,7 +78,18 @@ protected:
         }
         QApplication::processEvents();
     }
+    // The withholdings' register of the stored return, shown.
+    std::unique_ptr<Frm_Registraciones> Registros()
+    {
+        auto v = std::make_unique<Frm_Registraciones>(EntradaRegistros{
+            QStringLiteral("Retenciones"), &monto, &cantidad, QString::number(sid), QStringLiteral("10"),
+            QStringLiteral("2004")});
+        v->show();
+        return v;
+    }
     qlonglong cmd = 0, cp01 = 0, sid = 0;
+    QLineEdit monto;
+    QLabel cantidad;
 };
 
 // A click on a button refused by the box being left (a real box, answered
@@ -178,37 +189,33 @@ TEST_F(TeclasX, AfterABoxTheKeysAreTheWindowsAndPassTheBoxsFilters)
 {
     Dlg::Guion guion;
     guion.cajaReal = [](const Dlg::Pregunta&) { return true; };
-    QLineEdit monto;
-    QLabel cantidad;
-    Frm_Registraciones v(EntradaRegistros{QStringLiteral("Retenciones"), &monto, &cantidad, QString::number(sid),
-                                          QStringLiteral("10"), QStringLiteral("2004")});
-    v.show();
-    ASSERT_TRUE(EventosX::Activa(&v, 30000));
-    ASSERT_TRUE(EventosX::Enfocar(v.Fecha));
+    const std::unique_ptr<Frm_Registraciones> v = Registros();
+    ASSERT_TRUE(EventosX::Activa(v.get(), 30000));
+    ASSERT_TRUE(EventosX::Enfocar(v->Fecha));
     const int cajas = EventosX::Cajas();
     EventosX::ResponderCaja();
     ASSERT_TRUE(EventosX::Escribir(QStringLiteral("99/99/9999")));
     ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Tab")}));
     ASSERT_TRUE(EventosX::Esperar([&] { return EventosX::Cajas() > cajas && !QApplication::activeModalWidget(); }));
     ASSERT_EQ(guion.Preguntas().size(), 1);
-    ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::activeWindow() == &v; }));
-    ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == v.Fecha; }));
+    ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::activeWindow() == v.get(); }));
+    ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == v->Fecha; }));
 
-    v.Fecha->clear();
+    v->Fecha->clear();
     ASSERT_TRUE(EventosX::Teclas({QStringLiteral("alt+x")}));
     ASSERT_TRUE(EventosX::Escribir(QStringLiteral("x1")));
-    EXPECT_EQ(v.Fecha->text(), QStringLiteral("1"));
+    EXPECT_EQ(v->Fecha->text(), QStringLiteral("1"));
 
     // Qt counting no window active while X still hands the keys to this one.
     QApplication::setActiveWindow(nullptr);
     ASSERT_TRUE(EventosX::Escribir(QStringLiteral("x2")));
-    EXPECT_EQ(v.Fecha->text(), QStringLiteral("12"));
+    EXPECT_EQ(v->Fecha->text(), QStringLiteral("12"));
 
-    QApplication::setActiveWindow(&v);
-    ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == v.Fecha; }));
-    v.Fecha->setText(QStringLiteral("01/10/2004"));
+    QApplication::setActiveWindow(v.get());
+    ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == v->Fecha; }));
+    v->Fecha->setText(QStringLiteral("01/10/2004"));
     ASSERT_TRUE(EventosX::Teclas({QStringLiteral("alt+s")}));
-    EXPECT_TRUE(EventosX::Esperar([&] { return !v.isVisible(); }));
+    EXPECT_TRUE(EventosX::Esperar([&] { return !v->isVisible(); }));
 }
 
 // A modal window closing, and a window shown after the one that had the
@@ -216,16 +223,12 @@ TEST_F(TeclasX, AfterABoxTheKeysAreTheWindowsAndPassTheBoxsFilters)
 // the window under the modal one, and the new window, take it.
 TEST_F(TeclasX, TheKeyboardGoesToTheWindowUnderAClosingModalAndToANewWindow)
 {
-    QLineEdit monto;
-    QLabel cantidad;
-    Frm_Registraciones v(EntradaRegistros{QStringLiteral("Retenciones"), &monto, &cantidad, QString::number(sid),
-                                          QStringLiteral("10"), QStringLiteral("2004")});
-    v.show();
-    ASSERT_TRUE(EventosX::Activa(&v, 30000));
-    ASSERT_TRUE(EventosX::Enfocar(v.Concepto));
+    const std::unique_ptr<Frm_Registraciones> v = Registros();
+    ASSERT_TRUE(EventosX::Activa(v.get(), 30000));
+    ASSERT_TRUE(EventosX::Enfocar(v->Concepto));
 
     // A modal window over it, closed by Enter on its focused button.
-    Ventana modal(&v);
+    Ventana modal(v.get());
     modal.setWindowFlag(Qt::Dialog);
     auto* cerrar = new QPushButton(QStringLiteral("Cerrar"), &modal);
     QObject::connect(cerrar, &QPushButton::clicked, &modal, &QDialog::accept);
@@ -233,16 +236,16 @@ TEST_F(TeclasX, TheKeyboardGoesToTheWindowUnderAClosingModalAndToANewWindow)
     // Once it has the keyboard, Enter on its button, while its own loop runs.
     EventosX::ResponderVentana(&modal, cerrar, {QStringLiteral("Return")}, 15000);
     EXPECT_EQ(modal.exec(), int(QDialog::Accepted));
-    ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::activeWindow() == &v; }));
+    ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::activeWindow() == v.get(); }));
     ASSERT_TRUE(EventosX::Escribir(QStringLiteral("abc")));
-    EXPECT_EQ(v.Concepto->text(), QStringLiteral("abc"));
+    EXPECT_EQ(v->Concepto->text(), QStringLiteral("abc"));
 
     // The window closes; another one opens a moment later and takes the keyboard.
     QWidget nueva;
     auto* caja = new QLineEdit(&nueva);
     nueva.resize(200, 60);
     QTimer::singleShot(0, &nueva, [&] { nueva.show(); });
-    v.hide();
+    v->hide();
     ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::activeWindow() == &nueva; }));
     caja->setFocus();
     ASSERT_TRUE(EventosX::Escribir(QStringLiteral("xyz")));
