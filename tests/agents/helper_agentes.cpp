@@ -24,6 +24,17 @@ Agente NuevoAgente(AccesoDatos& datos, const QString& nombre, const QString& num
     return a;
 }
 
+EntradaAgenCred EntradaCreditos(const Agente& agente, const QString& numAgenteRet)
+{
+    EntradaAgenCred e;
+    e.cmdId = agente.cmd;
+    e.contribuyente = QStringLiteral("AGENTE DE PRUEBA SA");
+    e.numAgenteRet = numAgenteRet;
+    e.numAgentePer = QStringLiteral("5678/9");
+    e.cp01Id = QString::number(agente.cp01);
+    return e;
+}
+
 qlonglong NuevaRetencion(AccesoDatos& datos, qlonglong cp01, const Retencion& r)
 {
     datos.Ejecutar(

@@ -1,6 +1,8 @@
 #pragma once
 // Seeds for the agents' register tests: an agent with its registration row,
 // withholding rows, payments and import files.
+#include "agents/Frm_AgenCred.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -15,6 +17,10 @@ struct Agente {
 // (CUIT "30-12345678/1", gross-income number "901-111111/09").
 Agente NuevoAgente(AccesoDatos& datos, const QString& nombre = QStringLiteral("AGENTE DE PRUEBA SA"),
                    const QString& numAgente = QStringLiteral("1234/5"));
+
+// The credit-note window's entry for `agente`: its caption "AGENTE DE
+// PRUEBA SA", the collection agent number "5678/9".
+EntradaAgenCred EntradaCreditos(const Agente& agente, const QString& numAgenteRet = QStringLiteral("1234/5"));
 
 struct Retencion {
     QString nombre = QStringLiteral("PEREZ JUAN");

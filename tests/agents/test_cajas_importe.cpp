@@ -226,13 +226,7 @@ TEST_F(CajasAgentes, TheCreditDialogKeepsACreditOfTenMillionAndMore)
                            "AgPer_DDJJNumForm = '0012345', AgPer_DDJJFechaPres = ? WHERE AgPer_ID = ?"),
             QStringLiteral("OK"), {QDate(2004, 7, 14), QDate(2004, 7, 14), id});
         Dlg::Guion guion;
-        EntradaAgenCred e;
-        e.cmdId = agente.cmd;
-        e.contribuyente = QStringLiteral("AGENTE DE PRUEBA SA");
-        e.numAgenteRet = QStringLiteral("2301/9");
-        e.numAgentePer = QStringLiteral("5678/9");
-        e.cp01Id = QString::number(agente.cp01);
-        Frm_AgenCred f(e);
+        Frm_AgenCred f(EntradaCreditos(agente, QStringLiteral("2301/9")));
         f.Form_Activate();
         f.show();
         f.TDB_Per->SetBookmark(0);

@@ -82,13 +82,7 @@ protected:
     }
     std::unique_ptr<Frm_AgenCred> Abrir()
     {
-        EntradaAgenCred e;
-        e.cmdId = agente.cmd;
-        e.contribuyente = QStringLiteral("AGENTE DE PRUEBA SA");
-        e.numAgenteRet = QStringLiteral("1234/5");
-        e.numAgentePer = QStringLiteral("5678/9");
-        e.cp01Id = QString::number(agente.cp01);
-        auto f = std::make_unique<Frm_AgenCred>(e);
+        auto f = std::make_unique<Frm_AgenCred>(EntradaCreditos(agente));
         f->Form_Activate();
         return f;
     }

@@ -406,13 +406,7 @@ protected:
         D().Ejecutar(QStringLiteral("UPDATE Form_AgentPercepcion SET AgPer_FechaDDJJ = ?, AgPer_DDJJNumForm = "
                                     "'0000052', AgPer_DDJJFechaPres = ? WHERE AgPer_ID = ?"),
                      QStringLiteral("OK"), {QDate(2004, 7, 14), QDate(2004, 7, 14), per});
-        EntradaAgenCred e;
-        e.cmdId = agente.cmd;
-        e.contribuyente = QStringLiteral("AGENTE DE PRUEBA SA");
-        e.numAgenteRet = QStringLiteral("1234/5");
-        e.numAgentePer = QStringLiteral("5678/9");
-        e.cp01Id = QString::number(agente.cp01);
-        auto f = std::make_unique<Frm_AgenCred>(e);
+        auto f = std::make_unique<Frm_AgenCred>(EntradaCreditos(agente));
         f->show();
         f->Form_Activate();
         QApplication::setActiveWindow(f.get());
