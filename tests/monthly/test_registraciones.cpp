@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -245,8 +246,8 @@ TEST_F(Registros, DeletingOneAndAll)
 TEST_F(Registros, TheWindowStoresTheReturnWithTheNewTotals)
 {
     Dlg::Guion guion;
-    Frm_SID3 w(EntradaSid3{cmd, QStringLiteral("  PEREZ JUAN")});
-    w.CP01_ID->setText(QString::number(cp01));
+    const std::unique_ptr<Frm_SID3> ventana = Mensual::Ventana(cmd, cp01);
+    Frm_SID3& w = *ventana;
     w.show();
     QTest::qWait(20);
     bool visto = false;
@@ -308,8 +309,8 @@ TEST_F(Registros, TheFocusOnADeductionBoxOfANewPeriodStoresItFirst)
 {
     ActividadConAnual();
     Dlg::Guion guion;
-    Frm_SID3 w(EntradaSid3{cmd, QStringLiteral("  PEREZ JUAN")});
-    w.CP01_ID->setText(QString::number(cp01));
+    const std::unique_ptr<Frm_SID3> ventana = Mensual::Ventana(cmd, cp01);
+    Frm_SID3& w = *ventana;
     w.show();
     w.activateWindow();
     QTest::qWait(20);
@@ -352,8 +353,8 @@ TEST_F(Registros, APageChangedByClickOrKeysEntersNoDeductionBox)
     QString focoDelClic;
     for (const auto& [nombre, pedir] : pedidos) {
         SCOPED_TRACE(nombre);
-        Frm_SID3 w(EntradaSid3{cmd, QStringLiteral("  PEREZ JUAN")});
-        w.CP01_ID->setText(QString::number(cp01));
+        const std::unique_ptr<Frm_SID3> ventana = Mensual::Ventana(cmd, cp01);
+        Frm_SID3& w = *ventana;
         w.show();
         QApplication::setActiveWindow(&w);
         QTest::qWait(20);
@@ -393,8 +394,8 @@ TEST_F(Registros, APageChangedByClickOrKeysEntersNoDeductionBox)
 TEST_F(Registros, OneClickOnADeductionBoxOpensItsRegisterOnceAndSavesOnce)
 {
     Dlg::Guion guion;
-    Frm_SID3 w(EntradaSid3{cmd, QStringLiteral("  PEREZ JUAN")});
-    w.CP01_ID->setText(QString::number(cp01));
+    const std::unique_ptr<Frm_SID3> ventana = Mensual::Ventana(cmd, cp01);
+    Frm_SID3& w = *ventana;
     w.show();
     QApplication::setActiveWindow(&w);
     QTest::qWait(20);
@@ -432,8 +433,8 @@ TEST_F(Registros, OneClickOnADeductionBoxOpensItsRegisterOnceAndSavesOnce)
 TEST_F(Registros, TheKeyTheDeductionBoxsHintNamesOpensItsRegister)
 {
     Dlg::Guion guion;
-    Frm_SID3 w(EntradaSid3{cmd, QStringLiteral("  PEREZ JUAN")});
-    w.CP01_ID->setText(QString::number(cp01));
+    const std::unique_ptr<Frm_SID3> ventana = Mensual::Ventana(cmd, cp01);
+    Frm_SID3& w = *ventana;
     w.show();
     QApplication::setActiveWindow(&w);
     QTest::qWait(20);
