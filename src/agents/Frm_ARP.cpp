@@ -266,7 +266,7 @@ Frm_ARP::Frm_ARP(const EntradaARP& entrada, QWidget* padre) : Ventana(padre), en
     lay->addSpacing(24); // room for the status strip
 
     Vista = new VistaImpresion(this);
-    Vista->setAutoFillBackground(true);
+    Vista->CubrirVentana();
     Vista->hide();
     connect(Vista->Cmd_PreviewCancel(), &QPushButton::clicked, Vista, &QWidget::hide);
     connect(VSPrinter1(), &VSPrinter::NewPageEvent, this, &Frm_ARP::cabeceraPagina);
@@ -358,12 +358,6 @@ void Frm_ARP::pintarImporte(QLineEdit* e)
     hoja +=
         e->property("Negativo").toBool() ? QStringLiteral("color: #FF0000; }") : QStringLiteral("color: #000000; }");
     if (e->styleSheet() != hoja) e->setStyleSheet(hoja);
-}
-
-void Frm_ARP::resizeEvent(QResizeEvent* ev)
-{
-    Ventana::resizeEvent(ev);
-    if (Vista) Vista->setGeometry(rect());
 }
 
 bool Frm_ARP::eventFilter(QObject* obj, QEvent* ev)
@@ -1098,7 +1092,6 @@ bool Frm_ARP::imprimirPreparado()
     const QString forma = (ImprimePago ? Cmd_PrintPago[i] : Cmd_PrintDDJJ[i])->text();
     SecuenciaImpresion::PrepararDocumento(*VSPrinter1(), QStringLiteral("Formulario ") + forma);
     if (!DialogoImpresora(this, NombreArchivoImpreso(forma, DeclaracionActual().periodo))) return false;
-    Vista->setGeometry(rect());
     Vista->Mostrar();
     return true;
 }

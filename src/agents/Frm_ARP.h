@@ -142,7 +142,6 @@ public:
     ImpresionARP::DatosDeclaracion DatosDeclaracion() const;
 
 protected:
-    void resizeEvent(QResizeEvent* ev) override;
     bool eventFilter(QObject* obj, QEvent* ev) override;
     void Control_GotFocus(QWidget* control) override;
     void Control_LostFocus(QWidget* control) override;

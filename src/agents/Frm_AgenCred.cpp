@@ -261,7 +261,7 @@ Frm_AgenCred::Frm_AgenCred(const EntradaAgenCred& entrada, QWidget* padre)
     lay->addSpacing(24); // room for the status strip
 
     Vista = new VistaImpresion(this);
-    Vista->setAutoFillBackground(true);
+    Vista->CubrirVentana();
     Vista->hide();
     connect(Vista->Cmd_PreviewCancel(), &QPushButton::clicked, Vista, &QWidget::hide);
     // A page counts as printed only when the preview's "Imprimir" printed it.
@@ -341,13 +341,6 @@ Frm_AgenCred::~Frm_AgenCred()
 
 QLineEdit* Frm_AgenCred::Text1(int i) const { return Ctl<QLineEdit>(this, QStringLiteral("Text1"), i); }
 VSPrinter* Frm_AgenCred::VSPrinter1() const { return Vista->VSPrinter1(); }
-
-// The preview covers the lists, which cannot be used while it shows, at any size of the window.
-void Frm_AgenCred::resizeEvent(QResizeEvent* ev)
-{
-    Ventana::resizeEvent(ev);
-    if (Vista) Vista->setGeometry(rect());
-}
 
 void Frm_AgenCred::abrirListas()
 {
@@ -623,7 +616,6 @@ void Frm_AgenCred::Cmd_Imprimir_Click()
     const FormularioNCARP::Datos d = DatosNCARP();
     for (int f = 0; f < int(creditos_.size()) && enPagina_.size() < int(d.lineas.size()); ++f)
         if (Marca(f)) enPagina_ << creditos_[size_t(f)].id;
-    Vista->setGeometry(rect());
     Vista->Mostrar();
     Espera espera(this);
     vp.Action(3);

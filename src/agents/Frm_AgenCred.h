@@ -100,7 +100,6 @@ public:
 
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
-    void resizeEvent(QResizeEvent* ev) override;
 
 private:
     void abrirListas();

@@ -99,7 +99,7 @@ Frm_AgenRet::Frm_AgenRet(const EntradaAgenRet& entrada, QWidget* padre)
              {Cmd_Alta, Cmd_Guardar, Cmd_Borrar, Cmd_Imprimir, Cmd_Importar, Com_Help, Cmd_Aceptar});
 
     Vista = new VistaImpresion(this);
-    Vista->setAutoFillBackground(true);
+    Vista->CubrirVentana();
     Vista->hide();
     // The preview covers the window: dismissed, it must not keep the clicks from the fields.
     connect(Vista->Cmd_PreviewCancel(), &QPushButton::clicked, Vista, &QWidget::hide);
@@ -119,12 +119,6 @@ VSPrinter* Frm_AgenRet::VSPrinter1() const { return Vista->VSPrinter1(); }
 bool Frm_AgenRet::Activada() const { return !Cmd_ID->text().isEmpty(); }
 
 // ---- Life cycle ---------------------------------------------------------------------
-
-void Frm_AgenRet::resizeEvent(QResizeEvent* ev)
-{
-    Ventana::resizeEvent(ev);
-    if (Vista) Vista->setGeometry(rect());
-}
 
 void Frm_AgenRet::Form_Activate()
 {
@@ -260,7 +254,6 @@ void Frm_AgenRet::imprimir()
     SecuenciaImpresion::PrepararDocumento(*VSPrinter1(), QStringLiteral("Form Agente Retencion"));
     if (!DialogoImpresora(this, NombreArchivoImpreso(QStringLiteral("Certificado Retencion"), numeroFormulario_)))
         return;
-    Vista->setGeometry(rect());
     Vista->Mostrar();
     Espera espera(this);
     ImprimirConstancia();

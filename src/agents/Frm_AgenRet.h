@@ -63,7 +63,6 @@ public:
     QString NumeroFormulario() const { return numeroFormulario_; }
 
 protected:
-    void resizeEvent(QResizeEvent* ev) override;
     void Control_GotFocus(QWidget* control) override;
     void Control_LostFocus(QWidget* control) override;
     void Control_KeyPress(QWidget* control, int& tecla) override;

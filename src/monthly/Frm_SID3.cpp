@@ -560,12 +560,6 @@ void Frm_SID3::activarDespues()
         Qt::QueuedConnection);
 }
 
-void Frm_SID3::resizeEvent(QResizeEvent* ev)
-{
-    Ventana::resizeEvent(ev);
-    if (Vista) Vista->setGeometry(rect());
-}
-
 void Frm_SID3::Form_Activate()
 {
     if (CerrarVentana || cerrando_) return;

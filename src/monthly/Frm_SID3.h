@@ -169,7 +169,6 @@ public slots:
 protected:
     bool event(QEvent* ev) override;
     void showEvent(QShowEvent* ev) override;
-    void resizeEvent(QResizeEvent* ev) override;
     bool eventFilter(QObject* obj, QEvent* ev) override;
     void Control_GotFocus(QWidget* control) override;
     void Control_LostFocus(QWidget* control) override;

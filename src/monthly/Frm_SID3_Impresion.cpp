@@ -129,7 +129,7 @@ QPushButton* Frm_SID3::Cmd_PreviewCancel() const { return Vista->Cmd_PreviewCanc
 void Frm_SID3::construirVista()
 {
     Vista = new VistaImpresion(this);
-    Vista->setAutoFillBackground(true); // the window's boxes must not show through the buttons' row
+    Vista->CubrirVentana(); // filled: the window's boxes must not show through the buttons' row
     Vista->hide();
     Cmd_PreviewPrint()->hide();
     Cmd_PreviewCancel()->hide();
@@ -209,7 +209,6 @@ void Frm_SID3::Cmd_Imprimir_Click()
         const QString periodo = VB::Format(Txt_Mes->text(), QStringLiteral("00")) + QStringLiteral("/") +
             VB::Format(Txt_Anio->text(), QStringLiteral("0000"));
         if (DialogoImpresora(this, NombreArchivoImpreso(QStringLiteral("CP03"), periodo))) {
-            Vista->setGeometry(rect());
             Vista->Mostrar();
             vp.Preview(true);
             MostrarMensaje(QStringLiteral("Imprimiendo..."), 0);

@@ -128,7 +128,7 @@ Frm_IB09::Frm_IB09(QWidget* principal, QWidget* padre) : Ventana(padre), princip
 
     Vista = new VistaImpresion(this);
     Vista->Cmd_PreviewCancel()->setText(QStringLiteral("Cancel"));
-    Vista->setAutoFillBackground(true); // covers the fields while the slip is previewed
+    Vista->CubrirVentana(); // the fields, while the slip is previewed
     Vista->hide();
     connect(Vista->Cmd_PreviewCancel(), &QPushButton::clicked, Vista, &QWidget::hide);
 
@@ -152,13 +152,6 @@ Frm_IB09::~Frm_IB09()
 }
 
 VSPrinter* Frm_IB09::VSPrinter1() const { return Vista->VSPrinter1(); }
-
-// The preview covers the fields, which cannot be used while it shows, at any size of the window.
-void Frm_IB09::resizeEvent(QResizeEvent* ev)
-{
-    Ventana::resizeEvent(ev);
-    if (Vista) Vista->setGeometry(rect());
-}
 
 void Frm_IB09::Form_Activate()
 {
@@ -321,7 +314,6 @@ void Frm_IB09::Cmd_Imprimir_Click()
     if (!DialogoImpresora(this, NombreArchivoImpreso(QStringLiteral("Cuota ") + c.cuota,
                                                      VB::Format(QVariant(c.vencimiento), QStringLiteral("dd/mm/yyyy")))))
         return;
-    Vista->setGeometry(rect());
     Vista->Mostrar();
     vp.StartDoc();
     Imp_Cuota();

@@ -69,7 +69,6 @@ protected:
     void Control_KeyPress(QWidget* control, int& tecla) override;
     bool Control_Validate(QWidget* control) override;
     void Control_LostFocus(QWidget* control) override;
-    void resizeEvent(QResizeEvent* ev) override;
 
 private:
     Planes::DatosCodigoCuota datosCodigo() const;

@@ -34,6 +34,22 @@ void VistaImpresion::Mostrar()
     raise();
 }
 
+void VistaImpresion::CubrirVentana()
+{
+    cubre_ = true;
+    setAutoFillBackground(true);
+    if (QWidget* ventana = parentWidget()) {
+        ventana->installEventFilter(this);
+        setGeometry(ventana->rect());
+    }
+}
+
+bool VistaImpresion::eventFilter(QObject* obj, QEvent* ev)
+{
+    if (cubre_ && obj == parentWidget() && ev->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(obj, ev);
+}
+
 void VistaImpresion::Cmd_PreviewPrint_Click()
 {
     const bool ok = vsp_->PrintDoc();

@@ -21,6 +21,9 @@ public:
 
     // Shows the preview and both buttons in front of the window's other controls.
     void Mostrar();
+    // The preview lies over its whole window, filled (the window's controls
+    // cannot be used while it shows), at whatever size the window takes.
+    void CubrirVentana();
 
 public slots:
     void Cmd_PreviewPrint_Click();
@@ -29,8 +32,12 @@ public slots:
 signals:
     void Impreso(bool ok);
 
+protected:
+    bool eventFilter(QObject* obj, QEvent* ev) override;
+
 private:
     VSPrinter* vsp_;
     QPushButton* imprimir_;
     QPushButton* cancelar_;
+    bool cubre_ = false;
 };
