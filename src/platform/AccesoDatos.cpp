@@ -1,5 +1,4 @@
 #include "platform/AccesoDatos.h"
-#include "platform/ArchivoSeguro.h"
 
 #include "platform/ConsultaTablas.h"
 #include "platform/Dialogos.h"
@@ -7,194 +6,15 @@
 #include "platform/FechaJet.h"
 #include "platform/JetSql.h"
 #include "platform/Transaccion.h"
-#include "platform/VB.h"
 
 #include <sqlcipher/sqlite3.h>
 
-#include <QAbstractButton>
-#include <QComboBox>
-#include <QFileInfo>
 #include <QHash>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QMetaProperty>
-#include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QRegularExpression>
 #include <QStringEncoder>
-#include <QTextEdit>
-#include <QWidget>
 #include <QMap>
-#include <cerrno>
 #include <cmath>
 #include <optional>
-
-namespace {
-
-const char* const kMotivoMovido =
-    "Falta el archivo de datos: se borró o se movió mientras el programa lo usaba";
-
-// The failures SQLite words with a table's or a column's name: the name is
-// kept, the words are the program's.
-struct PatronBase {
-    const char* patron;
-    const char* motivo; // %1, %2: the names the pattern takes
-};
-const PatronBase kPatronesBase[] = {
-    {R"re(^no such table: (?:main\.|temp\.)?(.+)$)re", "El archivo de datos no tiene la tabla %1"},
-    {R"re(^no such column: (.+)$)re", "El archivo de datos no tiene la columna %1"},
-    {R"re(^table (\S+) has no column named (.+)$)re", "La tabla %1 del archivo de datos no tiene la columna %2"},
-    {R"re(^(?:table|index|view|trigger) (.+) already exists$)re", "%1 ya existe en el archivo de datos"},
-    {R"re(^duplicate column name: (.+)$)re", "La tabla ya tiene la columna %1"},
-    {R"re(^no such function: (.+)$)re", "La base de datos no conoce la función %1"},
-    {R"re(^ambiguous column name: (.+)$)re", "La columna %1 está en más de una tabla de la instrucción"},
-    {R"re(^near "(.*)": syntax error$)re", "La instrucción está mal escrita cerca de \"%1\""},
-    {R"re(^(?:UNIQUE|PRIMARY KEY) constraint failed: (.+)$)re", "Ya hay un registro con el mismo valor en %1"},
-    {R"re(^NOT NULL constraint failed: (.+)$)re", "Falta el valor de %1, que es obligatorio"},
-    {R"re(^CHECK constraint failed: (.+)$)re", "Un valor no cumple la condición %1 de la tabla"},
-};
-
-QString motivoConNombres(const QString& textoBase)
-{
-    for (const PatronBase& p : kPatronesBase) {
-        const QRegularExpression re(QString::fromLatin1(p.patron));
-        const QRegularExpressionMatch m = re.match(textoBase.trimmed());
-        if (!m.hasMatch()) continue;
-        QString motivo = QString::fromUtf8(p.motivo);
-        for (int k = 1; k <= re.captureCount(); ++k) motivo = motivo.arg(m.captured(k));
-        return motivo;
-    }
-    return QString();
-}
-
-} // namespace
-
-QString MotivoBase(int codigoSqlite, const QString& textoBase)
-{
-    // By the code, never by SQLite's English wording; a table's or a column's
-    // name is taken from it where the code alone would not say which.
-    switch (codigoSqlite) {
-    case SQLITE_READONLY_DBMOVED:
-        return QString::fromUtf8(kMotivoMovido);
-    case SQLITE_IOERR_NOMEM:
-        return QStringLiteral("No hay memoria suficiente para la operación");
-    case SQLITE_ABORT_ROLLBACK:
-        return QStringLiteral("La base de datos deshizo la transacción en curso");
-    case SQLITE_CONSTRAINT_TRIGGER:
-        // A trigger's RAISE says what the one who made the file wrote, not
-        // SQLite's wording: it is told as written.
-        if (!textoBase.trimmed().isEmpty() && textoBase != QString::fromUtf8(sqlite3_errstr(codigoSqlite)))
-            return textoBase;
-        break;
-    case SQLITE_CONSTRAINT_FOREIGNKEY:
-        return QStringLiteral("El registro está relacionado con otros datos del archivo: uno que no existe o que "
-                              "depende de él");
-    default:
-        break;
-    }
-    switch (codigoSqlite & 0xff) {
-    case SQLITE_OK:
-    case SQLITE_ROW:
-    case SQLITE_DONE:
-        return QString(); // not a failure: no cause to tell
-    case SQLITE_ERROR: {
-        if (EsMotivoFuncionJet(textoBase)) return textoBase;
-        const QString m = motivoConNombres(textoBase);
-        return m.isEmpty() ? QStringLiteral("La base de datos rechazó la instrucción") : m;
-    }
-    case SQLITE_INTERNAL:
-        return QStringLiteral("Error interno de la base de datos");
-    case SQLITE_PERM:
-        return QStringLiteral("No tiene permiso para usar el archivo de datos");
-    case SQLITE_ABORT:
-        return QStringLiteral("La base de datos canceló la operación");
-    case SQLITE_FULL:
-        return QStringLiteral("El disco está lleno: no hay lugar para guardar los datos");
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_PROTOCOL:
-        return QStringLiteral("El archivo de datos está bloqueado: otro programa lo está usando");
-    case SQLITE_NOMEM:
-        return QStringLiteral("No hay memoria suficiente para la operación");
-    case SQLITE_READONLY:
-        return QStringLiteral("El archivo de datos es de sólo lectura");
-    case SQLITE_INTERRUPT:
-        return QStringLiteral("La operación se interrumpió");
-    case SQLITE_IOERR:
-        return QStringLiteral("Error de entrada/salida al leer o escribir el archivo de datos");
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-    case SQLITE_FORMAT:
-        return QStringLiteral("El archivo de datos está dañado");
-    case SQLITE_EMPTY:
-        return QStringLiteral("El archivo de datos está vacío");
-    case SQLITE_NOTFOUND:
-        return QStringLiteral("La base de datos no reconoce la operación pedida");
-    case SQLITE_CANTOPEN:
-        // At a write, the journal beside the file could not be created.
-        return QStringLiteral("No se puede abrir o crear un archivo de la base de datos: la carpeta no permite "
-                              "escribir o el archivo no existe");
-    case SQLITE_SCHEMA:
-        return QStringLiteral("La estructura del archivo de datos cambió durante la operación");
-    case SQLITE_TOOBIG:
-        return QStringLiteral("Un texto o un valor es demasiado largo para la base de datos");
-    case SQLITE_CONSTRAINT: {
-        const QString m = motivoConNombres(textoBase);
-        return m.isEmpty() ? QStringLiteral("Un valor no cumple las reglas de la tabla") : m;
-    }
-    case SQLITE_MISMATCH:
-        return QStringLiteral("Un valor no es del tipo que la columna admite");
-    case SQLITE_MISUSE:
-        return QStringLiteral("Error interno en el uso de la base de datos");
-    case SQLITE_NOLFS:
-        return QStringLiteral("El sistema no admite un archivo de datos de ese tamaño");
-    case SQLITE_AUTH:
-        return QStringLiteral("La operación no está autorizada en la base de datos");
-    case SQLITE_RANGE:
-        return QStringLiteral("La instrucción recibió un valor que no espera");
-    case SQLITE_NOTICE:
-    case SQLITE_WARNING:
-        return QStringLiteral("Aviso de la base de datos");
-    default:
-        return QStringLiteral("Error %1 de la base de datos").arg(codigoSqlite);
-    }
-}
-
-namespace {
-
-// Whether the connection's file is no longer at its name (removed, renamed,
-// or another file put there): every later failure to write comes from that.
-bool archivoMovido(sqlite3* db)
-{
-    int movido = 0;
-    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &movido) == SQLITE_OK) return movido != 0;
-    const char* nombre = sqlite3_db_filename(db, "main");
-    return nombre && *nombre && !QFileInfo::exists(QString::fromUtf8(nombre));
-}
-
-} // namespace
-
-QString MotivoBase(sqlite3* db)
-{
-    if (!db) return QStringLiteral("La base de datos no está abierta");
-    const int codigo = sqlite3_extended_errcode(db);
-    const int primario = codigo & 0xff;
-    const int sistema = sqlite3_system_errno(db);
-    const QString motivo = MotivoBase(codigo, QString::fromUtf8(sqlite3_errmsg(db)));
-    // A file removed or moved away while open reads as an input/output error,
-    // a read-only file or a journal that cannot be made: the file is looked at.
-    if ((primario == SQLITE_IOERR || primario == SQLITE_READONLY || primario == SQLITE_CANTOPEN) && archivoMovido(db))
-        return QString::fromUtf8(kMotivoMovido);
-    // An input/output error says what the system refused when it is one that
-    // stops a write: a file-size limit, a full disk, a read-only disk. (The
-    // system's code is the last one it gave, which may be older than this
-    // failure: only these are taken for its cause.)
-    const bool deEscritura = sistema == EFBIG || sistema == ENOSPC || sistema == EDQUOT || sistema == EROFS;
-    if (primario == SQLITE_IOERR && deEscritura)
-        return motivo + QStringLiteral(" (") + ArchivoSeguro::MotivoSistema(sistema) + QLatin1Char(')');
-    return motivo;
-}
 
 namespace {
 
@@ -566,95 +386,6 @@ QString citar(const QString& nombre)
     return QLatin1Char('"') + r + QLatin1Char('"');
 }
 
-// ---- Bound controls ----
-
-QList<QWidget*> controlesLigados(QWidget* ventana, const QString& prefijo)
-{
-    QList<QWidget*> r;
-    if (!ventana) return r;
-    const auto hijos = ventana->findChildren<QWidget*>();
-    for (QWidget* w : hijos) {
-        const QString campo = w->property("DataField").toString();
-        if (!campo.isEmpty() && campo.startsWith(prefijo, Qt::CaseInsensitive)) r.push_back(w);
-    }
-    return r;
-}
-
-QString campoDe(QWidget* w) { return w->property("DataField").toString(); }
-
-// The text a bound control shows for a loaded value: a number in the control's
-// own picture when it has one.
-QString textoCargado(QWidget* w, const QVariant& valor, const QString& texto)
-{
-    const QString formato = w->property("DataFormat").toString();
-    const int mt = valor.typeId();
-    const bool numero = mt == QMetaType::Double || mt == QMetaType::LongLong || mt == QMetaType::Int;
-    return formato.isEmpty() || !numero ? texto : VB::Format(valor, formato);
-}
-
-void ponerTexto(QWidget* w, const QVariant& valor, const QString& texto)
-{
-    if (auto* l = qobject_cast<QLabel*>(w)) {
-        l->setText(texto);
-        return;
-    }
-    if (auto* e = qobject_cast<QLineEdit*>(w)) {
-        e->setText(texto);
-        return;
-    }
-    if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) {
-        bool marcado = false;
-        if (valor.typeId() == QMetaType::Bool)
-            marcado = valor.toBool();
-        else if (valor.isValid() && !valor.isNull())
-            marcado = valor.toDouble() != 0;
-        b->setChecked(marcado);
-        return;
-    }
-    if (auto* c = qobject_cast<QComboBox*>(w)) {
-        const int i = texto.isEmpty() ? -1 : c->findText(texto, Qt::MatchFixedString);
-        if (i >= 0)
-            c->setCurrentIndex(i);
-        else {
-            c->setCurrentIndex(-1);
-            if (c->isEditable()) c->setEditText(texto);
-        }
-        return;
-    }
-    if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
-        p->setPlainText(texto);
-        return;
-    }
-    if (auto* t = qobject_cast<QTextEdit*>(w)) {
-        t->setPlainText(texto);
-        return;
-    }
-    const QMetaProperty prop = w->metaObject()->userProperty();
-    if (!prop.isValid()) return;
-    if (prop.typeId() == QMetaType::Bool)
-        prop.write(w, valor.isValid() && !valor.isNull() && valor.toDouble() != 0);
-    else if (prop.typeId() == QMetaType::QString)
-        prop.write(w, texto);
-    else
-        prop.write(w, valor);
-}
-
-QVariant leerControl(QWidget* w)
-{
-    if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
-    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
-    if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable())
-        return QVariant(qlonglong(b->isChecked() ? -1 : 0));
-    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
-    if (auto* p = qobject_cast<QPlainTextEdit*>(w)) return p->toPlainText();
-    if (auto* t = qobject_cast<QTextEdit*>(w)) return t->toPlainText();
-    const QMetaProperty prop = w->metaObject()->userProperty();
-    if (!prop.isValid()) return QVariant();
-    const QVariant v = prop.read(w);
-    if (v.typeId() == QMetaType::Bool) return QVariant(qlonglong(v.toBool() ? -1 : 0));
-    return v;
-}
-
 } // namespace
 
 struct AccesoDatos::Datos {
@@ -876,10 +607,11 @@ QVariant FilasRecordset::Campo(int fila, int columna) const
     return leido(v_[qsizetype(fila) * ancho_ + base_ + columna], Recordset::Tipo(tipos_[size_t(columna)]));
 }
 
-QString Recordset::Texto(const QString& nombre) const
+QString Recordset::Texto(const QString& nombre) const { return Texto(IndiceCampo(nombre)); }
+
+QString Recordset::Texto(int i) const
 {
-    const int i = IndiceCampo(nombre);
-    if (i < 0 || d->pos < 0 || d->pos >= d->filas) return QString();
+    if (i < 0 || i >= int(d->cols.size()) || d->pos < 0 || d->pos >= d->filas) return QString();
     return textoDe(d->crudo(d->pos, i), d->cols[size_t(i)].tipo);
 }
 
@@ -1514,58 +1246,11 @@ QVariant LectorConsulta::Campo(int columna) const
 
 int AccesoDatos::AbrirConsultaEditable(const QString& sql, Recordset& rs) { return d->abrir(sql, rs, true, this); }
 
-// ---- Bound controls ----
+void AccesoDatos::fallar(const QString& error) { d->fallo(error); }
 
-QString AccesoDatos::ListaCampos(QWidget* ventana, const QString& prefijo)
+qlonglong AccesoDatos::guardarFila(Recordset& rs, const std::vector<std::pair<QString, QVariant>>& valoresLeidos,
+                                   const QString& columnaClave, const QString& columnaPadre, qlonglong valorPadre)
 {
-    QStringList r;
-    for (QWidget* w : controlesLigados(ventana, prefijo)) {
-        const QString c = campoDe(w);
-        if (!r.contains(c, Qt::CaseInsensitive)) r << c;
-    }
-    return r.join(QStringLiteral(", "));
-}
-
-bool AccesoDatos::CargarControles(QWidget* ventana, const QString& sql, const QString& prefijo)
-{
-    Recordset rs;
-    if (AbrirConsulta(sql, rs) != 1) {
-        // Said, not hidden: boxes left as they were would pass for the stored data.
-        const QString error = d->error;
-        Dlg::MsgBox(QStringLiteral("No se pudieron leer los datos...") + QStringLiteral("\r\n") + error,
-                    Dlg::vbCritical, QString(), ventana);
-        d->fallo(error);
-        return false;
-    }
-    if (rs.Eof()) {
-        // A query without rows leaves the bound controls empty.
-        LimpiarControles(ventana, prefijo);
-        return true;
-    }
-    for (QWidget* w : controlesLigados(ventana, prefijo)) {
-        const int i = rs.IndiceCampo(campoDe(w));
-        if (i < 0) continue;
-        const QVariant valor = rs.Campo(i);
-        ponerTexto(w, valor, textoCargado(w, valor, textoDe(rs.d->crudo(rs.d->pos, i), rs.TipoCampo(i))));
-    }
-    return true;
-}
-
-void FijarFormatoDato(QWidget* control, const QString& formato)
-{
-    if (control) control->setProperty("DataFormat", formato);
-}
-
-void AccesoDatos::LimpiarControles(QWidget* ventana, const QString& prefijo)
-{
-    for (QWidget* w : controlesLigados(ventana, prefijo)) ponerTexto(w, QVariant(), QString());
-}
-
-qlonglong AccesoDatos::GuardarControles(QWidget* ventana, const QString& sql, const QString& columnaClave,
-                                        const QString& columnaPadre, qlonglong valorPadre, const QString& prefijo)
-{
-    Recordset rs;
-    if (AbrirConsultaEditable(sql, rs) != 1) return 0;
     const TablaInfo* t = d->tabla(rs.d->tabla);
     if (!t || rs.d->base != 1 || !rs.d->noEditable.isEmpty()) {
         d->fallo(QStringLiteral("La consulta del guardado no es de una sola tabla"));
@@ -1573,8 +1258,8 @@ qlonglong AccesoDatos::GuardarControles(QWidget* ventana, const QString& sql, co
     }
     QStringList nombres;
     std::vector<QVariant> valores;
-    for (QWidget* w : controlesLigados(ventana, prefijo)) {
-        const int ci = t->Indice(campoDe(w));
+    for (const auto& [campo, leidoControl] : valoresLeidos) {
+        const int ci = t->Indice(campo);
         if (ci < 0) continue;
         const Columna& c = t->columnas[size_t(ci)];
         if (c.nombre.compare(columnaClave, Qt::CaseInsensitive) == 0 ||
@@ -1583,7 +1268,7 @@ qlonglong AccesoDatos::GuardarControles(QWidget* ventana, const QString& sql, co
             continue;
         QVariant v;
         QString causa;
-        if (!paraColumna(leerControl(w), c.tipo, v, &causa)) {
+        if (!paraColumna(leidoControl, c.tipo, v, &causa)) {
             d->fallo(QStringLiteral("Valor no válido para la columna %1").arg(c.nombre) +
                      (causa.isEmpty() ? QString() : QStringLiteral(": ") + causa));
             return 0;
@@ -1623,79 +1308,6 @@ qlonglong AccesoDatos::GuardarControles(QWidget* ventana, const QString& sql, co
     }
     if (!d->ejecutarLigado(ins, valores)) return 0;
     return sqlite3_last_insert_rowid(d->db);
-}
-
-// ---- Lists ----
-
-int AccesoDatos::LlenarLista(QWidget* listaOCombo, const QString& sql, const QString& columnaClave)
-{
-    auto* lista = qobject_cast<QListWidget*>(listaOCombo);
-    auto* combo = qobject_cast<QComboBox*>(listaOCombo);
-    if (lista) lista->clear();
-    if (combo) combo->clear();
-    Recordset rs;
-    if (AbrirConsulta(sql, rs) != 1) return 0;
-    const int ki = rs.IndiceCampo(columnaClave);
-    int n = 0;
-    for (; !rs.Eof(); rs.MoveNext(), ++n) {
-        QStringList partes;
-        for (int c = 0; c < rs.CantidadCampos(); ++c)
-            if (c != ki) partes << textoDe(rs.d->crudo(rs.d->pos, c), rs.TipoCampo(c));
-        const QString texto = partes.join(QLatin1Char(' '));
-        const QVariant clave = ki >= 0 ? rs.Campo(ki) : QVariant();
-        if (lista) {
-            auto* item = new QListWidgetItem(texto, lista);
-            item->setData(Qt::UserRole, clave);
-        } else if (combo) {
-            combo->addItem(texto, clave);
-        }
-    }
-    return n;
-}
-
-int AccesoDatos::LlenarCombo(QComboBox* combo, const QString& sql)
-{
-    Recordset rs;
-    if (!combo || AbrirConsulta(sql, rs) != 1 || rs.CantidadCampos() < 1) return 0;
-    int largo = 0;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QString t = textoDe(rs.d->crudo(rs.d->pos, 0), rs.TipoCampo(0));
-        combo->addItem(t);
-        largo = qMax(largo, int(t.size()));
-    }
-    return largo;
-}
-
-void AccesoDatos::LlenarComboClave(const QString& sql, QComboBox* combo, const QString& formato,
-                                   const QString& columnaClave, QProgressBar* barra)
-{
-    if (!combo) return;
-    combo->clear();
-    Recordset rs;
-    if (AbrirConsulta(sql, rs) != 1) return;
-    // "ColA;sep;ColB": columns at even places, separators between them.
-    const QStringList partes = formato.split(QLatin1Char(';'));
-    const int ki = rs.IndiceCampo(columnaClave);
-    if (barra) {
-        barra->setMinimum(0);
-        barra->setMaximum(qMax(1, rs.RecordCount()));
-        barra->setValue(0);
-    }
-    int n = 0;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        QString texto;
-        for (int k = 0; k < partes.size(); ++k) {
-            if (k % 2) {
-                texto += partes[k];
-                continue;
-            }
-            const int c = rs.IndiceCampo(partes[k].trimmed());
-            if (c >= 0) texto += textoDe(rs.d->crudo(rs.d->pos, c), rs.TipoCampo(c));
-        }
-        combo->addItem(texto, ki >= 0 ? rs.Campo(ki) : QVariant());
-        if (barra) barra->setValue(++n);
-    }
-    if (combo->count() > 0) combo->setCurrentIndex(0);
 }
 
 QString SqlTexto(const QString& texto)

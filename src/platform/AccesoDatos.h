@@ -3,10 +3,13 @@
 // database file, through which every window reads and writes. Statements are
 // written in the Jet dialect the windows use and translated here for SQLite
 // (SQLCipher); see docs/ARCHITECTURE.md for the rules every statement follows.
+#include "platform/MotivoBase.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QWidget;
@@ -16,21 +19,6 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 class AccesoDatos;
-
-// Why the database refused, in the program's language, for every result code
-// SQLite gives (primary or extended): a full disk, a file locked or busy, a
-// read-only file, an input/output error, a damaged file, a refused value, and
-// so on. SQLite's own English text (`textoBase`) is never shown: only the
-// table's or column's name it holds is taken ("El archivo de datos no tiene la
-// tabla Form_AgentRetencion"), and the refusals of the program's own SQL
-// functions, which are worded in Spanish, pass through. Empty for a code that
-// is no failure.
-QString MotivoBase(int codigoSqlite, const QString& textoBase);
-// The same for the last failure of a connection. A failure that comes from the
-// data file having been removed or moved away while open says so; an
-// input/output error adds the system's cause when it stops a write (a
-// file-size limit, a full or read-only disk).
-QString MotivoBase(sqlite3* db);
 
 // A recordset held in memory: the rows of one query, with a current position.
 // Fields are found by name without regard to case. An editable recordset
@@ -104,6 +92,7 @@ public:
     QVariant operator[](const QString& nombre) const { return Campo(nombre); }
     // Text of a field as a form shows it ("" for NULL).
     QString Texto(const QString& nombre) const;
+    QString Texto(int i) const;
 
     // Editable recordsets only.
     void AddNew();
@@ -195,6 +184,12 @@ private:
     friend class SentenciaPreparada;
     friend class LectorConsulta;
     friend class Transaccion;
+    // The bound controls' save (ControlesLigados.cpp): writes the values read
+    // from the controls, by column name, into the current or new row of a
+    // one-table editable recordset; a name the table lacks is left out.
+    qlonglong guardarFila(Recordset& rs, const std::vector<std::pair<QString, QVariant>>& valoresLeidos,
+                          const QString& columnaClave, const QString& columnaPadre, qlonglong valorPadre);
+    void fallar(const QString& error);
     void entrarTransaccion();
     void salirTransaccion();
     QString motivoTransaccionTerminada() const;
