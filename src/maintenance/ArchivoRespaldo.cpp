@@ -5,6 +5,7 @@
 #include "platform/BloqueoBase.h"
 #include "platform/Entorno.h"
 #include "shell/Esquema.h"
+#include "shell/RecuperacionInterrumpida.h"
 
 #include <QDir>
 #include <QFile>
@@ -317,6 +318,9 @@ InformeRespaldo CrearRespaldo(const QString& carpetaOrigen, const QString& patro
             return inf; // z discards it
         }
         z.za = nullptr;
+        // libzip leaves out its last step when it is under its precision: the
+        // bar would stop at 99 on a well compressed file.
+        if (progreso.mayor && !inf.archivos.isEmpty()) progreso.mayor(inf.archivos.last(), 100);
     }
 
     const QFileInfo destino(archivoZip);
@@ -493,21 +497,25 @@ bool integra(AccesoDatos& datos, QString* motivo)
 
 } // namespace
 
-Criterio CriterioRecuperacion()
+namespace {
+
+// The data file comes in only as the program's database: with its key, made
+// as the program makes it (no trigger, view or missing column of someone
+// else) and whole. The same check start-up makes, and the restore's own, so
+// that no caller can leave it out.
+bool esBaseDelPrograma(const QString& nombre, const QString& temporal, QString* motivo)
 {
-    Criterio c;
-    c.revisarExtraido = [](const QString& nombre, const QString& temporal, QString* motivo) {
-        if (nombre.compare(ArchivoDatos, Qt::CaseInsensitive) != 0) return true;
-        AccesoDatos datos;
-        QString porque;
-        const bool bueno = Esquema::AbrirBaseDelPrograma(datos, temporal, 0, &porque) && integra(datos, &porque);
-        datos.Cerrar();
-        if (!bueno && motivo)
-            *motivo = nombre + QStringLiteral(" del backup no es una base de datos del programa: ") + porque;
-        return bueno;
-    };
-    return c;
+    AccesoDatos datos;
+    QString porque;
+    const bool bueno = Esquema::AbrirBaseDelPrograma(datos, temporal, 0, &porque) && integra(datos, &porque);
+    datos.Cerrar();
+    if (!bueno) *motivo = nombre + QStringLiteral(" del backup no es una base de datos del programa: ") + porque;
+    return bueno;
 }
+
+} // namespace
+
+Criterio CriterioRecuperacion() { return Criterio(); }
 
 bool RevisarMiembros(const QString& archivoZip, const Criterio& criterio, QList<Revision>& revision, QString* motivo)
 {
@@ -617,10 +625,10 @@ InformeRecuperacion Recuperar(const QString& archivoZip, const QString& destino,
         e.temporal = e.final + criterio.sufijoTemporal;
         const bool existia = existeNombre(e.final);
         if (existia && avisos.confirmarReemplazo && !avisos.confirmarReemplazo(e.nombre)) continue;
-        if (existia) e.apartados.push_back({e.final, e.final + QStringLiteral(".anterior")});
+        if (existia) e.apartados.push_back({e.final, e.final + RecuperacionInterrumpida::SufijoAnterior});
         for (const char* sufijo : SufijosDiario) {
             const QString diario = e.final + QLatin1String(sufijo);
-            if (existeNombre(diario)) e.apartados.push_back({diario, diario + QStringLiteral(".anterior")});
+            if (existeNombre(diario)) e.apartados.push_back({diario, diario + RecuperacionInterrumpida::SufijoAnterior});
         }
         elegidos.push_back(e);
     }
@@ -644,13 +652,18 @@ InformeRecuperacion Recuperar(const QString& archivoZip, const QString& destino,
         }
     }
 
+    // The temporary files go last: while any is left, the next start knows
+    // that this restore did not finish and puts the former files back
+    // (RecuperacionInterrumpida) should the program stop half-way through.
     auto deshacer = [&]() {
         for (auto it = elegidos.rbegin(); it != elegidos.rend(); ++it) {
-            quitar(it->temporal);
-            quitarDiarios(it->temporal);
             if (it->colocado) QFile::remove(it->final);
             for (Apartado& a : it->apartados)
                 if (a.hecho && renombrar(a.a, a.de)) a.hecho = false;
+        }
+        for (auto it = elegidos.rbegin(); it != elegidos.rend(); ++it) {
+            quitar(it->temporal);
+            quitarDiarios(it->temporal);
         }
     };
     auto incompleta = [&](const QString& detalle) {
@@ -732,10 +745,16 @@ InformeRecuperacion Recuperar(const QString& archivoZip, const QString& destino,
         errno = 0;
         if (!QFile::setPermissions(e.temporal, permisos))
             return incompleta(noSePudo(QStringLiteral("No se pudieron fijar los permisos de "), e.temporal, errno));
+        if (e.nombre.compare(ArchivoDatos, Qt::CaseInsensitive) == 0) {
+            QString motivo;
+            const bool bueno = esBaseDelPrograma(e.nombre, e.temporal, &motivo);
+            quitarDiarios(e.temporal); // whatever the check's connection left beside it
+            if (!bueno) return incompleta(motivo);
+        }
         if (criterio.revisarExtraido) {
             QString motivo;
             const bool bueno = criterio.revisarExtraido(e.nombre, e.temporal, &motivo);
-            quitarDiarios(e.temporal); // whatever the check's connection left beside it
+            quitarDiarios(e.temporal);
             if (!bueno) return incompleta(motivo);
         }
     }

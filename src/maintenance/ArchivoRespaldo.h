@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "shell/RecuperacionInterrumpida.h"
+
 namespace Respaldo {
 
 // The only attribute value the restore takes back: the DOS archive bit alone.
@@ -111,8 +113,9 @@ struct Criterio {
     std::function<bool(const QString& nombre)> nombreAceptado;
     // One refused member stops the whole extraction before anything is written.
     bool rechazoAnulaTodo = false;
-    // The name a member is extracted under before it is swapped in.
-    QString sufijoTemporal = QStringLiteral(".recuperando");
+    // The name a member is extracted under before it is swapped in (the
+    // restore's is the one the next start looks for after a cut).
+    QString sufijoTemporal = RecuperacionInterrumpida::SufijoTemporal;
     // Caps on the archive (0: none): members in all, bytes of one member and
     // of all taken members, as inflated.
     int maxMiembros = MaxMiembrosRespaldo;
@@ -120,7 +123,8 @@ struct Criterio {
     qint64 maxTotal = MaxTotalRespaldo;
     // Checks a member once it is extracted aside under its temporary name,
     // before anything is swapped in; false (with why) stops the restore with
-    // nothing changed. Empty: no check beyond the archive's own (CRC, size).
+    // nothing changed. Empty: no check beyond the archive's own (CRC, size)
+    // and the data file's, which every extraction makes (see Recuperar).
     std::function<bool(const QString& nombre, const QString& temporal, QString* motivo)> revisarExtraido;
     // Every file to be replaced is held with the database's own exclusive
     // lock from before the extraction until all are in place: a file that
@@ -150,9 +154,8 @@ bool RevisarMiembros(const QString& archivoZip, const Criterio& criterio, QList<
 
 // ---- Restore ------------------------------------------------------------
 
-// The restore's criterion: the caps above, and the data file taken back only
-// when it opens with the program's key and holds the program's tables, the
-// check start-up makes. Any other database file of the archive is taken as it is.
+// The restore's criterion: the caps above. (The data file's check is the
+// extraction's own.) Any other database file of the archive is taken as it is.
 Criterio CriterioRecuperacion();
 
 enum class ResultadoRecuperacion {
@@ -184,6 +187,10 @@ struct InformeRecuperacion {
 
 // Takes back from `archivoZip` the members whose attribute is exactly
 // AtributoArchivo and whose name is recuperable, into `destino`. A member
+// named ArchivoDatos, whatever the criterion, is put in place only when it
+// opens as start-up opens the data file (Esquema::AbrirBaseDelPrograma: the
+// program's key, its tables and columns, no trigger or view of someone else)
+// and reads whole. A member
 // replaces an existing file whose name differs only in case, under that
 // file's name; the journals beside a replaced database go with it. Every chosen
 // member is extracted and checked (CRC) under a temporary name first; only

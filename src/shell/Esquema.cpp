@@ -9,8 +9,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QVariant>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace Esquema {
@@ -803,8 +805,224 @@ QStringList TablasFaltantes(sqlite3* db)
     return faltan;
 }
 
-bool AbrirBaseDelPrograma(AccesoDatos& datos, const QString& archivo, int segundos, QString* motivo)
+namespace {
+
+QString listaCorta(const QStringList& nombres)
 {
+    const int mostradas = 3;
+    QString lista = QStringList(nombres.mid(0, mostradas)).join(QStringLiteral(", "));
+    if (nombres.size() > mostradas) lista += QStringLiteral(" y %1 más").arg(nombres.size() - mostradas);
+    return lista;
+}
+
+// The rows of a query over the schema, as texts (NULL as a null QString);
+// nothing when it cannot be read.
+std::optional<std::vector<QStringList>> filas(sqlite3* db, const QString& sql)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return std::nullopt;
+    }
+    std::vector<QStringList> r;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        QStringList fila;
+        for (int c = 0; c < sqlite3_column_count(st); ++c) {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+            fila << (t ? QString::fromUtf8(t) : QString());
+        }
+        r.push_back(fila);
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) return std::nullopt;
+    return r;
+}
+
+QString citado(const QString& nombre)
+{
+    QString r = nombre;
+    r.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + r + QLatin1Char('"');
+}
+
+// A statement's text with its quoted names and strings blanked, so that a
+// keyword is never read inside a name ("CHECK" in a column's name).
+QString sinCitas(const QString& sql)
+{
+    QString r;
+    QChar cierre;
+    for (QChar c : sql) {
+        if (!cierre.isNull()) {
+            if (c == cierre) cierre = QChar();
+            r += QLatin1Char(' ');
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) cierre = c;
+        if (c == QLatin1Char('[')) cierre = QLatin1Char(']');
+        r += cierre.isNull() ? c.toUpper() : QLatin1Char(' ');
+    }
+    return r;
+}
+
+bool tiene(const QString& sqlSinCitas, const char* patron)
+{
+    return QRegularExpression(QString::fromLatin1(patron)).match(sqlSinCitas).hasMatch();
+}
+
+// The type part of a column's definition ("TEXT(255)" of "TEXT(255) COLLATE NOCASE").
+QString tipoDe(const QString& definicion)
+{
+    static const QRegularExpression fin(QStringLiteral(R"(\s+(COLLATE|DEFAULT|NOT|PRIMARY|UNIQUE)\b)"));
+    const auto m = fin.match(definicion);
+    return m.hasMatch() ? definicion.left(m.capturedStart()) : definicion;
+}
+
+// What kind of value SQLite keeps in a column of a declared type (its
+// affinity): a text column declared as a number would store "0387" as 387.
+enum class Afinidad { Texto, Numero, Ninguna };
+Afinidad afinidad(const QString& tipo)
+{
+    const QString t = tipo.toUpper();
+    if (t.contains(QLatin1String("INT"))) return Afinidad::Numero;
+    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("TEXT")))
+        return Afinidad::Texto;
+    if (t.contains(QLatin1String("BLOB")) || t.trimmed().isEmpty()) return Afinidad::Ninguna;
+    return Afinidad::Numero;
+}
+
+// Columns a file may hold beyond those the program creates, with the type
+// start-up gives them.
+const std::vector<std::pair<QString, std::pair<QString, QString>>>& ColumnasAgregadas()
+{
+    static const std::vector<std::pair<QString, std::pair<QString, QString>>> c = {
+        {QStringLiteral("CMD"), {QStringLiteral("CMD_PassWord"), QStringLiteral("text (20)")}}};
+    return c;
+}
+
+// Whitespace aside, a trigger's text as the program writes it.
+QString textoNormal(const QString& sql)
+{
+    QString s = sql.simplified();
+    while (s.endsWith(QLatin1Char(';'))) s = s.left(s.size() - 1).trimmed();
+    return s;
+}
+
+} // namespace
+
+QString RevisarEstructura(sqlite3* db)
+{
+    const QString ilegible = db ? MotivoBase(db) : QStringLiteral("La base de datos no está abierta");
+    const QStringList faltan = TablasFaltantes(db);
+    if (!faltan.isEmpty())
+        return QStringLiteral("El archivo no tiene las tablas del programa (faltan %1)").arg(listaCorta(faltan));
+    const auto objetos = filas(db, QStringLiteral("SELECT type, name, tbl_name, sql FROM main.sqlite_master"));
+    if (!objetos) return ilegible;
+
+    // Every column the program reads (those start-up adds may be missing).
+    QStringList sinColumna;
+    QStringList otras; // every other cause, in the order found
+    for (const Tabla& t : Definicion()) {
+        const auto info = filas(db, QStringLiteral("PRAGMA main.table_info(%1)").arg(citado(t.nombre)));
+        if (!info) return ilegible;
+        // cid, name, type, notnull, dflt_value, pk
+        auto buscar = [&](const QString& col) -> const QStringList* {
+            for (const QStringList& f : *info)
+                if (f.value(1).compare(col, Qt::CaseInsensitive) == 0) return &f;
+            return nullptr;
+        };
+        QString sqlTabla;
+        for (const QStringList& o : *objetos)
+            if (o.value(0) == QLatin1String("table") && o.value(1).compare(t.nombre, Qt::CaseInsensitive) == 0)
+                sqlTabla = sinCitas(o.value(3));
+        if (!tiene(sqlTabla, R"(^\s*CREATE\s+TABLE\b)") || tiene(sqlTabla, R"(\bWITHOUT\s+ROWID\b)"))
+            otras << QStringLiteral("La tabla %1 no es una tabla como las que crea el programa").arg(t.nombre);
+        if (tiene(sqlTabla, R"(\bCHECK\b)"))
+            otras << QStringLiteral("La tabla %1 tiene condiciones que el programa no crea").arg(t.nombre);
+        int claves = 0;
+        for (const QStringList& f : *info) claves += f.value(5).toInt() > 0 ? 1 : 0;
+        QStringList obligatorias; // the program's own NOT NULL columns
+        QStringList unicas; // the program's own UNIQUE columns
+        auto revisarTipo = [&](const QStringList& f, const QString& tipo) {
+            if (afinidad(f.value(2)) != afinidad(tipo))
+                otras << QStringLiteral("La columna %1.%2 no es del tipo que crea el programa").arg(t.nombre, f.value(1));
+        };
+        for (const auto& [nombre, definicion] : t.columnas) {
+            const QStringList* f = buscar(nombre);
+            if (!f) {
+                sinColumna << t.nombre + QLatin1Char('.') + nombre;
+                continue;
+            }
+            revisarTipo(*f, tipoDe(definicion));
+            if (definicion.contains(QLatin1String("NOT NULL"))) obligatorias << nombre;
+            if (definicion.contains(QLatin1String("UNIQUE"))) unicas << nombre;
+            // The program's keys number themselves and never give a number twice.
+            if (definicion == K &&
+                (f->value(5) != QLatin1String("1") || claves != 1 ||
+                 f->value(2).compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) != 0 ||
+                 !tiene(sqlTabla, R"(\bAUTOINCREMENT\b)")))
+                otras << QStringLiteral("La tabla %1 no numera sola su clave %2").arg(t.nombre, nombre);
+        }
+        for (const auto& [tabla, columna] : ColumnasAgregadas())
+            if (tabla == t.nombre)
+                if (const QStringList* f = buscar(columna.first)) revisarTipo(*f, columna.second);
+        // A column that must be given a value the program never gives would
+        // refuse every new row.
+        for (const QStringList& f : *info)
+            if (f.value(3) == QLatin1String("1") && f.value(4).isNull() && f.value(5) == QLatin1String("0") &&
+                !obligatorias.contains(f.value(1), Qt::CaseInsensitive))
+                otras << QStringLiteral("La columna %1.%2 exige un valor que el programa no siempre da")
+                             .arg(t.nombre, f.value(1));
+        // An index only speeds reading: one that refuses rows (unique, other
+        // than the program's own) or computes values (an expression, a
+        // condition) does more than that.
+        const auto indices = filas(db, QStringLiteral("PRAGMA main.index_list(%1)").arg(citado(t.nombre)));
+        if (!indices) return ilegible;
+        for (const QStringList& ix : *indices) {
+            // seq, name, unique, origin, partial
+            const auto cols = filas(db, QStringLiteral("PRAGMA main.index_xinfo(%1)").arg(citado(ix.value(1))));
+            if (!cols) return ilegible;
+            QStringList claveIx;
+            bool calculada = false;
+            for (const QStringList& c : *cols) {
+                // seqno, cid, name, desc, coll, key
+                if (c.value(5) != QLatin1String("1")) continue;
+                if (c.value(1).toInt() < 0) calculada = true;
+                claveIx << c.value(2);
+            }
+            const bool unicaPropia = claveIx.size() == 1 && unicas.contains(claveIx.first(), Qt::CaseInsensitive);
+            if (ix.value(4) == QLatin1String("1") || calculada || (ix.value(2) == QLatin1String("1") && !unicaPropia))
+                otras << QStringLiteral("El archivo tiene un índice que el programa no crea: %1").arg(ix.value(1));
+        }
+    }
+    if (!sinColumna.isEmpty())
+        return QStringLiteral("El archivo no tiene las columnas del programa (faltan %1)").arg(listaCorta(sinColumna));
+
+    // Nothing runs by itself in the program's file but its own delete policy.
+    QStringList propios;
+    for (const QString& d : Disparadores()) propios << textoNormal(d);
+    for (const QStringList& o : *objetos) {
+        if (o.value(0) == QLatin1String("view"))
+            return QStringLiteral("El archivo tiene una vista que el programa no crea: %1").arg(o.value(1));
+        if (o.value(0) == QLatin1String("trigger") && !propios.contains(textoNormal(o.value(3))))
+            return QStringLiteral("El archivo tiene un disparador que el programa no crea: %1").arg(o.value(1));
+        if (o.value(0) != QLatin1String("table")) continue;
+        if (tiene(sinCitas(o.value(3)), R"(^\s*CREATE\s+VIRTUAL\b)"))
+            return QStringLiteral("El archivo tiene una tabla virtual que el programa no crea: %1").arg(o.value(1));
+        // Foreign keys are enforced on the program's connection: a key's
+        // action deletes or changes rows as a trigger would.
+        const auto claves = filas(db, QStringLiteral("PRAGMA main.foreign_key_list(%1)").arg(citado(o.value(1))));
+        if (!claves) return ilegible;
+        if (!claves->empty())
+            return QStringLiteral("La tabla %1 tiene claves foráneas que el programa no crea").arg(o.value(1));
+    }
+    return otras.isEmpty() ? QString() : otras.first();
+}
+
+bool AbrirBaseDelPrograma(AccesoDatos& datos, const QString& archivo, int segundos, QString* motivo,
+                          bool* deOtraEstructura)
+{
+    if (deOtraEstructura) *deOtraEstructura = false;
     datos.Conexion = AccesoDatos::ConexionPara(archivo);
     datos.Abrir(QString(), segundos);
     if (datos.Estado() == QLatin1String("Error") || !datos.EstaAbierta()) {
@@ -812,16 +1030,13 @@ bool AbrirBaseDelPrograma(AccesoDatos& datos, const QString& archivo, int segund
         datos.Cerrar();
         return false;
     }
-    // A file that opens but lacks the program's tables (an empty file is a
-    // valid empty database) is not the program's database either.
-    const QStringList faltan = TablasFaltantes(datos.Manejador());
-    if (faltan.isEmpty()) return true;
-    if (motivo) {
-        const int mostradas = 3;
-        QString lista = QStringList(faltan.mid(0, mostradas)).join(QStringLiteral(", "));
-        if (faltan.size() > mostradas) lista += QStringLiteral(" y %1 más").arg(faltan.size() - mostradas);
-        *motivo = QStringLiteral("El archivo no tiene las tablas del programa (faltan %1)").arg(lista);
-    }
+    // A file that opens but is not made as the program makes its own (an
+    // empty file is a valid empty database) is not the program's database
+    // either.
+    const QString diferencia = RevisarEstructura(datos.Manejador());
+    if (diferencia.isEmpty()) return true;
+    if (motivo) *motivo = diferencia;
+    if (deOtraEstructura) *deOtraEstructura = true;
     datos.Cerrar();
     return false;
 }

@@ -30,12 +30,27 @@ bool TablaPermitida(const QString& nombre);
 // program's database.
 QStringList TablasFaltantes(sqlite3* db);
 
+// Why the open database `db` is not made as the program makes its own, ""
+// when it is. Refused: a table of Tablas() or a column the program creates
+// that it lacks (the columns start-up adds to an older file may be missing),
+// a column of another kind of value, a key that does not number itself, a
+// trigger other than the program's delete policy, a view, a virtual table, a
+// foreign key, a condition (CHECK), a column that must be given a value the
+// program does not give, and an index that refuses or computes rows (unique
+// but for the program's own, partial, on an expression). Tables, columns and
+// plain indices of its own beside the program's are left alone: they change
+// nothing the program reads or writes.
+QString RevisarEstructura(sqlite3* db);
+
 // Opens `datos` on the database file `archivo` the way start-up does: with the
-// program's key, then its tables checked. True when the file is the program's
-// database, `datos` left open on it; otherwise `datos` is closed and, when
-// `motivo` is given, it says why (a wrong key or no database, the tables it
-// lacks). Start-up and the restore of a backup decide with this alone.
-bool AbrirBaseDelPrograma(AccesoDatos& datos, const QString& archivo, int segundos, QString* motivo = nullptr);
+// program's key, then its structure checked (RevisarEstructura). True when the
+// file is the program's database, `datos` left open on it; otherwise `datos`
+// is closed and, when `motivo` is given, it says why (a wrong key or no
+// database, what its structure lacks or holds); `deOtraEstructura` tells the
+// second from the first. Start-up and the restore of a backup decide with this
+// alone.
+bool AbrirBaseDelPrograma(AccesoDatos& datos, const QString& archivo, int segundos, QString* motivo = nullptr,
+                          bool* deOtraEstructura = nullptr);
 
 // One month of update indices: the daily rate is tasa / dias in single
 // precision; each day adds it to the running index, rounds the sum to four

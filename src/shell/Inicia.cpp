@@ -295,10 +295,16 @@ void Inicia::Form_Activate()
     const QString base = actual.absoluteFilePath(QStringLiteral("Ruduvuz.mdb"));
     if (actual.exists(QStringLiteral("Ruduvuz.mdb"))) {
         // 7.
-        // A file that opens but lacks the program's tables is refused like a
-        // wrong password, untouched.
-        if (!Esquema::AbrirBaseDelPrograma(datos, base, 20)) {
-            Dlg::MsgBox(QStringLiteral("Nombre de Usuario y/o Password no válido..."), Dlg::vbOKOnly, QString(), this);
+        // A file that opens but is not made as the program makes its own
+        // (tables or columns missing, a trigger or a view of someone else) is
+        // refused like a wrong password, untouched; what is wrong with it is
+        // said on the next line, since no password would help.
+        QString motivo;
+        bool deOtraEstructura = false;
+        if (!Esquema::AbrirBaseDelPrograma(datos, base, 20, &motivo, &deOtraEstructura)) {
+            Dlg::MsgBox(QStringLiteral("Nombre de Usuario y/o Password no válido...") +
+                            (deOtraEstructura ? QStringLiteral("\r\n") + motivo : QString()),
+                        Dlg::vbOKOnly, QString(), this);
             siguiente_ = QStringLiteral("Frm_Backup");
         } else {
             if (!Ventana::HayLineaDeComandos()) util.AjustarFormulario(Frm_Principal::Instancia());

@@ -7,6 +7,7 @@
 #include "shell/AyudaShell.h"
 #include "shell/Frm_PrintScreen.h"
 #include "shell/Inicia.h"
+#include "shell/RecuperacionInterrumpida.h"
 #include "shell/MiModulo.h"
 
 #include <QCoreApplication>
@@ -150,6 +151,10 @@ bool Main(const Parametros& p)
         Traspasar(t.archivo, p.argumentos, p.carpetaActual, p.lanzar);
         return false;
     }
+
+    // A restore cut short is finished or undone before anything opens the
+    // data file; only one copy runs, so no restore is under way meanwhile.
+    RecuperacionInterrumpida::Resolver(p.carpetaActual);
 
     Ventana::FijarLineaDeComandos(p.argumentos.join(QLatin1Char(' ')));
     Ventana::FijarCompartidos(&MiModulo::Procesando, &MiModulo::PunteroGuardado, &MiModulo::ValorAuxiliar);

@@ -46,6 +46,18 @@ QByteArray BaseDelPrograma(const QString& clave)
     return hechas.value(k);
 }
 
+QByteArray BaseModificada(const QByteArray& sql)
+{
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("base.mdb"));
+    Escribir(ruta, BaseDelPrograma());
+    {
+        SqliteCrudo db(ruta);
+        EXPECT_TRUE(db.Ejecutar(QString::fromUtf8(sql))) << db.Error().toStdString() << " " << sql.constData();
+    }
+    return Leer(ruta);
+}
+
 QByteArray Leer(const QString& ruta)
 {
     QFile f(ruta);

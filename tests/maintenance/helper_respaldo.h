@@ -29,6 +29,9 @@ QByteArray Contenido(int semilla, int kb = 64);
 // The bytes of a fresh program database (every table, the shipped rows) keyed
 // with `clave`, the program's key when empty; made once per key.
 QByteArray BaseDelPrograma(const QString& clave = QString());
+// The bytes of that database after `sql` (one or more statements) ran on it
+// with the program's key.
+QByteArray BaseModificada(const QByteArray& sql);
 // Every name under a folder, recursively, relative to it.
 QStringList Listado(const QString& carpeta);
 

@@ -36,7 +36,7 @@ protected:
 
 TEST_F(ArchivoRespaldo, BackupThenRestoreRoundTripsByteForByte)
 {
-    const QByteArray base = Contenido(1, 300), otra = Contenido(2, 20);
+    const QByteArray base = BaseDelPrograma(), otra = Contenido(2, 20);
     Escribir(EnActual("Ruduvuz.mdb"), base);
     Escribir(EnActual("Otra.MDB"), otra);
     Escribir(EnActual("notas.txt"), "no va");
@@ -108,7 +108,7 @@ TEST_F(ArchivoRespaldo, OnlyTheArchiveAttributeAloneIsTakenBack)
 {
     CrearZip(
         ZipA(),
-        {{"Ruduvuz.mdb", "buena", 32}, {"SoloLectura.mdb", "ro", 33}, {"Oculta.mdb", "h", 34}, {"Sin.mdb", "0", 0}});
+        {{"Ruduvuz.mdb", BaseDelPrograma(), 32}, {"SoloLectura.mdb", "ro", 33}, {"Oculta.mdb", "h", 34}, {"Sin.mdb", "0", 0}});
     const InformeRecuperacion r = Recuperar_(ZipA());
     ASSERT_EQ(r.resultado, ResultadoRecuperacion::Ok);
     EXPECT_EQ(r.recuperados, QStringList{"Ruduvuz.mdb"});
@@ -139,7 +139,7 @@ TEST_F(ArchivoRespaldo, NamesThatLeaveTheFolderOrAreNotDatabasesAreRefused)
               {"C:raiz.mdb", "x"},
               {"..", "x"},
               {".mdb", "x"},
-              {"Ruduvuz.mdb", "buena"},
+              {"Ruduvuz.mdb", BaseDelPrograma()},
               {"ruduvuz.MDB", "repetida"}});
     const InformeRecuperacion r = Recuperar_(ZipA());
     ASSERT_EQ(r.resultado, ResultadoRecuperacion::Ok);
@@ -177,7 +177,7 @@ TEST_F(ArchivoRespaldo, DamagedArchivesChangeNothingOnDisk)
     // Directory intact, data of the second member spoilt: the first member was
     // already extracted when the second fails its check.
     const QByteArray marca(4096, 'Q');
-    CrearZip(ZipA(), {{"Ruduvuz.mdb", Contenido(6)}, {"Otra.mdb", marca, 32, true}});
+    CrearZip(ZipA(), {{"Ruduvuz.mdb", BaseDelPrograma()}, {"Otra.mdb", marca, 32, true}});
     entero = Leer(ZipA());
     const int pos = entero.indexOf(marca);
     ASSERT_GT(pos, 0);
@@ -195,7 +195,7 @@ TEST_F(ArchivoRespaldo, ARestoreThatFailsHalfWayPutsTheFormerFilesBack)
 {
     Escribir(EnActual("Ruduvuz.mdb"), "base anterior");
     Escribir(EnActual("Otra.mdb"), "otra anterior");
-    CrearZip(ZipA(), {{"Ruduvuz.mdb", "base nueva"}, {"Otra.mdb", "otra nueva"}});
+    CrearZip(ZipA(), {{"Ruduvuz.mdb", BaseDelPrograma()}, {"Otra.mdb", "otra nueva"}});
 
     AvisosRecuperacion a;
     a.confirmarReemplazo = [](const QString&) { return true; };

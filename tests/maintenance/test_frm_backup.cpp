@@ -7,6 +7,7 @@
 #include "maintenance/Mantenimiento.h"
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
+#include "shell/Esquema.h"
 #include "shell/MiModulo.h"
 #include "shell/Modulos.h"
 #include "support/DiscoLleno.h"
@@ -251,7 +252,9 @@ void Declarar(const QString& zip, quint32 tamano)
 QByteArray Huella(const QString& ruta) { return QCryptographicHash::hash(Leer(ruta), QCryptographicHash::Sha256); }
 
 // Whatever an archive calls "Ruduvuz.mdb" is put in place only once it opens
-// with the program's key, holds the program's tables and reads whole; an
+// with the program's key, holds the program's tables and columns, carries no
+// trigger or view the program does not make, and reads whole (a file the
+// program made before the columns and indices start-up adds restores); an
 // archive past the caps is not extracted at all. Each refusal is told with
 // "Descompresión incompleta..." and its cause, and leaves the data folder as
 // it was, the data file byte for byte; another database file of the same
@@ -267,6 +270,7 @@ TEST_F(VentanaBackup, ARestorePutsInPlaceOnlyTheProgramsDatabase)
     QByteArray texto;
     while (texto.size() < 64 * 1024) texto += "Ruduvuz: esto es un archivo de texto, no una base de datos.\r\n";
     const QString sinTablas = QDir(Base()).filePath("sin_tablas.mdb");
+    sqlite3* db_ = nullptr;
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(sinTablas).constData(), &db,
@@ -280,13 +284,74 @@ TEST_F(VentanaBackup, ARestorePutsInPlaceOnlyTheProgramsDatabase)
     const QString noEsBase = QStringLiteral("Ruduvuz.mdb del backup no es una base de datos del programa: ");
     const QString claveMala = QStringLiteral("Usuario o contraseña no válidos, o el archivo no es una base de datos");
     const QString sinLasTablas = QStringLiteral("El archivo no tiene las tablas del programa (faltan ");
+    // Another schema under the program's table names, made with its key.
+    const QString otroEsquema = QDir(Base()).filePath("otro_esquema.mdb");
+    {
+        QByteArray sql;
+        for (const QString& t : Esquema::Tablas()) sql += "CREATE TABLE \"" + t.toUtf8() + "\" (x);";
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(otroEsquema).constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                  nullptr),
+                  SQLITE_OK);
+        const QByteArray clave = ClaveBase().toUtf8();
+        sqlite3_key(db_, clave.constData(), int(clave.size()));
+        ASSERT_EQ(sqlite3_exec(db_, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+    // A file the program made before the access paths and the password column.
+    const QByteArray anterior = BaseModificada("DROP INDEX IX_AgRet_Fecha; DROP INDEX IX_AgPer_Fecha; "
+                                               "DROP INDEX IX_AgRet_DDJJ; DROP INDEX IX_AgPer_DDJJ; "
+                                               "DROP INDEX IX_Form_ARP_DDJJ; CREATE INDEX IX_Percepciones_Agente "
+                                               "ON Percepciones (Per_NumAgenteRet)");
+    // The program's own file after a start and some work: the password column,
+    // a taxpayer, a table of the user's own beside.
+    const QByteArray propia =
+        BaseModificada("ALTER TABLE CMD ADD COLUMN CMD_PassWord text (20) ; "
+                       "INSERT INTO CMD (CMD_Contribuyente, CMD_PassWord) VALUES ('PEREZ JUAN', 'x'); "
+                       "CREATE TABLE Notas (n TEXT)");
     struct Caso {
         const char* nombre;
         std::function<void()> archivo;
         QString causa; // the line under "Descompresión incompleta..." ("" a good archive)
         bool exacta = true; // otherwise the cause begins so
+        QByteArray restaurada = {}; // a good archive's data file ("" the program's fresh one)
+        QStringList quedan = {"Ruduvuz.mdb"}; // a good archive: the folder afterwards
     };
     const std::vector<Caso> casos = {
+        {"otro esquema con los nombres del programa",
+         [&] { CrearZip(ZipA(), {{"Ruduvuz.mdb", Leer(otroEsquema)}}); },
+         noEsBase + "El archivo no tiene las columnas del programa (faltan CMD.CMD_ID, CMD.CMD_Contribuyente, "
+                    "CMD.CMD_Domicilio y ",
+         false},
+        {"una tabla con otras columnas",
+         [&] {
+             CrearZip(ZipA(), {{"Ruduvuz.mdb", BaseModificada("DROP TABLE CMD; CREATE TABLE CMD (CMD_ID INTEGER "
+                                                              "PRIMARY KEY AUTOINCREMENT, Nombre TEXT(255))")}});
+         },
+         noEsBase + "El archivo no tiene las columnas del programa (faltan CMD.CMD_Contribuyente, "
+                    "CMD.CMD_Domicilio, CMD.CMD_Te y 3 más)"},
+        {"disparador plantado",
+         [&] {
+             CrearZip(ZipA(), {{"Ruduvuz.mdb",
+                                BaseModificada("CREATE TRIGGER Alta AFTER INSERT ON CMD BEGIN DELETE FROM Form_Sid3; "
+                                               "UPDATE Form_Cp01 SET CP01_CUIT = '20-00000000-1'; END")}});
+         },
+         noEsBase + "El archivo tiene un disparador que el programa no crea: Alta"},
+        {"disparador del programa reescrito",
+         [&] {
+             CrearZip(ZipA(), {{"Ruduvuz.mdb", BaseModificada("DROP TRIGGER Borrar_CP02; CREATE TRIGGER Borrar_CP02 "
+                                                              "AFTER DELETE ON CP02 BEGIN DELETE FROM CMD; END")}});
+         },
+         noEsBase + "El archivo tiene un disparador que el programa no crea: Borrar_CP02"},
+        {"vista",
+         [&] {
+             CrearZip(ZipA(), {{"Ruduvuz.mdb", BaseModificada("CREATE VIEW Resumen AS SELECT CMD_ID FROM CMD")}});
+         },
+         noEsBase + "El archivo tiene una vista que el programa no crea: Resumen"},
+        {"copia anterior del programa", [&] { CrearZip(ZipA(), {{"Ruduvuz.mdb", anterior}}); }, QString(), true,
+         anterior},
+        {"copia propia del programa", [&] { CrearZip(ZipA(), {{"Ruduvuz.mdb", propia}}); }, QString(), true,
+         propia},
         {"ceros", [&] { CrearZip(ZipA(), {{"Otra.mdb", "otra"}, {"Ruduvuz.mdb", QByteArray(8 << 20, '\0')}}); },
          noEsBase + claveMala},
         {"bytes al azar", [&] { CrearZip(ZipA(), {{"Ruduvuz.mdb", azar}}); }, noEsBase + claveMala},
@@ -328,7 +393,8 @@ TEST_F(VentanaBackup, ARestorePutsInPlaceOnlyTheProgramsDatabase)
              Declarar(ZipA(), 0x80000001u);
          },
          QStringLiteral("Ruduvuz.mdb: ocupa 2147483649 bytes descomprimido, más de los 2147483648 admitidos")},
-        {"buena", [&] { CrearZip(ZipA(), {{"Otra.mdb", "otra"}, {"Ruduvuz.mdb", buena}}); }, QString()},
+        {"buena", [&] { CrearZip(ZipA(), {{"Otra.mdb", "otra"}, {"Ruduvuz.mdb", buena}}); }, QString(), true, {},
+         {"Otra.mdb", "Ruduvuz.mdb"}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -344,8 +410,9 @@ TEST_F(VentanaBackup, ARestorePutsInPlaceOnlyTheProgramsDatabase)
         const QString m = g.Mensajes().last();
         if (c.causa.isEmpty()) {
             EXPECT_EQ(m, QString("Descompresión finalizada..."));
-            EXPECT_EQ(Huella(datos), QCryptographicHash::hash(buena, QCryptographicHash::Sha256));
-            EXPECT_EQ(Listado(Actual()), (QStringList{"Otra.mdb", "Ruduvuz.mdb"}));
+            const QByteArray esperada = c.restaurada.isEmpty() ? buena : c.restaurada;
+            EXPECT_EQ(Huella(datos), QCryptographicHash::hash(esperada, QCryptographicHash::Sha256));
+            EXPECT_EQ(Listado(Actual()), c.quedan);
             continue;
         }
         const QStringList lineas = m.split(QStringLiteral("\r\n"));

@@ -57,13 +57,13 @@ protected:
 TEST_F(RespaldoHostil, AnUpperCaseMemberReplacesTheFileUnderItsOwnName)
 {
     Escribir(EnActual("Ruduvuz.mdb"), "vieja");
-    CrearZip(ZipA(), {{"RUDUVUZ.MDB", "nueva"}});
+    CrearZip(ZipA(), {{"RUDUVUZ.MDB", BaseDelPrograma()}});
     const InformeRecuperacion r = Recuperar_();
     EXPECT_EQ(r.resultado, ResultadoRecuperacion::Ok);
     EXPECT_EQ(preguntados, QStringList{"Ruduvuz.mdb"});
     EXPECT_EQ(r.recuperados, QStringList{"Ruduvuz.mdb"});
     EXPECT_EQ(Listado(Actual()), QStringList{"Ruduvuz.mdb"});
-    EXPECT_EQ(Leer(EnActual("Ruduvuz.mdb")), QByteArray("nueva"));
+    EXPECT_TRUE(Leer(EnActual("Ruduvuz.mdb")) == BaseDelPrograma());
 }
 
 TEST_F(RespaldoHostil, AMemberLargerThanItDeclaresOrThanTheRoomChangesNothing)
@@ -92,9 +92,9 @@ TEST_F(RespaldoHostil, ALinkPlantedAtATemporaryNameIsNeverFollowed)
     // Restore: the extraction's temporary name.
     Escribir(EnActual("Ruduvuz.mdb"), "vieja");
     ASSERT_TRUE(QFile::link(Afuera(), EnActual("Ruduvuz.mdb.recuperando")));
-    CrearZip(ZipA(), {{"Ruduvuz.mdb", "nueva"}});
+    CrearZip(ZipA(), {{"Ruduvuz.mdb", BaseDelPrograma()}});
     EXPECT_EQ(Recuperar_().resultado, ResultadoRecuperacion::Ok);
-    EXPECT_EQ(Leer(EnActual("Ruduvuz.mdb")), QByteArray("nueva"));
+    EXPECT_TRUE(Leer(EnActual("Ruduvuz.mdb")) == BaseDelPrograma());
     EXPECT_EQ(Listado(Actual()), QStringList{"Ruduvuz.mdb"});
     EXPECT_EQ(Leer(Afuera()), QByteArray("no se toca"));
 
@@ -113,7 +113,7 @@ TEST_F(RespaldoHostil, ALinkPlantedAtATemporaryNameIsNeverFollowed)
     Dlg::Guion g;
     ventana.Cmd_DiscoRigido_Click();
     EXPECT_EQ(g.Mensajes(), QStringList{"Archivo copiado..."});
-    EXPECT_EQ(Leer(EnActual("Archivos/Ruduvuz.mdb")), QByteArray("nueva"));
+    EXPECT_TRUE(Leer(EnActual("Archivos/Ruduvuz.mdb")) == BaseDelPrograma());
     EXPECT_EQ(Listado(EnActual("Archivos")), QStringList{"Ruduvuz.mdb"});
     EXPECT_EQ(Leer(Afuera()), QByteArray("no se toca"));
 }
@@ -124,7 +124,7 @@ TEST_F(RespaldoHostil, StaleJournalsGoAsideWithTheReplacedDatabase)
     Escribir(EnActual("Ruduvuz.mdb-journal"), "diario viejo");
     Escribir(EnActual("Ruduvuz.mdb-wal"), "wal viejo");
     Escribir(EnActual("Ruduvuz.mdb-shm"), "shm viejo");
-    CrearZip(ZipA(), {{"Ruduvuz.mdb", "nueva"}, {"Otra.mdb", "otra"}});
+    CrearZip(ZipA(), {{"Ruduvuz.mdb", BaseDelPrograma()}, {"Otra.mdb", "otra"}});
 
     // A restore that fails half-way puts the journals back with the database.
     AvisosRecuperacion a;
@@ -141,7 +141,7 @@ TEST_F(RespaldoHostil, StaleJournalsGoAsideWithTheReplacedDatabase)
     // A restore that finishes leaves no journal beside the restored file.
     EXPECT_EQ(Recuperar_().resultado, ResultadoRecuperacion::Ok);
     EXPECT_EQ(Listado(Actual()), (QStringList{"Otra.mdb", "Ruduvuz.mdb"}));
-    EXPECT_EQ(Leer(EnActual("Ruduvuz.mdb")), QByteArray("nueva"));
+    EXPECT_TRUE(Leer(EnActual("Ruduvuz.mdb")) == BaseDelPrograma());
 }
 
 TEST_F(RespaldoHostil, TheBackupTakesRegularFilesOnlyAndNeverWaitsOnAFifo)

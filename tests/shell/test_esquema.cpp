@@ -871,3 +871,77 @@ TEST(Esquema, IndicesDeAccesoEnArchivosAnteriores)
     EXPECT_TRUE(plan("SELECT Arp_ID FROM Form_ARP WHERE Arp_DDJJNumForm = '0001234'")
                     .contains(QLatin1String("IX_Form_ARP_DDJJ")));
 }
+
+// What keeps a file from being taken for the program's database (at start and
+// in a restore): only what changes what the program reads or writes. A
+// file of an older start, and tables, columns and plain indices a user added
+// beside the program's, pass.
+TEST(Esquema, RevisarEstructuraRehusaLoQueCambiaLoQueElProgramaLeeOEscribe)
+{
+    BaseNueva b;
+    ASSERT_TRUE(b.ok) << b.error.toStdString();
+    QFile f(b.archivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray fresca = f.readAll();
+    f.close();
+    const QString paises = QStringLiteral("DROP TABLE Paises; CREATE TABLE Paises ");
+    const QString indice = QStringLiteral("El archivo tiene un índice que el programa no crea: ");
+    struct Caso {
+        const char* nombre;
+        QString sql;
+        QString causa; // "" accepted
+    };
+    const std::vector<Caso> casos = {
+        {"fresh", "", ""},
+        {"after a start", "ALTER TABLE CMD ADD COLUMN CMD_PassWord text (20) ", ""},
+        {"before the access paths, with one of an older program",
+         "DROP INDEX IX_AgRet_Fecha; DROP INDEX IX_Form_ARP_DDJJ; "
+         "CREATE INDEX IX_AgRet_Contribuyente ON Form_AgentRetencion (CP01_ID, AgRet_Contribuyente)",
+         ""},
+        {"a table, a column and an index of the user's own",
+         "CREATE TABLE Notas (n TEXT); ALTER TABLE CMD ADD COLUMN Apodo TEXT; CREATE INDEX IX_Apodo ON CMD (Apodo)",
+         ""},
+        {"a column missing", paises + "(Nombre TEXT(50))",
+         "El archivo no tiene las columnas del programa (faltan Paises.Pais)"},
+        {"a text column made a number", paises + "(Pais INTEGER)",
+         "La columna Paises.Pais no es del tipo que crea el programa"},
+        {"the password column made a number", "ALTER TABLE CMD ADD COLUMN CMD_PassWord INTEGER",
+         "La columna CMD.CMD_PassWord no es del tipo que crea el programa"},
+        {"a key that may be given twice",
+         "DROP TABLE Form_IB08; CREATE TABLE Form_IB08 (IB08_ID INTEGER PRIMARY KEY, CP01_ID INTEGER, "
+         "IB08_PosFiscal TEXT(5), IB08_FechaPago DATETIME, IB08_Importe DOUBLE, IB08_Actualizacion DOUBLE, "
+         "IB08_Interes DOUBLE, IB08_Total DOUBLE)",
+         "La tabla Form_IB08 no numera sola su clave IB08_ID"},
+        {"a column that needs a value", paises + "(Pais TEXT(50), Codigo TEXT NOT NULL)",
+         "La columna Paises.Codigo exige un valor que el programa no siempre da"},
+        {"a condition", paises + "(Pais TEXT(50) CHECK (length(Pais) < 3))",
+         "La tabla Paises tiene condiciones que el programa no crea"},
+        {"a foreign key", paises + "(Pais TEXT(50) REFERENCES Provincias (Provincia) ON DELETE CASCADE)",
+         "La tabla Paises tiene claves foráneas que el programa no crea"},
+        {"a foreign key of a table of its own",
+         "CREATE TABLE Notas (n INTEGER REFERENCES CMD (CMD_ID) ON DELETE RESTRICT)",
+         "La tabla Notas tiene claves foráneas que el programa no crea"},
+        {"a unique index", "CREATE UNIQUE INDEX Unico ON CMD (CMD_Contribuyente)", indice + "Unico"},
+        {"a unique column", paises + "(Pais TEXT(50) UNIQUE)", indice + "sqlite_autoindex_Paises_1"},
+        {"a partial index", "CREATE INDEX Parcial ON CMD (CMD_Te) WHERE CMD_Te > 0", indice + "Parcial"},
+        {"an index on an expression", "CREATE INDEX Calculado ON CMD (abs(CMD_ID))", indice + "Calculado"},
+        {"without row ids", paises + "(Pais TEXT(50) PRIMARY KEY) WITHOUT ROWID",
+         "La tabla Paises no es una tabla como las que crea el programa"},
+        {"a trigger on a table of its own",
+         "CREATE TABLE Notas (n TEXT); CREATE TRIGGER Nota AFTER INSERT ON Notas BEGIN DELETE FROM CMD; END",
+         "El archivo tiene un disparador que el programa no crea: Nota"},
+        {"a view", "CREATE VIEW Todos AS SELECT * FROM CMD", "El archivo tiene una vista que el programa no crea: Todos"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QTemporaryDir dir;
+        const QString archivo = dir.filePath("Ruduvuz.mdb");
+        QFile copia(archivo);
+        ASSERT_TRUE(copia.open(QIODevice::WriteOnly));
+        copia.write(fresca);
+        copia.close();
+        SqliteCrudo db(archivo);
+        if (!c.sql.isEmpty()) ASSERT_TRUE(db.Ejecutar(c.sql)) << db.Error().toStdString();
+        EXPECT_EQ(Esquema::RevisarEstructura(db.Manejador()), c.causa);
+    }
+}

@@ -12,6 +12,7 @@
 #include "shell/MiModulo.h"
 #include "shell/Modulos.h"
 #include "support/BaseTemporal.h"
+#include "support/SqliteCrudo.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -276,13 +277,22 @@ TEST_F(Inicio, WrongProfileShowsItsMessageAndEndsTheProgram)
     }
 }
 
-// A file that opens but is not the program's database: refused like a wrong
-// password, the maintenance window offered, and the file left as it was.
+// A file that opens but is not the program's database (tables or columns
+// missing, a trigger or a view the program does not make): refused like a
+// wrong password, with what is wrong on the next line, the maintenance window
+// offered, and the file left as it was.
 TEST_F(Inicio, AFileWithoutTheProgramsTablesIsRefusedAndLeftAlone)
 {
     struct Caso {
         const char* nombre;
         std::function<void(const QString& archivo)> preparar;
+        QString causa; // the second line begins so
+    };
+    auto delPrograma = [&](const QString& a, const char* sql) {
+        QFile::remove(a);
+        ASSERT_TRUE(Esquema::CrearBase(a, ClaveBase()));
+        SqliteCrudo db(a);
+        ASSERT_TRUE(db.Ejecutar(QString::fromUtf8(sql))) << db.Error().toStdString();
     };
     auto conClave = [](const QString& archivo, const char* sql) {
         sqlite3* db = nullptr;
@@ -294,19 +304,32 @@ TEST_F(Inicio, AFileWithoutTheProgramsTablesIsRefusedAndLeftAlone)
         EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
     };
+    const QString sinTablas = QStringLiteral("El archivo no tiene las tablas del programa (faltan ");
     const std::vector<Caso> casos = {
         {"zero-length",
          [](const QString& a) {
              QFile f(a);
              ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-         }},
-        {"other tables", [&](const QString& a) { conClave(a, "CREATE TABLE Otra (x INTEGER)"); }},
+         },
+         sinTablas + "CMD, Indices, Form_Cp01 y 27 más)"},
+        {"other tables", [&](const QString& a) { conClave(a, "CREATE TABLE Otra (x INTEGER)"); }, sinTablas},
         {"one table missing",
          [&](const QString& a) {
              QFile::remove(a);
              ASSERT_TRUE(Esquema::CrearBase(a, ClaveBase()));
              conClave(a, "DROP TABLE Nomencla");
-         }},
+         },
+         sinTablas + "Nomencla)"},
+        {"a table with other columns",
+         [&](const QString& a) {
+             delPrograma(a, "DROP TABLE Paises; CREATE TABLE Paises (Nombre TEXT(50))");
+         },
+         "El archivo no tiene las columnas del programa (faltan Paises.Pais)"},
+        {"a planted trigger",
+         [&](const QString& a) {
+             delPrograma(a, "CREATE TRIGGER Alta AFTER INSERT ON CMD BEGIN DELETE FROM Form_Sid3; END");
+         },
+         "El archivo tiene un disparador que el programa no crea: Alta"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -322,7 +345,11 @@ TEST_F(Inicio, AFileWithoutTheProgramsTablesIsRefusedAndLeftAlone)
         backups = 0;
         Dlg::Guion guion;
         Arrancar();
-        EXPECT_EQ(guion.Mensajes(), QStringList{"Nombre de Usuario y/o Password no válido..."});
+        ASSERT_EQ(guion.Mensajes().size(), 1);
+        const QStringList lineas = guion.Mensajes()[0].split("\r\n");
+        ASSERT_EQ(lineas.size(), 2) << guion.Mensajes()[0].toStdString();
+        EXPECT_EQ(lineas[0], QString("Nombre de Usuario y/o Password no válido..."));
+        EXPECT_TRUE(lineas[1].startsWith(c.causa)) << lineas[1].toStdString();
         EXPECT_EQ(backups, 1);
         EXPECT_FALSE(MiModulo::Datos().EstaAbierta());
         EXPECT_FALSE(Frm_Principal::Cargada());
