@@ -42,8 +42,7 @@ protected:
     {
         QDir actual(Actual());
         for (const QString& n : actual.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
-            QFileInfo(actual.filePath(n)).isDir() ? QDir(actual.filePath(n)).removeRecursively()
-                                                   : actual.remove(n);
+            QFileInfo(actual.filePath(n)).isDir() ? QDir(actual.filePath(n)).removeRecursively() : actual.remove(n);
     }
 };
 
@@ -62,10 +61,7 @@ TEST_F(RecuperacionCortada, EachMomentLeavesTheDataFileWholeAndNothingBeside)
         std::map<QString, QByteArray> otros; // every other file afterwards
     };
     const std::vector<Caso> casos = {
-        {"extrayendo",
-         {{"Ruduvuz.mdb", vieja}, {"Ruduvuz.mdb.recuperando", nueva.left(nueva.size() / 2)}},
-         vieja,
-         {}},
+        {"extrayendo", {{"Ruduvuz.mdb", vieja}, {"Ruduvuz.mdb.recuperando", nueva.left(nueva.size() / 2)}}, vieja, {}},
         {"revisando lo extraído",
          {{"Ruduvuz.mdb", vieja}, {"Ruduvuz.mdb.recuperando", nueva}, {"Ruduvuz.mdb.recuperando-journal", "j"}},
          vieja,
@@ -116,7 +112,9 @@ TEST_F(RecuperacionCortada, EachMomentLeavesTheDataFileWholeAndNothingBeside)
          {{"Ruduvuz.mdb-journal", "diario viejo"}}},
         {"sólo la anterior", {{"Ruduvuz.mdb.anterior", vieja}}, vieja, {}},
         {"sin datos antes, la nueva extraída", {{"Ruduvuz.mdb.recuperando", nueva}}, QByteArray(), {}},
-        {"nada que resolver", {{"Ruduvuz.mdb", vieja}, {"notas.anterior", "del usuario"}}, vieja,
+        {"nada que resolver",
+         {{"Ruduvuz.mdb", vieja}, {"notas.anterior", "del usuario"}},
+         vieja,
          {{"notas.anterior", "del usuario"}}},
     };
     for (const Caso& c : casos) {
@@ -132,7 +130,8 @@ TEST_F(RecuperacionCortada, EachMomentLeavesTheDataFileWholeAndNothingBeside)
             esperados.sort();
             EXPECT_EQ(Listado(Actual()), esperados);
             if (!c.datos.isEmpty()) EXPECT_TRUE(Leer(EnActual("Ruduvuz.mdb")) == c.datos);
-            for (const auto& [nombre, datos] : c.otros) EXPECT_EQ(Leer(EnActual(nombre)), datos) << nombre.toStdString();
+            for (const auto& [nombre, datos] : c.otros)
+                EXPECT_EQ(Leer(EnActual(nombre)), datos) << nombre.toStdString();
         }
     }
 }
@@ -142,7 +141,8 @@ TEST_F(RecuperacionCortada, EachMomentLeavesTheDataFileWholeAndNothingBeside)
 TEST(RecuperacionCortadaHijo, RestauraYSeMataEnElMomentoPedido)
 {
     const QByteArray momento = qgetenv("ORMELA_CORTE");
-    if (momento.isEmpty()) GTEST_SKIP() << "runs only as the child of ARestoreKilledAtEachMomentIsFinishedOrUndoneAtTheNextStart";
+    if (momento.isEmpty())
+        GTEST_SKIP() << "runs only as the child of ARestoreKilledAtEachMomentIsFinishedOrUndoneAtTheNextStart";
     const QString carpeta = qEnvironmentVariable("ORMELA_CORTE_CARPETA");
     const QString zip = qEnvironmentVariable("ORMELA_CORTE_ZIP");
     int colocados = 0;
@@ -236,8 +236,7 @@ TEST_F(RecuperacionCortada, ARestoreKilledAtEachMomentIsFinishedOrUndoneAtTheNex
         }
         ormela.kill();
         ormela.waitForFinished(30000);
-        ASSERT_TRUE(listo) << Listado(Actual()).join(" ").toStdString() << "\n"
-                           << ormela.readAll().toStdString();
+        ASSERT_TRUE(listo) << Listado(Actual()).join(" ").toStdString() << "\n" << ormela.readAll().toStdString();
         EXPECT_EQ(Listado(Actual()), esperados);
         EXPECT_EQ(MarcaDe(EnActual("Ruduvuz.mdb")), c.quedaNueva ? QString("nueva") : QString("vieja"));
         EXPECT_EQ(Leer(EnActual("Otra.mdb")), c.quedaNueva ? QByteArray("otra nueva") : QByteArray("otra vieja"));
