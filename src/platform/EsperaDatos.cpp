@@ -54,6 +54,7 @@ struct Espera {
     bool activa = false;
     bool avisada = false;
     qint64 inicio = 0;
+    qint64 ultima = 0; // the last try for the file
     qint64 pintada = 0;
     QPointer<Ventana> ventana;
     std::vector<Tramo> tramos;
@@ -89,6 +90,9 @@ bool hechoDuranteEspera(const QInputEvent* ev)
 // Drops the keys and clicks made while a wait was shown, when the window
 // hears of them afterwards.
 class FiltroEntrada : public QObject {
+public:
+    int descartados = 0;
+
 protected:
     bool eventFilter(QObject*, QEvent* ev) override
     {
@@ -112,7 +116,10 @@ protected:
         }
         if (espera().tramos.empty() || !hechoDuranteEspera(static_cast<const QInputEvent*>(ev))) return false;
         // An accepted override keeps an access key or shortcut from acting on it.
-        if (ev->type() == QEvent::ShortcutOverride) ev->accept();
+        if (ev->type() == QEvent::ShortcutOverride)
+            ev->accept();
+        else
+            ++descartados;
         return true;
     }
 };
@@ -196,7 +203,11 @@ int alEsperar(void* p, int)
     const Conexion* c = static_cast<const Conexion*>(p);
     const qint64 ahora = relojMs();
     Espera& e = espera();
+    // A wait whose end went unheard (its statement never stepped) is over
+    // when no try has come for a while: this is another one.
+    if (e.activa && ahora - e.ultima > 1000) terminar();
     if (!e.activa) empezar(ahora);
+    e.ultima = ahora;
     const qint64 pasado = ahora - e.inicio;
     if (pasado >= c->plazo) {
         terminar();
@@ -260,5 +271,7 @@ int Plazo(sqlite3* db)
 }
 
 bool Esperando() { return espera().activa; }
+
+int Descartados() { return filtro()->descartados; }
 
 } // namespace EsperaDatos

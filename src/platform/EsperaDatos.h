@@ -34,5 +34,7 @@ int Plazo(sqlite3* db);
 
 // Whether a wait is going on now.
 bool Esperando();
+// The keys and clicks dropped so far, for having been made during a wait.
+int Descartados();
 
 } // namespace EsperaDatos
