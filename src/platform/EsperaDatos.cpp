@@ -3,6 +3,7 @@
 #include "platform/Ventana.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QInputEvent>
 #include <QPointer>
 #include <QThread>
@@ -148,13 +149,19 @@ Ventana* ventanaEnFrente()
     return r;
 }
 
-// Only painting: every window shown is drawn again now and put on the screen
-// (a box closed just before the wait leaves its picture on the window
-// beneath until that window paints).
+// Only painting: what changed in the windows shown (the notice) is drawn now,
+// and each window's whole picture is put on the screen again. A box closed
+// just before the wait leaves its picture on the window beneath until the
+// window answers the X server's expose, which it cannot do while it waits;
+// a repaint alone puts back only what Qt takes for changed.
 void pintar()
 {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible()) w->repaint();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible()) continue;
+        w->repaint();
+        if (QBackingStore* b = w->backingStore(); b && w->windowHandle())
+            b->flush(QRegion(QRect(QPoint(0, 0), w->size())), w->windowHandle());
+    }
     espera().pintada = relojMs();
 }
 
