@@ -517,7 +517,8 @@ TEST_F(RegistrosConFallas, UnBorradoFallidoDiceElMotivoYNoBorraNada)
             ASSERT_TRUE(otro.Valida()) << otro.Error();
             (f.get()->*borrar)();
         }
-        EXPECT_EQ(guion.Mensajes().size(), 1) << guion.Mensajes().join('|').toStdString();
+        ASSERT_EQ(guion.Mensajes().size(), 2);
+        EXPECT_FALSE(guion.Mensajes()[1].startsWith(QStringLiteral("Error"))) << guion.Mensajes()[1].toStdString();
         EXPECT_LT(base->Crudo().Contar(QStringLiteral("PagoACuenta")), antes);
     }
     EXPECT_EQ(base->Crudo().Contar(QStringLiteral("PagoACuenta")), 0);

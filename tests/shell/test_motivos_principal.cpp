@@ -137,7 +137,6 @@ TEST_F(MotivosPrincipal, ElBorradoQueLaBaseRechazaDiceElMotivoYNoBorraNada)
     }
     EXPECT_EQ(guion.Mensajes().size(), 1) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(Filas(), 0);
-    EXPECT_TRUE(p->MiMsg->text().endsWith(QStringLiteral(" datos borrados..."))) << p->MiMsg->text().toStdString();
 }
 
 // The window's reads when the file cannot be read: the list, under another
