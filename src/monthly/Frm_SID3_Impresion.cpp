@@ -180,10 +180,12 @@ void Frm_SID3::Cmd_Imprimir_Click()
         unsetCursor();
     };
     if (!guardado || VB::Val(Sid_ID->text()) == 0) {
+        // The print stops where its save was refused, and the return stays on
+        // screen as typed (emptying and reloading the window would lose it,
+        // and read again the file that just refused): once the cause is gone
+        // it is printed, and so saved, again.
         unsetCursor();
         MostrarMensaje(QStringLiteral("Impresión cancelada ..."), 2000);
-        BorrarTabla();
-        Cargar_List_FormSid3();
         return;
     }
     VSPrinter& vp = *VSPrinter1();

@@ -3,6 +3,7 @@
 #include "platform/ConsultaTablas.h"
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
+#include "platform/EsperaDatos.h"
 #include "platform/FechaJet.h"
 #include "platform/JetSql.h"
 #include "platform/Transaccion.h"
@@ -1024,10 +1025,13 @@ void AccesoDatos::Abrir(const QString& /*usuario*/, int segundos)
         d->db = nullptr;
         return;
     }
-    sqlite3_busy_timeout(d->db, qMax(0, segundos) * 1000);
+    // Every statement waits for a file another program holds by one rule,
+    // shown to the user while it lasts.
+    EsperaDatos::Instalar(d->db, qMax(0, segundos) * 1000);
     sqlite3_exec(d->db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
     if (RegistrarFuncionesJet(d->db) != SQLITE_OK) {
         d->fallo(QStringLiteral("No se pudieron preparar las funciones de la base de datos"));
+        EsperaDatos::Quitar(d->db);
         sqlite3_close(d->db);
         d->db = nullptr;
         return;
@@ -1042,6 +1046,7 @@ QString AccesoDatos::Estado() const { return d->estado; }
 void AccesoDatos::Cerrar()
 {
     if (d->db) {
+        EsperaDatos::Quitar(d->db);
         sqlite3_close_v2(d->db);
         d->db = nullptr;
         d->estado = QStringLiteral("Cerrada");

@@ -269,6 +269,39 @@ void Franja::devolver()
     }
 }
 
+void Franja::AvisarEspera(const QString& texto)
+{
+    QWidget* m = Control();
+    auto* l = qobject_cast<QLabel*>(m);
+    if (!previo_.activa) {
+        previo_.activa = true;
+        previo_.visible = m->isVisibleTo(ventana_);
+        previo_.texto = l ? l->text() : m->property("text").toString();
+        previo_.ajuste = l && l->wordWrap();
+        previo_.geometria = m->geometry();
+        previo_.puesto = puesto_;
+        previo_.falla = falla_;
+    }
+    Mostrar(texto);
+}
+
+void Franja::QuitarEspera()
+{
+    if (!previo_.activa) return;
+    previo_.activa = false;
+    QWidget* m = Control();
+    if (auto* l = qobject_cast<QLabel*>(m)) {
+        l->setText(previo_.texto);
+        l->setWordWrap(previo_.ajuste);
+    } else {
+        m->setProperty("text", previo_.texto);
+    }
+    m->setGeometry(previo_.geometria);
+    puesto_ = previo_.puesto;
+    falla_ = previo_.falla;
+    m->setVisible(previo_.visible);
+}
+
 void Franja::Ocultar()
 {
     devolver();

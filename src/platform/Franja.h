@@ -40,6 +40,10 @@ public:
     void MostrarFalla(const QString& texto);
     void Ocultar();
     bool FallaVisible() const { return falla_.visible; }
+    // A notice over whatever the strip shows (or not), for the time the
+    // window waits; QuitarEspera puts back what was there, as it was.
+    void AvisarEspera(const QString& texto);
+    void QuitarEspera();
 
     // Any event the window sees: the user's next key or click in the window
     // after a failure appeared hides it.
@@ -58,9 +62,17 @@ private:
     QRect fijo_;
     QSize propio_; // the strip's own size
     QRect puesto_; // where this class last put it
-    struct {
+    struct Falla {
         bool visible = false;
         bool ajuste = false;
         qint64 desde = 0; // the monotonic clock's ms when it appeared
     } falla_;
+    struct {
+        bool activa = false;
+        bool visible = false;
+        bool ajuste = false;
+        QString texto;
+        QRect geometria, puesto;
+        Falla falla;
+    } previo_;
 };

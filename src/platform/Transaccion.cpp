@@ -20,7 +20,11 @@ Transaccion::Transaccion(AccesoDatos& datos) : datos_(datos)
         punto_ = QStringLiteral("punto_%1").arg(++siguientePunto);
         iniciada_ = ejecutar(QStringLiteral("SAVEPOINT ") + punto_);
     } else {
-        iniciada_ = ejecutar(QStringLiteral("BEGIN TRANSACTION"));
+        // The write lock is taken now, while nothing is read yet: a file that
+        // another program holds is waited for as a single statement waits
+        // (SQLite never waits for a transaction that has read and then finds
+        // the file held: it fails at once), and no write fails half-way for it.
+        iniciada_ = ejecutar(QStringLiteral("BEGIN IMMEDIATE TRANSACTION"));
     }
     abierta_ = iniciada_;
     if (abierta_) datos_.entrarTransaccion();

@@ -382,6 +382,37 @@ void Ventana::MostrarTextoEstado(const QString& texto)
     if (!estadoEsFranja(c)) ponerTexto(c, texto);
 }
 
+static QString textoDe(const QWidget* w)
+{
+    if (auto* sb = qobject_cast<const QStatusBar*>(w)) return sb->currentMessage();
+    return w ? w->property("text").toString() : QString();
+}
+
+void Ventana::AvisarEspera(const QString& texto)
+{
+    QWidget* c = ControlEstado();
+    const bool enFranja = !c || estadoEsFranja(c);
+    if (!avisoEspera_.activo) {
+        avisoEspera_.activo = true;
+        avisoEspera_.enFranja = enFranja;
+        if (!enFranja) avisoEspera_.texto = textoDe(c);
+    }
+    if (avisoEspera_.enFranja)
+        franja_->AvisarEspera(texto);
+    else
+        ponerTexto(c, texto);
+}
+
+void Ventana::QuitarAvisoEspera()
+{
+    if (!avisoEspera_.activo) return;
+    avisoEspera_.activo = false;
+    if (avisoEspera_.enFranja)
+        franja_->QuitarEspera();
+    else
+        ponerTexto(ControlEstado(), avisoEspera_.texto);
+}
+
 void Ventana::Form_MouseMove() { MostrarTextoEstado(QString()); }
 
 void Ventana::mouseMoveEvent(QMouseEvent* ev)

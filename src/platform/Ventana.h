@@ -169,6 +169,11 @@ public:
     void FijarControlEstado(QWidget* control) { estado_ = control; }
     QWidget* ControlEstado() const;
     void MostrarTextoEstado(const QString& texto);
+    // While the window waits for the data file (platform/EsperaDatos.h): the
+    // notice in its status control (a window whose only one is its notice
+    // strip shows it there), and afterwards what that control showed before.
+    void AvisarEspera(const QString& texto);
+    void QuitarAvisoEspera();
 
     // A validation for one control: returns false to keep the focus in it.
     void AlValidar(QWidget* control, std::function<bool()> valida);
@@ -292,6 +297,11 @@ private:
     QTimer* timer1_ = nullptr;
     std::unique_ptr<Franja> franja_;
     QPointer<QWidget> estado_;
+    struct {
+        bool activo = false;
+        bool enFranja = false;
+        QString texto;
+    } avisoEspera_;
     QPointer<QWidget> actual_;
     QPointer<QWidget> salidaAprobada_;
     std::map<QWidget*, std::pair<QPointer<QWidget>, std::function<bool()>>> validaciones_;

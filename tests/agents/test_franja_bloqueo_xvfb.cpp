@@ -1,13 +1,15 @@
 // A failure shown after a wait on a lock, on a real X server: another program
 // holds the data file, the register's delete waits for it, and the user
-// presses a key and clicks on the window meanwhile. Those waited in the queue
-// while the window was busy: the failure and its cause stay on screen until a
-// key (or click) made after they appeared.
+// presses a key and clicks on the window meanwhile. Those were made while the
+// window could not answer: they are dropped when they come in, and the
+// failure and its cause stay on screen until a key (or click) made after
+// they appeared.
 #include "agents/Frm_AgenRet.h"
 #include "helper_agentes.h"
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
+#include "platform/EsperaDatos.h"
 #include "support/BaseTemporal.h"
 #include "support/DiscoConFallas.h"
 #include "support/EventosX.h"
@@ -74,7 +76,7 @@ TEST_F(FranjaTrasEspera, GesturesMadeDuringTheWaitLeaveTheFailure)
     ret.Cmb_Buscar_Click();
     ASSERT_GT(ret.AgRet_ID->text().toLongLong(), 0);
 
-    // Another program holds the file; the data layer waits 8 s for it (30 s in use).
+    // Another program holds the file; the data layer waits 8 s for it (20 s in use).
     BloqueoExterno otro(base->Archivo());
     ASSERT_TRUE(otro.Tomado()) << otro.Error().toStdString();
     BloqueoExterno::AcortarEspera(base->Datos().Manejador(), 8000);
@@ -90,6 +92,7 @@ TEST_F(FranjaTrasEspera, GesturesMadeDuringTheWaitLeaveTheFailure)
                                              .arg(hecho)});
     ASSERT_TRUE(xdotool.waitForStarted());
     Gestos gestos(&ret);
+    const int descartados = EsperaDatos::Descartados();
     guion.Boton(Dlg::vbYes);
     QElapsedTimer reloj;
     reloj.start();
@@ -100,9 +103,12 @@ TEST_F(FranjaTrasEspera, GesturesMadeDuringTheWaitLeaveTheFailure)
         Dlg::ConMotivo(QStringLiteral("Error\r\nOperación cancelada por el sistema..."), MotivoFalla::kBloqueo);
     ASSERT_TRUE(FallaALaVista(ret, falla));
 
-    // The waiting key and click reach the window now; the failure stays.
-    ASSERT_TRUE(EventosX::Esperar([&] { return gestos.teclas >= 1 && gestos.clics >= 1; }, 10000))
-        << gestos.teclas << " keys, " << gestos.clics << " clicks";
+    // The waiting key and click come in now and are dropped; the failure stays.
+    ASSERT_TRUE(EventosX::Esperar([&] { return EsperaDatos::Descartados() >= descartados + 4; }, 10000))
+        << EsperaDatos::Descartados() - descartados << " dropped";
+    QApplication::processEvents();
+    EXPECT_EQ(gestos.teclas, 0);
+    EXPECT_EQ(gestos.clics, 0);
     EXPECT_TRUE(FallaALaVista(ret, falla));
     otro.Soltar();
 

@@ -21,6 +21,7 @@
 #include "support/Modal.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,12 +33,14 @@
 
 namespace {
 
-// What one window does: fills a new row, saves it; how many rows its table holds.
+// What one window does: fills a new row, saves it (true when stored); what a
+// refused save leaves on screen; how many rows its table holds.
 struct Guardado {
     const char* ventana;
     QString texto; // the window's own first line
     std::function<void()> preparar;
-    std::function<void()> guardar;
+    std::function<bool()> guardar;
+    std::function<void()> rechazado;
     QString tabla;
 };
 
@@ -76,13 +79,33 @@ protected:
         {
             FallaProvocada falla(f.tipo, disco, *base);
             ASSERT_TRUE(falla.Valida()) << falla.Error();
-            g.guardar();
+            EXPECT_FALSE(g.guardar());
         }
+        g.rechazado();
         ASSERT_FALSE(guion.Mensajes().isEmpty());
         const QString m = guion.Mensajes().last();
         EXPECT_TRUE(m.startsWith(g.texto + QStringLiteral("\r\n"))) << m.toStdString();
         EXPECT_TRUE(m.endsWith(QStringLiteral("\r\n") + f.causa)) << m.toStdString();
         EXPECT_EQ(base->Crudo().Contar(g.tabla), antes);
+    }
+
+    // Another program holds the file for a moment: the save waits for it and stores the row.
+    void Esperar(const Guardado& g)
+    {
+        SCOPED_TRACE(std::string(g.ventana) + " / bloqueo pasajero");
+        g.preparar();
+        const qlonglong antes = base->Crudo().Contar(g.tabla);
+        Dlg::Guion guion;
+        {
+            BloqueoPasajero otro(*base);
+            ASSERT_TRUE(otro.Valida()) << otro.Error();
+            QElapsedTimer reloj;
+            reloj.start();
+            EXPECT_TRUE(g.guardar()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+            EXPECT_GE(reloj.elapsed(), otro.Soltar() - 50) << "it did not wait for the file";
+        }
+        EXPECT_TRUE(guion.Mensajes().filter(g.texto).isEmpty()) << guion.Mensajes().join('|').toStdString();
+        EXPECT_EQ(base->Crudo().Contar(g.tabla), antes + 1);
     }
 
     DiscoConFallas disco; // inert until armed; made before the database
@@ -115,8 +138,8 @@ TEST_F(MotivosGuardado, CadaVentanaDiceSuTextoYLaCausaYNoGuardaNada)
              ret->Form_Activate();
              registro(*ret, QStringLiteral("1000"), QStringLiteral("3"));
          },
+         [&] { return ret->Cmd_Guardar_Click() == VentanaRegistro::Guardado::Hecho; },
          [&] {
-             EXPECT_EQ(ret->Cmd_Guardar_Click(), VentanaRegistro::Guardado::Fallido);
              EXPECT_EQ(ret->AgRet_ID->text(), QString()); // still a new row
              EXPECT_EQ(ret->Contribuyente0->text(), QStringLiteral("PEREZ JUAN"));
          },
@@ -131,8 +154,8 @@ TEST_F(MotivosGuardado, CadaVentanaDiceSuTextoYLaCausaYNoGuardaNada)
              per->Form_Activate();
              registro(*per, QStringLiteral("2000"), QStringLiteral("1,5"));
          },
-         [&] { EXPECT_EQ(per->Cmd_Guardar_Click(), VentanaRegistro::Guardado::Fallido); },
-         QStringLiteral("Form_AgentPercepcion")},
+         [&] { return per->Cmd_Guardar_Click() == VentanaRegistro::Guardado::Hecho; },
+         [&] { EXPECT_EQ(per->AgPer_ID->text(), QString()); }, QStringLiteral("Form_AgentPercepcion")},
         {"notas de crédito", QStringLiteral("No se pudieron almacenar los datos..."),
          [&] {
              EntradaAgenCred e;
@@ -150,8 +173,8 @@ TEST_F(MotivosGuardado, CadaVentanaDiceSuTextoYLaCausaYNoGuardaNada)
              });
              cred->Elegir(true);
          },
+         [&] { return cred->Cmd_Guardar_Click().estado == Credito::Guardado::Hecho; },
          [&] {
-             EXPECT_NE(cred->Cmd_Guardar_Click().estado, Credito::Guardado::Hecho);
              // The pending credit stays, to be stored again.
              EXPECT_EQ(cred->TDBGrid1->FooterText(1), QStringLiteral("1,00"));
          },
@@ -175,14 +198,14 @@ TEST_F(MotivosGuardado, CadaVentanaDiceSuTextoYLaCausaYNoGuardaNada)
              arp->Fecha_LostFocus(0);
              arp->Numero(2)->setText(QStringLiteral("100"));
          },
-         [&] {
-             EXPECT_EQ(arp->Cmd_Guardar_Click(), Frm_ARP::Guardado::Fallido);
-             EXPECT_EQ(arp->ARP_ID->text(), QString());
-         },
+         [&] { return arp->Cmd_Guardar_Click() == Frm_ARP::Guardado::Hecho; },
+         [&] { EXPECT_EQ(arp->ARP_ID->text(), QString()); },
          QStringLiteral("Form_ARP")},
     };
-    for (const Guardado& g : ventanas)
+    for (const Guardado& g : ventanas) {
         for (const CasoFalla& f : CasosDeFalla()) Provocar(f, g);
+        Esperar(g);
+    }
 }
 
 // "Borrar" in each window that deletes, answered Yes, while the file cannot
@@ -284,4 +307,6 @@ TEST_F(MotivosGuardado, UnBorradoFallidoDiceElMotivoYDejaLaFilaALaVista)
         EXPECT_FALSE(b.ventana->FallaVisible()) << b.nombre;
         EXPECT_FALSE(b.ventana->Mensaje()->isVisible()) << b.nombre;
     }
+    // With the file held for a moment each delete waits for it and goes through.
+    BorrarTrasEspera(borrados, *base, guion);
 }

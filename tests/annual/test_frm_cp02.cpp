@@ -308,6 +308,17 @@ TEST_F(VentanaCP02ConFallas, ADeleteTheFileRefusesSaysWhyAndKeepsTheReturnOnScre
             ASSERT_TRUE(f.Cbox_Buscar->currentItem());
             EXPECT_EQ(f.Cbox_Buscar->currentItem()->text(), elegida);
         }
+        // Held for a moment, the file is waited for and the return goes.
+        guion.Olvidar();
+        guion.Boton(Dlg::vbYes);
+        {
+            BloqueoPasajero otro(*base);
+            ASSERT_TRUE(otro.Valida()) << otro.Error();
+            f.Cmd_Borrar_Click();
+        }
+        EXPECT_EQ(guion.Mensajes().size(), 1) << guion.Mensajes().join('|').toStdString();
+        EXPECT_EQ(C().Contar(QStringLiteral("CP02")), 1);
+        EXPECT_EQ(f.Cbox_Buscar->count(), 1);
     }));
 }
 

@@ -883,7 +883,8 @@ using ImpresionVentanaConFallas = ConDiscoConFallas<ImpresionVentana>;
 // The return cannot be saved when it is printed (another program's lock, a
 // full disk, a folder where the journal cannot be made, a file-size limit):
 // the save says why, and nothing is drawn, filed or offered; the stored return
-// stays as it was. With the fault gone the return prints with its file.
+// stays as it was, and the window keeps what was typed. With the fault gone
+// (the lock let go while the save waits for it) the return prints with its file.
 TEST_F(ImpresionVentanaConFallas, AReturnThatCannotBeSavedIsNeitherPrintedNorFiled)
 {
     BloqueoExterno::AcortarEspera(base->Datos().Manejador());
@@ -891,6 +892,8 @@ TEST_F(ImpresionVentanaConFallas, AReturnThatCannotBeSavedIsNeitherPrintedNorFil
     abrir();
     const QString todo = QStringLiteral("SELECT * FROM Form_Sid3 ORDER BY Sid_ID");
     const auto antes = base->Crudo().Filas(todo);
+    const QString clave = f->Sid_ID->text();
+    f->FechaPago->setText(QStringLiteral("24/11/2003"));
     for (const CasoFalla& c : CasosDeFalla()) {
         SCOPED_TRACE(c.nombre);
         guion.Olvidar();
@@ -906,9 +909,20 @@ TEST_F(ImpresionVentanaConFallas, AReturnThatCannotBeSavedIsNeitherPrintedNorFil
         EXPECT_FALSE(f->Vista->isVisible());
         EXPECT_TRUE(archivos().isEmpty());
         EXPECT_EQ(base->Crudo().Filas(todo), antes);
+        EXPECT_EQ(f->FechaPago->text(), QStringLiteral("24/11/2003"));
+        EXPECT_EQ(f->Sid_ID->text(), clave);
+        EXPECT_EQ(f->Lst_Periodos->count(), 1);
     }
     guion.Olvidar();
-    imprimir(guion);
+    {
+        BloqueoPasajero otro(*base);
+        ASSERT_TRUE(otro.Valida()) << otro.Error();
+        imprimir(guion);
+    }
+    EXPECT_EQ(FechaJet::Fecha(base->Crudo().Valor(QStringLiteral("SELECT Sid_Fecha_Pago FROM Form_Sid3 WHERE Sid_ID = ") +
+                                                  clave)
+                                  .toDouble()),
+              QDate(2003, 11, 24));
     EXPECT_EQ(archivos(), QStringList{"CP03SID3_250000000.txt"});
     EXPECT_EQ(vp().PageCount(), 1);
     EXPECT_TRUE(f->Vista->isVisible());

@@ -507,4 +507,19 @@ TEST_F(RegistrosConFallas, UnBorradoFallidoDiceElMotivoYNoBorraNada)
         EXPECT_EQ(f->Per_ID->text(), cargada);
         EXPECT_EQ(f->Concepto->text(), QStringLiteral("X"));
     }
+    // Held for a moment, the file is waited for: one row goes, then the rest.
+    for (auto borrar : {&Frm_Registraciones::Borrar_Click, &Frm_Registraciones::BorrarTodos_Click}) {
+        const qlonglong antes = base->Crudo().Contar(QStringLiteral("PagoACuenta"));
+        Dlg::Guion guion;
+        guion.Boton(Dlg::vbYes);
+        {
+            BloqueoPasajero otro(*base);
+            ASSERT_TRUE(otro.Valida()) << otro.Error();
+            (f.get()->*borrar)();
+        }
+        ASSERT_EQ(guion.Mensajes().size(), 2);
+        EXPECT_FALSE(guion.Mensajes()[1].startsWith(QStringLiteral("Error"))) << guion.Mensajes()[1].toStdString();
+        EXPECT_LT(base->Crudo().Contar(QStringLiteral("PagoACuenta")), antes);
+    }
+    EXPECT_EQ(base->Crudo().Contar(QStringLiteral("PagoACuenta")), 0);
 }

@@ -125,6 +125,10 @@ TEST_F(BorradosPlanes, UnBorradoFallidoDiceElMotivoYDejaElRegistroALaVista)
     pfp.Command4_Click();
     EXPECT_TRUE(pfp.Mensaje()->isVisible());
     EXPECT_EQ(pfp.Timer1()->interval(), 1200);
+
+    // With the file held for a moment the delete waits for it and goes
+    // through (the plans' window shows the instalment window's plan: one of them).
+    BorrarTrasEspera({borrados[1], borrados[2]}, *base, guion);
 }
 
 // The IB08 window's look-up of the taxpayer's registration: a read the file

@@ -352,6 +352,16 @@ TEST_F(ComerciosConFallas, BorrarUnComercioQueLaBaseRechazaDiceElMotivoYNoBorraN
         EXPECT_EQ(p.comId->text(), QString::number(b));
         EXPECT_EQ(p.nombre->text(), "B");
     }
+    // Held for a moment, the file is waited for and the store goes.
+    Dlg::Guion guion;
+    guion.Boton(Dlg::vbYes);
+    {
+        BloqueoPasajero otro(*base);
+        ASSERT_TRUE(otro.Valida()) << otro.Error();
+        EXPECT_TRUE(AperturasCP01::Cmd_Com_Borrar_Click(&p.w, estado, enlaces));
+    }
+    EXPECT_EQ(base->Crudo().Contar("Form_Cp01_Comercios"), 0);
+    EXPECT_EQ(base->Crudo().Contar("Form_Cp01_Com_Act"), 0);
 }
 
 TEST_F(ComerciosTest, LaListaSeOrdenaPorNombre)

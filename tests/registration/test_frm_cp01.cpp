@@ -423,6 +423,17 @@ TEST_F(VentanaCP01ConFallas, ADeleteTheFileRefusesSaysWhyAndKeepsEveryFiling)
         EXPECT_EQ(menu.TDBGrid1->rowCount(), 2);
         EXPECT_EQ(menu.CP01_ID->text(), QString::number(mod));
     }
+    // Held for a moment, the file is waited for and the filing goes.
+    guion.Olvidar();
+    guion.Boton(Dlg::vbYes);
+    {
+        BloqueoPasajero otro(*base);
+        ASSERT_TRUE(otro.Valida()) << otro.Error();
+        menu.Cmd_BorrarTramite_Click();
+    }
+    EXPECT_EQ(guion.Mensajes().value(1), QStringLiteral("Trámite borrado..."));
+    EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01")), 1);
+    EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01_Act")), 0);
 }
 
 // The filings take the taxpayer's returns, agents' rows and plans with them

@@ -208,6 +208,16 @@ TEST_F(Indices_, RecalcularUnMesQueLaBaseRechazaDiceElMotivoYNoBorraNada)
         EXPECT_EQ(Filas(), filas);
         EXPECT_EQ(w.Tasa[1]->text() + w.Tasa[2]->text() + w.Tasa[0]->text(), QStringLiteral("220232,00"));
     }
+    // Held for a moment, the file is waited for and the month is recomputed.
+    Dlg::Guion g;
+    g.Boton(Dlg::vbYes);
+    {
+        BloqueoPasajero otro(*base);
+        ASSERT_TRUE(otro.Valida()) << otro.Error();
+        Actualizar(w, QStringLiteral("2"), QStringLiteral("2023"), QStringLiteral("2,00"));
+    }
+    for (const QString& m : g.Mensajes()) EXPECT_FALSE(m.startsWith(QStringLiteral("Error"))) << m.toStdString();
+    EXPECT_EQ(Ultimo(), QDate(2023, 1, 31));
 }
 
 TEST_F(Indices_, ElPrimerMesDelHistoricoNoSeBorra)

@@ -127,6 +127,16 @@ TEST_F(MotivosPrincipal, ElBorradoQueLaBaseRechazaDiceElMotivoYNoBorraNada)
         EXPECT_EQ(p->Cmd_ID->text(), QString::number(cmd));
         EXPECT_FALSE(p->MiMsg->text().contains(QStringLiteral("datos borrados"))) << p->MiMsg->text().toStdString();
     }
+    // Held for a moment, the file is waited for and the taxpayer goes.
+    Dlg::Guion guion;
+    guion.Boton(Dlg::vbYes);
+    {
+        BloqueoPasajero otro(*base);
+        ASSERT_TRUE(otro.Valida()) << otro.Error();
+        p->findChild<QPushButton*>(QStringLiteral("Cmd_BajaContrib"))->click();
+    }
+    EXPECT_EQ(guion.Mensajes().size(), 1) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Filas(), 0);
 }
 
 // The window's reads when the file cannot be read: the list, under another

@@ -105,12 +105,14 @@ TEST(TransaccionConFallas, ALockHeldByAnotherProgramIsADatabaseFailure)
     BloqueoExterno otro(base.Archivo());
     ASSERT_TRUE(otro.Tomado()) << otro.Error().toStdString();
     {
+        // A transaction asks for the write lock as it begins: nothing is written half-way.
         Transaccion t(d);
-        ASSERT_TRUE(t.Iniciada());
-        EXPECT_NE(insertar(d, 1), QStringLiteral("OK"));
-        EXPECT_TRUE(d.FalloDeBase());
-        EXPECT_TRUE(d.UltimoError().contains(QStringLiteral("bloqueado"))) << d.UltimoError().toStdString();
+        EXPECT_FALSE(t.Iniciada());
+        EXPECT_TRUE(t.Error().contains(QStringLiteral("bloqueado"))) << t.Error().toStdString();
     }
+    EXPECT_NE(insertar(d, 1), QStringLiteral("OK"));
+    EXPECT_TRUE(d.FalloDeBase());
+    EXPECT_TRUE(d.UltimoError().contains(QStringLiteral("bloqueado"))) << d.UltimoError().toStdString();
     // A refused value is not the database's fault.
     otro.Soltar();
     EXPECT_NE(d.Ejecutar(QStringLiteral("INSERT INTO Indices (Fecha) Select Fecha From Indices"), QStringLiteral("OK")),

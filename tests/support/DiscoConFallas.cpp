@@ -2,6 +2,8 @@
 
 #include "SqliteCrudo.h"
 
+#include "platform/EsperaDatos.h"
+
 #include <atomic>
 #include <cstring>
 #include <sqlcipher/sqlite3.h>
@@ -200,15 +202,26 @@ BloqueoExterno::BloqueoExterno(const QString& archivo, bool exclusivo)
 
 BloqueoExterno::~BloqueoExterno()
 {
+    if (soltador_.joinable()) soltador_.join();
     Soltar();
     sqlite3_close_v2(db_);
 }
 
+void BloqueoExterno::SoltarEn(int ms)
+{
+    if (soltador_.joinable()) soltador_.join();
+    soltador_ = std::thread([this, ms] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        Soltar();
+    });
+}
+
 void BloqueoExterno::Soltar()
 {
+    std::lock_guard<std::mutex> l(mutex_);
     if (!tomado_) return;
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     tomado_ = false;
 }
 
-void BloqueoExterno::AcortarEspera(sqlite3* db, int esperaMs) { sqlite3_busy_timeout(db, esperaMs); }
+void BloqueoExterno::AcortarEspera(sqlite3* db, int esperaMs) { EsperaDatos::FijarPlazo(db, esperaMs); }

@@ -10,6 +10,9 @@
 //   ... run the import, the save ...
 //   disco.Desarmar();                    // then check what the file holds
 #include <QString>
+#include <atomic>
+#include <mutex>
+#include <thread>
 
 struct sqlite3;
 
@@ -39,11 +42,17 @@ public:
     bool Tomado() const { return tomado_; }
     QString Error() const { return error_; }
     void Soltar();
+    // Lets the file go `ms` from now, from a thread of its own, as the other
+    // program would while this one waits for it.
+    void SoltarEn(int ms);
+    // The wait of the given connection (the program's own rule: 20 s).
     static void AcortarEspera(sqlite3* db, int esperaMs = 200);
 
 private:
     sqlite3* db_ = nullptr;
-    bool tomado_ = false;
+    std::thread soltador_;
+    std::mutex mutex_;
+    std::atomic<bool> tomado_ = false;
     QString error_;
 };
 

@@ -2,7 +2,12 @@
 
 #include "BaseTemporal.h"
 
+#include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
+#include "platform/EsperaDatos.h"
+#include "platform/Ventana.h"
+
+#include <QElapsedTimer>
 
 const std::vector<CasoFalla>& CasosDeFalla()
 {
@@ -57,4 +62,38 @@ void BorrarConCadaFalla(const std::vector<BorradoEnVentana>& borrados, DiscoConF
             EXPECT_EQ(b.enPantalla(), antes);
             EXPECT_EQ(base.Crudo().Contar(b.tabla), filas);
         }
+}
+
+BloqueoPasajero::BloqueoPasajero(BaseTemporal& base, int soltarMs, int plazoMs)
+    : base_(base), otro_(std::make_unique<BloqueoExterno>(base.Archivo())), soltarMs_(soltarMs)
+{
+    sqlite3* db = base_.Datos().Manejador();
+    plazoAntes_ = EsperaDatos::Plazo(db);
+    EsperaDatos::FijarPlazo(db, plazoMs);
+    if (otro_->Tomado()) otro_->SoltarEn(soltarMs);
+}
+
+BloqueoPasajero::~BloqueoPasajero()
+{
+    otro_.reset();
+    EsperaDatos::FijarPlazo(base_.Datos().Manejador(), plazoAntes_);
+}
+
+void BorrarTrasEspera(const std::vector<BorradoEnVentana>& borrados, BaseTemporal& base, Dlg::Guion& guion)
+{
+    for (const BorradoEnVentana& b : borrados) {
+        SCOPED_TRACE(b.nombre);
+        const qlonglong filas = base.Crudo().Contar(b.tabla);
+        guion.Boton(Dlg::vbYes);
+        QElapsedTimer reloj;
+        {
+            BloqueoPasajero otro(base);
+            ASSERT_TRUE(otro.Valida()) << otro.Error();
+            reloj.start();
+            b.borrar();
+            EXPECT_GE(reloj.elapsed(), otro.Soltar() - 50) << "it did not wait for the file";
+        }
+        EXPECT_FALSE(b.ventana->FallaVisible()) << b.ventana->Mensaje()->property("text").toString().toStdString();
+        EXPECT_LT(base.Crudo().Contar(b.tabla), filas);
+    }
 }

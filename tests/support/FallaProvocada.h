@@ -54,6 +54,27 @@ private:
     QString error_;
 };
 
+// Another program holds the file and lets it go `soltarMs` after this is
+// made, while the program's wait lasts up to `plazoMs`: a save or delete run
+// meanwhile waits for the file and then goes through. The connection's former
+// wait comes back at the end.
+class BloqueoPasajero {
+public:
+    explicit BloqueoPasajero(BaseTemporal& base, int soltarMs = 400, int plazoMs = 6000);
+    ~BloqueoPasajero();
+    BloqueoPasajero(const BloqueoPasajero&) = delete;
+    BloqueoPasajero& operator=(const BloqueoPasajero&) = delete;
+    bool Valida() const { return otro_->Tomado(); }
+    std::string Error() const { return otro_->Error().toStdString(); }
+    int Soltar() const { return soltarMs_; }
+
+private:
+    BaseTemporal& base_;
+    std::unique_ptr<BloqueoExterno> otro_;
+    int soltarMs_ = 0;
+    int plazoAntes_ = 0;
+};
+
 // Whether the window's status strip shows `texto` (its "\r\n" as line breaks)
 // as a failure: visible, with no timer to hide it, every line inside the
 // strip and the strip inside the window.
@@ -80,3 +101,6 @@ struct BorradoEnVentana {
 // whole in the strip, the record still on screen, nothing removed.
 void BorrarConCadaFalla(const std::vector<BorradoEnVentana>& borrados, DiscoConFallas& disco, BaseTemporal& base,
                         Dlg::Guion& guion);
+// Each delete, answered Yes, while another program holds the file for a
+// moment (BloqueoPasajero): it waits, then deletes, and tells no failure.
+void BorrarTrasEspera(const std::vector<BorradoEnVentana>& borrados, BaseTemporal& base, Dlg::Guion& guion);

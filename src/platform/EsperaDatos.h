@@ -1,0 +1,40 @@
+#pragma once
+// The wait for a data file that another program holds, one rule for every
+// statement of a connection (a save, a delete, a read): the connection waits
+// up to its time-out for the file, then gives up with SQLite's busy code,
+// which the windows tell as "El archivo de datos está bloqueado...".
+//
+// A wait that lasts looks like one: after a moment the mouse pointer is the
+// hourglass, the window in front says it waits for the data file (the main
+// window in its status control, the others in their notice strip) and is
+// painted again, so a question answered just before the wait is no longer
+// drawn over it. Nothing else of the program runs meanwhile: no event is
+// handled (no timer, no queued call, no activation: a handler that read the
+// database from inside the wait would run on the connection that waits),
+// only windows are painted. Keys and clicks made during the wait are dropped
+// when they come in afterwards: they were aimed at a window that could not
+// answer (a second click on the question's "Sí" would land on the window
+// beneath).
+#include <QString>
+
+struct sqlite3;
+
+namespace EsperaDatos {
+
+// What the window says while it waits.
+QString Aviso();
+
+// The wait of `db`: `ms` at most (0: none). Set where the connection opens.
+void Instalar(sqlite3* db, int ms);
+// Before the connection closes.
+void Quitar(sqlite3* db);
+// The wait's length for `db` from now on.
+void FijarPlazo(sqlite3* db, int ms);
+int Plazo(sqlite3* db);
+
+// Whether a wait is going on now.
+bool Esperando();
+// The keys and clicks dropped so far, for having been made during a wait.
+int Descartados();
+
+} // namespace EsperaDatos

@@ -1,0 +1,231 @@
+// Another program holding the data file: a save and a delete wait for it by
+// one rule (the connection's time-out, 20 s in the program), go through once
+// it is let go within that time and fail with the lock as their cause after
+// it. Meanwhile the window in front says that it waits, under the hourglass,
+// and nothing of the program runs but painting.
+#include "platform/AccesoDatos.h"
+#include "platform/EsperaDatos.h"
+#include "platform/Transaccion.h"
+#include "platform/Ventana.h"
+#include "support/BaseTemporal.h"
+#include "support/DiscoConFallas.h"
+#include "support/FallaProvocada.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kOk = QStringLiteral("OK");
+
+qlonglong contar(BaseTemporal& b, const char* patron)
+{
+    return b.Crudo().Contar(QStringLiteral("Provincias"), QStringLiteral("Provincia LIKE '%1%'").arg(patron));
+}
+
+// A write as the windows make them; true when it went through, else *motivo says why.
+struct Operacion {
+    const char* nombre;
+    std::function<bool(AccesoDatos&, QString*)> hacer;
+    const char* patron; // the rows it adds or removes
+    int cambio;
+};
+
+const std::vector<Operacion>& operaciones()
+{
+    static const std::vector<Operacion> o = {
+        // A bound save looks its row up before it writes it.
+        {"guardado de una fila",
+         [](AccesoDatos& d, QString* motivo) {
+             const GuardadoEnTransaccion g = GuardarEnTransaccion(d, [&]() -> qlonglong {
+                 Recordset rs;
+                 if (d.AbrirConsulta(QStringLiteral("SELECT count(*) FROM Provincias"), rs) != 1) return 0;
+                 if (d.Ejecutar(QStringLiteral("INSERT INTO Provincias (Provincia) VALUES ('GUARDADA')"), kOk) != kOk)
+                     return 0;
+                 return d.UltimaClave();
+             });
+             *motivo = g.motivo;
+             return g.clave > 0;
+         },
+         "GUARDADA", 1},
+        {"varias filas",
+         [](AccesoDatos& d, QString* motivo) {
+             return EjecutarEnTransaccion(d,
+                                          {QStringLiteral("INSERT INTO Provincias (Provincia) VALUES ('VARIAS 1')"),
+                                           QStringLiteral("INSERT INTO Provincias (Provincia) VALUES ('VARIAS 2')")},
+                                          motivo);
+         },
+         "VARIAS", 2},
+        {"borrado",
+         [](AccesoDatos& d, QString* motivo) {
+             const QString r = d.Ejecutar(QStringLiteral("DELETE FROM Provincias WHERE Provincia = (SELECT "
+                                                         "min(Provincia) FROM Provincias WHERE Provincia LIKE 'BORRAR%')"),
+                                          kOk);
+             *motivo = d.UltimoError();
+             return r == kOk;
+         },
+         "BORRAR", -1},
+    };
+    return o;
+}
+
+class EsperaArchivo : public ConBaseTemporal {
+protected:
+    void SetUp() override
+    {
+        ConBaseTemporal::SetUp();
+        for (int i = 0; i < 5; ++i)
+            ASSERT_TRUE(
+                base->Crudo().Ejecutar(QStringLiteral("INSERT INTO Provincias (Provincia) VALUES ('BORRAR %1')").arg(i)));
+    }
+    sqlite3* db() { return base->Datos().Manejador(); }
+};
+
+} // namespace
+
+// Held past the wait (the program's 20 s, here 1 s): every write fails after
+// the whole wait, with the lock as its cause, and stores nothing. Let go during
+// the wait: it goes through. A save waits as long as a delete: neither fails at once.
+TEST_F(EsperaArchivo, SavesAndDeletesWaitByOneRule)
+{
+    for (const Operacion& op : operaciones()) {
+        SCOPED_TRACE(op.nombre);
+        const qlonglong antes = contar(*base, op.patron);
+        {
+            EsperaDatos::FijarPlazo(db(), 1000);
+            BloqueoExterno otro(base->Archivo());
+            ASSERT_TRUE(otro.Tomado()) << otro.Error().toStdString();
+            QString motivo;
+            QElapsedTimer reloj;
+            reloj.start();
+            EXPECT_FALSE(op.hacer(base->Datos(), &motivo));
+            EXPECT_GE(reloj.elapsed(), 950);
+            EXPECT_LT(reloj.elapsed(), 5000);
+            EXPECT_TRUE(motivo.endsWith(MotivoFalla::kBloqueo)) << motivo.toStdString();
+        }
+        EXPECT_EQ(contar(*base, op.patron), antes);
+        {
+            BloqueoPasajero otro(*base, 500, 6000);
+            ASSERT_TRUE(otro.Valida()) << otro.Error();
+            QString motivo;
+            QElapsedTimer reloj;
+            reloj.start();
+            EXPECT_TRUE(op.hacer(base->Datos(), &motivo)) << motivo.toStdString();
+            EXPECT_GE(reloj.elapsed(), 450);
+        }
+        EXPECT_EQ(contar(*base, op.patron), antes + op.cambio);
+        EXPECT_FALSE(EsperaDatos::Esperando());
+    }
+}
+
+// The program opens its file with 20 seconds: a file held for 5 s is waited for.
+TEST_F(EsperaArchivo, TheProgramWaitsTwentySecondsForTheFile)
+{
+    EXPECT_EQ(EsperaDatos::Plazo(db()), 20000);
+    const Operacion& guardado = operaciones().front();
+    BloqueoExterno otro(base->Archivo());
+    ASSERT_TRUE(otro.Tomado()) << otro.Error().toStdString();
+    otro.SoltarEn(5000);
+    QString motivo;
+    QElapsedTimer reloj;
+    reloj.start();
+    EXPECT_TRUE(guardado.hacer(base->Datos(), &motivo)) << motivo.toStdString();
+    EXPECT_GE(reloj.elapsed(), 4900);
+    EXPECT_EQ(contar(*base, guardado.patron), 1);
+}
+
+namespace {
+
+// What the window's status control showed each time the window was painted
+// during a wait (a filled label keeps its picture and is not painted again).
+class Vistas : public QObject {
+public:
+    Vistas(QWidget* ventana, QWidget* control) : control_(control) { ventana->installEventFilter(this); }
+    QStringList textos;
+    bool reloj = true; // the hourglass at every paint
+    bool visible = true;
+
+protected:
+    bool eventFilter(QObject*, QEvent* ev) override
+    {
+        if (ev->type() == QEvent::Paint && EsperaDatos::Esperando()) {
+            textos << control_->property("text").toString();
+            const QCursor* c = QGuiApplication::overrideCursor();
+            reloj = reloj && c && c->shape() == Qt::WaitCursor;
+            visible = visible && control_->isVisible();
+        }
+        return false;
+    }
+
+private:
+    QWidget* control_;
+};
+
+} // namespace
+
+// A wait that lasts is shown where the window shows its notices: the main
+// window in its status control, the others in their notice strip (over what
+// it showed, which comes back afterwards). No timer, queued call or other
+// handler of the program runs meanwhile: only painting.
+TEST_F(EsperaArchivo, AWaitIsShownAndNothingButPaintingRuns)
+{
+    struct Caso {
+        const char* nombre;
+        const char* control; // the window's own status control, if any
+        std::function<void(Ventana&)> antes; // what it shows before
+        QString despues;
+        bool visibleDespues;
+    };
+    const Caso casos[] = {
+        {"ventana con franja", nullptr,
+         [](Ventana& v) { v.MostrarMensaje(QStringLiteral("Actualizando..."), 0); }, QStringLiteral("Actualizando..."),
+         true},
+        {"franja oculta", nullptr, [](Ventana&) {}, QString(), false},
+        {"ventana principal", "MiMsg",
+         [](Ventana& v) { v.ControlEstado()->setProperty("text", QStringLiteral(" Medio ")); },
+         QStringLiteral(" Medio "), true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Ventana v;
+        v.resize(500, 300);
+        if (c.control) (new QLabel(&v))->setObjectName(QString::fromLatin1(c.control));
+        v.show();
+        QApplication::processEvents();
+        c.antes(v);
+        QWidget* control = c.control ? v.ControlEstado() : v.Mensaje();
+        Vistas vistas(&v, control);
+        bool encolada = false, temporizada = false;
+        QTimer::singleShot(0, &v, [&] { encolada = true; });
+        QTimer t;
+        t.setInterval(1);
+        QObject::connect(&t, &QTimer::timeout, [&] { temporizada = true; });
+        t.start();
+
+        EsperaDatos::FijarPlazo(db(), 900);
+        {
+            BloqueoExterno otro(base->Archivo());
+            ASSERT_TRUE(otro.Tomado());
+            QString motivo;
+            EXPECT_FALSE(operaciones().back().hacer(base->Datos(), &motivo));
+        }
+        ASSERT_FALSE(vistas.textos.isEmpty()) << "the window was not painted during the wait";
+        EXPECT_EQ(vistas.textos.first(), EsperaDatos::Aviso());
+        EXPECT_EQ(vistas.textos.filter(EsperaDatos::Aviso()).size(), vistas.textos.size());
+        EXPECT_GE(vistas.textos.size(), 2) << "painted once only";
+        EXPECT_TRUE(vistas.reloj);
+        EXPECT_TRUE(vistas.visible);
+        EXPECT_FALSE(encolada);
+        EXPECT_FALSE(temporizada);
+        // Afterwards: the former notice, the ordinary pointer.
+        EXPECT_EQ(control->property("text").toString(), c.despues);
+        EXPECT_EQ(control->isVisible(), c.visibleDespues);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        QApplication::processEvents();
+        EXPECT_TRUE(encolada);
+    }
+}
