@@ -725,10 +725,7 @@ void Frm_ARP::Numero_Validate(int i)
     // "Total Retenido" may be a register's sum: it takes what the program holds
     // exactly; past that it is refused as a text that is no number (the slip's
     // bar code carries less, and its print says so).
-    if (const std::optional<double> v = LecturaValores::ImporteTecleado(e->text(), Dinero::kEnterosExactos))
-        e->setText(importe(*v));
-    else
-        e->clear();
+    e->setText(LecturaValores::LeerTecleado(e->text(), {}).Texto());
     if (i != 2) CalculaInteres();
 }
 

@@ -4,6 +4,7 @@
 #include "agents/ReglasCredito.h"
 #include "platform/AnchoTextos.h"
 #include "platform/Dialogos.h"
+#include "platform/LecturaValores.h"
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
 #include "shell/MiModulo.h"
@@ -76,7 +77,7 @@ Frm_AgenCredAdd::Frm_AgenCredAdd(QWidget* padre) : Ventana(padre)
     for (int i : {0, 100, 101, 102})
         AlValidar(Numero(i), [this, i] {
             QLineEdit* e = Numero(i);
-            e->setText(VB::IsNumeric(e->text()) ? Credito::Mostrar(e->text()) : QString());
+            e->setText(LecturaValores::LeerTecleado(e->text(), {}).Texto());
             if (!Calc_ImpCredito()) return true;
             if (i == 0) Numero(0)->selectAll();
             return false;

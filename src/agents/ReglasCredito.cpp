@@ -45,7 +45,9 @@ bool Excede(const QString& importe, const QString& credito)
 std::optional<double> ImporteCredito(const QString& texto, int enteros)
 {
     if (texto.trimmed().isEmpty()) return std::nullopt;
-    return LecturaValores::ImporteTecleado(texto, enteros);
+    const LecturaValores::Tecleado v = LecturaValores::LeerTecleado(texto, {enteros});
+    if (!v.Ok()) return std::nullopt;
+    return v.Valor();
 }
 
 QString Mostrar(const QString& texto) { return Importacion::FormatoImporte(Leer(texto).value_or(0)); }

@@ -381,6 +381,7 @@ void Frm_CP02::construirGrillas()
         auto caja = [&](int col, const QString& caption, const QString& nombre, const QString& columna, int largo) {
             QLineEdit* e = campo(marco, nombre, -1, columna, largo);
             e->setAlignment(Qt::AlignRight);
+            MarcarImporte(e);
             g->addWidget(new QLabel(caption, marco), 0, col);
             g->addWidget(e, 1, col);
             return e;

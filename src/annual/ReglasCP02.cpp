@@ -79,10 +79,11 @@ QString DosDecimales(double valor)
 
 void ImporteCelda(XArrayDB& tabla, int fila, int col, QString& texto, int enteros)
 {
-    if (const std::optional<double> n = LecturaValores::ImporteTecleado(texto, enteros)) {
-        texto = DosDecimales(*n);
-        // The rounded value, as the text shows it.
-        tabla.SetValue(fila, col, NumeroTexto(texto).value_or(0));
+    const LecturaValores::Tecleado n = LecturaValores::LeerTecleado(texto, {enteros});
+    if (n.Ok()) {
+        // The cents the text shows, and nothing else.
+        texto = n.Texto();
+        tabla.SetValue(fila, col, n.Valor());
     } else {
         texto.clear();
         tabla.SetValue(fila, col, QString());
@@ -99,8 +100,16 @@ void ZirodozoFila(XArrayDB& tabla, int fila)
         tabla.SetValue(fila, ColZirodozo, 0.0);
         return;
     }
-    const std::optional<double> base = NumeroCelda(tabla.Value(fila, ColBase));
-    const std::optional<double> alicuota = NumeroCelda(tabla.Value(fila, ColAlicuota));
+    // A base or rate its cell emptied (no number, or past the field's
+    // capacity) counts as none: the tax follows what the line shows rather
+    // than keeping the product of an amount no longer there.
+    auto valor = [&](int col) -> std::optional<double> {
+        const QVariant v = tabla.Value(fila, col);
+        if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()) return 0.0;
+        return NumeroCelda(v);
+    };
+    const std::optional<double> base = valor(ColBase);
+    const std::optional<double> alicuota = valor(ColAlicuota);
     if (base && alicuota) tabla.SetValue(fila, ColZirodozo, *base * *alicuota / 100.0);
 }
 
@@ -157,8 +166,10 @@ Distribucion SumTotal(const QString& noGravado, const QString& gravado, const QS
 {
     auto valor = [](const QString& t) { return NumeroTexto(t).value_or(0); };
     Distribucion d;
-    const double total = valor(noGravado) + valor(gravado) + valor(exento) + valor(tasaCero);
-    d.noGravado = DosDecimales(valor(noGravado));
+    // The one box of the four the user types: read to the cent from its text.
+    const LecturaValores::Tecleado ng = LecturaValores::LeerTecleado(noGravado, {});
+    const double total = ng.Valor() + valor(gravado) + valor(exento) + valor(tasaCero);
+    d.noGravado = ng.Ok() ? ng.Texto() : DosDecimales(0);
     d.gravado = DosDecimales(valor(gravado));
     d.exento = DosDecimales(valor(exento));
     d.tasaCero = DosDecimales(valor(tasaCero));
@@ -310,11 +321,9 @@ Salida SalidaAnioExencion(const QString& texto)
 
 QString SalidaNumero(const QString& texto, bool topeCien)
 {
-    const std::optional<double> n = LecturaValores::ImporteTecleado(texto, kEnterosExencion);
-    if (!n) return QString();
-    const QString t = DosDecimales(*n);
-    if (topeCien && NumeroTexto(t).value_or(0) > 100) return QString();
-    return t;
+    const LecturaValores::Tecleado n = LecturaValores::LeerTecleado(texto, {kEnterosExencion});
+    if (!n.Ok() || (topeCien && n.unidades > 10000)) return QString();
+    return n.Texto();
 }
 
 QString SalidaNumEmpleados(const QString& texto)

@@ -120,7 +120,9 @@ QString oCero(const QString& s) { return EsNumero(s) ? s : Cero(); }
 Ingresos SumTotal(const QString& noGravado, const QString& exento, const QString& gravado)
 {
     Ingresos r;
-    const QString ng = oCero(noGravado), ex = oCero(exento), gr = oCero(gravado);
+    // "No Gravados" is typed: read to the cent from its text.
+    const LecturaValores::Tecleado tecleado = LecturaValores::LeerTecleado(noGravado, {});
+    const QString ng = tecleado.Ok() ? tecleado.Texto() : Cero(), ex = oCero(exento), gr = oCero(gravado);
     r.totalExentos = Importe(Numero(ng) + Numero(ex));
     r.totalZirodozos = Importe(Numero(gr) + Numero(r.totalExentos));
     r.noGravado = Importe(Numero(ng));
@@ -154,7 +156,8 @@ Saldos Balance(const QString& alias0, const QString& alias1)
 
 QString RechazoBase(const QString& texto)
 {
-    if (!LecturaValores::ExcedeCapacidad(texto, kEnterosBase)) return QString();
+    if (LecturaValores::LeerTecleado(texto, {kEnterosBase}).estado != LecturaValores::Tecleado::Excede)
+        return QString();
     return QStringLiteral("El importe de \"Base Imp.\" no puede superar ") + Importe(9999999999.99) +
         QStringLiteral("...");
 }

@@ -6,6 +6,7 @@
 #include "platform/Ayuda.h"
 #include "platform/Dialogos.h"
 #include "platform/GrillaEnlazada.h"
+#include "platform/LecturaValores.h"
 #include "platform/MaskEdBox.h"
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
@@ -82,6 +83,7 @@ void Frm_Registraciones::construir()
     Monto = caja(QStringLiteral("Monto_0"), QStringLiteral("Per_Monto"), 12, QStringLiteral("Monto"));
     Monto->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     FijarFormatoDato(Monto, QStringLiteral("Standard"));
+    MarcarImporte(Monto);
     IngBrut = mascara(QStringLiteral("IngBrut"), QStringLiteral("Per_NumAgenteRet"), QStringLiteral("N° Ag."));
     opcional(IngBrut);
     Agente = caja(QStringLiteral("Text1_5"), QStringLiteral("Per_Responsable"), 50, QStringLiteral("Agente"));
@@ -188,7 +190,7 @@ void Frm_Registraciones::construir()
 
     AlValidar(Fecha, [this] { return !MiModulo::Util().ValidarFecha(Fecha); });
     AlValidar(Monto, [this] {
-        Monto->setText(EsNumero(Monto->text()) ? Importe(Numero(Monto->text())) : QString());
+        Monto->setText(LecturaValores::LeerTecleado(Monto->text(), {}).Texto());
         return true;
     });
     AlValidar(IngBrut, [this] { return MiModulo::NumAgente_Check(IngBrut); });

@@ -4,12 +4,13 @@
 #include "monthly/CalculoSid3.h"
 #include "monthly/DatosSid3.h"
 #include "platform/AccesoDatos.h"
+#include "platform/AnchoTextos.h"
 #include "platform/Dialogos.h"
+#include "platform/LecturaValores.h"
 #include "platform/Transaccion.h"
 #include "platform/Utilidades.h"
-#include "platform/VistaImpresion.h"
-#include "platform/AnchoTextos.h"
 #include "platform/VB.h"
+#include "platform/VistaImpresion.h"
 #include "shell/AbrirModulos.h"
 #include "shell/MiModulo.h"
 
@@ -852,8 +853,15 @@ void Frm_SID3::CalculaZirodozo()
     const int fila = TDBGrid1->Bookmark(), col = TDBGrid1->Col();
     if (ArrayActividades.Dentro(fila, ColCodigo)) {
         if (col == ColAlicuota || col == ColBaseImp) {
-            if (!EsNumero(TDBGrid1->Text())) TDBGrid1->SetText(Cero());
-            ArrayActividades.SetValue(fila, col, Numero(TDBGrid1->Text()));
+            if (col == ColBaseImp) {
+                // The typed base to the cent, shown and kept alike; no number is zero.
+                const LecturaValores::Tecleado v = LecturaValores::LeerTecleado(TDBGrid1->Text(), {kEnterosBase});
+                TDBGrid1->SetText(v.Ok() ? v.Texto() : Cero());
+                ArrayActividades.SetValue(fila, col, v.Valor());
+            } else { // the rate comes from the nomenclature; no key types it
+                if (!EsNumero(TDBGrid1->Text())) TDBGrid1->SetText(Cero());
+                ArrayActividades.SetValue(fila, col, Numero(TDBGrid1->Text()));
+            }
             ponerImpuestoFila(fila);
             TDBGrid1->Refresh();
         } else if (col == ColExento && !Texto(ArrayActividades.Value(fila, ColCodigo)).isEmpty() &&

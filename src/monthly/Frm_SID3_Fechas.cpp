@@ -7,6 +7,7 @@
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
+#include "platform/LecturaValores.h"
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
 #include "shell/AbrirModulos.h"
@@ -125,13 +126,13 @@ void Frm_SID3::conectarFechas()
         return false;
     });
     AlValidar(ImporteDepositado, [this] {
-        const QString t = ImporteDepositado->text();
-        ImporteDepositado->setText(Importe(EsNumero(t) ? Numero(t) : 0));
+        const LecturaValores::Tecleado v = LecturaValores::LeerTecleado(ImporteDepositado->text(), {});
+        ImporteDepositado->setText(v.Ok() ? v.Texto() : Cero());
         return true;
     });
     AlValidar(Interes, [this] {
         // A computed interest can always be left, even while it is empty.
-        return Interes->isReadOnly() || EsNumero(Interes->text());
+        return Interes->isReadOnly() || LecturaValores::LeerTecleado(Interes->text(), {}).Ok();
     });
 }
 
@@ -230,8 +231,8 @@ void Frm_SID3::FechaPago_LostFocus()
 
 void Frm_SID3::Interes_LostFocus()
 {
-    const QString t = Interes->text();
-    Interes->setText(Importe(EsNumero(t) ? Numero(t) : 0));
+    const LecturaValores::Tecleado v = LecturaValores::LeerTecleado(Interes->text(), {});
+    Interes->setText(v.Ok() ? v.Texto() : Cero());
     if (!Interes->isReadOnly()) CalculaInteres();
     const qlonglong sid = AbrirModulos::ValorNumerico(Sid_ID->text());
     if (sid > 0) {

@@ -68,9 +68,8 @@ QString TextoImporte(double valor)
 
 QString ImporteOCero(const QString& texto)
 {
-    bool ok = false;
-    const double v = VB::CDbl(texto.trimmed(), &ok);
-    return TextoImporte(ok ? v : 0.0);
+    const LecturaValores::Tecleado v = LecturaValores::LeerTecleado(texto, {});
+    return v.Ok() ? v.Texto() : TextoImporte(0.0);
 }
 
 int LargoCuota(int cantidadCuotas)
@@ -201,8 +200,7 @@ QString TotalIB08(const QString& importe, const QString& actualizacion, const QS
 QString ImporteOVacio(const QString& texto)
 {
     if (texto.trimmed().isEmpty()) return QString();
-    const std::optional<double> v = LecturaValores::ImporteTecleado(texto.trimmed(), kEnterosIB08);
-    return v ? TextoImporte(*v) : QString();
+    return LecturaValores::LeerTecleado(texto, {kEnterosIB08}).Texto();
 }
 
 } // namespace Planes

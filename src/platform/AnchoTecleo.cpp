@@ -1,5 +1,7 @@
 #include "platform/AnchoTecleo.h"
 
+#include "platform/Ventana.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -63,6 +65,19 @@ int AnchoTecleo(const QWidget* control)
     if (ancho > 0) return ancho;
     auto* le = qobject_cast<const QLineEdit*>(control);
     return le && le->maxLength() < 32767 ? le->maxLength() : 0;
+}
+
+void MarcarImporte(QWidget* caja)
+{
+    if (caja) caja->setProperty("CajaImporte", true);
+}
+
+bool EsCajaImporte(const QWidget* control)
+{
+    if (!control) return false;
+    const QString numero = QStringLiteral("Numero");
+    return control->property("CajaImporte").toBool() || NombreBase(control) == numero ||
+        control->property("Tag").toString() == numero;
 }
 
 void FijarAnchoCombo(QComboBox* combo)

@@ -15,5 +15,12 @@ class QWidget;
 // Sets the width (0 = no limit); the box's own maximum length is lifted.
 void FijarAnchoTecleo(QLineEdit* caja, int ancho);
 int AnchoTecleo(const QWidget* control); // 0 = no limit
+// An amount box: cutting an amount changes its value (1234567890123,45 is
+// not 1234567890123), so a paste longer than its width is refused whole,
+// where a name's paste keeps its start. The program's amount fields are
+// known by their kind ("Numero" as the family of their name or as their
+// "Tag"); MarcarImporte marks one named otherwise.
+void MarcarImporte(QWidget* caja);
+bool EsCajaImporte(const QWidget* control);
 // A combo box's own box takes the length kept in its "Tag" (0 or no number: no limit).
 void FijarAnchoCombo(QComboBox* combo);

@@ -11,6 +11,24 @@
 
 namespace Dinero {
 
+void RedondearCifras(std::string& entero, std::string& fraccion, int decimales)
+{
+    if (decimales < 0) decimales = 0;
+    if (int(fraccion.size()) <= decimales) return;
+    const bool subir = fraccion[size_t(decimales)] >= '5';
+    fraccion.resize(size_t(decimales));
+    if (!subir) return;
+    std::string todo = entero + fraccion;
+    int k = int(todo.size()) - 1;
+    while (k >= 0 && todo[size_t(k)] == '9') todo[size_t(k--)] = '0';
+    if (k >= 0)
+        ++todo[size_t(k)];
+    else
+        todo.insert(todo.begin(), '1');
+    entero = todo.substr(0, todo.size() - size_t(decimales));
+    fraccion = todo.substr(todo.size() - size_t(decimales));
+}
+
 namespace {
 
 // The digits of |a| rounded half away from zero at `dec` decimals, worked on
@@ -65,21 +83,7 @@ void cifras(double a, int dec, std::string& ent, std::string& frac)
         ent.assign(mant, size_t(p));
         frac.assign(mant + p, size_t(15 - p));
     }
-    if (int(frac.size()) > dec) {
-        const bool subir = frac[size_t(dec)] >= '5';
-        frac.resize(size_t(dec));
-        if (subir) {
-            std::string todo = ent + frac;
-            int k = int(todo.size()) - 1;
-            while (k >= 0 && todo[size_t(k)] == '9') todo[size_t(k--)] = '0';
-            if (k >= 0)
-                ++todo[size_t(k)];
-            else
-                todo.insert(todo.begin(), '1');
-            ent = todo.substr(0, todo.size() - size_t(dec));
-            frac = todo.substr(todo.size() - size_t(dec));
-        }
-    }
+    RedondearCifras(ent, frac, dec);
     frac.resize(size_t(dec), '0');
     size_t z = 0;
     while (z < ent.size() && ent[z] == '0') ++z;

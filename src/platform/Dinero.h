@@ -18,6 +18,13 @@ namespace Dinero {
 // zeros ("" for 0). What every number picture and every amount is built from.
 void Digitos(double valor, int decimales, QString& entero, QString& fraccion);
 
+// The rule itself, on decimal digits: `entero` and `fraccion` (the magnitude's
+// digits before and after the point) rounded half away from zero to
+// `decimales` decimals in place ("2", "675" at 2 gives "2", "68"; "99", "995"
+// gives "100", "00"). A typed amount is rounded here on its own digits, never
+// through a double.
+void RedondearCifras(std::string& entero, std::string& fraccion, int decimales);
+
 // The digits a fixed-width field takes for |valor| at `decimales` decimals: the
 // whole digits (at least one) then the decimals, no sign, no separators, as the
 // picture "0.00" writes them ("1234565" for 12345.645 at 2). Plain bytes: a

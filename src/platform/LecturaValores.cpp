@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <string>
 
 namespace LecturaValores {
 
@@ -119,43 +120,94 @@ Importe LeerImporte(QStringView texto, const ReglaImporte& regla, const Regional
     return r;
 }
 
-namespace {
-// Digits from the first to the last that is not 0 (before any exponent): more
-// than a double holds (15) and the number's rounding is no longer its own.
-int cifrasSignificativas(const QString& texto)
+Tecleado LeerTecleado(QStringView texto, const ReglaTecleo& regla, const Regional::Perfil& perfil)
 {
-    int primera = -1, ultima = -1, k = 0;
-    for (const QChar c : texto) {
-        if (c == QLatin1Char('e') || c == QLatin1Char('E')) break;
-        if (!digito(c)) continue;
-        if (c != QLatin1Char('0')) {
-            if (primera < 0) primera = k;
-            ultima = k;
-        }
-        ++k;
+    Tecleado r;
+    r.decimales = std::clamp(regla.decimales, 0, 9);
+    // What a 64-bit count of the last decimal holds, and at two decimals what
+    // the program holds exactly.
+    const int tope = r.decimales <= 2 ? Dinero::kEnterosExactos : 18 - r.decimales;
+    const int enterosMax = std::clamp(regla.enteros, 0, tope);
+    const QChar dec = perfil.separadorDecimal.isEmpty() ? QLatin1Char(',') : perfil.separadorDecimal.at(0);
+    const QChar mil = perfil.separadorMiles.isEmpty() ? QChar() : perfil.separadorMiles.at(0);
+    QStringView t = sinBlancos(texto);
+    bool negativo = false;
+    if (!t.isEmpty() && t.front() == QLatin1Char('-')) {
+        if (!regla.negativo) return r;
+        negativo = true;
+        t = sinBlancos(t.mid(1));
     }
-    return primera < 0 ? 0 : ultima - primera + 1;
+    const qsizetype n = t.size();
+    // The whole digits without leading zeros, kept up to one past the field's
+    // room (past it the figure is refused, however long); the decimals up to
+    // the one that decides the rounding.
+    std::string entero, fraccion;
+    bool largo = false;
+    int digitos = 0;
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        const QChar c = t.at(i);
+        if (digito(c)) {
+            ++digitos;
+            if (entero.empty() && c == QLatin1Char('0')) continue;
+            if (int(entero.size()) > enterosMax)
+                largo = true;
+            else
+                entero.push_back(char(c.unicode()));
+        } else if (!mil.isNull() && c == mil && c != dec && i > 0 && digito(t.at(i - 1)) && i + 1 < n &&
+                   digito(t.at(i + 1))) {
+            continue;
+        } else {
+            break;
+        }
+    }
+    if (i < n && t.at(i) == dec) {
+        for (++i; i < n && digito(t.at(i)); ++i) {
+            ++digitos;
+            if (int(fraccion.size()) <= r.decimales) fraccion.push_back(char(t.at(i).unicode()));
+        }
+    }
+    if (i < n || digitos == 0) return r;
+    r.estado = Tecleado::Excede;
+    if (largo) return r;
+    Dinero::RedondearCifras(entero, fraccion, r.decimales);
+    if (int(entero.size()) > enterosMax) return r;
+    fraccion.resize(size_t(r.decimales), '0');
+    qint64 u = 0;
+    for (char c : entero) u = u * 10 + (c - '0');
+    for (char c : fraccion) u = u * 10 + (c - '0');
+    r.estado = Tecleado::Bien;
+    r.unidades = negativo ? -u : u;
+    return r;
 }
 
-bool fuera(const QString& texto, double v, int enteros)
+QString Tecleado::Texto(const Regional::Perfil& perfil) const
 {
-    return !Dinero::Cabe(v, enteros) || cifrasSignificativas(texto) > 15;
+    if (!Ok()) return QString();
+    const qint64 m = unidades < 0 ? -unidades : unidades;
+    QString cifras = QString::number(m).rightJustified(decimales + 1, QLatin1Char('0'));
+    const QString entero = cifras.left(cifras.size() - decimales);
+    QString r;
+    if (unidades < 0) r += QLatin1Char('-');
+    for (qsizetype k = 0; k < entero.size(); ++k) {
+        if (k > 0 && (entero.size() - k) % 3 == 0) r += perfil.separadorMiles;
+        r += entero.at(k);
+    }
+    if (decimales > 0) r += perfil.separadorDecimal + cifras.right(decimales);
+    return r;
 }
-} // namespace
 
-std::optional<double> ImporteTecleado(const QString& texto, int enteros)
+double Tecleado::Valor() const
 {
-    bool ok = false;
-    const double v = VB::CDbl(texto, &ok);
-    if (!ok || fuera(texto, v, enteros)) return std::nullopt;
-    return v;
-}
-
-bool ExcedeCapacidad(const QString& texto, int enteros)
-{
-    bool ok = false;
-    const double v = VB::CDbl(texto, &ok);
-    return ok && fuera(texto, v, enteros);
+    if (!Ok()) return 0;
+    // The decimal text read once: the double nearest to the exact amount.
+    const qint64 m = unidades < 0 ? -unidades : unidades;
+    std::string s = std::to_string(m);
+    if (int(s.size()) <= decimales) s.insert(0, size_t(decimales + 1 - int(s.size())), '0');
+    if (decimales > 0) s.insert(s.size() - size_t(decimales), 1, '.');
+    double v = 0;
+    std::from_chars(s.data(), s.data() + s.size(), v);
+    return unidades < 0 ? -v : v;
 }
 
 Fecha LeerFecha(QStringView texto, const QDate& hasta, const Regional::Perfil& perfil)

@@ -9,8 +9,9 @@
 // Anything else is refused with a reason the import lists, instead of being
 // read as some other number or day ("2e3", "&H20", "(50)", "+5", "5-", "$5",
 // "1.5" where "." groups, "1.5e400", "31/02/2003", "1/1/1850"). An amount
-// typed into a window is read here too (ImporteTecleado), within its field's
+// typed into a window is read here too (LeerTecleado), within its field's
 // capacity.
+#include "platform/Dinero.h"
 #include "platform/Regional.h"
 
 #include <QDate>
@@ -39,18 +40,39 @@ struct Importe {
 };
 Importe LeerImporte(QStringView texto, const ReglaImporte& regla, const Regional::Perfil& perfil = Regional::Actual());
 
-// An amount typed into a window's box or cell, read as the regional conversion
-// reads it (VB::CDbl: the form the field has always taken), and kept only while
-// it fits the field: at most `enteros` whole digits once rounded to two
-// decimals, and never past what the program holds exactly
-// (Dinero::kEnterosExactos). nullopt for a text that is no number and for an
-// amount past the field's capacity, which the field refuses as it refuses a
-// text that is no number: never read as some other amount (99999999999999999
-// is not 100.000.000.000.000.000,00, nor the 64-bit limit).
-std::optional<double> ImporteTecleado(const QString& texto, int enteros);
-// Whether a number's text is past `enteros` whole digits (a text that is no
-// number is not): the over-large entry a field names in its message.
-bool ExcedeCapacidad(const QString& texto, int enteros);
+// An amount typed (or pasted) into a window's box or cell, read from its text
+// alone, never through a double: blanks around it, a leading "-" where the
+// field takes a sign, whole digits (grouping symbols between digits and
+// leading zeros dropped), at most one decimal symbol and the digits after it
+// (",5" is 0,5 and "5," is 5, as the fields have always read them). The
+// decimals are rounded to the field's by the money rule on the digits
+// themselves (Dinero::RedondearCifras), so a calculator's 1763668,285714285
+// is 1.763.668,29. A figure whose whole digits, once rounded, pass the field's
+// capacity is refused at any length (99999999999 and four hundred nines
+// alike), never read as some other amount; capacity is at most what the
+// program holds exactly (Dinero::kEnterosExactos at two decimals). Anything
+// else is no number: a second decimal symbol, an exponent ("1e5"), a currency
+// symbol, brackets, "+", a trailing sign; no field's keys type those.
+struct Tecleado {
+    enum Estado { NoNumero, Excede, Bien };
+    Estado estado = NoNumero;
+    qint64 unidades = 0; // the amount in units of its last decimal: cents at two
+    int decimales = 2;
+    bool Ok() const { return estado == Bien; }
+    // The amount written as the fields show it, made from `unidades`: "-" for
+    // a negative, the whole digits grouped (at least "0"), the decimal symbol
+    // and every decimal ("1.763.668,29").
+    QString Texto(const Regional::Perfil& perfil = Regional::Actual()) const;
+    // The double nearest to the amount, for what computes with it.
+    double Valor() const;
+};
+struct ReglaTecleo {
+    int enteros = Dinero::kEnterosExactos; // most whole digits the field takes
+    int decimales = 2;
+    bool negativo = true; // a leading "-" is taken
+};
+Tecleado LeerTecleado(QStringView texto, const ReglaTecleo& regla,
+                      const Regional::Perfil& perfil = Regional::Actual());
 
 struct Fecha {
     bool ok = false;

@@ -46,6 +46,7 @@ bool teclear(QLineEdit* caja, const QString& texto, const Filtros& filtros)
     // A grid's cell editor: the grid's own filter hears each character too.
     Grilla* grilla = Grilla::DeEditor(caja);
     const int ancho = AnchoTecleo(caja);
+    const bool importe = EsCajaImporte(caja);
     // What the box will hold, the selection replaced and the characters
     // taken so far put in at the cursor: what the filters read (LeerEdicion).
     QString puesto;
@@ -97,7 +98,10 @@ bool teclear(QLineEdit* caja, const QString& texto, const Filtros& filtros)
             // Past the box's width the rest is cut, as typing past it takes no
             // key. The first character is always offered to the filters, which
             // may empty a full box (a proposal typed over) as its first key does.
-            if (!puesto.isEmpty() && ancho > 0 && trabajo.size() >= ancho) break;
+            if (!puesto.isEmpty() && ancho > 0 && trabajo.size() >= ancho) {
+                if (importe) return terminar(false);
+                break;
+            }
             int c = ch.unicode();
             if (c < 32) return terminar(false);
             filtros(c);
@@ -110,7 +114,10 @@ bool teclear(QLineEdit* caja, const QString& texto, const Filtros& filtros)
             // In a cell a swallowed key types nothing, and the paste goes on.
             if (c == 0 && grilla) continue;
             if (c < 32) return terminar(false);
-            if (ancho > 0 && trabajo.size() >= ancho) break;
+            if (ancho > 0 && trabajo.size() >= ancho) {
+                if (importe) return terminar(false);
+                break;
+            }
             puesto += QChar(char16_t(c));
             trabajo.insert(cursor++, QChar(char16_t(c)));
         }

@@ -12,7 +12,8 @@
 // stand (TecleoEnBloque), a grid's Text() what its editor would show as the
 // key is typed (the first key still sees the text it replaces). Once the
 // text fills the box's typing width the rest is cut, as typing past it takes
-// no key. The box then takes the result in one change: laid out once, one
+// no key; an amount box (EsCajaImporte) refuses the whole paste instead, as
+// a cut amount is another amount. The box then takes the result in one change: laid out once, one
 // undo step, asked of its validator.
 //
 // A character a filter swallows:

@@ -40,6 +40,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <string>
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -292,6 +293,45 @@ TEST_F(CajasAgentes, TheDepositAsksStoresAndPrintsTheAmountTyped)
 // Past what the deposit's box and slip take: the box takes no key past its
 // twelve characters (typed or pasted key by key), and an amount past the
 // slip's code is refused with its message before anything is stored or printed.
+// "Total Retenido" typed or pasted: a calculator's figure to the cent, past
+// what the program holds exactly emptied at any length, never another figure.
+TEST_F(CajasAgentes, TheTotalWithheldIsReadToTheCentOrEmptied)
+{
+    Dlg::Guion g;
+    Frm_ARP f(EntradaPago());
+    ASSERT_NO_FATAL_FAILURE(PagoDeNoviembre(f));
+    QLineEdit* total = f.Numero(100);
+    ASSERT_FALSE(total->isReadOnly());
+    const std::string nueves(400, '9');
+    const struct {
+        std::string tecleado;
+        bool pegado;
+        const char* mostrado;
+    } casos[] = {
+        {"1234,5678901234567", false, "1.234,57"},
+        {"1234,567890123", false, "1.234,57"},
+        {"1763668,285714285", true, "1.763.668,29"},
+        {"9999999999999,99", false, "9.999.999.999.999,99"},
+        {"10000000000000", false, ""},
+        {nueves, true, ""},
+    };
+    for (const auto& c : casos) {
+        const QString t = QString::fromStdString(c.tecleado);
+        if (c.pegado) {
+            QGuiApplication::clipboard()->setText(t);
+            total->setFocus();
+            total->selectAll();
+            QTest::keyClick(total, Qt::Key_V, Qt::ControlModifier);
+            QTest::keyClick(total, Qt::Key_Tab);
+            Eventos();
+        } else {
+            Teclear(total, t);
+        }
+        EXPECT_EQ(total->text(), QString::fromLatin1(c.mostrado)) << c.tecleado.substr(0, 20);
+    }
+    EXPECT_TRUE(g.Mensajes().isEmpty()) << g.Mensajes().join('|').toStdString();
+}
+
 TEST_F(CajasAgentes, ADepositPastTheSlipIsRefusedNothingStored)
 {
     AccesoDatos& d = base->Datos();
@@ -306,8 +346,9 @@ Frm_ARP f(EntradaPago());
     f.Numero(2)->selectAll();
     QTest::keyClick(f.Numero(2), Qt::Key_Backspace);
     QTest::keyClick(f.Numero(2), Qt::Key_V, Qt::ControlModifier);
-    // A paste is typed as keys are: what passes the box's twelve characters takes no key.
-    EXPECT_EQ(f.Numero(2)->text(), QStringLiteral("999999999999"));
+    // A paste longer than the box's twelve characters is refused whole (cut, it
+    // would be another amount); typed, what passes them takes no key.
+    EXPECT_EQ(f.Numero(2)->text(), QString());
     Teclear(f.Numero(2), QStringLiteral("99999999999999999"));
     EXPECT_EQ(f.Numero(2)->text(), QStringLiteral("999.999.999.999,00"));
     g.Boton(Dlg::vbYes).Boton(Dlg::vbYes);

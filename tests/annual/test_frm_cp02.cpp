@@ -26,6 +26,9 @@
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <string>
+#include <tuple>
+#include <utility>
 
 using namespace CP02;
 
@@ -695,6 +698,7 @@ TEST_F(VentanaCP02, AmountsPastTheCellsCapacityAreRefusedNeverReplaced)
             .arg(d),
         QStringLiteral("OK"));
     Dlg::Guion guion;
+    const std::string nueves(400, '9');
     ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
         QApplication::setActiveWindow(&f);
         ASSERT_EQ(f.CP02_ID->text(), QString::number(d));
@@ -705,6 +709,13 @@ TEST_F(VentanaCP02, AmountsPastTheCellsCapacityAreRefusedNeverReplaced)
             const char* tecleado;
             const char* mostrado; // "" = refused: emptied, nothing stored
         } casos[] = {
+            // A desktop calculator's quotients: more digits than a double holds, rounded to the cent.
+            {f.TDBGrid1, &f.TablaImpAnual, ColBase, "1763668,285714285", "1.763.668,29"},
+            {f.TDBGrid1, &f.TablaImpAnual, ColAlicuota, "3,5555555555555555", "3,56"},
+            {f.TDBGrid2, &f.TablaAnticipo, ColBaseMes, "1234,5678901234567", "1.234,57"},
+            {f.TDBGrid2, &f.TablaAnticipo, ColRetenciones, "1234,567890123", "1.234,57"},
+            // Past the cell at any length, never zero.
+            {f.TDBGrid1, &f.TablaImpAnual, ColBase, nueves.c_str(), ""},
             {f.TDBGrid1, &f.TablaImpAnual, ColBase, "12345678,9", "12.345.678,90"},
             {f.TDBGrid1, &f.TablaImpAnual, ColBase, "9999999999,99", "9.999.999.999,99"},
             {f.TDBGrid1, &f.TablaImpAnual, ColAlicuota, "1000", ""},
@@ -761,6 +772,34 @@ TEST_F(VentanaCP02, AmountsPastTheCellsCapacityAreRefusedNeverReplaced)
         for (const char* col : {"CPAM_Retenciones", "CPAM_Depos"})
             EXPECT_EQ(C().Valor(mes.arg(d).arg(QString::fromLatin1(col)).arg(0)), nulo) << col;
         EXPECT_EQ(C().Valor(mes.arg(d).arg(QStringLiteral("CPAM_Depos")).arg(1)), nulo);
+
+        // The line at its largest: a base, then a rate, past the cell empties
+        // it, and the line's tax and the totals follow what is shown, on
+        // screen and stored.
+        const QString linea = QStringLiteral("SELECT %2 FROM Cp02_ImpAnual WHERE CP02_ID = %1");
+        const std::tuple<int, const char*, const char*> vaciadas[] = {
+            {ColBase, "99999999999", "CPIA_BaseImponible"},
+            {ColAlicuota, "1000", "CPIA_Alicuota"},
+        };
+        for (const auto& [col, tecleado, columna] : vaciadas) {
+            ClicPestana(f.vsIndexTab1, f.vsIndexTab1->indexOf(f.TDBGrid1->parentWidget()));
+            for (const auto& [c, t] : {std::pair{ColBase, "9999999999,99"}, std::pair{ColAlicuota, "999,99"}}) {
+                ClicCelda(f.TDBGrid1, 0, c);
+                Teclear(QString::fromLatin1(t));
+                Tecla(Qt::Key_Tab);
+            }
+            ASSERT_EQ(f.TDBGrid1->FooterText(ColZirodozo), QStringLiteral("99.998.999.999,90"));
+            ClicCelda(f.TDBGrid1, 0, col);
+            Teclear(QString::fromLatin1(tecleado));
+            Tecla(Qt::Key_Return);
+            EXPECT_EQ(f.TDBGrid1->TextoCelda(0, col), QString()) << tecleado;
+            EXPECT_EQ(f.TDBGrid1->TextoCelda(0, ColZirodozo), QStringLiteral("0,00")) << tecleado;
+            EXPECT_EQ(f.TDBGrid1->FooterText(ColZirodozo), QStringLiteral("0,00")) << tecleado;
+            Tecleo::Clic(f.Cmd_Guardar);
+            EXPECT_EQ(C().Valor(linea.arg(d).arg(QString::fromLatin1(columna))), nulo) << tecleado;
+            EXPECT_EQ(C().Valor(linea.arg(d).arg(QStringLiteral("CPIA_Zirodozo"))).toDouble(), 0.0) << tecleado;
+        }
+        EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
     }));
 }
 

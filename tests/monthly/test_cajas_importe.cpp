@@ -21,6 +21,8 @@
 #include "support/Tecleo.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -128,7 +130,15 @@ TEST_F(CajasMensual, TheDistributionAndTheDepositKeepEveryCent)
         EXPECT_EQ(f->TasaCero->text(), "23.456.789,12");
         f->vsIndexTab1->setCurrentIndex(2);
         QTest::qWait(20);
-        Teclear(f->ImporteDepositado, QStringLiteral("10000000,01"));
+        // Pasted longer than the box's fourteen characters: refused whole, the box as it was.
+        Teclear(f->ImporteDepositado, QStringLiteral("5"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("1234567890123,45"));
+        f->ImporteDepositado->setFocus();
+        f->ImporteDepositado->selectAll();
+        QTest::keyClick(f->ImporteDepositado, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(f->ImporteDepositado->text(), "5,00");
+        // A calculator's figure is rounded to the cent, shown and stored alike.
+        Teclear(f->ImporteDepositado, QStringLiteral("10000000,005"));
         EXPECT_EQ(f->ImporteDepositado->text(), "10.000.000,01");
         f->Cmd_Guardar->click();
         if (f->isVisible()) f->reject();

@@ -28,6 +28,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 
 using namespace CalculoSid3;
 
@@ -454,6 +455,7 @@ TEST_F(VentanaSid3, ABasePastWhatTheGridTakesIsRefusedInItsCell)
     const qlonglong s = Mensual::Retorno(d, f1, 8, 2003, QDate(2003, 9, 15), QDate(2003, 9, 15));
     Mensual::LineaRetorno(d, s, QStringLiteral("990001"), QStringLiteral("Com1:A"), 0);
     const QString rechazo = QStringLiteral("El importe de \"Base Imp.\" no puede superar 9.999.999.999,99...");
+    const std::string nueves(400, '9');
     Dlg::Guion guion;
     EXPECT_TRUE(Abrir([&](Frm_SID3* f) {
         f->vsIndexTab1->setCurrentIndex(0);
@@ -463,10 +465,12 @@ TEST_F(VentanaSid3, ABasePastWhatTheGridTakesIsRefusedInItsCell)
             const char* mostrado; // "" = refused in its cell
         } casos[] = {
             {"10.000.000.000", ""},
+            {nueves.c_str(), ""}, // any length: never "no number", never zero
             {"9999999999,995", ""}, // rounds past it
             {"99999999999999999", ""},
             {"9.999.999.999,99", "9.999.999.999,99"},
             {"12.345.678,91", "12.345.678,91"},
+            {"1763668,285714285", "1.763.668,29"}, // a calculator's quotient, to the cent
             {"12345,6", "12.345,60"},
         };
         for (const auto& c : casos) {

@@ -186,7 +186,10 @@ TEST_F(CajasTecleo, APasteGoesThroughTheKeyFilterOrNotAtAll)
         {&VentanaCajas::numero, "5", "1e3", "5"},
         {&VentanaCajas::numero, "5", "(50)", "5"},
         {&VentanaCajas::numero, "5", "1,2,3", "5"},
-        {&VentanaCajas::numero, "5", "1234567890123", "123456789012"},
+        // An amount longer than its box is refused whole: cut, it would be another amount.
+        {&VentanaCajas::numero, "5", "1234567890123", "5"},
+        {&VentanaCajas::numero, "5", "1234567890123,45", "5"},
+        {&VentanaCajas::numero, "5", "123456789012", "123456789012"},
         {&VentanaCajas::numero, "5", "1.23.456", "5"},
         {&VentanaCajas::importe, "", "10.000.000,01", "10000000,01"},
         {&VentanaCajas::importe, "5", "1,234", "5"},
@@ -223,8 +226,9 @@ TEST_F(CajasTecleo, APasteGoesThroughTheKeyFilterOrNotAtAll)
 }
 
 // A paste of any length is taken in one pass: a box without a width keeps it
-// whole (past Qt's own limit of 32767), a box with one keeps what fits, and a
-// character the filter refuses within the width refuses it all.
+// whole (past Qt's own limit of 32767), a text box with one keeps what fits,
+// an amount box refuses what does not fit, and a character the filter refuses
+// within the width refuses it all.
 TEST_F(CajasTecleo, ALongPasteIsKeptOrRefusedAsTheBoxsRuleSays)
 {
     const QString letras(100000, QLatin1Char('a'));
@@ -237,7 +241,7 @@ TEST_F(CajasTecleo, ALongPasteIsKeptOrRefusedAsTheBoxsRuleSays)
     } const casos[] = {
         {&VentanaCajas::libre, letras, letras.toUpper()},
         {&VentanaCajas::texto, letras, QStringLiteral("AAAAA")},
-        {&VentanaCajas::numero, cifras, cifras.left(12)},
+        {&VentanaCajas::numero, cifras, QStringLiteral("7")},
         {&VentanaCajas::entero, QStringLiteral("1x") + cifras, QStringLiteral("7")},
         {&VentanaCajas::libre, letras + QLatin1Char('\t'), QStringLiteral("7")},
     };
