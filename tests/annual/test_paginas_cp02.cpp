@@ -860,7 +860,7 @@ TEST(PaginasCP02, AFigureItsBoxCannotCarryIsNamedWithWhatTheBoxHolds)
                  for (int c = ColBaseMes; c <= ColDepositos; ++c) v.mes.SetValue(m, c, -9999999999.99);
              v.pie1 = {{ColBase, "299.999.999.999,70"}, {ColZirodozo, "299.999.999.999,70"}};
              for (int c = ColBaseMes; c <= ColDepositos; ++c) v.pie2[c] = QStringLiteral("-119.999.999.999,88");
-             for (int i : {4, 5, 7, 0, 1}) v.textos[QStringLiteral("Numero_{}").arg(i)] = "2.999.969.999.997,00";
+             for (int i : {4, 5, 7, 0, 1}) v.textos[QStringLiteral("Numero_%1").arg(i)] = "2.999.969.999.997,00";
              v.textos["Numero_12"] = QStringLiteral("9.999.999.999.999,99");
              v.textos["NumEmpleados"] = QStringLiteral("999999");
          },
@@ -883,5 +883,26 @@ TEST(PaginasCP02, AFigureItsBoxCannotCarryIsNamedWithWhatTheBoxHolds)
         vp.FijarResolucion(600);
         const QString motivo = QString::fromUtf8(c.motivo);
         EXPECT_EQ(ImpresionCP02::MotivoRechazo(vp, v.Fuente()), QString(motivo).replace(QStringLiteral("{}"), fin));
+        if (!motivo.isEmpty()) continue;
+        // Not refused: printed, every figure comes out whole, nothing over another.
+        const PaginasCP02::Pagina paginas[2] = {PaginasCP02::Hoja1(v.Fuente()), PaginasCP02::Hoja2(v.Fuente())};
+        vp.StartDoc();
+        for (int h = 0; h < 2; ++h) {
+            if (h > 0) vp.NewPage();
+            HojasCP02::Dibujar(vp, h + 1);
+            const auto hoja = HojasCP02::HojaPara(h + 1, paginas[h], HojasCP02::MedidaDe(vp));
+            const size_t desde = vp.Pagina(h).ops.size();
+            for (const ValorImpreso& val : paginas[h].valores) {
+                const size_t antes = vp.Pagina(h).ops.size();
+                HojaFormulario::Poner(vp, val, HojaFormulario::CajaDe(hoja, val.item));
+                if (val.cifra && vp.Pagina(h).ops.size() > antes)
+                    EXPECT_EQ(vp.Pagina(h).ops.back().texto, val.texto) << val.item.toStdString();
+            }
+            EXPECT_GT(vp.Pagina(h).ops.size(), desde);
+        }
+        vp.EndDoc();
+        Maquetacion::Capturar(vp, QStringLiteral("cp02_cifras_%1").arg(QString::fromLatin1(c.nombre)));
+        const QStringList faltas = Maquetacion::Faltas(vp);
+        EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
     }
 }
