@@ -70,6 +70,13 @@ PaginasCP02::Fuente Frm_CP02::FuentePaginas() const
     f.meses = &TablaAnticipo;
     f.pie = [this](int grilla, int col) { return (grilla == 1 ? TDBGrid1 : TDBGrid2)->FooterText(col); };
     f.separadorFecha = MiModulo::Util().SeparadorFecha();
+    f.titulo = [this](int grilla, int col) { return (grilla == 1 ? TDBGrid1 : TDBGrid2)->Columna(col).Caption; };
+    f.rotulo = [this](const QString& nombre) {
+        const QWidget* control = findChild<QWidget*>(nombre);
+        for (const QLabel* l : findChildren<QLabel*>())
+            if (control && l->buddy() == control) return l->text();
+        return QString();
+    };
     return f;
 }
 
@@ -193,6 +200,17 @@ void Frm_CP02::Cmd_Imprimir_Click()
 void Frm_CP02::imprimir()
 {
     VSPrinter& vp = *VSPrinter1;
+    // A figure cut short on the page would be handed in as another amount:
+    // the print is refused before a number is drawn or anything written.
+    PaginasCP02::Fuente fuente = FuentePaginas();
+    fuente.numero = QString(ImpresionCP02::kMascara.size(), QLatin1Char('9'));
+    const QString motivo = ImpresionCP02::MotivoRechazo(vp, fuente);
+    if (!motivo.isEmpty()) {
+        unsetCursor();
+        SecuenciaImpresion::RechazarImpresion(this, motivo);
+        setCursor(Qt::WaitCursor);
+        return;
+    }
     SecuenciaImpresion::PrepararDocumento(vp, QStringLiteral("Formulario CP02"));
     VSPrinter1->raise();
     NumeroFormulario = Formularios::NumeroFormulario(ImpresionCP02::kMultiplicador, ImpresionCP02::kMascara);

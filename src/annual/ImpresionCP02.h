@@ -30,6 +30,12 @@ void Imp_Mancha(VSPrinter& vp, const QString& linea, int pagina);
 // *error, when it could not be written.
 bool Diskette_CP02(const QString& numero, QString& linea, int pagina, QString* error);
 
+// Why the return cannot be printed: the first figure of its two pages that
+// its box cannot carry whole, named with the largest value that box holds
+// and its place on the form (SecuenciaImpresion::MotivoNoCabe); "" when
+// every figure prints whole. Measured in `vp`'s fonts, as the pages print.
+QString MotivoRechazo(VSPrinter& vp, const PaginasCP02::Fuente& f);
+
 // Draws sheet `pagina` with the page's values, stamps its submission line and
 // writes it. False (with *error) when the line could not be written.
 bool ImprimirPagina(VSPrinter& vp, int pagina, const PaginasCP02::Pagina& p, const QString& numero, QString* error);

@@ -13,9 +13,10 @@ using HojaFormulario::ValorImpreso;
 namespace {
 
 ValorImpreso Valor(const QString& item, double x, double y, const QString& texto, double tamano, double caja = 0,
-                   int modo = 0)
+                   int modo = 0, bool cifra = false)
 {
     ValorImpreso v;
+    v.cifra = cifra;
     v.item = item;
     v.x = x;
     v.y = y;
@@ -40,6 +41,9 @@ const ColumnaImporte kMeses[] = {{CP02::ColBaseMes, 4.64, 1.5},      {CP02::ColA
                                  {CP02::ColMinimo, 8.90, 2.0},       {CP02::ColTotalComp, 11.07, 2.0},
                                  {CP02::ColRetenciones, 13.24, 2.0}, {CP02::ColSaldo, 15.39, 2.0},
                                  {CP02::ColDepositos, 17.61, 1.9}};
+
+// The balance of page 2, "P2.3" .. "P2.7": the boxes Numero(4), (5), (7), (0), (1).
+const int kSaldos[] = {4, 5, 7, 0, 1};
 
 QString Nombre(const char* familia, int i)
 {
@@ -96,7 +100,7 @@ Pagina Hoja1(const Fuente& f)
     // a footer printed as the grid shows it.
     auto importe = [&](const QString& item, double x, double y, const QString& texto, double tamano, double caja,
                        bool comoSeMuestra = false) {
-        p.valores << Valor(item, x, y, comoSeMuestra ? texto : ImporteImpreso(texto), tamano, caja, 2);
+        p.valores << Valor(item, x, y, comoSeMuestra ? texto : ImporteImpreso(texto), tamano, caja, 2, true);
         p.registro.Agregar(ImporteRegistrado(texto));
     };
 
@@ -112,7 +116,7 @@ Pagina Hoja1(const Fuente& f)
         p.valores << Valor(fila + QString::number(CP02::ColActividad), 3.16, y,
                            u.TextoDespues(Celda(f.actividades, r, CP02::ColActividad), QStringLiteral(":")), 8);
         const QString empleados = Celda(f.actividades, r, CP02::ColNumEmp);
-        p.valores << Valor(fila + QString::number(CP02::ColNumEmp), 13.22, y, empleados, 8, 1.2, 2);
+        p.valores << Valor(fila + QString::number(CP02::ColNumEmp), 13.22, y, empleados, 8, 1.2, 2, true);
         p.registro.Agregar(empleados);
         for (const ColumnaImporte& c : kActividades)
             importe(fila + QString::number(c.col), c.x, y, Celda(f.actividades, r, c.col), 8, c.caja);
@@ -152,11 +156,10 @@ Pagina Hoja2(const Fuente& f)
     p.valores << Valor(QStringLiteral("P2.2"), 15.07, 4.88, periodo, 13);
     p.registro.Agregar(periodo);
     // The balance as the boxes show it, right-aligned in 3 cm.
-    const int saldos[] = {4, 5, 7, 0, 1};
     const double ys[] = {6.41, 7.07, 7.79, 8.53, 9.24};
     for (int i = 0; i < 5; ++i) {
-        const QString s = t("Numero", saldos[i]);
-        p.valores << Valor(QStringLiteral("P2.%1").arg(i + 3), 14.20, ys[i], s, 10, 3.0, 2);
+        const QString s = t("Numero", kSaldos[i]);
+        p.valores << Valor(QStringLiteral("P2.%1").arg(i + 3), 14.20, ys[i], s, 10, 3.0, 2, true);
         p.registro.Agregar(ImporteRegistrado(s));
     }
     // Rubric 5: all five exemption rows, filled or not.
@@ -164,7 +167,8 @@ Pagina Hoja2(const Fuente& f)
         const double y = kExencionY + (k - 1) * kExencionPaso;
         const QString fila = QStringLiteral("E%1.").arg(k);
         auto poner = [&](int n, double x, const QString& texto, double caja = 0, int modo = 0) {
-            p.valores << Valor(fila + QString::number(n), x, y, texto, 8, caja, modo);
+            // The year, the percentage and the income reached are figures.
+            p.valores << Valor(fila + QString::number(n), x, y, texto, 8, caja, modo, n == 3 || n == 4 || n == 7);
         };
         const QString norma = t("Text2", 10 * k), numero = t("Text2", 10 * k + 1), anio = t("Entero", 10 * k);
         const QString porcentaje = t("Numero", 10 * k), inicio = t("Fecha", 10 * k), fin = t("Fecha", 10 * k + 1);
@@ -193,13 +197,91 @@ Pagina Hoja2(const Fuente& f)
     p.registro.Agregar(cierreRegistro + QLatin1Char('-') + periodo);
     p.valores << Valor(QStringLiteral("Igual"), 8.20, 13.82, QStringLiteral("="), 10);
     const QString empleados = f.texto(QStringLiteral("NumEmpleados"));
-    p.valores << Valor(QStringLiteral("Empleados"), 9.12, 13.82, empleados, 10);
+    p.valores << Valor(QStringLiteral("Empleados"), 9.12, 13.82, empleados, 10, 0, 0, true);
     p.registro.Agregar(empleados);
     // Rubric 7.
     const QString iva = t("Text1", 4);
     p.valores << Valor(QStringLiteral("IVA"), 6.11, 15.13, iva, 10);
     p.registro.Agregar(iva);
     return p;
+}
+
+namespace {
+// An item's parts: "A3.5" -> ("A", 3, 5); "TM.4" -> ("TM", -1, 4); "Empleados" -> ("Empleados", -1, -1).
+struct Partes {
+    QString familia;
+    int fila = -1, col = -1;
+};
+Partes Partir(const QString& item)
+{
+    Partes r;
+    const int punto = item.indexOf(QLatin1Char('.'));
+    QString cabeza = punto < 0 ? item : item.left(punto);
+    if (punto >= 0) r.col = item.mid(punto + 1).toInt();
+    int i = 0;
+    while (i < cabeza.size() && !cabeza[i].isDigit()) ++i;
+    r.familia = cabeza.left(i);
+    if (i < cabeza.size()) r.fila = cabeza.mid(i).toInt();
+    return r;
+}
+QString Entre(const QString& t) { return QLatin1Char('"') + t + QLatin1Char('"'); }
+} // namespace
+
+QString Campo(const QString& item, const Fuente& f)
+{
+    const Partes p = Partir(item);
+    auto titulo = [&](int grilla) { return Entre(f.titulo ? f.titulo(grilla, p.col) : QString()); };
+    if (p.familia == QLatin1String("A")) {
+        Utilidades u;
+        return titulo(1) + QStringLiteral(" de la actividad ") + Celda(f.actividades, p.fila, CP02::ColCodigo) +
+            QLatin1Char(' ') + u.TextoDespues(Celda(f.actividades, p.fila, CP02::ColActividad), QStringLiteral(":"));
+    }
+    if (p.familia == QLatin1String("TA")) return QStringLiteral("el total de la columna ") + titulo(1);
+    if (p.familia == QLatin1String("M")) return titulo(2) + QStringLiteral(" de ") + VB::NombreMes(p.fila + 1);
+    if (p.familia == QLatin1String("TM")) return QStringLiteral("el total de la columna ") + titulo(2);
+    if (p.familia == QLatin1String("P") && p.fila == 2 && p.col >= 3 && p.col <= 7) {
+        const QString nombre = Nombre("Numero", kSaldos[p.col - 3]);
+        return Entre(f.rotulo ? f.rotulo(nombre) : QString());
+    }
+    if (p.familia == QLatin1String("E")) {
+        const char* columnas[] = {"Norma Legal", "Número", "Año", "%", "Fecha de Inicio", "Fecha de Finalización",
+                                  "Ing. alcanzados por la Exención"};
+        return Entre(QString::fromUtf8(columnas[qBound(1, p.col, 7) - 1])) + QStringLiteral(" de la exención ") +
+            QString::number(p.fila);
+    }
+    if (item == QLatin1String("Empleados")) return QStringLiteral("la cantidad de empleados");
+    return Entre(item);
+}
+
+QString Lugar(const QString& item)
+{
+    const Partes p = Partir(item);
+    int pagina = 1, rubro = 0;
+    if (p.familia == QLatin1String("A") || p.familia == QLatin1String("TA")) {
+        rubro = 2;
+    } else if (p.familia == QLatin1String("M") || p.familia == QLatin1String("TM")) {
+        rubro = 3;
+    } else if (p.familia == QLatin1String("P")) {
+        pagina = p.fila;
+        if (p.col >= 3) rubro = pagina == 1 ? 1 : 4;
+    } else {
+        pagina = 2;
+        rubro = p.familia == QLatin1String("E")  ? 5
+            : p.familia == QLatin1String("IVA") ? 7
+                                                 : 6;
+    }
+    QString r = QStringLiteral("página %1").arg(pagina);
+    if (rubro > 0) r += QStringLiteral(", rubro %1").arg(rubro);
+    return r;
+}
+
+bool EsImporte(const QString& item)
+{
+    const Partes p = Partir(item);
+    if (p.familia == QLatin1String("A")) return p.col != CP02::ColNumEmp;
+    if (p.familia == QLatin1String("E")) return p.col == 4 || p.col == 7;
+    return p.familia == QLatin1String("TA") || p.familia == QLatin1String("M") || p.familia == QLatin1String("TM") ||
+        (p.familia == QLatin1String("P") && p.fila == 2 && p.col >= 3);
 }
 
 } // namespace PaginasCP02

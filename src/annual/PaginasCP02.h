@@ -32,6 +32,10 @@ struct Fuente {
     // The footer a grid (1 activities, 2 months) shows under a column.
     std::function<QString(int grilla, int columna)> pie;
     QString separadorFecha = QStringLiteral("/");
+    // The caption a grid (1 activities, 2 months) shows over a column.
+    std::function<QString(int grilla, int columna)> titulo;
+    // The caption beside a control, by its object name ("" when none).
+    std::function<QString(const QString&)> rotulo;
 };
 
 struct Pagina {
@@ -48,6 +52,16 @@ QString ImporteRegistrado(const QString& texto);
 
 Pagina Hoja1(const Fuente& f);
 Pagina Hoja2(const Fuente& f);
+
+// How a figure's item is named when the print is refused for it: the field
+// as the window labels it, with its activity, month or exemption row
+// ("\"Zirodozo\" de la actividad 11 KIOSCO", "el total de la columna ...").
+QString Campo(const QString& item, const Fuente& f);
+// Where its box is on the form: "página 1, rubro 2".
+QString Lugar(const QString& item);
+// Whether the item's figure is an amount with two decimals; a count or a
+// year otherwise.
+bool EsImporte(const QString& item);
 
 // The rows' first line and step, cm.
 constexpr double kActividadY = 10.16, kActividadPaso = 0.294;

@@ -195,9 +195,7 @@ void Frm_SID3::Cmd_Imprimir_Click()
         v.numero = QStringLiteral("000000000");
         if (Registro(v).isEmpty()) {
             unsetCursor();
-            Dlg::MsgBox(MotivoRechazo(v) + CrLf +
-                            QStringLiteral("Corrija la declaración; no se imprimió ni se generó el archivo..."),
-                        Dlg::vbOKOnly + Dlg::vbExclamation, QString(), this);
+            SecuenciaImpresion::RechazarImpresion(this, MotivoRechazo(v));
             setCursor(Qt::WaitCursor);
             recargar();
             return;

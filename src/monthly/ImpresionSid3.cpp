@@ -4,6 +4,7 @@
 #include "shell/MiModulo.h"
 #include "platform/Utilidades.h"
 #include "shell/Formularios.h"
+#include "shell/SecuenciaImpresion.h"
 #include "shell/TextoImpreso.h"
 
 #include <QDate>
@@ -474,12 +475,9 @@ QString MotivoRechazo(const Valores& v)
             nombre.arg(v.agrupadas ? QStringLiteral("las actividades de alícuota ") + l.alicuota
                                    : QStringLiteral("la actividad ") + l.codigo + QStringLiteral(" ") + l.denominacion);
     }
-    const QString valor = nombre.startsWith(QLatin1String("el ")) ? QStringLiteral("El valor del ") + nombre.mid(3)
-                                                                  : QStringLiteral("El valor de ") + nombre;
-    const QString casilla = QStringLiteral(" (casilla ") + elegida.caja + QStringLiteral(").");
-    if (elegida.ancho == 0) return valor + QStringLiteral(" no es una fecha válida") + casilla;
-    return valor + QStringLiteral(" no cabe en el formulario, que admite hasta ") +
-        Maximo(c ? c->lectura : Lectura::Cifras, elegida.ancho) + casilla;
+    const QString casilla = QStringLiteral("casilla ") + elegida.caja;
+    if (elegida.ancho == 0) return SecuenciaImpresion::MotivoFechaInvalida(nombre, casilla);
+    return SecuenciaImpresion::MotivoNoCabe(nombre, Maximo(c ? c->lectura : Lectura::Cifras, elegida.ancho), casilla);
 }
 
 QString NombreArchivo(const QString& numero) { return QStringLiteral("CP03SID3_") + numero + QStringLiteral(".txt"); }

@@ -125,6 +125,28 @@ void Dibujar(VSPrinter& vp, const QVector<Elemento>& hoja, double izquierda, dou
     vp.TextAlign(alineacion);
 }
 
+namespace {
+// Where Poner fits a value: from `izquierda` (cm) within `ancho` cm in `modo`;
+// `libre` for a value printed as it stands, with no box to fit.
+struct Lugar {
+    double izquierda = 0, ancho = 0;
+    int modo = 0;
+    bool libre = false;
+};
+Lugar LugarDe(const ValorImpreso& v, const Elemento* caja)
+{
+    if (!caja && v.caja <= 0) return {v.x, 0, 0, true};
+    const double derechaCaja = caja ? caja->x2 - kMargenCaja : v.x + v.caja;
+    if (v.caja > 0 && v.modo == 2) {
+        // The value keeps its right edge; room to its left up to the box's edge.
+        const double derecha = std::min(v.x + v.caja, derechaCaja);
+        const double izquierda = caja ? std::min(v.x, caja->x1 + kMargenCaja) : v.x;
+        return {izquierda, derecha - izquierda, 2, false};
+    }
+    return {v.x, derechaCaja - v.x, v.caja > 0 ? v.modo : 0, false};
+}
+} // namespace
+
 void Poner(VSPrinter& vp, const ValorImpreso& v, const Elemento* caja)
 {
     if (v.texto.isEmpty()) return;
@@ -132,22 +154,28 @@ void Poner(VSPrinter& vp, const ValorImpreso& v, const Elemento* caja)
     vp.FontSize(v.tamano);
     vp.FontBold(v.negrita);
     vp.CurrentY(Tw(v.y));
-    if (!caja && v.caja <= 0) {
-        vp.CurrentX(Tw(v.x));
+    const Lugar l = LugarDe(v, caja);
+    vp.CurrentX(Tw(l.izquierda));
+    if (l.libre)
         vp.Text(v.texto);
-        return;
-    }
-    const double derechaCaja = caja ? caja->x2 - kMargenCaja : v.x + v.caja;
-    if (v.caja > 0 && v.modo == 2) {
-        // The value keeps its right edge; room to its left up to the box's edge.
-        const double derecha = std::min(v.x + v.caja, derechaCaja);
-        const double izquierda = caja ? std::min(v.x, caja->x1 + kMargenCaja) : v.x;
-        vp.CurrentX(Tw(izquierda));
-        PonerAjustado(vp, v.texto, Tw(derecha - izquierda), v.tamano, 2);
-        return;
-    }
-    vp.CurrentX(Tw(v.x));
-    PonerAjustado(vp, v.texto, Tw(derechaCaja - v.x), v.tamano, v.caja > 0 ? v.modo : 0);
+    else
+        PonerAjustado(vp, v.texto, Tw(l.ancho), v.tamano, l.modo);
+}
+
+bool Cabe(VSPrinter& vp, const ValorImpreso& v, const Elemento* caja)
+{
+    const Lugar l = LugarDe(v, caja);
+    if (v.texto.isEmpty() || l.libre) return true;
+    const QString fuente = vp.FontName();
+    const double tamano = vp.FontSize();
+    const bool negrita = vp.FontBold();
+    vp.FontName(QStringLiteral("Arial"));
+    vp.FontBold(v.negrita);
+    const bool cabe = CabeAjustado(vp, v.texto, Tw(l.ancho), v.tamano, l.modo);
+    vp.FontName(fuente);
+    vp.FontSize(tamano);
+    vp.FontBold(negrita);
+    return cabe;
 }
 
 } // namespace HojaFormulario

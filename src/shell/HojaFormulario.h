@@ -72,6 +72,9 @@ struct ValorImpreso {
     bool negrita = true;
     double caja = 0;
     int modo = 0;
+    // A figure (an amount, a count): a figure cut to "..." reads as another
+    // one, so it is printed whole or the print is refused (Cabe).
+    bool cifra = false;
 };
 
 // Prints the value on the current page (nothing for an empty text). With the
@@ -83,5 +86,10 @@ struct ValorImpreso {
 void Poner(VSPrinter& vp, const ValorImpreso& v, const Elemento* caja = nullptr);
 // The margin kept between a value and the edges of its box, cm.
 constexpr double kMargenCaja = 0.04;
+
+// Whether Poner prints the value whole, at the page's size or smaller, with
+// no end given way to "..."; always for an empty value or one without a box
+// or fitting width. Leaves the font name, size and weight as it found them.
+bool Cabe(VSPrinter& vp, const ValorImpreso& v, const Elemento* caja = nullptr);
 
 } // namespace HojaFormulario

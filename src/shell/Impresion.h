@@ -10,9 +10,10 @@ class QWidget;
 // False: the dialog was cancelled ("Operación cancelada por el usuario...")
 // or the user declined a sheet smaller than A4.
 // `archivo` (NombreArchivoImpreso) is the name the dialog proposes when the
-// printout goes to a file: in the folder of the last file printed to, or the
-// dialog's own folder, never the last file's name, so that one form's file is
-// not written over another's. Replacing a file that exists is still asked in
+// printout goes to a file: in the folder of the last file printed to in this
+// run, or the dialog's own folder (the program keeps no settings, so a run
+// starts there), never the last file's name, so that one form's file is not
+// written over another's. Replacing a file that exists is still asked in
 // the dialog, No by default.
 bool DialogoImpresora(QWidget* padre = nullptr, const QString& archivo = QString());
 

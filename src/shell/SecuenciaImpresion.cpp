@@ -26,6 +26,32 @@ void PrepararDocumento(VSPrinter& vp, const QString& nombre)
     vp.PaperSize(9);
 }
 
+namespace {
+QString ValorDe(const QString& campo)
+{
+    return campo.startsWith(QLatin1String("el ")) ? QStringLiteral("El valor del ") + campo.mid(3)
+                                                  : QStringLiteral("El valor de ") + campo;
+}
+QString Lugar(const QString& casilla) { return QStringLiteral(" (") + casilla + QStringLiteral(")."); }
+} // namespace
+
+QString MotivoNoCabe(const QString& campo, const QString& maximo, const QString& casilla)
+{
+    return ValorDe(campo) + QStringLiteral(" no cabe en el formulario, que admite hasta ") + maximo + Lugar(casilla);
+}
+
+QString MotivoFechaInvalida(const QString& campo, const QString& casilla)
+{
+    return ValorDe(campo) + QStringLiteral(" no es una fecha válida") + Lugar(casilla);
+}
+
+void RechazarImpresion(QWidget* ventana, const QString& motivo)
+{
+    Dlg::MsgBox(motivo + QStringLiteral("\r\n") +
+                    QStringLiteral("Corrija la declaración; no se imprimió ni se generó el archivo..."),
+                Dlg::vbOKOnly + Dlg::vbExclamation, QString(), ventana);
+}
+
 bool ProducirPresentacion(VSPrinter& vp, QWidget* ventana, const QString& prefijo, const QString& numero,
                           const std::function<bool(QString* error)>& paginas, QString* error)
 {

@@ -13,6 +13,22 @@ namespace SecuenciaImpresion {
 
 void PrepararDocumento(VSPrinter& vp, const QString& nombre);
 
+// A form is handed in only with every value whole in its place: the print
+// checks them once the return is saved and, when one does not fit, refuses
+// before a form number is drawn, a page made or a file written.
+//
+// Why a value does not fit: `campo` names it as the window labels it (one
+// that begins with "el " reads "El valor del ..."), `maximo` is the largest
+// value the form holds there as the window shows it, `casilla` says where
+// its box is ("casilla 57", "página 1, rubro 2"):
+// "El valor de <campo> no cabe en el formulario, que admite hasta <maximo> (<casilla>)."
+QString MotivoNoCabe(const QString& campo, const QString& maximo, const QString& casilla);
+// The same for a date the record cannot take: "... no es una fecha válida (<casilla>)."
+QString MotivoFechaInvalida(const QString& campo, const QString& casilla);
+// Tells the user that the print is refused, why, and that nothing was
+// printed nor written.
+void RechazarImpresion(QWidget* ventana, const QString& motivo);
+
 // Produces the pages of a form handed in: starts the document and runs
 // `paginas`, which draws every page and writes its line to the print's file
 // (prefix and number); then ends the document, restores the window's pointer

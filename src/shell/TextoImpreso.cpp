@@ -94,14 +94,23 @@ double TamanoQueCabe(VSPrinter& vp, const QString& texto, double ancho, double t
     return 0;
 }
 
+namespace {
+// In mode 1 the text starts half its own width into the box.
+double AnchoUtil(double ancho, int modo) { return modo == 1 ? ancho / 1.5 : ancho; }
+} // namespace
+
+bool CabeAjustado(VSPrinter& vp, const QString& texto, double ancho, double tamano, int modo)
+{
+    return texto.isEmpty() || TamanoQueCabe(vp, texto, AnchoUtil(ancho, modo), tamano) > 0;
+}
+
 double PonerAjustado(VSPrinter& vp, const QString& texto, double ancho, double tamano, int modo)
 {
     if (texto.isEmpty()) return tamano;
     const double x = vp.CurrentX(), y = vp.CurrentY();
     vp.FontSize(tamano);
     const double ascenso = QFontMetricsF(vp.FuenteActual()).ascent();
-    // In mode 1 the text starts half its own width into the box.
-    double t = TamanoQueCabe(vp, texto, modo == 1 ? ancho / 1.5 : ancho, tamano);
+    double t = TamanoQueCabe(vp, texto, AnchoUtil(ancho, modo), tamano);
     QString impreso = texto;
     if (t <= 0) {
         // Beyond what the box can hold at any legible size: the end gives way.

@@ -44,6 +44,11 @@ constexpr double kTamanoMinimo = 6;
 // at the size found (at `tamano` when none).
 double TamanoQueCabe(VSPrinter& vp, const QString& texto, double ancho, double tamano);
 
+// Whether PonerAjustado prints `texto` whole (smaller if it must, not cut)
+// within `ancho` twips from `tamano` points in `modo`. The font size is left
+// as TamanoQueCabe leaves it.
+bool CabeAjustado(VSPrinter& vp, const QString& texto, double ancho, double tamano, int modo = 0);
+
 // Prints `texto` at the current position in `tamano` points, never wider than
 // `ancho` twips: smaller down to kTamanoMinimo when it must, aligned as
 // AlineaString aligns (mode 1: moved right by half its width; mode 2: ending

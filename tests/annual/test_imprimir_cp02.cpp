@@ -394,6 +394,48 @@ TEST_F(ImprimirCP02, EachPrintDrawsItsNumberAndWritesItsFileUnlessTheDialogIsCan
     }));
 }
 
+// The grid's largest base at its largest rate gives a tax its box cannot
+// carry: the print is refused once the return is stored, before a number is
+// drawn, naming the box; no printer dialog, no page, no file. At 1 % the
+// same base prints.
+TEST_F(ImprimirCP02, AFigureItsBoxCannotCarryRefusesThePrintBeforeTheNumberIsDrawn)
+{
+    Dlg::Guion g;
+    ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
+        Nueva(f);
+        f.TablaImpAnual.SetValue(0, ColBase, 9999999999.99);
+        f.TablaImpAnual.SetValue(0, ColAlicuota, 999.99);
+        ZirodozoFila(f.TablaImpAnual, 0);
+        f.CalculaZirodozo();
+        ASSERT_EQ(DosDecimales(NumeroCelda(f.TablaImpAnual.Value(0, ColZirodozo)).value_or(0)),
+                  QStringLiteral("99.998.999.999,90"));
+        f.Cmd_Imprimir->click();
+        EXPECT_EQ(g.Mensajes().value(g.Mensajes().size() - 1),
+                  QStringLiteral("El valor de \"Zirodozo\" de la actividad 33 ALQUILER no cabe en el formulario, que "
+                                 "admite hasta 9.999.999.999,99 (página 1, rubro 2).\r\nCorrija la declaración; no se imprimió ni se "
+                                 "generó el archivo..."));
+        for (const Dlg::Pregunta& p : g.Preguntas()) EXPECT_NE(p.tipo, QStringLiteral("Impresora"));
+        EXPECT_TRUE(f.NumeroFormulario.isEmpty());
+        EXPECT_EQ(f.VSPrinter1->PageCount(), 0);
+        EXPECT_FALSE(f.VSPrinter1->isVisible());
+        EXPECT_TRUE(QDir(MiModulo::CarpetaArchivos()).entryList(QDir::Files).isEmpty());
+        EXPECT_EQ(C().Contar(QStringLiteral("CP02")), 1);
+        EXPECT_EQ(Ofertas(g), 0);
+
+        f.TablaImpAnual.SetValue(0, ColAlicuota, 1.0);
+        ZirodozoFila(f.TablaImpAnual, 0);
+        f.CalculaZirodozo();
+        g.Olvidar();
+        Impresora(g);
+        f.Cmd_Imprimir->click();
+        EXPECT_EQ(f.NumeroFormulario, QStringLiteral("123456789"));
+        ASSERT_EQ(f.VSPrinter1->PageCount(), 2) << g.Mensajes().join(QLatin1Char('|')).toStdString();
+        EXPECT_NE(f.VSPrinter1->Pagina(0).BuscarTexto(QStringLiteral("9.999.999.999,99")), nullptr);
+        EXPECT_EQ(LineasArchivo(Archivo(QStringLiteral("123456789")), QStringLiteral("123456789")).size(), 2);
+        CapturarPaginas(*f.VSPrinter1, QStringLiteral("cp02_base_al_limite"));
+    }));
+}
+
 TEST_F(ImprimirCP02, AnUnwritableFileFolderDiscardsTheDocumentAndSaysWhich)
 {
     // A file where the folder "Archivos" should be.

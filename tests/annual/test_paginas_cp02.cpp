@@ -19,6 +19,7 @@
 #include "support/Maquetacion.h"
 
 #include <QHash>
+#include <functional>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -99,6 +100,28 @@ struct Ventanilla {
         f.actividades = &act;
         f.meses = &mes;
         f.pie = [this](int g, int c) { return (g == 1 ? pie1 : pie2).value(c); };
+        f.titulo = [](int g, int c) {
+            const char* act[] = {"Código",   "Actividad", "Exento",       "Base Imp. Anual",
+                                 "Alicuota", "Zirodozo",  "Num. Emp/Hab."};
+            const char* mes[] = {"Mes",
+                                 "Fecha Pago",
+                                 "Base Imponible",
+                                 "Anticipo Determinado",
+                                 "Zirodozo Mínimo",
+                                 "Total Comput.",
+                                 "Menos Retenc. y otros pagos",
+                                 "Saldo a Favor Tesca / Contrib.",
+                                 "Imp. Depos. sin Recargos"};
+            return QString::fromUtf8(g == 1 ? act[c] : mes[c]);
+        };
+        f.rotulo = [](const QString& n) {
+            const QHash<QString, QString> r = {{"Numero_4", "Zirodozo"},
+                                               {"Numero_5", "Retenciones y Otros Pagos"},
+                                               {"Numero_7", "Importe Depositado sin recargos"},
+                                               {"Numero_0", "Saldo a favor de Tesca"},
+                                               {"Numero_1", "Saldo a favor del Contribuyente"}};
+            return r.value(n);
+        };
         return f;
     }
 };
@@ -798,4 +821,88 @@ TEST(PaginasCP02, TotalsAtTenPointsWhereverTheirRowAllows)
             EXPECT_GE(Cm(mensuales[i].left() - mensuales[i - 1].right()), 0.099) << i;
     }
     MiModulo::MiPath = anterior;
+}
+
+// A figure its box cannot carry whole refuses the print: the message names
+// the field as the window labels it, the largest value that box holds and
+// the box's place on the form. A return whose figures all print whole, with
+// ordinary values or at their widest, is not refused.
+TEST(PaginasCP02, AFigureItsBoxCannotCarryIsNamedWithWhatTheBoxHolds)
+{
+    const QString fin = QStringLiteral(" no cabe en el formulario, que admite hasta ");
+    const struct {
+        const char* nombre;
+        Ventanilla v;
+        std::function<void(Ventanilla&)> cambio;
+        const char* motivo;
+    } casos[] = {
+        {"ordinaria", ConRelieve(), {}, ""},
+        {"al_limite", AlLimite(), {}, ""},
+        // The grid's largest base at its largest rate: a tax of 99.998.999.999,90.
+        {"impuesto_de_la_grilla", Ventanilla(),
+         [](Ventanilla& v) {
+             v.act.SetValue(0, ColBase, 9999999999.99);
+             v.act.SetValue(0, ColAlicuota, 999.99);
+             v.act.SetValue(0, ColZirodozo, 9999999999.99 * 999.99 / 100);
+         },
+         "El valor de \"Zirodozo\" de la actividad 523110 FERRETERIA{}9.999.999.999,99 (página 1, rubro 2)."},
+        // Every figure at what the grid and the boxes take: totals of thirty lines and twelve months.
+        {"cifras_al_limite", Ventanilla(),
+         [](Ventanilla& v) {
+             for (int r = 0; r < kFilasImpAnual; ++r) {
+                 v.act.SetValue(r, ColCodigo, QStringLiteral("9999999999"));
+                 v.act.SetValue(r, ColBase, 9999999999.99);
+                 v.act.SetValue(r, ColAlicuota, 999.99);
+                 v.act.SetValue(r, ColZirodozo, 9999999999.99);
+                 v.act.SetValue(r, ColNumEmp, QStringLiteral("9999999999"));
+             }
+             for (int m = 0; m < kFilasAnticipo; ++m)
+                 for (int c = ColBaseMes; c <= ColDepositos; ++c) v.mes.SetValue(m, c, -9999999999.99);
+             v.pie1 = {{ColBase, "299.999.999.999,70"}, {ColZirodozo, "299.999.999.999,70"}};
+             for (int c = ColBaseMes; c <= ColDepositos; ++c) v.pie2[c] = QStringLiteral("-119.999.999.999,88");
+             for (int i : {4, 5, 7, 0, 1}) v.textos[QStringLiteral("Numero_%1").arg(i)] = "2.999.969.999.997,00";
+             v.textos["Numero_12"] = QStringLiteral("9.999.999.999.999,99");
+             v.textos["NumEmpleados"] = QStringLiteral("999999");
+         },
+         ""},
+        {"empleados", Ventanilla(),
+         [](Ventanilla& v) { v.act.SetValue(1, ColNumEmp, QStringLiteral("123456789012")); },
+         "El valor de \"Num. Emp/Hab.\" de la actividad 11 KIOSCO{}9999999999 (página 1, rubro 2)."},
+        {"mes_negativo", Ventanilla(),
+         [](Ventanilla& v) { v.mes.SetValue(2, ColSaldo, -9999999999999.99); },
+         "El valor de \"Saldo a Favor Tesca / Contrib.\" de marzo{}-999.999.999.999,99 (página 1, rubro 3)."},
+        {"saldo", Ventanilla(),
+         [](Ventanilla& v) { v.textos["Numero_0"] = QStringLiteral("999.999.999.999.999.999.999.999.999,99"); },
+         "El valor de \"Saldo a favor de Tesca\"{}9.999.999.999.999,99 (página 2, rubro 4)."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Ventanilla v = c.v;
+        if (c.cambio) c.cambio(v);
+        VSPrinter vp;
+        vp.FijarResolucion(600);
+        const QString motivo = QString::fromUtf8(c.motivo);
+        EXPECT_EQ(ImpresionCP02::MotivoRechazo(vp, v.Fuente()), QString(motivo).replace(QStringLiteral("{}"), fin));
+        if (!motivo.isEmpty()) continue;
+        // Not refused: printed, every figure comes out whole, nothing over another.
+        const PaginasCP02::Pagina paginas[2] = {PaginasCP02::Hoja1(v.Fuente()), PaginasCP02::Hoja2(v.Fuente())};
+        vp.StartDoc();
+        for (int h = 0; h < 2; ++h) {
+            if (h > 0) vp.NewPage();
+            HojasCP02::Dibujar(vp, h + 1);
+            const auto hoja = HojasCP02::HojaPara(h + 1, paginas[h], HojasCP02::MedidaDe(vp));
+            const size_t desde = vp.Pagina(h).ops.size();
+            for (const ValorImpreso& val : paginas[h].valores) {
+                const size_t antes = vp.Pagina(h).ops.size();
+                HojaFormulario::Poner(vp, val, HojaFormulario::CajaDe(hoja, val.item));
+                if (val.cifra && vp.Pagina(h).ops.size() > antes)
+                    EXPECT_EQ(vp.Pagina(h).ops.back().texto, val.texto) << val.item.toStdString();
+            }
+            EXPECT_GT(vp.Pagina(h).ops.size(), desde);
+        }
+        vp.EndDoc();
+        Maquetacion::Capturar(vp, QStringLiteral("cp02_cifras_%1").arg(QString::fromLatin1(c.nombre)));
+        const QStringList faltas = Maquetacion::Faltas(vp);
+        EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+    }
 }
