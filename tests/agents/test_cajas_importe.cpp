@@ -300,6 +300,9 @@ TEST_F(CajasAgentes, TheTotalWithheldIsReadToTheCentOrEmptied)
     Dlg::Guion g;
     Frm_ARP f(EntradaPago());
     ASSERT_NO_FATAL_FAILURE(PagoDeNoviembre(f));
+    // An operation other than a withholding or a collection: the total is typed.
+    f.OptionResul0->setText(QString());
+    f.HabilitaImporte();
     QLineEdit* total = f.Numero(100);
     ASSERT_FALSE(total->isReadOnly());
     const std::string nueves(400, '9');

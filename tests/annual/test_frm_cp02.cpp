@@ -712,8 +712,6 @@ TEST_F(VentanaCP02, AmountsPastTheCellsCapacityAreRefusedNeverReplaced)
             // A desktop calculator's quotients: more digits than a double holds, rounded to the cent.
             {f.TDBGrid1, &f.TablaImpAnual, ColBase, "1763668,285714285", "1.763.668,29"},
             {f.TDBGrid1, &f.TablaImpAnual, ColAlicuota, "3,5555555555555555", "3,56"},
-            {f.TDBGrid2, &f.TablaAnticipo, ColBaseMes, "1234,5678901234567", "1.234,57"},
-            {f.TDBGrid2, &f.TablaAnticipo, ColRetenciones, "1234,567890123", "1.234,57"},
             // Past the cell at any length, never zero.
             {f.TDBGrid1, &f.TablaImpAnual, ColBase, nueves.c_str(), ""},
             {f.TDBGrid1, &f.TablaImpAnual, ColBase, "12345678,9", "12.345.678,90"},
@@ -772,6 +770,17 @@ TEST_F(VentanaCP02, AmountsPastTheCellsCapacityAreRefusedNeverReplaced)
         for (const char* col : {"CPAM_Retenciones", "CPAM_Depos"})
             EXPECT_EQ(C().Valor(mes.arg(d).arg(QString::fromLatin1(col)).arg(0)), nulo) << col;
         EXPECT_EQ(C().Valor(mes.arg(d).arg(QStringLiteral("CPAM_Depos")).arg(1)), nulo);
+
+        // The monthly cells round a calculator's figure the same way (April's line).
+        ClicPestana(f.vsIndexTab1, f.vsIndexTab1->indexOf(f.TDBGrid2->parentWidget()));
+        for (const auto& [col, tecleado] :
+             {std::pair{ColBaseMes, "1234,5678901234567"}, std::pair{ColAnticipo, "1234,567890123"}}) {
+            ClicCelda(f.TDBGrid2, 3, col);
+            Teclear(QString::fromLatin1(tecleado));
+            Tecla(Qt::Key_Tab);
+            EXPECT_EQ(f.TDBGrid2->TextoCelda(3, col), QStringLiteral("1.234,57")) << tecleado;
+            EXPECT_EQ(f.TablaAnticipo.Value(3, col).toDouble(), 1234.57) << tecleado;
+        }
 
         // The line at its largest: a base, then a rate, past the cell empties
         // it, and the line's tax and the totals follow what is shown, on

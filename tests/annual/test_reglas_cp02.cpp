@@ -82,14 +82,27 @@ TEST(ReglasCP02, TextsThatAreNoNumbersFollowTheFailureRules)
     t.SetValue(0, ColAlicuota, 3.5);
     ZirodozoFila(t, 0);
     EXPECT_DOUBLE_EQ(t.Value(0, ColZirodozo).toDouble(), 28);
-    // A base that is no number empties the cell, keeps the former tax, counts nowhere.
-    QString base = QStringLiteral("ABC");
-    PasoCeldaImpAnual(t, 0, ColBase, base);
-    EXPECT_TRUE(base.isEmpty());
-    EXPECT_DOUBLE_EQ(t.Value(0, ColZirodozo).toDouble(), 28);
-    TotalesImpAnual tot = TotalesActividades(t);
-    EXPECT_EQ(tot.base + tot.gravado + tot.exento + tot.tasaCero, 0);
-    EXPECT_DOUBLE_EQ(tot.zirodozo, 28);
+    // A base that is no number (or past the cell) empties the cell and counts
+    // nowhere; the line's tax follows the emptied cell rather than keeping the
+    // product of a base no longer shown.
+    for (const char* texto : {"ABC", "99999999999"}) {
+        t.SetValue(0, ColBase, 800.0);
+        ZirodozoFila(t, 0);
+        QString base = QString::fromLatin1(texto);
+        PasoCeldaImpAnual(t, 0, ColBase, base);
+        EXPECT_TRUE(base.isEmpty()) << texto;
+        EXPECT_EQ(t.Value(0, ColZirodozo).toDouble(), 0.0) << texto;
+        TotalesImpAnual tot = TotalesActividades(t);
+        EXPECT_EQ(tot.base + tot.gravado + tot.exento + tot.tasaCero, 0) << texto;
+        EXPECT_EQ(tot.zirodozo, 0.0) << texto;
+    }
+    // The same for a rate past its cell.
+    t.SetValue(0, ColBase, 800.0);
+    ZirodozoFila(t, 0);
+    QString alicuota = QStringLiteral("1000");
+    PasoCeldaImpAnual(t, 0, ColAlicuota, alicuota);
+    EXPECT_TRUE(alicuota.isEmpty());
+    EXPECT_EQ(t.Value(0, ColZirodozo).toDouble(), 0.0);
     // An exemption mark that is no number counts as exempt.
     t.SetValue(0, ColBase, 100.0);
     t.SetValue(0, ColExento, QStringLiteral("X"));

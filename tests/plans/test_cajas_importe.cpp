@@ -251,14 +251,14 @@ TEST_F(CajasPlanes, TheOneOffSlipEmptiesAnAmountPastItsCapacity)
     // The three kept at their largest add up to the cent.
     Teclear(w.Numero.at(0), QStringLiteral("999999999999,99"));
     EXPECT_EQ(w.Numero.at(100)->text(), QStringLiteral("2.000.012.345.678,88"));
-    // Pasted longer than the box: refused whole, the box and the total as they were.
+    // Pasted past it: the same.
     QGuiApplication::clipboard()->setText(QStringLiteral("99999999999999999"));
     w.Numero.at(2)->setFocus();
     w.Numero.at(2)->selectAll();
     QTest::keyClick(w.Numero.at(2), Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(w.Numero.at(2), Qt::Key_Tab);
-    EXPECT_EQ(w.Numero.at(2)->text(), QStringLiteral("12.345.678,90"));
-    EXPECT_EQ(w.Numero.at(100)->text(), QStringLiteral("2.000.012.345.678,88"));
+    EXPECT_EQ(w.Numero.at(2)->text(), QString());
+    EXPECT_EQ(w.Numero.at(100)->text(), QString());
     // A calculator's figure that fits is rounded to the cent, pasted or typed.
     QGuiApplication::clipboard()->setText(QStringLiteral("1234,567890123"));
     w.Numero.at(2)->setFocus();
