@@ -211,6 +211,9 @@ Resultado Importar(AccesoDatos& datos, const QString& tabla, qlonglong sidId, co
                                                    "Per_Año, Per_Responsable, Per_CUIT) VALUES "
                                                    "(?, ?, ?, ?, ?, ?, ?, ?)"));
     if (!t.Iniciada() || !insertar.Preparada()) {
+        // Nothing begins (the file held by another program past the wait, a
+        // disk that takes nothing), and the closing message says why.
+        r.errorBase = !t.Iniciada() ? t.Error() : insertar.Error();
         r.cancelado = true;
         return r;
     }

@@ -49,13 +49,15 @@ TEST_F(ImportarConFallas, ADatabaseFaultEndsTheImportWithNothingStored)
         const char* nombre;
         std::function<void()> preparar, terminar;
         const char* causa;
+        bool alIniciar = false; // met as the transaction begins, before any row
     };
     std::unique_ptr<BloqueoExterno> otro;
     const Caso casos[] = {
         {"disco lleno", [&] { disco.FallarDespuesDe(5); }, [&] { disco.Desarmar(); }, "disco está lleno"},
         {"error de E/S", [&] { disco.FallarDespuesDe(5, DiscoConFallas::Falla::ErrorES); }, [&] { disco.Desarmar(); },
          "entrada/salida"},
-        {"bloqueo", [&] { otro = std::make_unique<BloqueoExterno>(base->Archivo()); }, [&] { otro.reset(); }, "bloqueado"},
+        {"bloqueo", [&] { otro = std::make_unique<BloqueoExterno>(base->Archivo()); }, [&] { otro.reset(); }, "bloqueado",
+         true},
     };
     const QString ruta = archivo(1500);
     for (const Caso& c : casos) {
@@ -71,9 +73,14 @@ TEST_F(ImportarConFallas, ADatabaseFaultEndsTheImportWithNothingStored)
         const QStringList m = guion.Mensajes();
         // One box with the cause; no "Desea continuar..." per row, no confirmation.
         ASSERT_EQ(m.size(), 1) << m.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(m[0].contains(QString::fromUtf8(c.causa))) << m[0].toStdString();
+        if (c.alIniciar) {
+            EXPECT_TRUE(m[0].startsWith(QStringLiteral("Error al iniciar la transacción, operación cancelada...\r\n")))
+                << m[0].toStdString();
+            continue;
+        }
         EXPECT_TRUE(m[0].startsWith(QStringLiteral("Error al acceder a la base de datos...\r\n")))
             << m[0].toStdString();
-        EXPECT_TRUE(m[0].contains(QString::fromUtf8(c.causa))) << m[0].toStdString();
         EXPECT_TRUE(m[0].endsWith(QStringLiteral("Ningún registro fue incorporado a la base...")));
     }
     // A full disk at the commit: the Yes incorporates nothing and says why.
