@@ -56,9 +56,8 @@ protected:
         guion->Olvidar();
         const int antes = EventosX::Cajas();
         ASSERT_TRUE(EventosX::Teclas(teclas));
-        ASSERT_TRUE(EventosX::Esperar([&] {
-            return EventosX::Cajas() >= antes + int(cajas.size()) && !QApplication::activeModalWidget();
-        }));
+        ASSERT_TRUE(EventosX::Esperar(
+            [&] { return EventosX::Cajas() >= antes + int(cajas.size()) && !QApplication::activeModalWidget(); }));
         EXPECT_EQ(guion->Mensajes(), cajas);
         ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::activeWindow() == ventana.get(); }));
     }

@@ -48,8 +48,7 @@ void CuandoActiva(QDialog* ventana, std::function<void()> accion)
     auto desde = std::make_shared<QElapsedTimer>();
     desde->start();
     QObject::connect(reloj, &QTimer::timeout, reloj, [=] {
-        if (v && !(v->isVisible() && QApplication::activeWindow() == v) && desde->elapsed() < EventosX::kEspera)
-            return;
+        if (v && !(v->isVisible() && QApplication::activeWindow() == v) && desde->elapsed() < EventosX::kEspera) return;
         reloj->stop();
         reloj->deleteLater();
         if (!v) return;
@@ -185,7 +184,9 @@ TEST_F(PrincipalX, AButtonItsCheckRefusesKeepsTheFocusForTheNextEnter)
     ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == p->Cmd_Cp02; }));
     for (int vez = 1; vez <= 2; ++vez) {
         SCOPED_TRACE(vez);
+        const int respondidas = EventosX::Cajas();
         ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Return")}));
+        ASSERT_TRUE(EventosX::Esperar([&] { return EventosX::Cajas() > respondidas; }));
         ASSERT_TRUE(FocoEn(p->Cmd_Cp02));
         EXPECT_EQ(int(guion->Preguntas().size()), vez);
     }
@@ -210,7 +211,12 @@ TEST_F(PrincipalX, AfterEachButtonTheFocusIsWhereItsClosingPutsIt)
     const QString pregunta = QStringLiteral("Esta opción es solamente para contribuyentes del");
     const Caso casos[] = {
         {"Cmd_Cp01", "Frm_CP01Menu", Modulo::ConOtraVentana, "", {pregunta}, true},
-        {"Cmd_Sid3", "Frm_SID3", Modulo::SeCierraSolo, "", {QStringLiteral("Ud. no tiene actividades declaradas ")}, true},
+        {"Cmd_Sid3",
+         "Frm_SID3",
+         Modulo::SeCierraSolo,
+         "",
+         {QStringLiteral("Ud. no tiene actividades declaradas ")},
+         true},
         {"Cmd_Cp02", "Frm_CP02", Modulo::Cierra, "", {}, true},
         {"Cmd_ARP", "Frm_ARP", Modulo::Cierra, "", {}, true},
         {"Cmd_PFP", "Frm_PFP", Modulo::Cierra, "alt+p", {}, true},
@@ -274,6 +280,7 @@ TEST_F(PrincipalX, AfterEachButtonTheFocusIsWhereItsClosingPutsIt)
             modulo = c.modulo;
             guion->Olvidar();
             const int antes = cerradas;
+            const int respondidas = EventosX::Cajas();
             auto* boton = p->findChild<QPushButton*>(QString::fromLatin1(c.boton));
             ASSERT_NE(boton, nullptr);
             ASSERT_TRUE(EventosX::Enfocar(p->Salir));
@@ -296,6 +303,7 @@ TEST_F(PrincipalX, AfterEachButtonTheFocusIsWhereItsClosingPutsIt)
             } else if (c.modulo != Modulo::Rechaza) {
                 ASSERT_TRUE(EventosX::Esperar([&] { return cerradas == antes + 1; }));
             }
+            ASSERT_TRUE(EventosX::Esperar([&] { return EventosX::Cajas() >= respondidas + int(c.cajas.size()); }));
             EXPECT_TRUE(FocoEn(c.aSalir ? static_cast<QWidget*>(p->Salir) : boton));
             ASSERT_EQ(guion->Mensajes().size(), c.cajas.size());
             for (int i = 0; i < c.cajas.size(); ++i) EXPECT_TRUE(guion->Mensajes()[i].startsWith(c.cajas[i]));
