@@ -86,8 +86,8 @@ TEST(VentanaX, MessageBoxAndOtherWindowAreNoLeave)
     EXPECT_EQ(v.sucesos.first(), QStringLiteral("Lost Caja_1"));
 }
 
-// The X windows on the root, bottom first (on a bare X server, the program's
-// top-level windows themselves).
+// The X windows on the root, the top one first (on a bare X server, the
+// program's top-level windows themselves).
 QStringList PilaDeVentanas()
 {
     QProcess p;
@@ -125,7 +125,8 @@ TEST(VentanaX, ABoxAfterACancelledDialogBelongsToTheWindowAtWork)
         QWidget* caja = QApplication::activeModalWidget();
         dueno = caja ? caja->parentWidget() : nullptr;
         const QStringList pila = PilaDeVentanas();
-        encima = EventosX::ConGestorDeVentanas() || (caja && pila.indexOf(IdX(caja)) > pila.indexOf(IdX(&visor)));
+        const qsizetype aqui = caja ? pila.indexOf(IdX(caja)) : -1;
+        encima = EventosX::ConGestorDeVentanas() || (aqui >= 0 && aqui < pila.indexOf(IdX(&visor)));
     });
     QTimer::singleShot(0, &visor, [&visor] {
         QDialog dialogo(&visor);
