@@ -9,6 +9,7 @@
 #include "platform/ArchivoSeguro.h"
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
+#include "platform/Teclado.h"
 #include "platform/Utilidades.h"
 #include "shell/MiModulo.h"
 #include "shell/Registro.h"
@@ -167,6 +168,9 @@ Frm_Backup::Frm_Backup(QWidget* padre) : QWidget(padre, Qt::Window)
 
     // Form_Load: keys reach the window first (F1), and it centres itself.
     setFocusPolicy(Qt::StrongFocus);
+    // The window has no owner and may be the only one: the keyboard's way
+    // back to it after each box must be known before its first box.
+    Teclado::Instalar();
     adjustSize();
     if (QScreen* s = screen()) {
         const QRect r = s->availableGeometry();

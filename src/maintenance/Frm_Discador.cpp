@@ -103,7 +103,8 @@ void Frm_Discador::Form_Activate()
     }
     // Nothing to dial with: the button stays off and the window goes.
     ActionButton->setEnabled(false);
-    Dlg::MsgBox(QStringLiteral("Ud. no tiene definido el acceso telefónico a redes..."), Dlg::vbCritical);
+    Dlg::MsgBox(QStringLiteral("Ud. no tiene definido el acceso telefónico a redes..."), Dlg::vbCritical, QString(),
+                this);
     close();
 }
 

@@ -40,6 +40,34 @@ bool Activacion::EsVentanaDelPrograma(QWindow* w)
     return false;
 }
 
+namespace {
+
+class ContadorVentanas : public QObject {
+public:
+    using QObject::QObject;
+    unsigned n = 0;
+    bool eventFilter(QObject* obj, QEvent* ev) override
+    {
+        if (ev->type() == QEvent::Show && obj->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(obj);
+            if (w->isWindow() && Activacion::EsVentanaDelPrograma(w)) ++n;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+unsigned Activacion::VentanasMostradas()
+{
+    static QPointer<ContadorVentanas> contador;
+    if (!contador && qApp) {
+        contador = new ContadorVentanas(qApp);
+        qApp->installEventFilter(contador);
+    }
+    return contador ? contador->n : 0;
+}
+
 void Activacion::programar()
 {
     if (pendiente_) return;

@@ -24,6 +24,11 @@ public:
     static bool EsVentanaDelPrograma(QWindow* w);
     static bool EsVentanaDelPrograma(const QWidget* w);
 
+    // How many windows of the program (EsVentanaDelPrograma) have been shown
+    // since the first call: two readings tell whether one came between them,
+    // so that whoever waited on it knows an activation of its own is due.
+    static unsigned VentanasMostradas();
+
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
 

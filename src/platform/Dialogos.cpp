@@ -2,6 +2,7 @@
 
 #include "platform/Ayuda.h"
 #include "platform/Entorno.h"
+#include "platform/Teclado.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -54,6 +55,12 @@ QString ConMotivo(const QString& texto, const QString& motivo)
 }
 
 static QString tituloDe(const QString& t) { return t.isEmpty() ? TituloPrograma() : t; }
+
+// A box belongs to the window it speaks for: the one named, else the window
+// at work (Teclado::VentanaActual), so that it stays above that window and
+// gives it the keyboard back when it closes, also when it follows another box
+// before any window has the keyboard again.
+static QWidget* duenoDe(QWidget* padre) { return padre ? padre : Teclado::VentanaActual(); }
 
 // ORMELA_ECO_DIALOGOS: each message box shown is also written as one line to
 // the standard error ("MsgBox|title|text", line breaks as "\n"), for tests
@@ -130,7 +137,8 @@ int MsgBox(const QString& texto, int estilo, const QString& titulo, QWidget* pad
         }
     }
     eco(tituloDe(titulo), texto);
-    QMessageBox box(padre ? padre : QApplication::activeWindow());
+    QWidget* const dueno = duenoDe(padre);
+    QMessageBox box(dueno);
     box.setWindowTitle(tituloDe(titulo));
     box.setText(texto);
     switch (estilo & 0x70) {
@@ -187,16 +195,19 @@ int MsgBox(const QString& texto, int estilo, const QString& titulo, QWidget* pad
         if (QAbstractButton* b = box.button(boton)) b->setText(texto);
     QAbstractButton* ayuda = nullptr;
     if (estilo & vbMsgBoxHelpButton) ayuda = box.addButton(QStringLiteral("Ay&uda"), QMessageBox::HelpRole);
-    const QPointer<QWidget> antes = QApplication::activeWindow();
+    // The window that had the keyboard before the box gets it back; while
+    // none had it, the box's owner.
+    QWidget* activa = QApplication::activeWindow();
+    const QPointer<QWidget> vuelta = activa && activa->isVisible() ? activa : dueno ? dueno->window() : nullptr;
     auto r = static_cast<QMessageBox::StandardButton>(box.exec());
     // The help button shows the topic and the question stays to be answered.
     while (ayuda && box.clickedButton() == ayuda) {
         Ayuda::Mostrar(contextoAyuda);
         r = static_cast<QMessageBox::StandardButton>(box.exec());
     }
-    // The window under the box gets the keyboard back, as a desktop gives
-    // it; without a window manager nobody else would.
-    if (antes && antes->isVisible() && !QApplication::activeWindow()) antes->activateWindow();
+    // As a desktop gives it; without a window manager nobody else would.
+    if (vuelta && vuelta->isVisible() && !(QApplication::activeWindow() && QApplication::activeWindow()->isVisible()))
+        vuelta->activateWindow();
     for (auto& b : botones)
         if (b.qt == r) return b.vb;
     // Closing the box counts as its cancel button, or its only button.
@@ -212,7 +223,7 @@ QString InputBox(const QString& pregunta, const QString& titulo, const QString& 
         QVariant v = Acceso::siguiente(g);
         return v.isValid() ? v.toString() : QString();
     }
-    QInputDialog d(padre ? padre : QApplication::activeWindow());
+    QInputDialog d(duenoDe(padre));
     d.setWindowTitle(tituloDe(titulo));
     d.setLabelText(pregunta);
     d.setTextValue(porDefecto);
@@ -228,7 +239,7 @@ QString InputBoxClave(const QString& pregunta, const QString& titulo, QWidget* p
         QVariant v = Acceso::siguiente(g);
         return v.isValid() ? v.toString() : QString();
     }
-    QInputDialog d(padre ? padre : QApplication::activeWindow());
+    QInputDialog d(duenoDe(padre));
     d.setWindowTitle(tituloDe(titulo));
     d.setLabelText(pregunta);
     d.setTextEchoMode(QLineEdit::Password);
@@ -245,7 +256,7 @@ static QString archivo(const char* tipo, const QString& titulo, const QString& f
         QVariant v = Acceso::siguiente(g);
         return v.isValid() ? v.toString() : QString();
     }
-    QWidget* p = padre ? padre : QApplication::activeWindow();
+    QWidget* p = duenoDe(padre);
     if (contextoAyuda == 0)
         return guardar ? QFileDialog::getSaveFileName(p, tituloDe(titulo), carpeta, filtro)
                        : QFileDialog::getOpenFileName(p, tituloDe(titulo), carpeta, filtro);
@@ -292,7 +303,7 @@ bool ElegirImpresora(QPrinter& impresora, QWidget* padre, bool conPaginas)
         auto f = Acceso::impresora(g);
         return f ? f(impresora) : true;
     }
-    QPrintDialog d(&impresora, padre ? padre : QApplication::activeWindow());
+    QPrintDialog d(&impresora, duenoDe(padre));
     d.setOptions(QAbstractPrintDialog::PrintDialogOptions(opciones));
     // The document is made after the dialog: any page number may be asked for.
     if (conPaginas) d.setMinMax(1, 9999);

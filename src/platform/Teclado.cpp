@@ -1,11 +1,14 @@
 #include "platform/Teclado.h"
 
+#include "platform/Activacion.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
+#include <vector>
 
 namespace Teclado {
 
@@ -40,6 +43,40 @@ void SinPredeterminado(QPushButton* boton)
 
 namespace {
 
+// The windows of the program that had the keyboard, the latest first; and
+// the last window of any kind (a box, the help) that had it.
+std::vector<QPointer<QWidget>> recientes;
+QPointer<QWidget> ultimaConTeclado;
+
+// The active window, unless it is already gone from the screen (Qt may still
+// name a window that has just hidden until the server says who has the keyboard).
+QWidget* activaVisible()
+{
+    QWidget* a = QApplication::activeWindow();
+    return a && a->isVisible() ? a : nullptr;
+}
+
+// Seen as the window activates, before its own handlers (which may open a
+// box at once).
+void anotarActiva(QWidget* t)
+{
+    const Qt::WindowType tipo = t->windowType();
+    if (tipo == Qt::Popup || tipo == Qt::ToolTip) return;
+    ultimaConTeclado = t;
+    if (!Activacion::EsVentanaDelPrograma(t)) return;
+    std::erase_if(recientes, [t](const QPointer<QWidget>& r) { return !r || r == t; });
+    recientes.insert(recientes.begin(), QPointer<QWidget>(t));
+    if (recientes.size() > 16) recientes.pop_back();
+}
+
+// The latest window of the program that had the keyboard and still shows, other than `salvo`.
+QWidget* ultimaVisible(const QWidget* salvo = nullptr)
+{
+    for (const auto& r : recientes)
+        if (r && r != salvo && r->isVisible()) return r;
+    return nullptr;
+}
+
 bool esVentanaComun(const QWidget* w)
 {
     if (!w || !w->isWindow()) return false;
@@ -53,10 +90,10 @@ void darTecladoLuego(QWidget* w)
 {
     QPointer<QWidget> destino(w);
     QTimer::singleShot(0, qApp, [destino] {
-        if (QApplication::activeWindow()) return;
+        if (activaVisible()) return;
         QWidget* modal = QApplication::activeModalWidget();
         QWidget* v = modal && modal->isVisible() ? modal : destino.data();
-        if (v && v->isVisible() && !QApplication::activeWindow()) v->activateWindow();
+        if (v && v->isVisible()) v->activateWindow();
     });
 }
 
@@ -75,14 +112,25 @@ public:
             return boton && !boton->autoDefault() && boton == Foco(boton) &&
                 EnterEnBoton(boton, static_cast<QKeyEvent*>(ev));
         }
-        case QEvent::Hide:
-            // A window closing that had the keyboard, or held the others
-            // under it: the window under it gets it back.
-            if (esVentanaComun(w) && (w->isModal() || QApplication::activeWindow() == w) && w->parentWidget())
-                darTecladoLuego(w->parentWidget()->window());
+        case QEvent::Hide: {
+            // A window closing that had the keyboard (or was the last to have
+            // it, its answer still on the way), or held the others under it:
+            // the window under it gets it back, its owner or, owned by none,
+            // the one that had it before.
+            if (!esVentanaComun(w)) return false;
+            // (Qt names no active window any more once the active one hides.)
+            const bool tenia = w->isModal() || QApplication::activeWindow() == w ||
+                (!activaVisible() && (ultimaConTeclado == w || (!recientes.empty() && recientes.front() == w)));
+            if (!tenia) return false;
+            QWidget* destino = w->parentWidget() ? w->parentWidget()->window() : ultimaVisible(w);
+            if (destino && destino != w) darTecladoLuego(destino);
             return false;
+        }
         case QEvent::Show:
-            if (esVentanaComun(w) && !QApplication::activeWindow()) darTecladoLuego(w);
+            if (esVentanaComun(w) && !activaVisible()) darTecladoLuego(w);
+            return false;
+        case QEvent::WindowActivate:
+            if (w->isWindow()) anotarActiva(w);
             return false;
         default:
             return false;
@@ -92,12 +140,20 @@ public:
 
 } // namespace
 
+QWidget* VentanaActual()
+{
+    Instalar();
+    if (QWidget* a = activaVisible()) return a;
+    return ultimaVisible();
+}
+
 void Instalar()
 {
     static QPointer<Filtro> filtro;
     if (filtro || !qApp) return;
     filtro = new Filtro(qApp);
     qApp->installEventFilter(filtro);
+    if (QWidget* a = QApplication::activeWindow()) anotarActiva(a);
 }
 
 } // namespace Teclado

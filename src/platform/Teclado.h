@@ -14,8 +14,9 @@
 // - Alt with a key that is no control's access key types nothing (an access
 //   key comes as a shortcut and never reaches a control as a key).
 // - Without a window manager nothing gives the keyboard back when a window
-//   goes: a modal window closing gives it to the window under it, and a
-//   window shown while no window has it takes it, as on a desktop.
+//   goes: a window closing that had it, or held the others under it, gives it
+//   to its owner, or, owned by none, to the window of the program that had it
+//   before; a window shown while no window has it takes it, as on a desktop.
 class QKeyEvent;
 class QPushButton;
 class QWidget;
@@ -33,6 +34,13 @@ bool EnterEnBoton(QWidget* receptor, const QKeyEvent* ev);
 // Alt with a printable key (no Ctrl or Meta: AltGr composes characters on
 // some keyboards): a key that reached a control, so no control's access key.
 bool AltSinDestino(const QKeyEvent* ev);
+
+// The window a box opened now speaks for: the active window, or, while none
+// is (a box just closed on an X server without a window manager, whose
+// answer comes later), the window of the program that had the keyboard last
+// and still shows. Message, input, file and printer boxes and the help are
+// never taken for it. nullptr when there is none.
+QWidget* VentanaActual();
 
 // A window's button is no default and draws as none, unless the window made
 // it its default.

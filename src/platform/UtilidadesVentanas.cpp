@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QLayout>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -20,7 +21,28 @@
 
 namespace {
 
+// The one button highlighted, in whatever window.
 QPointer<QAbstractButton> resaltado;
+
+// The highlight follows the pointer: it goes when the pointer leaves the
+// button or the button hides.
+class FinResaltado : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* obj, QEvent* ev) override
+    {
+        if ((ev->type() == QEvent::Leave || ev->type() == QEvent::Hide) && obj == resaltado.data())
+            Utilidades().QuitarResaltado(resaltado, false);
+        return false;
+    }
+};
+
+FinResaltado* finResaltado()
+{
+    static QPointer<FinResaltado> f;
+    if (!f) f = new FinResaltado(qApp);
+    return f;
+}
 
 // "Picture1(2)" names the element 2 of the array Picture1: "Picture1_2".
 QWidget* contenedor(QWidget* ventana, const QString& nombre)
@@ -185,8 +207,10 @@ void Utilidades::AjustarFormulario(QWidget* ventana)
 void Utilidades::ResaltarBoton(QAbstractButton* boton)
 {
     if (!boton || resaltado == boton) return;
-    QuitarResaltado(boton->window(), false);
+    // One button at a time, across every window.
+    QuitarResaltado(nullptr, false);
     resaltado = boton;
+    boton->installEventFilter(finResaltado());
     QFont f = boton->font();
     boton->setProperty("FuenteAntesDeResaltar", f);
     f.setBold(true);
@@ -199,10 +223,12 @@ void Utilidades::QuitarResaltado(QWidget* ventanaOControl, bool bandera)
     if (resaltado &&
         (!ventanaOControl || ventanaOControl == resaltado.data() || ventanaOControl->isAncestorOf(resaltado) ||
          ventanaOControl->window() == resaltado->window())) {
-        QVariant f = resaltado->property("FuenteAntesDeResaltar");
-        if (f.isValid()) resaltado->setFont(f.value<QFont>());
-        resaltado->setProperty("Resaltado", false);
+        QAbstractButton* b = resaltado;
         resaltado = nullptr;
+        b->removeEventFilter(finResaltado());
+        QVariant f = b->property("FuenteAntesDeResaltar");
+        if (f.isValid()) b->setFont(f.value<QFont>());
+        b->setProperty("Resaltado", false);
     }
     // With the flag the hover hint goes too (a dialog or the help is about to cover the window).
     if (bandera && ventanaOControl)

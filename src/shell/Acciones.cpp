@@ -1,5 +1,6 @@
 #include "shell/Acciones.h"
 
+#include "platform/Activacion.h"
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
 #include "platform/Utilidades.h"
@@ -30,19 +31,22 @@ void mensaje(QWidget* p, const QString& texto, int estilo = Dlg::vbOKOnly) { Dlg
 
 } // namespace
 
-QPointer<QWidget> BloquearPanel(QWidget* principal, QWidget* panel)
+PanelBloqueado BloquearPanel(QWidget* principal, QWidget* panel)
 {
-    QPointer<QWidget> foco = principal ? principal->focusWidget() : nullptr;
+    PanelBloqueado b{principal ? principal->focusWidget() : nullptr, Activacion::VentanasMostradas()};
     if (panel) panel->setEnabled(false);
     MiModulo::Util().QuitarResaltado(principal, true);
-    return foco;
+    return b;
 }
 
-void SoltarPanel(QWidget* panel, QWidget* foco)
+bool SoltarPanel(QWidget* panel, const PanelBloqueado& bloqueo)
 {
     if (panel) panel->setEnabled(true);
-    // Whatever took it meanwhile gives it back.
+    if (Activacion::VentanasMostradas() != bloqueo.ventanas) return true;
+    // Only boxes came between: whatever took the focus meanwhile gives it back.
+    QWidget* foco = bloqueo.foco;
     if (foco && foco->isEnabled() && foco->isVisible()) foco->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 namespace {
@@ -53,9 +57,7 @@ class Apertura {
 public:
     Apertura(VistaPrincipal& principal, const QString& boton) : v_(principal), p_(principal.Dueno()), boton_(boton) {}
 
-    // The focus comes back to the button pressed with the panel (a module
-    // window's closing then activates the window, which moves it on to "Salir").
-    void Bloquear() { foco_ = BloquearPanel(p_, v_.Panel()); }
+    void Bloquear() { bloqueo_ = BloquearPanel(p_, v_.Panel()); }
 
     // Closing: the pressed button loses its highlight and the panel is enabled again.
     void Liberar()
@@ -69,8 +71,12 @@ public:
         if (QWidget* b = v_.BotonPorNombre(boton_)) MiModulo::Util().QuitarResaltado(b, false);
     }
 
-    // A check that stops without closing: only the panel comes back.
-    void Soltar() { SoltarPanel(v_.Panel(), foco_); }
+    // A check that stops without closing: only the panel comes back, and
+    // the focus where the panel's rule puts it.
+    void Soltar()
+    {
+        if (SoltarPanel(v_.Panel(), bloqueo_)) v_.VolverDeVentana();
+    }
 
     void Cubrir()
     {
@@ -108,7 +114,7 @@ private:
     VistaPrincipal& v_;
     QWidget* p_;
     QString boton_;
-    QPointer<QWidget> foco_;
+    PanelBloqueado bloqueo_;
 };
 
 // ---- Taxpayer buttons --------------------------------------------------------

@@ -14,8 +14,16 @@ void AccionBoton(QWidget* principal, const QString& nombreBoton);
 
 // The main window's panel of buttons locked while one of them works: disabled
 // and the hover highlight cleared. Disabling the panel takes the focus off the
-// button pressed (and a window coming back from a box without a focus puts it
-// in the first box), so the lock keeps where the focus was and the release
-// gives it back there.
-QPointer<QWidget> BloquearPanel(QWidget* principal, QWidget* panel);
-void SoltarPanel(QWidget* panel, QWidget* foco);
+// button pressed, so the lock keeps where the focus was. Where it goes at the
+// release is one rule, whatever the order the platform's events come in:
+// when no window of the program opened meanwhile (a refused module, the
+// help), back where it was; when one opened and closed, the main window's
+// activation puts it (VistaPrincipal::VolverDeVentana).
+struct PanelBloqueado {
+    QPointer<QWidget> foco;
+    unsigned ventanas = 0; // Activacion::VentanasMostradas() at the lock
+};
+PanelBloqueado BloquearPanel(QWidget* principal, QWidget* panel);
+// Enables the panel again; true when a window came between, the caller then
+// runs the activation. Otherwise the focus is given back.
+bool SoltarPanel(QWidget* panel, const PanelBloqueado& bloqueo);

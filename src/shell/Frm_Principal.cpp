@@ -24,6 +24,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QTimer>
+#include <utility>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -351,9 +352,13 @@ void Frm_Principal::ArmarControles()
     connect(TDBGrid1, &GrillaEnlazada::RowChanged, this, [this] {
         if (!enlazando_) RowChanged();
     });
-    // Leaving the search box runs the search; it never keeps the focus.
+    // Leaving the search box runs the search; it never keeps the focus: a
+    // search that finds nothing does not call it back into the box it is
+    // leaving (the activation's move to "Salir" would be undone).
     AlValidar(Txt_Buscar, [this] {
+        const bool antes = std::exchange(dejandoBusqueda_, true);
         CargarGrilla();
+        dejandoBusqueda_ = antes;
         return true;
     });
 
@@ -440,6 +445,11 @@ void Frm_Principal::Form_Activate()
     setAttribute(Qt::WA_KeyboardFocusChange);
     Salir->setFocus(Qt::TabFocusReason);
     Estado_CP01();
+}
+
+void Frm_Principal::VolverDeVentana()
+{
+    if (isVisible() && !cerrada_) Form_Activate();
 }
 
 void Frm_Principal::Timer1_Timer()
@@ -559,7 +569,7 @@ void Frm_Principal::CargarGrilla()
         // Taken now: clearing the taxpayer reads the database again.
         const QString error = MiModulo::ConMotivoBase();
         Txt_Buscar->clear();
-        Txt_Buscar->setFocus();
+        if (!dejandoBusqueda_) Txt_Buscar->setFocus();
         PonerCmdID(QString());
         Dlg::MsgBox(error, Dlg::vbOKOnly, QString(), this);
         return;
@@ -567,7 +577,7 @@ void Frm_Principal::CargarGrilla()
     if (rs.Bof() && rs.Eof()) {
         MiMsg->setText(kNoHayRegistros);
         Txt_Buscar->clear();
-        Txt_Buscar->setFocus();
+        if (!dejandoBusqueda_) Txt_Buscar->setFocus();
         PonerCmdID(QString());
         return;
     }
@@ -657,9 +667,9 @@ void Frm_Principal::Cmd_BuscarGrilla_Click() { CargarGrilla(); }
 
 void Frm_Principal::Com_Help_Click()
 {
-    const QPointer<QWidget> foco = BloquearPanel(this, Picture2);
+    const PanelBloqueado bloqueo = BloquearPanel(this, Picture2);
     Ayuda::Contenido();
-    SoltarPanel(Picture2, foco);
+    if (SoltarPanel(Picture2, bloqueo)) VolverDeVentana();
 }
 
 void Frm_Principal::Salir_Click()

@@ -80,6 +80,8 @@ public:
     QWidget* Panel() override;
     QWidget* Tapa() override { return PicTapa; }
     QWidget* BotonPorNombre(const QString& nombre) override;
+    // A module window closed: Form_Activate, at once.
+    void VolverDeVentana() override;
 
     // The activation: button states, the list when no taxpayer is current,
     // the blinking, the splash window closed the first time.
@@ -126,6 +128,7 @@ private:
     bool activada_ = false;
     bool volvioDeVentana_ = false;
     bool enlazando_ = false;
+    bool dejandoBusqueda_ = false; // the search box's search runs as the box is left
     bool cerrada_ = false;
     QString cmdIdVisto_;
 };

@@ -4,8 +4,7 @@
 // strip, the panel of module buttons and the cover. Frm_Principal is one; tests
 // use a small stand-in. The handlers reach the window only through this.
 #include <QString>
-
-class QWidget;
+#include <QWidget>
 
 class VistaPrincipal {
 public:
@@ -32,4 +31,12 @@ public:
     virtual QWidget* Panel() = 0;
     virtual QWidget* Tapa() = 0;
     virtual QWidget* BotonPorNombre(const QString& nombre) = 0;
+    // A window it opened has closed: the window's activation runs, which
+    // ends with the focus on "Salir". The platform's own activation may come
+    // before the panel is back (and cannot move the focus onto a disabled
+    // button), after it, or never (an X server without a window manager).
+    virtual void VolverDeVentana()
+    {
+        if (QWidget* salir = BotonPorNombre(QStringLiteral("Salir"))) salir->setFocus(Qt::TabFocusReason);
+    }
 };

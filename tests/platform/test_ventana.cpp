@@ -276,6 +276,37 @@ TEST_F(Convenciones, HoverHintShowsInTheStatusControlAndTheBackgroundClearsIt)
     EXPECT_EQ(msg->text(), "");
 }
 
+// One button is highlighted at a time, across windows (two windows open at
+// once, as the payments window and a register over it): hovering another
+// window's button takes the highlight off the first; the pointer leaving the
+// button takes it off too.
+TEST_F(Convenciones, OneButtonIsHighlightedAtATimeAcrossWindows)
+{
+    VentanaPrueba otra;
+    otra.show();
+    const auto entrar = [](QWidget* w) {
+        QEnterEvent entra(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QApplication::sendEvent(w, &entra);
+    };
+    const auto negrita = [](QWidget* w) { return w->font().bold(); };
+    entrar(v->guardar);
+    ASSERT_TRUE(v->guardar->property("Resaltado").toBool());
+    EXPECT_TRUE(negrita(v->guardar));
+    entrar(otra.guardar);
+    EXPECT_TRUE(otra.guardar->property("Resaltado").toBool());
+    EXPECT_TRUE(negrita(otra.guardar));
+    EXPECT_FALSE(v->guardar->property("Resaltado").toBool());
+    EXPECT_FALSE(negrita(v->guardar));
+    // Back on the first, then off it: nothing stays bold.
+    entrar(v->guardar);
+    EXPECT_FALSE(negrita(otra.guardar));
+    QEvent sale(QEvent::Leave);
+    QApplication::sendEvent(v->guardar, &sale);
+    EXPECT_FALSE(v->guardar->property("Resaltado").toBool());
+    EXPECT_FALSE(negrita(v->guardar));
+    EXPECT_FALSE(negrita(otra.guardar));
+}
+
 // A window whose status control is its notice strip: a hover, the pointer
 // on the background or F1's clearing leave the notice being read as it is;
 // the hint comes as the button's tip.

@@ -6,7 +6,10 @@
 #include "support/EventosX.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -81,6 +84,66 @@ TEST(VentanaX, MessageBoxAndOtherWindowAreNoLeave)
     QApplication::setActiveWindow(&v);
     ASSERT_TRUE(EventosX::Esperar([&] { return v.sucesos.contains(QStringLiteral("Got Caja_1")); }));
     EXPECT_EQ(v.sucesos.first(), QStringLiteral("Lost Caja_1"));
+}
+
+// The X windows on the root, the top one first (on a bare X server, the
+// program's top-level windows themselves).
+QStringList PilaDeVentanas()
+{
+    QProcess p;
+    p.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")});
+    p.waitForFinished(EventosX::kEspera);
+    QStringList ids;
+    for (const QString& linea : QString::fromLocal8Bit(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const QString t = linea.trimmed();
+        if (t.startsWith(QLatin1String("0x"))) ids << t.section(QLatin1Char(' '), 0, 0);
+    }
+    return ids;
+}
+
+QString IdX(const QWidget* w) { return QStringLiteral("0x") + QString::number(w->winId(), 16); }
+
+// A dialog of the program's own (a printer dialog, say) cancelled, and a box
+// asked at once with no window named (the cancelled print's notice): on a
+// bare X server no window is active yet, but the box belongs to the window
+// the dialog was for, shows above it, and gives it the keyboard back.
+TEST(VentanaX, ABoxAfterACancelledDialogBelongsToTheWindowAtWork)
+{
+    REQUIERE_EVENTOS_X();
+    VentanaContada visor;
+    visor.resize(900, 700);
+    visor.show();
+    ASSERT_TRUE(EventosX::Activa(&visor));
+    ASSERT_TRUE(EventosX::Enfocar(visor.cajas[1]));
+
+    Dlg::Guion guion;
+    guion.cajaReal = [](const Dlg::Pregunta&) { return true; };
+    const int respondidas = EventosX::Cajas();
+    QPointer<QWidget> dueno;
+    bool encima = false;
+    EventosX::ResponderCaja({QStringLiteral("Return")}, EventosX::kEspera, [&] {
+        QWidget* caja = QApplication::activeModalWidget();
+        dueno = caja ? caja->parentWidget() : nullptr;
+        const QStringList pila = PilaDeVentanas();
+        const qsizetype aqui = caja ? pila.indexOf(IdX(caja)) : -1;
+        encima = EventosX::ConGestorDeVentanas() || (aqui >= 0 && aqui < pila.indexOf(IdX(&visor)));
+    });
+    QTimer::singleShot(0, &visor, [&visor] {
+        QDialog dialogo(&visor);
+        dialogo.setProperty("CajaDeDialogo", true);
+        dialogo.resize(300, 200);
+        EventosX::ResponderVentana(&dialogo, nullptr, {QStringLiteral("Escape")});
+        dialogo.exec();
+        Dlg::MsgBox(QStringLiteral("Operación cancelada por el usuario..."));
+    });
+    ASSERT_TRUE(
+        EventosX::Esperar([&] { return guion.Preguntas().size() == 1 && EventosX::Cajas() >= respondidas + 2; }));
+    ASSERT_TRUE(EventosX::Esperar([&] { return !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(dueno, &visor);
+    EXPECT_TRUE(encima) << qPrintable(PilaDeVentanas().join(' '));
+    ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::activeWindow() == &visor; }));
+    ASSERT_TRUE(EventosX::Escribir(QStringLiteral("ok")));
+    EXPECT_EQ(visor.cajas[1]->text(), QStringLiteral("ok"));
 }
 
 } // namespace

@@ -212,8 +212,13 @@ bool Enfocar(QWidget* control, int msMax, std::source_location donde)
 
 bool Clic(QWidget* control)
 {
+    return control && ClicEn(control, control->rect().center());
+}
+
+bool ClicEn(QWidget* control, const QPoint& punto)
+{
     if (!control) return false;
-    const QPoint p = control->mapToGlobal(control->rect().center());
+    const QPoint p = control->mapToGlobal(punto);
     return Ejecutar({QStringLiteral("mousemove"), QString::number(p.x()),
                      QString::number(p.y()), QStringLiteral("click"), QStringLiteral("1")});
 }

@@ -24,6 +24,7 @@
 #include <source_location>
 
 class QDialog;
+class QPoint;
 class QWidget;
 
 namespace EventosX {
@@ -67,6 +68,9 @@ bool Teclas(const QStringList& teclas);
 bool Escribir(const QString& texto);
 // A left click at the centre of `control`, as the mouse gives it.
 bool Clic(QWidget* control);
+// The same at `punto` of `control` (its own coordinates): a click on a
+// window's margin, beside what fills its middle.
+bool ClicEn(QWidget* control, const QPoint& punto);
 // A left click as a hand gives it: the button held about 150 ms. Should a
 // box the click shows never be answered, it is closed after a deadline, so
 // that the test fails instead of waiting for ever.
