@@ -355,9 +355,6 @@ void Inicia::SeguirDespuesDeEsperar()
         principal->raise();
         principal->activateWindow();
     } else {
-        // The splash goes first: no main window will unload it, and left
-        // behind it stayed on screen under the maintenance window to the end.
-        Descargar();
         Arranque::MostrarFrmBackup();
     }
     QApplication::restoreOverrideCursor();

@@ -33,8 +33,7 @@ public:
     // The one splash window, created on first use.
     static Inicia* Instancia();
     static bool Cargada();
-    // Unloads the splash window (the main window's first activation, or the
-    // splash itself before it shows the maintenance window).
+    // Unloads the splash window (the main window's first activation).
     static void Descargar();
 
     // Set by a click on the window or any key; ends the wait.

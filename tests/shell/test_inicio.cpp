@@ -16,7 +16,6 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
-#include <QPointer>
 #include <QTest>
 #include <functional>
 #include <sqlcipher/sqlite3.h>
@@ -85,17 +84,23 @@ TEST_F(Inicio, MissingDatabaseOffersTheBackupAfterTheKey)
     QTest::mouseClick(v->findChild<QWidget*>("Picture1"), Qt::LeftButton);
     EXPECT_TRUE(v->Esperando());
 
-    const QPointer<Inicia> splash(v);
     QTest::mouseClick(v, Qt::LeftButton, {}, QPoint(4, 4));
-    EXPECT_EQ(v->Siguiente(), "Frm_Backup");
     QCoreApplication::processEvents();
     EXPECT_EQ(backups, 1);
+    EXPECT_EQ(v->Siguiente(), "Frm_Backup");
     EXPECT_FALSE(MiModulo::Datos().EstaAbierta());
     EXPECT_FALSE(Frm_Principal::Cargada());
-    // The splash is gone before the maintenance window shows: nothing
-    // unloads it later, and it would stay on screen under it to the end.
-    EXPECT_FALSE(Inicia::Cargada());
-    EXPECT_TRUE(!splash || !splash->isVisible());
+    // The splash stays behind the maintenance window.
+    EXPECT_TRUE(Inicia::Cargada());
+    EXPECT_TRUE(v->isVisible());
+
+    // Activated again, it runs the whole sequence again, message included;
+    // the earlier click counts, so there is no second wait.
+    guion.Olvidar();
+    v->Form_Activate();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(guion.Mensajes().size(), 1);
+    EXPECT_EQ(backups, 2);
 }
 
 TEST_F(Inicio, WithoutAMaintenanceWindowTheLeastOneShows)
