@@ -1,6 +1,7 @@
 #include "agents/Frm_AgenBuscar.h"
 
 #include "platform/AccesoDatos.h"
+#include "platform/AnchoTextos.h"
 #include "platform/GrillaEnlazada.h"
 #include "platform/Utilidades.h"
 #include "shell/MiModulo.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 
 const RegistroContrapartes* BuscarRegistroContrapartes(const QString& baseDatos)
 {
@@ -50,8 +52,22 @@ Frm_AgenBuscar::Frm_AgenBuscar(QWidget* padre) : Ventana(padre), rs_(std::make_u
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
     TDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     TDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    TDBGrid1->horizontalHeader()->setStretchLastSection(true);
     TDBGrid1->verticalHeader()->setVisible(false);
+    // Columns from content, as every list: a name at the registers' width of
+    // 35 and both numbers as their masks write them whole; the name takes
+    // the room left. The list is as wide as they need.
+    const QStringList muestras[] = {{QString(35, QLatin1Char('N'))},
+                                    {QStringLiteral("00-00000000/0")},
+                                    {QStringLiteral("000-000000/00")}};
+    int ancho = 0;
+    for (int c = 0; c < 3; ++c) {
+        TDBGrid1->Columna(c).Muestras = muestras[c];
+        TDBGrid1->Columna(c).Width = 0; // no least of its own: as wide as its content
+        ancho += AnchoParaCelda(TDBGrid1, muestras[c].front());
+    }
+    TDBGrid1->Columna(0).Elastica = true;
+    TDBGrid1->setMinimumWidth(ancho + TDBGrid1->verticalScrollBar()->sizeHint().width() +
+                              2 * TDBGrid1->frameWidth() + 2);
 
     auto* lay = new QGridLayout(this);
     lay->addWidget(Label1, 0, 0, 1, 3);
@@ -60,7 +76,7 @@ Frm_AgenBuscar::Frm_AgenBuscar(QWidget* padre) : Ventana(padre), rs_(std::make_u
     lay->addWidget(TDBGrid1, 2, 0, 1, 3);
     lay->addWidget(Command2, 3, 1);
     lay->addWidget(Command3, 3, 2);
-    resize(560, 380);
+    resize(qMax(560, minimumSizeHint().width()), 380);
 
     connect(Command1, &QPushButton::clicked, this, &Frm_AgenBuscar::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Frm_AgenBuscar::Command2_Click);

@@ -50,12 +50,13 @@ const QStringList kCamposLista = {QString(),
 QString SiNo(bool b) { return b ? QStringLiteral("Si") : QStringLiteral("No"); }
 
 // The longest texts the lists show, for their columns' widths: the registers'
-// texts at their input width, an amount at its capacity (a total of the
-// pending list's 32 rows in its footer), a full date.
+// texts at their input width, an amount at its capacity (twelve whole digits,
+// as the registers and the credit take; the total of the pending list's 32
+// rows in its footer), a full date.
 QStringList Texto(int largo) { return {QString(largo, QLatin1Char('N'))}; }
 QStringList Cifras(int largo) { return {QString(largo, QLatin1Char('0'))}; }
-QStringList Importe() { return {Importacion::FormatoImporte(999999999.99)}; }
-QStringList Total() { return {Importacion::FormatoImporte(99999999999.99)}; }
+QStringList Importe() { return {Importacion::FormatoImporte(999999999999.99)}; }
+QStringList Total() { return {Importacion::FormatoImporte(31999999999999.68)}; }
 QStringList Alicuota() { return {Importacion::FormatoImporte(999.99)}; }
 QStringList Fecha() { return {QStringLiteral("00/00/0000")}; }
 // The declared lists' columns, in their query's order: contributor, invoice,
@@ -529,7 +530,11 @@ void Frm_AgenCred::cargarLista()
     TDB_Credito->Columna(2).NumberFormat = QStringLiteral("FormatText Event");
     const QList<QStringList> muestras = {{SiNo(true), SiNo(false)}, Cifras(7), Importe(), Fecha(), Texto(35),
                                          Texto(50), Cifras(6), Cifras(10)};
-    for (int col = 0; col < 8; ++col) TDB_Credito->Columna(col).Muestras = muestras[col];
+    for (int col = 0; col < 8; ++col) {
+        TDB_Credito->Columna(col).Muestras = muestras[col];
+        // A text is typed or pasted up to what its table column keeps.
+        TDB_Credito->Columna(col).DataWidth = Credito::AnchoCampo(kCamposLista[col]);
+    }
     TDB_Credito->AplicarColumnas();
     TDB_Credito->ReBind();
     Cmd_Imprimir->setEnabled(noImpresos);

@@ -48,12 +48,13 @@ Frm_AgenCredAdd::Frm_AgenCredAdd(QWidget* padre) : Ventana(padre)
             e->setFocusPolicy(Qt::NoFocus);
         }
         if (QLatin1String(d.nombre) == QLatin1String("Numero")) e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        // An amount at the register's capacity, a full date, the rate and the
-        // invoice number are read whole in this platform's wider font.
+        // An amount at the register's capacity (twelve whole digits, as the
+        // credit takes), a full date, the rate and the invoice number are
+        // read whole in this platform's wider font.
         const QString muestra = QLatin1String(d.nombre) == QLatin1String("Fecha") ? QStringLiteral("00/00/0000")
             : QLatin1String(d.nombre) == QLatin1String("Text1")                   ? QString(d.ancho, QLatin1Char('0'))
             : d.indice == 101 ? Importacion::FormatoImporte(999.99)
-                              : Importacion::FormatoImporte(999999999.99);
+                              : Importacion::FormatoImporte(999999999999.99);
         AnchoParaElMasLargo(e, {muestra});
         g->addWidget(new QLabel(QString::fromUtf8(d.etiqueta), marco), d.fila, d.col);
         g->addWidget(e, d.fila, d.col + 1);

@@ -190,20 +190,38 @@ bool MarcarImpresos(AccesoDatos& datos, const QList<qlonglong>& claves, QString*
     return true;
 }
 
+namespace {
+struct CampoLista {
+    QString lista, tabla;
+    int ancho; // characters its table column takes; 0 for an amount or a date
+};
+const CampoLista* BuscarCampo(const QString& campo)
+{
+    static const CampoLista campos[] = {
+        {QStringLiteral("NumFactura"), QStringLiteral("AgCre_NumFactura"), 7},
+        {QStringLiteral("Importe"), QStringLiteral("AgCre_Importe"), 0},
+        {QStringLiteral("Fecha"), QStringLiteral("AgCre_Fecha"), 0},
+        {QStringLiteral("Contribuyente"), QStringLiteral("AgCre_Contribuyente"), 35},
+        {QStringLiteral("Domicilio"), QStringLiteral("AgCre_Domicilio"), 50},
+        {QStringLiteral("Número"), QStringLiteral("AgCre_DomNumero"), 6},
+        {QStringLiteral("Teléfono"), QStringLiteral("AgCre_Telefono"), 10},
+    };
+    for (const CampoLista& c : campos)
+        if (c.lista == campo) return &c;
+    return nullptr;
+}
+} // namespace
+
 QString ColumnaTabla(const QString& campo)
 {
-    static const QList<QPair<QString, QString>> columnas = {
-        {QStringLiteral("NumFactura"), QStringLiteral("AgCre_NumFactura")},
-        {QStringLiteral("Importe"), QStringLiteral("AgCre_Importe")},
-        {QStringLiteral("Fecha"), QStringLiteral("AgCre_Fecha")},
-        {QStringLiteral("Contribuyente"), QStringLiteral("AgCre_Contribuyente")},
-        {QStringLiteral("Domicilio"), QStringLiteral("AgCre_Domicilio")},
-        {QStringLiteral("Número"), QStringLiteral("AgCre_DomNumero")},
-        {QStringLiteral("Teléfono"), QStringLiteral("AgCre_Telefono")},
-    };
-    for (const auto& [lista, tabla] : columnas)
-        if (lista == campo) return tabla;
-    return QString();
+    const CampoLista* c = BuscarCampo(campo);
+    return c ? c->tabla : QString();
+}
+
+int AnchoCampo(const QString& campo)
+{
+    const CampoLista* c = BuscarCampo(campo);
+    return c ? c->ancho : 0;
 }
 
 Edicion Escribir(AccesoDatos& datos, qlonglong agCreId, const QString& campoLista, const QString& texto,
@@ -211,6 +229,9 @@ Edicion Escribir(AccesoDatos& datos, qlonglong agCreId, const QString& campoList
 {
     const QString columna = ColumnaTabla(campoLista);
     if (columna.isEmpty()) return Edicion::Rechazada;
+    // A text its column cannot hold whole is not stored cut: what the list
+    // shows is what the table keeps.
+    if (const int ancho = AnchoCampo(campoLista); ancho > 0 && texto.size() > ancho) return Edicion::Rechazada;
     QVariant valor = texto;
     if (columna == QLatin1String("AgCre_Importe")) {
         if (texto.trimmed().isEmpty())

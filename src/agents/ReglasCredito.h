@@ -91,10 +91,14 @@ QString SentenciaCreditos(qlonglong cmdId, bool soloNoImpresos, const QString& f
 bool MarcarImpresos(AccesoDatos& datos, const QList<qlonglong>& claves, QString* motivo = nullptr);
 // The list's editable columns by their query names, and the table column each writes.
 QString ColumnaTabla(const QString& campoLista);
+// The most characters a text column of the list takes, its table column's
+// width (0 for the amount and the date, read by their kind).
+int AnchoCampo(const QString& campoLista);
 enum class Edicion { Hecha, Rechazada, Fallida };
 // Writes one edited cell of a stored credit note at once. A value that cannot
-// be read in its column's kind (an amount, a date) is refused; a failed write
-// gives the database's reason in *motivo.
+// be read in its column's kind (an amount, a date) or a text longer than its
+// column takes is refused; a failed write gives the database's reason in
+// *motivo.
 Edicion Escribir(AccesoDatos& datos, qlonglong agCreId, const QString& campoLista, const QString& texto,
                  QString* motivo = nullptr);
 

@@ -421,7 +421,8 @@ void Frm_CP02::construirGrillas()
                                  "Menos Retenc. y otros pagos",
                                  "Saldo a Favor Tesca / Contrib.",
                                  "Imp. Depos. sin Recargos"};
-        // Every column fits the page, so the month stays in view beside the figures.
+        // The least each column takes; the figures widen them, and past the
+        // page's width they scroll beside the month, which stays in view.
         const int anchos[] = {45, 80, 90, 88, 88, 88, 96, 100, 96};
         for (int c = 0; c < CP02::kColumnasAnticipo; ++c) {
             ColumnaGrilla& col = TDBGrid2->Columna(c);
@@ -440,6 +441,7 @@ void Frm_CP02::construirGrillas()
         for (int c = CP02::ColBaseMes; c < CP02::kColumnasAnticipo; ++c)
             TDBGrid2->Columna(c).Muestras = {VB::Format(999999999.99, QStringLiteral("Standard"))};
         TDBGrid2->SetColumnFooters(true);
+        TDBGrid2->SetColumnasFijas(1);
         TDBGrid2->AplicarColumnas();
         TDBGrid2->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
         TDBGrid2->horizontalHeader()->setMinimumHeight(40);

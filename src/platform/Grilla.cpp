@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <utility>
@@ -288,10 +289,70 @@ private:
 };
 } // namespace
 
+// ---- The header: the split's captions stay where they are -------------------------------------
+
+namespace {
+class TituloGrilla : public QHeaderView {
+public:
+    explicit TituloGrilla(Grilla* g) : QHeaderView(Qt::Horizontal, g), g_(g)
+    {
+        // As the table view's own header.
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* ev) override
+    {
+        QHeaderView::paintEvent(ev);
+        const int ancho = g_->AnchoFijas();
+        if (ancho <= 0) return;
+        // Over the captions scrolled beneath them.
+        QPainter p(viewport());
+        p.fillRect(QRect(0, 0, ancho, viewport()->height()), palette().button());
+        for (int c = 0; c < g_->ColumnasFijas() && c < count(); ++c) {
+            if (isSectionHidden(c)) continue;
+            p.save();
+            paintSection(&p, QRect(sectionPosition(c), 0, sectionSize(c), viewport()->height()), c);
+            p.restore();
+        }
+    }
+    // The caption under the pointer is the split's, not one scrolled beneath
+    // it: neither chosen nor resized from there.
+    bool enFijas(const QMouseEvent* ev) const
+    {
+        const int ancho = g_->AnchoFijas();
+        return ancho > 0 && offset() > 0 && ev->position().x() < ancho;
+    }
+    void mousePressEvent(QMouseEvent* ev) override
+    {
+        if (enFijas(ev)) return ev->accept();
+        QHeaderView::mousePressEvent(ev);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* ev) override
+    {
+        if (enFijas(ev)) return ev->accept();
+        QHeaderView::mouseDoubleClickEvent(ev);
+    }
+    void mouseMoveEvent(QMouseEvent* ev) override
+    {
+        if (enFijas(ev) && ev->buttons() == Qt::NoButton) {
+            unsetCursor();
+            return ev->accept();
+        }
+        QHeaderView::mouseMoveEvent(ev);
+    }
+
+private:
+    Grilla* g_;
+};
+} // namespace
+
 // ---- The grid ----------------------------------------------------------------------------------
 
 Grilla::Grilla(QWidget* padre) : QTableView(padre)
 {
+    setHorizontalHeader(new TituloGrilla(this));
     modelo_ = new GrillaModelo(this);
     setModel(modelo_);
     setItemDelegate(new GrillaDelegado(this));
@@ -417,6 +478,128 @@ void Grilla::updateGeometries()
     if (m.bottom() != alto) setViewportMargins(m.left(), m.top(), m.right(), alto);
     if (pies_) pie_->Ubicar();
     --geometrias_;
+}
+
+// ---- The left split ---------------------------------------------------------------------------
+//
+// The split's columns stay in the table itself (current cell, keys, edits and
+// columns as ever); they are painted again, at their place from the frame's
+// left edge, over what has scrolled beneath them, and the view's geometry
+// (where a cell lies, which cell a point is on, what scrolling shows) counts
+// them there. The other columns scroll by pixels beside them.
+
+void Grilla::SetColumnasFijas(int n)
+{
+    fijas_ = qMax(0, n);
+    if (fijas_ > 0) setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    viewport()->update();
+    horizontalHeader()->viewport()->update();
+    pie_->update();
+}
+
+int Grilla::AnchoFijas() const
+{
+    int ancho = 0;
+    for (int c = 0; c < qMin(fijas_, Columnas()); ++c)
+        if (!isColumnHidden(c)) ancho = qMax(ancho, horizontalHeader()->sectionPosition(c) + columnWidth(c));
+    // A split as wide as half the frame would leave the rest no room to be read.
+    return ancho > 0 && 2 * ancho <= viewport()->width() ? ancho : 0;
+}
+
+QModelIndex Grilla::indexAt(const QPoint& p) const
+{
+    const int ancho = AnchoFijas();
+    if (ancho <= 0 || p.x() < 0 || p.x() >= ancho) return QTableView::indexAt(p);
+    const int fila = rowAt(p.y());
+    for (int c = 0; c < fijas_ && fila >= 0; ++c) {
+        const int x = horizontalHeader()->sectionPosition(c);
+        if (!isColumnHidden(c) && p.x() >= x && p.x() < x + columnWidth(c)) return modelo_->index(fila, c);
+    }
+    return {};
+}
+
+QRect Grilla::visualRect(const QModelIndex& i) const
+{
+    if (!i.isValid() || i.column() >= fijas_ || AnchoFijas() <= 0) return QTableView::visualRect(i);
+    if (isRowHidden(i.row()) || isColumnHidden(i.column())) return {};
+    const int linea = showGrid() ? 1 : 0;
+    return QRect(horizontalHeader()->sectionPosition(i.column()), rowViewportPosition(i.row()),
+                 columnWidth(i.column()) - linea, rowHeight(i.row()) - linea);
+}
+
+QRegion Grilla::visualRegionForSelection(const QItemSelection& s) const
+{
+    QRegion r = QTableView::visualRegionForSelection(s);
+    const int ancho = AnchoFijas();
+    if (ancho <= 0) return r;
+    for (const QItemSelectionRange& rango : s)
+        if (rango.left() < fijas_) {
+            const int arriba = rowViewportPosition(rango.top());
+            const int abajo = rowViewportPosition(rango.bottom()) + rowHeight(rango.bottom());
+            r += QRect(0, arriba, ancho, abajo - arriba);
+        }
+    return r;
+}
+
+void Grilla::scrollTo(const QModelIndex& i, ScrollHint hint)
+{
+    const int ancho = AnchoFijas();
+    if (ancho <= 0 || !i.isValid()) return QTableView::scrollTo(i, hint);
+    QScrollBar* barra = horizontalScrollBar();
+    const int antes = barra->value();
+    QTableView::scrollTo(i, hint);
+    // A cell of the split is always in view across: only its row is brought in.
+    if (i.column() < fijas_) return barra->setValue(antes);
+    // Any other cell lies beside the split, not beneath it.
+    const int x = columnViewportPosition(i.column());
+    if (x < ancho) barra->setValue(barra->value() - (ancho - x));
+}
+
+void Grilla::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    // What scrolled moved the split's painting with it: painted again in place.
+    if (dx != 0 && AnchoFijas() > 0) {
+        viewport()->update();
+        horizontalHeader()->viewport()->update();
+    }
+}
+
+void Grilla::paintEvent(QPaintEvent* ev)
+{
+    QTableView::paintEvent(ev);
+    const int ancho = AnchoFijas();
+    if (ancho <= 0 || !array_) return;
+    QPainter p(viewport());
+    p.fillRect(QRect(0, 0, ancho, viewport()->height()), viewport()->palette().brush(viewport()->backgroundRole()));
+    QStyleOptionViewItem base;
+    initViewItemOption(&base);
+    const bool foco = hasFocus() || viewport()->hasFocus();
+    const QColor linea = QColor::fromRgba(uint(style()->styleHint(QStyle::SH_Table_GridLineColor, &base, this)));
+    const int filas = modelo_->rowCount();
+    for (int r = qMax(0, rowAt(0)); r < filas && rowViewportPosition(r) < viewport()->height(); ++r) {
+        if (isRowHidden(r)) continue;
+        for (int c = 0; c < fijas_ && c < modelo_->columnCount(); ++c) {
+            if (isColumnHidden(c)) continue;
+            const QModelIndex i = modelo_->index(r, c);
+            QStyleOptionViewItem o = base;
+            o.rect = visualRect(i);
+            if (selectionModel()->isSelected(i)) o.state |= QStyle::State_Selected;
+            if (foco && i == currentIndex()) o.state |= QStyle::State_HasFocus;
+            if (alternatingRowColors() && r % 2) o.features |= QStyleOptionViewItem::Alternate;
+            style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &o, &p, this);
+            // The open editor shows the cell itself.
+            if (!(editorActual() && celdaEditor_ == i)) itemDelegate()->paint(&p, o, i);
+            if (showGrid()) {
+                p.setPen(linea);
+                p.drawLine(o.rect.left(), o.rect.bottom() + 1, o.rect.right() + 1, o.rect.bottom() + 1);
+                p.drawLine(o.rect.right() + 1, o.rect.top(), o.rect.right() + 1, o.rect.bottom() + 1);
+            }
+        }
+    }
+    // The split's edge, as the split grid draws it.
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawLine(ancho - 1, 0, ancho - 1, viewport()->height());
 }
 
 QString Grilla::TextoCelda(int fila, int col) const
@@ -639,6 +822,9 @@ void Grilla::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hin
 void Grilla::currentChanged(const QModelIndex& actual, const QModelIndex& anterior)
 {
     QTableView::currentChanged(actual, anterior);
+    // The header marks the current column's caption, the split's where it stays.
+    if (const int ancho = AnchoFijas(); ancho > 0)
+        horizontalHeader()->viewport()->update(QRect(0, 0, ancho, horizontalHeader()->height()));
     if (volviendo_) return;
     if (actual != anterior) {
         emit CellMoved();

@@ -135,6 +135,19 @@ public:
     int Columnas() const;
     void AplicarColumnas(); // after changing Caption, Width, Visible or BackColor
 
+    // The left split: its first `n` columns stay in view, the others scroll
+    // sideways beside them (0: one split, every column scrolls). Its captions,
+    // cells and footers keep their place; a click there is on them.
+    void SetColumnasFijas(int n);
+    int ColumnasFijas() const { return fijas_; }
+    // The split's width in the viewport; 0 without one, and while the frame
+    // is too narrow to leave the other columns room beside it.
+    int AnchoFijas() const;
+    // The split's cells where they stay, whatever the scroll.
+    QModelIndex indexAt(const QPoint& p) const override;
+    QRect visualRect(const QModelIndex& i) const override;
+    void scrollTo(const QModelIndex& i, ScrollHint hint = EnsureVisible) override;
+
     bool ColumnFooters() const { return pies_; }
     void SetColumnFooters(bool mostrar);
     void SetFooterText(int col, const QString& texto);
@@ -190,6 +203,9 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void updateGeometries() override;
     bool eventFilter(QObject* obj, QEvent* ev) override;
+    QRegion visualRegionForSelection(const QItemSelection& s) const override;
+    void scrollContentsBy(int dx, int dy) override;
+    void paintEvent(QPaintEvent* ev) override;
 
 private:
     friend class GrillaModelo;
@@ -213,6 +229,7 @@ private:
     GrillaPie* pie_ = nullptr;
     std::vector<ColumnaGrilla> columnas_;
     bool pies_ = false;
+    int fijas_ = 0; // columns of the left split
     int geometrias_ = 0; // nesting of updateGeometries
     bool soloLectura_ = false;
     bool rechazado_ = false;

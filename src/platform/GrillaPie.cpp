@@ -28,11 +28,19 @@ void GrillaPie::paintEvent(QPaintEvent*)
     p.fillRect(rect(), palette().button());
     // The row starts at the frame, the cells after the row headers.
     const int x0 = vista_->verticalHeader()->isVisible() ? vista_->verticalHeader()->width() : 0;
-    for (int c = 0; c < columnas_(); ++c) {
-        if (vista_->isColumnHidden(c)) continue;
+    // A grid's left split keeps its footers in place, over the others scrolled beneath.
+    auto* g = qobject_cast<const Grilla*>(vista_);
+    const int fijas = g && g->AnchoFijas() > 0 ? g->ColumnasFijas() : 0;
+    auto celda = [&](int c, int x) {
         const ColumnaGrilla& k = columna_(c);
-        QRect r(x0 + vista_->columnViewportPosition(c), 0, vista_->columnWidth(c), height());
+        QRect r(x0 + x, 0, vista_->columnWidth(c), height());
         p.drawRect(r.adjusted(0, 0, -1, -1));
         p.drawText(r.adjusted(3, 0, -3, 0), Qt::AlignVCenter | (k.Alignment & Qt::AlignHorizontal_Mask), k.FooterText);
-    }
+    };
+    for (int c = fijas; c < columnas_(); ++c)
+        if (!vista_->isColumnHidden(c)) celda(c, vista_->columnViewportPosition(c));
+    if (fijas == 0) return;
+    p.fillRect(QRect(0, 0, x0 + g->AnchoFijas(), height()), palette().button());
+    for (int c = 0; c < fijas && c < columnas_(); ++c)
+        if (!vista_->isColumnHidden(c)) celda(c, vista_->horizontalHeader()->sectionPosition(c));
 }

@@ -1,5 +1,5 @@
 // The credit-note register and its amount dialog on the screen of the run,
-// every field at the longest value it takes (amounts of 999.999.999,99, a
+// every field at the longest value it takes (amounts of 999.999.999.999,99, a
 // total of the pending list, a name of 50 letters, a full e-mail, "WWWW"
 // where the registration takes four letters): every value, column and caption
 // shown whole. Pictures are written when ORMELA_CAPTURAS names a folder.
@@ -28,7 +28,7 @@ namespace {
 
 const QString kNombre = QStringLiteral("METALÚRGICA PASEO DEL LITORAL SOCIEDAD ANÓNIMA IND");
 const QString kCorreo = QStringLiteral("ADMINISTRACION.CONTABLE@METALURGICAPASEOLITORAL.AR");
-const QString kImporte = QStringLiteral("999.999.999,99");
+const QString kImporte = QStringLiteral("999.999.999.999,99");
 
 class CapturasCreditos : public ConBaseTemporal {
 protected:
@@ -71,9 +71,9 @@ TEST_F(CapturasCreditos, EveryValueAndCaptionWhole)
         Percepcion p;
         p.nombre = QStringLiteral("DISTRIBUIDORA DEL LITORAL NORTE SRL Y ASOCIADOS").left(35);
         p.fecha = QDate(2004, 11, 5 + i);
-        p.base = 999999999.99;
+        p.base = 999999999999.99;
         p.alicuota = 100;
-        p.importe = 999999999.99;
+        p.importe = 999999999999.99;
         const qlonglong id = NuevaPercepcion(d, agente.cp01, p);
         ASSERT_EQ(d.Ejecutar(QStringLiteral("UPDATE Form_AgentPercepcion SET AgPer_FechaDDJJ = ?, "
                                             "AgPer_DDJJNumForm = '9999999', AgPer_DDJJFechaPres = ?, "
@@ -112,7 +112,7 @@ TEST_F(CapturasCreditos, EveryValueAndCaptionWhole)
         f.Elegir(true);
     }
     ASSERT_EQ(f.TDBGrid1->TextoCelda(2, 1), kImporte);
-    EXPECT_EQ(f.TDBGrid1->FooterText(1), QStringLiteral("2.999.999.999,97"));
+    EXPECT_EQ(f.TDBGrid1->FooterText(1), QStringLiteral("2.999.999.999.999,97"));
     Mirar(f, QStringLiteral("creditos_eleccion"));
 
     // Stored, and listed.

@@ -567,6 +567,85 @@ TEST_F(Creditos, AnAmountPastItsCapacityIsRefusedInTheListNeverStored)
 
 } // namespace
 
+// Each text of the credit-note list, typed or pasted past what its table
+// column takes, keeps that width from its start, as every box does: what is
+// stored is what the list shows. A longer text come another way is refused,
+// never stored cut.
+TEST_F(Creditos, EveryTextOfTheListKeepsItsColumnsWidthTypedOrPasted)
+{
+    Declarada(Percepcion());
+    Dlg::Guion guion;
+    auto f = Abrir();
+    f->resize(1024, 700);
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    Tecleo::Eventos();
+    Elegir(*f, 0, QStringLiteral("10"));
+    Tecleo::Clic(f->Cmb_Buscar);
+    ASSERT_TRUE(f->vsVerImprimir->isVisible());
+    ASSERT_EQ(f->Creditos().size(), 1u);
+    Grilla* g = f->TDB_Credito;
+    struct Caso {
+        int col;
+        const char* columna;
+        int ancho;
+    };
+    const Caso casos[] = {{1, "AgCre_NumFactura", 7},
+                          {4, "AgCre_Contribuyente", 35},
+                          {5, "AgCre_Domicilio", 50},
+                          {6, "AgCre_DomNumero", 6},
+                          {7, "AgCre_Telefono", 10}};
+    QString tecleado;
+    for (int i = 0; i < 60; ++i) tecleado += QChar(u'A' + i % 26);
+    QString pegado;
+    while (pegado.size() < 50000) pegado += QStringLiteral("PASEO DEL LITORAL 1234 ");
+    pegado.truncate(50000);
+    auto guardado = [&](const char* columna) {
+        return base->Crudo()
+            .Valor(QStringLiteral("SELECT %1 FROM Form_AgentCredito").arg(QString::fromLatin1(columna)))
+            .toString();
+    };
+    auto clic = [&](int col) {
+        const QModelIndex i = g->model()->index(0, col);
+        g->scrollTo(i);
+        Tecleo::Clic(g->viewport(), g->visualRect(i).center());
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.columna);
+        EXPECT_EQ(Credito::AnchoCampo(g->Columna(k.col).Caption), k.ancho);
+        clic(k.col);
+        for (const QChar c : tecleado.left(k.ancho + 10)) QTest::keyClick(f->windowHandle(), c.toLatin1());
+        EXPECT_EQ(g->Text(), tecleado.left(k.ancho));
+        QTest::keyClick(f->windowHandle(), Qt::Key_Return);
+        Tecleo::Eventos();
+        EXPECT_EQ(g->TextoCelda(0, k.col), tecleado.left(k.ancho));
+        EXPECT_EQ(guardado(k.columna), tecleado.left(k.ancho));
+
+        QApplication::clipboard()->setText(pegado);
+        clic(k.col);
+        QTest::keyClick(f->windowHandle(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(g->Text(), pegado.left(k.ancho));
+        QTest::keyClick(f->windowHandle(), Qt::Key_Return);
+        Tecleo::Eventos();
+        EXPECT_EQ(g->TextoCelda(0, k.col), pegado.left(k.ancho));
+        EXPECT_EQ(guardado(k.columna), pegado.left(k.ancho));
+    }
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+
+    const qlonglong id = f->Creditos().front().id;
+    for (const Caso& k : casos) {
+        const QString campo = g->Columna(k.col).Caption;
+        EXPECT_EQ(Credito::Escribir(base->Datos(), id, campo, QString(k.ancho + 1, QLatin1Char('X'))),
+                  Credito::Edicion::Rechazada)
+            << k.columna;
+        EXPECT_EQ(guardado(k.columna), pegado.left(k.ancho));
+        EXPECT_EQ(Credito::Escribir(base->Datos(), id, campo, QString(k.ancho, QLatin1Char('X'))),
+                  Credito::Edicion::Hecha)
+            << k.columna;
+        EXPECT_EQ(guardado(k.columna), QString(k.ancho, QLatin1Char('X')));
+    }
+}
+
 // Closed while shown with a cell being typed into: the editor goes with the
 // window, and nothing reads the list it showed after that list is gone.
 TEST_F(Creditos, DestroyedWhileACellIsEditedReadsNothingFreed)

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -85,6 +86,64 @@ TEST_F(CapturasCP02, EveryPage)
         }
         Guardar(f, QStringLiteral("cp02_pag%1").arg(i));
         SinCamposAplastados(f, i);
+    }
+    Entorno::FijarHoy(QDate());
+}
+
+// 150.000.000,00 in every amount of every month (totals of 1.800.000.000,00):
+// the figures widen their columns past the page and the grid scrolls beside
+// "Mes", which stays in view whatever cell is current, December's "Imp.
+// Depos. sin Recargos" included.
+TEST_F(CapturasCP02, TheMonthStaysInViewWhileTheFiguresScroll)
+{
+    Entorno::FijarHoy(QDate(2005, 3, 10));
+    AccesoDatos& d = base->Datos();
+    const qlonglong cmd = NuevoContribuyente(d);
+    const qlonglong cp01 = NuevaInscripcion(d, cmd, QDate(2004, 1, 10));
+    NuevaActividad(d, 1, cp01, QStringLiteral("523110"), QStringLiteral("VENTA AL POR MENOR EN KIOSCOS"),
+                   QDate(2001, 2, 1));
+    Dlg::Guion guion;
+    Frm_CP02 f(EntradaCP02{QString::number(cmd), QStringLiteral("PEREZ JUAN"), QString::number(cp01)});
+    f.show();
+    f.Form_Activate();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    f.Cmd_Alta_Click();
+    f.Entero(0)->setText(QStringLiteral("2004"));
+    f.Cmd_AcepPeriodo_Click();
+    for (int r = 0; r < 12; ++r) {
+        f.TablaAnticipo.SetValue(r, CP02::ColFechaPago, QStringLiteral("15/%1/2003").arg(r + 1, 2, 10, QLatin1Char('0')));
+        for (int c = CP02::ColBaseMes; c < CP02::kColumnasAnticipo; ++c) f.TablaAnticipo.SetValue(r, c, 150000000.0);
+    }
+    f.Option1[0]->setChecked(true);
+    f.CalculaTotalGrid2();
+    Grilla& g = *f.TDBGrid2;
+    g.Refresh();
+    f.vsIndexTab1->setCurrentWidget(g.parentWidget());
+    QApplication::processEvents();
+    ASSERT_TRUE(g.isVisible());
+    EXPECT_EQ(g.FooterText(CP02::ColBaseMes), QStringLiteral("1.800.000.000,00"));
+
+    g.MostrarCelda(11, CP02::kColumnasAnticipo - 1);
+    QApplication::processEvents();
+    // The issue's screen: the figures ask more than the page has.
+    if (f.screen()->size().width() <= 1024) {
+        EXPECT_GT(g.horizontalScrollBar()->value(), 0);
+    }
+    const QModelIndex mes = g.model()->index(11, CP02::ColMes);
+    const QRect celda = g.visualRect(mes);
+    EXPECT_EQ(celda.left(), 0);
+    EXPECT_TRUE(g.viewport()->rect().contains(celda));
+    EXPECT_EQ(g.indexAt(celda.center()), mes);
+    const QRect imp = g.visualRect(g.model()->index(11, CP02::kColumnasAnticipo - 1));
+    EXPECT_GE(imp.left(), g.AnchoFijas());
+    EXPECT_LE(imp.right(), g.viewport()->width());
+    Guardar(f, QStringLiteral("cp02_mes_fijo"));
+
+    int corridas = 0;
+    const QStringList fallas = FijasFueraDeVista(&f, &corridas);
+    EXPECT_TRUE(fallas.isEmpty()) << fallas.join(QLatin1Char('\n')).toStdString();
+    if (g.horizontalScrollBar()->maximum() > 0) {
+        EXPECT_GT(corridas, 0);
     }
     Entorno::FijarHoy(QDate());
 }

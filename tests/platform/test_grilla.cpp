@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -146,4 +147,67 @@ TEST_F(GrillaEdicion, LockedColumnsFootersAndFormats)
         if (col == 2 && fila == 0) v = "[" + v + "]";
     });
     EXPECT_EQ(g.TextoCelda(0, 2), "[7]");
+}
+
+// A left split stays where it is while the other columns scroll: the cell a
+// click lands on there is the split's, a move onto the split scrolls nothing
+// across, and a move out of it brings the cell beside the split, never under
+// it, where its editor opens. Without a split every column scrolls.
+TEST(GrillaFijas, TheSplitStaysAndTheOthersScrollBesideIt)
+{
+    XArrayDB arr(0, 5, 0, 8);
+    for (int f = 0; f <= 5; ++f)
+        for (int c = 0; c <= 8; ++c) arr.SetValue(f, c, QStringLiteral("%1-%2").arg(f).arg(c));
+    Grilla g;
+    g.SetArray(&arr);
+    for (int c = 0; c <= 8; ++c) {
+        g.Columna(c).Caption = QStringLiteral("C%1").arg(c);
+        g.Columna(c).Width = 90;
+    }
+    g.Columna(0).Locked = true;
+    g.SetColumnasFijas(1);
+    g.AplicarColumnas();
+    g.resize(400, 260);
+    g.show();
+    QApplication::setActiveWindow(&g);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&g));
+    g.setFocus();
+    ASSERT_EQ(g.AnchoFijas(), 90);
+    QScrollBar* barra = g.horizontalScrollBar();
+    ASSERT_GT(barra->maximum(), 0);
+    auto celda = [&](int f, int c) { return g.model()->index(f, c); };
+
+    g.setCurrentIndex(celda(1, 8));
+    QApplication::processEvents();
+    ASSERT_GT(barra->value(), 0);
+    EXPECT_EQ(g.visualRect(celda(1, 0)).left(), 0);
+    EXPECT_LE(g.visualRect(celda(1, 8)).right(), g.viewport()->width());
+    // A click on the split's cell of another row.
+    const int corrida = barra->value();
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(celda(3, 0)).center());
+    EXPECT_EQ(g.currentIndex(), celda(3, 0));
+    EXPECT_EQ(barra->value(), corrida);
+    // Out of the split: beside it, typed into there.
+    QTest::keyClick(&g, Qt::Key_Right);
+    EXPECT_EQ(g.currentIndex(), celda(3, 1));
+    EXPECT_GE(g.visualRect(celda(3, 1)).left(), g.AnchoFijas());
+    QTest::keyClick(&g, Qt::Key_7);
+    ASSERT_TRUE(g.Editando());
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_GE(editor->geometry().left(), g.AnchoFijas());
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(arr.Value(3, 1).toString(), QStringLiteral("7"));
+    // Back into the split across: nothing scrolls.
+    g.setCurrentIndex(celda(3, 8));
+    QApplication::processEvents();
+    const int alFinal = barra->value();
+    QTest::keyClick(&g, Qt::Key_Home);
+    EXPECT_EQ(g.currentIndex().column(), 0);
+    EXPECT_EQ(barra->value(), alFinal);
+
+    g.SetColumnasFijas(0);
+    barra->setValue(barra->maximum());
+    EXPECT_EQ(g.AnchoFijas(), 0);
+    EXPECT_LT(g.visualRect(celda(3, 0)).right(), 0);
 }

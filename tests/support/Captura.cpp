@@ -11,7 +11,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QApplication>
+#include <QImage>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStackedWidget>
@@ -327,4 +330,84 @@ bool MuestraElPrincipio(QLineEdit* caja)
 bool TextoMasAnchoQueLaCaja(QLineEdit* caja)
 {
     return caja->fontMetrics().horizontalAdvance(caja->text()) > caja->contentsRect().width();
+}
+
+namespace {
+
+// The part of the grid the split covers: its frame and row headers, the
+// split's columns, from the header down to the footer (the scroll bar under
+// it moves with the scroll).
+QImage Fijas(Grilla* g)
+{
+    QApplication::processEvents();
+    const int ancho = g->viewport()->geometry().left() + g->AnchoFijas();
+    int alto = g->height();
+    if (g->horizontalScrollBar()->isVisible())
+        alto = g->horizontalScrollBar()->mapTo(g, QPoint(0, 0)).y();
+    return g->grab(QRect(0, 0, ancho, alto)).toImage();
+}
+
+// The window's page that holds `w` made current, at every level.
+void Mostrar(QWidget* w)
+{
+    for (QWidget* hijo = w, *p = w->parentWidget(); p; hijo = p, p = p->parentWidget()) {
+        if (auto* pila = qobject_cast<QStackedWidget*>(p)) {
+            pila->setCurrentWidget(hijo);
+            if (auto* tabs = qobject_cast<QTabWidget*>(pila->parentWidget())) tabs->setCurrentWidget(hijo);
+        }
+        if (p->isWindow()) break;
+    }
+    QApplication::processEvents();
+}
+
+} // namespace
+
+QStringList FijasFueraDeVista(QWidget* ventana, int* corridas)
+{
+    QStringList fallas;
+    if (corridas) *corridas = 0;
+    for (Grilla* g : ventana->findChildren<Grilla*>()) {
+        if (g->ColumnasFijas() <= 0 || !g->model()) continue;
+        Mostrar(g);
+        const QString nombre = Nombre(g);
+        // A page the window does not open yet (the annual return's before a
+        // period) shows nothing to keep in view.
+        if (!g->isVisible()) continue;
+        if (g->AnchoFijas() <= 0) {
+            fallas << nombre + QStringLiteral(" no tiene lugar para sus columnas fijas");
+            continue;
+        }
+        QAbstractItemModel* m = g->model();
+        const int primera = g->ColumnasFijas();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            // As the split shows with nothing scrolled, the row's first other cell current.
+            g->setCurrentIndex(m->index(r, primera));
+            g->horizontalScrollBar()->setValue(0);
+            const QImage quieta = Fijas(g);
+            for (int c = primera + 1; c < m->columnCount(); ++c) {
+                if (g->isColumnHidden(c)) continue;
+                g->setCurrentIndex(m->index(r, c));
+                QApplication::processEvents();
+                const int corrida = g->horizontalScrollBar()->value();
+                if (corrida > 0 && corridas) ++*corridas;
+                if (Fijas(g) != quieta)
+                    fallas << QStringLiteral("%1 no muestra sus columnas fijas con la celda %2,%3 actual (%4 px corrida)")
+                                  .arg(nombre)
+                                  .arg(r)
+                                  .arg(c)
+                                  .arg(corrida);
+                // Where the user sees the split, the split's cells are.
+                for (int k = 0; k < primera; ++k) {
+                    const QRect celda = g->visualRect(m->index(r, k));
+                    if (!g->viewport()->rect().contains(celda) || g->indexAt(celda.center()) != m->index(r, k))
+                        fallas << QStringLiteral("%1 pierde la celda %2,%3 con la celda %2,%4 actual")
+                                      .arg(nombre)
+                                      .arg(r)
+                                      .arg(k)
+                                      .arg(c);
+                }
+            }
+        }
+    }
+    return fallas;
 }

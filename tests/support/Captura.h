@@ -35,6 +35,16 @@ QStringList ColumnasCortadas(QTableView* grilla);
 // Records each as a test failure, naming `donde`.
 void RevisarTextos(QWidget* ventana, const QString& donde);
 
+// Every grid of the window with a left split (Grilla::ColumnasFijas), brought
+// into view (its tab page made current; one the window keeps closed is
+// passed over) and walked cell by cell as the user
+// moves through it: whatever cell is current, and however far the other
+// columns scroll for it, the split's captions, cells and footers are painted
+// as they are with nothing scrolled. One text per fault; `corridas` counts the
+// cells whose move scrolled the grid sideways (0 means the check saw no
+// scroll to hold against).
+QStringList FijasFueraDeVista(QWidget* ventana, int* corridas = nullptr);
+
 // Whether the box, as painted now, shows its text from the first character
 // (a text longer than the box is cut at its end, not at its start).
 bool MuestraElPrincipio(QLineEdit* caja);

@@ -93,6 +93,9 @@ protected:
         if (w->isVisible()) {
             GuardarCaptura(w, QStringLiteral("ventana_") + nombre);
             RevisarTextos(w, nombre);
+            // Every grid with a left split keeps it in view, wherever the user is.
+            const QStringList fijas = FijasFueraDeVista(w);
+            EXPECT_TRUE(fijas.isEmpty()) << fijas.join(QLatin1Char('\n')).toStdString();
         }
         w->hide();
     }
