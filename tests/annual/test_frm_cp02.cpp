@@ -534,9 +534,13 @@ void ClicPestana(QTabWidget* tabs, int pagina)
     Tecleo::Clic(tabs->tabBar(), tabs->tabBar()->tabRect(pagina).center());
 }
 
+// As a person does: the cell is brought into view beside the grid's left
+// split first (a column scrolled under "Mes" cannot be clicked), then clicked.
 void ClicCelda(Grilla* g, int fila, int col)
 {
-    Tecleo::Clic(g->viewport(), g->visualRect(g->model()->index(fila, col)).center());
+    const QModelIndex i = g->model()->index(fila, col);
+    g->scrollTo(i);
+    Tecleo::Clic(g->viewport(), g->visualRect(i).center());
 }
 
 // What the user typed stays on screen through every page change, save and
