@@ -895,8 +895,9 @@ TEST(PaginasCP02, AFigureItsBoxCannotCarryIsNamedWithWhatTheBoxHolds)
             for (const ValorImpreso& val : paginas[h].valores) {
                 const size_t antes = vp.Pagina(h).ops.size();
                 HojaFormulario::Poner(vp, val, HojaFormulario::CajaDe(hoja, val.item));
-                if (val.cifra && vp.Pagina(h).ops.size() > antes)
+                if (val.cifra && vp.Pagina(h).ops.size() > antes) {
                     EXPECT_EQ(vp.Pagina(h).ops.back().texto, val.texto) << val.item.toStdString();
+                }
             }
             EXPECT_GT(vp.Pagina(h).ops.size(), desde);
         }
