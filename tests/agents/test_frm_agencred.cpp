@@ -97,6 +97,19 @@ protected:
         });
         f.Elegir(true);
     }
+    // The window shown at 1024 wide with one credit of 10 picked from the
+    // first collection and the list of credits put on screen.
+    std::unique_ptr<Frm_AgenCred> ListaEnPantalla()
+    {
+        auto f = Abrir();
+        f->resize(1024, 700);
+        f->show();
+        QApplication::setActiveWindow(f.get());
+        Tecleo::Eventos();
+        Elegir(*f, 0, QStringLiteral("10"));
+        Tecleo::Clic(f->Cmb_Buscar);
+        return f;
+    }
     qlonglong Creditos_() { return base->Crudo().Contar(QStringLiteral("Form_AgentCredito")); }
     Agente agente;
 };
@@ -526,13 +539,7 @@ TEST_F(Creditos, AnAmountPastItsCapacityIsRefusedInTheListNeverStored)
     p.importe = 25;
     Declarada(p);
     Dlg::Guion guion;
-    auto f = Abrir();
-    f->resize(1024, 700);
-    f->show();
-    QApplication::setActiveWindow(f.get());
-    Tecleo::Eventos();
-    Elegir(*f, 0, QStringLiteral("10"));
-    Tecleo::Clic(f->Cmb_Buscar);
+    auto f = ListaEnPantalla();
     ASSERT_TRUE(f->vsVerImprimir->isVisible());
     Grilla* g = f->TDB_Credito;
     auto guardado = [&] { return base->Crudo().Valor(QStringLiteral("SELECT AgCre_Importe FROM Form_AgentCredito")); };
@@ -575,13 +582,7 @@ TEST_F(Creditos, EveryTextOfTheListKeepsItsColumnsWidthTypedOrPasted)
 {
     Declarada(Percepcion());
     Dlg::Guion guion;
-    auto f = Abrir();
-    f->resize(1024, 700);
-    f->show();
-    QApplication::setActiveWindow(f.get());
-    Tecleo::Eventos();
-    Elegir(*f, 0, QStringLiteral("10"));
-    Tecleo::Clic(f->Cmb_Buscar);
+    auto f = ListaEnPantalla();
     ASSERT_TRUE(f->vsVerImprimir->isVisible());
     ASSERT_EQ(f->Creditos().size(), 1u);
     Grilla* g = f->TDB_Credito;
