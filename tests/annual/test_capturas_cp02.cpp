@@ -24,7 +24,21 @@
 
 namespace {
 
-class CapturasCP02 : public ConBaseTemporal {};
+class CapturasCP02 : public ConBaseTemporal {
+protected:
+    // A taxpayer registered on 10/01/2004 with a kiosk as its first
+    // business's activity, today 10/03/2005; the registration's key.
+    qlonglong ConKiosco(qlonglong& cmd)
+    {
+        Entorno::FijarHoy(QDate(2005, 3, 10));
+        AccesoDatos& d = base->Datos();
+        cmd = NuevoContribuyente(d);
+        const qlonglong cp01 = NuevaInscripcion(d, cmd, QDate(2004, 1, 10));
+        NuevaActividad(d, 1, cp01, QStringLiteral("523110"), QStringLiteral("VENTA AL POR MENOR EN KIOSCOS"),
+                       QDate(2001, 2, 1));
+        return cp01;
+    }
+};
 
 void Guardar(QWidget& w, const QString& nombre)
 {
@@ -46,12 +60,9 @@ void SinCamposAplastados(QWidget& w, int pagina)
 
 TEST_F(CapturasCP02, EveryPage)
 {
-    Entorno::FijarHoy(QDate(2005, 3, 10));
+    qlonglong cmd = 0;
+    const qlonglong cp01 = ConKiosco(cmd);
     AccesoDatos& d = base->Datos();
-    const qlonglong cmd = NuevoContribuyente(d);
-    const qlonglong cp01 = NuevaInscripcion(d, cmd, QDate(2004, 1, 10));
-    NuevaActividad(d, 1, cp01, QStringLiteral("523110"), QStringLiteral("VENTA AL POR MENOR EN KIOSCOS"),
-                   QDate(2001, 2, 1));
     NuevaActividad(d, 3, cp01, QStringLiteral("701090"), QStringLiteral("ALQUILER DE INMUEBLES PROPIOS"),
                    QDate(2001, 2, 1), QDate(), 0, 0, true);
     NuevaDeclaracion(d, cp01, 2003, QStringLiteral("Original"));
@@ -96,12 +107,8 @@ TEST_F(CapturasCP02, EveryPage)
 // Depos. sin Recargos" included.
 TEST_F(CapturasCP02, TheMonthStaysInViewWhileTheFiguresScroll)
 {
-    Entorno::FijarHoy(QDate(2005, 3, 10));
-    AccesoDatos& d = base->Datos();
-    const qlonglong cmd = NuevoContribuyente(d);
-    const qlonglong cp01 = NuevaInscripcion(d, cmd, QDate(2004, 1, 10));
-    NuevaActividad(d, 1, cp01, QStringLiteral("523110"), QStringLiteral("VENTA AL POR MENOR EN KIOSCOS"),
-                   QDate(2001, 2, 1));
+    qlonglong cmd = 0;
+    const qlonglong cp01 = ConKiosco(cmd);
     Dlg::Guion guion;
     Frm_CP02 f(EntradaCP02{QString::number(cmd), QStringLiteral("PEREZ JUAN"), QString::number(cp01)});
     f.show();
