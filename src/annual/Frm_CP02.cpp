@@ -335,12 +335,10 @@ void Frm_CP02::construirGrillas()
         TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
         CP02::PrepararImpAnual(TablaImpAnual);
         TDBGrid1->SetArray(&TablaImpAnual);
-        const char* titulos[] = {"Código",   "Actividad", "Exento",       "Base Imp. Anual",
-                                 "Alicuota", "Zirodozo",  "Num. Emp/Hab."};
         const int anchos[] = {60, 300, 50, 110, 70, 100, 100};
         for (int c = 0; c < CP02::kColumnasImpAnual; ++c) {
             ColumnaGrilla& col = TDBGrid1->Columna(c);
-            col.Caption = QString::fromUtf8(titulos[c]);
+            col.Caption = CP02::TituloColumna(1, c);
             col.Width = anchos[c];
             col.Locked =
                 c == CP02::ColCodigo || c == CP02::ColActividad || c == CP02::ColExento || c == CP02::ColZirodozo;
@@ -411,22 +409,12 @@ void Frm_CP02::construirGrillas()
         TDBGrid2->setObjectName(QStringLiteral("TDBGrid2"));
         CP02::AnticipoConMeses(TablaAnticipo);
         TDBGrid2->SetArray(&TablaAnticipo);
-        const char* titulos[] = {"Mes",
-                                 "Fecha Pago",
-                                 "Base Imponible",
-                                 // Broken between its words, as the printed form heads it.
-                                 "Anticipo Determinado",
-                                 "Zirodozo Mínimo",
-                                 "Total Comput.",
-                                 "Menos Retenc. y otros pagos",
-                                 "Saldo a Favor Tesca / Contrib.",
-                                 "Imp. Depos. sin Recargos"};
         // The least each column takes; the figures widen them, and past the
         // page's width they scroll beside the month, which stays in view.
         const int anchos[] = {45, 80, 90, 88, 88, 88, 96, 100, 96};
         for (int c = 0; c < CP02::kColumnasAnticipo; ++c) {
             ColumnaGrilla& col = TDBGrid2->Columna(c);
-            col.Caption = QString::fromUtf8(titulos[c]);
+            col.Caption = CP02::TituloColumna(2, c);
             col.Width = anchos[c];
             col.Locked = c == CP02::ColMes || c == CP02::ColTotalComp || c == CP02::ColSaldo;
             if (c >= CP02::ColBaseMes) {

@@ -12,6 +12,25 @@
 
 namespace CP02 {
 
+QString TituloColumna(int grilla, int columna)
+{
+    static const char* const actividades[kColumnasImpAnual] = {
+        "Código", "Actividad", "Exento", "Base Imp. Anual", "Alicuota", "Zirodozo", "Num. Emp/Hab."};
+    static const char* const meses[kColumnasAnticipo] = {"Mes",
+                                                         "Fecha Pago",
+                                                         "Base Imponible",
+                                                         // Broken between its words, as the printed form heads it.
+                                                         "Anticipo Determinado",
+                                                         "Zirodozo Mínimo",
+                                                         "Total Comput.",
+                                                         "Menos Retenc. y otros pagos",
+                                                         "Saldo a Favor Tesca / Contrib.",
+                                                         "Imp. Depos. sin Recargos"};
+    if (grilla == 1 && columna >= 0 && columna < kColumnasImpAnual) return QString::fromUtf8(actividades[columna]);
+    if (grilla == 2 && columna >= 0 && columna < kColumnasAnticipo) return QString::fromUtf8(meses[columna]);
+    return QString();
+}
+
 namespace {
 QString textoCelda(const QVariant& v) { return VB::CStr(v); }
 

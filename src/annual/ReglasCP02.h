@@ -22,6 +22,11 @@ constexpr int kFilasImpAnual = 30;
 constexpr int kColumnasImpAnual = 7;
 enum ColumnaImpAnual { ColCodigo = 0, ColActividad, ColExento, ColBase, ColAlicuota, ColZirodozo, ColNumEmp };
 
+// The caption of column `columna` of the activities grid (grilla 1) or of
+// the monthly grid (grilla 2), as the window heads it; the print names a
+// figure by it.
+QString TituloColumna(int grilla, int columna);
+
 // ---- The monthly array TablaAnticipo: 12 rows (January first), columns 0 to 8
 constexpr int kFilasAnticipo = 12;
 constexpr int kColumnasAnticipo = 9;

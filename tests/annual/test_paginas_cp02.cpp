@@ -100,20 +100,7 @@ struct Ventanilla {
         f.actividades = &act;
         f.meses = &mes;
         f.pie = [this](int g, int c) { return (g == 1 ? pie1 : pie2).value(c); };
-        f.titulo = [](int g, int c) {
-            const char* act[] = {"Código",   "Actividad", "Exento",       "Base Imp. Anual",
-                                 "Alicuota", "Zirodozo",  "Num. Emp/Hab."};
-            const char* mes[] = {"Mes",
-                                 "Fecha Pago",
-                                 "Base Imponible",
-                                 "Anticipo Determinado",
-                                 "Zirodozo Mínimo",
-                                 "Total Comput.",
-                                 "Menos Retenc. y otros pagos",
-                                 "Saldo a Favor Tesca / Contrib.",
-                                 "Imp. Depos. sin Recargos"};
-            return QString::fromUtf8(g == 1 ? act[c] : mes[c]);
-        };
+        f.titulo = CP02::TituloColumna;
         f.rotulo = [](const QString& n) {
             const QHash<QString, QString> r = {{"Numero_4", "Zirodozo"},
                                                {"Numero_5", "Retenciones y Otros Pagos"},
