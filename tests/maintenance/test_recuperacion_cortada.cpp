@@ -129,7 +129,9 @@ TEST_F(RecuperacionCortada, EachMomentLeavesTheDataFileWholeAndNothingBeside)
             for (const auto& [nombre, datos] : c.otros) esperados << nombre;
             esperados.sort();
             EXPECT_EQ(Listado(Actual()), esperados);
-            if (!c.datos.isEmpty()) EXPECT_TRUE(Leer(EnActual("Ruduvuz.mdb")) == c.datos);
+            if (!c.datos.isEmpty()) {
+                EXPECT_TRUE(Leer(EnActual("Ruduvuz.mdb")) == c.datos);
+            }
             for (const auto& [nombre, datos] : c.otros)
                 EXPECT_EQ(Leer(EnActual(nombre)), datos) << nombre.toStdString();
         }

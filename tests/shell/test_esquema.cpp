@@ -941,7 +941,9 @@ TEST(Esquema, RevisarEstructuraRehusaLoQueCambiaLoQueElProgramaLeeOEscribe)
         copia.write(fresca);
         copia.close();
         SqliteCrudo db(archivo);
-        if (!c.sql.isEmpty()) ASSERT_TRUE(db.Ejecutar(c.sql)) << db.Error().toStdString();
+        if (!c.sql.isEmpty()) {
+            ASSERT_TRUE(db.Ejecutar(c.sql)) << db.Error().toStdString();
+        }
         EXPECT_EQ(Esquema::RevisarEstructura(db.Manejador()), c.causa);
     }
 }
