@@ -31,8 +31,10 @@ void Frm_CP02::CalculaZirodozo()
     Calculando = true;
     const int c = TDBGrid1->Col(), r = TDBGrid1->Bookmark();
     if (r >= 0 && c >= 0) {
+        // Run from the commit of an edit, the cell's value before the typing;
+        // from a move or a load, its value as it stands (nothing was typed).
         QString texto = TDBGrid1->Text();
-        if (CP02::PasoCeldaImpAnual(TablaImpAnual, r, c, texto)) TDBGrid1->Refresh();
+        if (CP02::PasoCeldaImpAnual(TablaImpAnual, r, c, texto, TDBGrid1->ValorAlAbrir())) TDBGrid1->Refresh();
     }
     const CP02::TotalesImpAnual t = CP02::TotalesActividades(TablaImpAnual);
     TDBGrid1->SetFooterText(CP02::ColBase, CP02::DosDecimales(t.base));

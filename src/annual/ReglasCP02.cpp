@@ -36,6 +36,22 @@ QString textoCelda(const QVariant& v) { return VB::CStr(v); }
 
 bool vacia(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
+// Nothing, or a text of blanks: a cell the line reads as holding no figure.
+bool enBlanco(const QVariant& v)
+{
+    return vacia(v) || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
+}
+
+// Whether two cells hold the same figure as their line reads it: both none,
+// the same number, or the same text that is no number.
+bool mismaCifra(const QVariant& a, const QVariant& b)
+{
+    if (enBlanco(a) || enBlanco(b)) return enBlanco(a) && enBlanco(b);
+    const std::optional<double> na = NumeroCelda(a), nb = NumeroCelda(b);
+    if (na || nb) return na == nb;
+    return textoCelda(a) == textoCelda(b);
+}
+
 int primero(const QString& s, int porDefecto) { return s.isEmpty() ? porDefecto : s.at(0).unicode(); }
 
 bool esDigito(int tecla) { return tecla >= '0' && tecla <= '9'; }
@@ -124,27 +140,28 @@ void ZirodozoFila(XArrayDB& tabla, int fila)
     // than keeping the product of an amount no longer there.
     auto valor = [&](int col) -> std::optional<double> {
         const QVariant v = tabla.Value(fila, col);
-        if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()) return 0.0;
-        return NumeroCelda(v);
+        return enBlanco(v) ? 0.0 : NumeroCelda(v);
     };
     const std::optional<double> base = valor(ColBase);
     const std::optional<double> alicuota = valor(ColAlicuota);
     if (base && alicuota) tabla.SetValue(fila, ColZirodozo, *base * *alicuota / 100.0);
 }
 
-bool PasoCeldaImpAnual(XArrayDB& tabla, int fila, int col, QString& texto)
+bool PasoCeldaImpAnual(XArrayDB& tabla, int fila, int col, QString& texto, const QVariant& antes)
 {
+    // The grid writes a cell only when its text was changed: one holding
+    // exactly what it held keeps it, to the last decimal.
+    const QVariant ahora = tabla.Value(fila, col);
+    if (ahora.typeId() == antes.typeId() && ahora == antes) return false;
     switch (col) {
     case ColBase:
     case ColAlicuota:
         ImporteCelda(tabla, fila, col, texto, col == ColBase ? kEnterosImporte : kEnterosAlicuota);
-        ZirodozoFila(tabla, fila);
-        return true;
+        break;
     case ColExento:
         if (textoCelda(tabla.Value(fila, ColCodigo)).isEmpty() || textoCelda(tabla.Value(fila, ColActividad)).isEmpty())
             return false;
-        ZirodozoFila(tabla, fila);
-        return true;
+        break;
     case ColNumEmp:
         if (NumeroTexto(texto)) {
             texto = Utilidades().SoloDigitos(texto);
@@ -157,6 +174,10 @@ bool PasoCeldaImpAnual(XArrayDB& tabla, int fila, int col, QString& texto)
     default:
         return false;
     }
+    // An emptied cell beside an empty one, or a figure typed again as it
+    // was, is no change: the line keeps its tax, or its lack of one.
+    if (!mismaCifra(antes, tabla.Value(fila, col))) ZirodozoFila(tabla, fila);
+    return true;
 }
 
 TotalesImpAnual TotalesActividades(const XArrayDB& tabla)

@@ -88,10 +88,16 @@ struct TotalesImpAnual {
 
 // The cell step of the edited cell (fila, col) of TablaImpAnual, with the
 // current cell's text `texto` (rewritten here as the grid must show it), then
-// the row's tax; returns whether a cell step ran (the grid refreshes the row).
-bool PasoCeldaImpAnual(XArrayDB& tabla, int fila, int col, QString& texto);
-// The tax of row fila: 0 when exempt, else base x rate / 100, not rounded;
-// left as it was when base or rate is not a number.
+// the row's tax; `antes` is what the cell held before the edit. A cell still
+// holding exactly `antes` (nothing typed: a focus passing through, a cell
+// opened and left) is left as it is. The row's tax is computed only when the
+// step leaves the cell with another figure than `antes`: a line brought from
+// the registration has no tax until its base, rate or exemption is changed.
+// Returns whether a cell step ran (the grid refreshes the row).
+bool PasoCeldaImpAnual(XArrayDB& tabla, int fila, int col, QString& texto, const QVariant& antes);
+// The tax of row fila: 0 when exempt, else base x rate / 100, not rounded; a
+// base or rate whose cell was emptied counts as 0; left as it was when base
+// or rate is a text that is no number.
 void ZirodozoFila(XArrayDB& tabla, int fila);
 // Totals over the thirty rows.
 TotalesImpAnual TotalesActividades(const XArrayDB& tabla);

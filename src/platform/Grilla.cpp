@@ -655,6 +655,13 @@ QWidget* Grilla::editorActual() const
 
 bool Grilla::Editando() const { return editorActual() != nullptr; }
 
+QVariant Grilla::ValorAlAbrir() const
+{
+    if (!array_) return {};
+    if ((confirmando_ || editorActual()) && celdaEditor_.isValid()) return valorAntes_;
+    return array_->Value(Bookmark(), array_->LowerBound(2) + Col());
+}
+
 QString Grilla::Text() const
 {
     if (pegado_) return *pegado_;

@@ -129,6 +129,10 @@ public:
     // While editing, replaces the editor's text; otherwise writes the cell into the array.
     void SetText(const QString& texto);
     bool Editando() const;
+    // While a cell is edited or its edit committed: the array's value of that
+    // cell when its editor opened. Otherwise the current cell's value as it
+    // stands. A handler of the commit tells by it whether anything was typed.
+    QVariant ValorAlAbrir() const;
 
     // Columns: settings by index; the count follows the array.
     ColumnaGrilla& Columna(int col);

@@ -25,6 +25,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <tuple>
@@ -637,6 +638,121 @@ TEST_F(VentanaCP02, TypingStaysUntilAStoredReturnIsChosenFromTheList)
         Tecleo::Clic(f.Cbox_Buscar->viewport(), f.Cbox_Buscar->visualItemRect(f.Cbox_Buscar->item(0)).center());
         EXPECT_TRUE(celda(1, ColBaseMes).isEmpty());
     }));
+}
+
+// A line brought from the registration has no tax until its base, rate or
+// exemption is changed. Clicking, Tabbing or pressing Enter through its
+// cells, or opening one and leaving it as it was, once gave it 0,00: stored
+// beside its empty base, printed and written to the submission file so.
+TEST_F(VentanaCP02, ALineNobodyEditedKeepsItsTaxEmpty)
+{
+    Dlg::Guion guion;
+    auto guardados = [&] {
+        return C()
+            .Valor(QStringLiteral("SELECT group_concat(CPIA_Codigo || '=' || ifnull(CPIA_Zirodozo, 'NULL'), "
+                                  "' ') FROM (SELECT * FROM Cp02_ImpAnual ORDER BY CPIA_ID)"))
+            .toString();
+    };
+    // Rows 0 (ALQUILER) and 1 (KIOSCO), rate 3 from the registration, no base.
+    auto recorrer = [&](Frm_CP02& f) {
+        Grilla* g = f.TDBGrid1;
+        const struct {
+            const char* como;
+            std::function<void()> pasos;
+        } caminos[] = {
+            {"clicked in and out",
+             [&] {
+                 ClicCelda(g, 0, ColBase);
+                 ClicCelda(g, 1, ColExento);
+                 ClicCelda(g, 1, ColAlicuota);
+                 ClicCelda(g, 0, ColActividad);
+             }},
+            {"Tab and Shift+Tab",
+             [&] {
+                 ClicCelda(g, 1, ColExento);
+                 for (int i = 0; i < 3; ++i) Tecla(Qt::Key_Tab);
+                 for (int i = 0; i < 3; ++i) Tecla(Qt::Key_Backtab);
+             }},
+            {"Enter",
+             [&] {
+                 ClicCelda(g, 0, ColBase);
+                 Tecla(Qt::Key_Return);
+                 Tecla(Qt::Key_Return);
+                 ClicCelda(g, 0, ColAlicuota);
+                 Tecla(Qt::Key_Return);
+             }},
+            {"opened and left as it was",
+             [&] {
+                 ClicCelda(g, 1, ColBase);
+                 Tecla(Qt::Key_F2);
+                 Tecla(Qt::Key_Tab);
+                 Tecla(Qt::Key_F2);
+                 Tecla(Qt::Key_Return);
+                 ClicCelda(g, 0, ColBase);
+                 Teclear(QStringLiteral("5"));
+                 Tecla(Qt::Key_Backspace);
+                 Tecla(Qt::Key_Tab);
+             }},
+        };
+        // Each way from the lines as they came, so that each shows its own fault.
+        XArrayDB& t = f.TablaImpAnual;
+        const QVariant como[2][2] = {{t.Value(0, ColBase), t.Value(0, ColZirodozo)},
+                                     {t.Value(1, ColBase), t.Value(1, ColZirodozo)}};
+        for (const auto& c : caminos) {
+            for (int fila : {0, 1}) {
+                t.SetValue(fila, ColBase, como[fila][0]);
+                t.SetValue(fila, ColZirodozo, como[fila][1]);
+            }
+            c.pasos();
+            for (int fila : {0, 1}) {
+                EXPECT_EQ(g->TextoCelda(fila, ColZirodozo), QString()) << c.como << ", row " << fila;
+                EXPECT_EQ(VB::CStr(f.TablaImpAnual.Value(fila, ColZirodozo)), QString()) << c.como;
+            }
+            EXPECT_EQ(g->FooterText(ColZirodozo), QStringLiteral("0,00")) << c.como;
+        }
+    };
+    ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
+        QApplication::setActiveWindow(&f);
+        f.Entero(0)->setText(QStringLiteral("2003"));
+        f.Cmd_AcepPeriodo_Click();
+        ASSERT_EQ(f.TablaImpAnual.Value(1, ColActividad).toString(), QStringLiteral("Com1:KIOSCO"));
+        recorrer(f);
+        ClicCelda(f.TDBGrid1, 0, ColNumEmp);
+        Teclear(QStringLiteral("4"));
+        Tecla(Qt::Key_Return);
+        Teclear(QStringLiteral("9"));
+        Tecla(Qt::Key_Return);
+        f.NumEmpleados->setText(QStringLiteral("9"));
+        Tecleo::Clic(f.Cmd_Guardar);
+        EXPECT_EQ(guardados(), QStringLiteral("33=NULL 11=NULL"));
+    }));
+    // Reopened, passed through again; then a base typed gives its line a
+    // tax, and a base the user empties gives 0,00.
+    ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
+        QApplication::setActiveWindow(&f);
+        ASSERT_FALSE(f.CP02_ID->text().isEmpty());
+        recorrer(f);
+        Tecleo::Clic(f.Cmd_Guardar);
+        EXPECT_EQ(guardados(), QStringLiteral("33=NULL 11=NULL"));
+        for (const auto& [fila, base] : {std::pair{1, "1000"}, std::pair{0, "500"}}) {
+            ClicCelda(f.TDBGrid1, fila, ColBase);
+            Teclear(QString::fromLatin1(base));
+            Tecla(Qt::Key_Tab);
+        }
+        EXPECT_EQ(f.TDBGrid1->TextoCelda(0, ColZirodozo), QStringLiteral("15,00"));
+        ClicCelda(f.TDBGrid1, 0, ColBase);
+        Tecla(Qt::Key_F2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        Tecla(Qt::Key_Backspace);
+        Tecla(Qt::Key_Tab);
+        EXPECT_EQ(f.TDBGrid1->TextoCelda(0, ColBase), QString());
+        EXPECT_EQ(f.TDBGrid1->TextoCelda(0, ColZirodozo), QStringLiteral("0,00"));
+        EXPECT_EQ(f.TDBGrid1->TextoCelda(1, ColZirodozo), QStringLiteral("30,00"));
+        EXPECT_EQ(f.TDBGrid1->FooterText(ColZirodozo), QStringLiteral("30,00"));
+        Tecleo::Clic(f.Cmd_Guardar);
+        EXPECT_EQ(guardados(), QStringLiteral("33=0.0 11=30.0"));
+    }));
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace

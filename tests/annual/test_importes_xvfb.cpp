@@ -95,4 +95,60 @@ TEST_F(ImportesCP02X, ABasePastTheCellIsEmptiedAndOneThatFitsIsKept)
     }));
 }
 
+// A line stored with neither base nor tax, as a line brought from the
+// registration is saved when nobody edits it, clicked into and out of,
+// Tabbed and Entered through, opened and left: it keeps no tax (it once got
+// 0,00). Typed, it gets its tax; its base emptied, 0,00.
+TEST_F(ImportesCP02X, ALineNobodyEditedKeepsItsTaxEmpty)
+{
+    base->Datos().Ejecutar(QStringLiteral("INSERT INTO Cp02_ImpAnual (CP02_ID, CPIA_Codigo, CPIA_Actividad, "
+                                          "CPIA_Exento, CPIA_Alicuota, CPIA_NumEmp) VALUES (%1, '33', "
+                                          "'Com3:ALQUILER', 0, 3, 1)")
+                               .arg(declaracion),
+                           QStringLiteral("OK"));
+    Dlg::Guion guion;
+    EventosX::DobleClic doble; // clicks on one cell, however quick, are never a double click opening it
+    ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
+        ASSERT_TRUE(EventosX::Activa(&f));
+        f.vsIndexTab1->setCurrentIndex(f.vsIndexTab1->indexOf(f.TDBGrid1->parentWidget()));
+        Grilla* g = f.TDBGrid1;
+        auto en = [&](int fila, int col) {
+            return EventosX::Esperar([&] { return g->Bookmark() == fila && g->Col() == col && !g->Editando(); });
+        };
+        auto clic = [&](int fila, int col) {
+            const QModelIndex i = g->model()->index(fila, col);
+            g->scrollTo(i);
+            return EventosX::ClicEn(g->viewport(), g->visualRect(i).center()) && en(fila, col);
+        };
+        auto impuesto = [&] { return g->TextoCelda(1, ColZirodozo); };
+
+        ASSERT_TRUE(clic(1, ColBase));
+        ASSERT_TRUE(clic(0, ColActividad));
+        EXPECT_EQ(impuesto(), QString()) << "clicked in and out";
+        ASSERT_TRUE(clic(1, ColExento));
+        ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
+                                      QStringLiteral("shift+Tab"), QStringLiteral("Return")}));
+        ASSERT_TRUE(en(2, ColAlicuota));
+        EXPECT_EQ(impuesto(), QString()) << "Tab and Enter";
+        ASSERT_TRUE(clic(1, ColBase));
+        ASSERT_TRUE(EventosX::Teclas({QStringLiteral("F2"), QStringLiteral("Tab")}));
+        ASSERT_TRUE(en(1, ColAlicuota));
+        EXPECT_EQ(impuesto(), QString()) << "opened and left";
+        EXPECT_EQ(g->FooterText(ColZirodozo), QStringLiteral("0,00"));
+
+        ASSERT_TRUE(clic(1, ColBase));
+        ASSERT_TRUE(EventosX::Escribir(QStringLiteral("500")));
+        ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Tab")}));
+        EXPECT_TRUE(EventosX::Esperar([&] { return impuesto() == QStringLiteral("15,00"); }))
+            << impuesto().toStdString();
+        ASSERT_TRUE(clic(1, ColBase));
+        ASSERT_TRUE(EventosX::Teclas(
+            {QStringLiteral("F2"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace"), QStringLiteral("Tab")}));
+        ASSERT_TRUE(en(1, ColAlicuota));
+        EXPECT_EQ(g->TextoCelda(1, ColBase), QString());
+        EXPECT_EQ(impuesto(), QStringLiteral("0,00"));
+        EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+    }));
+}
+
 } // namespace

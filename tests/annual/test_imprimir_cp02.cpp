@@ -7,6 +7,7 @@
 // refused line insert).
 #include "support/Captura.h"
 #include "annual/Frm_CP02.h"
+#include "annual/PaginasCP02.h"
 #include "annual/ReglasCP02.h"
 #include "helper_cp02.h"
 #include "helper_impresion_cp02.h"
@@ -23,6 +24,7 @@
 #include "support/FallasArchivo.h"
 
 #include <memory>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -32,6 +34,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace CP02;
@@ -262,6 +265,14 @@ TEST_F(ImprimirCP02, PrintingSavesDrawsTheNumberAndWritesTwoStampedLines)
         f.TablaImpAnual.SetValue(0, ColZirodozo, 70.37034);
         f.TablaAnticipo.SetValue(6, ColFechaPago, QStringLiteral("20/07/2004"));
         f.TablaAnticipo.SetValue(6, ColBaseMes, 1500.0);
+        // KIOSCO (row 1) gone through by keys, nothing typed: it keeps no tax.
+        QApplication::setActiveWindow(&f);
+        f.TDBGrid1->setFocus();
+        f.TDBGrid1->SetBookmark(1);
+        f.TDBGrid1->SetCol(ColExento);
+        for (Qt::Key k : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return, Qt::Key_Up, Qt::Key_F2, Qt::Key_Tab})
+            QTest::keyClick(QApplication::focusWidget(), k);
+        ASSERT_EQ(f.TDBGrid1->Col(), ColZirodozo);
         f.Cmd_Imprimir->click();
         // The preview lies over the pages and their tab headers, nothing over it but its two buttons.
         GuardarCaptura(&f, QStringLiteral("cp02_vista"));
@@ -295,6 +306,7 @@ TEST_F(ImprimirCP02, PrintingSavesDrawsTheNumberAndWritesTwoStampedLines)
         EXPECT_TRUE(lineas[0].endsWith(QLatin1String("||OK")));
         EXPECT_EQ(campos1.mid(1 + 168, 3), (QStringList{"", "", ""})); // January: no date, no base
         EXPECT_EQ(campos1.mid(1 + 168 + 6 * 8, 2), (QStringList{"20-7-2004", "1500.00"}));
+        EXPECT_EQ(PaginasCP02::Hoja1(f.FuentePaginas()).Buscar(QStringLiteral("A1.5"))->texto, QString());
         EXPECT_NE(vp.Pagina(0).BuscarTexto(QStringLiteral("2.345,68")), nullptr);
         EXPECT_NE(vp.Pagina(0).BuscarTexto(QStringLiteral("20/07/2004")), nullptr);
         QStringList dos = {"123456789", "2004", "", "0.00", "0.00", "0.00", "0.00"};

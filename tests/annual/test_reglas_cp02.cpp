@@ -29,6 +29,14 @@ void Actividad(XArrayDB& t, int f, const QString& exento)
     t.SetValue(f, ColExento, exento);
 }
 
+// A text typed into a cell as the grid commits it: into the array, then the cell's step.
+bool Tecleado(XArrayDB& t, int f, int c, QString& texto)
+{
+    const QVariant antes = t.Value(f, c);
+    t.SetValue(f, c, texto);
+    return PasoCeldaImpAnual(t, f, c, texto, antes);
+}
+
 } // namespace
 
 TEST(ReglasCP02, TwoDecimalTextRoundsHalvesAwayFromZero)
@@ -46,21 +54,21 @@ TEST(ReglasCP02, BaseAndRateAreRewrittenAndGiveTheRowTax)
     XArrayDB t = ActividadesVacias();
     Actividad(t, 0, QStringLiteral("0"));
     QString base = QStringLiteral("2.000");
-    ASSERT_TRUE(PasoCeldaImpAnual(t, 0, ColBase, base));
+    ASSERT_TRUE(Tecleado(t, 0, ColBase, base));
     EXPECT_EQ(base, QStringLiteral("2.000,00"));
     QString tasa = QStringLiteral("4,127");
-    PasoCeldaImpAnual(t, 0, ColAlicuota, tasa);
+    Tecleado(t, 0, ColAlicuota, tasa);
     EXPECT_EQ(tasa, QStringLiteral("4,13"));
     // The stored rate is the rounded one; the tax is not rounded.
     EXPECT_DOUBLE_EQ(t.Value(0, ColAlicuota).toDouble(), 4.13);
     EXPECT_NEAR(t.Value(0, ColZirodozo).toDouble(), 82.6, 1e-9);
 
-    // An exempt row and a rate-0 row.
+    // A row marked exempt (its mark was 0), and a rate-0 row.
     Actividad(t, 1, QStringLiteral("1"));
     t.SetValue(1, ColBase, 500.0);
     t.SetValue(1, ColAlicuota, 3.0);
     QString marca;
-    PasoCeldaImpAnual(t, 1, ColExento, marca);
+    PasoCeldaImpAnual(t, 1, ColExento, marca, 0);
     EXPECT_EQ(t.Value(1, ColZirodozo).toDouble(), 0.0);
     Actividad(t, 2, QStringLiteral("0"));
     t.SetValue(2, ColBase, 300.0);
@@ -89,7 +97,7 @@ TEST(ReglasCP02, TextsThatAreNoNumbersFollowTheFailureRules)
         t.SetValue(0, ColBase, 800.0);
         ZirodozoFila(t, 0);
         QString base = QString::fromLatin1(texto);
-        PasoCeldaImpAnual(t, 0, ColBase, base);
+        Tecleado(t, 0, ColBase, base);
         EXPECT_TRUE(base.isEmpty()) << texto;
         EXPECT_EQ(t.Value(0, ColZirodozo).toDouble(), 0.0) << texto;
         TotalesImpAnual tot = TotalesActividades(t);
@@ -100,7 +108,7 @@ TEST(ReglasCP02, TextsThatAreNoNumbersFollowTheFailureRules)
     t.SetValue(0, ColBase, 800.0);
     ZirodozoFila(t, 0);
     QString alicuota = QStringLiteral("1000");
-    PasoCeldaImpAnual(t, 0, ColAlicuota, alicuota);
+    Tecleado(t, 0, ColAlicuota, alicuota);
     EXPECT_TRUE(alicuota.isEmpty());
     EXPECT_EQ(t.Value(0, ColZirodozo).toDouble(), 0.0);
     // An exemption mark that is no number counts as exempt.
@@ -113,11 +121,60 @@ TEST(ReglasCP02, TextsThatAreNoNumbersFollowTheFailureRules)
     XArrayDB u = ActividadesVacias();
     u.SetValue(3, ColExento, QStringLiteral("1"));
     QString nada;
-    EXPECT_FALSE(PasoCeldaImpAnual(u, 3, ColExento, nada));
+    EXPECT_FALSE(PasoCeldaImpAnual(u, 3, ColExento, nada, 0));
     // Employees: the digits only.
     QString emp = QStringLiteral("1.234");
-    PasoCeldaImpAnual(t, 0, ColNumEmp, emp);
+    Tecleado(t, 0, ColNumEmp, emp);
     EXPECT_EQ(emp, QStringLiteral("1234"));
+}
+
+// A line brought from the registration has no tax until a figure of it
+// changes: moving through its cells (which commits nothing) or typing nothing
+// new leaves it empty, where it once became 0,00 and was stored and printed
+// so. A figure the user empties counts as 0.
+TEST(ReglasCP02, ALinesTaxChangesOnlyWhenOneOfItsFiguresDoes)
+{
+    const QVariant nada, vacio = QString(); // as imported; as stored empty and read back
+    const struct {
+        const char* caso;
+        int col;
+        QVariant base, impuestoAntes;
+        const char* tecleado; // nullptr: nothing typed, the cell is only passed through
+        const char* impuesto; // "" = none
+    } casos[] = {
+        {"imported, base passed", ColBase, nada, nada, nullptr, ""},
+        {"reopened, base passed", ColBase, vacio, vacio, nullptr, ""},
+        {"imported, rate passed", ColAlicuota, nada, nada, nullptr, ""},
+        {"imported, exemption passed", ColExento, nada, nada, nullptr, ""},
+        {"imported, base past the cell", ColBase, nada, nada, "99999999999", ""},
+        {"reopened, base emptied again", ColBase, vacio, vacio, "", ""},
+        {"imported, base typed", ColBase, nada, nada, "800", "28,44"},
+        {"imported, rate typed", ColAlicuota, nada, nada, "3,5", "0,00"},
+        {"base emptied", ColBase, 800.0, 28.44, "", "0,00"},
+        {"base past the cell", ColBase, 800.0, 28.44, "99999999999", "0,00"},
+        {"base typed over", ColBase, 800.0, 28.44, "1.000", "35,55"},
+    };
+    for (const auto& c : casos) {
+        XArrayDB t = ActividadesVacias();
+        Actividad(t, 0, QStringLiteral("0"));
+        // A registered rate of three decimals: a rate cell passed through keeps it whole.
+        t.SetValue(0, ColAlicuota, QStringLiteral("3,555"));
+        t.SetValue(0, ColBase, c.base);
+        t.SetValue(0, ColZirodozo, c.impuestoAntes);
+        QString texto = c.tecleado ? QString::fromLatin1(c.tecleado) : VB::CStr(t.Value(0, c.col));
+        if (c.tecleado) {
+            Tecleado(t, 0, c.col, texto);
+        } else {
+            EXPECT_FALSE(PasoCeldaImpAnual(t, 0, c.col, texto, t.Value(0, c.col))) << c.caso;
+        }
+        const QVariant impuesto = t.Value(0, ColZirodozo);
+        EXPECT_EQ(EsNumero(impuesto) ? DosDecimales(impuesto.toDouble()) : VB::CStr(impuesto),
+                  QString::fromLatin1(c.impuesto))
+            << c.caso;
+        if (!c.tecleado || c.col != ColAlicuota) {
+            EXPECT_EQ(t.Value(0, ColAlicuota), QVariant(QStringLiteral("3,555"))) << c.caso;
+        }
+    }
 }
 
 TEST(ReglasCP02, AmountsAreKeptToTheCellsCapacityAndRefusedPastIt)
@@ -129,8 +186,8 @@ TEST(ReglasCP02, AmountsAreKeptToTheCellsCapacityAndRefusedPastIt)
     for (int f = 0; f < kFilasImpAnual; ++f) {
         Actividad(t, f, QStringLiteral("0"));
         QString base = QStringLiteral("9999999999,99"), tasa = QStringLiteral("999,99");
-        PasoCeldaImpAnual(t, f, ColBase, base);
-        PasoCeldaImpAnual(t, f, ColAlicuota, tasa);
+        Tecleado(t, f, ColBase, base);
+        Tecleado(t, f, ColAlicuota, tasa);
         ASSERT_EQ(base, QStringLiteral("9.999.999.999,99"));
         ASSERT_EQ(tasa, QStringLiteral("999,99"));
     }
@@ -169,7 +226,7 @@ TEST(ReglasCP02, AmountsAreKeptToTheCellsCapacityAndRefusedPastIt)
         u.SetValue(0, ColAlicuota, 3.0);
         QString texto = QString::fromLatin1(c.tecleado);
         if (c.col == ColBase || c.col == ColAlicuota)
-            PasoCeldaImpAnual(u, 0, c.col, texto);
+            Tecleado(u, 0, c.col, texto);
         else
             PasoCeldaAnticipo(v, 0, c.col, texto, QDate(2005, 3, 10), nullptr);
         const XArrayDB& arr = c.col == ColBase || c.col == ColAlicuota ? u : v;
