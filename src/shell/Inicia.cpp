@@ -372,7 +372,7 @@ void Inicia::AgregaCampo()
             if (rs.NombreCampo(i) == QLatin1String("CMD_PassWord")) presente = true;
     }
     if (!presente) {
-        datos.Ejecutar(QStringLiteral("ALTER TABLE CMD ADD COLUMN CMD_PassWord text (20) "), QString());
+        datos.Ejecutar(Esquema::SentenciaColumnaClave(), QString());
     }
     if (rs.State() == Recordset::adStateOpen) rs.Close();
 }

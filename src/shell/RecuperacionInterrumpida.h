@@ -4,7 +4,22 @@
 // and the files they replace moved aside. At the next start, before the
 // database is opened, that restore is finished or undone, so that the data
 // file is whole, the former one or the restored one, and nothing is left
-// beside it.
+// beside it. The user is told what was done.
+//
+// A restore (Respaldo::Recuperar) goes, for each database file X it brings:
+//   1. X.recuperando is written and checked (its checking connection's
+//      journals beside it are removed again); X and its journals stay;
+//   2. X goes aside as X.anterior, then each journal X-j as X-j.anterior;
+//      then X.recuperando becomes X. Every file is moved so before the
+//      former copies are removed;
+//   3. the former copies go, X.anterior before its journals.
+// A failing restore undoes step 2 file by file (the restored X removed, X.anterior
+// and the journals put back) and then removes every X.recuperando. So a cut
+// never leaves X beside both X.anterior and X.recuperando, a journal both in
+// place and aside, a live journal beside a restored X whose former copy is
+// still aside, nor, once no member waits, one former copy missing its file
+// beside another whose file is in place. Leftovers like those were not left by
+// a restore: they are left as they are, and named.
 #include <QString>
 #include <QStringList>
 
@@ -17,13 +32,25 @@ inline const QString SufijoTemporal = QStringLiteral(".recuperando");
 // restored ones are put in place.
 inline const QString SufijoAnterior = QStringLiteral(".anterior");
 
+enum class Resultado {
+    Nada, // no leftover of a restore
+    Deshecha, // the restore had not put every file in place: the former files are back
+    Completada, // every file was in place: the former copies went
+    SinResolver, // the leftovers are not what a restore leaves: nothing was touched
+};
+
 struct Informe {
+    Resultado resultado = Resultado::Nada;
     QStringList repuestos; // files given back their former content
+    QStringList conservados; // restored databases kept, their former copies removed
     QStringList quitados; // leftovers removed
+    QStringList ajenos; // leftovers left untouched (SinResolver)
     QStringList fallas; // what could not be done, with the system's cause
 };
 
 // Looks at the database files ("*.mdb") of `carpeta` and their journals:
+// - leftovers that no moment of a restore leaves (see above): nothing is
+//   touched, they are named;
 // - a data file missing while its former copy is aside gets that copy back;
 // - while any member still waits under its temporary name, the restore did
 //   not put every file in place: each file with a former copy aside gets it
@@ -31,5 +58,8 @@ struct Informe {
 // - otherwise every file was in place: the former copies go.
 // A former copy is only removed when the file it stood for is there.
 Informe Resolver(const QString& carpeta);
+
+// What the user is told of it, "" when there was nothing to resolve.
+QString Aviso(const Informe& informe);
 
 } // namespace RecuperacionInterrumpida
