@@ -1032,13 +1032,13 @@ QString SentenciaColumnaClave() { return QStringLiteral("ALTER TABLE CMD ADD COL
 
 QString RevisarEstructura(sqlite3* db)
 {
-    const QString ilegible = db ? MotivoBase(db) : QStringLiteral("La base de datos no está abierta");
+    const auto ilegible = [db] { return db ? MotivoBase(db) : QStringLiteral("La base de datos no está abierta"); };
     const QStringList faltan = TablasFaltantes(db);
     if (!faltan.isEmpty())
         return QStringLiteral("El archivo no tiene las tablas del programa (faltan %1)").arg(listaCorta(faltan));
     const auto esquema =
         filas(db, QStringLiteral("SELECT type, name, tbl_name, sql FROM main.sqlite_master ORDER BY rowid"));
-    if (!esquema) return ilegible;
+    if (!esquema) return ilegible();
     const std::vector<Objeto>& programa = ObjetosDelPrograma();
     if (programa.empty()) return QStringLiteral("El programa no pudo armar la estructura de sus archivos");
 
@@ -1068,15 +1068,9 @@ QString RevisarEstructura(sqlite3* db)
     // (Recordset::MaxEntero): no file it writes numbers past it, and a file
     // that does would give the next row a key the program cannot read, or
     // none at all.
-    const auto claves = ClavesPropias();
     const auto secuencias = filas(db, QStringLiteral("SELECT name, seq, typeof(seq) FROM main.sqlite_sequence"));
-    if (!secuencias) return ilegible;
+    if (!secuencias) return ilegible();
     for (const QStringList& s : *secuencias) {
-        const bool propia =
-            std::any_of(claves.begin(), claves.end(), [&](const auto& c) { return c.first == s.value(0); });
-        if (!propia)
-            return QStringLiteral("El archivo numera las claves de una tabla que el programa no numera: %1")
-                .arg(s.value(0));
         const qlonglong valor = s.value(1).toLongLong();
         if (s.value(2) != QLatin1String("integer") || valor < 0 || valor > Recordset::MaxEntero)
             return QStringLiteral(
@@ -1084,9 +1078,9 @@ QString RevisarEstructura(sqlite3* db)
                 .arg(s.value(0), s.value(1))
                 .arg(Recordset::MaxEntero);
     }
-    for (const auto& [tabla, clave] : claves) {
+    for (const auto& [tabla, clave] : ClavesPropias()) {
         const auto mayor = filas(db, QStringLiteral("SELECT max(%1) FROM main.%2").arg(citado(clave), citado(tabla)));
-        if (!mayor || mayor->empty()) return ilegible;
+        if (!mayor || mayor->empty()) return ilegible();
         const QString valor = mayor->front().value(0);
         if (!valor.isNull() && valor.toLongLong() > Recordset::MaxEntero)
             return QStringLiteral("La tabla %1 tiene la clave %2, fuera de las que el programa lee (de 0 a %3)")

@@ -17,6 +17,20 @@ const char* const SufijosDiario[] = {"-journal", "-wal", "-shm"};
 
 bool esBase(const QString& nombre) { return nombre.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive); }
 
+bool esTemporal(const QString& nombre)
+{
+    return nombre.endsWith(SufijoTemporal) && esBase(nombre.chopped(SufijoTemporal.size()));
+}
+
+// The file a journal's name stands beside ("X" of "X-journal"); "" for a name
+// that is no journal's.
+QString duenoDelDiario(const QString& nombre)
+{
+    for (const char* sufijo : SufijosDiario)
+        if (nombre.endsWith(QLatin1String(sufijo))) return nombre.chopped(int(qstrlen(sufijo)));
+    return QString();
+}
+
 bool existe(const QString& ruta)
 {
     const QFileInfo fi(ruta);
@@ -51,47 +65,42 @@ Informe Resolver(const QString& carpeta)
             inf.fallas << nombre + QStringLiteral(": ") + ArchivoSeguro::MotivoSistema(errno);
     };
 
-    QStringList temporales, diariosTemporales, bases, diarios, restos;
+    QStringList temporales, diariosTemporales, bases, diarios;
     for (const QString& n : nombres) {
-        if (n.endsWith(SufijoTemporal) && esBase(n.chopped(SufijoTemporal.size()))) temporales << n;
-        for (const char* sufijo : SufijosDiario) {
-            const QString temporal = n.chopped(int(qstrlen(sufijo)));
-            if (n.endsWith(QLatin1String(sufijo)) && temporal.endsWith(SufijoTemporal) &&
-                esBase(temporal.chopped(SufijoTemporal.size())))
-                diariosTemporales << n;
-        }
+        if (esTemporal(n)) temporales << n;
+        if (esTemporal(duenoDelDiario(n))) diariosTemporales << n;
         if (!n.endsWith(SufijoAnterior)) continue;
         const QString original = n.chopped(SufijoAnterior.size());
         if (esBase(original)) bases << original;
-        for (const char* sufijo : SufijosDiario)
-            if (original.endsWith(QLatin1String(sufijo)) && esBase(original.chopped(int(qstrlen(sufijo)))))
-                diarios << original;
+        if (esBase(duenoDelDiario(original))) diarios << original;
     }
-    restos << temporales << diariosTemporales;
+    QStringList restos = temporales + diariosTemporales;
     for (const QString& b : bases + diarios) restos << b + SufijoAnterior;
     if (restos.isEmpty()) return inf;
 
-    // A member still under its temporary name: the restore never put every
-    // file in place (or was putting the former ones back), so it is undone.
-    const bool quedanMiembros = !temporales.isEmpty();
+    // Leftovers no moment of a restore leaves (see the header) are left alone.
     bool ajeno = false, falta = false, colocada = false;
     for (const QString& base : bases) {
-        const bool presente = hay(base);
-        (presente ? colocada : falta) = true;
-        if (presente && hay(base + SufijoTemporal)) ajeno = true;
-        for (const char* sufijo : SufijosDiario)
-            if (presente && hay(base + QLatin1String(sufijo))) ajeno = true;
+        if (!hay(base)) {
+            falta = true;
+            continue;
+        }
+        colocada = true;
+        ajeno = ajeno || hay(base + SufijoTemporal);
+        for (const char* sufijo : SufijosDiario) ajeno = ajeno || hay(base + QLatin1String(sufijo));
     }
-    for (const QString& diario : diarios)
-        if (hay(diario)) ajeno = true;
-    if (!quedanMiembros && falta && colocada) ajeno = true;
+    for (const QString& diario : diarios) ajeno = ajeno || hay(diario);
+    ajeno = ajeno || (temporales.isEmpty() && falta && colocada);
     if (ajeno) {
         restos.sort();
         inf.ajenos = restos;
         inf.resultado = Resultado::SinResolver;
         return inf;
     }
-    const bool deshacer = quedanMiembros || falta;
+    // A member still under its temporary name: the restore never put every
+    // file in place (or was putting the former ones back), so it is undone;
+    // so is one whose undoing could not put a former file back.
+    const bool deshacer = !temporales.isEmpty() || falta;
     inf.resultado = deshacer ? Resultado::Deshecha : Resultado::Completada;
 
     for (const QString& base : bases) {
@@ -140,8 +149,9 @@ QString Aviso(const Informe& inf)
             QStringLiteral("El programa sigue con los archivos de datos tal como están.");
     case Resultado::Deshecha:
         texto = QStringLiteral("Una recuperación de datos quedó interrumpida y se deshizo.") + crlf +
-            (bases.isEmpty() ? QStringLiteral("Los archivos de datos quedan como estaban.")
-                             : QStringLiteral("Se repusieron como estaban antes: ") + bases.join(QStringLiteral(", ")));
+            (bases.isEmpty()
+                 ? QStringLiteral("Los archivos de datos quedan como estaban.")
+                 : QStringLiteral("Se repusieron los archivos anteriores: ") + bases.join(QStringLiteral(", ")));
         break;
     case Resultado::Completada:
         texto = QStringLiteral("Una recuperación de datos quedó interrumpida al final y se completó.") + crlf +

@@ -4,22 +4,18 @@
 // and the files they replace moved aside. At the next start, before the
 // database is opened, that restore is finished or undone, so that the data
 // file is whole, the former one or the restored one, and nothing is left
-// beside it. The user is told what was done.
+// beside it; the user is told what was done.
 //
-// A restore (Respaldo::Recuperar) goes, for each database file X it brings:
-//   1. X.recuperando is written and checked (its checking connection's
-//      journals beside it are removed again); X and its journals stay;
-//   2. X goes aside as X.anterior, then each journal X-j as X-j.anterior;
-//      then X.recuperando becomes X. Every file is moved so before the
-//      former copies are removed;
-//   3. the former copies go, X.anterior before its journals.
-// A failing restore undoes step 2 file by file (the restored X removed, X.anterior
-// and the journals put back) and then removes every X.recuperando. So a cut
-// never leaves X beside both X.anterior and X.recuperando, a journal both in
-// place and aside, a live journal beside a restored X whose former copy is
-// still aside, nor, once no member waits, one former copy missing its file
-// beside another whose file is in place. Leftovers like those were not left by
-// a restore: they are left as they are, and named.
+// Respaldo::Recuperar, for each database file X it brings: writes and checks
+// X.recuperando; moves X to X.anterior, then each journal X-j to
+// X-j.anterior, and renames X.recuperando to X; once every file is in place,
+// removes X.anterior and then those of its journals. Failing, it removes the X it
+// placed, puts X.anterior and the journals back, and removes the
+// ".recuperando" files last. So no moment leaves X beside both X.anterior and
+// X.recuperando, a journal both in place and aside, a live journal beside an X
+// whose former copy is aside, nor, once no member waits, a former copy
+// missing its file beside another whose file is in place. Such leftovers were
+// not left by a restore: they are left as they are, and named.
 #include <QString>
 #include <QStringList>
 

@@ -230,7 +230,7 @@ TEST_F(RecuperacionCortada, ARestoreKilledAtEachMomentIsFinishedOrUndoneAtTheNex
     const QByteArray nueva = Marcada("nueva");
     ASSERT_GT(nueva.size(), 4 * 64 * 1024); // extracted in several pieces
     const QString deshecha = QStringLiteral("Una recuperación de datos quedó interrumpida y se deshizo.\\n");
-    const QString repuesta = deshecha + QStringLiteral("Se repusieron como estaban antes: Ruduvuz.mdb");
+    const QString repuesta = deshecha + QStringLiteral("Se repusieron los archivos anteriores: Ruduvuz.mdb");
     struct Caso {
         const char* momento;
         bool quedaNueva;
