@@ -7,13 +7,13 @@
 // beside it; the user is told what was done.
 //
 // Respaldo::Recuperar, for each database file X it brings: writes and checks
-// X.recuperando; moves X to X.anterior, then each journal X-j to
-// X-j.anterior, and renames X.recuperando to X; once every file is in place,
-// removes X.anterior and then those of its journals. Failing, it removes the X it
-// placed, puts X.anterior and the journals back, and removes the
+// X.recuperando; moves X to X.anterior, then each journal X-j to X-j.anterior,
+// and renames X.recuperando to X; once every file is in place, removes
+// X.anterior and then its journals' former copies. Failing, it removes the X
+// it placed, puts X.anterior and the journals back, and removes the
 // ".recuperando" files last. So no moment leaves X beside both X.anterior and
-// X.recuperando, a journal both in place and aside, a live journal beside an X
-// whose former copy is aside, nor, once no member waits, a former copy
+// X.recuperando, a journal both in place and aside, a live journal beside an
+// X whose former copy is aside, nor, once no member waits, a former copy
 // missing its file beside another whose file is in place. Such leftovers were
 // not left by a restore: they are left as they are, and named.
 #include <QString>
