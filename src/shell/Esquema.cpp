@@ -855,10 +855,10 @@ QString citado(const QString& nombre)
     return QLatin1Char('"') + r + QLatin1Char('"');
 }
 
-// A statement as its pieces, one space apart: words and numbers, each quoted
+// A statement as its tokens, one space apart: words and numbers, each quoted
 // name or text and each comment whole (the spaces inside them are part of
 // what they say), every other sign alone. Two statements that differ only in
-// the white space between their pieces give the same text. White space is
+// the white space between their tokens give the same text. White space is
 // what SQLite reads as such, nothing more: a character it takes as part of a
 // name (a no-break space) stays in the word.
 QString FormaNormal(const QString& sql)
@@ -868,7 +868,7 @@ QString FormaNormal(const QString& sql)
         return (c.unicode() < 0x80 && c.isLetterOrNumber()) || c == QLatin1Char('_') || c == QLatin1Char('$') ||
             c == QLatin1Char('.') || c.unicode() >= 0x80;
     };
-    QStringList piezas;
+    QStringList fichas;
     const qsizetype n = sql.size();
     qsizetype i = 0;
     while (i < n) {
@@ -898,10 +898,10 @@ QString FormaNormal(const QString& sql)
         } else if (deNombre(c)) {
             while (j < n && deNombre(sql.at(j))) ++j;
         }
-        piezas << sql.mid(i, j - i);
+        fichas << sql.mid(i, j - i);
         i = j;
     }
-    return piezas.join(QLatin1Char(' '));
+    return fichas.join(QLatin1Char(' '));
 }
 
 // One entry of the schema table of a file the program writes, with every form

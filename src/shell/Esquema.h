@@ -32,7 +32,7 @@ QStringList TablasFaltantes(sqlite3* db);
 
 // Why the open database `db` is not one the program writes, "" when it is.
 // Every table, index, trigger and view, as SQLite keeps its statement, must be
-// one of the program's own (white space between the statement's pieces aside):
+// one of the program's own (white space between the statement's tokens aside):
 // those CrearBase makes, and the forms of the older files start-up still opens
 // (without the password column, or with it as SentenciaColumnaClave adds it;
 // without the access paths or with an older program's; Act_Exento declared a

@@ -117,7 +117,7 @@ TEST_F(RespaldoHostil, OnlyASchemaTheProgramWritesIsRestoredOrOpened)
                         "INSERT INTO CMD (CMD_Contribuyente, CMD_PassWord) VALUES ('PEREZ JUAN', 'x')"),
          ""},
         {"an older one", BaseAnterior(), ""},
-        {"white space between the pieces", BaseReescrita("CMD", "\n  ", " \t\r\n "), ""},
+        {"white space between the tokens", BaseReescrita("CMD", "\n  ", " \t\r\n "), ""},
     };
     if (HasFailure()) return;
     const QByteArray actual = BaseModificada("INSERT INTO CMD (CMD_Contribuyente) VALUES ('ACTUAL')");
