@@ -499,9 +499,8 @@ bool integra(AccesoDatos& datos, QString* motivo)
 
 namespace {
 
-// The data file comes in only as the program's database: with its key, made
-// as the program makes it (no trigger, view or missing column of someone
-// else) and whole. The same check start-up makes, and the restore's own, so
+// The data file comes in only as the program's database: with its key, a
+// schema the program writes, and whole. The same check start-up makes, and the restore's own, so
 // that no caller can leave it out.
 bool esBaseDelPrograma(const QString& nombre, const QString& temporal, QString* motivo)
 {

@@ -189,8 +189,7 @@ struct InformeRecuperacion {
 // AtributoArchivo and whose name is recuperable, into `destino`. A member
 // named ArchivoDatos, whatever the criterion, is put in place only when it
 // opens as start-up opens the data file (Esquema::AbrirBaseDelPrograma: the
-// program's key, its tables and columns, no trigger or view of someone else)
-// and reads whole. A member
+// program's key, a schema the program writes) and reads whole. A member
 // replaces an existing file whose name differs only in case, under that
 // file's name; the journals beside a replaced database go with it. Every chosen
 // member is extracted and checked (CRC) under a temporary name first; only

@@ -211,8 +211,8 @@ bool enteroColumna(const QString& texto, Recordset::Tipo tipo, qlonglong& n, QSt
     QString digitos = m.captured(2);
     digitos.remove(QLatin1Char('.'));
     while (digitos.size() > 1 && digitos.startsWith(QLatin1Char('0'))) digitos.remove(0, 1);
-    const qlonglong minimo = tipo == Recordset::adSmallInt ? -32768 : -2147483648LL;
-    const qlonglong maximo = tipo == Recordset::adSmallInt ? 32767 : 2147483647LL;
+    const qlonglong minimo = tipo == Recordset::adSmallInt ? -32768 : Recordset::MinEntero;
+    const qlonglong maximo = tipo == Recordset::adSmallInt ? 32767 : Recordset::MaxEntero;
     bool ok = digitos.size() <= 18;
     const qlonglong valor = ok ? digitos.toLongLong(&ok) * (m.captured(1).isEmpty() ? 1 : -1) : 0;
     if (!ok || valor < minimo || valor > maximo) {

@@ -61,6 +61,10 @@ public:
         adLongVarWChar = 203,
         adLongVarBinary = 205
     };
+    // The range of an adInteger field (Jet's Long): every whole-number column,
+    // the tables' own keys among them, is read and written within it.
+    static constexpr qlonglong MinEntero = -2147483648LL;
+    static constexpr qlonglong MaxEntero = 2147483647LL;
 
     Recordset();
     ~Recordset();

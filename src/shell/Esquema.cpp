@@ -9,8 +9,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QVariant>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -500,6 +500,15 @@ QStringList IndicesDeBusqueda()
     };
 }
 
+// What every file of the program holds: its tables, their look-ups and the
+// delete policy (the access paths, which start-up adds to older files, apart).
+QStringList SentenciasDeEstructura()
+{
+    QStringList s;
+    for (const Tabla& t : Definicion()) s << CrearTabla(t);
+    return s + IndicesDeBusqueda() + Disparadores();
+}
+
 } // namespace
 
 // An agent's registers grow to hundreds of thousands of rows: without these the
@@ -846,177 +855,239 @@ QString citado(const QString& nombre)
     return QLatin1Char('"') + r + QLatin1Char('"');
 }
 
-// A statement's text with its quoted names and strings blanked, so that a
-// keyword is never read inside a name ("CHECK" in a column's name).
-QString sinCitas(const QString& sql)
+// A statement as its tokens, one space apart: words and numbers, each quoted
+// name or text and each comment whole (the spaces inside them are part of
+// what they say), every other sign alone. Two statements that differ only in
+// the white space between their tokens give the same text. White space is
+// what SQLite reads as such, nothing more: a character it takes as part of a
+// name (a no-break space) stays in the word.
+QString FormaNormal(const QString& sql)
 {
-    QString r;
-    QChar cierre;
-    for (QChar c : sql) {
-        if (!cierre.isNull()) {
-            if (c == cierre) cierre = QChar();
-            r += QLatin1Char(' ');
+    auto blanco = [](QChar c) { return c == QLatin1Char(' ') || (c.unicode() >= 0x09 && c.unicode() <= 0x0d); };
+    auto deNombre = [](QChar c) {
+        return (c.unicode() < 0x80 && c.isLetterOrNumber()) || c == QLatin1Char('_') || c == QLatin1Char('$') ||
+            c == QLatin1Char('.') || c.unicode() >= 0x80;
+    };
+    QStringList fichas;
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = sql.at(i);
+        if (blanco(c)) {
+            ++i;
             continue;
         }
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) cierre = c;
-        if (c == QLatin1Char('[')) cierre = QLatin1Char(']');
-        r += cierre.isNull() ? c.toUpper() : QLatin1Char(' ');
+        const QChar sigue = i + 1 < n ? sql.at(i + 1) : QChar();
+        qsizetype j = i + 1;
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('[')) {
+            const QChar cierre = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            while (j < n) {
+                if (sql.at(j++) != cierre) continue;
+                // A doubled quote stands for itself inside a quoted text.
+                if (cierre != QLatin1Char(']') && j < n && sql.at(j) == cierre) {
+                    ++j;
+                    continue;
+                }
+                break;
+            }
+        } else if (c == QLatin1Char('-') && sigue == QLatin1Char('-')) {
+            while (j < n && sql.at(j) != QLatin1Char('\n')) ++j;
+        } else if (c == QLatin1Char('/') && sigue == QLatin1Char('*')) {
+            const qsizetype fin = sql.indexOf(QLatin1String("*/"), i + 2);
+            j = fin < 0 ? n : fin + 2;
+        } else if (deNombre(c)) {
+            while (j < n && deNombre(sql.at(j))) ++j;
+        }
+        fichas << sql.mid(i, j - i);
+        i = j;
     }
-    return r;
+    return fichas.join(QLatin1Char(' '));
 }
 
-bool tiene(const QString& sqlSinCitas, const char* patron)
+// One entry of the schema table of a file the program writes, with every form
+// in which the program has written it (FormaNormal; a null text for the
+// indices SQLite makes itself for a UNIQUE column, which have no statement).
+struct Objeto {
+    QString tipo, nombre, tabla;
+    QStringList formas;
+    bool opcional = false; // start-up adds it to the files made before it
+};
+
+bool mismaForma(const QString& a, const QString& b) { return a.isNull() == b.isNull() && a == b; }
+
+// An empty database in memory on which the program's statements run, so that
+// what SQLite keeps of them is known exactly.
+class EnMemoria {
+public:
+    EnMemoria() { sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr); }
+    ~EnMemoria() { sqlite3_close(db_); }
+    EnMemoria(const EnMemoria&) = delete;
+    EnMemoria& operator=(const EnMemoria&) = delete;
+    bool Ejecutar(const QStringList& sentencias)
+    {
+        for (const QString& s : sentencias)
+            if (!db_ || sqlite3_exec(db_, s.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+        return true;
+    }
+    std::optional<std::vector<QStringList>> Esquema() const
+    {
+        if (!db_) return std::nullopt;
+        return filas(db_, QStringLiteral("SELECT type, name, tbl_name, sql FROM main.sqlite_master"));
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// The first files declared Act_Exento a yes/no column, and a later program
+// gave them access paths by names and agent numbers; start-up keeps both.
+const QString ExentoSiNo = B + QStringLiteral(" DEFAULT 0");
+
+QStringList IndicesDeAccesoAnteriores()
 {
-    return QRegularExpression(QString::fromLatin1(patron)).match(sqlSinCitas).hasMatch();
+    return {
+        "CREATE INDEX IF NOT EXISTS IX_AgRet_Contribuyente ON Form_AgentRetencion "
+        "(AgRet_Contribuyente, AgRet_CUIT, AgRet_IBrutos)",
+        "CREATE INDEX IF NOT EXISTS IX_AgPer_Contribuyente ON Form_AgentPercepcion "
+        "(AgPer_Contribuyente, AgPer_CUIT, AgPer_IBrutos)",
+        "CREATE INDEX IF NOT EXISTS IX_Percepciones_Agente ON Percepciones (Per_NumAgenteRet)",
+    };
 }
 
-// The type part of a column's definition ("TEXT(255)" of "TEXT(255) COLLATE NOCASE").
-QString tipoDe(const QString& definicion)
+// Every object of a file the program writes: run on empty databases in memory,
+// the statements of a fresh file (CrearBase's own), then what start-up adds to
+// an older file, then the older file's own forms.
+const std::vector<Objeto>& ObjetosDelPrograma()
 {
-    static const QRegularExpression fin(QStringLiteral(R"(\s+(COLLATE|DEFAULT|NOT|PRIMARY|UNIQUE)\b)"));
-    const auto m = fin.match(definicion);
-    return m.hasMatch() ? definicion.left(m.capturedStart()) : definicion;
+    static const std::vector<Objeto> objetos = [] {
+        std::vector<Objeto> r;
+        bool bien = true;
+        auto agregar = [&](const EnMemoria& m, bool opcional) {
+            const auto esquema = m.Esquema();
+            bien = bien && esquema.has_value();
+            if (!esquema) return;
+            for (const QStringList& f : *esquema) {
+                const QString forma = f.value(3).isNull() ? QString() : FormaNormal(f.value(3));
+                auto it = std::find_if(r.begin(), r.end(),
+                                       [&](const Objeto& o) { return o.tipo == f.value(0) && o.nombre == f.value(1); });
+                if (it == r.end())
+                    r.push_back({f.value(0), f.value(1), f.value(2), {forma}, opcional});
+                else if (std::none_of(it->formas.begin(), it->formas.end(),
+                                      [&](const QString& x) { return mismaForma(x, forma); }))
+                    it->formas << forma;
+            }
+        };
+        EnMemoria actual;
+        bien = actual.Ejecutar(SentenciasDeEstructura());
+        agregar(actual, false);
+        bien = bien && actual.Ejecutar(IndicesDeAcceso()) && actual.Ejecutar({SentenciaColumnaClave()});
+        agregar(actual, true);
+
+        QStringList anteriores;
+        for (Tabla t : Definicion()) {
+            for (auto& [nombre, tipo] : t.columnas)
+                if (nombre == QLatin1String("Act_Exento")) tipo = ExentoSiNo;
+            anteriores << CrearTabla(t);
+        }
+        EnMemoria anterior;
+        bien = bien && anterior.Ejecutar(anteriores + IndicesDeAccesoAnteriores());
+        agregar(anterior, true);
+        // Never for a file: the program could not read its own statements.
+        if (!bien) r.clear();
+        return r;
+    }();
+    return objetos;
 }
 
-// What kind of value SQLite keeps in a column of a declared type (its
-// affinity): a text column declared as a number would store "0387" as 387.
-enum class Afinidad { Texto, Numero, Ninguna };
-Afinidad afinidad(const QString& tipo)
+// The tables whose key numbers itself, and that key.
+std::vector<std::pair<QString, QString>> ClavesPropias()
 {
-    const QString t = tipo.toUpper();
-    if (t.contains(QLatin1String("INT"))) return Afinidad::Numero;
-    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("TEXT")))
-        return Afinidad::Texto;
-    if (t.contains(QLatin1String("BLOB")) || t.trimmed().isEmpty()) return Afinidad::Ninguna;
-    return Afinidad::Numero;
-}
-
-// Columns a file may hold beyond those the program creates, with the type
-// start-up gives them.
-const std::vector<std::pair<QString, std::pair<QString, QString>>>& ColumnasAgregadas()
-{
-    static const std::vector<std::pair<QString, std::pair<QString, QString>>> c = {
-        {QStringLiteral("CMD"), {QStringLiteral("CMD_PassWord"), QStringLiteral("text (20)")}}};
+    std::vector<std::pair<QString, QString>> c;
+    for (const Tabla& t : Definicion())
+        for (const auto& [nombre, tipo] : t.columnas)
+            if (tipo == K) c.push_back({t.nombre, nombre});
     return c;
 }
 
-// Whitespace aside, a trigger's text as the program writes it.
-QString textoNormal(const QString& sql)
+// How the messages name a kind of entry of the schema.
+struct Clase {
+    QString una, la, dela;
+};
+Clase claseDe(const QString& tipo)
 {
-    QString s = sql.simplified();
-    while (s.endsWith(QLatin1Char(';'))) s = s.left(s.size() - 1).trimmed();
-    return s;
+    if (tipo == QLatin1String("table"))
+        return {QStringLiteral("una tabla"), QStringLiteral("la tabla"), QStringLiteral("de la tabla")};
+    if (tipo == QLatin1String("index"))
+        return {QStringLiteral("un índice"), QStringLiteral("el índice"), QStringLiteral("del índice")};
+    if (tipo == QLatin1String("trigger"))
+        return {QStringLiteral("un disparador"), QStringLiteral("el disparador"), QStringLiteral("del disparador")};
+    if (tipo == QLatin1String("view"))
+        return {QStringLiteral("una vista"), QStringLiteral("la vista"), QStringLiteral("de la vista")};
+    return {QStringLiteral("un objeto"), QStringLiteral("el objeto"), QStringLiteral("del objeto")};
 }
 
 } // namespace
 
+QString SentenciaColumnaClave() { return QStringLiteral("ALTER TABLE CMD ADD COLUMN CMD_PassWord text (20) "); }
+
 QString RevisarEstructura(sqlite3* db)
 {
-    const QString ilegible = db ? MotivoBase(db) : QStringLiteral("La base de datos no está abierta");
+    const auto ilegible = [db] { return db ? MotivoBase(db) : QStringLiteral("La base de datos no está abierta"); };
     const QStringList faltan = TablasFaltantes(db);
     if (!faltan.isEmpty())
         return QStringLiteral("El archivo no tiene las tablas del programa (faltan %1)").arg(listaCorta(faltan));
-    const auto objetos = filas(db, QStringLiteral("SELECT type, name, tbl_name, sql FROM main.sqlite_master"));
-    if (!objetos) return ilegible;
+    const auto esquema =
+        filas(db, QStringLiteral("SELECT type, name, tbl_name, sql FROM main.sqlite_master ORDER BY rowid"));
+    if (!esquema) return ilegible();
+    const std::vector<Objeto>& programa = ObjetosDelPrograma();
+    if (programa.empty()) return QStringLiteral("El programa no pudo armar la estructura de sus archivos");
 
-    // Every column the program reads (those start-up adds may be missing).
-    QStringList sinColumna;
-    QStringList otras; // every other cause, in the order found
-    for (const Tabla& t : Definicion()) {
-        const auto info = filas(db, QStringLiteral("PRAGMA main.table_info(%1)").arg(citado(t.nombre)));
-        if (!info) return ilegible;
-        // cid, name, type, notnull, dflt_value, pk
-        auto buscar = [&](const QString& col) -> const QStringList* {
-            for (const QStringList& f : *info)
-                if (f.value(1).compare(col, Qt::CaseInsensitive) == 0) return &f;
-            return nullptr;
-        };
-        QString sqlTabla;
-        for (const QStringList& o : *objetos)
-            if (o.value(0) == QLatin1String("table") && o.value(1).compare(t.nombre, Qt::CaseInsensitive) == 0)
-                sqlTabla = sinCitas(o.value(3));
-        if (!tiene(sqlTabla, R"(^\s*CREATE\s+TABLE\b)") || tiene(sqlTabla, R"(\bWITHOUT\s+ROWID\b)"))
-            otras << QStringLiteral("La tabla %1 no es una tabla como las que crea el programa").arg(t.nombre);
-        if (tiene(sqlTabla, R"(\bCHECK\b)"))
-            otras << QStringLiteral("La tabla %1 tiene condiciones que el programa no crea").arg(t.nombre);
-        int claves = 0;
-        for (const QStringList& f : *info) claves += f.value(5).toInt() > 0 ? 1 : 0;
-        QStringList obligatorias; // the program's own NOT NULL columns
-        QStringList unicas; // the program's own UNIQUE columns
-        auto revisarTipo = [&](const QStringList& f, const QString& tipo) {
-            if (afinidad(f.value(2)) != afinidad(tipo))
-                otras << QStringLiteral("La columna %1.%2 no es del tipo que crea el programa").arg(t.nombre, f.value(1));
-        };
-        for (const auto& [nombre, definicion] : t.columnas) {
-            const QStringList* f = buscar(nombre);
-            if (!f) {
-                sinColumna << t.nombre + QLatin1Char('.') + nombre;
-                continue;
-            }
-            revisarTipo(*f, tipoDe(definicion));
-            if (definicion.contains(QLatin1String("NOT NULL"))) obligatorias << nombre;
-            if (definicion.contains(QLatin1String("UNIQUE"))) unicas << nombre;
-            // The program's keys number themselves and never give a number twice.
-            if (definicion == K &&
-                (f->value(5) != QLatin1String("1") || claves != 1 ||
-                 f->value(2).compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) != 0 ||
-                 !tiene(sqlTabla, R"(\bAUTOINCREMENT\b)")))
-                otras << QStringLiteral("La tabla %1 no numera sola su clave %2").arg(t.nombre, nombre);
-        }
-        for (const auto& [tabla, columna] : ColumnasAgregadas())
-            if (tabla == t.nombre)
-                if (const QStringList* f = buscar(columna.first)) revisarTipo(*f, columna.second);
-        // A column that must be given a value the program never gives would
-        // refuse every new row.
-        for (const QStringList& f : *info)
-            if (f.value(3) == QLatin1String("1") && f.value(4).isNull() && f.value(5) == QLatin1String("0") &&
-                !obligatorias.contains(f.value(1), Qt::CaseInsensitive))
-                otras << QStringLiteral("La columna %1.%2 exige un valor que el programa no siempre da")
-                             .arg(t.nombre, f.value(1));
-        // An index only speeds reading: one that refuses rows (unique, other
-        // than the program's own) or computes values (an expression, a
-        // condition) does more than that.
-        const auto indices = filas(db, QStringLiteral("PRAGMA main.index_list(%1)").arg(citado(t.nombre)));
-        if (!indices) return ilegible;
-        for (const QStringList& ix : *indices) {
-            // seq, name, unique, origin, partial
-            const auto cols = filas(db, QStringLiteral("PRAGMA main.index_xinfo(%1)").arg(citado(ix.value(1))));
-            if (!cols) return ilegible;
-            QStringList claveIx;
-            bool calculada = false;
-            for (const QStringList& c : *cols) {
-                // seqno, cid, name, desc, coll, key
-                if (c.value(5) != QLatin1String("1")) continue;
-                if (c.value(1).toInt() < 0) calculada = true;
-                claveIx << c.value(2);
-            }
-            const bool unicaPropia = claveIx.size() == 1 && unicas.contains(claveIx.first(), Qt::CaseInsensitive);
-            if (ix.value(4) == QLatin1String("1") || calculada || (ix.value(2) == QLatin1String("1") && !unicaPropia))
-                otras << QStringLiteral("El archivo tiene un índice que el programa no crea: %1").arg(ix.value(1));
-        }
+    // Each statement as SQLite keeps it is one the program writes: nothing
+    // else changes what is stored, how it is compared, or what runs by itself.
+    QStringList presentes;
+    for (const QStringList& o : *esquema) {
+        const auto propio = std::find_if(programa.begin(), programa.end(), [&](const Objeto& p) {
+            return p.tipo == o.value(0) && p.nombre == o.value(1);
+        });
+        if (propio == programa.end())
+            return QStringLiteral("El archivo tiene %1 que el programa no crea: %2")
+                .arg(claseDe(o.value(0)).una, o.value(1));
+        const QString forma = o.value(3).isNull() ? QString() : FormaNormal(o.value(3));
+        if (propio->tabla != o.value(2) ||
+            std::none_of(propio->formas.begin(), propio->formas.end(),
+                         [&](const QString& x) { return mismaForma(x, forma); }))
+            return QStringLiteral("La definición %1 %2 no es la que escribe el programa")
+                .arg(claseDe(o.value(0)).dela, o.value(1));
+        presentes << o.value(0) + QLatin1Char(' ') + o.value(1);
     }
-    if (!sinColumna.isEmpty())
-        return QStringLiteral("El archivo no tiene las columnas del programa (faltan %1)").arg(listaCorta(sinColumna));
+    for (const Objeto& p : programa)
+        if (!p.opcional && !presentes.contains(p.tipo + QLatin1Char(' ') + p.nombre))
+            return QStringLiteral("Al archivo le falta %1 %2 del programa").arg(claseDe(p.tipo).la, p.nombre);
 
-    // Nothing runs by itself in the program's file but its own delete policy.
-    QStringList propios;
-    for (const QString& d : Disparadores()) propios << textoNormal(d);
-    for (const QStringList& o : *objetos) {
-        if (o.value(0) == QLatin1String("view"))
-            return QStringLiteral("El archivo tiene una vista que el programa no crea: %1").arg(o.value(1));
-        if (o.value(0) == QLatin1String("trigger") && !propios.contains(textoNormal(o.value(3))))
-            return QStringLiteral("El archivo tiene un disparador que el programa no crea: %1").arg(o.value(1));
-        if (o.value(0) != QLatin1String("table")) continue;
-        if (tiene(sinCitas(o.value(3)), R"(^\s*CREATE\s+VIRTUAL\b)"))
-            return QStringLiteral("El archivo tiene una tabla virtual que el programa no crea: %1").arg(o.value(1));
-        // Foreign keys are enforced on the program's connection: a key's
-        // action deletes or changes rows as a trigger would.
-        const auto claves = filas(db, QStringLiteral("PRAGMA main.foreign_key_list(%1)").arg(citado(o.value(1))));
-        if (!claves) return ilegible;
-        if (!claves->empty())
-            return QStringLiteral("La tabla %1 tiene claves foráneas que el programa no crea").arg(o.value(1));
+    // The program reads every key as a whole number of its columns' width
+    // (Recordset::MaxEntero): no file it writes numbers past it, and a file
+    // that does would give the next row a key the program cannot read, or
+    // none at all.
+    const auto secuencias = filas(db, QStringLiteral("SELECT name, seq, typeof(seq) FROM main.sqlite_sequence"));
+    if (!secuencias) return ilegible();
+    for (const QStringList& s : *secuencias) {
+        const qlonglong valor = s.value(1).toLongLong();
+        if (s.value(2) != QLatin1String("integer") || valor < 0 || valor > Recordset::MaxEntero)
+            return QStringLiteral(
+                       "La tabla %1 numera sus claves desde %2, fuera de las que el programa lee (de 0 a %3)")
+                .arg(s.value(0), s.value(1))
+                .arg(Recordset::MaxEntero);
     }
-    return otras.isEmpty() ? QString() : otras.first();
+    for (const auto& [tabla, clave] : ClavesPropias()) {
+        const auto mayor = filas(db, QStringLiteral("SELECT max(%1) FROM main.%2").arg(citado(clave), citado(tabla)));
+        if (!mayor || mayor->empty()) return ilegible();
+        const QString valor = mayor->front().value(0);
+        if (!valor.isNull() && valor.toLongLong() > Recordset::MaxEntero)
+            return QStringLiteral("La tabla %1 tiene la clave %2, fuera de las que el programa lee (de 0 a %3)")
+                .arg(tabla, valor)
+                .arg(Recordset::MaxEntero);
+    }
+    return QString();
 }
 
 bool AbrirBaseDelPrograma(AccesoDatos& datos, const QString& archivo, int segundos, QString* motivo,
@@ -1082,10 +1153,7 @@ bool CrearBase(const QString& archivo, const QString& clave, QString* error)
         } else {
             const QByteArray k = clave.toUtf8();
             ok = sqlite3_key(b.db, k.constData(), k.size()) == SQLITE_OK && b.Ejecutar("BEGIN TRANSACTION");
-            for (const Tabla& t : Definicion()) ok = ok && b.Ejecutar(CrearTabla(t));
-            for (const QString& s : IndicesDeBusqueda()) ok = ok && b.Ejecutar(s);
-            for (const QString& s : IndicesDeAcceso()) ok = ok && b.Ejecutar(s);
-            for (const QString& s : Disparadores()) ok = ok && b.Ejecutar(s);
+            for (const QString& s : SentenciasDeEstructura() + IndicesDeAcceso()) ok = ok && b.Ejecutar(s);
             ok = ok && Contenidos(b) && b.Ejecutar("COMMIT TRANSACTION");
             if (!ok) {
                 motivo = QStringLiteral("No se pudo crear la base de datos: %1").arg(b.error);

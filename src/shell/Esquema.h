@@ -30,17 +30,20 @@ bool TablaPermitida(const QString& nombre);
 // program's database.
 QStringList TablasFaltantes(sqlite3* db);
 
-// Why the open database `db` is not made as the program makes its own, ""
-// when it is. Refused: a table of Tablas() or a column the program creates
-// that it lacks (the columns start-up adds to an older file may be missing),
-// a column of another kind of value, a key that does not number itself, a
-// trigger other than the program's delete policy, a view, a virtual table, a
-// foreign key, a condition (CHECK), a column that must be given a value the
-// program does not give, and an index that refuses or computes rows (unique
-// but for the program's own, partial, on an expression). Tables, columns and
-// plain indices of its own beside the program's are left alone: they change
-// nothing the program reads or writes.
+// Why the open database `db` is not one the program writes, "" when it is.
+// Every table, index, trigger and view, as SQLite keeps its statement, must be
+// one of the program's own (white space between the statement's tokens aside):
+// those CrearBase makes, and the forms of the older files start-up still opens
+// (without the password column, or with it as SentenciaColumnaClave adds it;
+// without the access paths or with an older program's; Act_Exento declared a
+// yes/no column). Nothing may be missing but what start-up adds. A file that
+// numbers a table's keys past the whole numbers the program reads
+// (Recordset::MaxEntero), in its sequences or in its rows, is refused too. No
+// statement is searched for words: a comment or a quote hides nothing.
 QString RevisarEstructura(sqlite3* db);
+
+// The statement start-up runs on a file that lacks the password column.
+QString SentenciaColumnaClave();
 
 // Opens `datos` on the database file `archivo` the way start-up does: with the
 // program's key, then its structure checked (RevisarEstructura). True when the

@@ -295,10 +295,10 @@ void Inicia::Form_Activate()
     const QString base = actual.absoluteFilePath(QStringLiteral("Ruduvuz.mdb"));
     if (actual.exists(QStringLiteral("Ruduvuz.mdb"))) {
         // 7.
-        // A file that opens but is not made as the program makes its own
-        // (tables or columns missing, a trigger or a view of someone else) is
-        // refused like a wrong password, untouched; what is wrong with it is
-        // said on the next line, since no password would help.
+        // A file that opens but is not one the program writes (a statement of
+        // its schema changed, added or missing) is refused like a wrong
+        // password, untouched; what is wrong with it is said on the next
+        // line, since no password would help.
         QString motivo;
         bool deOtraEstructura = false;
         if (!Esquema::AbrirBaseDelPrograma(datos, base, 20, &motivo, &deOtraEstructura)) {
@@ -372,7 +372,7 @@ void Inicia::AgregaCampo()
             if (rs.NombreCampo(i) == QLatin1String("CMD_PassWord")) presente = true;
     }
     if (!presente) {
-        datos.Ejecutar(QStringLiteral("ALTER TABLE CMD ADD COLUMN CMD_PassWord text (20) "), QString());
+        datos.Ejecutar(Esquema::SentenciaColumnaClave(), QString());
     }
     if (rs.State() == Recordset::adStateOpen) rs.Close();
 }

@@ -154,7 +154,14 @@ bool Main(const Parametros& p)
 
     // A restore cut short is finished or undone before anything opens the
     // data file; only one copy runs, so no restore is under way meanwhile.
-    RecuperacionInterrumpida::Resolver(p.carpetaActual);
+    // The user learns which data the program goes on with.
+    const RecuperacionInterrumpida::Informe recuperacion = RecuperacionInterrumpida::Resolver(p.carpetaActual);
+    const QString aviso = RecuperacionInterrumpida::Aviso(recuperacion);
+    if (!aviso.isEmpty()) {
+        const bool resuelta =
+            recuperacion.resultado != RecuperacionInterrumpida::Resultado::SinResolver && recuperacion.fallas.isEmpty();
+        Dlg::MsgBox(aviso, resuelta ? Dlg::vbInformation : Dlg::vbExclamation);
+    }
 
     Ventana::FijarLineaDeComandos(p.argumentos.join(QLatin1Char(' ')));
     Ventana::FijarCompartidos(&MiModulo::Procesando, &MiModulo::PunteroGuardado, &MiModulo::ValorAuxiliar);

@@ -17,6 +17,20 @@ const char* const SufijosDiario[] = {"-journal", "-wal", "-shm"};
 
 bool esBase(const QString& nombre) { return nombre.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive); }
 
+bool esTemporal(const QString& nombre)
+{
+    return nombre.endsWith(SufijoTemporal) && esBase(nombre.chopped(SufijoTemporal.size()));
+}
+
+// The file a journal's name stands beside ("X" of "X-journal"); "" for a name
+// that is no journal's.
+QString duenoDelDiario(const QString& nombre)
+{
+    for (const char* sufijo : SufijosDiario)
+        if (nombre.endsWith(QLatin1String(sufijo))) return nombre.chopped(int(qstrlen(sufijo)));
+    return QString();
+}
+
 bool existe(const QString& ruta)
 {
     const QFileInfo fi(ruta);
@@ -30,6 +44,7 @@ Informe Resolver(const QString& carpeta)
     Informe inf;
     const QDir dir(carpeta);
     const QStringList nombres = dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const auto hay = [&](const QString& nombre) { return nombres.contains(nombre); };
 
     auto quitar = [&](const QString& nombre) {
         const QString ruta = dir.absoluteFilePath(nombre);
@@ -50,23 +65,46 @@ Informe Resolver(const QString& carpeta)
             inf.fallas << nombre + QStringLiteral(": ") + ArchivoSeguro::MotivoSistema(errno);
     };
 
-    QStringList temporales, bases, diarios;
+    QStringList temporales, diariosTemporales, bases, diarios;
     for (const QString& n : nombres) {
-        if (n.endsWith(SufijoTemporal) && esBase(n.chopped(SufijoTemporal.size()))) temporales << n;
+        if (esTemporal(n)) temporales << n;
+        if (esTemporal(duenoDelDiario(n))) diariosTemporales << n;
         if (!n.endsWith(SufijoAnterior)) continue;
         const QString original = n.chopped(SufijoAnterior.size());
         if (esBase(original)) bases << original;
-        for (const char* sufijo : SufijosDiario)
-            if (original.endsWith(QLatin1String(sufijo)) && esBase(original.chopped(int(qstrlen(sufijo)))))
-                diarios << original;
+        if (esBase(duenoDelDiario(original))) diarios << original;
+    }
+    QStringList restos = temporales + diariosTemporales;
+    for (const QString& b : bases + diarios) restos << b + SufijoAnterior;
+    if (restos.isEmpty()) return inf;
+
+    // Leftovers no moment of a restore leaves (see the header) are left alone.
+    bool ajeno = false, falta = false, colocada = false;
+    for (const QString& base : bases) {
+        if (!hay(base)) {
+            falta = true;
+            continue;
+        }
+        colocada = true;
+        ajeno = ajeno || hay(base + SufijoTemporal);
+        for (const char* sufijo : SufijosDiario) ajeno = ajeno || hay(base + QLatin1String(sufijo));
+    }
+    for (const QString& diario : diarios) ajeno = ajeno || hay(diario);
+    ajeno = ajeno || (temporales.isEmpty() && falta && colocada);
+    if (ajeno) {
+        restos.sort();
+        inf.ajenos = restos;
+        inf.resultado = Resultado::SinResolver;
+        return inf;
     }
     // A member still under its temporary name: the restore never put every
-    // file in place (or was putting the former ones back), so it is undone.
-    const bool deshacer = !temporales.isEmpty();
+    // file in place (or was putting the former ones back), so it is undone;
+    // so is one whose undoing could not put a former file back.
+    const bool deshacer = !temporales.isEmpty() || falta;
+    inf.resultado = deshacer ? Resultado::Deshecha : Resultado::Completada;
 
     for (const QString& base : bases) {
-        const bool falta = !existe(dir.absoluteFilePath(base));
-        if (falta || deshacer) {
+        if (deshacer) {
             reponer(base);
             // Its journals go back with it: a hot journal of the former file
             // rolls back its last write at the next open. One not moved aside
@@ -80,6 +118,7 @@ Informe Resolver(const QString& carpeta)
             }
         } else {
             quitar(base + SufijoAnterior);
+            inf.conservados << base;
         }
     }
     // Journals aside whose database is already back or in place.
@@ -89,11 +128,38 @@ Informe Resolver(const QString& carpeta)
         else
             quitar(diario + SufijoAnterior);
     }
-    for (const QString& t : temporales) {
-        quitar(t);
-        for (const char* sufijo : SufijosDiario) quitar(t + QLatin1String(sufijo));
-    }
+    for (const QString& t : temporales + diariosTemporales) quitar(t);
     return inf;
+}
+
+QString Aviso(const Informe& inf)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    QStringList bases;
+    for (const QString& n : inf.repuestos)
+        if (esBase(n)) bases << n;
+    QString texto;
+    switch (inf.resultado) {
+    case Resultado::Nada:
+        return QString();
+    case Resultado::SinResolver:
+        return QStringLiteral("Quedaron archivos de una recuperación de datos que no coinciden con ningún paso de "
+                              "ella; no se modificó ninguno:") +
+            crlf + inf.ajenos.join(crlf) + crlf +
+            QStringLiteral("El programa sigue con los archivos de datos tal como están.");
+    case Resultado::Deshecha:
+        texto = QStringLiteral("Una recuperación de datos quedó interrumpida y se deshizo.") + crlf +
+            (bases.isEmpty()
+                 ? QStringLiteral("Los archivos de datos quedan como estaban.")
+                 : QStringLiteral("Se repusieron los archivos anteriores: ") + bases.join(QStringLiteral(", ")));
+        break;
+    case Resultado::Completada:
+        texto = QStringLiteral("Una recuperación de datos quedó interrumpida al final y se completó.") + crlf +
+            QStringLiteral("Quedan los archivos recuperados: ") + inf.conservados.join(QStringLiteral(", "));
+        break;
+    }
+    if (!inf.fallas.isEmpty()) texto += crlf + QStringLiteral("No se pudo terminar: ") + inf.fallas.join(crlf);
+    return texto;
 }
 
 } // namespace RecuperacionInterrumpida

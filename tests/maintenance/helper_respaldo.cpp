@@ -2,9 +2,13 @@
 
 #include "maintenance/ArchivoRespaldo.h"
 #include "shell/Esquema.h"
+#include "platform/AccesoDatos.h"
 #include "support/SqliteCrudo.h"
 
+#include <QDeadlineTimer>
 #include <QDirIterator>
+#include <QFileInfo>
+#include <QThread>
 #include <QFile>
 #include <QHash>
 #include <zip.h>
@@ -56,6 +60,105 @@ QByteArray BaseModificada(const QByteArray& sql)
         EXPECT_TRUE(db.Ejecutar(QString::fromUtf8(sql))) << db.Error().toStdString() << " " << sql.constData();
     }
     return Leer(ruta);
+}
+
+QByteArray BaseReescrita(const QString& objeto, const QString& de, const QString& a)
+{
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("base.mdb"));
+    Escribir(ruta, BaseDelPrograma());
+    {
+        SqliteCrudo db(ruta);
+        const QString condicion = QStringLiteral(" WHERE name = ") + SqlTexto(objeto);
+        QString sql = db.Valor(QStringLiteral("SELECT sql FROM sqlite_master") + condicion).toString();
+        EXPECT_TRUE(sql.contains(de)) << objeto.toStdString() << ": " << de.toStdString();
+        sql.replace(de, a);
+        EXPECT_TRUE(db.Ejecutar(QStringLiteral("PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = ") +
+                                SqlTexto(sql) + condicion + QStringLiteral("; PRAGMA writable_schema = OFF")))
+            << db.Error().toStdString();
+    }
+    return Leer(ruta);
+}
+
+QByteArray BaseAnterior()
+{
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("base.mdb"));
+    Escribir(ruta, BaseDelPrograma());
+    {
+        SqliteCrudo db(ruta);
+        EXPECT_TRUE(db.Ejecutar("PRAGMA writable_schema = ON; "
+                                "UPDATE sqlite_master SET sql = replace(sql, '\"Act_Exento\" INTEGER DEFAULT 0', "
+                                "'\"Act_Exento\" BIT DEFAULT 0') WHERE type = 'table'; "
+                                "PRAGMA writable_schema = OFF; "
+                                "DROP INDEX IX_AgRet_Fecha; DROP INDEX IX_AgPer_Fecha; DROP INDEX IX_AgRet_DDJJ; "
+                                "DROP INDEX IX_AgPer_DDJJ; DROP INDEX IX_Form_ARP_DDJJ; "
+                                "CREATE INDEX IF NOT EXISTS IX_AgRet_Contribuyente ON Form_AgentRetencion "
+                                "(AgRet_Contribuyente, AgRet_CUIT, AgRet_IBrutos); "
+                                "CREATE INDEX IF NOT EXISTS IX_AgPer_Contribuyente ON Form_AgentPercepcion "
+                                "(AgPer_Contribuyente, AgPer_CUIT, AgPer_IBrutos); "
+                                "CREATE INDEX IF NOT EXISTS IX_Percepciones_Agente ON Percepciones (Per_NumAgenteRet)"))
+            << db.Error().toStdString();
+        EXPECT_EQ(db.Contar("sqlite_master", "sql LIKE '%\"Act_Exento\" BIT DEFAULT 0%'"), 4);
+    }
+    return Leer(ruta);
+}
+
+QString ProgramaConstruido::Ruta() { return qEnvironmentVariable("ORMELA_BINARY_DIR") + QStringLiteral("/ORMELA"); }
+
+bool ProgramaConstruido::Disponible() { return QFileInfo(Ruta()).isExecutable(); }
+
+ProgramaConstruido::~ProgramaConstruido() { Terminar(); }
+
+void ProgramaConstruido::Iniciar(const QString& carpeta)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("ORMELA_ECO_DIALOGOS"), QStringLiteral("1"));
+    env.insert(QStringLiteral("HOME"), casa_.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), casa_.path());
+    env.remove(QStringLiteral("ORMELA_DRIVE_A"));
+    env.remove(QStringLiteral("ORMELA_DRIVE_B"));
+    programa_.setProcessEnvironment(env);
+    programa_.setWorkingDirectory(carpeta);
+    programa_.setProcessChannelMode(QProcess::MergedChannels);
+    programa_.start(Ruta(), {});
+    EXPECT_TRUE(programa_.waitForStarted(90000)) << programa_.errorString().toStdString();
+}
+
+QString ProgramaConstruido::Salida()
+{
+    // Without an event loop the pipe is read only when asked.
+    if (Corriendo()) programa_.waitForReadyRead(0);
+    salida_ += programa_.readAll();
+    return QString::fromUtf8(salida_);
+}
+
+QStringList ProgramaConstruido::Cajas()
+{
+    QStringList cajas;
+    for (const QString& linea : Salida().split(QLatin1Char('\n')))
+        if (linea.startsWith(QStringLiteral("MsgBox|"))) cajas << linea.section(QLatin1Char('|'), 2);
+    return cajas;
+}
+
+bool ProgramaConstruido::Corriendo() const { return programa_.state() != QProcess::NotRunning; }
+
+void ProgramaConstruido::Terminar()
+{
+    if (!Corriendo()) return;
+    programa_.kill();
+    programa_.waitForFinished(30000);
+}
+
+bool EsperarHasta(const std::function<bool()>& listo, int ms)
+{
+    QDeadlineTimer plazo(ms);
+    while (!listo()) {
+        if (plazo.hasExpired()) return false;
+        QThread::msleep(50);
+    }
+    return true;
 }
 
 QByteArray Leer(const QString& ruta)

@@ -3,9 +3,11 @@
 // that stand for the diskette drives, and archives built by hand.
 #include <QByteArray>
 #include <QDir>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -32,8 +34,40 @@ QByteArray BaseDelPrograma(const QString& clave = QString());
 // The bytes of that database after `sql` (one or more statements) ran on it
 // with the program's key.
 QByteArray BaseModificada(const QByteArray& sql);
+// The program's database with the statement SQLite keeps for `objeto` (a
+// table, index or trigger) rewritten, `de` replaced by `a`, as any SQLite tool
+// may do (PRAGMA writable_schema).
+QByteArray BaseReescrita(const QString& objeto, const QString& de, const QString& a);
+// A database as the program's first files stand: Act_Exento a yes/no column,
+// the access paths of an older program and none of today's, no password column.
+QByteArray BaseAnterior();
 // Every name under a folder, recursively, relative to it.
 QStringList Listado(const QString& carpeta);
+
+// The built program started as a user starts it, in a folder of its own
+// (offscreen, its own home, so no other copy's lock is met), writing each
+// message box it shows to its output (ORMELA_ECO_DIALOGOS). Killed when
+// destroyed. Disponible() is false when the program is not built.
+class ProgramaConstruido {
+public:
+    static QString Ruta();
+    static bool Disponible();
+    ~ProgramaConstruido();
+    void Iniciar(const QString& carpeta);
+    // The message boxes shown so far, line breaks as "\n".
+    QStringList Cajas();
+    QString Salida(); // everything it wrote
+    bool Corriendo() const;
+    void Terminar();
+
+private:
+    QProcess programa_;
+    QTemporaryDir casa_;
+    QByteArray salida_;
+};
+
+// Waits, up to a generous deadline, until `listo` holds; false when it did not.
+bool EsperarHasta(const std::function<bool()>& listo, int ms = 90000);
 
 // The current directory is a fresh folder "actual"; "A" and "B" stand for the
 // diskette drives and are only set when the test calls Unidad().

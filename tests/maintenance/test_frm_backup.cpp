@@ -31,23 +31,17 @@ using namespace prueba;
 
 namespace {
 
-// A program database, keyed as the program keys its own, with a table
-// "Prueba" of `filas` rows beside the program's.
+// A program database, keyed as the program keys its own, holding `filas`
+// taxpayers.
 void CrearBaseChica(const QString& ruta, int filas)
 {
-    Escribir(ruta, BaseDelPrograma());
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    const QByteArray clave = ClaveBase().toUtf8();
-    sqlite3_key(db, clave.constData(), int(clave.size()));
-    QByteArray sql = "CREATE TABLE Prueba (n INTEGER);";
-    for (int i = 1; i <= filas; ++i) sql += "INSERT INTO Prueba VALUES (" + QByteArray::number(i) + ");";
-    const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK);
+    QByteArray sql;
+    for (int i = 1; i <= filas; ++i)
+        sql += "INSERT INTO CMD (CMD_Contribuyente) VALUES ('" + QByteArray::number(i) + "');";
+    Escribir(ruta, BaseModificada(sql));
 }
 
-qlonglong FilasDe(const QString& ruta) { return SqliteCrudo(ruta).Valor("SELECT count(*) FROM Prueba").toLongLong(); }
+qlonglong FilasDe(const QString& ruta) { return SqliteCrudo(ruta).Valor("SELECT count(*) FROM CMD").toLongLong(); }
 
 class VentanaBackup : public EscenarioRespaldo {
 protected:
@@ -172,19 +166,19 @@ TEST_F(VentanaBackup, ARestoreOverADataFileInUseIsRefusedWithItsCause)
         qlonglong filas; // in the file once the other user is done
     };
     const std::vector<Caso> casos = {
-        {"escritura de otra conexión", [&] { abrirOtra("BEGIN; INSERT INTO Prueba VALUES (2)"); },
+        {"escritura de otra conexión", [&] { abrirOtra("BEGIN; INSERT INTO CMD (CMD_Contribuyente) VALUES ('2')"); },
          [&] { terminarOtra("COMMIT"); }, 2},
-        {"lectura de otra conexión", [&] { abrirOtra("BEGIN; SELECT count(*) FROM Prueba"); },
+        {"lectura de otra conexión", [&] { abrirOtra("BEGIN; SELECT count(*) FROM CMD"); },
          [&] { terminarOtra("COMMIT"); }, 1},
         {"base en modo WAL abierta por otra conexión",
-         [&] { abrirOtra("PRAGMA journal_mode = WAL; SELECT count(*) FROM Prueba"); },
-         [&] { terminarOtra("INSERT INTO Prueba VALUES (2)"); }, 2},
+         [&] { abrirOtra("PRAGMA journal_mode = WAL; SELECT count(*) FROM CMD"); },
+         [&] { terminarOtra("INSERT INTO CMD (CMD_Contribuyente) VALUES ('2')"); }, 2},
         {"escritura de otro programa",
          [&] {
              programa.start(QStringLiteral("sqlcipher"), {base});
              ASSERT_TRUE(programa.waitForStarted()) << "sqlcipher: " << programa.errorString().toStdString();
-             enviar(QStringLiteral("PRAGMA key = %1;\nBEGIN IMMEDIATE;\nINSERT INTO Prueba VALUES (2);\n"
-                                   "SELECT 'tomada';\n")
+             enviar(QStringLiteral("PRAGMA key = %1;\nBEGIN IMMEDIATE;\n"
+                                   "INSERT INTO CMD (CMD_Contribuyente) VALUES ('2');\nSELECT 'tomada';\n")
                         .arg(SqlTexto(ClaveBase())),
                     "tomada");
          },
@@ -252,10 +246,9 @@ void Declarar(const QString& zip, quint32 tamano)
 QByteArray Huella(const QString& ruta) { return QCryptographicHash::hash(Leer(ruta), QCryptographicHash::Sha256); }
 
 // Whatever an archive calls "Ruduvuz.mdb" is put in place only once it opens
-// with the program's key, holds the program's tables and columns, carries no
-// trigger or view the program does not make, and reads whole (a file the
-// program made before the columns and indices start-up adds restores); an
-// archive past the caps is not extracted at all. Each refusal is told with
+// with the program's key, its schema is one the program writes, and it reads
+// whole (a file the program made before the columns and indices start-up adds
+// restores); an archive past the caps is not extracted at all. Each refusal is told with
 // "Descompresión incompleta..." and its cause, and leaves the data folder as
 // it was, the data file byte for byte; another database file of the same
 // archive does not come in either. A good archive still restores.
@@ -298,17 +291,13 @@ TEST_F(VentanaBackup, ARestorePutsInPlaceOnlyTheProgramsDatabase)
         sqlite3_close(db_);
         db_ = nullptr;
     }
-    // A file the program made before the access paths and the password column.
-    const QByteArray anterior = BaseModificada("DROP INDEX IX_AgRet_Fecha; DROP INDEX IX_AgPer_Fecha; "
-                                               "DROP INDEX IX_AgRet_DDJJ; DROP INDEX IX_AgPer_DDJJ; "
-                                               "DROP INDEX IX_Form_ARP_DDJJ; CREATE INDEX IX_Percepciones_Agente "
-                                               "ON Percepciones (Per_NumAgenteRet)");
+    // A file as the program's first files stand, before the password column.
+    const QByteArray anterior = BaseAnterior();
     // The program's own file after a start and some work: the password column,
-    // a taxpayer, a table of the user's own beside.
+    // a taxpayer.
     const QByteArray propia =
         BaseModificada("ALTER TABLE CMD ADD COLUMN CMD_PassWord text (20) ; "
-                       "INSERT INTO CMD (CMD_Contribuyente, CMD_PassWord) VALUES ('PEREZ JUAN', 'x'); "
-                       "CREATE TABLE Notas (n TEXT)");
+                       "INSERT INTO CMD (CMD_Contribuyente, CMD_PassWord) VALUES ('PEREZ JUAN', 'x')");
     struct Caso {
         const char* nombre;
         std::function<void()> archivo;
@@ -320,16 +309,13 @@ TEST_F(VentanaBackup, ARestorePutsInPlaceOnlyTheProgramsDatabase)
     const std::vector<Caso> casos = {
         {"otro esquema con los nombres del programa",
          [&] { CrearZip(ZipA(), {{"Ruduvuz.mdb", Leer(otroEsquema)}}); },
-         noEsBase + "El archivo no tiene las columnas del programa (faltan CMD.CMD_ID, CMD.CMD_Contribuyente, "
-                    "CMD.CMD_Domicilio y ",
-         false},
+         noEsBase + "La definición de la tabla CMD no es la que escribe el programa"},
         {"una tabla con otras columnas",
          [&] {
              CrearZip(ZipA(), {{"Ruduvuz.mdb", BaseModificada("DROP TABLE CMD; CREATE TABLE CMD (CMD_ID INTEGER "
                                                               "PRIMARY KEY AUTOINCREMENT, Nombre TEXT(255))")}});
          },
-         noEsBase + "El archivo no tiene las columnas del programa (faltan CMD.CMD_Contribuyente, "
-                    "CMD.CMD_Domicilio, CMD.CMD_Te y 3 más)"},
+         noEsBase + "La definición de la tabla CMD no es la que escribe el programa"},
         {"disparador plantado",
          [&] {
              CrearZip(ZipA(), {{"Ruduvuz.mdb",
@@ -342,7 +328,7 @@ TEST_F(VentanaBackup, ARestorePutsInPlaceOnlyTheProgramsDatabase)
              CrearZip(ZipA(), {{"Ruduvuz.mdb", BaseModificada("DROP TRIGGER Borrar_CP02; CREATE TRIGGER Borrar_CP02 "
                                                               "AFTER DELETE ON CP02 BEGIN DELETE FROM CMD; END")}});
          },
-         noEsBase + "El archivo tiene un disparador que el programa no crea: Borrar_CP02"},
+         noEsBase + "La definición del disparador Borrar_CP02 no es la que escribe el programa"},
         {"vista",
          [&] {
              CrearZip(ZipA(), {{"Ruduvuz.mdb", BaseModificada("CREATE VIEW Resumen AS SELECT CMD_ID FROM CMD")}});

@@ -7,6 +7,8 @@
 #include "maintenance/ArchivoRespaldo.h"
 #include "maintenance/Frm_Backup.h"
 #include "platform/Dialogos.h"
+#include "shell/Esquema.h"
+#include "support/SqliteCrudo.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -53,6 +55,128 @@ protected:
     }
     QStringList preguntados;
 };
+
+// Data files made from the program's own by changing what one statement of
+// its schema says, or by adding or dropping one, as any SQLite tool may: a
+// restore never puts them in place and the program never opens them at start,
+// each refused with its cause and the file left as it was, byte for byte.
+// Files the program itself wrote, an older one among them, restore byte for
+// byte and open at start, where start-up brings them up to date and they stay
+// the program's. The starts run side by side, each program in a folder of its
+// own, while the restores run.
+TEST_F(RespaldoHostil, OnlyASchemaTheProgramWritesIsRestoredOrOpened)
+{
+    const QString tabla = QStringLiteral("La definición de la tabla %1 no es la que escribe el programa");
+    const QString clave = QStringLiteral("La tabla CMD %1, fuera de las que el programa lee (de 0 a 2147483647)");
+    struct Caso {
+        const char* nombre;
+        QByteArray archivo;
+        QString causa; // "" the program's own
+    };
+    const std::vector<Caso> casos = {
+        {"a default",
+         BaseReescrita("Form_AgentCredito", "\"AgCre_Impreso\" BIT DEFAULT 0", "\"AgCre_Impreso\" BIT DEFAULT 1"),
+         tabla.arg("Form_AgentCredito")},
+        {"a conflict clause",
+         BaseReescrita("CMD", "\"CMD_Te\" TEXT(50) COLLATE NOCASE",
+                       "\"CMD_Te\" TEXT(50) COLLATE NOCASE NOT NULL ON CONFLICT IGNORE DEFAULT NULL"),
+         tabla.arg("CMD")},
+        {"a check behind a comment holding a quote",
+         BaseReescrita("CMD", "\"CMD_Contribuyente\" TEXT(255) COLLATE NOCASE",
+                       "\"CMD_Contribuyente\" TEXT(255) COLLATE NOCASE /* it's */ CHECK(length(CMD_Contribuyente)<5)"),
+         tabla.arg("CMD")},
+        {"autoincrement only in a comment",
+         BaseReescrita("CMD", "INTEGER PRIMARY KEY AUTOINCREMENT", "INTEGER PRIMARY KEY /* AUTOINCREMENT */"),
+         tabla.arg("CMD")},
+        {"a collation",
+         BaseReescrita("CMD", "\"CMD_Contribuyente\" TEXT(255) COLLATE NOCASE",
+                       "\"CMD_Contribuyente\" TEXT(255) COLLATE BINARY"),
+         tabla.arg("CMD")},
+        {"a space inside a quoted text", BaseReescrita("Form_Cp01", "'localtime'", "'localtime '"),
+         tabla.arg("Form_Cp01")},
+        {"a space inside a quoted name", BaseReescrita("Paises", "\"Pais\"", "\"Pais \""), tabla.arg("Paises")},
+        {"a column of the user's", BaseModificada("ALTER TABLE CMD ADD COLUMN Apodo TEXT"), tabla.arg("CMD")},
+        {"a table of the user's", BaseModificada("CREATE TABLE Notas (n TEXT)"),
+         "El archivo tiene una tabla que el programa no crea: Notas"},
+        {"an extra index", BaseModificada("CREATE INDEX IX_Referencia ON CMD (CMD_NumRef)"),
+         "El archivo tiene un índice que el programa no crea: IX_Referencia"},
+        {"an extra trigger", BaseModificada("CREATE TRIGGER Alta AFTER INSERT ON CMD BEGIN DELETE FROM Form_Sid3; END"),
+         "El archivo tiene un disparador que el programa no crea: Alta"},
+        {"an extra view", BaseModificada("CREATE VIEW Todos AS SELECT * FROM CMD"),
+         "El archivo tiene una vista que el programa no crea: Todos"},
+        {"a trigger of the program's missing", BaseModificada("DROP TRIGGER Borrar_CMD"),
+         "Al archivo le falta el disparador Borrar_CMD del programa"},
+        {"a sequence at its maximum",
+         BaseModificada("INSERT INTO sqlite_sequence (name, seq) VALUES ('CMD', 9223372036854775807)"),
+         clave.arg("numera sus claves desde 9223372036854775807")},
+        {"a key past the program's",
+         BaseModificada("INSERT INTO CMD (CMD_ID) VALUES (2147483648); UPDATE sqlite_sequence SET seq = 1"),
+         clave.arg("tiene la clave 2147483648")},
+        {"the program's own after a start",
+         BaseModificada("ALTER TABLE CMD ADD COLUMN CMD_PassWord text (20) ; "
+                        "INSERT INTO CMD (CMD_Contribuyente, CMD_PassWord) VALUES ('PEREZ JUAN', 'x')"),
+         ""},
+        {"an older one", BaseAnterior(), ""},
+        {"white space between the tokens", BaseReescrita("CMD", "\n  ", " \t\r\n "), ""},
+    };
+    if (HasFailure()) return;
+    const QByteArray actual = BaseModificada("INSERT INTO CMD (CMD_Contribuyente) VALUES ('ACTUAL')");
+    const bool conPrograma = ProgramaConstruido::Disponible();
+    std::vector<std::unique_ptr<ProgramaConstruido>> programas;
+    auto carpetaDe = [&](size_t i) { return QDir(Base()).filePath(QStringLiteral("inicio%1").arg(i)); };
+    for (size_t i = 0; i < casos.size() && conPrograma; ++i) {
+        QDir().mkpath(carpetaDe(i));
+        Escribir(QDir(carpetaDe(i)).filePath("Ruduvuz.mdb"), casos[i].archivo);
+        programas.push_back(std::make_unique<ProgramaConstruido>());
+        programas.back()->Iniciar(carpetaDe(i));
+    }
+
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Escribir(EnActual("Ruduvuz.mdb"), actual);
+        CrearZip(ZipA(), {{"Ruduvuz.mdb", c.archivo}});
+        const InformeRecuperacion r = Recuperar_();
+        if (c.causa.isEmpty()) {
+            EXPECT_EQ(r.resultado, ResultadoRecuperacion::Ok) << r.detalle.toStdString();
+            EXPECT_TRUE(Leer(EnActual("Ruduvuz.mdb")) == c.archivo);
+        } else {
+            EXPECT_EQ(r.resultado, ResultadoRecuperacion::Incompleta);
+            EXPECT_EQ(r.detalle.toStdString(),
+                      ("Ruduvuz.mdb del backup no es una base de datos del programa: " + c.causa).toStdString());
+            EXPECT_TRUE(Leer(EnActual("Ruduvuz.mdb")) == actual);
+        }
+        EXPECT_EQ(Listado(Actual()), QStringList{"Ruduvuz.mdb"});
+    }
+
+    if (!conPrograma) GTEST_SKIP() << "the program is not built: " << ProgramaConstruido::Ruta().toStdString();
+    for (size_t i = 0; i < casos.size(); ++i) {
+        const Caso& c = casos[i];
+        SCOPED_TRACE(c.nombre);
+        ProgramaConstruido& programa = *programas[i];
+        const QString datos = QDir(carpetaDe(i)).filePath("Ruduvuz.mdb");
+        // Refused with a box; taken, once start-up has added what it adds
+        // (the password column, then the access paths).
+        const bool listo = EsperarHasta([&] {
+            if (!programa.Corriendo() || !programa.Cajas().isEmpty()) return true;
+            if (!c.causa.isEmpty()) return false;
+            SqliteCrudo db(datos);
+            return db.Columnas("CMD").contains("CMD_PassWord") &&
+                db.Contar("sqlite_master", "name = 'IX_Form_ARP_DDJJ'") == 1;
+        });
+        programa.Terminar();
+        ASSERT_TRUE(listo) << programa.Salida().toStdString();
+        if (c.causa.isEmpty()) {
+            EXPECT_TRUE(programa.Cajas().isEmpty()) << programa.Cajas().join(" | ").toStdString();
+            SqliteCrudo db(datos);
+            EXPECT_EQ(Esquema::RevisarEstructura(db.Manejador()).toStdString(), "");
+        } else {
+            EXPECT_EQ(programa.Cajas().join(" | ").toStdString(),
+                      ("Nombre de Usuario y/o Password no válido...\\n" + c.causa).toStdString());
+            EXPECT_TRUE(Leer(datos) == c.archivo);
+            EXPECT_EQ(Listado(carpetaDe(i)), (QStringList{"Archivos", "Ruduvuz.mdb"}));
+        }
+    }
+}
 
 TEST_F(RespaldoHostil, AnUpperCaseMemberReplacesTheFileUnderItsOwnName)
 {

@@ -324,7 +324,7 @@ TEST_F(Inicio, AFileWithoutTheProgramsTablesIsRefusedAndLeftAlone)
          [&](const QString& a) {
              delPrograma(a, "DROP TABLE Paises; CREATE TABLE Paises (Nombre TEXT(50))");
          },
-         "El archivo no tiene las columnas del programa (faltan Paises.Pais)"},
+         "La definición de la tabla Paises no es la que escribe el programa"},
         {"a planted trigger",
          [&](const QString& a) {
              delPrograma(a, "CREATE TRIGGER Alta AFTER INSERT ON CMD BEGIN DELETE FROM Form_Sid3; END");
