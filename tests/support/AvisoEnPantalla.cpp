@@ -364,8 +364,11 @@ void AvisoEnPantalla::Vigilar(std::function<void()> alVerlo, int msMax)
             mi.tapada += (marco.isValid() ? marco : o->frameGeometry()).translated(-mi.global.topLeft());
         }
         if (w == d->ventana) mi.tapada += d->lugar;
+        // Taken here, before the action: a thread may start late on a busy machine.
+        mi.antes = x.Foto(mi.global);
     }
     const QRect lugar = d->lugar.translated(d->miradas.front().global.topLeft());
+    d->primero = comparar(d->esperado, d->fondo, x.Foto(lugar));
     d->hilo = std::thread([this, lugar, alVerlo = std::move(alVerlo), msMax] {
         ConexionX x;
         QElapsedTimer reloj;
@@ -379,9 +382,6 @@ void AvisoEnPantalla::Vigilar(std::function<void()> alVerlo, int msMax)
             d->errorHilo = QStringLiteral("the watching thread has no X connection");
             return;
         }
-        for (Datos::Mirada& mi : d->miradas)
-            if (mi.global.isValid()) mi.antes = x.Foto(mi.global);
-        d->primero = comparar(d->esperado, d->fondo, x.Foto(lugar));
         bool avisado = false;
         while (!d->parar && reloj.elapsed() < msMax) {
             l.unlock();
