@@ -34,10 +34,13 @@ Frm_AgenCredAdd::Frm_AgenCredAdd(QWidget* padre) : Ventana(padre)
         int ancho, fila, col;
     };
     const Def defs[] = {
-        {"Fecha", 0, "Fecha de Per/Ret", 10, 0, 0},   {"Text1", 0, "N° Factura", 7, 0, 2},
-        {"Numero", 100, "Base Imponible", 12, 1, 0},  {"Numero", 101, "Alicuota (%)", 6, 1, 2},
+        {"Fecha", 0, "Fecha de Per/Ret", 10, 0, 0},
+        {"Text1", 0, "N° Factura", 7, 0, 2},
+        {"Numero", 100, "Base Imponible", 12, 1, 0},
+        {"Numero", 101, "Alicuota (%)", 6, 1, 2},
         // The credit: twelve whole digits and two decimals, typed without grouping.
-        {"Numero", 102, "Importe Per/Ret", 12, 2, 0}, {"Numero", 0, "Importe", Credito::kEnterosImporte + 3, 2, 2},
+        {"Numero", 102, "Importe Per/Ret", 12, 2, 0},
+        {"Numero", 0, "Importe", Credito::kEnterosImporte + 3, 2, 2},
     };
     for (const Def& d : defs) {
         auto* e = new QLineEdit(marco);

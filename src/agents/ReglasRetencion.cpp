@@ -21,7 +21,10 @@ QString Con(const Registro& r, QString sql)
 }
 } // namespace
 
-LecturaValores::Tecleado LeerImporte(const QString& texto) { return LecturaValores::LeerTecleado(texto, {kEnterosImporte}); }
+LecturaValores::Tecleado LeerImporte(const QString& texto)
+{
+    return LecturaValores::LeerTecleado(texto, {kEnterosImporte});
+}
 
 LecturaValores::Tecleado LeerAlicuota(const QString& texto)
 {

@@ -498,8 +498,8 @@ void Frm_SID3::conectar()
     });
     connect(TDBGrid1, &Grilla::KeyPress, this, &Frm_SID3::grillaKeyPress);
 
-    for (auto [e, campo] : {std::pair{Exento, "Exentos"}, std::pair{Gravado, "Grav/No Exento"},
-                            std::pair{NoGravado, "No Gravados"}})
+    for (auto [e, campo] :
+         {std::pair{Exento, "Exentos"}, std::pair{Gravado, "Grav/No Exento"}, std::pair{NoGravado, "No Gravados"}})
         AlValidar(e, [this, e, campo] {
             const QString rechazo = RechazoImporte(QString::fromUtf8(campo), e->text(), kEnterosIngresos);
             if (!rechazo.isEmpty()) {

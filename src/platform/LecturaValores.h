@@ -72,8 +72,7 @@ struct Tecleado {
 struct ReglaTecleo {
     ReglaTecleo(int enteros_, int decimales_ = 2, bool negativo_ = true)
         : enteros(enteros_), decimales(decimales_), negativo(negativo_)
-    {
-    }
+    {}
     int enteros; // most whole digits the field takes
     int decimales;
     bool negativo; // a leading "-" is taken

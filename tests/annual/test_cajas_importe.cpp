@@ -99,8 +99,7 @@ TEST_F(CajasCP02, EveryAmountFieldTakesItsFigureOrRefusesItWhole)
         CamposImporte::Probar({"Alicuota", 3, Pasado::Vaciado, {}, nullptr, f.TDBGrid1, 0, CP02::ColAlicuota}, guion);
         CamposImporte::Probar({"No Gravados", 12, Pasado::SinTecla, {}, f.NoGravado}, guion);
         pagina(f.TDBGrid2);
-        for (int col : {CP02::ColBaseMes, CP02::ColAnticipo, CP02::ColMinimo, CP02::ColRetenciones,
-                        CP02::ColDepositos})
+        for (int col : {CP02::ColBaseMes, CP02::ColAnticipo, CP02::ColMinimo, CP02::ColRetenciones, CP02::ColDepositos})
             CamposImporte::Probar({CP02::TituloColumna(2, col), 10, Pasado::Vaciado, {}, nullptr, f.TDBGrid2, 6, col},
                                   guion);
         // The exempt activities' amounts: the first line's box takes fourteen
@@ -108,8 +107,11 @@ TEST_F(CajasCP02, EveryAmountFieldTakesItsFigureOrRefusesItWhole)
         pagina(f.Numero(12));
         CamposImporte::Probar({"Ing. alcanzados por la Exención 1", 13, Pasado::Vaciado, {}, f.Numero(12)}, guion);
         for (int k = 2; k <= 5; ++k)
-            CamposImporte::Probar({QStringLiteral("Ing. alcanzados por la Exención %1").arg(k), 10, Pasado::SinTecla,
-                                   {}, f.Numero(10 * k + 2)},
+            CamposImporte::Probar({QStringLiteral("Ing. alcanzados por la Exención %1").arg(k),
+                                   10,
+                                   Pasado::SinTecla,
+                                   {},
+                                   f.Numero(10 * k + 2)},
                                   guion);
     }));
 }

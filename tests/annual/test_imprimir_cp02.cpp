@@ -342,8 +342,8 @@ TEST_F(ImprimirCP02, ATypedBaseIsTheSameFigureEverywhere)
     ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
         Nueva(f);
         f.vsIndexTab1->setCurrentIndex(1);
-        const CamposImporte::Campo base{"Base Imp. Anual", kEnterosImporte, CamposImporte::Pasado::Vaciado, {},
-                                        nullptr, f.TDBGrid1, 0, ColBase};
+        const CamposImporte::Campo base{
+            "Base Imp. Anual", kEnterosImporte, CamposImporte::Pasado::Vaciado, {}, nullptr, f.TDBGrid1, 0, ColBase};
         CamposImporte::Teclear(base, QStringLiteral("1000,045"));
         EXPECT_EQ(CamposImporte::Mostrado(base), QStringLiteral("1.000,05"));
         f.Cmd_Imprimir->click();
@@ -355,9 +355,9 @@ TEST_F(ImprimirCP02, ATypedBaseIsTheSameFigureEverywhere)
         EXPECT_EQ(lineas[0].split(QLatin1Char('|')).mid(1 + 16, 5),
                   (QStringList{"33", "4", "1000.05", "3.00", "30.00"}));
     }));
-    EXPECT_EQ(C().Valor(QStringLiteral("SELECT CPIA_BaseImponible FROM Cp02_ImpAnual WHERE CPIA_Codigo = '33'"))
-                  .toDouble(),
-              1000.05);
+    EXPECT_EQ(
+        C().Valor(QStringLiteral("SELECT CPIA_BaseImponible FROM Cp02_ImpAnual WHERE CPIA_Codigo = '33'")).toDouble(),
+        1000.05);
 }
 
 // After a monthly return was printed to a file, the annual return's printer

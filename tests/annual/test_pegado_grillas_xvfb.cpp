@@ -181,9 +181,9 @@ TEST_F(PegadoX, PastesIntoTheAnnualGridsAreTakenWholeOrRefusedWhole)
         EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
     }));
     SqliteCrudo& c = base->Crudo();
-    EXPECT_EQ(c.Valor(QStringLiteral("Select CPIA_BaseImponible from Cp02_ImpAnual where CPIA_Codigo = '11'"))
-                  .toDouble(),
-              1763668.29);
+    EXPECT_EQ(
+        c.Valor(QStringLiteral("Select CPIA_BaseImponible from Cp02_ImpAnual where CPIA_Codigo = '11'")).toDouble(),
+        1763668.29);
     EXPECT_EQ(c.Valor(QStringLiteral("Select count(*) from Cp02_ImpAnual where CPIA_BaseImponible < 0")).toInt(), 0);
     EXPECT_EQ(c.Valor(QStringLiteral("Select count(*) from Cp02_AnticMin where CPAM_Depos < 0")).toInt(), 0);
     EXPECT_EQ(c.Valor(QStringLiteral("Select sum(CPAM_Depos) from Cp02_AnticMin")).toDouble(), 77);

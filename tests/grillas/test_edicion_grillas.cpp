@@ -1218,9 +1218,9 @@ TEST_F(EdicionGrillas, APasteIntoTheAnnualGridsGoesThroughTheirKeyFiltersAndNoNe
         QApplication::processEvents();
         EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
     }));
-    EXPECT_EQ(C().Valor(QStringLiteral("Select CPIA_BaseImponible from Cp02_ImpAnual where CPIA_Codigo = '11'"))
-                  .toDouble(),
-              1);
+    EXPECT_EQ(
+        C().Valor(QStringLiteral("Select CPIA_BaseImponible from Cp02_ImpAnual where CPIA_Codigo = '11'")).toDouble(),
+        1);
     EXPECT_EQ(C().Valor(QStringLiteral("Select count(*) from Cp02_ImpAnual where CPIA_BaseImponible < 0")).toInt(), 0);
     EXPECT_EQ(C().Valor(QStringLiteral("Select count(*) from Cp02_AnticMin where CPAM_Depos <> 0")).toInt(), 0);
 }

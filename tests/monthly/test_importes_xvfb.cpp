@@ -1,9 +1,9 @@
 // The monthly return's "Base Imp." on a real X server, typed with real key
 // events: past what the grid takes the cell refuses with a real message box
 // and keeps the typing; Escape gives the cell back; a base of ten million and
-// more that fits is taken to the cent. The deposit's box the same way: an
-// exponent pasted is refused whole, fourteen digits with its real box, never
-// 0,00.
+// more that fits is taken to the cent. The deposit's box typed and pasted the
+// same way: an exponent is refused whole, fourteen digits with its message,
+// never 0,00.
 #include "helper_mensual.h"
 #include "monthly/CalculoSid3.h"
 #include "monthly/Frm_SID3.h"
@@ -107,8 +107,8 @@ TEST_F(ImportesX, ABasePastWhatTheGridTakesIsRefusedWithARealBox)
 
 TEST_F(ImportesX, TheDepositTakesNoOtherFigure)
 {
+    // The box is answered by the script: the real box and its keys are the base's test's.
     Dlg::Guion guion;
-    guion.cajaReal = [](const Dlg::Pregunta& p) { return p.texto.startsWith(QStringLiteral("El importe de")); };
     f->vsIndexTab1->setCurrentIndex(2);
     QLineEdit* caja = f->ImporteDepositado;
     caja->setFocus(Qt::OtherFocusReason);
@@ -119,16 +119,13 @@ TEST_F(ImportesX, TheDepositTakesNoOtherFigure)
     ASSERT_TRUE(EventosX::Teclas({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+v")}));
     EXPECT_EQ(caja->text(), QStringLiteral("25"));
 
-    // Fourteen digits, the box's width: refused with its box, kept as typed.
+    // Fourteen digits, the box's width: refused with its message, kept as typed.
     ASSERT_TRUE(EventosX::Teclas({QStringLiteral("ctrl+a")}));
     ASSERT_TRUE(EventosX::Escribir(QStringLiteral("12345678901234")));
-    const int cajas = EventosX::Cajas();
-    EventosX::ResponderCaja();
     ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Tab")}));
-    ASSERT_TRUE(EventosX::Esperar([&] { return EventosX::Cajas() > cajas && !QApplication::activeModalWidget(); }));
+    ASSERT_TRUE(EventosX::Esperar([&] { return !guion.Mensajes().isEmpty(); }));
     EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral(
                                     "El importe de \"Importe depositado\" no puede superar 9.999.999.999.999,99...")});
-    ASSERT_TRUE(EventosX::Activa(f.get()));
     ASSERT_TRUE(EventosX::Esperar([&] { return caja->hasFocus(); }));
     EXPECT_EQ(caja->text(), QStringLiteral("12345678901234"));
 

@@ -284,8 +284,8 @@ TEST_F(CajasPlanes, EveryAmountFieldTakesItsFigureOrRefusesItWhole)
         ASSERT_TRUE(w->EnIngreso());
         Datos(*w, QStringLiteral("12"));
         for (int i : {0, 2, 3})
-            CamposImporte::Probar({w->Numero[i]->property("DataField").toString(), 12, Pasado::SinTecla, {}, w->Numero[i]},
-                                  guion);
+            CamposImporte::Probar(
+                {w->Numero[i]->property("DataField").toString(), 12, Pasado::SinTecla, {}, w->Numero[i]}, guion);
         // What is shown is what is stored.
         for (int i : {0, 2, 3}) Teclear(w->Numero[i], QStringLiteral("1000,045"));
         Teclear(w->Numero[1], QStringLiteral("3"));

@@ -48,10 +48,7 @@ void Salir()
 // The widest text typed or pasted into the field; 0 for none.
 int Ancho(const Campo& c) { return c.caja ? AnchoTecleo(c.caja) : c.grilla->Columna(c.col).DataWidth; }
 
-bool Editando(const Campo& c)
-{
-    return c.caja ? c.caja->hasFocus() : c.grilla->Editando();
-}
+bool Editando(const Campo& c) { return c.caja ? c.caja->hasFocus() : c.grilla->Editando(); }
 
 } // namespace
 
@@ -108,9 +105,9 @@ void Probar(const Campo& c, Dlg::Guion& guion)
     const QString cociente = grande ? QStringLiteral("1763668,285714285") : QStringLiteral("3,5555555555555555");
     const int ancho = Ancho(c);
     Pegar(c, cociente);
-    EXPECT_EQ(Mostrado(c), ancho > 0 && cociente.size() > ancho
-                               ? alCentavo
-                               : (grande ? QStringLiteral("1.763.668,29") : QStringLiteral("3,56")))
+    EXPECT_EQ(Mostrado(c),
+              ancho > 0 && cociente.size() > ancho ? alCentavo
+                                                   : (grande ? QStringLiteral("1.763.668,29") : QStringLiteral("3,56")))
         << "a quotient pasted, the field " << ancho << " characters wide";
     EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
 
