@@ -722,10 +722,11 @@ void Frm_ARP::Fecha_LostFocus(int i)
 void Frm_ARP::Numero_Validate(int i)
 {
     QLineEdit* e = Numero(i);
-    // "Total Retenido" may be a register's sum: it takes what the program holds
-    // exactly; past that it is refused as a text that is no number (the slip's
-    // bar code carries less, and its print says so).
-    e->setText(LecturaValores::LeerTecleado(e->text(), {}).Texto());
+    // Each by its capacity: the deposit its box's twelve characters; the total,
+    // which may be a register's sum, what the program holds exactly (the slip's
+    // bar code carries less, and its print says so), as the computed boxes.
+    const int enteros = i == 2 ? PagosARP::kEnterosDeposito : PagosARP::kEnterosTotal;
+    e->setText(LecturaValores::LeerTecleado(e->text(), {enteros}).Texto());
     if (i != 2) CalculaInteres();
 }
 

@@ -528,6 +528,7 @@ void Frm_AgenCred::cargarLista()
     TDB_Credito->Columna(0).Locked = true;
     TDB_Credito->Columna(2).Alignment = Qt::AlignRight | Qt::AlignVCenter;
     TDB_Credito->Columna(2).NumberFormat = QStringLiteral("FormatText Event");
+    TDB_Credito->Columna(2).Importe = true;
     const QList<QStringList> muestras = {{SiNo(true), SiNo(false)}, Cifras(7), Importe(), Fecha(), Texto(35),
                                          Texto(50), Cifras(6), Cifras(10)};
     for (int col = 0; col < 8; ++col) {

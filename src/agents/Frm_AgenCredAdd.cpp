@@ -34,16 +34,22 @@ Frm_AgenCredAdd::Frm_AgenCredAdd(QWidget* padre) : Ventana(padre)
         int ancho, fila, col;
     };
     const Def defs[] = {
-        {"Fecha", 0, "Fecha de Per/Ret", 10, 0, 0},   {"Text1", 0, "N° Factura", 7, 0, 2},
-        {"Numero", 100, "Base Imponible", 12, 1, 0},  {"Numero", 101, "Alicuota (%)", 6, 1, 2},
-        {"Numero", 102, "Importe Per/Ret", 12, 2, 0}, {"Numero", 0, "Importe", 12, 2, 2},
+        {"Fecha", 0, "Fecha de Per/Ret", 10, 0, 0},
+        {"Text1", 0, "N° Factura", 7, 0, 2},
+        {"Numero", 100, "Base Imponible", 12, 1, 0},
+        {"Numero", 101, "Alicuota (%)", 6, 1, 2},
+        // The credit: twelve whole digits and two decimals, typed without grouping.
+        {"Numero", 102, "Importe Per/Ret", 12, 2, 0},
+        {"Numero", 0, "Importe", Credito::kEnterosImporte + 3, 2, 2},
     };
     for (const Def& d : defs) {
         auto* e = new QLineEdit(marco);
         e->setObjectName(NombreControl(QString::fromLatin1(d.nombre), d.indice));
         FijarAnchoTecleo(e, d.ancho);
         const bool credito = d.indice == 0 && QLatin1String(d.nombre) == QLatin1String("Numero");
-        if (!credito) {
+        if (credito) {
+            FijarEnterosImporte(e, Credito::kEnterosImporte);
+        } else {
             e->setReadOnly(true);
             e->setFocusPolicy(Qt::NoFocus);
         }
@@ -75,14 +81,18 @@ Frm_AgenCredAdd::Frm_AgenCredAdd(QWidget* padre) : Ventana(padre)
     botones->addWidget(Command3);
     lay->addLayout(botones);
 
-    for (int i : {0, 100, 101, 102})
-        AlValidar(Numero(i), [this, i] {
-            QLineEdit* e = Numero(i);
-            e->setText(LecturaValores::LeerTecleado(e->text(), {}).Texto());
-            if (!Calc_ImpCredito()) return true;
-            if (i == 0) Numero(0)->selectAll();
-            return false;
-        });
+    // The one box typed: the others show the credited row and take no focus.
+    AlValidar(Numero(0), [this] {
+        QLineEdit* e = Numero(0);
+        const LecturaValores::Tecleado v =
+            LecturaValores::LeerTecleado(e->text(), {Credito::kEnterosImporte, 2, false});
+        // Past its capacity (which its keys never let in) it stays as typed, never 0,00.
+        if (v.estado == LecturaValores::Tecleado::Excede) return false;
+        e->setText(v.Texto());
+        if (!Calc_ImpCredito()) return true;
+        e->selectAll();
+        return false;
+    });
     connect(Command2, &QPushButton::clicked, this, &Frm_AgenCredAdd::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &Frm_AgenCredAdd::Command3_Click);
     MiModulo::Util().PrepararFormulario(this);

@@ -1,5 +1,6 @@
 #include "agents/ImportacionRegistro.h"
 
+#include "agents/ReglasRetencion.h"
 #include "platform/ArchivoSeguro.h"
 #include "platform/AccesoDatos.h"
 #include "platform/Cp1252.h"
@@ -84,7 +85,7 @@ LecturaValores::ReglaImporte ReglaDe(Importe clase)
 {
     LecturaValores::ReglaImporte r;
     r.negativo = true;
-    r.enteros = clase == Importe::Alicuota ? 6 : 12;
+    r.enteros = clase == Importe::Alicuota ? ReglasRetencion::kEnterosAlicuota : ReglasRetencion::kEnterosImporte;
     r.decimales = -1;
     return r;
 }

@@ -3,6 +3,8 @@
 // the period totals, the index interest, the locks of a declared payment,
 // the declaration's number and its marking transaction, and the payment
 // slip's bar-code text. Every statement takes its values bound or as numbers.
+#include "platform/Dinero.h"
+
 #include <QDate>
 #include <QString>
 #include <functional>
@@ -36,6 +38,13 @@ QDate Vencimiento(const QDate& hasta);
 
 // Two decimals, regional grouping, half away from zero.
 QString Importe(double v);
+// What the typed boxes take, in whole digits (README, "Amount capacity"):
+// "Total Retenido" may be a register's sum, so what the program holds
+// exactly; "Importe a Depositar" its box's twelve characters. Past that a box
+// is emptied as a text that is no number is (the slip's bar code carries
+// less, and its print says so).
+constexpr int kEnterosTotal = Dinero::kEnterosExactos;
+constexpr int kEnterosDeposito = 12;
 
 struct Interes {
     double interes = 0, saldo = 0, capital = 0;

@@ -21,10 +21,19 @@ QString Con(const Registro& r, QString sql)
 }
 } // namespace
 
+LecturaValores::Tecleado LeerImporte(const QString& texto)
+{
+    return LecturaValores::LeerTecleado(texto, {kEnterosImporte});
+}
+
+LecturaValores::Tecleado LeerAlicuota(const QString& texto)
+{
+    return LecturaValores::LeerTecleado(texto, {kEnterosAlicuota, kDecimalesAlicuota});
+}
+
 Importes CalcularImportes(const QString& base, const QString& alicuota)
 {
-    const double b = VB::CDbl(base.isEmpty() ? QStringLiteral("0") : base);
-    const double a = VB::CDbl(alicuota.isEmpty() ? QStringLiteral("0") : alicuota);
+    const double b = LeerImporte(base).Valor(), a = LeerAlicuota(alicuota).Valor();
     return {Importacion::FormatoImporte(b), Importacion::FormatoAlicuota(a), Importacion::FormatoImporte(a * b / 100)};
 }
 

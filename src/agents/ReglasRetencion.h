@@ -4,6 +4,8 @@
 // warning about months already paid, and the statements of the search and of
 // the counterparty fills. Every typed or stored text enters a statement
 // through SqlTexto.
+#include "platform/LecturaValores.h"
+
 #include <QDate>
 #include <QString>
 
@@ -25,13 +27,26 @@ extern const Registro kPercepcion;
 
 // ---- Amounts ---------------------------------------------------------------
 
+// What the boxes take (README, "Amount capacity"): the base and the amount
+// twelve whole digits (their twelve characters, as the import), past which
+// they take no further key; the rate six, with four decimals.
+constexpr int kEnterosImporte = 12;
+constexpr int kEnterosAlicuota = 6;
+constexpr int kDecimalesAlicuota = 4;
+// A base's or amount's text, and a rate's, read by their box's rule.
+LecturaValores::Tecleado LeerImporte(const QString& texto);
+LecturaValores::Tecleado LeerAlicuota(const QString& texto);
+
 struct Importes {
     QString base, alicuota, importe; // as the three boxes show them
 };
 // The amount withheld: an empty base or rate counts 0; base and rate are read
-// in the regional format; amount = rate x base / 100 from the values as typed;
-// base and amount shown with two decimals, the rate with four, grouped,
-// rounded half away from zero. A box that is not a number counts 0.
+// from their texts by their rules, a calculator's figure rounded (base to the
+// cent, rate to four decimals); amount = rate x base / 100 from the values
+// the boxes then show, so the certificate's three figures agree; base and
+// amount shown with two decimals, the rate with four, grouped, rounded half
+// away from zero. A box that is not a number counts 0, and so does a figure
+// past its box (which its keys never let in).
 Importes CalcularImportes(const QString& base, const QString& alicuota);
 
 // A whole-number box's text that is not a number, tidied: doubled blanks and

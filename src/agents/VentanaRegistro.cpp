@@ -5,6 +5,7 @@
 #include "agents/ImportacionRegistro.h"
 #include "agents/RegistroComun.h"
 #include "platform/AccesoDatos.h"
+#include "platform/AnchoTecleo.h"
 #include "platform/Ayuda.h"
 #include "platform/Dialogos.h"
 #include "platform/MaskEdBox.h"
@@ -104,6 +105,7 @@ void VentanaRegistro::crearMarcoOperacion(std::initializer_list<CampoOperacion> 
         if (QString::fromLatin1(d.nombre) == QLatin1String("Numero")) {
             e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             FijarFormatoDato(e, d.indice == 101 ? Importacion::kFormatoAlicuota : Importacion::kFormatoImporte);
+            if (d.indice != 101) FijarEnterosImporte(e, R::kEnterosImporte);
         }
     }
 }
@@ -241,7 +243,8 @@ void VentanaRegistro::calcularImportes()
 
 void VentanaRegistro::validarNumero(QLineEdit* e)
 {
-    if (!VB::IsNumeric(e->text())) e->clear();
+    const LecturaValores::Tecleado v = e == Numero(101) ? R::LeerAlicuota(e->text()) : R::LeerImporte(e->text());
+    if (v.estado == LecturaValores::Tecleado::NoNumero) e->clear();
     calcularImportes();
 }
 

@@ -345,6 +345,7 @@ void Frm_CP02::construirGrillas()
             if (c == CP02::ColBase || c == CP02::ColAlicuota || c == CP02::ColZirodozo) {
                 col.NumberFormat = QStringLiteral("Standard");
                 col.Alignment = Qt::AlignRight | Qt::AlignVCenter;
+                col.Importe = true;
             }
             if (c == CP02::ColExento) col.NumberFormat = QStringLiteral("FormatText Event");
         }
@@ -420,6 +421,7 @@ void Frm_CP02::construirGrillas()
             if (c >= CP02::ColBaseMes) {
                 col.NumberFormat = QStringLiteral("Standard");
                 col.Alignment = Qt::AlignRight | Qt::AlignVCenter;
+                col.Importe = true;
             }
         }
         QStringList meses;

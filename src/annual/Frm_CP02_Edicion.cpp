@@ -214,7 +214,7 @@ void Frm_CP02::TDBGrid2_KeyDown(int& tecla)
         // cell is rewritten from what it shows; the cursor stays.
         TDBGrid2->TerminarEdicion();
         QString texto = TDBGrid2->Text();
-        CP02::ImporteCelda(TablaAnticipo, r, c, texto);
+        CP02::ImporteCelda(TablaAnticipo, r, c, texto, CP02::kEnterosImporte);
         TDBGrid2->Refresh();
         tecla = 0;
         return;
@@ -264,7 +264,7 @@ void Frm_CP02::TDBGrid2_CellEdited()
         const QDate d = VB::CDate(texto);
         TablaAnticipo.SetValue(r, c, d.isValid() && CP02::FechaPagoEnRango(d) ? VB::CStr(d) : QString());
     } else {
-        CP02::ImporteCelda(TablaAnticipo, r, c, texto);
+        CP02::ImporteCelda(TablaAnticipo, r, c, texto, CP02::kEnterosImporte);
     }
     TDBGrid2->Refresh();
     if (c == CP02::ColRetenciones || c == CP02::ColSaldo || c == CP02::ColDepositos) CalculaTotalGrid2();

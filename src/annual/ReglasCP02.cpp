@@ -207,7 +207,7 @@ Distribucion SumTotal(const QString& noGravado, const QString& gravado, const QS
     auto valor = [](const QString& t) { return NumeroTexto(t).value_or(0); };
     Distribucion d;
     // The one box of the four the user types: read to the cent from its text.
-    const LecturaValores::Tecleado ng = LecturaValores::LeerTecleado(noGravado, {});
+    const LecturaValores::Tecleado ng = LecturaValores::LeerTecleado(noGravado, {kEnterosNoGravado});
     const double total = ng.Valor() + valor(gravado) + valor(exento) + valor(tasaCero);
     d.noGravado = ng.Ok() ? ng.Texto() : DosDecimales(0);
     d.gravado = DosDecimales(valor(gravado));
@@ -256,7 +256,7 @@ void PasoCeldaAnticipo(XArrayDB& tabla, int fila, int col, QString& texto, const
     case ColMinimo:
     case ColRetenciones:
     case ColDepositos:
-        ImporteCelda(tabla, fila, col, texto);
+        ImporteCelda(tabla, fila, col, texto, kEnterosImporte);
         return;
     default:
         return;

@@ -73,12 +73,13 @@ QString DosDecimales(double valor);
 constexpr int kEnterosImporte = 10; // 9.999.999.999,99: every amount cell of both grids
 constexpr int kEnterosAlicuota = 3; // 999,99: "Alicuota"
 constexpr int kEnterosExencion = 13; // "Ing. alcanzados por la Exención": no sum takes it
+constexpr int kEnterosNoGravado = 12; // 999.999.999.999,99: "No Gravados", its box's twelve characters
 
 // An amount cell after an entry: a number within `enteros` whole digits is
 // rewritten as two-decimal text and the cell takes the number that text reads
 // as; anything else (a number past the cell's capacity too) empties both, as
 // the cell has always refused what it cannot take: never some other number.
-void ImporteCelda(XArrayDB& tabla, int fila, int col, QString& texto, int enteros = kEnterosImporte);
+void ImporteCelda(XArrayDB& tabla, int fila, int col, QString& texto, int enteros);
 
 // ---- Activities: tax, totals, distribution ----------------------------------
 

@@ -117,17 +117,24 @@ namespace {
 QString oCero(const QString& s) { return EsNumero(s) ? s : Cero(); }
 } // namespace
 
+namespace {
+// A typed income box: to the cent; a figure past its capacity as it stands.
+QString Ingreso(const QString& texto)
+{
+    const LecturaValores::Tecleado v = LecturaValores::LeerTecleado(texto, {kEnterosIngresos});
+    if (v.estado == LecturaValores::Tecleado::Excede) return texto;
+    return v.Ok() ? v.Texto() : Cero();
+}
+} // namespace
+
 Ingresos SumTotal(const QString& noGravado, const QString& exento, const QString& gravado)
 {
     Ingresos r;
-    // "No Gravados" is typed: read to the cent from its text.
-    const LecturaValores::Tecleado tecleado = LecturaValores::LeerTecleado(noGravado, {});
-    const QString ng = tecleado.Ok() ? tecleado.Texto() : Cero(), ex = oCero(exento), gr = oCero(gravado);
-    r.totalExentos = Importe(Numero(ng) + Numero(ex));
-    r.totalZirodozos = Importe(Numero(gr) + Numero(r.totalExentos));
-    r.noGravado = Importe(Numero(ng));
-    r.exento = Importe(Numero(ex));
-    r.gravado = Importe(Numero(gr));
+    r.noGravado = Ingreso(noGravado);
+    r.exento = Ingreso(exento);
+    r.gravado = Ingreso(gravado);
+    r.totalExentos = Importe(Numero(r.noGravado) + Numero(r.exento));
+    r.totalZirodozos = Importe(Numero(r.gravado) + Numero(r.totalExentos));
     return r;
 }
 
@@ -154,12 +161,22 @@ Saldos Balance(const QString& alias0, const QString& alias1)
     return s;
 }
 
-QString RechazoBase(const QString& texto)
+QString RechazoImporte(const QString& campo, const QString& texto, int enteros)
 {
-    if (LecturaValores::LeerTecleado(texto, {kEnterosBase}).estado != LecturaValores::Tecleado::Excede)
-        return QString();
-    return QStringLiteral("El importe de \"Base Imp.\" no puede superar ") + Importe(9999999999.99) +
+    if (LecturaValores::LeerTecleado(texto, {enteros}).estado != LecturaValores::Tecleado::Excede) return QString();
+    // The largest it takes: every digit a nine.
+    LecturaValores::Tecleado mayor;
+    mayor.estado = LecturaValores::Tecleado::Bien;
+    for (int k = 0; k < enteros + mayor.decimales; ++k) mayor.unidades = mayor.unidades * 10 + 9;
+    return QStringLiteral("El importe de \"") + campo + QStringLiteral("\" no puede superar ") + mayor.Texto() +
         QStringLiteral("...");
+}
+
+QString Deposito(const QString& texto)
+{
+    const LecturaValores::Tecleado v = LecturaValores::LeerTecleado(texto, {kEnterosDeposito});
+    if (v.estado == LecturaValores::Tecleado::Excede) return texto;
+    return v.Ok() ? v.Texto() : Cero();
 }
 
 Tecla FiltroGrilla(const QString& codigo, const QString& textoCelda, int tecla, const QString& separadorMiles,

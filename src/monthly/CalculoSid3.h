@@ -84,7 +84,9 @@ QString ImpuestoPeriodo(const QString& pieMinimo, const QString& pieZirodozo);
 
 // The income boxes: texts that are not numbers count 0; totalExentos =
 // noGravado + exento, totalZirodozos = gravado + totalExentos; the three typed
-// boxes come back formatted.
+// boxes come back formatted, each read to the cent from its text within
+// kEnterosIngresos (a figure past it, which its box refuses when typed, is
+// kept as it stands and counted as the number it reads as).
 struct Ingresos {
     QString noGravado, exento, gravado, totalExentos, totalZirodozos;
 };
@@ -109,13 +111,33 @@ Saldos Balance(const QString& alias0, const QString& alias1);
 
 // ---- What the typed amounts take ----------------------------------------------
 
-// "Base Imp." takes 9.999.999.999,99 (README, "Amount capacity"): thirty lines
-// and their taxes add up to totals the program holds exactly. The form's
-// record carries less (9.999.999,99), and its print names the box past it.
+// Each in whole digits (README, "Amount capacity"). The form's record carries
+// less (9.999.999,99 in each of its amount boxes), and its print names the box
+// past it.
+// "Base Imp.": 9.999.999.999,99, so thirty lines and their taxes add up to
+// totals the program holds exactly.
 constexpr int kEnterosBase = 10;
-// The refusal of a typed "Base Imp." past that; empty when the base fits or is
-// no number (which the computation turns into zero, as ever).
-QString RechazoBase(const QString& texto);
+// The income boxes a user may type ("Grav/No Exento", "No Gravados",
+// "Exentos"): 999.999.999.999,99, what thirty bases add up to; the three
+// together are held exactly.
+constexpr int kEnterosIngresos = 12;
+// "Interés" typed on a Rectificativa: its box's twelve characters.
+constexpr int kEnterosInteres = 12;
+// "Importe depositado": what the program holds exactly; its box takes one
+// character more, and a fourteenth whole digit is refused with its message.
+constexpr int kEnterosDeposito = 13;
+// The refusal of a typed amount past `enteros` whole digits, naming its field:
+// "El importe de "<campo>" no puede superar 9.999.999.999,99..."; empty when
+// it fits or is no number (which its field's own rule answers).
+QString RechazoImporte(const QString& campo, const QString& texto, int enteros);
+inline QString RechazoBase(const QString& texto)
+{
+    return RechazoImporte(QStringLiteral("Base Imp."), texto, kEnterosBase);
+}
+// The deposit left: a figure past kEnterosDeposito keeps its text (refused with
+// RechazoImporte); a text that is no number becomes "0,00"; any other is shown
+// to the cent.
+QString Deposito(const QString& texto);
 
 // ---- Key filter of the activity grid ---------------------------------------
 

@@ -83,7 +83,7 @@ void Frm_Registraciones::construir()
     Monto = caja(QStringLiteral("Monto_0"), QStringLiteral("Per_Monto"), 12, QStringLiteral("Monto"));
     Monto->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     FijarFormatoDato(Monto, QStringLiteral("Standard"));
-    MarcarImporte(Monto);
+    FijarEnterosImporte(Monto, RegistrosSid3::kEnterosMonto);
     IngBrut = mascara(QStringLiteral("IngBrut"), QStringLiteral("Per_NumAgenteRet"), QStringLiteral("N° Ag."));
     opcional(IngBrut);
     Agente = caja(QStringLiteral("Text1_5"), QStringLiteral("Per_Responsable"), 50, QStringLiteral("Agente"));
@@ -190,7 +190,7 @@ void Frm_Registraciones::construir()
 
     AlValidar(Fecha, [this] { return !MiModulo::Util().ValidarFecha(Fecha); });
     AlValidar(Monto, [this] {
-        Monto->setText(LecturaValores::LeerTecleado(Monto->text(), {}).Texto());
+        Monto->setText(LecturaValores::LeerTecleado(Monto->text(), {RegistrosSid3::kEnterosMonto}).Texto());
         return true;
     });
     AlValidar(IngBrut, [this] { return MiModulo::NumAgente_Check(IngBrut); });

@@ -235,6 +235,7 @@ void Frm_SID3::construir()
             // The user types the base and changes the exemption; the rest comes
             // from the registration and the computation.
             k.Locked = !(c == ColExento || c == ColBaseImp);
+            k.Importe = c == ColBaseImp;
             if (c == ColExento)
                 k.NumberFormat = QStringLiteral("FormatText Event");
             else if (c == ColNumEmp)
@@ -497,8 +498,14 @@ void Frm_SID3::conectar()
     });
     connect(TDBGrid1, &Grilla::KeyPress, this, &Frm_SID3::grillaKeyPress);
 
-    for (QLineEdit* e : {Exento, Gravado, NoGravado})
-        AlValidar(e, [this] {
+    for (auto [e, campo] :
+         {std::pair{Exento, "Exentos"}, std::pair{Gravado, "Grav/No Exento"}, std::pair{NoGravado, "No Gravados"}})
+        AlValidar(e, [this, e, campo] {
+            const QString rechazo = RechazoImporte(QString::fromUtf8(campo), e->text(), kEnterosIngresos);
+            if (!rechazo.isEmpty()) {
+                Dlg::MsgBox(rechazo, Dlg::vbOKOnly + Dlg::vbExclamation, QString(), this);
+                return false;
+            }
             SumTotal();
             return true;
         });

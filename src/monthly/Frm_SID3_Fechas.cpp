@@ -126,13 +126,21 @@ void Frm_SID3::conectarFechas()
         return false;
     });
     AlValidar(ImporteDepositado, [this] {
-        const LecturaValores::Tecleado v = LecturaValores::LeerTecleado(ImporteDepositado->text(), {});
-        ImporteDepositado->setText(v.Ok() ? v.Texto() : Cero());
+        // A figure past what the box takes is refused as the base's is, never
+        // stored or printed as another amount (0,00 is for a text that is no number).
+        const QString rechazo = CalculoSid3::RechazoImporte(QStringLiteral("Importe depositado"),
+                                                            ImporteDepositado->text(), CalculoSid3::kEnterosDeposito);
+        if (!rechazo.isEmpty()) {
+            Dlg::MsgBox(rechazo, Dlg::vbOKOnly + Dlg::vbExclamation, QString(), this);
+            return false;
+        }
+        ImporteDepositado->setText(CalculoSid3::Deposito(ImporteDepositado->text()));
         return true;
     });
     AlValidar(Interes, [this] {
         // A computed interest can always be left, even while it is empty.
-        return Interes->isReadOnly() || LecturaValores::LeerTecleado(Interes->text(), {}).Ok();
+        return Interes->isReadOnly() ||
+            LecturaValores::LeerTecleado(Interes->text(), {CalculoSid3::kEnterosInteres}).Ok();
     });
 }
 
@@ -231,7 +239,7 @@ void Frm_SID3::FechaPago_LostFocus()
 
 void Frm_SID3::Interes_LostFocus()
 {
-    const LecturaValores::Tecleado v = LecturaValores::LeerTecleado(Interes->text(), {});
+    const LecturaValores::Tecleado v = LecturaValores::LeerTecleado(Interes->text(), {CalculoSid3::kEnterosInteres});
     Interes->setText(v.Ok() ? v.Texto() : Cero());
     if (!Interes->isReadOnly()) CalculaInteres();
     const qlonglong sid = AbrirModulos::ValorNumerico(Sid_ID->text());

@@ -122,7 +122,7 @@ LecturaValores::ReglaImporte ReglaMonto()
     // as a negative amount. Twelve whole digits at most: the box's room.
     LecturaValores::ReglaImporte r;
     r.negativo = true;
-    r.enteros = 12;
+    r.enteros = RegistrosSid3::kEnterosMonto;
     r.decimales = 2;
     return r;
 }

@@ -10,6 +10,10 @@ class AccesoDatos;
 
 namespace RegistrosSid3 {
 
+// What a row's amount takes, typed or imported: twelve whole digits, its
+// box's twelve characters (README, "Amount capacity").
+constexpr int kEnterosMonto = 12;
+
 // Exactly one of the four register tables (letter case included).
 bool TablaValida(const QString& tabla);
 // The latest date a register row of the period may carry: the period's last

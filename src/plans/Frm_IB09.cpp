@@ -203,7 +203,7 @@ void Frm_IB09::CargarCuota()
                           QStringLiteral("PFP"));
     // Amounts as the windows show them: two decimals and the digit grouping.
     for (QLineEdit* c : {Text1[4], Numero[100]})
-        if (!c->text().trimmed().isEmpty()) c->setText(Planes::ImporteOCero(c->text()));
+        if (!c->text().trimmed().isEmpty()) c->setText(Planes::ImporteOCero(c->text(), Planes::kEnterosPlan));
 
     Combo1->clear();
     bool ok = false;
@@ -403,7 +403,7 @@ bool Frm_IB09::Control_Validate(QWidget* control)
         if (caja->text().trimmed().isEmpty())
             caja->setText(Planes::TextoImporte(0));
         else
-            caja->setText(Planes::ImporteOCero(caja->text()));
+            caja->setText(Planes::ImporteOCero(caja->text(), Planes::kEnterosPlan));
     }
     return Ventana::Control_Validate(control);
 }

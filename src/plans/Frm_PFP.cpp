@@ -377,7 +377,7 @@ bool Frm_PFP::Control_Validate(QWidget* control)
     const QString base = NombreBase(control);
     auto* caja = qobject_cast<QLineEdit*>(control);
     if (caja && base == QLatin1String("Numero")) {
-        caja->setText(Planes::ImporteOCero(caja->text()));
+        caja->setText(Planes::ImporteOCero(caja->text(), Planes::kEnterosPlan));
     } else if (caja && base == QLatin1String("Fecha")) {
         if (MiModulo::Util().ValidarFecha(caja)) return false;
     } else if (caja && base == QLatin1String("Entero")) {

@@ -66,9 +66,10 @@ QString TextoImporte(double valor)
     return VB::Format(Dinero::Redondear(valor), QStringLiteral("Standard"));
 }
 
-QString ImporteOCero(const QString& texto)
+QString ImporteOCero(const QString& texto, int enteros)
 {
-    const LecturaValores::Tecleado v = LecturaValores::LeerTecleado(texto, {});
+    const LecturaValores::Tecleado v = LecturaValores::LeerTecleado(texto, {enteros});
+    if (v.estado == LecturaValores::Tecleado::Excede) return texto;
     return v.Ok() ? v.Texto() : TextoImporte(0.0);
 }
 

@@ -33,9 +33,14 @@ Interes CalcularInteres(double tasa, double importe, const QDate& vencimiento, c
 // An amount as the windows show it: rounded to the hundredth (halves away from
 // zero), two decimals and the regional digit grouping ("1.015,00").
 QString TextoImporte(double valor);
-// A typed number reformatted on leaving a box: a number is shown as TextoImporte,
-// anything else as 0 ("0,00").
-QString ImporteOCero(const QString& texto);
+// What the plan's boxes (debt, rate, instalment, advance) and the instalment
+// window's take, in whole digits: their twelve characters (README, "Amount
+// capacity"); the slip's code carries 9.999.999,99, and its print says so.
+constexpr int kEnterosPlan = 12;
+// A typed number reformatted on leaving a box: a number within `enteros` whole
+// digits is shown to the cent, a text that is no number as 0 ("0,00"); a
+// figure past them (which the box's width never lets in) stays as it is.
+QString ImporteOCero(const QString& texto, int enteros);
 
 // The most characters the instalment box takes: the digits of the plan's
 // instalment count plus one (2 for 12, 1 for 8, 3 for 99; 1 below 2 instalments).

@@ -80,6 +80,15 @@ bool EsCajaImporte(const QWidget* control)
         control->property("Tag").toString() == numero;
 }
 
+void FijarEnterosImporte(QWidget* caja, int enteros)
+{
+    if (!caja) return;
+    MarcarImporte(caja);
+    caja->setProperty("EnterosImporte", enteros);
+}
+
+int EnterosImporte(const QWidget* control) { return control ? control->property("EnterosImporte").toInt() : 0; }
+
 void FijarAnchoCombo(QComboBox* combo)
 {
     if (!combo || !combo->lineEdit()) return;

@@ -22,5 +22,11 @@ int AnchoTecleo(const QWidget* control); // 0 = no limit
 // "Tag"); MarcarImporte marks one named otherwise.
 void MarcarImporte(QWidget* caja);
 bool EsCajaImporte(const QWidget* control);
+// An amount box that takes no further key past its whole digits (README,
+// "Amount capacity"), whatever its typing width lets in: the amount key
+// filters swallow a digit that would put its figure past them, so a paste
+// that would is refused whole. Marks it an amount box too.
+void FijarEnterosImporte(QWidget* caja, int enteros);
+int EnterosImporte(const QWidget* control); // 0: none of its own
 // A combo box's own box takes the length kept in its "Tag" (0 or no number: no limit).
 void FijarAnchoCombo(QComboBox* combo);

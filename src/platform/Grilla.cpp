@@ -173,6 +173,7 @@ public:
         e->setFrame(false);
         // The editor opens on the cell's whole text, however long; the width holds what is typed.
         if (int n = g_->Columna(i.column()).DataWidth; n > 0) FijarAnchoTecleo(e, n);
+        if (g_->Columna(i.column()).Importe) MarcarImporte(e);
         g_->celdaEditor_ = i;
         g_->valorAntes_ = g_->array_ ? g_->array_->Value(g_->array_->LowerBound(1) + i.row(),
                                                          g_->array_->LowerBound(2) + i.column())

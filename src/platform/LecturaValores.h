@@ -66,10 +66,16 @@ struct Tecleado {
     // The double nearest to the amount, for what computes with it.
     double Valor() const;
 };
+// A field's own rule: every field names how many whole digits it takes (what
+// its box and its printed box carry); there is no default, so no field reads
+// another's capacity by leaving it out.
 struct ReglaTecleo {
-    int enteros = Dinero::kEnterosExactos; // most whole digits the field takes
-    int decimales = 2;
-    bool negativo = true; // a leading "-" is taken
+    ReglaTecleo(int enteros_, int decimales_ = 2, bool negativo_ = true)
+        : enteros(enteros_), decimales(decimales_), negativo(negativo_)
+    {}
+    int enteros; // most whole digits the field takes
+    int decimales;
+    bool negativo; // a leading "-" is taken
 };
 Tecleado LeerTecleado(QStringView texto, const ReglaTecleo& regla,
                       const Regional::Perfil& perfil = Regional::Actual());

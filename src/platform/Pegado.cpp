@@ -111,8 +111,12 @@ bool teclear(QLineEdit* caja, const QString& texto, const Filtros& filtros)
             if (c != 0 && grilla) c = grilla->TeclaPegada(c, puesto.isEmpty() ? caja->text() : trabajo);
             if (!abierta()) return terminar(false);
             if (std::exchange(cambiada, false)) desdeLaCaja();
-            // In a cell a swallowed key types nothing, and the paste goes on.
-            if (c == 0 && grilla) continue;
+            // In a cell a swallowed key types nothing, and the paste goes on;
+            // in an amount's cell what was left would be another amount.
+            if (c == 0 && grilla) {
+                if (importe) return terminar(false);
+                continue;
+            }
             if (c < 32) return terminar(false);
             if (ancho > 0 && trabajo.size() >= ancho) {
                 if (importe) return terminar(false);

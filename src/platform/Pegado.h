@@ -21,8 +21,10 @@
 //   whole paste (the box keeps its text and selection); a grouped number
 //   ("1.234,56") is tried again without its grouping;
 // - in a grid's cell editor, is dropped from the paste, as typing it would
-//   put nothing in: the rest goes in ("-1000" into an amount cell gives
-//   "1000"), and where the grid swallows every key (a line without an
+//   put nothing in, and the rest goes in; in an amount's cell
+//   (ColumnaGrilla::Importe) it refuses the whole paste, with its beep, as
+//   what is left would be another amount ("1,5E+06" is not 1,506, "-1000"
+//   not 1000); where the grid swallows every key (a line without an
 //   activity) nothing goes in.
 // A control character (a tab between copied cells, a line break inside the
 // text) refuses the whole paste everywhere; a copied cell's or line's final

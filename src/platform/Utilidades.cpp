@@ -3,8 +3,10 @@
 // operations are in UtilidadesVentanas.cpp.
 #include "platform/Utilidades.h"
 
+#include "platform/AnchoTecleo.h"
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
+#include "platform/LecturaValores.h"
 #include "platform/Regional.h"
 #include "platform/VB.h"
 
@@ -49,6 +51,17 @@ Edicion LeerEdicion(QWidget* control)
         e.cursor = ini;
     }
     return e;
+}
+
+// A digit an amount box with a capacity of its own (FijarEnterosImporte) still
+// takes: past its whole digits it takes no further key, typed or pasted.
+bool CabeDigito(QWidget* control, const Edicion& e, int tecla)
+{
+    const int enteros = EnterosImporte(control);
+    if (enteros <= 0 || e.cursor < 0) return true;
+    QString t = e.texto;
+    t.insert(e.cursor, QChar(char16_t(tecla)));
+    return LecturaValores::LeerTecleado(t, {enteros}).estado != LecturaValores::Tecleado::Excede;
 }
 
 QString TextoDe(QWidget* control)
@@ -239,9 +252,10 @@ int Utilidades::TeclaEntero(QWidget*, int tecla) const
 
 int Utilidades::TeclaNumero(QWidget* control, int tecla) const
 {
-    if (EsControl(tecla) || EsDigito(tecla)) return tecla;
+    if (EsControl(tecla)) return tecla;
     const QChar dec = Primero(SeparadorDecimal(), QLatin1Char(','));
     const Edicion e = LeerEdicion(control);
+    if (EsDigito(tecla)) return CabeDigito(control, e, tecla) ? tecla : 0;
     if (tecla == '-') {
         // Only as the first character, once.
         if (e.cursor < 0) return tecla;
@@ -260,16 +274,11 @@ int Utilidades::TeclaImporte(QWidget* control, int tecla) const
     const QChar dec = Primero(SeparadorDecimal(), QLatin1Char(','));
     if (EsControl(tecla)) return tecla;
     const Edicion e = LeerEdicion(control);
-    if (EsDigito(tecla)) {
-        // At most two decimals.
-        if (e.cursor >= 0) {
-            const int p = e.texto.indexOf(dec);
-            if (p >= 0 && e.cursor > p && e.texto.size() - p - 1 >= 2) return 0;
-        }
-        return tecla;
-    }
+    // Any number of decimals: the field's reader rounds a calculator's figure
+    // to the cent, where a dropped third decimal would make it another amount.
+    if (EsDigito(tecla)) return CabeDigito(control, e, tecla) ? tecla : 0;
     if (tecla == dec.unicode() || tecla == '.' || tecla == ',') {
-        if (e.cursor >= 0 && (e.texto.contains(dec) || e.texto.size() - e.cursor > 2)) return 0;
+        if (e.cursor >= 0 && e.texto.contains(dec)) return 0;
         return dec.unicode();
     }
     return 0;

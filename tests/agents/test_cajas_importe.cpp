@@ -1,7 +1,9 @@
 // Amounts of ten million and more in the agents' windows, typed key by key
 // under the program's regional profile: both registers, the credit-note amount
 // dialog and the payment deposit keep the cent on screen, in the database, in
-// the question asked and on the slip with its bar code.
+// the question asked and on the slip with its bar code. Every amount field of
+// the agents' windows takes a calculator's figure to the cent and its largest
+// figure, and refuses one digit more and an exponent as its capacity says.
 #include "agents/Frm_ARP.h"
 #include "agents/Frm_AgenCred.h"
 #include "agents/Frm_AgenCredAdd.h"
@@ -23,6 +25,7 @@
 #include "platform/VSPrinter.h"
 #include "LlenadoRegistro.h"
 #include "support/BaseTemporal.h"
+#include "support/CamposImporte.h"
 #include "support/Captura.h"
 #include "support/Modal.h"
 #include "support/SqliteCrudo.h"
@@ -361,6 +364,97 @@ Frm_ARP f(EntradaPago());
         << g.Mensajes().join('|').toStdString();
     EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_ARP")), 0);
     EXPECT_EQ(f.VSPrinter1()->PageCount(), 0);
+}
+
+TEST_F(CajasAgentes, EveryAmountFieldTakesItsFigureOrRefusesItWhole)
+{
+    using CamposImporte::Pasado;
+    AgenteDePercepcion();
+    Dlg::Guion guion;
+    guion.Impresora([](QPrinter& p) {
+        p.setPageSize(QPageSize(QPageSize::A4));
+        return true;
+    });
+    {
+        Frm_ARP f(EntradaPago());
+        ASSERT_NO_FATAL_FAILURE(PagoDeNoviembre(f));
+        CamposImporte::Probar({"Importe a Depositar", 12, Pasado::SinTecla, {}, f.Numero(2)}, guion);
+        // An operation other than a withholding or a collection: the total is typed.
+        f.OptionResul0->setText(QString());
+        f.HabilitaImporte();
+        CamposImporte::Probar({"Total Retenido", 13, Pasado::Vaciado, {}, f.Numero(100)}, guion);
+    }
+    auto entrada = [this](auto e) {
+        e.cmdId = agente.cmd;
+        e.contribuyente = QStringLiteral("AGENTE DE PRUEBA SA");
+        e.numAgente = QStringLiteral("2301/9");
+        e.cp01Id = QString::number(agente.cp01);
+        return e;
+    };
+    {
+        Frm_AgenPer f(entrada(EntradaAgenPer{}));
+        f.show();
+        f.Form_Activate();
+        Eventos();
+        CamposImporte::Probar({"Base Imponible (percepción)", 12, Pasado::SinTecla, {}, f.Numero(100)}, guion);
+    }
+    {
+        // The base is what is stored and printed on the certificate, with the
+        // amount made from it.
+        Frm_AgenRet f(entrada(EntradaAgenRet{}));
+        f.show();
+        f.Form_Activate();
+        Eventos();
+        CamposImporte::Probar({"Base Imponible (retención)", 12, Pasado::SinTecla, {}, f.Numero(100)}, guion);
+        Llenar(f);
+        f.CUIT0->SetText(QStringLiteral("20-11111111/2"));
+        f.IngBrut0->SetText(QStringLiteral("902-222222/07"));
+        Teclear(f.Numero(100), QStringLiteral("1000,045"));
+        Teclear(f.Numero(101), QStringLiteral("100"));
+        EXPECT_EQ(f.Numero(102)->text(), QStringLiteral("1.000,05"));
+        guion.Olvidar();
+        ASSERT_EQ(f.Cmd_Guardar_Click(), Frm_AgenRet::Guardado::Hecho) << guion.Mensajes().join('|').toStdString();
+        EXPECT_EQ(base->Crudo().Valor(QStringLiteral("SELECT AgRet_BaseImp FROM Form_AgentRetencion")).toDouble(),
+                  1000.05);
+        EXPECT_EQ(base->Crudo().Valor(QStringLiteral("SELECT AgRet_Imp_Retenido FROM Form_AgentRetencion")).toDouble(),
+                  1000.05);
+        f.Cmd_Imprimir_Click();
+        ASSERT_EQ(f.VSPrinter1()->PageCount(), 1) << guion.Mensajes().join('|').toStdString();
+        EXPECT_EQ(f.VSPrinter1()->Pagina(0).Textos().count(QStringLiteral("1.000,05")), 2);
+    }
+    {
+        // The credit-note dialog, against an amount of its capacity.
+        Frm_AgenCredAdd d;
+        d.Numero(102)->setText(QStringLiteral("999.999.999.999,99"));
+        d.show();
+        Eventos();
+        CamposImporte::Probar({"Importe (nota de crédito)", 12, Pasado::SinTecla, {}, d.Numero(0)}, guion);
+    }
+    // The list of credit notes: one stored, its amount cell edited in place.
+    Percepcion p;
+    const qlonglong id = NuevaPercepcion(base->Datos(), agente.cp01, p);
+    base->Datos().Ejecutar(QStringLiteral("UPDATE Form_AgentPercepcion SET AgPer_FechaDDJJ = ?, "
+                                          "AgPer_DDJJNumForm = '0012345', AgPer_DDJJFechaPres = ? WHERE AgPer_ID = ?"),
+                           QStringLiteral("OK"), {QDate(2004, 7, 14), QDate(2004, 7, 14), id});
+    Frm_AgenCred f(EntradaCreditos(agente, QStringLiteral("2301/9")));
+    f.Form_Activate();
+    f.show();
+    f.TDB_Per->SetBookmark(0);
+    AlAbrirseModal(QStringLiteral("Frm_AgenCredAdd"), [](QWidget* w) {
+        auto* d = static_cast<Frm_AgenCredAdd*>(w);
+        d->Numero(0)->setText(QStringLiteral("10"));
+        d->Command2_Click();
+    });
+    f.Elegir(true);
+    f.Cmd_Guardar_Click();
+    f.Cmb_Buscar_Click();
+    ASSERT_EQ(f.Creditos().size(), 1u);
+    Eventos();
+    const CamposImporte::Campo celda{"Importe (lista)", 12, Pasado::EnEdicion, {}, nullptr, f.TDB_Credito, 0, 2};
+    CamposImporte::Probar(celda, guion);
+    CamposImporte::Teclear(celda, QStringLiteral("1000,045"));
+    EXPECT_EQ(CamposImporte::Mostrado(celda), QStringLiteral("1.000,05"));
+    EXPECT_EQ(base->Crudo().Valor(QStringLiteral("SELECT AgCre_Importe FROM Form_AgentCredito")).toDouble(), 1000.05);
 }
 
 } // namespace

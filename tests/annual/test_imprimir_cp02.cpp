@@ -19,6 +19,7 @@
 #include "shell/MiModulo.h"
 #include "shell/Modulos.h"
 #include "support/BaseTemporal.h"
+#include "support/CamposImporte.h"
 #include "support/Captura.h"
 #include "support/DiscoLleno.h"
 #include "support/FallasArchivo.h"
@@ -330,6 +331,33 @@ TEST_F(ImprimirCP02, PrintingSavesDrawsTheNumberAndWritesTwoStampedLines)
         EXPECT_FALSE(f.VSPrinter1->isVisible());
         EXPECT_EQ(vp.PageCount(), 2);
     }));
+}
+
+// A calculator's figure typed into a base is one figure on screen, stored, on
+// the page and in the submission line.
+TEST_F(ImprimirCP02, ATypedBaseIsTheSameFigureEverywhere)
+{
+    Dlg::Guion g;
+    Impresora(g);
+    ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
+        Nueva(f);
+        f.vsIndexTab1->setCurrentIndex(1);
+        const CamposImporte::Campo base{
+            "Base Imp. Anual", kEnterosImporte, CamposImporte::Pasado::Vaciado, {}, nullptr, f.TDBGrid1, 0, ColBase};
+        CamposImporte::Teclear(base, QStringLiteral("1000,045"));
+        EXPECT_EQ(CamposImporte::Mostrado(base), QStringLiteral("1.000,05"));
+        f.Cmd_Imprimir->click();
+        const VSPrinter& vp = *f.VSPrinter1;
+        ASSERT_EQ(vp.PageCount(), 2) << g.Mensajes().join(QLatin1Char('|')).toStdString();
+        EXPECT_NE(vp.Pagina(0).BuscarTexto(QStringLiteral("1.000,05")), nullptr);
+        const QStringList lineas = LineasArchivo(Archivo(QStringLiteral("123456789")), QStringLiteral("123456789"));
+        ASSERT_EQ(lineas.size(), 2);
+        EXPECT_EQ(lineas[0].split(QLatin1Char('|')).mid(1 + 16, 5),
+                  (QStringList{"33", "4", "1000.05", "3.00", "30.00"}));
+    }));
+    EXPECT_EQ(
+        C().Valor(QStringLiteral("SELECT CPIA_BaseImponible FROM Cp02_ImpAnual WHERE CPIA_Codigo = '33'")).toDouble(),
+        1000.05);
 }
 
 // After a monthly return was printed to a file, the annual return's printer

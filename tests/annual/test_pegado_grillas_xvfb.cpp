@@ -1,9 +1,11 @@
 // Pastes into the annual return's grids on a real X server, with the keys and
 // the mouse as the desktop delivers them: Ctrl+V in a cell being typed and on
 // a cell not in editing, Shift+Insert, the middle button in a cell's editor.
-// Each goes through the grid's key filter as typing the same keys would: a
-// minus sign or a letter in an amount is dropped, a line without an activity
-// takes nothing, and no negative amount is stored.
+// Each goes through the grid's key filter as typing the same keys would; in
+// an amount's cell a character those keys refuse (a minus sign, a letter, an
+// exponent) refuses the whole paste, so no other figure and no negative is
+// stored; a calculator's figure is taken to the cent; a line without an
+// activity takes nothing.
 #include "annual/Frm_CP02.h"
 #include "annual/ReglasCP02.h"
 #include "helper_cp02.h"
@@ -79,7 +81,7 @@ bool ClicMedio(QWidget* control, SueltasMedias& sueltas)
     return hecho && x.exitCode() == 0 && EventosX::Esperar([&] { return sueltas.n > antes; });
 }
 
-TEST_F(PegadoX, PastesIntoTheAnnualGridsDropWhatTypingWouldAndStoreNoNegative)
+TEST_F(PegadoX, PastesIntoTheAnnualGridsAreTakenWholeOrRefusedWhole)
 {
     using namespace CP02;
     AccesoDatos& d = base->Datos();
@@ -100,16 +102,24 @@ TEST_F(PegadoX, PastesIntoTheAnnualGridsDropWhatTypingWouldAndStoreNoNegative)
         ASSERT_TRUE(EventosX::Activa(&f));
         Grilla& g1 = *f.TDBGrid1;
 
-        // Line 1's base: 1 typed, Ctrl+A, Ctrl+V "-1000", Enter.
+        // Line 1's base: 1 typed, Ctrl+A, Ctrl+V "1,5E+06" and "-1000": the
+        // cell keeps its 1; then a calculator's figure, Enter.
         Situar(g1, 0, ColBase);
-        portapapeles->setText(QStringLiteral("-1000"));
         ASSERT_TRUE(EventosX::Escribir(QStringLiteral("1")));
-        ASSERT_TRUE(EventosX::Teclas({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+v")}));
-        ASSERT_TRUE(EventosX::Esperar([&] { return g1.Editando() && g1.Text() == QLatin1String("1000"); }))
+        ASSERT_TRUE(EventosX::Teclas({QStringLiteral("ctrl+a")}));
+        for (const char* otro : {"1,5E+06", "-1000"}) {
+            portapapeles->setText(QString::fromLatin1(otro));
+            ASSERT_TRUE(EventosX::Teclas({QStringLiteral("ctrl+v")}));
+            EXPECT_EQ(g1.Text(), QStringLiteral("1")) << otro;
+        }
+        portapapeles->setText(QStringLiteral("1763668,285714285"));
+        ASSERT_TRUE(EventosX::Teclas({QStringLiteral("ctrl+v")}));
+        ASSERT_TRUE(EventosX::Esperar([&] { return g1.Text() == QLatin1String("1763668,285714285"); }))
             << g1.Text().toStdString();
         ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Return")}));
         ASSERT_TRUE(EventosX::Esperar([&] { return !g1.Editando(); }));
-        EXPECT_EQ(VB::CDbl(VB::CStr(f.TablaImpAnual.Value(0, ColBase))), 1000);
+        EXPECT_EQ(g1.TextoCelda(0, ColBase), QStringLiteral("1.763.668,29"));
+        EXPECT_EQ(VB::CStr(f.TablaImpAnual.Value(0, ColBase)), VB::CStr(1763668.29));
         // The line's employees, needed to save it.
         Situar(g1, 0, ColNumEmp);
         portapapeles->setText(QStringLiteral("7"));
@@ -125,20 +135,24 @@ TEST_F(PegadoX, PastesIntoTheAnnualGridsDropWhatTypingWouldAndStoreNoNegative)
         EXPECT_TRUE(VB::CStr(f.TablaImpAnual.Value(1, ColBase)).isEmpty());
         EXPECT_EQ(g1.FooterText(ColBase), total);
 
-        // The months: "-77" by Ctrl+V on the deposits cell, Enter keeps the cursor there.
+        // The months: "-77" by Ctrl+V on the deposits cell opens it and puts
+        // nothing in; "77" then goes in; Enter keeps the cursor there.
         f.vsIndexTab1->setCurrentIndex(2);
         Grilla& g2 = *f.TDBGrid2;
         Situar(g2, 6, ColDepositos);
         portapapeles->setText(QStringLiteral("-77"));
         ASSERT_TRUE(EventosX::Teclas({QStringLiteral("ctrl+v")}));
-        ASSERT_TRUE(EventosX::Esperar([&] { return g2.Editando() && g2.Text() == QLatin1String("77"); }))
-            << g2.Text().toStdString();
+        ASSERT_TRUE(EventosX::Esperar([&] { return g2.Editando(); }));
+        EXPECT_EQ(g2.Text(), QString());
+        portapapeles->setText(QStringLiteral("77"));
+        ASSERT_TRUE(EventosX::Teclas({QStringLiteral("ctrl+v")}));
+        ASSERT_TRUE(EventosX::Esperar([&] { return g2.Text() == QLatin1String("77"); })) << g2.Text().toStdString();
         ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Return")}));
         ASSERT_TRUE(EventosX::Esperar([&] { return !g2.Editando(); }));
         EXPECT_EQ(VB::CDbl(VB::CStr(f.TablaAnticipo.Value(6, ColDepositos))), 77);
 
         // The middle button in a cell's editor pastes the selection: "ABC"
-        // into an amount puts nothing in, "-12,5" puts "12,5".
+        // and "-12,5" into an amount put nothing in, "12,5" goes in.
         if (portapapeles->supportsSelection()) {
             Situar(g2, 7, ColBaseMes);
             ASSERT_TRUE(EventosX::Teclas({QStringLiteral("F2")}));
@@ -150,6 +164,9 @@ TEST_F(PegadoX, PastesIntoTheAnnualGridsDropWhatTypingWouldAndStoreNoNegative)
             ASSERT_TRUE(ClicMedio(editor, sueltas));
             EXPECT_EQ(g2.Text(), QString());
             portapapeles->setText(QStringLiteral("-12,5"), QClipboard::Selection);
+            ASSERT_TRUE(ClicMedio(editor, sueltas));
+            EXPECT_EQ(g2.Text(), QString());
+            portapapeles->setText(QStringLiteral("12,5"), QClipboard::Selection);
             ASSERT_TRUE(ClicMedio(editor, sueltas));
             ASSERT_TRUE(EventosX::Esperar([&] { return g2.Text() == QLatin1String("12,5"); }))
                 << g2.Text().toStdString();
@@ -164,9 +181,9 @@ TEST_F(PegadoX, PastesIntoTheAnnualGridsDropWhatTypingWouldAndStoreNoNegative)
         EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
     }));
     SqliteCrudo& c = base->Crudo();
-    EXPECT_EQ(c.Valor(QStringLiteral("Select CPIA_BaseImponible from Cp02_ImpAnual where CPIA_Codigo = '11'"))
-                  .toDouble(),
-              1000);
+    EXPECT_EQ(
+        c.Valor(QStringLiteral("Select CPIA_BaseImponible from Cp02_ImpAnual where CPIA_Codigo = '11'")).toDouble(),
+        1763668.29);
     EXPECT_EQ(c.Valor(QStringLiteral("Select count(*) from Cp02_ImpAnual where CPIA_BaseImponible < 0")).toInt(), 0);
     EXPECT_EQ(c.Valor(QStringLiteral("Select count(*) from Cp02_AnticMin where CPAM_Depos < 0")).toInt(), 0);
     EXPECT_EQ(c.Valor(QStringLiteral("Select sum(CPAM_Depos) from Cp02_AnticMin")).toDouble(), 77);

@@ -921,10 +921,12 @@ TEST_F(EdicionGrillas, CreditNoteListKeepsTypedTextsAmountsAndDatesAndTheDeclare
 // ---- Pastes ----------------------------------------------------------------------------------------
 //
 // A paste into a cell goes through the window's and the grid's key filters as
-// the same keys typed would: what typing refuses is dropped (a minus sign in
-// an amount, a letter), and where every key is swallowed (a line without an
-// activity) nothing goes in. Every way a person pastes: Ctrl+V on the cell or
-// in its editor, Shift+Insert, the context menu, a drop.
+// the same keys typed would: what typing refuses is dropped (a letter in a
+// date), and where every key is swallowed (a line without an activity)
+// nothing goes in. In an amount's cell a refused character refuses the whole
+// paste: what is left ("1,5E+06" as 1,506, "-1000" as 1000) would be another
+// amount. Every way a person pastes: Ctrl+V on the cell or in its editor,
+// Shift+Insert, the context menu, a drop.
 
 // A key with Ctrl as a keyboard gives it: its character is the control one
 // (QTest would give the letter, which a window's filter would type).
@@ -1078,6 +1080,55 @@ void PegarComoTecleado(Grilla& g, XArrayDB& a, const std::vector<CasoPegado>& ca
     g.Refresh();
 }
 
+// Each text pasted every way into an amount's cell, emptied first: the editor
+// keeps what it showed after the way's first steps, and Tab leaves the array
+// as those steps and an editor opened and left alone leave it (computed cells
+// included), without a message.
+void PegadoRechazado(Grilla& g, XArrayDB& a, int fila, int col, const QStringList& textos, Dlg::Guion& guion)
+{
+    const QVariantList inicial = Celdas(a);
+    for (const QString& pegado : textos) {
+        SCOPED_TRACE(std::string("(") + std::to_string(fila) + "," + std::to_string(col) + ") <- " +
+                     pegado.toStdString());
+        const auto desde = [&] {
+            if (g.Editando()) Tecla(Qt::Key_Escape);
+            PonerCeldas(a, inicial);
+            a.SetValue(fila, col, QString());
+            g.Refresh();
+            Situar(g, fila, col);
+            guion.Olvidar();
+        };
+        for (const Pegada& p : Pegadas()) {
+            SCOPED_TRACE(p.nombre);
+            // The way's first steps, and the editor open as a paste opens it.
+            desde();
+            p.preparar(g);
+            if (!g.Editando()) Tecla(Qt::Key_F2);
+            const QString mostrado = g.Text();
+            Tecla(Qt::Key_Tab);
+            QApplication::processEvents();
+            const QVariantList sinPegar = Celdas(a);
+            desde();
+            p.preparar(g);
+            QGuiApplication::clipboard()->setText(pegado);
+            p.pegar(g);
+            QApplication::processEvents();
+            EXPECT_EQ(g.Text().toStdString(), mostrado.toStdString());
+            Tecla(Qt::Key_Tab);
+            QApplication::processEvents();
+            EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+            const QVariantList despues = Celdas(a);
+            for (int i = 0; i < despues.size(); ++i)
+                EXPECT_TRUE(despues.at(i) == sinPegar.at(i))
+                    << "celda " << i << ": " << despues.at(i).toString().toStdString() << " / "
+                    << sinPegar.at(i).toString().toStdString();
+        }
+    }
+    if (g.Editando()) Tecla(Qt::Key_Escape);
+    PonerCeldas(a, inicial);
+    g.Refresh();
+}
+
 TEST_F(EdicionGrillas, APasteIntoTheAnnualGridsGoesThroughTheirKeyFiltersAndNoNegativeIsStored)
 {
     using namespace CP02;
@@ -1100,40 +1151,41 @@ TEST_F(EdicionGrillas, APasteIntoTheAnnualGridsGoesThroughTheirKeyFiltersAndNoNe
         ASSERT_TRUE(VB::CStr(f.TablaImpAnual.Value(1, ColCodigo)).isEmpty());
         PegarComoTecleado(*f.TDBGrid1, f.TablaImpAnual,
                           {
-                              {0, ColBase, "-1000", "1000"},
                               {0, ColBase, "1.234,56", "1.234,56"},
-                              {0, ColBase, ",5", "5"},
-                              {0, ColBase, "1,2,3", "1,23"},
-                              {0, ColBase, "ABC", ""},
                               {0, ColBase, "12345678,91", "12345678,91"},
-                              {0, ColAlicuota, "-3,5", "3,5"},
                               {0, ColNumEmp, "7,5", "75"},
                               {1, ColBase, "5000", ""},
                               {1, ColNumEmp, "3", ""},
                           },
                           guion);
+        const QStringList otraCifra = {"-1000", "1,2,3", "ABC", "1,5E+06", "1e5"};
+        PegadoRechazado(*f.TDBGrid1, f.TablaImpAnual, 0, ColBase, otraCifra, guion);
+        PegadoRechazado(*f.TDBGrid1, f.TablaImpAnual, 0, ColAlicuota, {"-3,5", "3,5%"}, guion);
         f.vsIndexTab1->setCurrentIndex(2);
         PegarComoTecleado(*f.TDBGrid2, f.TablaAnticipo,
                           {
-                              {6, ColDepositos, "-77", "77"},
-                              {6, ColBaseMes, "ABC", ""},
-                              {6, ColRetenciones, "-1.500,25", "1.500,25"},
+                              {6, ColRetenciones, "1.500,25", "1.500,25"},
                               {6, ColFechaPago, "20-07-2004", "20/07/2004"},
                               {6, ColFechaPago, "-", "/"},
                           },
                           guion);
+        PegadoRechazado(*f.TDBGrid2, f.TablaAnticipo, 6, ColDepositos, {"-77", "1,5E+06"}, guion);
+        PegadoRechazado(*f.TDBGrid2, f.TablaAnticipo, 6, ColBaseMes, {"ABC", "1e5"}, guion);
 
-        // The issue's own walks, then saved: no negative reaches the file, and
-        // a base pasted into a line without an activity changes nothing.
+        // The issue's own walks, then saved: no negative nor exponent reaches
+        // the file as another figure, and a base pasted into a line without an
+        // activity changes nothing.
         f.vsIndexTab1->setCurrentIndex(1);
         Situar(*f.TDBGrid1, 0, ColBase);
         Teclear(QStringLiteral("1"));
         QGuiApplication::clipboard()->setText(QStringLiteral("-1000"));
         ConCtrl(Qt::Key_A);
         ConCtrl(Qt::Key_V);
+        QGuiApplication::clipboard()->setText(QStringLiteral("1,5E+06"));
+        ConCtrl(Qt::Key_V);
         Tecla(Qt::Key_Return);
         QApplication::processEvents();
-        EXPECT_EQ(VB::CDbl(VB::CStr(f.TablaImpAnual.Value(0, ColBase))), 1000);
+        EXPECT_EQ(VB::CDbl(VB::CStr(f.TablaImpAnual.Value(0, ColBase))), 1);
         // Copied cells (a tab between them) are no typing: the paste is refused whole.
         Situar(*f.TDBGrid1, 0, ColBase);
         const QString mostrado = f.TDBGrid1->Text();
@@ -1166,12 +1218,11 @@ TEST_F(EdicionGrillas, APasteIntoTheAnnualGridsGoesThroughTheirKeyFiltersAndNoNe
         QApplication::processEvents();
         EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
     }));
-    EXPECT_EQ(C().Valor(QStringLiteral("Select CPIA_BaseImponible from Cp02_ImpAnual where CPIA_Codigo = '11'"))
-                  .toDouble(),
-              1000);
+    EXPECT_EQ(
+        C().Valor(QStringLiteral("Select CPIA_BaseImponible from Cp02_ImpAnual where CPIA_Codigo = '11'")).toDouble(),
+        1);
     EXPECT_EQ(C().Valor(QStringLiteral("Select count(*) from Cp02_ImpAnual where CPIA_BaseImponible < 0")).toInt(), 0);
-    EXPECT_EQ(C().Valor(QStringLiteral("Select count(*) from Cp02_AnticMin where CPAM_Depos < 0")).toInt(), 0);
-    EXPECT_EQ(C().Valor(QStringLiteral("Select sum(CPAM_Depos) from Cp02_AnticMin")).toDouble(), 77);
+    EXPECT_EQ(C().Valor(QStringLiteral("Select count(*) from Cp02_AnticMin where CPAM_Depos <> 0")).toInt(), 0);
 }
 
 TEST_F(EdicionGrillas, APasteIntoTheMonthlyReturnsGridGoesThroughItsKeyFilter)
@@ -1190,13 +1241,12 @@ TEST_F(EdicionGrillas, APasteIntoTheMonthlyReturnsGridGoesThroughItsKeyFilter)
         ASSERT_TRUE(f->ArrayActividades.Value(1, ColCodigo).toString().isEmpty());
         PegarComoTecleado(*f->TDBGrid1, f->ArrayActividades,
                           {
-                              {0, ColBaseImp, "-500", "500"},
-                              {0, ColBaseImp, "2.300,75", "2.300,75"},
-                              {0, ColBaseImp, "X1", "1"},
+                              {0, ColBaseImp, "2.300", "2.300"},
                               {0, ColExento, "-1", "1"},
                               {1, ColBaseImp, "500", ""},
                           },
                           guion);
+        PegadoRechazado(*f->TDBGrid1, f->ArrayActividades, 0, ColBaseImp, {"-500", "X1", "2,5E+03", "1e5"}, guion);
     }));
 }
 

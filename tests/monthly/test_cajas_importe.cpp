@@ -1,10 +1,13 @@
 // Amounts of ten million and more in the monthly return: a register amount
 // typed key by key, the distribution boxes the window writes back from the
 // lines, and the deposit typed on the payment page, kept to the cent on screen
-// and in the database.
+// and in the database; and every amount field of the return and its registers
+// taking a calculator's figure to the cent, its largest figure, and refusing
+// one digit more and an exponent as its capacity says.
 #include "helper_mensual.h"
 #include "monthly/Frm_Registraciones.h"
 #include "monthly/Frm_SID3.h"
+#include "monthly/CalculoSid3.h"
 #include "platform/Grilla.h"
 #include "platform/GrillaEnlazada.h"
 #include "monthly/ModuloMensual.h"
@@ -16,6 +19,7 @@
 #include "shell/Frm_Principal.h"
 #include "shell/Modulos.h"
 #include "support/BaseTemporal.h"
+#include "support/CamposImporte.h"
 #include "support/Modal.h"
 #include "support/SqliteCrudo.h"
 #include "support/Tecleo.h"
@@ -150,6 +154,75 @@ TEST_F(CajasMensual, TheDistributionAndTheDepositKeepEveryCent)
     EXPECT_EQ(c.Valor(QStringLiteral("SELECT Sid_Gravado") + fila).toDouble(), 1234567890.12);
     EXPECT_EQ(c.Valor(QStringLiteral("SELECT Sid_TasaCero") + fila).toDouble(), 23456789.12);
     EXPECT_EQ(c.Valor(QStringLiteral("SELECT Sid_Importe_Pagado") + fila).toDouble(), 10000000.01);
+}
+
+TEST_F(CajasMensual, EveryAmountFieldTakesItsFigureOrRefusesItWhole)
+{
+    using CamposImporte::Pasado;
+    AccesoDatos& d = base->Datos();
+    Entorno::FijarHoy(QDate(2003, 11, 20));
+    // A Rectificativa: its interest is typed.
+    const qlonglong sid =
+        Mensual::Retorno(d, cp01, 10, 2003, QDate(2003, 11, 17), QDate(2003, 11, 17), QStringLiteral("Rectificativa"));
+    Mensual::LineaRetorno(d, sid, QStringLiteral("100001"), QStringLiteral("Com1:ALMACEN"), 1000, 3);
+    Dlg::Guion guion;
+    Frm_SID3 f(EntradaSid3{cmd, QStringLiteral("  PEREZ JUAN")});
+    f.CP01_ID->setText(QString::number(cp01));
+    f.show();
+    f.activateWindow();
+    Tecleo::Eventos();
+    ASSERT_EQ(f.Sid_ID->text(), QString::number(sid));
+    const auto rechazo = [](const char* campo, const char* mayor) {
+        return QStringLiteral("El importe de \"%1\" no puede superar %2...")
+            .arg(QString::fromUtf8(campo), QString::fromLatin1(mayor));
+    };
+    const CamposImporte::Campo pagina0[] = {
+        {"Base Imp.", 10, Pasado::Mensaje, rechazo("Base Imp.", "9.999.999.999,99"), nullptr, f.TDBGrid1, 0,
+         CalculoSid3::ColBaseImp},
+        {"Grav/No Exento", 12, Pasado::Mensaje, rechazo("Grav/No Exento", "999.999.999.999,99"), f.Gravado},
+        {"No Gravados", 12, Pasado::SinTecla, {}, f.NoGravado},
+        {"Exentos", 12, Pasado::SinTecla, {}, f.Exento},
+    };
+    for (const CamposImporte::Campo& c : pagina0) CamposImporte::Probar(c, guion);
+    f.vsIndexTab1->setCurrentIndex(2);
+    Tecleo::Eventos();
+    ASSERT_FALSE(f.Interes->isReadOnly());
+    const CamposImporte::Campo pagina2[] = {
+        {"Interés", 12, Pasado::SinTecla, {}, f.Interes},
+        {"Importe depositado", 13, Pasado::Mensaje, rechazo("Importe depositado", "9.999.999.999.999,99"),
+         f.ImporteDepositado},
+    };
+    for (const CamposImporte::Campo& c : pagina2) CamposImporte::Probar(c, guion);
+
+    // A register's amount, in its own dialog.
+    QLineEdit monto;
+    QLabel cantidad;
+    EntradaRegistros e{QStringLiteral("Retenciones"), &monto, &cantidad, QString::number(sid), QStringLiteral("10"),
+                       QStringLiteral("2003")};
+    Frm_Registraciones r(e);
+    r.show();
+    r.activateWindow();
+    Tecleo::Eventos();
+    CamposImporte::Probar({"Monto", 12, Pasado::SinTecla, {}, r.Monto}, guion);
+
+    // What is shown is what is stored: the deposit and a register's row.
+    Teclear(f.ImporteDepositado, QStringLiteral("1000,045"));
+    r.Nuevo_Click();
+    Teclear(r.Fecha, QStringLiteral("10/10/2003"));
+    Teclear(r.Concepto, QStringLiteral("RETENCION"));
+    Teclear(r.Monto, QStringLiteral("1763668,285714285"));
+    EXPECT_EQ(r.Monto->text(), QStringLiteral("1.763.668,29"));
+    r.CUIT->setFocus();
+    r.CUIT->SetText(QStringLiteral("30712345671"));
+    r.Concepto->setFocus();
+    r.Guardar_Click();
+    f.Cmd_Guardar->click();
+    Tecleo::Eventos();
+    SqliteCrudo& c = base->Crudo();
+    EXPECT_EQ(c.Valor(QStringLiteral("SELECT Sid_Importe_Pagado FROM Form_Sid3 WHERE Sid_ID = %1").arg(sid)).toDouble(),
+              1000.05);
+    EXPECT_EQ(c.Valor(QStringLiteral("SELECT Per_Monto FROM Retenciones WHERE Sid_ID = %1").arg(sid)).toDouble(),
+              1763668.29);
 }
 
 // Every amount box and column of the return shows its value formatted as an

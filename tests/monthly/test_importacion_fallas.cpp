@@ -186,7 +186,9 @@ TEST_F(ImportacionHostil, EachLineIsStoredExactlyOrRefusedWithItsReason)
         {"01/11/2003", "150,50", 150.5, ""},
         {"01/11/2003", "12.345.678,90", 12345678.9, ""},
         {"15/12/2003", "-10,5", -10.5, ""},
+        {"01/11/2003", "999.999.999.999,99", 999999999999.99, ""}, // the register's box at its capacity
         {"01/11/2003", "2e3", 0, "importe no válido"},
+        {"01/11/2003", "1,5E+06", 0, "importe no válido"},
         {"01/11/2003", "&H20", 0, "importe no válido"},
         {"01/11/2003", "(50)", 0, "importe no válido"},
         {"01/11/2003", "1.5", 0, "importe no válido"},

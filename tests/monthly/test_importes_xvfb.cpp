@@ -1,7 +1,9 @@
 // The monthly return's "Base Imp." on a real X server, typed with real key
 // events: past what the grid takes the cell refuses with a real message box
 // and keeps the typing; Escape gives the cell back; a base of ten million and
-// more that fits is taken to the cent.
+// more that fits is taken to the cent. The deposit's box typed and pasted the
+// same way: an exponent is refused whole, fourteen digits with its message,
+// never 0,00.
 #include "helper_mensual.h"
 #include "monthly/CalculoSid3.h"
 #include "monthly/Frm_SID3.h"
@@ -13,6 +15,8 @@
 #include "support/EventosX.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -98,6 +102,39 @@ TEST_F(ImportesX, ABasePastWhatTheGridTakesIsRefusedWithARealBox)
     EXPECT_EQ(f->TDBGrid1->TextoCelda(0, ColBaseImp), QStringLiteral("12.345.678,91"));
     EXPECT_EQ(Importe(Numero(f->ArrayActividades.Value(0, ColBaseImp))), QStringLiteral("12.345.678,91"));
     EXPECT_EQ(f->TDBGrid1->FooterText(ColZirodozo), QStringLiteral("370.370,37"));
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST_F(ImportesX, TheDepositTakesNoOtherFigure)
+{
+    // The box is answered by the script: the real box and its keys are the base's test's.
+    Dlg::Guion guion;
+    f->vsIndexTab1->setCurrentIndex(2);
+    QLineEdit* caja = f->ImporteDepositado;
+    caja->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(EventosX::Esperar([&] { return caja->hasFocus(); }));
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("ctrl+a")}));
+    ASSERT_TRUE(EventosX::Escribir(QStringLiteral("25")));
+    QGuiApplication::clipboard()->setText(QStringLiteral("1,5E+06"));
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+v")}));
+    EXPECT_EQ(caja->text(), QStringLiteral("25"));
+
+    // Fourteen digits, the box's width: refused with its message, kept as typed.
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("ctrl+a")}));
+    ASSERT_TRUE(EventosX::Escribir(QStringLiteral("12345678901234")));
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Tab")}));
+    ASSERT_TRUE(EventosX::Esperar([&] { return !guion.Mensajes().isEmpty(); }));
+    EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral(
+                                    "El importe de \"Importe depositado\" no puede superar 9.999.999.999.999,99...")});
+    ASSERT_TRUE(EventosX::Esperar([&] { return caja->hasFocus(); }));
+    EXPECT_EQ(caja->text(), QStringLiteral("12345678901234"));
+
+    // A calculator's figure pasted over it: taken to the cent as the box is left.
+    guion.Olvidar();
+    QGuiApplication::clipboard()->setText(QStringLiteral("1000,045"));
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+v"), QStringLiteral("Tab")}));
+    ASSERT_TRUE(EventosX::Esperar([&] { return !caja->hasFocus(); }));
+    EXPECT_EQ(caja->text(), QStringLiteral("1.000,05"));
     EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral(" | ")).toStdString();
 }
 

@@ -568,7 +568,8 @@ TEST_F(ImpresionVentana, ARefusedDueDateLeavesTheInterestOnScreenInPrintAndStore
         };
         f->ImporteDepositado->setFocus();
         QTest::qWait(5);
-        teclear(f->ImporteDepositado, QStringLiteral("100"));
+        // A calculator's figure: 100,00 on screen, stored, on the page and in box 69.
+        teclear(f->ImporteDepositado, QStringLiteral("99,995"));
         f->FechaVto->setFocus();
         QTest::qWait(5);
         ASSERT_EQ(QApplication::focusWidget(), f->FechaVto);
@@ -623,6 +624,8 @@ TEST_F(ImpresionVentana, ARefusedDueDateLeavesTheInterestOnScreenInPrintAndStore
         }
         const QString registro = MiModulo::Desenmascara(Cp1252::Decodificar(archivo("250000000").left(375)), "250000000");
         EXPECT_EQ(registro.mid(275, 9), QString::fromLatin1(c.casilla68)) << registro.toStdString();
+        EXPECT_EQ(registro.mid(284, 9), QStringLiteral("000010000")) << registro.toStdString();
+        EXPECT_TRUE(vp().Pagina(0).Textos().contains(QStringLiteral("100,00")));
 
         const auto fila = base->Crudo().Filas(
             QStringLiteral("Select Sid_Interes, Sid_Total_Depositar, Sid_Importe_Pagado from Form_Sid3 Where Sid_ID = %1")

@@ -1,7 +1,8 @@
 // Pastes into the monthly return's activities grid on a real X server, with
-// the keys as the desktop delivers them: the grid's key filter drops what
-// typing would (a minus sign, a letter), and a line without an activity takes
-// nothing.
+// the keys as the desktop delivers them: a base any of whose characters the
+// grid's keys refuse (a minus sign, a letter, an exponent) is refused whole,
+// never taken as another figure; a calculator's figure is taken to the cent;
+// a line without an activity takes nothing.
 #include "helper_mensual.h"
 #include "monthly/CalculoSid3.h"
 #include "monthly/Frm_SID3.h"
@@ -51,7 +52,7 @@ protected:
     std::unique_ptr<Frm_SID3> f;
 };
 
-TEST_F(PegadoGrillaX, APasteIntoTheActivitiesDropsWhatTypingWould)
+TEST_F(PegadoGrillaX, APasteIntoTheBaseIsTakenWholeOrRefusedWhole)
 {
     using namespace CalculoSid3;
     Dlg::Guion guion;
@@ -68,26 +69,33 @@ TEST_F(PegadoGrillaX, APasteIntoTheActivitiesDropsWhatTypingWould)
         return EventosX::Esperar([&] { return QApplication::focusWidget() == &g && !g.Editando(); });
     };
     QClipboard* portapapeles = QGuiApplication::clipboard();
+    const QString mostrado = g.TextoCelda(0, ColBaseImp);
 
-    // "-2.500,5" by Ctrl+V on the base: the minus sign is dropped.
-    ASSERT_TRUE(situar(0, ColBaseImp));
-    portapapeles->setText(QStringLiteral("-2.500,5"));
-    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("ctrl+v")}));
-    ASSERT_TRUE(EventosX::Esperar([&] { return g.Editando() && g.Text() == QLatin1String("2.500,5"); }))
-        << g.Text().toStdString();
-    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Return")}));
-    ASSERT_TRUE(EventosX::Esperar([&] { return !g.Editando(); }));
-    EXPECT_EQ(VB::CDbl(VB::CStr(f->ArrayActividades.Value(0, ColBaseImp))), 2500.5);
+    // "2,5E+03" and "-2.500,5" by Ctrl+V on the base: the cell opens on what
+    // it showed and keeps it; Escape gives it back as it was.
+    for (const char* pegado : {"2,5E+03", "-2.500,5"}) {
+        ASSERT_TRUE(situar(0, ColBaseImp));
+        portapapeles->setText(QString::fromLatin1(pegado));
+        ASSERT_TRUE(EventosX::Teclas({QStringLiteral("ctrl+v")}));
+        ASSERT_TRUE(EventosX::Esperar([&] { return g.Editando(); }));
+        EXPECT_EQ(g.Text(), mostrado) << pegado;
+        ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Escape")}));
+        ASSERT_TRUE(EventosX::Esperar([&] { return !g.Editando(); }));
+        EXPECT_EQ(g.TextoCelda(0, ColBaseImp), mostrado) << pegado;
+    }
 
-    // Letters typed, then "X1" by Shift+Insert over them: only the digit goes in.
+    // "X1" by Shift+Insert over the selected text: refused, the text stays.
     ASSERT_TRUE(situar(0, ColBaseImp));
     ASSERT_TRUE(EventosX::Teclas({QStringLiteral("F2"), QStringLiteral("ctrl+a")}));
     portapapeles->setText(QStringLiteral("X1"));
     ASSERT_TRUE(EventosX::Teclas({QStringLiteral("shift+Insert")}));
-    ASSERT_TRUE(EventosX::Esperar([&] { return g.Editando() && g.Text() == QLatin1String("1"); }))
-        << g.Text().toStdString();
-    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Escape")}));
+    EXPECT_EQ(g.Text(), mostrado);
+    // A calculator's figure over it: taken and rounded to the cent as the cell is left.
+    portapapeles->setText(QStringLiteral("1763668,285714285"));
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("shift+Insert"), QStringLiteral("Return")}));
     ASSERT_TRUE(EventosX::Esperar([&] { return !g.Editando(); }));
+    EXPECT_EQ(g.TextoCelda(0, ColBaseImp), QStringLiteral("1.763.668,29"));
+    EXPECT_EQ(Importe(Numero(f->ArrayActividades.Value(0, ColBaseImp))), QStringLiteral("1.763.668,29"));
 
     // The line without an activity takes nothing.
     ASSERT_TRUE(situar(1, ColBaseImp));

@@ -1,7 +1,10 @@
 // Amounts of ten million and more in the plan windows, typed key by key under
 // the program's regional profile: kept to the cent on screen, in the database,
 // on the slip and in its bar code; and whole numbers that are pasted or
-// written in, refused rather than turned into some other number.
+// written in, refused rather than turned into some other number. Every amount
+// field of the plan and slip windows takes a calculator's figure to the cent
+// and its largest figure, and refuses one digit more and an exponent as its
+// capacity says.
 #include "helper_planes.h"
 #include "plans/Frm_IB08.h"
 #include "plans/Frm_IB09.h"
@@ -15,6 +18,7 @@
 #include "platform/VSPrinter.h"
 #include "shell/AbrirModulos.h"
 #include "support/BaseTemporal.h"
+#include "support/CamposImporte.h"
 #include "support/Captura.h"
 #include "support/SqliteCrudo.h"
 #include "support/Tecleo.h"
@@ -269,6 +273,57 @@ TEST_F(CajasPlanes, TheOneOffSlipEmptiesAnAmountPastItsCapacity)
     Teclear(w.Numero.at(1), QStringLiteral("0,005"));
     EXPECT_EQ(w.Numero.at(1)->text(), QStringLiteral("0,01"));
     EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(CajasPlanes, EveryAmountFieldTakesItsFigureOrRefusesItWhole)
+{
+    using CamposImporte::Pasado;
+    Dlg::Guion guion;
+    {
+        auto w = AbrirPlanes();
+        ASSERT_TRUE(w->EnIngreso());
+        Datos(*w, QStringLiteral("12"));
+        for (int i : {0, 2, 3})
+            CamposImporte::Probar(
+                {w->Numero[i]->property("DataField").toString(), 12, Pasado::SinTecla, {}, w->Numero[i]}, guion);
+        // What is shown is what is stored.
+        for (int i : {0, 2, 3}) Teclear(w->Numero[i], QStringLiteral("1000,045"));
+        Teclear(w->Numero[1], QStringLiteral("3"));
+        w->Salir_Click();
+        ASSERT_FALSE(w->EnIngreso()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+        for (const char* c : {"PFP_ImporteDeuda", "PFP_ImporteCuota", "PFP_ImporteAnticipo"})
+            EXPECT_EQ(base->Crudo().Valor(QStringLiteral("SELECT %1 FROM Form_PFP").arg(QLatin1String(c))).toDouble(),
+                      1000.05)
+                << c;
+    }
+    Entorno::FijarHoy(QDate(2004, 7, 20));
+    Registro(base->Datos(), cmd, QDate(2004, 1, 1), QStringLiteral("27-30456789/4"), QStringLiteral("903-112233/07"));
+    Frm_IB08 w(principal.get());
+    ASSERT_TRUE(w.Form_Load());
+    w.show();
+    Eventos();
+    const char* nombres[] = {"Importe", "Actualización", "Interés"};
+    for (int i : {0, 1, 2})
+        CamposImporte::Probar({QString::fromUtf8(nombres[i]), 12, Pasado::Vaciado, {}, w.Numero.at(i)}, guion);
+    // Shown, stored, printed and in the slip's code: one figure.
+    Entorno::FijarRnd([] { return 4566.5 / 9999999999.0; });
+    w.Fecha0->setText(QStringLiteral("20/07/2004"));
+    w.DiaMes0->setText(QStringLiteral("06/04"));
+    Teclear(w.Numero.at(0), QStringLiteral("1000,045"));
+    Teclear(w.Numero.at(1), QStringLiteral("0"));
+    Teclear(w.Numero.at(2), QStringLiteral("0,005"));
+    EXPECT_EQ(w.Numero.at(100)->text(), QStringLiteral("1.000,06"));
+    guion.Olvidar();
+    w.Cmd_Guardar_Click();
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(base->Crudo().Valor(QStringLiteral("SELECT IB08_Importe FROM Form_IB08")).toDouble(), 1000.05);
+    w.Cmd_Imprimir_Click();
+    ASSERT_EQ(w.VSPrinter1()->PageCount(), 1) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+    const PaginaImpresa& pag = w.VSPrinter1()->Pagina(0);
+    EXPECT_GE(pag.Textos().count(QStringLiteral("1.000,05")), 1);
+    const auto barras = pag.CodigosBarras();
+    ASSERT_FALSE(barras.empty());
+    EXPECT_EQ(barras[0]->simbolo->texto.mid(28, 8), "00100005");
 }
 
 } // namespace

@@ -57,8 +57,8 @@ TEST(CalcularInteres, SimpleInterestPerDayLateOnTheInstalment)
     // Halves away from zero.
     EXPECT_EQ(TextoImporte(0.125), "0,13");
     EXPECT_EQ(TextoImporte(-0.125), "-0,13");
-    EXPECT_EQ(ImporteOCero(QStringLiteral("abc")), "0,00");
-    EXPECT_EQ(ImporteOCero(QStringLiteral("1234,5")), "1.234,50");
+    EXPECT_EQ(ImporteOCero(QStringLiteral("abc"), kEnterosPlan), "0,00");
+    EXPECT_EQ(ImporteOCero(QStringLiteral("1234,5"), kEnterosPlan), "1.234,50");
 }
 
 TEST(ReglasCuota, TagLengthAndWordSplit)

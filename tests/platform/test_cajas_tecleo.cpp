@@ -192,7 +192,7 @@ TEST_F(CajasTecleo, APasteGoesThroughTheKeyFilterOrNotAtAll)
         {&VentanaCajas::numero, "5", "123456789012", "123456789012"},
         {&VentanaCajas::numero, "5", "1.23.456", "5"},
         {&VentanaCajas::importe, "", "10.000.000,01", "10000000,01"},
-        {&VentanaCajas::importe, "5", "1,234", "5"},
+        {&VentanaCajas::importe, "5", "1,234", "1,234"}, // rounded to the cent on leaving
         // Text boxes: capitals as typed; past the width the rest is cut, as
         // typing past it takes no key, and what is cut is not judged.
         {&VentanaCajas::texto, "", "abc", "ABC"},

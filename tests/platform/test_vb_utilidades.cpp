@@ -1,5 +1,6 @@
 // The value operations of the interface utilities: key filters, the date
 // check and the small text operations.
+#include "platform/AnchoTecleo.h"
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
 #include "platform/MaskEdBox.h"
@@ -52,13 +53,35 @@ TEST_F(UtilValores, TeclasDeNumeros)
     EXPECT_EQ(u.TeclaNumero(&caja, '-'), 0);
     EXPECT_EQ(u.TeclaNumero(&caja, 'x'), 0);
 
+    // A calculator's third decimal goes in: the field's reader rounds it, where
+    // a dropped digit would leave another amount.
     caja.setText(QStringLiteral("12,50"));
     caja.setCursorPosition(5);
-    EXPECT_EQ(u.TeclaImporte(&caja, '1'), 0); // two decimals at most
+    EXPECT_EQ(u.TeclaImporte(&caja, '1'), '1');
     caja.setCursorPosition(1);
     EXPECT_EQ(u.TeclaImporte(&caja, '1'), '1');
     EXPECT_EQ(u.TeclaImporte(&caja, '-'), 0);
+    EXPECT_EQ(u.TeclaImporte(&caja, ','), 0);
     EXPECT_EQ(u.TeclaImporte(nullptr, ','), ',');
+
+    // A box with a capacity of its own takes no digit past its whole digits,
+    // wherever it goes; decimals, and a digit over a selection, still go in.
+    QLineEdit tope;
+    FijarEnterosImporte(&tope, 3);
+    for (auto filtro : {&Utilidades::TeclaImporte, &Utilidades::TeclaNumero}) {
+        tope.setText(QStringLiteral("999"));
+        tope.setCursorPosition(3);
+        EXPECT_EQ((u.*filtro)(&tope, '9'), 0);
+        tope.setCursorPosition(0);
+        EXPECT_EQ((u.*filtro)(&tope, '1'), 0);
+        EXPECT_EQ((u.*filtro)(&tope, '0'), '0'); // a leading zero adds no whole digit
+        tope.setText(QStringLiteral("999,99"));
+        tope.setCursorPosition(6);
+        EXPECT_EQ((u.*filtro)(&tope, '4'), '4');
+        EXPECT_EQ((u.*filtro)(&tope, '5'), 0); // 999,995 rounds to 1.000,00
+        tope.setSelection(0, 1);
+        EXPECT_EQ((u.*filtro)(&tope, '1'), '1');
+    }
 }
 
 TEST_F(UtilValores, ValidarFechaNormalizaOAvisa)

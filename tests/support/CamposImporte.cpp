@@ -1,0 +1,166 @@
+#include "CamposImporte.h"
+
+#include "platform/AnchoTecleo.h"
+#include "platform/Dialogos.h"
+#include "platform/Grilla.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace CamposImporte {
+
+namespace {
+
+void Eventos()
+{
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+QWidget* Foco() { return QApplication::focusWidget(); }
+
+// The field made current with the keyboard: a box with its text selected, a
+// cell not in editing.
+void Entrar(const Campo& c)
+{
+    QWidget* control = c.caja ? static_cast<QWidget*>(c.caja) : c.grilla;
+    QApplication::setActiveWindow(control->window());
+    if (c.grilla) {
+        if (c.grilla->Editando()) QTest::keyClick(Foco(), Qt::Key_Escape);
+        c.grilla->setFocus(Qt::OtherFocusReason);
+        c.grilla->SetBookmark(c.fila);
+        c.grilla->SetCol(c.col);
+    } else {
+        c.caja->setFocus(Qt::OtherFocusReason);
+    }
+    Eventos();
+    if (c.caja) c.caja->selectAll();
+}
+
+void Salir()
+{
+    QTest::keyClick(Foco(), Qt::Key_Tab);
+    Eventos();
+}
+
+// The widest text typed or pasted into the field; 0 for none.
+int Ancho(const Campo& c) { return c.caja ? AnchoTecleo(c.caja) : c.grilla->Columna(c.col).DataWidth; }
+
+bool Editando(const Campo& c) { return c.caja ? c.caja->hasFocus() : c.grilla->Editando(); }
+
+} // namespace
+
+QString Mayor(int enteros)
+{
+    QString r;
+    for (int k = 0; k < enteros; ++k) {
+        if (k > 0 && (enteros - k) % 3 == 0) r += QLatin1Char('.');
+        r += QLatin1Char('9');
+    }
+    return r + QStringLiteral(",99");
+}
+
+QString Mostrado(const Campo& c)
+{
+    if (c.caja) return c.caja->text();
+    return c.grilla->Editando() ? c.grilla->Text() : c.grilla->TextoCelda(c.fila, c.col);
+}
+
+void Teclear(const Campo& c, const QString& texto)
+{
+    Entrar(c);
+    // Each key to whatever has the focus: a cell's first key opens its editor.
+    for (QChar ch : texto) QTest::keyClick(Foco(), ch.toLatin1());
+    Salir();
+}
+
+QString Pegar(const Campo& c, const QString& texto)
+{
+    Entrar(c);
+    QGuiApplication::clipboard()->setText(texto);
+    // Ctrl+V as a keyboard gives it: the control character, not the letter.
+    QTest::sendKeyEvent(QTest::Click, Foco(), Qt::Key_V, QString(QChar(char16_t(22))), Qt::ControlModifier);
+    Eventos();
+    const QString visto = Mostrado(c);
+    Salir();
+    return visto;
+}
+
+void Probar(const Campo& c, Dlg::Guion& guion)
+{
+    SCOPED_TRACE(c.nombre.toStdString());
+    guion.Olvidar();
+    // A calculator's figure, typed and pasted: kept to the cent. A paste longer
+    // than what the field takes is refused whole and leaves it as it was.
+    const bool grande = c.enteros >= 7;
+    const QString cifra = grande ? QStringLiteral("1000,045") : QStringLiteral("3,555");
+    const QString alCentavo = grande ? QStringLiteral("1.000,05") : QStringLiteral("3,56");
+    Teclear(c, cifra);
+    EXPECT_EQ(Mostrado(c), alCentavo) << "typed";
+    Teclear(c, QStringLiteral("25"));
+    Pegar(c, cifra);
+    EXPECT_EQ(Mostrado(c), alCentavo) << "pasted";
+    const QString cociente = grande ? QStringLiteral("1763668,285714285") : QStringLiteral("3,5555555555555555");
+    const int ancho = Ancho(c);
+    Pegar(c, cociente);
+    EXPECT_EQ(Mostrado(c),
+              ancho > 0 && cociente.size() > ancho ? alCentavo
+                                                   : (grande ? QStringLiteral("1.763.668,29") : QStringLiteral("3,56")))
+        << "a quotient pasted, the field " << ancho << " characters wide";
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+
+    // The largest figure it takes, as far as its box lets it be typed, and
+    // one whole digit more.
+    const QString nueves(c.enteros, QLatin1Char('9'));
+    auto tecleable = [&](const QString& t) { return ancho > 0 ? t.left(ancho) : t; };
+    const QString mayor = tecleable(nueves + QStringLiteral(",99"));
+    const QString mayorMostrado =
+        Mayor(c.enteros).chopped(2) + mayor.section(QLatin1Char(','), 1).leftJustified(2, QLatin1Char('0'));
+    Teclear(c, mayor);
+    EXPECT_EQ(Mostrado(c), mayorMostrado) << "at capacity, typed " << mayor.toStdString();
+    guion.Olvidar();
+    const QString pasado = QLatin1Char('9') + nueves + QStringLiteral(",99");
+    Teclear(c, pasado);
+    switch (c.pasado) {
+    case Pasado::SinTecla:
+        EXPECT_EQ(Mostrado(c), mayorMostrado) << "one digit more takes no key";
+        EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+        break;
+    case Pasado::Vaciado:
+        EXPECT_EQ(Mostrado(c), QString()) << "one digit more is emptied";
+        EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+        break;
+    case Pasado::Mensaje:
+        EXPECT_EQ(guion.Mensajes(), QStringList{c.mensaje});
+        EXPECT_TRUE(Editando(c)) << "the field keeps the focus";
+        EXPECT_EQ(Mostrado(c), tecleable(pasado)) << "the typing stays";
+        break;
+    case Pasado::EnEdicion:
+        EXPECT_TRUE(Editando(c)) << "the cell stays in editing";
+        EXPECT_EQ(Mostrado(c), tecleable(pasado));
+        EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+        break;
+    }
+
+    // The exponent forms, pasted: refused whole (the cell of a list without a
+    // key filter refuses them as it is left), never another figure.
+    Teclear(c, QStringLiteral("25"));
+    ASSERT_EQ(Mostrado(c), QStringLiteral("25,00"));
+    guion.Olvidar();
+    for (const char* exponente : {"1,5E+06", "1e5"}) {
+        const QString visto = Pegar(c, QString::fromLatin1(exponente));
+        if (c.pasado == Pasado::EnEdicion) {
+            EXPECT_TRUE(Editando(c)) << exponente;
+            QTest::keyClick(Foco(), Qt::Key_Escape);
+            Eventos();
+        } else {
+            EXPECT_EQ(visto, QStringLiteral("25,00")) << exponente;
+        }
+        EXPECT_EQ(Mostrado(c), QStringLiteral("25,00")) << exponente;
+    }
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+}
+
+} // namespace CamposImporte
