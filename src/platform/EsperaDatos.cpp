@@ -156,6 +156,11 @@ Ventana* ventanaEnFrente()
 // a repaint alone puts back only what Qt takes for changed.
 void pintar()
 {
+    // A control just shown (the notice strip, hidden until the wait) is
+    // painted only once its window hears, through a queued event, that it
+    // covers that place now. Those events, and no other, are delivered here:
+    // each only marks a place to paint.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (!w->isVisible()) continue;
         w->repaint();

@@ -388,6 +388,12 @@ static QString textoDe(const QWidget* w)
     return w ? w->property("text").toString() : QString();
 }
 
+QWidget* Ventana::ControlAvisoEspera()
+{
+    QWidget* c = ControlEstado();
+    return !c || estadoEsFranja(c) ? Mensaje() : c;
+}
+
 void Ventana::AvisarEspera(const QString& texto)
 {
     QWidget* c = ControlEstado();

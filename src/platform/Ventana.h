@@ -174,6 +174,8 @@ public:
     // strip shows it there), and afterwards what that control showed before.
     void AvisarEspera(const QString& texto);
     void QuitarAvisoEspera();
+    // The control that shows that notice: the status control, else the strip.
+    QWidget* ControlAvisoEspera();
 
     // A validation for one control: returns false to keep the focus in it.
     void AlValidar(QWidget* control, std::function<bool()> valida);

@@ -12,6 +12,7 @@
 #include "platform/EsperaDatos.h"
 #include "platform/Entorno.h"
 #include "platform/ListaDatos.h"
+#include "support/AvisoEnPantalla.h"
 #include "support/BaseTemporal.h"
 #include "support/DiscoConFallas.h"
 #include "support/EventosX.h"
@@ -64,14 +65,13 @@ private:
     QString hecho_;
 };
 
-// What the screen and the window show during the wait, once the window has
-// been painted a few times in it.
+// What the screen shows where the question was during the wait, once the
+// window has been painted a few times in it.
 class DuranteEspera : public QObject {
 public:
     DuranteEspera(Frm_SID3* f, const Pregunta& p) : f_(f), p_(p) { f->installEventFilter(this); }
     bool visto = false;
     double distinto = 1; // the share of the box's place where screen and window differ
-    QString aviso;
     bool reloj = false;
 
 protected:
@@ -80,7 +80,6 @@ protected:
         if (ev->type() != QEvent::Paint || !EsperaDatos::Esperando() || visto) return false;
         if (++pintadas_ < 3) return false; // what the first paints put on the screen
         visto = true;
-        aviso = f_->Mensaje()->isVisible() ? f_->Mensaje()->property("text").toString() : QString();
         const QCursor* c = QGuiApplication::overrideCursor();
         reloj = c && c->shape() == Qt::WaitCursor;
         const QRect r = p_.marco & QRect(f_->mapToGlobal(QPoint(0, 0)), f_->size());
@@ -161,6 +160,9 @@ protected:
         EsperaDatos::FijarPlazo(base->Datos().Manejador(), plazoMs);
         Pregunta pregunta(hecho);
         DuranteEspera durante(f.get(), pregunta);
+        AvisoEnPantalla aviso(f.get());
+        ASSERT_TRUE(aviso.Valido()) << aviso.Error().toStdString();
+        aviso.Vigilar();
         Clics clics(f.get());
         const int descartados = EsperaDatos::Descartados();
         if (soltarMs > 0) otro.SoltarEn(soltarMs);
@@ -168,10 +170,12 @@ protected:
         reloj.start();
         f->Cmb_Borrar_Click();
         const qint64 duro = reloj.elapsed();
+        aviso.Terminar();
         ASSERT_TRUE(QFile::exists(hecho)) << "the second click came after the wait (" << duro << " ms)";
         EXPECT_TRUE(durante.visto);
         EXPECT_LT(durante.distinto, 0.03) << "the question is still drawn over the window";
-        EXPECT_EQ(durante.aviso, EsperaDatos::Aviso());
+        // The strip was hidden when the wait began: it is drawn on the screen.
+        EXPECT_TRUE(aviso.Visto());
         EXPECT_TRUE(durante.reloj);
         // The second click's press and release come in now, and are dropped.
         EXPECT_TRUE(EventosX::Esperar([&] { return EsperaDatos::Descartados() >= descartados + 2; }, 10000));

@@ -1,0 +1,141 @@
+// The wait for a data file that another program holds, as the screen shows it
+// on a real X server (bare and under a window manager): the notice
+// "Esperando el archivo de datos..." drawn in the window in front, the
+// hourglass, and the windows behind drawn whole, read from pictures of the
+// screen taken while the program waits (it runs no events then).
+#include "shell/Frm_Principal.h"
+
+#include "platform/AccesoDatos.h"
+#include "platform/Dialogos.h"
+#include "platform/EsperaDatos.h"
+#include "platform/GrillaEnlazada.h"
+#include "platform/Ventana.h"
+#include "shell/Acciones.h"
+#include "shell/Frm_Id_Contrib.h"
+#include "shell/Inicia.h"
+#include "shell/MiModulo.h"
+#include "shell/Modulos.h"
+#include "support/AvisoEnPantalla.h"
+#include "support/BaseTemporal.h"
+#include "support/DiscoConFallas.h"
+#include "support/EventosX.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The pointer over `w`, as the hand leaves it there.
+bool PunteroSobre(QWidget* w)
+{
+    const QPoint centro = w->mapToGlobal(w->rect().center());
+    return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(centro.x()),
+                                                        QString::number(centro.y())}) == 0;
+}
+
+class EsperaEnPantalla : public ConBaseTemporal {
+protected:
+    void SetUp() override
+    {
+        REQUIERE_EVENTOS_X();
+        ConBaseTemporal::SetUp();
+        Ventana::FijarLineaDeComandos(QString());
+        base->Datos().Ejecutar(QStringLiteral("INSERT INTO CMD (CMD_Contribuyente) VALUES ('PEREZ JUAN')"),
+                               QStringLiteral("OK"));
+        Modulos::Olvidar();
+        Modulos::Registrar("Frm_Backup", [](QWidget*) {});
+        guion = std::make_unique<Dlg::Guion>();
+    }
+    void TearDown() override
+    {
+        if (!base) return;
+        Inicia::Descargar();
+        if (Frm_Principal::Cargada()) delete Frm_Principal::Instancia();
+        Modulos::Olvidar();
+        guion.reset();
+        ConBaseTemporal::TearDown();
+    }
+
+    Frm_Principal* Principal()
+    {
+        Frm_Principal* p = Frm_Principal::Instancia();
+        p->show();
+        EXPECT_TRUE(EventosX::Activa(p, EventosX::kArranque));
+        EXPECT_TRUE(EventosX::Esperar([&] { return p->TDBGrid1->model() && p->TDBGrid1->model()->rowCount() == 1; }));
+        return p;
+    }
+
+    std::unique_ptr<Dlg::Guion> guion;
+};
+
+// The main window tells its wait in its status control: "Buscar" clicked
+// while another program holds the file, the notice is on the screen, under
+// the hourglass; the file let go once it shows, the list is read.
+TEST_F(EsperaEnPantalla, TheMainWindowsSearchShowsTheNoticeInItsStatusControl)
+{
+    Frm_Principal* p = Principal();
+    ASSERT_TRUE(PunteroSobre(p->Cmd_BuscarGrilla));
+    // A read waits only for a file held whole.
+    BloqueoExterno otro(base->Archivo(), true);
+    ASSERT_TRUE(otro.Tomado()) << otro.Error().toStdString();
+    BloqueoExterno::AcortarEspera(base->Datos().Manejador(), 8000);
+    AvisoEnPantalla aviso(p);
+    ASSERT_TRUE(aviso.Valido()) << aviso.Error().toStdString();
+    aviso.Vigilar([&] { otro.Soltar(); });
+    QElapsedTimer reloj;
+    reloj.start();
+    ASSERT_TRUE(EventosX::Clic(p->Cmd_BuscarGrilla));
+    aviso.Terminar();
+    EXPECT_TRUE(aviso.Visto());
+    EXPECT_TRUE(aviso.Reloj());
+    EXPECT_LT(reloj.elapsed(), 7000) << "the file was let go once the notice showed";
+    EXPECT_EQ(p->TDBGrid1->model()->rowCount(), 1);
+    EXPECT_TRUE(guion->Mensajes().isEmpty()) << guion->Mensajes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_NE(p->MiMsg->text(), EsperaDatos::Aviso());
+}
+
+// A dialog over the main window: the taxpayer dialog's "Aceptar" waits for
+// the file; the notice shows in the dialog, the main window behind it is
+// drawn whole, and the save goes through once the file is let go.
+TEST_F(EsperaEnPantalla, TheTaxpayerDialogShowsTheNoticeAndTheMainWindowBehindStaysDrawn)
+{
+    Frm_Principal* p = Principal();
+    std::unique_ptr<AvisoEnPantalla> aviso;
+    QTimer::singleShot(0, p, [&] {
+        Frm_Id_Contrib* d = nullptr;
+        if (!EventosX::Esperar([&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* f = qobject_cast<Frm_Id_Contrib*>(w); f && f->isVisible()) d = f;
+                return d && QApplication::activeWindow() == d;
+            }))
+            return;
+        QPointer<Frm_Id_Contrib> vivo(d);
+        d->Text1[1]->setText(QStringLiteral("SAN MARTIN 123"));
+        BloqueoExterno otro(base->Archivo());
+        if (PunteroSobre(d->Cmd_Aceptar) && otro.Tomado()) {
+            BloqueoExterno::AcortarEspera(base->Datos().Manejador(), 8000);
+            aviso = std::make_unique<AvisoEnPantalla>(d);
+            aviso->Tambien(p);
+            aviso->Vigilar([&] { otro.Soltar(); });
+            EventosX::Clic(d->Cmd_Aceptar);
+            aviso->Terminar();
+        }
+        if (vivo) vivo->reject();
+    });
+    AccionBoton(p, QStringLiteral("Cmd_ModifContrib"));
+    ASSERT_TRUE(aviso);
+    EXPECT_TRUE(aviso->Visto());
+    EXPECT_TRUE(aviso->Reloj());
+    EXPECT_TRUE(aviso->Entera(p));
+    EXPECT_TRUE(guion->Mensajes().isEmpty()) << guion->Mensajes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(base->Crudo().Contar(QStringLiteral("CMD"), QStringLiteral("CMD_Domicilio = 'SAN MARTIN 123'")), 1);
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+#pragma once
+// The wait for the data file as the user meets it on a real X server: the
+// notice "Esperando el archivo de datos..." read from pictures of the screen
+// as the X server shows it, and the hourglass from the pointer the server
+// shows. While the program waits its thread runs no events, so the pictures
+// are taken from a thread of this class with an X connection of its own; a
+// window's own rendering (QWidget::grab) would tell what Qt holds, not what
+// the user sees.
+//
+//   BloqueoExterno otro(base->Archivo());       // another program holds the file
+//   AvisoEnPantalla aviso(ventana);             // the window the notice must show in
+//   ASSERT_TRUE(aviso.Valido()) << aviso.Error();
+//   aviso.Vigilar([&] { otro.Soltar(); });      // pictures from now on; the file let
+//   ventana->Cmd_Guardar_Click();               //   go once the notice is on screen
+//   aviso.Terminar();
+//   EXPECT_TRUE(aviso.Visto());
+//
+// How the notice is told: made here, before the wait, the window is given the
+// notice as the wait gives it (Ventana::AvisarEspera) and the notice's place
+// is drawn off the screen (QWidget::grab), then it is taken back at once, so
+// the screen never shows it. A picture of the screen shows the notice when
+// its place there looks as drawn: the pixels of the text and frame (those
+// that differ from the place's background) and the background both match.
+// The picture of the place when the watch begins must not: a window that is
+// not drawn during the wait (frozen as it was) shows no notice.
+//
+// How a test learns that the wait has begun: the notice on the screen.
+// `Vigilar` takes a function run on the watching thread the first time it is
+// seen (let the file go, press a key...), and `YaVisto` may be polled from any
+// thread, e.g. with EventosX::Esperar while the program's own loop runs.
+//
+// Without a real X server (the offscreen platform) nothing is valid; tests
+// that use this are real-X tests (REQUIERE_EVENTOS_X).
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+class QWidget;
+class Ventana;
+
+class AvisoEnPantalla {
+public:
+    // `ventana`: the window in front during the wait, where the notice must
+    // show (its status control, or its notice strip). Shown on the screen.
+    explicit AvisoEnPantalla(Ventana* ventana);
+    ~AvisoEnPantalla();
+    AvisoEnPantalla(const AvisoEnPantalla&) = delete;
+    AvisoEnPantalla& operator=(const AvisoEnPantalla&) = delete;
+
+    bool Valido() const;
+    QString Error() const;
+    // The notice's place, in the window's coordinates.
+    QRect Lugar() const;
+
+    // Also looked at while the notice shows: another window of the program
+    // (the main window behind a dialog), to be drawn whole (see `Entera`).
+    // Before `Vigilar`.
+    void Tambien(QWidget* otra);
+
+    // Starts the pictures, from a thread of its own, every few ms until
+    // `Terminar` or `msMax` has passed. `alVerlo` runs on that thread the
+    // first time the notice is seen. Call it from the program's thread,
+    // before the action that waits.
+    void Vigilar(std::function<void()> alVerlo = {}, int msMax = 60000);
+    // Whether the notice has been seen so far (any thread).
+    bool YaVisto() const;
+    // Ends the watch and waits for its thread.
+    void Terminar();
+
+    // After `Terminar`:
+    // The notice seen on the screen during the watch, and not in the first
+    // picture. On a failure the pictures are saved in "fallas_x/" of the
+    // current directory and named in the message.
+    ::testing::AssertionResult Visto() const;
+    // Milliseconds from `Vigilar` to the first picture that showed the notice; -1 when none did.
+    qint64 VistoA() const;
+    // Milliseconds from `Vigilar` to the last picture that still showed it; -1 when none did.
+    qint64 VistoHasta() const;
+    // The hourglass was the pointer the X server showed while the notice was
+    // on the screen (the pointer must be over one of the program's windows:
+    // move it there before). Told against the pointer the server shows for
+    // Qt's wait cursor, learnt when this object is made.
+    ::testing::AssertionResult Reloj() const;
+    // The window `ventana` (this one or one given to `Tambien`) drawn whole on
+    // the screen in the last picture that showed the notice: every part of it
+    // that no other window of the program covered when the watch began looks
+    // as the window draws itself then (its own rendering, taken at `Vigilar`),
+    // but the notice's place.
+    ::testing::AssertionResult Entera(QWidget* ventana) const;
+
+    // The pictures (the window's area on the screen): when the watch began,
+    // and the last one that showed the notice (null when none did).
+    QImage Antes() const;
+    QImage Durante() const;
+
+private:
+    struct Datos;
+    std::unique_ptr<Datos> d;
+};
