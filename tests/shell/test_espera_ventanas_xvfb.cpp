@@ -141,6 +141,7 @@ TEST_F(EsperaShellX, ElAceptarDelContribuyente)
             ASSERT_TRUE(EventosX::Activa(d));
             Probar({.nombre = "Aceptar",
                     .ventana = [&] { return d; },
+                    .detras = [&] { return p; },
                     .antes = [&] { Teclear(d->Text1[2], QStringLiteral("4221100")); },
                     .hacer = [&] { return EventosX::Clic(d->Cmd_Aceptar); },
                     .estado =

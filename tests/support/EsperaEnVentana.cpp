@@ -1,5 +1,6 @@
 #include "EsperaEnVentana.h"
 
+#include "AvisoEnPantalla.h"
 #include "BaseTemporal.h"
 #include "DiscoConFallas.h"
 #include "EventosX.h"
@@ -7,11 +8,13 @@
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
 #include "platform/EsperaDatos.h"
+#include "platform/Ventana.h"
 
-#include <QElapsedTimer>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QProcess>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -36,18 +39,53 @@ private:
     int antes_;
 };
 
-// The action under a hold let go `sueltaMs` after it begins (never, when
-// negative); how long it took.
+// The pointer over `w`, as the hand leaves it there before it acts: the
+// hourglass is told where the pointer is.
+void punteroSobre(QWidget* w)
+{
+    const QPoint centro = w->mapToGlobal(w->rect().center());
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {QStringLiteral("mousemove"), QString::number(centro.x()), QString::number(centro.y())});
+    QGuiApplication::sync();
+    QApplication::processEvents();
+}
+
+// The action under a hold, watched on the screen; the hold is let go once
+// the notice shows or `sueltaMs` after the action begins (never, when
+// negative). How long the action took.
 qint64 bajoBloqueo(const AccionConEspera& a, BaseTemporal& base, int sueltaMs)
 {
+    Ventana* v = a.ventana();
+    QWidget* detras = a.detras ? a.detras() : nullptr;
+    punteroSobre(v);
+    // The notice's place is learnt as the window stands during the wait.
+    QWidget* tapa = a.tapa ? a.tapa() : nullptr;
+    if (tapa) {
+        tapa->raise();
+        tapa->show();
+    }
+    AvisoEnPantalla aviso(v);
+    if (tapa) tapa->hide();
+    EXPECT_TRUE(aviso.Valido()) << aviso.Error().toStdString();
+    if (detras) aviso.Tambien(detras);
     BloqueoExterno otro(base.Archivo(), a.lectura);
     EXPECT_TRUE(otro.Tomado()) << otro.Error().toStdString();
     if (!otro.Tomado()) return -1;
-    if (sueltaMs >= 0) otro.SoltarEn(sueltaMs);
+    if (sueltaMs >= 0) {
+        otro.SoltarEn(sueltaMs);
+        aviso.Vigilar([&otro] { otro.Soltar(); });
+    } else {
+        aviso.Vigilar();
+    }
     QElapsedTimer reloj;
     reloj.start();
     EXPECT_TRUE(a.hacer());
     const qint64 duro = reloj.elapsed();
+    aviso.Terminar();
+    EXPECT_TRUE(aviso.Visto());
+    if (detras) {
+        EXPECT_TRUE(aviso.Entera(detras));
+    }
     EXPECT_FALSE(EsperaDatos::Esperando());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the hourglass stayed";
     return duro;
@@ -59,7 +97,6 @@ void Probar(const AccionConEspera& a, BaseTemporal& base)
 {
     SCOPED_TRACE(a.nombre);
     const int plazo = a.plazoPropio ? kPlazoPropio : kPlazoCorto;
-    const int suelta = kSuelta;
     Plazo p(base, plazo);
     {
         SCOPED_TRACE("held past the wait");
@@ -77,8 +114,8 @@ void Probar(const AccionConEspera& a, BaseTemporal& base)
     {
         SCOPED_TRACE("held for a moment");
         if (a.antes) a.antes();
-        const qint64 duro = bajoBloqueo(a, base, suelta);
-        EXPECT_GE(duro, suelta - 50) << "it did not wait for the file";
+        const qint64 duro = bajoBloqueo(a, base, kSuelta);
+        EXPECT_LT(duro, plazo) << "it did not go through once the file was let go";
         a.hecha();
     }
 }

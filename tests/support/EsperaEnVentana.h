@@ -9,7 +9,8 @@
 //
 // During each wait a picture of the screen shows "Esperando el archivo de
 // datos..." in the window the user looks at, which the picture before the
-// wait did not show.
+// wait did not show, under the hourglass (tests/support/AvisoEnPantalla.h);
+// a brief hold is let go once it shows.
 //
 // Most rows wait a short time (`kPlazoCorto`) so that the table stays quick;
 // a row with `plazoPropio` waits the program's own 20 s, as a user meets it.
@@ -23,26 +24,32 @@
 class BaseTemporal;
 class QLineEdit;
 class QWidget;
+class Ventana;
 namespace Dlg {
 class Guion;
 }
 
 struct AccionConEspera {
-    std::string nombre;
+    std::string nombre = {};
     // The window that must say it waits (the one in front during the action).
-    std::function<QWidget*()> ventana;
+    std::function<Ventana*()> ventana = {};
+    // A window of the program behind it, which must stay drawn whole; may be empty.
+    std::function<QWidget*()> detras = {};
+    // A cover over the window while the action waits (the main window's, as
+    // it opens a module window); may be empty.
+    std::function<QWidget*()> tapa = {};
     // What the user does before each try (typing into the window); may be empty.
-    std::function<void()> antes;
+    std::function<void()> antes = {};
     // The user's click or keys that start the action; true once they were
     // given and the program is back from what they caused.
-    std::function<bool()> hacer;
+    std::function<bool()> hacer = {};
     // What a failure must leave as it was: what the window shows and the file
     // holds; may be empty (a list the failure empties, as its rule says).
-    std::function<QString()> estado;
+    std::function<QString()> estado = {};
     // What the failure shows (the window's text and the cause).
-    std::function<void()> fallida;
+    std::function<void()> fallida = {};
     // What the action done shows (the result the user sees, the rows stored).
-    std::function<void()> hecha;
+    std::function<void()> hecha = {};
     // The action only reads: the other program holds the file exclusively
     // (a reader is not kept waiting by a writer that has not yet written).
     bool lectura = false;
@@ -52,7 +59,8 @@ struct AccionConEspera {
 
 namespace EsperaEnVentana {
 
-// The short wait of most rows, and when a brief hold lets the file go (ms).
+// The short wait of most rows, and when a brief hold lets the file go at the
+// latest (ms).
 constexpr int kPlazoCorto = 2000;
 constexpr int kSuelta = 1000;
 // The program's own wait (ms), as the data-access component is opened with.
