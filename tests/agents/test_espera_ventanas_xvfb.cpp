@@ -171,11 +171,7 @@ TEST_F(EsperaAgentesX, LosPagos)
     arp.Fecha_LostFocus(0);
     Probar({.nombre = "Guardar",
             .ventana = [&] { return &arp; },
-            .antes =
-                [&] {
-                    Teclear(arp.Numero(2), QStringLiteral("100"));
-                    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Tab")}));
-                },
+            .antes = [&] { Teclear(arp.Numero(2), QStringLiteral("100"), true); },
             .hacer = [&] { return EventosX::Clic(arp.Cmd_Guardar); },
             .estado = [&] { return arp.ARP_ID->text() + arp.Numero(2)->text() + Filas(QStringLiteral("Form_ARP")); },
             .fallida =

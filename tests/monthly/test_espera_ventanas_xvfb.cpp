@@ -87,11 +87,7 @@ TEST_F(EsperaMensualX, ElGuardarElImprimirYElBorrarPer)
 
     Probar({.nombre = "Guardar",
             .ventana = [&] { return f.get(); },
-            .antes =
-                [&] {
-                    Teclear(f->FechaPago, QStringLiteral("24/11/2003"));
-                    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Tab")}));
-                },
+            .antes = [&] { Teclear(f->FechaPago, QStringLiteral("24/11/2003"), true); },
             .hacer = [&] { return EventosX::Clic(f->Cmd_Guardar); },
             .estado = [&] { return f->Sid_ID->text() + f->FechaPago->text() + Filas(); },
             .fallida = [&] { EXPECT_TRUE(Dijo(guion, QStringLiteral("Error al guardar los datos..."))); },
@@ -111,8 +107,7 @@ TEST_F(EsperaMensualX, ElGuardarElImprimirYElBorrarPer)
             .ventana = [&] { return f.get(); },
             .antes =
                 [&] {
-                    Teclear(f->ImporteDepositado, f->TotalContrib->text());
-                    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Tab")}));
+                    Teclear(f->ImporteDepositado, f->TotalContrib->text(), true);
                     guion.Impresora([this](QPrinter& p) {
                         p.setOutputFormat(QPrinter::PdfFormat);
                         p.setOutputFileName(base->Carpeta() + QStringLiteral("/salida.pdf"));

@@ -177,11 +177,7 @@ TEST_F(EsperaShellX, ElActualizarIndice)
     const QVariant antes = base->Crudo().Valor(ultimo);
     Probar({.nombre = "Actualizar Indice",
             .ventana = [&] { return &w; },
-            .antes =
-                [&] {
-                    Teclear(w.Tasa[0], QStringLiteral("2,5"));
-                    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Tab")}));
-                },
+            .antes = [&] { Teclear(w.Tasa[0], QStringLiteral("2,5"), true); },
             .hacer = [&] { return EventosX::Clic(w.ActualizaIdx); },
             .estado = [&] { return w.Tasa[0]->text() + w.Tasa[1]->text() + w.Tasa[2]->text() + base->Crudo().Valor(ultimo).toString(); },
             .fallida =

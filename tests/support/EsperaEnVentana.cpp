@@ -146,12 +146,13 @@ void MostrarPagina(QWidget* control)
     QApplication::processEvents();
 }
 
-void Teclear(QLineEdit* caja, const QString& texto)
+void Teclear(QLineEdit* caja, const QString& texto, bool salir)
 {
     MostrarPagina(caja);
     ASSERT_TRUE(EventosX::Enfocar(caja));
     caja->selectAll();
     ASSERT_TRUE(EventosX::Escribir(texto));
+    if (salir) ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Tab")}));
 }
 
 ::testing::AssertionResult Dijo(const Dlg::Guion& guion, const QString& texto)

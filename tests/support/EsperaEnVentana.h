@@ -9,8 +9,8 @@
 //
 // During each wait a picture of the screen shows "Esperando el archivo de
 // datos..." in the window the user looks at, which the picture before the
-// wait did not show, under the hourglass (tests/support/AvisoEnPantalla.h);
-// a brief hold is let go once it shows.
+// wait did not show (tests/support/AvisoEnPantalla.h); a brief hold is let
+// go once it shows.
 //
 // Most rows wait a short time (`kPlazoCorto`) so that the table stays quick;
 // a row with `plazoPropio` waits the program's own 20 s, as a user meets it.
@@ -73,8 +73,9 @@ void Probar(const AccionConEspera& accion, BaseTemporal& base);
 QString Filas(BaseTemporal& base, const QStringList& tablas);
 
 // Types `texto` over what `caja` holds, as the user does (the page that holds
-// it brought to the front first).
-void Teclear(QLineEdit* caja, const QString& texto);
+// it brought to the front first); with `salir`, then Tab, as the user moves
+// on (the box puts what was typed in its form).
+void Teclear(QLineEdit* caja, const QString& texto, bool salir = false);
 // Brings to the front every tab page that holds `control`.
 void MostrarPagina(QWidget* control);
 
