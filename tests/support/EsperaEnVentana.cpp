@@ -152,7 +152,9 @@ void Teclear(QLineEdit* caja, const QString& texto, bool salir)
     ASSERT_TRUE(EventosX::Enfocar(caja));
     caja->selectAll();
     ASSERT_TRUE(EventosX::Escribir(texto));
-    if (salir) ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Tab")}));
+    if (salir) {
+        ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Tab")}));
+    }
 }
 
 ::testing::AssertionResult Dijo(const Dlg::Guion& guion, const QString& texto)
