@@ -54,6 +54,8 @@ struct Tramo {
 struct Espera {
     bool activa = false;
     bool avisada = false;
+    // A wait ran out: the rest of the user's action waits no more.
+    bool agotada = false;
     qint64 inicio = 0;
     qint64 ultima = 0; // the last try for the file
     qint64 pintada = 0;
@@ -210,11 +212,24 @@ void avisar()
     pintar();
 }
 
+// One wait per user action: a handler that goes on after a statement gave up
+// (a list read, then the state of the taxpayer it would have chosen) would
+// otherwise hold the user a whole wait more for each further statement. Its
+// later statements fail at once, as the first did, until the program is back
+// in its event loop, where the user's next action comes from.
+void agotar()
+{
+    if (!conVentanas()) return;
+    espera().agotada = true;
+    QTimer::singleShot(0, qApp, [] { espera().agotada = false; });
+}
+
 int alEsperar(void* p, int)
 {
     const Conexion* c = static_cast<const Conexion*>(p);
     const qint64 ahora = relojMs();
     Espera& e = espera();
+    if (e.agotada) return 0;
     // A wait whose end went unheard (its statement never stepped) is over
     // when no try has come for a while: this is another one.
     if (e.activa && ahora - e.ultima > 1000) terminar();
@@ -223,6 +238,7 @@ int alEsperar(void* p, int)
     const qint64 pasado = ahora - e.inicio;
     if (pasado >= c->plazo) {
         terminar();
+        if (c->plazo > 0) agotar();
         return 0;
     }
     if (conVentanas()) {
@@ -254,6 +270,7 @@ void Instalar(sqlite3* db, int ms)
     auto& c = conexiones()[db];
     if (!c) c = std::make_unique<Conexion>();
     c->plazo = std::max(ms, 0);
+    espera().agotada = false;
     sqlite3_busy_handler(db, alEsperar, c.get());
     sqlite3_trace_v2(db, SQLITE_TRACE_PROFILE, alTerminarSentencia, nullptr);
 }
@@ -270,10 +287,12 @@ void Quitar(sqlite3* db)
 void FijarPlazo(sqlite3* db, int ms)
 {
     auto it = conexiones().find(db);
-    if (it != conexiones().end())
-        it->second->plazo = std::max(ms, 0);
-    else
+    if (it == conexiones().end()) {
         Instalar(db, ms);
+        return;
+    }
+    it->second->plazo = std::max(ms, 0);
+    espera().agotada = false;
 }
 
 int Plazo(sqlite3* db)

@@ -2,7 +2,10 @@
 // The wait for a data file that another program holds, one rule for every
 // statement of a connection (a save, a delete, a read): the connection waits
 // up to its time-out for the file, then gives up with SQLite's busy code,
-// which the windows tell as "El archivo de datos está bloqueado...".
+// which the windows tell as "El archivo de datos está bloqueado...". One
+// wait per user action: once a wait has run out, the statements that follow
+// it in the same handler fail at once, until the program is back in its event
+// loop (where the user's next action comes from).
 //
 // A wait that lasts looks like one: after a moment the mouse pointer is the
 // hourglass, the window in front says it waits for the data file (the main
@@ -28,9 +31,24 @@ QString Aviso();
 void Instalar(sqlite3* db, int ms);
 // Before the connection closes.
 void Quitar(sqlite3* db);
-// The wait's length for `db` from now on.
+// The wait's length for `db` from now on, whole again (a wait that ran out
+// no longer cuts the statements that follow it).
 void FijarPlazo(sqlite3* db, int ms);
 int Plazo(sqlite3* db);
+
+// While it lives, statements of `db` do not wait for a held file: a try the
+// program makes on its own, which must not hold up the user's key or click.
+class SinEspera {
+public:
+    explicit SinEspera(sqlite3* db) : db_(db), plazo_(Plazo(db)) { FijarPlazo(db, 0); }
+    ~SinEspera() { FijarPlazo(db_, plazo_); }
+    SinEspera(const SinEspera&) = delete;
+    SinEspera& operator=(const SinEspera&) = delete;
+
+private:
+    sqlite3* db_;
+    int plazo_;
+};
 
 // Whether a wait is going on now.
 bool Esperando();

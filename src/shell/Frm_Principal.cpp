@@ -5,6 +5,7 @@
 #include "platform/Activacion.h"
 #include "platform/Ayuda.h"
 #include "platform/Dialogos.h"
+#include "platform/EsperaDatos.h"
 #include "platform/GrillaEnlazada.h"
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
@@ -563,6 +564,7 @@ void Frm_Principal::CargarGrilla()
     Recordset& rs = *lista_;
     if (rs.State() == Recordset::adStateOpen) rs.Close();
     MiModulo::Datos().AbrirConsulta(sql, rs);
+    listaSinLeer_ = rs.State() != Recordset::adStateOpen;
     EnlazarGrilla();
 
     if (rs.State() != Recordset::adStateOpen) {
@@ -662,6 +664,32 @@ void Frm_Principal::RowChanged()
 }
 
 void Frm_Principal::Cmd_BuscarGrilla_Click() { CargarGrilla(); }
+
+// A list the data file kept from being read (another program held it) is
+// read at the user's next key or click in the window, before that acts on
+// it: the user need not know which control reloads it.
+bool Frm_Principal::eventFilter(QObject* obj, QEvent* ev)
+{
+    if (listaSinLeer_ && (ev->type() == QEvent::KeyPress || ev->type() == QEvent::MouseButtonPress) &&
+        obj->isWidgetType() && static_cast<QWidget*>(obj)->window() == this)
+        ReintentarLista();
+    return Ventana::eventFilter(obj, ev);
+}
+
+void Frm_Principal::ReintentarLista()
+{
+    {
+        // A try the user did not ask for: a file still held does not hold up
+        // the key or click (nor does it ask for a box); the list stays empty.
+        const EsperaDatos::SinEspera sinEspera(MiModulo::Datos().Manejador());
+        Recordset rs;
+        if (MiModulo::Datos().AbrirConsulta(QStringLiteral("Select count(*) From CMD"), rs) != 1) return;
+    }
+    // The focus stays where the user's key or click puts it.
+    const bool antes = std::exchange(dejandoBusqueda_, true);
+    CargarGrilla();
+    dejandoBusqueda_ = antes;
+}
 
 // ---- Help and exit ------------------------------------------------------------------------
 

@@ -112,6 +112,7 @@ protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* obj, QEvent* ev) override;
 
 private:
     Frm_Principal();
@@ -122,6 +123,7 @@ private:
                        const QString& hover);
     void AlCambiarVentanaActiva(QWindow* ventana);
     void EnlazarGrilla();
+    void ReintentarLista();
 
     std::unique_ptr<Recordset> lista_;
     bool splashCerrado_ = false;
@@ -130,6 +132,7 @@ private:
     bool enlazando_ = false;
     bool dejandoBusqueda_ = false; // the search box's search runs as the box is left
     bool cerrada_ = false;
+    bool listaSinLeer_ = false; // the last load could not read the list
     QString cmdIdVisto_;
 };
 

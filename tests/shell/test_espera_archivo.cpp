@@ -6,7 +6,11 @@
 #include "platform/AccesoDatos.h"
 #include "platform/EsperaDatos.h"
 #include "platform/Transaccion.h"
+#include "platform/Dialogos.h"
+#include "platform/GrillaEnlazada.h"
 #include "platform/Ventana.h"
+#include "shell/Frm_Principal.h"
+#include "shell/Modulos.h"
 #include "support/BaseTemporal.h"
 #include "support/DiscoConFallas.h"
 #include "support/FallaProvocada.h"
@@ -14,6 +18,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -227,5 +234,104 @@ TEST_F(EsperaArchivo, AWaitIsShownAndNothingButPaintingRuns)
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
         QApplication::processEvents();
         EXPECT_TRUE(encolada);
+    }
+}
+
+namespace {
+
+// The main window over a register of one taxpayer, its list read and the
+// taxpayer current.
+class EsperaLista : public EsperaArchivo {
+protected:
+    void SetUp() override
+    {
+        EsperaArchivo::SetUp();
+        ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("INSERT INTO CMD (CMD_Contribuyente) VALUES ('PEREZ JUAN')")));
+        Modulos::Olvidar();
+        Modulos::Registrar("Frm_Backup", [](QWidget*) {});
+        p = Frm_Principal::Instancia();
+        p->show();
+        p->Form_Activate();
+        QApplication::processEvents();
+        ASSERT_EQ(filas(), 1);
+        ASSERT_FALSE(p->Cmd_ID->text().isEmpty());
+    }
+    void TearDown() override
+    {
+        if (Frm_Principal::Cargada()) delete Frm_Principal::Instancia();
+        Modulos::Olvidar();
+        EsperaArchivo::TearDown();
+    }
+    int filas() const { return p->TDBGrid1->model() ? p->TDBGrid1->model()->rowCount() : 0; }
+
+    Frm_Principal* p = nullptr;
+};
+
+} // namespace
+
+// "Buscar" while another program holds the whole file: one wait of the
+// program's 20 s for the whole click (the list, then the state of the
+// taxpayer it would have chosen, both meet the lock), then the failure with
+// its cause; the list is empty and no taxpayer is current.
+TEST_F(EsperaLista, ASearchAgainstAHeldFileWaitsTwentySecondsOnce)
+{
+    Dlg::Guion guion;
+    BloqueoExterno otro(base->Archivo(), true);
+    ASSERT_TRUE(otro.Tomado()) << otro.Error().toStdString();
+    QElapsedTimer reloj;
+    reloj.start();
+    QTest::mouseClick(p->Cmd_BuscarGrilla, Qt::LeftButton);
+    EXPECT_GE(reloj.elapsed(), 19900);
+    EXPECT_LT(reloj.elapsed(), 25000);
+    ASSERT_EQ(guion.Mensajes().size(), 1);
+    EXPECT_TRUE(guion.Mensajes().first().startsWith(QStringLiteral("Error al acceder a la base de datos...")));
+    EXPECT_TRUE(guion.Mensajes().first().endsWith(MotivoFalla::kBloqueo)) << guion.Mensajes().first().toStdString();
+    EXPECT_EQ(filas(), 0);
+    EXPECT_TRUE(p->Cmd_ID->text().isEmpty());
+}
+
+// A list the held file left empty is filled at the user's next key or click
+// in the window once the file is free, whatever control gets it; while the
+// file is still held, a key is not held up and asks nothing.
+TEST_F(EsperaLista, AnUnreadListIsFilledAtTheNextKeyOrClickOnceTheFileIsFree)
+{
+    struct Caso {
+        const char* nombre;
+        std::function<void()> leer; // the read that meets the held file
+        std::function<void()> gesto; // the user's next action once it is free
+    };
+    const Caso casos[] = {
+        // The search box left for "Salir": the focus stays there.
+        {"a click in the empty list",
+         [&] {
+             p->Txt_Buscar->setFocus();
+             p->Salir->setFocus();
+         },
+         [&] { QTest::mouseClick(p->TDBGrid1->viewport(), Qt::LeftButton); }},
+        {"a letter in the search box", [&] { p->Cmd_BuscarGrilla_Click(); },
+         [&] { QTest::keyClick(p->Txt_Buscar, Qt::Key_P); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Dlg::Guion guion;
+        EsperaDatos::FijarPlazo(db(), 500);
+        {
+            BloqueoExterno otro(base->Archivo(), true);
+            ASSERT_TRUE(otro.Tomado()) << otro.Error().toStdString();
+            c.leer();
+            ASSERT_EQ(filas(), 0);
+            ASSERT_EQ(guion.Mensajes().size(), 1);
+            QApplication::processEvents();
+            QElapsedTimer reloj;
+            reloj.start();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Shift);
+            EXPECT_LT(reloj.elapsed(), 400);
+            EXPECT_EQ(filas(), 0);
+        }
+        c.gesto();
+        EXPECT_EQ(filas(), 1);
+        EXPECT_FALSE(p->Cmd_ID->text().isEmpty());
+        EXPECT_EQ(guion.Mensajes().size(), 1) << guion.Mensajes().join(QLatin1Char('\n')).toStdString();
+        p->Txt_Buscar->clear();
     }
 }

@@ -28,6 +28,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -99,6 +100,35 @@ TEST_F(EsperaEnPantalla, TheMainWindowsSearchShowsTheNoticeInItsStatusControl)
     EXPECT_EQ(p->TDBGrid1->model()->rowCount(), 1);
     EXPECT_TRUE(guion->Mensajes().isEmpty()) << guion->Mensajes().join(QLatin1Char('\n')).toStdString();
     EXPECT_NE(p->MiMsg->text(), EsperaDatos::Aviso());
+}
+
+// The list a held file left unread is filled by the user's next click or key
+// in the main window, as the mouse and the keyboard give them, once the file
+// is free.
+TEST_F(EsperaEnPantalla, TheListLeftUnreadIsFilledByTheNextClickOrKey)
+{
+    Frm_Principal* p = Principal();
+    const struct {
+        const char* nombre;
+        std::function<bool()> gesto;
+    } casos[] = {
+        {"a click in the empty list", [&] { return EventosX::Clic(p->TDBGrid1->viewport()); }},
+        {"a key", [&] { return EventosX::Teclas({QStringLiteral("shift")}); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        {
+            BloqueoExterno otro(base->Archivo(), true);
+            ASSERT_TRUE(otro.Tomado()) << otro.Error().toStdString();
+            BloqueoExterno::AcortarEspera(base->Datos().Manejador(), 1000);
+            ASSERT_TRUE(EventosX::Clic(p->Cmd_BuscarGrilla));
+            ASSERT_EQ(p->TDBGrid1->model()->rowCount(), 0);
+        }
+        ASSERT_TRUE(c.gesto());
+        EXPECT_TRUE(EventosX::Esperar([&] { return p->TDBGrid1->model()->rowCount() == 1; }));
+        EXPECT_FALSE(p->Cmd_ID->text().isEmpty());
+    }
+    EXPECT_EQ(guion->Mensajes().size(), 2);
 }
 
 // A dialog over the main window: the taxpayer dialog's "Aceptar" waits for

@@ -62,6 +62,30 @@ public:
     bool Valida() const { return raiz_ != 0; }
     xcb_connection_t* c() const { return c_; }
 
+    // Where a window of the program lies on the screen with the frame a
+    // window manager put around it: its ancestor just below the root, as the
+    // server has it (Qt learns the frame's size only later, by an event).
+    QRect Marco(xcb_window_t w) const
+    {
+        for (int nivel = 0; Valida() && w && nivel < 16; ++nivel) {
+            xcb_query_tree_reply_t* arbol = xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr);
+            if (!arbol) break;
+            const xcb_window_t padre = arbol->parent;
+            std::free(arbol);
+            if (padre != raiz_) {
+                w = padre;
+                continue;
+            }
+            xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c_, xcb_get_geometry(c_, w), nullptr);
+            if (!g) break;
+            const int borde = g->border_width;
+            const QRect r(g->x, g->y, g->width + 2 * borde, g->height + 2 * borde);
+            std::free(g);
+            return r;
+        }
+        return QRect();
+    }
+
     // What the screen shows in `r` (global coordinates); parts off the screen are black.
     QImage Foto(const QRect& r) const
     {
@@ -332,6 +356,8 @@ void AvisoEnPantalla::Vigilar(std::function<void()> alVerlo, int msMax)
     if (!Valido() || d->vigilada) return;
     d->vigilada = true;
     // Each window as it draws itself now, and what of it other windows cover.
+    QGuiApplication::sync();
+    const ConexionX x;
     for (Datos::Mirada& mi : d->miradas) {
         QWidget* w = mi.ventana;
         if (!w || !w->isVisible()) continue;
@@ -339,7 +365,8 @@ void AvisoEnPantalla::Vigilar(std::function<void()> alVerlo, int msMax)
         mi.propia = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
         for (QWidget* o : QApplication::topLevelWidgets()) {
             if (o == w || !o->isVisible()) continue;
-            mi.tapada += o->frameGeometry().translated(-mi.global.topLeft());
+            const QRect marco = x.Marco(xcb_window_t(o->winId()));
+            mi.tapada += (marco.isValid() ? marco : o->frameGeometry()).translated(-mi.global.topLeft());
         }
         if (w == d->ventana) mi.tapada += d->lugar;
     }
@@ -373,8 +400,17 @@ void AvisoEnPantalla::Vigilar(std::function<void()> alVerlo, int msMax)
                 if (d->vistoA < 0) d->vistoA = ahora;
                 d->vistoHasta = ahora;
                 fotos();
-                // The pointer as the wait set it, before `alVerlo` may end the wait.
-                if (!d->visto) d->punteroDurante = punteroDe(x.c());
+                // The pointer as the wait set it, before `alVerlo` may end the
+                // wait; for a moment after a window's pointer changes the server
+                // may show none (1x1) while it loads a theme's.
+                if (!d->visto) {
+                    QElapsedTimer mirando;
+                    mirando.start();
+                    do {
+                        d->punteroDurante = punteroDe(x.c());
+                    } while (!d->punteroDurante.MismaForma(d->reloj) && mirando.elapsed() < 500 &&
+                             (QThread::msleep(20), true));
+                }
                 d->visto = true;
                 if (!avisado && alVerlo) {
                     avisado = true;
@@ -438,9 +474,14 @@ QImage AvisoEnPantalla::Durante() const { return d->miradas.empty() ? QImage() :
     if (d->vistoA < 0) return ::testing::AssertionFailure() << "the notice never showed";
     if (d->punteroDurante.MismaForma(d->reloj) && !(d->punteroDurante == d->flecha))
         return ::testing::AssertionSuccess();
+    const auto forma = [](const Puntero& p) {
+        return QStringLiteral("%1x%2 at %3,%4").arg(p.ancho).arg(p.alto).arg(p.xHot).arg(p.yHot).toStdString();
+    };
     return ::testing::AssertionFailure()
         << "while the notice showed, the pointer on the screen was not the hourglass"
-        << (d->punteroDurante == d->flecha ? " (it was the ordinary pointer)" : "");
+        << (d->punteroDurante == d->flecha ? " (it was the ordinary pointer)" : "") << ": "
+        << forma(d->punteroDurante) << ", the hourglass " << forma(d->reloj) << ", the ordinary one "
+        << forma(d->flecha);
 }
 
 ::testing::AssertionResult AvisoEnPantalla::Entera(QWidget* ventana) const

@@ -15,6 +15,15 @@
 //   aviso.Terminar();
 //   EXPECT_TRUE(aviso.Visto());
 //
+// The file is held by BloqueoExterno (support/DiscoConFallas.h), a connection
+// of its own: `BloqueoExterno(archivo)` holds the write lock (a save or a
+// delete waits), `BloqueoExterno(archivo, true)` the whole file (a read waits
+// too); `SoltarEn(ms)` lets it go after a given time from a thread of its
+// own, `Soltar()` at once from any thread (e.g. from `alVerlo`), and
+// `AcortarEspera` shortens the program's 20 s where the test need not wait them.
+// A modal window is watched from inside its own loop (a timer the test sets
+// before exec() runs once the window is shown).
+//
 // How the notice is told: made here, before the wait, the window is given the
 // notice as the wait gives it (Ventana::AvisarEspera) and the notice's place
 // is drawn off the screen (QWidget::grab), then it is taken back at once, so
