@@ -129,10 +129,13 @@ TEST_F(EsperaPlanesX, ElBorrarDeLaCuota)
 }
 
 // The one-off slip stores nothing the user can reach (its store and delete
-// buttons are never shown); it reads the file as the main window's "IB08"
-// opens it. Held, the opening waits in the main window, in front then.
+// buttons are never shown); it is read as the main window's "IB08" opens it,
+// after the taxpayer's password, which is read first, in the main window.
 TEST_F(EsperaPlanesX, LaAperturaDelIB08)
 {
+    // The password column, as the program adds it at start.
+    ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("ALTER TABLE CMD ADD COLUMN CMD_PassWord text (20)")));
+    base->Datos().RefrescarEsquema();
     ASSERT_EQ(base->Datos().Ejecutar(QStringLiteral("INSERT INTO Form_IB08 (CP01_ID, IB08_FechaPago, IB08_Importe, "
                                                     "IB08_Actualizacion, IB08_Interes, IB08_Total, IB08_PosFiscal) "
                                                     "VALUES (?, ?, 20, 0, 0, 20, '01/04')"),
@@ -156,11 +159,10 @@ TEST_F(EsperaPlanesX, LaAperturaDelIB08)
         EventosX::kEspera);
     Probar({.nombre = "IB08",
             .ventana = [&] { return p; },
-            .tapa = [&] { return p->PicTapa; },
             .hacer = [&] { return EventosX::Clic(p->Cmd_IB08); },
+            // The slip is not opened.
             .estado = [&] { return abierto + Filas(QStringLiteral("Form_IB08")); },
-            // The slip's window looks its taxpayer's registration up before it shows.
-            .fallida = [&] { EXPECT_TRUE(Dijo(guion, QStringLiteral("Error al buscar formulario CP01..."))); },
+            .fallida = [&] { EXPECT_TRUE(Dijo(guion, QStringLiteral("Error al acceder a la base de datos..."))); },
             .hecha = [&] { EXPECT_EQ(abierto, QStringLiteral("01/03/2004")); },
             .lectura = true},
           *base);

@@ -91,10 +91,12 @@ TEST_F(EsperaShellX, ElBuscarYElBorradoDelContribuyente)
                     EXPECT_EQ(p->Cmd_ID->text(), QString());
                     EXPECT_EQ(p->TDBGrid1->model()->rowCount(), 0);
                 },
+            // The list found (a taxpayer already current stays so, as the register's rule says).
             .hecha =
                 [&] {
-                    EXPECT_EQ(p->TDBGrid1->model()->rowCount(), 1);
-                    EXPECT_EQ(p->Cmd_ID->text(), QString::number(perez));
+                    ASSERT_EQ(p->TDBGrid1->model()->rowCount(), 1);
+                    EXPECT_EQ(p->TDBGrid1->TextoCelda(0, p->Lista().IndiceCampo(QStringLiteral("CMD_Contribuyente"))),
+                              QStringLiteral("PEREZ JUAN"));
                 },
             .lectura = true,
             .plazoPropio = true},

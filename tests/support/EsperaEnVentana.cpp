@@ -58,14 +58,7 @@ qint64 bajoBloqueo(const AccionConEspera& a, BaseTemporal& base, int sueltaMs)
     Ventana* v = a.ventana();
     QWidget* detras = a.detras ? a.detras() : nullptr;
     punteroSobre(v);
-    // The notice's place is learnt as the window stands during the wait.
-    QWidget* tapa = a.tapa ? a.tapa() : nullptr;
-    if (tapa) {
-        tapa->raise();
-        tapa->show();
-    }
     AvisoEnPantalla aviso(v);
-    if (tapa) tapa->hide();
     EXPECT_TRUE(aviso.Valido()) << aviso.Error().toStdString();
     if (detras) aviso.Tambien(detras);
     BloqueoExterno otro(base.Archivo(), a.lectura);
@@ -83,6 +76,7 @@ qint64 bajoBloqueo(const AccionConEspera& a, BaseTemporal& base, int sueltaMs)
     const qint64 duro = reloj.elapsed();
     aviso.Terminar();
     EXPECT_TRUE(aviso.Visto());
+    EXPECT_TRUE(aviso.Reloj());
     if (detras) {
         EXPECT_TRUE(aviso.Entera(detras));
     }

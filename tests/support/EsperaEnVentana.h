@@ -9,8 +9,8 @@
 //
 // During each wait a picture of the screen shows "Esperando el archivo de
 // datos..." in the window the user looks at, which the picture before the
-// wait did not show (tests/support/AvisoEnPantalla.h); a brief hold is let
-// go once it shows.
+// wait did not show, under the hourglass (tests/support/AvisoEnPantalla.h);
+// a brief hold is let go once it shows.
 //
 // Most rows wait a short time (`kPlazoCorto`) so that the table stays quick;
 // a row with `plazoPropio` waits the program's own 20 s, as a user meets it.
@@ -35,9 +35,6 @@ struct AccionConEspera {
     std::function<Ventana*()> ventana = {};
     // A window of the program behind it, which must stay drawn whole; may be empty.
     std::function<QWidget*()> detras = {};
-    // A cover over the window while the action waits (the main window's, as
-    // it opens a module window); may be empty.
-    std::function<QWidget*()> tapa = {};
     // What the user does before each try (typing into the window); may be empty.
     std::function<void()> antes = {};
     // The user's click or keys that start the action; true once they were
