@@ -126,8 +126,8 @@ TEST_F(EsperaAgentesX, LosRegistrosYSuImportacion)
                     .estado = [&] { return Filas(QStringLiteral("Form_AgentRetencion")); },
                     .fallida =
                         [&] {
-                            EXPECT_TRUE(Dijo(guion,
-                                             QStringLiteral("Error al iniciar la transacción, operación cancelada...")));
+                            EXPECT_TRUE(
+                                Dijo(guion, QStringLiteral("Error al iniciar la transacción, operación cancelada...")));
                         },
                     .hecha =
                         [&] {
@@ -135,7 +135,7 @@ TEST_F(EsperaAgentesX, LosRegistrosYSuImportacion)
                                       QStringLiteral("Datos Incorporados Satisfactoriamente en la Base..."));
                             EXPECT_EQ(Contar(QStringLiteral("Form_AgentRetencion")), antes + 2);
                         }},
-                  *base);
+                   *base);
             imp->reject();
         },
         EventosX::kEspera);
@@ -181,7 +181,7 @@ TEST_F(EsperaAgentesX, LosPagos)
                     EXPECT_GT(arp.ARP_ID->text().toLongLong(), 0);
                     EXPECT_EQ(Contar(QStringLiteral("Form_ARP")), 1);
                 }},
-          *base);
+           *base);
     // The payment just stored, on screen.
     Probar({.nombre = "Borrar",
             .ventana = [&] { return &arp; },
@@ -194,7 +194,7 @@ TEST_F(EsperaAgentesX, LosPagos)
                 },
             .fallida = [&] { EXPECT_TRUE(FallaALaVista(arp, Dlg::ConMotivo(kBorrado, MotivoFalla::kBloqueo))); },
             .hecha = [&] { EXPECT_EQ(Contar(QStringLiteral("Form_ARP")), 0); }},
-          *base);
+           *base);
 }
 
 TEST_F(EsperaAgentesX, LasNotasDeCredito)
@@ -224,7 +224,7 @@ TEST_F(EsperaAgentesX, LasNotasDeCredito)
             .estado = [&] { return cred.TDBGrid1->FooterText(1) + Filas(QStringLiteral("Form_AgentCredito")); },
             .fallida = [&] { EXPECT_TRUE(Dijo(guion, QStringLiteral("No se pudieron almacenar los datos..."))); },
             .hecha = [&] { EXPECT_EQ(Contar(QStringLiteral("Form_AgentCredito")), 1); }},
-          *base);
+           *base);
 
     // The stored credit notes, listed.
     ASSERT_TRUE(EventosX::Clic(cred.Cmb_Buscar));
@@ -245,7 +245,7 @@ TEST_F(EsperaAgentesX, LasNotasDeCredito)
                     EXPECT_EQ(Contar(QStringLiteral("Form_AgentCredito")), 0);
                     EXPECT_TRUE(cred.Creditos().empty());
                 }},
-          *base);
+           *base);
 }
 
 } // namespace

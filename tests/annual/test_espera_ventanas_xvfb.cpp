@@ -76,19 +76,19 @@ TEST_F(EsperaAnualX, ElBorrarElGuardarYElImprimir)
         ASSERT_TRUE(EventosX::Activa(&f));
         ASSERT_TRUE(f.Cbox_Buscar->currentItem());
         ASSERT_EQ(f.Cbox_Buscar->currentItem()->text(), QStringLiteral("Período 2003 Original"));
-        Probar({.nombre = "Borrar",
-                .ventana = [&] { return &f; },
-                .antes = [&] { guion.Boton(Dlg::vbYes); },
-                .hacer = [&] { return EventosX::Clic(f.Cmd_Borrar); },
-                .estado = [&] { return f.CP02_ID->text() + QString::number(f.Cbox_Buscar->count()) + Filas(); },
-                .fallida =
-                    [&] { EXPECT_TRUE(Dijo(guion, QStringLiteral("Error al borrar el período selecciondo..."))); },
-                .hecha =
-                    [&] {
-                        EXPECT_EQ(base->Crudo().Contar(QStringLiteral("CP02")), 1);
-                        EXPECT_EQ(f.Cbox_Buscar->count(), 1);
-                    }},
-              *base);
+        Probar(
+            {.nombre = "Borrar",
+             .ventana = [&] { return &f; },
+             .antes = [&] { guion.Boton(Dlg::vbYes); },
+             .hacer = [&] { return EventosX::Clic(f.Cmd_Borrar); },
+             .estado = [&] { return f.CP02_ID->text() + QString::number(f.Cbox_Buscar->count()) + Filas(); },
+             .fallida = [&] { EXPECT_TRUE(Dijo(guion, QStringLiteral("Error al borrar el período selecciondo..."))); },
+             .hecha =
+                 [&] {
+                     EXPECT_EQ(base->Crudo().Contar(QStringLiteral("CP02")), 1);
+                     EXPECT_EQ(f.Cbox_Buscar->count(), 1);
+                 }},
+            *base);
 
         // A new return of 2004 with the registration's two activities.
         f.Cmd_Alta_Click();
@@ -105,9 +105,10 @@ TEST_F(EsperaAnualX, ElBorrarElGuardarYElImprimir)
                 .hecha =
                     [&] {
                         EXPECT_GT(f.CP02_ID->text().toLongLong(), 0);
-                        EXPECT_EQ(base->Crudo().Contar(QStringLiteral("CP02"), QStringLiteral("CP02_Periodo = 2004")), 1);
+                        EXPECT_EQ(base->Crudo().Contar(QStringLiteral("CP02"), QStringLiteral("CP02_Periodo = 2004")),
+                                  1);
                     }},
-              *base);
+               *base);
 
         // The print stores the return again, then draws its two pages.
         Probar({.nombre = "Imprimir",
@@ -121,10 +122,7 @@ TEST_F(EsperaAnualX, ElBorrarElGuardarYElImprimir)
                         });
                     },
                 .hacer = [&] { return EventosX::Clic(f.Cmd_Imprimir); },
-                .estado =
-                    [&] {
-                        return f.NumEmpleados->text() + QString::number(f.VSPrinter1->PageCount()) + Filas();
-                    },
+                .estado = [&] { return f.NumEmpleados->text() + QString::number(f.VSPrinter1->PageCount()) + Filas(); },
                 .fallida = [&] { EXPECT_TRUE(Dijo(guion, QStringLiteral("Error al guardar los datos..."))); },
                 .hecha =
                     [&] {
@@ -134,7 +132,7 @@ TEST_F(EsperaAnualX, ElBorrarElGuardarYElImprimir)
                                                       f.CP02_ID->text()),
                                   10);
                     }},
-              *base);
+               *base);
     }));
 }
 

@@ -66,8 +66,9 @@ TEST_F(EsperaRespaldoX, ElRespaldoYLaRecuperacionConElArchivoTomado)
     qint64 ms = 0;
     EXPECT_EQ(Pulsar(ventana->CopiarDiskette, &ms).toStdString(), "Backup finalizado con éxito...");
     EXPECT_LT(ms, 10000);
-    EXPECT_EQ(Pulsar(ventana->RecupDeDiskette, &ms).toStdString(),
-              (QStringLiteral("Descompresión incompleta...\r\nRuduvuz.mdb: ") + MotivoBase(SQLITE_BUSY, {})).toStdString());
+    EXPECT_EQ(
+        Pulsar(ventana->RecupDeDiskette, &ms).toStdString(),
+        (QStringLiteral("Descompresión incompleta...\r\nRuduvuz.mdb: ") + MotivoBase(SQLITE_BUSY, {})).toStdString());
     EXPECT_TRUE(Leer(EnActual("Ruduvuz.mdb")) == tomado);
     EXPECT_EQ(Listado(Actual()), archivos);
 

@@ -100,7 +100,7 @@ TEST_F(EsperaMensualX, ElGuardarElImprimirYElBorrarPer)
                                                   .toDouble()),
                               QDate(2003, 11, 24));
                 }},
-          *base);
+           *base);
 
     // The print stores the return first, then draws it and writes its file.
     Probar({.nombre = "Imprimir Formulario CP03",
@@ -127,7 +127,7 @@ TEST_F(EsperaMensualX, ElGuardarElImprimirYElBorrarPer)
                     EXPECT_TRUE(f->Vista->isVisible());
                     EXPECT_EQ(Archivos(), QStringList{QStringLiteral("CP03SID3_250000000.txt")});
                 }},
-          *base);
+           *base);
     ASSERT_TRUE(EventosX::Clic(f->Cmd_PreviewCancel()));
     ASSERT_TRUE(EventosX::Esperar([&] { return !f->Vista->isVisible(); }));
 
@@ -144,7 +144,7 @@ TEST_F(EsperaMensualX, ElGuardarElImprimirYElBorrarPer)
                     EXPECT_EQ(f->Lst_Periodos->count(), 1);
                     EXPECT_NE(f->Sid_ID->text(), QString::number(sid));
                 }},
-          *base);
+           *base);
 }
 
 // The withholdings' register of the return, its import panel on a file of three rows.
@@ -185,7 +185,7 @@ TEST_F(EsperaMensualX, LaImportacionDeRegistros)
                               "3 registros ingresados...\r\nImportación de datos finalizada satisfactoriamente...");
                     EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Retenciones")), 3);
                 }},
-          *base);
+           *base);
 }
 
 } // namespace

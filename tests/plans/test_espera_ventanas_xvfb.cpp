@@ -99,7 +99,7 @@ TEST_F(EsperaPlanesX, ElGuardarYElBorrarDeUnPlan)
                     EXPECT_FALSE(w.EnIngreso());
                     EXPECT_EQ(Contar(QStringLiteral("Form_PFP")), 1);
                 }},
-          *base);
+           *base);
     Probar({.nombre = "Borrar plan",
             .ventana = [&] { return &w; },
             .antes = [&] { guion.Boton(Dlg::vbYes); },
@@ -107,7 +107,7 @@ TEST_F(EsperaPlanesX, ElGuardarYElBorrarDeUnPlan)
             .estado = [&] { return QString::number(w.TDBGrid1->Bookmark()) + Filas(QStringLiteral("Form_PFP")); },
             .fallida = [&] { EXPECT_TRUE(EnLaFranja(w, QStringLiteral("Error al borrar el registro..."))); },
             .hecha = [&] { EXPECT_EQ(Contar(QStringLiteral("Form_PFP")), 0); }},
-          *base);
+           *base);
 }
 
 TEST_F(EsperaPlanesX, ElBorrarDeLaCuota)
@@ -125,7 +125,7 @@ TEST_F(EsperaPlanesX, ElBorrarDeLaCuota)
             .estado = [&] { return w.PFP_ID->text() + w.Text1.at(5)->text() + Filas(QStringLiteral("Form_PFP")); },
             .fallida = [&] { EXPECT_TRUE(EnLaFranja(w, QStringLiteral("Error al borrar el registro..."))); },
             .hecha = [&] { EXPECT_EQ(Contar(QStringLiteral("Form_PFP")), 0); }},
-          *base);
+           *base);
 }
 
 // The one-off slip stores nothing the user can reach (its store and delete
@@ -165,7 +165,7 @@ TEST_F(EsperaPlanesX, LaAperturaDelIB08)
             .fallida = [&] { EXPECT_TRUE(Dijo(guion, QStringLiteral("Error al acceder a la base de datos..."))); },
             .hecha = [&] { EXPECT_EQ(abierto, QStringLiteral("01/03/2004")); },
             .lectura = true},
-          *base);
+           *base);
     delete Frm_Principal::Instancia();
     Modulos::Olvidar();
 }

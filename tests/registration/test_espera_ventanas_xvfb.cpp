@@ -98,7 +98,7 @@ TEST_F(EsperaRegistroX, ElBorradoDelMenu)
                     EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_Cp01")), 2);
                     EXPECT_EQ(menu.TDBGrid1->rowCount(), 2);
                 }},
-          *base);
+           *base);
 }
 
 // A first registration of another taxpayer, every field the print requires typed.
@@ -125,11 +125,12 @@ TEST_F(EsperaRegistroX, ElGuardarYElImprimir)
                 [&] {
                     EXPECT_GT(f.CP01_ID->text().toLongLong(), 0);
                     EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_Cp01")), filings + 1);
-                    EXPECT_EQ(base->Crudo().Valor(QStringLiteral("SELECT CP01_DomFisc_Domicilio FROM Form_Cp01 WHERE CP01_ID = ") +
-                                                  f.CP01_ID->text()),
+                    EXPECT_EQ(base->Crudo().Valor(
+                                  QStringLiteral("SELECT CP01_DomFisc_Domicilio FROM Form_Cp01 WHERE CP01_ID = ") +
+                                  f.CP01_ID->text()),
                               QStringLiteral("BELGRANO"));
                 }},
-          *base);
+           *base);
 
     // The print stores the filing with its presentation date, then prints it.
     Probar({.nombre = "Imprimir",
@@ -150,11 +151,12 @@ TEST_F(EsperaRegistroX, ElGuardarYElImprimir)
                 [&] {
                     EXPECT_EQ(f.VSPrinter1->PageCount(), 1);
                     EXPECT_TRUE(f.VSPrinter1->isVisible());
-                    EXPECT_EQ(base->Crudo().Valor(QStringLiteral("SELECT CP01_DomFisc_Domicilio FROM Form_Cp01 WHERE CP01_ID = ") +
-                                                  f.CP01_ID->text()),
+                    EXPECT_EQ(base->Crudo().Valor(
+                                  QStringLiteral("SELECT CP01_DomFisc_Domicilio FROM Form_Cp01 WHERE CP01_ID = ") +
+                                  f.CP01_ID->text()),
                               QStringLiteral("MITRE"));
                 }},
-          *base);
+           *base);
 }
 
 // The store page of the stored store-opening filing.
@@ -185,7 +187,7 @@ TEST_F(EsperaRegistroX, ElGuardarYElBorrarDeUnComercio)
                                                   comercio),
                               QStringLiteral("C TERCERO"));
                 }},
-          *base);
+           *base);
     Probar({.nombre = "Borrar comercio",
             .ventana = [&] { return &f; },
             .antes = [&] { guion.Boton(Dlg::vbYes); },
@@ -197,7 +199,7 @@ TEST_F(EsperaRegistroX, ElGuardarYElBorrarDeUnComercio)
                     EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_Cp01_Comercios")), 1);
                     EXPECT_EQ(f.Lst_Com->count(), 1);
                 }},
-          *base);
+           *base);
 }
 
 } // namespace

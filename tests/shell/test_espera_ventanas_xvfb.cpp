@@ -47,8 +47,9 @@ protected:
             ASSERT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO CMD (CMD_Contribuyente, CMD_Te) VALUES ('%1', '111')")
                                        .arg(QLatin1String(nombre))));
         perez = c.UltimaClave();
-        ASSERT_TRUE(c.Ejecutar(
-            QStringLiteral("INSERT INTO Form_Cp01 (CMD_ID, CP01_FormCP01, CP01_CUIT) VALUES (%1, 1, '20-1')").arg(perez)));
+        ASSERT_TRUE(
+            c.Ejecutar(QStringLiteral("INSERT INTO Form_Cp01 (CMD_ID, CP01_FormCP01, CP01_CUIT) VALUES (%1, 1, '20-1')")
+                           .arg(perez)));
         Modulos::Olvidar();
         Modulos::Registrar(QStringLiteral("Frm_Backup"), [](QWidget*) {});
         p = Frm_Principal::Instancia();
@@ -73,16 +74,10 @@ TEST_F(EsperaShellX, ElBuscarYElBorradoDelContribuyente)
     Dlg::Guion guion;
     Probar({.nombre = "Buscar",
             .ventana = [&] { return p; },
+            // A list a held file left unread is read again at the user's next
+            // key, here the first one typed: "Buscar" is on again then.
             .antes = [&] { Teclear(p->Txt_Buscar, QStringLiteral("PER")); },
-            // After a list that could not be read no taxpayer is current and
-            // "Buscar" is off, as the register's rule says: the user presses
-            // Enter in the box, which leaves it and so searches.
-            .hacer =
-                [&] {
-                    return p->Cmd_BuscarGrilla->isEnabled() ? EventosX::Clic(p->Cmd_BuscarGrilla)
-                                                            : EventosX::Teclas({QStringLiteral("Return")});
-                },
-            .estado = {},
+            .hacer = [&] { return EventosX::Clic(p->Cmd_BuscarGrilla); },
             .fallida =
                 [&] {
                     EXPECT_EQ(guion.Ultima().texto, kErrorBase + MotivoFalla::kBloqueo);
@@ -100,7 +95,7 @@ TEST_F(EsperaShellX, ElBuscarYElBorradoDelContribuyente)
                 },
             .lectura = true,
             .plazoPropio = true},
-          *base);
+           *base);
 
     guion.Olvidar();
     Probar({.nombre = "Borrar contribuyente",
@@ -126,7 +121,7 @@ TEST_F(EsperaShellX, ElBuscarYElBorradoDelContribuyente)
                     EXPECT_EQ(p->Cmd_ID->text(), QString());
                 },
             .plazoPropio = true},
-          *base);
+           *base);
 }
 
 // The taxpayer dialog opened by "Modificación", the main window covered behind it.
@@ -155,11 +150,12 @@ TEST_F(EsperaShellX, ElAceptarDelContribuyente)
                     .hecha =
                         [&] {
                             EXPECT_TRUE(EventosX::Esperar([&] { return !d->isVisible(); }));
-                            EXPECT_EQ(base->Crudo().Valor(QStringLiteral("SELECT CMD_Te FROM CMD WHERE CMD_ID = %1").arg(perez)),
+                            EXPECT_EQ(base->Crudo().Valor(
+                                          QStringLiteral("SELECT CMD_Te FROM CMD WHERE CMD_ID = %1").arg(perez)),
                                       QStringLiteral("4221100"));
                         },
                     .plazoPropio = true},
-                  *base);
+                   *base);
             if (d->isVisible()) d->reject();
         },
         EventosX::kEspera);
@@ -181,14 +177,18 @@ TEST_F(EsperaShellX, ElActualizarIndice)
             .ventana = [&] { return &w; },
             .antes = [&] { Teclear(w.Tasa[0], QStringLiteral("2,5"), true); },
             .hacer = [&] { return EventosX::Clic(w.ActualizaIdx); },
-            .estado = [&] { return w.Tasa[0]->text() + w.Tasa[1]->text() + w.Tasa[2]->text() + base->Crudo().Valor(ultimo).toString(); },
+            .estado =
+                [&] {
+                    return w.Tasa[0]->text() + w.Tasa[1]->text() + w.Tasa[2]->text() +
+                        base->Crudo().Valor(ultimo).toString();
+                },
             .fallida =
                 [&] {
                     EXPECT_EQ(guion.Ultima().texto,
                               QStringLiteral("Error al acceder a la base...\r\n") + MotivoFalla::kBloqueo);
                 },
             .hecha = [&] { EXPECT_EQ(base->Crudo().Valor(ultimo).toLongLong(), antes.toLongLong() + 31); }},
-          *base);
+           *base);
 }
 
 } // namespace
