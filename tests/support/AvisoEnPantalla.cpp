@@ -287,7 +287,6 @@ struct AvisoEnPantalla::Datos {
     bool parar = false;
     std::atomic<bool> visto = false;
     bool vigilada = false;
-    bool empezada = false; // the first pictures are taken
     qint64 vistoA = -1, vistoHasta = -1;
     Parecido primero, mejor;
     QImage ultima; // the last picture of the notice's place
@@ -383,14 +382,11 @@ void AvisoEnPantalla::Vigilar(std::function<void()> alVerlo, int msMax)
         std::unique_lock<std::mutex> l(d->m);
         if (!x.Valida()) {
             d->errorHilo = QStringLiteral("the watching thread has no X connection");
-            d->cv.notify_all();
             return;
         }
         for (Datos::Mirada& mi : d->miradas)
             if (mi.global.isValid()) mi.antes = x.Foto(mi.global);
         d->primero = comparar(d->esperado, d->fondo, x.Foto(lugar));
-        d->empezada = true;
-        d->cv.notify_all();
         bool avisado = false;
         while (!d->parar && reloj.elapsed() < msMax) {
             l.unlock();
@@ -426,11 +422,6 @@ void AvisoEnPantalla::Vigilar(std::function<void()> alVerlo, int msMax)
             d->cv.wait_for(l, std::chrono::milliseconds(kPasoMs), [this] { return d->parar; });
         }
     });
-    // The pictures before the action are taken before it begins: a thread
-    // slow to start on a busy machine would otherwise take them during the wait.
-    std::unique_lock<std::mutex> l(d->m);
-    d->cv.wait_for(l, std::chrono::milliseconds(msMax),
-                   [this] { return d->empezada || !d->errorHilo.isEmpty(); });
 }
 
 bool AvisoEnPantalla::YaVisto() const { return d->visto; }
