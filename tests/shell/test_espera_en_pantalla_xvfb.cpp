@@ -37,8 +37,9 @@ namespace {
 bool PunteroSobre(QWidget* w)
 {
     const QPoint centro = w->mapToGlobal(w->rect().center());
-    return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(centro.x()),
-                                                        QString::number(centro.y())}) == 0;
+    return QProcess::execute(QStringLiteral("xdotool"),
+                             {QStringLiteral("mousemove"), QString::number(centro.x()), QString::number(centro.y())}) ==
+        0;
 }
 
 class EsperaEnPantalla : public ConBaseTemporal {

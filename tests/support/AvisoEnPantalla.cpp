@@ -93,11 +93,11 @@ public:
         img.fill(Qt::black);
         const QRect v = r & area_;
         if (!Valida() || v.isEmpty()) return img;
-        xcb_get_image_reply_t* rep = xcb_get_image_reply(
-            c_,
-            xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, raiz_, int16_t(v.x()), int16_t(v.y()), uint16_t(v.width()),
-                          uint16_t(v.height()), ~0u),
-            nullptr);
+        xcb_get_image_reply_t* rep =
+            xcb_get_image_reply(c_,
+                                xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, raiz_, int16_t(v.x()), int16_t(v.y()),
+                                              uint16_t(v.width()), uint16_t(v.height()), ~0u),
+                                nullptr);
         if (!rep) return QImage();
         // A 24-bit screen sends 32 bits a pixel, in this machine's byte order: Qt's RGB32.
         const int largo = xcb_get_image_data_length(rep);
@@ -188,10 +188,7 @@ Puntero punteroDe(xcb_connection_t* c)
 // How much of a picture of the notice's place looks as the notice drawn.
 struct Parecido {
     qint64 tinta = 0, tintaIgual = 0, fondo = 0, fondoIgual = 0;
-    bool Muestra() const
-    {
-        return tinta >= 20 && tintaIgual >= kCoinciden * tinta && fondoIgual >= kCoinciden * fondo;
-    }
+    bool Muestra() const { return tinta >= 20 && tintaIgual >= kCoinciden * tinta && fondoIgual >= kCoinciden * fondo; }
     QString Texto() const
     {
         return QStringLiteral("%1 of %2 text pixels and %3 of %4 background pixels as drawn")
@@ -232,8 +229,9 @@ Parecido comparar(const QImage& esperado, QRgb fondo, const QImage& pantalla)
 QString nombreDeLaPrueba()
 {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    QString n = info ? QString::fromLatin1(info->test_suite_name()) + QLatin1Char('.') + QString::fromLatin1(info->name())
-                     : QCoreApplication::applicationName();
+    QString n = info
+        ? QString::fromLatin1(info->test_suite_name()) + QLatin1Char('.') + QString::fromLatin1(info->name())
+        : QCoreApplication::applicationName();
     for (QChar& c : n)
         if (!c.isLetterOrNumber() && c != QLatin1Char('.') && c != QLatin1Char('_')) c = QLatin1Char('_');
     return n;
@@ -245,10 +243,8 @@ QString guardar(const std::vector<std::pair<QString, QImage>>& fotos)
     static int veces = 0;
     const QDir carpeta(QDir::current().filePath(QStringLiteral("fallas_x")));
     carpeta.mkpath(QStringLiteral("."));
-    const QString prefijo = QStringLiteral("%1-%2-aviso%3")
-                                .arg(nombreDeLaPrueba())
-                                .arg(QCoreApplication::applicationPid())
-                                .arg(++veces);
+    const QString prefijo =
+        QStringLiteral("%1-%2-aviso%3").arg(nombreDeLaPrueba()).arg(QCoreApplication::applicationPid()).arg(++veces);
     QStringList hechos;
     for (const auto& [nombre, foto] : fotos) {
         if (foto.isNull()) continue;
@@ -333,8 +329,7 @@ AvisoEnPantalla::AvisoEnPantalla(Ventana* ventana) : d(std::make_unique<Datos>()
     espera.start();
     do {
         d->reloj = punteroDe(x.c());
-    } while ((d->reloj.ancho <= 1 || d->reloj == d->flecha) && espera.elapsed() < 2000 &&
-             (QThread::msleep(20), true));
+    } while ((d->reloj.ancho <= 1 || d->reloj == d->flecha) && espera.elapsed() < 2000 && (QThread::msleep(20), true));
     QGuiApplication::restoreOverrideCursor();
     QGuiApplication::sync();
     d->miradas.push_back({ventana, ventana->objectName(), {}, {}, {}, {}, {}});
@@ -369,8 +364,11 @@ void AvisoEnPantalla::Vigilar(std::function<void()> alVerlo, int msMax)
             mi.tapada += (marco.isValid() ? marco : o->frameGeometry()).translated(-mi.global.topLeft());
         }
         if (w == d->ventana) mi.tapada += d->lugar;
+        // Taken here, before the action: a thread may start late on a busy machine.
+        mi.antes = x.Foto(mi.global);
     }
     const QRect lugar = d->lugar.translated(d->miradas.front().global.topLeft());
+    d->primero = comparar(d->esperado, d->fondo, x.Foto(lugar));
     d->hilo = std::thread([this, lugar, alVerlo = std::move(alVerlo), msMax] {
         ConexionX x;
         QElapsedTimer reloj;
@@ -384,9 +382,6 @@ void AvisoEnPantalla::Vigilar(std::function<void()> alVerlo, int msMax)
             d->errorHilo = QStringLiteral("the watching thread has no X connection");
             return;
         }
-        for (Datos::Mirada& mi : d->miradas)
-            if (mi.global.isValid()) mi.antes = x.Foto(mi.global);
-        d->primero = comparar(d->esperado, d->fondo, x.Foto(lugar));
         bool avisado = false;
         while (!d->parar && reloj.elapsed() < msMax) {
             l.unlock();
@@ -452,14 +447,15 @@ QImage AvisoEnPantalla::Durante() const { return d->miradas.empty() ? QImage() :
             << d->primero.Texto().toStdString() << ")";
     if (d->vistoA >= 0) return ::testing::AssertionSuccess();
     const Datos::Mirada& mi = d->miradas.front();
-    return ::testing::AssertionFailure()
-        << "the notice \"" << EsperaDatos::Aviso().toStdString() << "\" never showed on the screen in "
-        << mi.nombre.toStdString() << " at " << d->lugar.x() << "," << d->lugar.y() << " "
-        << d->lugar.width() << "x" << d->lugar.height() << "; the best picture had "
-        << d->mejor.Texto().toStdString() << "; "
-        << guardar({{QStringLiteral("antes"), mi.antes},
-                   {QStringLiteral("esperado"), d->esperado},
-                   {QStringLiteral("ultima"), d->ultima}}).toStdString();
+    return ::testing::AssertionFailure() << "the notice \"" << EsperaDatos::Aviso().toStdString()
+                                         << "\" never showed on the screen in " << mi.nombre.toStdString() << " at "
+                                         << d->lugar.x() << "," << d->lugar.y() << " " << d->lugar.width() << "x"
+                                         << d->lugar.height() << "; the best picture had "
+                                         << d->mejor.Texto().toStdString() << "; "
+                                         << guardar({{QStringLiteral("antes"), mi.antes},
+                                                     {QStringLiteral("esperado"), d->esperado},
+                                                     {QStringLiteral("ultima"), d->ultima}})
+                                                .toStdString();
 }
 
 ::testing::AssertionResult AvisoEnPantalla::Reloj() const
@@ -477,11 +473,10 @@ QImage AvisoEnPantalla::Durante() const { return d->miradas.empty() ? QImage() :
     const auto forma = [](const Puntero& p) {
         return QStringLiteral("%1x%2 at %3,%4").arg(p.ancho).arg(p.alto).arg(p.xHot).arg(p.yHot).toStdString();
     };
-    return ::testing::AssertionFailure()
-        << "while the notice showed, the pointer on the screen was not the hourglass"
-        << (d->punteroDurante == d->flecha ? " (it was the ordinary pointer)" : "") << ": "
-        << forma(d->punteroDurante) << ", the hourglass " << forma(d->reloj) << ", the ordinary one "
-        << forma(d->flecha);
+    return ::testing::AssertionFailure() << "while the notice showed, the pointer on the screen was not the hourglass"
+                                         << (d->punteroDurante == d->flecha ? " (it was the ordinary pointer)" : "")
+                                         << ": " << forma(d->punteroDurante) << ", the hourglass " << forma(d->reloj)
+                                         << ", the ordinary one " << forma(d->flecha);
 }
 
 ::testing::AssertionResult AvisoEnPantalla::Entera(QWidget* ventana) const
