@@ -284,10 +284,12 @@ Resultado Importar(AccesoDatos& datos, const QString& tabla, qlonglong sidId, co
 
 QStringList Mensajes(const Resultado& r)
 {
-    QStringList m;
+    // A fault of the database ended the run, not the user: its box says
+    // that nothing went in, and no closing count follows it.
     if (!r.errorBase.isEmpty())
-        m << QStringLiteral("Error al acceder a la base de datos...") + CrLf + r.errorBase + CrLf +
-                QStringLiteral("Ningún registro fue ingresado...");
+        return {QStringLiteral("Error al acceder a la base de datos...") + CrLf + r.errorBase + CrLf +
+                QStringLiteral("Ningún registro fue ingresado...")};
+    QStringList m;
     if (r.rechazados > 0)
         m << QStringLiteral("Se rechazaron ") + QString::number(r.rechazados) + QStringLiteral(" registros...");
     if (r.cancelado)

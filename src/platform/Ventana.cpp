@@ -388,16 +388,36 @@ static QString textoDe(const QWidget* w)
     return w ? w->property("text").toString() : QString();
 }
 
+// Whether another control of the window lies over the whole of `c` (the main
+// window's cover while a module window is being opened): what `c` shows then
+// is not seen.
+static bool tapado(const QWidget* c)
+{
+    for (const QWidget* w = c; w && !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+        const QObjectList& hermanos = w->parentWidget()->children();
+        for (qsizetype i = hermanos.indexOf(w) + 1; i < hermanos.size(); ++i) {
+            const auto* h = qobject_cast<const QWidget*>(hermanos[i]);
+            if (h && !h->isWindow() && !estadoEsFranja(h) && h->isVisible() && h->geometry().contains(w->geometry()))
+                return true;
+        }
+    }
+    return false;
+}
+
+// The notice of a wait goes where the user sees it: the status control, else
+// (none, or hidden under a cover) the notice strip, in front of everything.
+static bool avisoEnFranja(const QWidget* c) { return !c || estadoEsFranja(c) || tapado(c); }
+
 QWidget* Ventana::ControlAvisoEspera()
 {
     QWidget* c = ControlEstado();
-    return !c || estadoEsFranja(c) ? Mensaje() : c;
+    return avisoEnFranja(c) ? Mensaje() : c;
 }
 
 void Ventana::AvisarEspera(const QString& texto)
 {
     QWidget* c = ControlEstado();
-    const bool enFranja = !c || estadoEsFranja(c);
+    const bool enFranja = avisoEnFranja(c);
     if (!avisoEspera_.activo) {
         avisoEspera_.activo = true;
         avisoEspera_.enFranja = enFranja;

@@ -148,11 +148,11 @@ TEST_F(ImportacionConFallas, ThePanelSaysWhyAndListsTheLine)
     disco.FallarDespuesDe(5);
     f.Com_IngresarDatos_Click();
     disco.Desarmar();
+    // The failure alone: nobody cancelled the transfer.
     const QStringList m = guion.Mensajes();
-    ASSERT_EQ(m.size(), 2) << m.join(QStringLiteral(" | ")).toStdString();
+    ASSERT_EQ(m.size(), 1) << m.join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(m[0].startsWith(QStringLiteral("Error al acceder a la base de datos...\r\nEl disco está lleno: no hay lugar para guardar los datos")))
         << m[0].toStdString();
-    EXPECT_EQ(m[1], QStringLiteral("0 registros ingresados...\r\nTransferencia cancelada..."));
     ASSERT_GE(f.vsImport->Lst_Rechazos->count(), 1);
     EXPECT_TRUE(f.vsImport->Lst_Rechazos->item(f.vsImport->Lst_Rechazos->count() - 1)
                     ->text()

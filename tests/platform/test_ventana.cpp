@@ -340,6 +340,31 @@ TEST_F(Convenciones, WithTheNoticeStripAsStatusControlHintsAreTipsAndTheNoticeSt
     QToolTip::hideText();
 }
 
+// A wait's notice goes where it is seen: into the status control, or into the
+// notice strip while another control lies over the status control (the main
+// window's cover as it opens a module window). What was there comes back.
+TEST_F(Convenciones, TheWaitsNoticeGoesWhereItIsSeen)
+{
+    auto* msg = Ctl<QLabel>(v.get(), "MiMsg");
+    msg->setText("  Guardar los datos...");
+    auto* tapa = new QWidget(v.get());
+    tapa->setGeometry(v->rect());
+    const QString aviso = QStringLiteral("Esperando el archivo de datos...");
+    for (bool tapada : {false, true}) {
+        SCOPED_TRACE(tapada ? "covered" : "in sight");
+        tapa->setVisible(tapada);
+        tapa->raise();
+        v->AvisarEspera(aviso);
+        QWidget* donde = tapada ? v->Mensaje() : msg;
+        EXPECT_EQ(v->ControlAvisoEspera(), donde);
+        EXPECT_EQ(donde->property("text").toString(), aviso);
+        EXPECT_EQ(v->Mensaje()->isVisible(), tapada);
+        v->QuitarAvisoEspera();
+        EXPECT_EQ(msg->text(), "  Guardar los datos...");
+        EXPECT_FALSE(v->Mensaje()->isVisible());
+    }
+}
+
 TEST_F(Convenciones, StatusStripIsHiddenByItsTimer)
 {
     v->MostrarMensaje("Guardando datos...", 50);

@@ -2,12 +2,17 @@
 #include "support/Modal.h"
 
 #include "platform/AccesoDatos.h"
+#include "platform/MaskEdBox.h"
 #include "platform/Ventana.h"
 #include "platform/VSPrinter.h"
+#include "registration/Frm_CP01.h"
+#include "registration/PaginasCP01.h"
 #include "shell/HojaFormulario.h"
 #include "shell/MiModulo.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
@@ -138,4 +143,54 @@ QStringList RotulosDistintosCP01(const PaginaImpresa& pagina, int hoja)
                               {"Página 2 de 2", 0, 0, 8, true}};
     return Maquetacion::RotulosDistintos(pagina, encabezado) +
         Maquetacion::RotulosDistintos(pagina, cajas + (hoja == 1 ? hoja1 : hoja2), -1);
+}
+
+QString CuitValido(const QString& base)
+{
+    for (int d = 0; d <= 9; ++d) {
+        const QString c = base + QString::number(d);
+        if (MiModulo::CUITCorrecto(c)) return c;
+    }
+    return {};
+}
+
+void PonerCuit(MaskEdBox* m, const QString& texto)
+{
+    m->SetMask(MiModulo::kMascaraCUIT);
+    m->SetText(texto);
+    m->SetMask(QString());
+}
+
+void Comercio(Frm_CP01& f, int n, const QStringList& v)
+{
+    const int campos[7] = {3, 1, 2, 5, 6, 12, 14};
+    for (int i = 0; i < 7; ++i)
+        Ctl<QLineEdit>(&f, PaginasCP01::NombreControl(PaginasCP01::ControlComercio(n, campos[i])))->setText(v[i]);
+}
+
+void Actividad(XArrayDB& a, int fila, const QString& codigo, const QString& desde, const QString& descripcion)
+{
+    const QStringList v = {codigo, descripcion, "1,5", "2", "25,5", desde, "", "0"};
+    for (int c = 0; c < 8; ++c) a.SetValue(fila, c, v[c]);
+}
+
+void PersonaFisicaCP01(Frm_CP01& f, const QString& nombre, const QString& cuit)
+{
+    f.Contribuyente(1)->setText(nombre);
+    f.Combo1(100)->setCurrentIndex(0);
+    f.Entero(71)->setText(QStringLiteral("12345678"));
+    f.Combo1(1)->setEditText(QStringLiteral("ARGENTINA"));
+    f.Combo1(200)->setCurrentText(QStringLiteral("F"));
+    f.Fecha(0)->setText(QStringLiteral("09/11/1964"));
+    PonerCuit(f.CUIT(0), cuit);
+    f.Combo1(5)->setCurrentIndex(0);
+    f.DiaMes(0)->setText(QStringLiteral("31/12"));
+    f.Text1(35)->setText(QStringLiteral("SAN MARTIN"));
+    f.Entero(36)->setText(QStringLiteral("1234"));
+    f.Txt_Only(42)->setText(QStringLiteral("CAPITAL"));
+    f.Entero(67)->setText(QStringLiteral("4000"));
+    f.Combo1(306)->setCurrentIndex(0);
+    Comercio(f, 1, {"LA ESQUINA", "1", "09/11/2004", "BELGRANO", "500", "CAPITAL", "4000"});
+    Actividad(f.ArrayComercio1, 0, QStringLiteral("353019"), QStringLiteral("09/11/2004"));
+    f.TDBGrid1->ReBind();
 }

@@ -38,22 +38,6 @@ namespace {
 
 const QString kNombre40 = QStringLiteral("GONZALEZ FERNANDEZ MARIA DE LOS ANGELES.");
 
-// A CUIT of the prefix and number with its right check digit.
-QString CuitValido(const QString& base)
-{
-    for (int d = 0; d <= 9; ++d) {
-        const QString c = base + QString::number(d);
-        if (MiModulo::CUITCorrecto(c)) return c;
-    }
-    return {};
-}
-
-void PonerCuit(MaskEdBox* m, const QString& texto)
-{
-    m->SetMask(MiModulo::kMascaraCUIT);
-    m->SetText(texto);
-    m->SetMask(QString());
-}
 
 class ImpresionCP01 : public ConBaseTemporal {
 protected:
@@ -121,43 +105,7 @@ protected:
         return f;
     }
 
-    // A natural person with every required field and one activity.
-    void PersonaFisica(Frm_CP01& f)
-    {
-        f.Contribuyente(1)->setText(kNombre40);
-        f.Combo1(100)->setCurrentIndex(0);
-        f.Entero(71)->setText(QStringLiteral("12345678"));
-        f.Combo1(1)->setEditText(QStringLiteral("ARGENTINA"));
-        f.Combo1(200)->setCurrentText(QStringLiteral("F"));
-        f.Fecha(0)->setText(QStringLiteral("09/11/1964"));
-        PonerCuit(f.CUIT(0), cuit);
-        f.Combo1(5)->setCurrentIndex(0);
-        f.DiaMes(0)->setText(QStringLiteral("31/12"));
-        f.Text1(35)->setText(QStringLiteral("SAN MARTIN"));
-        f.Entero(36)->setText(QStringLiteral("1234"));
-        f.Txt_Only(42)->setText(QStringLiteral("CAPITAL"));
-        f.Entero(67)->setText(QStringLiteral("4000"));
-        f.Combo1(306)->setCurrentIndex(0);
-        Comercio(f, 1, {"LA ESQUINA", "1", "09/11/2004", "BELGRANO", "500", "CAPITAL", "4000"});
-        Actividad(f.ArrayComercio1, 0, QStringLiteral("353019"), QStringLiteral("09/11/2004"));
-        f.TDBGrid1->ReBind();
-    }
-
-    // Business n (1..3, or 4: the store opening shown): trade name, number,
-    // start date, street and number, locality, postcode.
-    static void Comercio(Frm_CP01& f, int n, const QStringList& v)
-    {
-        const int campos[7] = {3, 1, 2, 5, 6, 12, 14};
-        for (int i = 0; i < 7; ++i)
-            Ctl<QLineEdit>(&f, PaginasCP01::NombreControl(PaginasCP01::ControlComercio(n, campos[i])))->setText(v[i]);
-    }
-
-    static void Actividad(XArrayDB& a, int fila, const QString& codigo, const QString& desde,
-                          const QString& descripcion = QStringLiteral("FABRICA DE PASTAS"))
-    {
-        const QStringList v = {codigo, descripcion, "1,5", "2", "25,5", desde, "", "0"};
-        for (int c = 0; c < 8; ++c) a.SetValue(fila, c, v[c]);
-    }
+    void PersonaFisica(Frm_CP01& f) { PersonaFisicaCP01(f, kNombre40, cuit); }
 
     // Reads the stamp of page `pagina` (0-based) back from the preview's PDF.
     static QString Sello(const VSPrinter& vp, int pagina)

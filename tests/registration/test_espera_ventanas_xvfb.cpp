@@ -1,0 +1,205 @@
+// The registration windows that write the data file, while another program
+// holds it, driven on a real X server by the user's clicks and keys: the
+// filing menu's delete, the registration window's "Guardar" and "Imprimir",
+// and its store page's "Guardar" and "Borrar". Each waits for the file, shows
+// that it waits, and then fails with its cause keeping what was typed, or
+// goes through (tests/support/EsperaEnVentana.h).
+#include "helper_registro.h"
+#include "platform/AccesoDatos.h"
+#include "platform/Dialogos.h"
+#include "platform/Entorno.h"
+#include "platform/VSPrinter.h"
+#include "platform/ListaDatos.h"
+#include "registration/Frm_CP01.h"
+#include "registration/Frm_CP01Menu.h"
+#include "shell/MiModulo.h"
+#include "support/BaseTemporal.h"
+#include "support/EsperaEnVentana.h"
+#include "support/EventosX.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPageSize>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using EsperaEnVentana::Dijo;
+using EsperaEnVentana::Probar;
+using EsperaEnVentana::Teclear;
+
+const QStringList kTablas = {"Form_Cp01",      "Form_Cp01_Act",       "Form_Cp01_Act2",
+                             "Form_Cp01_Act3", "Form_Cp01_Comercios", "Form_Cp01_Com_Act"};
+
+class EsperaRegistroX : public ConBaseTemporal {
+protected:
+    void SetUp() override
+    {
+        REQUIERE_EVENTOS_X();
+        ConBaseTemporal::SetUp();
+        Entorno::FijarHoy(QDate(2004, 11, 9));
+        Entorno::FijarRnd([] { return 0.25; });
+        MiModulo::Procesando = false;
+        anterior = MiModulo::MiPath;
+        MiModulo::MiPath = base->Carpeta() + QStringLiteral("/"); // "Archivos" of the printouts
+        qunsetenv("ORMELA_DRIVE_A");
+        qunsetenv("ORMELA_DRIVE_B");
+        AccesoDatos& d = base->Datos();
+        cmd = NuevoContribuyente(d);
+        NuevoTramite(d, cmd, QStringLiteral("1 - Inscripción"), QStringLiteral("01/04/2003"));
+        apertura = NuevoTramite(d, cmd, QStringLiteral("4 - Apertura Comercio"), QStringLiteral("02/04/2003"));
+        for (const char* nombre : {"A PRIMERO", "B SEGUNDO"})
+            ASSERT_TRUE(base->Crudo().Ejecutar(
+                QStringLiteral("INSERT INTO Form_Cp01_Comercios (Cp01_ID, Com_Activ_Nombre) VALUES (%1, '%2');"
+                               "UPDATE Form_Cp01_Comercios SET Com_Com_ID = Com_ID;"
+                               "INSERT INTO Form_Cp01_Com_Act (Com_ID, Act_Codigo, Act_Fecha) VALUES "
+                               "(last_insert_rowid(), '523110', 37622)")
+                    .arg(apertura)
+                    .arg(QLatin1String(nombre))));
+        modificacion = NuevoTramite(d, cmd, QStringLiteral("5 - Alta/Baja Actividades"), QStringLiteral("10/04/2003"));
+    }
+    void TearDown() override
+    {
+        MiModulo::MiPath = anterior;
+        Entorno::FijarRnd({});
+        Entorno::FijarHoy(QDate());
+        MiModulo::Procesando = false;
+        if (base) ConBaseTemporal::TearDown();
+    }
+    QString Filas() { return EsperaEnVentana::Filas(*base, kTablas); }
+
+    QString anterior;
+    qlonglong cmd = 0, apertura = 0, modificacion = 0;
+};
+
+TEST_F(EsperaRegistroX, ElBorradoDelMenu)
+{
+    Dlg::Guion guion;
+    Frm_CP01Menu menu(cmd, QStringLiteral("  PEREZ JUAN"));
+    menu.show();
+    ASSERT_TRUE(EventosX::Activa(&menu));
+    menu.Option1[6]->setChecked(true);
+    menu.Cmd_Prox_Click();
+    ASSERT_EQ(menu.CP01_ID->text(), QString::number(modificacion));
+    Probar({.nombre = "Borrar trámite",
+            .ventana = [&] { return &menu; },
+            .antes = [&] { guion.Boton(Dlg::vbYes); },
+            .hacer = [&] { return EventosX::Clic(menu.Cmd_BorrarTramite); },
+            .estado = [&] { return menu.CP01_ID->text() + QString::number(menu.TDBGrid1->rowCount()) + Filas(); },
+            .fallida = [&] { EXPECT_TRUE(Dijo(guion, QStringLiteral("Error al intentar borrar el trámite..."))); },
+            .hecha =
+                [&] {
+                    EXPECT_EQ(guion.Ultima().texto, QStringLiteral("Trámite borrado..."));
+                    EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_Cp01")), 2);
+                    EXPECT_EQ(menu.TDBGrid1->rowCount(), 2);
+                }},
+           *base);
+}
+
+// A first registration of another taxpayer, every field the print requires typed.
+TEST_F(EsperaRegistroX, ElGuardarYElImprimir)
+{
+    Dlg::Guion guion;
+    EntradaCP01 e;
+    e.cmdId = NuevoContribuyente(base->Datos(), QStringLiteral("GOMEZ ANA"));
+    e.tramiteElegido = QStringLiteral("1 - Inscripción");
+    Frm_CP01 f(e);
+    f.show();
+    f.Form_Activate();
+    ASSERT_TRUE(EventosX::Activa(&f));
+    PersonaFisicaCP01(f, QStringLiteral("GOMEZ ANA"), CuitValido(QStringLiteral("27-12345678/")));
+    const qlonglong filings = base->Crudo().Contar(QStringLiteral("Form_Cp01"));
+    Probar({.nombre = "Guardar",
+            .ventana = [&] { return &f; },
+            .antes = [&] { Teclear(f.Text1(35), QStringLiteral("BELGRANO")); },
+            .hacer = [&] { return EventosX::Clic(f.Guardar); },
+            .estado = [&] { return f.CP01_ID->text() + f.Text1(35)->text() + Filas(); },
+            .fallida =
+                [&] { EXPECT_TRUE(Dijo(guion, QStringLiteral("Error al guardar los datos del formulario CP01..."))); },
+            .hecha =
+                [&] {
+                    EXPECT_GT(f.CP01_ID->text().toLongLong(), 0);
+                    EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_Cp01")), filings + 1);
+                    EXPECT_EQ(base->Crudo().Valor(
+                                  QStringLiteral("SELECT CP01_DomFisc_Domicilio FROM Form_Cp01 WHERE CP01_ID = ") +
+                                  f.CP01_ID->text()),
+                              QStringLiteral("BELGRANO"));
+                }},
+           *base);
+
+    // The print stores the filing with its presentation date, then prints it.
+    Probar({.nombre = "Imprimir",
+            .ventana = [&] { return &f; },
+            .antes =
+                [&] {
+                    Teclear(f.Text1(35), QStringLiteral("MITRE"));
+                    guion.Texto(QStringLiteral("09/11/2004")).Boton(Dlg::vbYes).Impresora([](QPrinter& p) {
+                        p.setPageSize(QPageSize(QPageSize::A4));
+                        return true;
+                    });
+                },
+            .hacer = [&] { return EventosX::Clic(f.Cmd_Imprimir); },
+            .estado = [&] { return f.Text1(35)->text() + QString::number(f.VSPrinter1->PageCount()) + Filas(); },
+            .fallida =
+                [&] { EXPECT_TRUE(Dijo(guion, QStringLiteral("Error al guardar los datos del formulario CP01..."))); },
+            .hecha =
+                [&] {
+                    EXPECT_EQ(f.VSPrinter1->PageCount(), 1);
+                    EXPECT_TRUE(f.VSPrinter1->isVisible());
+                    EXPECT_EQ(base->Crudo().Valor(
+                                  QStringLiteral("SELECT CP01_DomFisc_Domicilio FROM Form_Cp01 WHERE CP01_ID = ") +
+                                  f.CP01_ID->text()),
+                              QStringLiteral("MITRE"));
+                }},
+           *base);
+}
+
+// The store page of the stored store-opening filing.
+TEST_F(EsperaRegistroX, ElGuardarYElBorrarDeUnComercio)
+{
+    Dlg::Guion guion;
+    EntradaCP01 e;
+    e.cmdId = cmd;
+    e.menuCP01Id = QString::number(apertura);
+    Frm_CP01 f(e);
+    f.TramiteExistente = true;
+    f.CP01_ID->setText(QString::number(apertura));
+    f.show();
+    f.Form_Activate();
+    ASSERT_TRUE(EventosX::Activa(&f));
+    ASSERT_TRUE(EventosX::Esperar([&] { return f.Lst_Com->count() == 2 && !f.Com_ID->text().isEmpty(); }));
+    const QString comercio = f.Com_ID->text();
+    Probar({.nombre = "Guardar comercio",
+            .ventana = [&] { return &f; },
+            .antes = [&] { Teclear(f.Fantasia(3), QStringLiteral("C TERCERO")); },
+            .hacer = [&] { return EventosX::Clic(f.Cmd_Com_Guardar); },
+            .estado = [&] { return f.Com_ID->text() + f.Fantasia(3)->text() + Filas(); },
+            .fallida = [&] { EXPECT_TRUE(Dijo(guion, QStringLiteral("Error al guardar los datos del comercio..."))); },
+            .hecha =
+                [&] {
+                    EXPECT_EQ(base->Crudo().Valor(QStringLiteral("SELECT Com_Activ_Nombre FROM Form_Cp01_Comercios "
+                                                                 "WHERE Com_ID = ") +
+                                                  comercio),
+                              QStringLiteral("C TERCERO"));
+                }},
+           *base);
+    Probar({.nombre = "Borrar comercio",
+            .ventana = [&] { return &f; },
+            .antes = [&] { guion.Boton(Dlg::vbYes); },
+            .hacer = [&] { return EventosX::Clic(f.Cmd_Com_Borrar); },
+            .estado = [&] { return f.Com_ID->text() + f.Fantasia(3)->text() + Filas(); },
+            .fallida = [&] { EXPECT_TRUE(Dijo(guion, QStringLiteral("Error al borrar los datos..."))); },
+            .hecha =
+                [&] {
+                    EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_Cp01_Comercios")), 1);
+                    EXPECT_EQ(f.Lst_Com->count(), 1);
+                }},
+           *base);
+}
+
+} // namespace
