@@ -69,14 +69,14 @@ TEST_F(EventosXPrueba, ABoxLeftOpenIsClosedAndTheTestFails)
 {
     EXPECT_NONFATAL_FAILURE(
         {
-            EventosX::ResponderCaja({QStringLiteral("shift")}, 1000);
+            EventosX::ResponderCaja({QStringLiteral("shift")}, 500);
             Dlg::MsgBox(QStringLiteral("Aviso"), Dlg::vbOKOnly, QString(), &v);
         },
         "the box was closed");
     EXPECT_NONFATAL_FAILURE(
         {
             QTimer::singleShot(0, &v, [this] { Dlg::MsgBox(QStringLiteral("Aviso"), Dlg::vbOKOnly, QString(), &v); });
-            EventosX::Esperar([] { return false; }, 1000, false);
+            EventosX::Esperar([] { return false; }, 500, false);
         },
         "the box was closed");
     EXPECT_EQ(guion.Mensajes().size(), 2);

@@ -39,16 +39,36 @@ int respondidas = 0;
 // release), and without key repeat (con_xvfb) the X server drops the press
 // of a key already down, as a keyboard cannot press it twice. The box would
 // never see the Return that answers it.
-bool teclaAbajo()
+xcb_connection_t* conexion()
 {
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+bool teclaAbajo()
+{
+    xcb_connection_t* c = conexion();
     if (!c) return false;
     xcb_query_keymap_reply_t* r = xcb_query_keymap_reply(c, xcb_query_keymap(c), nullptr);
     if (!r) return false;
     const bool abajo = std::any_of(std::begin(r->keys), std::end(r->keys), [](uint8_t b) { return b != 0; });
     std::free(r);
     return abajo;
+}
+
+// Whether the X server's input focus is on `ventana`: its keys go there.
+// Under a window manager Qt counts a window active as soon as it asks for it
+// (it hears its own request), before the window manager gives it the
+// keyboard; a key typed meanwhile goes elsewhere and is lost.
+bool focoX(const QWidget* ventana)
+{
+    xcb_connection_t* c = conexion();
+    if (!c) return false;
+    xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    if (!r) return false;
+    const bool aqui = r->focus == xcb_window_t(ventana->internalWinId());
+    std::free(r);
+    return aqui;
 }
 
 // Runs xdotool and waits for it, the program's events running meanwhile (a
@@ -221,7 +241,7 @@ bool Activa(QWidget* ventana, int msMax, std::source_location donde)
     QElapsedTimer pedida;
     const bool activa = Esperar(
         [w, &pedida] {
-            if (QApplication::activeWindow() == w) return true;
+            if (QApplication::activeWindow() == w && focoX(w)) return true;
             if (w->isVisible() && (!pedida.isValid() || pedida.elapsed() > 500)) {
                 w->activateWindow();
                 pedida.start();
@@ -342,13 +362,13 @@ void DobleClic::Doble(bool siguiente)
 
 namespace {
 
-// Presses `teclas` in the window `cual()` names, once it is shown and active
-// and no key is held down (`traer`: asking for the keyboard meanwhile;
-// `antes` runs just before the keys), then watches it go. Looks until `msMax`
-// have passed, by the clock (a busy machine runs fewer ticks of the timer): a
-// window never shown and active, or still open `msMax` after its keys, is
-// closed after the report, and the test fails. Ends with the test it was
-// armed in.
+// Presses `teclas` in the window `cual()` names, once it is shown and active,
+// has the X input focus and no key is held down (`traer`: asking for the
+// keyboard meanwhile; `antes` runs just before the keys), then watches it go.
+// Looks until `msMax` have passed, by the clock (a busy machine runs fewer
+// ticks of the timer): a window never shown and active, or still open `msMax`
+// after its keys, is closed after the report, and the test fails. Ends with
+// the test it was armed in.
 void responderCuando(std::function<QWidget*()> cual, bool traer, std::function<void()> antes,
                      const QStringList& teclas, int msMax, const QString& que)
 {
@@ -377,12 +397,12 @@ void responderCuando(std::function<QWidget*()> cual, bool traer, std::function<v
             return;
         }
         QWidget* v = cual();
-        const bool lista = v && v->isVisible() && QApplication::activeWindow() == v && !teclaAbajo();
+        const bool lista = v && v->isVisible() && QApplication::activeWindow() == v && focoX(v) && !teclaAbajo();
         if (!lista) {
             if (v && v->isVisible() && traer) v->activateWindow();
             if (desde->elapsed() <= msMax) return;
             terminar();
-            const QString espera = que + QStringLiteral(" to be shown and active, no key held down, for %1 s")
+            const QString espera = que + QStringLiteral(" to be shown and active with the X input focus, no key held down, for %1 s")
                                              .arg(msMax / 1000.0);
             if (auto* d = qobject_cast<QDialog*>(v); d && d->isVisible()) {
                 cerrarVencida(d, espera);

@@ -101,7 +101,9 @@ public:
 };
 
 // Answers the next real message box as a person does: once it is shown and
-// active, `teclas` are pressed in it (by default Enter, its default button).
+// active, with the X input focus, and no key is held down (the key that
+// showed it may still be on its way up), `teclas` are pressed in it (by
+// default Enter, its default button).
 // Returns at once; `Cajas()` counts the boxes answered so far, each once its
 // keys are pressed and released. `antes`, when given, runs just before the
 // keys (a held mouse button let go first). A mouse button held meanwhile
