@@ -33,18 +33,19 @@ QString xdotool() { return QStandardPaths::findExecutable(QStringLiteral("xdotoo
 
 int respondidas = 0;
 
-// Whether a key is down on the X server. A box's keys are pressed only once
-// none is: the key that showed the box may still be held when the box takes
-// the keyboard (a busy machine holds xdotool up between a press and its
-// release), and without key repeat (con_xvfb) the X server drops the press
-// of a key already down, as a keyboard cannot press it twice. The box would
-// never see the Return that answers it.
+// The program's own connection to the X server.
 xcb_connection_t* conexion()
 {
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
 }
 
+// Whether a key is down on the X server. A box's keys are pressed only once
+// none is: the key that showed the box may still be held when the box takes
+// the keyboard (a busy machine holds xdotool up between a press and its
+// release), and without key repeat (con_xvfb) the X server drops the press
+// of a key already down, as a keyboard cannot press it twice. The box would
+// never see the Return that answers it.
 bool teclaAbajo()
 {
     xcb_connection_t* c = conexion();
@@ -402,8 +403,9 @@ void responderCuando(std::function<QWidget*()> cual, bool traer, std::function<v
             if (v && v->isVisible() && traer) v->activateWindow();
             if (desde->elapsed() <= msMax) return;
             terminar();
-            const QString espera = que + QStringLiteral(" to be shown and active with the X input focus, no key held down, for %1 s")
-                                             .arg(msMax / 1000.0);
+            const QString espera =
+                que + QStringLiteral(" to be shown and active with the X input focus, no key held down, for %1 s")
+                          .arg(msMax / 1000.0);
             if (auto* d = qobject_cast<QDialog*>(v); d && d->isVisible()) {
                 cerrarVencida(d, espera);
             } else {
