@@ -17,9 +17,14 @@
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <optional>
 
 namespace EventosX {
 
@@ -27,6 +32,45 @@ namespace {
 QString xdotool() { return QStandardPaths::findExecutable(QStringLiteral("xdotool")); }
 
 int respondidas = 0;
+
+// The program's own connection to the X server.
+xcb_connection_t* conexion()
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+// Whether a key is down on the X server. A box's keys are pressed only once
+// none is: the key that showed the box may still be held when the box takes
+// the keyboard (a busy machine holds xdotool up between a press and its
+// release), and without key repeat (con_xvfb) the X server drops the press
+// of a key already down, as a keyboard cannot press it twice. The box would
+// never see the Return that answers it.
+bool teclaAbajo()
+{
+    xcb_connection_t* c = conexion();
+    if (!c) return false;
+    xcb_query_keymap_reply_t* r = xcb_query_keymap_reply(c, xcb_query_keymap(c), nullptr);
+    if (!r) return false;
+    const bool abajo = std::any_of(std::begin(r->keys), std::end(r->keys), [](uint8_t b) { return b != 0; });
+    std::free(r);
+    return abajo;
+}
+
+// Whether the X server's input focus is on `ventana`: its keys go there.
+// Under a window manager Qt counts a window active as soon as it asks for it
+// (it hears its own request), before the window manager gives it the
+// keyboard; a key typed meanwhile goes elsewhere and is lost.
+bool focoX(const QWidget* ventana)
+{
+    xcb_connection_t* c = conexion();
+    if (!c) return false;
+    xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    if (!r) return false;
+    const bool aqui = r->focus == xcb_window_t(ventana->internalWinId());
+    std::free(r);
+    return aqui;
+}
 
 // Runs xdotool and waits for it, the program's events running meanwhile (a
 // key may open a modal window, whose own loop then runs them). Once it is
@@ -84,6 +128,17 @@ QString NombreDeLaPrueba()
     for (QChar& c : n)
         if (!c.isLetterOrNumber() && c != QLatin1Char('.') && c != QLatin1Char('_')) c = QLatin1Char('_');
     return n;
+}
+
+const ::testing::TestInfo* pruebaEnCurso() { return ::testing::UnitTest::GetInstance()->current_test_info(); }
+
+// A box (a modal dialog) left open when a wait for it ran out: its own loop
+// would hold the test for ever. It is closed after the report, and the test fails.
+void cerrarVencida(QDialog* caja, const QString& que)
+{
+    Informe(que, QStringLiteral("--- the box closed by the test: ") + Describir(caja));
+    ADD_FAILURE() << "EventosX: a wait ran out: " << que.toStdString() << "; the box was closed";
+    caja->reject();
 }
 } // namespace
 
@@ -156,14 +211,25 @@ bool ConGestorDeVentanas()
 
 bool Esperar(const std::function<bool()>& condicion, int msMax, bool informar, std::source_location donde)
 {
+    const QString que = QStringLiteral("the condition waited for at %1:%2, for %3 s")
+                            .arg(QFileInfo(QString::fromUtf8(donde.file_name())).fileName())
+                            .arg(donde.line())
+                            .arg(msMax / 1000.0);
+    // A box shown while the wait looks (a key or a click that opens one) runs
+    // its own loop inside this one, where the deadline is not seen: a box
+    // still open past it is closed, so the wait ends and the test fails.
+    QPointer<QWidget> debajo = QApplication::activeModalWidget();
+    QTimer plazo;
+    QObject::connect(&plazo, &QTimer::timeout, &plazo, [&] {
+        plazo.setInterval(1000);
+        auto* caja = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (caja && caja != debajo && caja->isVisible()) cerrarVencida(caja, que + QStringLiteral(", a box open"));
+    });
+    plazo.start(msMax);
     // By the clock: QTest::qWaitFor runs the events and pauses a few ms
     // between looks until the deadline.
     if (QTest::qWaitFor(condicion, msMax)) return true;
-    if (informar)
-        Informe(QStringLiteral("the condition waited for at %1:%2, for %3 s")
-                    .arg(QFileInfo(QString::fromUtf8(donde.file_name())).fileName())
-                    .arg(donde.line())
-                    .arg(msMax / 1000.0));
+    if (informar) Informe(que);
     return false;
 }
 
@@ -176,7 +242,7 @@ bool Activa(QWidget* ventana, int msMax, std::source_location donde)
     QElapsedTimer pedida;
     const bool activa = Esperar(
         [w, &pedida] {
-            if (QApplication::activeWindow() == w) return true;
+            if (QApplication::activeWindow() == w && focoX(w)) return true;
             if (w->isVisible() && (!pedida.isValid() || pedida.elapsed() > 500)) {
                 w->activateWindow();
                 pedida.start();
@@ -235,7 +301,8 @@ void sostener()
     plazoDelBoton = new QTimer(qApp);
     plazoDelBoton->setSingleShot(true);
     QObject::connect(plazoDelBoton.data(), &QTimer::timeout, qApp, [] {
-        if (auto* caja = qobject_cast<QDialog*>(QApplication::activeModalWidget())) caja->reject();
+        if (auto* caja = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            cerrarVencida(caja, QStringLiteral("a box shown by a press to be answered, for 90 s"));
     });
     plazoDelBoton->start(90000);
 }
@@ -296,30 +363,59 @@ void DobleClic::Doble(bool siguiente)
 
 namespace {
 
-// Presses `teclas` in the window `cual()` names, once it is shown and active
-// (`traer`: asking for the keyboard meanwhile; `antes` runs just before the
-// keys). Looks until `msMax` have passed, by the clock: a busy machine runs
-// fewer ticks of the timer.
+// Presses `teclas` in the window `cual()` names, once it is shown and active,
+// has the X input focus and no key is held down (`traer`: asking for the
+// keyboard meanwhile; `antes` runs just before the keys), then watches it go.
+// Looks until `msMax` have passed, by the clock (a busy machine runs fewer
+// ticks of the timer): a window never shown and active, or still open `msMax`
+// after its keys, is closed after the report, and the test fails. Ends with
+// the test it was armed in.
 void responderCuando(std::function<QWidget*()> cual, bool traer, std::function<void()> antes,
-                     const QStringList& teclas, int msMax)
+                     const QStringList& teclas, int msMax, const QString& que)
 {
     auto* reloj = new QTimer(qApp);
     reloj->setInterval(20);
     auto desde = std::make_shared<QElapsedTimer>();
     desde->start();
+    // The window answered, watched until it goes (nullptr once destroyed).
+    auto respondida = std::make_shared<std::optional<QPointer<QWidget>>>();
+    const ::testing::TestInfo* prueba = pruebaEnCurso();
     QObject::connect(reloj, &QTimer::timeout, reloj, [=] {
+        auto terminar = [reloj] {
+            reloj->stop();
+            reloj->deleteLater();
+        };
+        if (pruebaEnCurso() != prueba) return terminar();
+        if (*respondida) {
+            QWidget* v = (*respondida)->data();
+            if (!v || !v->isVisible()) return terminar();
+            if (desde->elapsed() <= msMax) return;
+            terminar();
+            const QString espera = que + QStringLiteral(" to close after its keys (%1), for %2 s")
+                                             .arg(teclas.join(QLatin1Char(' ')))
+                                             .arg(msMax / 1000.0);
+            if (auto* d = qobject_cast<QDialog*>(v)) cerrarVencida(d, espera);
+            return;
+        }
         QWidget* v = cual();
-        const bool lista = v && v->isVisible() && QApplication::activeWindow() == v;
+        const bool lista = v && v->isVisible() && QApplication::activeWindow() == v && focoX(v) && !teclaAbajo();
         if (!lista) {
             if (v && v->isVisible() && traer) v->activateWindow();
-            if (desde->elapsed() > msMax) {
-                reloj->stop();
-                reloj->deleteLater();
+            if (desde->elapsed() <= msMax) return;
+            terminar();
+            const QString espera =
+                que + QStringLiteral(" to be shown and active with the X input focus, no key held down, for %1 s")
+                          .arg(msMax / 1000.0);
+            if (auto* d = qobject_cast<QDialog*>(v); d && d->isVisible()) {
+                cerrarVencida(d, espera);
+            } else {
+                Informe(espera);
+                ADD_FAILURE() << "EventosX: a wait ran out: " << espera.toStdString();
             }
             return;
         }
-        reloj->stop();
-        reloj->deleteLater();
+        *respondida = QPointer<QWidget>(v);
+        desde->restart();
         if (antes) antes();
         // Started and left to run: the window's own loop takes its keys. It
         // counts as answered once every key is released too: a key still held
@@ -346,17 +442,15 @@ void responderCuando(std::function<QWidget*()> cual, bool traer, std::function<v
 void ResponderCaja(const QStringList& teclas, int msMax, std::function<void()> antes)
 {
     responderCuando([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }, false,
-                    std::move(antes), teclas, msMax);
+                    std::move(antes), teclas, msMax, QStringLiteral("a message box"));
 }
 
 void ResponderVentana(QDialog* ventana, QWidget* foco, const QStringList& teclas, int msMax)
 {
     QPointer<QDialog> v(ventana);
     QPointer<QWidget> f(foco);
-    responderCuando([v] { return v.data(); }, true, [f] { if (f) f->setFocus(); }, teclas, msMax);
-    QTimer::singleShot(msMax, ventana, [v] {
-        if (v && v->isVisible()) v->reject();
-    });
+    responderCuando([v] { return v.data(); }, true, [f] { if (f) f->setFocus(); }, teclas, msMax,
+                    QStringLiteral("window ") + Describir(ventana));
 }
 
 int Cajas() { return respondidas; }

@@ -44,7 +44,9 @@ bool ConGestorDeVentanas();
 // Waits, letting events run and pausing briefly between looks, until
 // `condicion` holds; false once `msMax` have passed, after writing a report
 // (see `Informe`) unless `informar` is false (a wait that is meant to run
-// out, to show that nothing happens).
+// out, to show that nothing happens). A box that opens meanwhile runs its
+// own loop inside the wait: still open at the deadline, it is closed after
+// the report and the test fails, so no wait lasts for ever.
 bool Esperar(const std::function<bool()>& condicion, int msMax = kEspera, bool informar = true,
              std::source_location donde = std::source_location::current());
 
@@ -99,18 +101,23 @@ public:
 };
 
 // Answers the next real message box as a person does: once it is shown and
-// active, `teclas` are pressed in it (by default Enter, its default button).
+// active, with the X input focus, and no key is held down (the key that
+// showed it may still be on its way up), `teclas` are pressed in it (by
+// default Enter, its default button).
 // Returns at once; `Cajas()` counts the boxes answered so far, each once its
 // keys are pressed and released. `antes`, when given, runs just before the
 // keys (a held mouse button let go first). A mouse button held meanwhile
-// stays held, as under a hand that presses a key.
+// stays held, as under a hand that presses a key. A box not shown and active
+// within `msMax`, or still open `msMax` after its keys, is closed after the
+// report (`Informe`) and the test fails instead of waiting for ever.
 void ResponderCaja(const QStringList& teclas = {QStringLiteral("Return")}, int msMax = kEspera,
                    std::function<void()> antes = {});
 int Cajas();
 // Answers the program's modal window `ventana`, which the test then opens with
 // exec(): once shown it is given the keyboard; once it has it, the focus goes
-// to `foco` and `teclas` are pressed (counted among `Cajas()`). Still open
-// after `msMax`, it is rejected, so that the test fails instead of waiting for ever.
+// to `foco` and `teclas` are pressed (counted among `Cajas()`). As with a
+// box, not active within `msMax` or still open `msMax` after its keys, it is
+// rejected after the report, so that the test fails instead of waiting for ever.
 void ResponderVentana(QDialog* ventana, QWidget* foco, const QStringList& teclas = {QStringLiteral("Return")},
                       int msMax = kEspera);
 
