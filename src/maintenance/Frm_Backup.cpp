@@ -88,6 +88,12 @@ void BarraEstado::setStatusPercent(int porcentaje)
 
 void BarraEstado::setAviso(const QString& texto)
 {
+    if (aviso_.isEmpty() && !texto.isEmpty()) {
+        porcentaje_ = value();
+        setValue(0);
+    } else if (!aviso_.isEmpty() && texto.isEmpty()) {
+        setValue(porcentaje_);
+    }
     aviso_ = texto;
     actualizar();
 }

@@ -24,8 +24,9 @@ public:
     void setStatusPercent(int porcentaje);
     QString statusText() const { return texto_; }
     int statusPercent() const { return value(); }
-    // While the window waits for the data file the bar says so, alone (no
-    // percentage); an empty text gives the bar back its own.
+    // While the window waits for the data file the bar says so, alone: no
+    // progress is made meanwhile, so the bar is empty. An empty text gives the
+    // bar back its text and percentage.
     void setAviso(const QString& texto);
 
 private:
@@ -33,6 +34,7 @@ private:
     bool conTexto_;
     QString texto_;
     QString aviso_;
+    int porcentaje_ = 0; // the bar's own while the notice shows
 };
 
 class Frm_Backup : public QWidget, public EsperaDatos::ConAviso {
