@@ -4,6 +4,7 @@
 #include "platform/ArchivoSeguro.h"
 #include "platform/BloqueoBase.h"
 #include "platform/Entorno.h"
+#include "platform/EsperaDatos.h"
 #include "shell/Esquema.h"
 #include "shell/RecuperacionInterrumpida.h"
 
@@ -104,6 +105,25 @@ MedidorEspacio& medidor()
 {
     static MedidorEspacio m;
     return m;
+}
+
+int& espera()
+{
+    static int ms = 0;
+    return ms;
+}
+
+bool esArchivoDatos(const QString& nombre) { return nombre.compare(ArchivoDatos, Qt::CaseInsensitive) == 0; }
+
+// Read as SQLite's readers read it. False (with the cause) only when another
+// program holds it past the wait; a file that is not the program's database
+// is read as it is, unheld.
+bool leerBajoBloqueo(BloqueoBase& bloqueo, const QString& ruta, QString* motivo)
+{
+    QString porque;
+    if (bloqueo.TomarLectura(ruta, Espera(), &porque) != BloqueoBase::Lectura::Ocupada) return true;
+    if (motivo) *motivo = porque;
+    return false;
 }
 
 QByteArray local(const QString& ruta) { return QFile::encodeName(QDir::toNativeSeparators(ruta)); }
@@ -209,6 +229,9 @@ Disquete BuscarDisquete()
     return {};
 }
 
+void FijarEspera(int ms) { espera() = ms; }
+int Espera() { return espera() > 0 ? espera() : EsperaDatos::kPlazo; }
+
 void FijarMedidorEspacio(MedidorEspacio m) { medidor() = std::move(m); }
 
 qint64 EspacioLibre(const QString& carpeta)
@@ -270,6 +293,10 @@ InformeRespaldo CrearRespaldo(const QString& carpetaOrigen, const QString& patro
     }
     const QString armado = aparte.filePath(QStringLiteral("respaldo.zip"));
     {
+        // Held from before the data file is opened until the archive is
+        // complete (the component reads its sources as it writes), and let go
+        // after the component has closed them.
+        std::list<BloqueoBase> lecturas;
         int err = 0;
         Zip z;
         z.za = zip_open(local(armado).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
@@ -278,6 +305,9 @@ InformeRespaldo CrearRespaldo(const QString& carpetaOrigen, const QString& patro
             return inf;
         }
         for (const QFileInfo& fi : archivos) {
+            if (esArchivoDatos(fi.fileName()) &&
+                !leerBajoBloqueo(lecturas.emplace_back(), fi.absoluteFilePath(), &inf.detalle))
+                return inf;
             // Opened here, checked as a regular file on the open descriptor:
             // swapped for a FIFO meanwhile, it is refused instead of waited on.
             const int fd = ArchivoSeguro::AbrirRegularDescriptor(fi.absoluteFilePath(), &inf.detalle);
@@ -340,6 +370,14 @@ InformeRespaldo CrearRespaldo(const QString& carpetaOrigen, const QString& patro
     if (!ArchivoSeguro::CopiarReemplazando(armado, destino.absoluteFilePath(), &inf.detalle)) return inf;
     inf.resultado = ResultadoRespaldo::Ok;
     return inf;
+}
+
+bool CopiarDatos(const QString& origen, const QString& destino, QString* error)
+{
+    // A FIFO or a device in its place is refused by the copy, never opened here.
+    BloqueoBase lectura;
+    if (ArchivoSeguro::EsRegular(origen) && !leerBajoBloqueo(lectura, origen, error)) return false;
+    return ArchivoSeguro::CopiarReemplazando(origen, destino, error);
 }
 
 // ---- Reading ------------------------------------------------------------
@@ -419,9 +457,6 @@ bool existeNombre(const QString& ruta)
 // A link, a folder or a FIFO in the way is renamed aside, never opened: only a
 // regular file is held with the database's lock before it is replaced.
 bool seBloquea(const QString& ruta) { return !QFileInfo(ruta).isSymLink() && ArchivoSeguro::EsRegular(ruta); }
-
-// A commit of another program takes a moment: its lock is waited for that long.
-constexpr int EsperaBloqueoMs = 1000;
 
 } // namespace
 
@@ -595,7 +630,7 @@ InformeRecuperacion Recuperar(const QString& archivoZip, const QString& destino,
     // A file another connection holds stops the restore with the lock's cause.
     auto tomar = [&](BloqueoBase& bloqueo, const QString& nombre, const QString& ruta) {
         QString motivo;
-        if (bloqueo.Tomar(ruta, EsperaBloqueoMs, &motivo)) return true;
+        if (bloqueo.Tomar(ruta, Espera(), &motivo)) return true;
         inf.detalle = nombre + QStringLiteral(": ") + motivo;
         inf.resultado = ResultadoRecuperacion::Incompleta;
         return false;

@@ -50,6 +50,12 @@ using MedidorEspacio = std::function<qint64(const QString& carpeta)>;
 void FijarMedidorEspacio(MedidorEspacio medidor);
 qint64 EspacioLibre(const QString& carpeta);
 
+// How long the backup, the safety copy and the restore wait for a data file
+// another program holds (the program's wait, EsperaDatos::kPlazo). Tests
+// shorten it; 0 or less goes back to the program's.
+void FijarEspera(int ms);
+int Espera();
+
 // Progress of an archive operation: the overall bar shows a text and a
 // percentage, the per-file bar a percentage only.
 struct Progreso {
@@ -80,8 +86,17 @@ struct InformeRespaldo {
 // size is known, then written under a temporary name beside `archivoZip` and
 // renamed once complete: a failure never leaves a partial archive behind, and
 // an earlier archive of that name stays unless the new one needs its room.
+// The data file (ArchivoDatos) is read as SQLite's readers read it, under
+// their lock (BloqueoBase::TomarLectura), so no commit of another program
+// tears it; held by one past the wait, the backup fails with the lock's
+// cause. A file the program cannot read as its database is stored as it is.
 InformeRespaldo CrearRespaldo(const QString& carpetaOrigen, const QString& patron, const QString& archivoZip,
                               const Progreso& progreso = {});
+
+// The safety copy of the data file `origen` into `destino`
+// (ArchivoSeguro::CopiarReemplazando), read under the readers' lock as the
+// backup reads it. False with the cause in *error.
+bool CopiarDatos(const QString& origen, const QString& destino, QString* error = nullptr);
 
 // ---- Reading an archive -------------------------------------------------
 

@@ -6,7 +6,6 @@
 #include "maintenance/Frm_Discador.h"
 #include "platform/AccesoDatos.h"
 #include "platform/Ayuda.h"
-#include "platform/ArchivoSeguro.h"
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
 #include "platform/Teclado.h"
@@ -87,11 +86,27 @@ void BarraEstado::setStatusPercent(int porcentaje)
     actualizar();
 }
 
+void BarraEstado::setAviso(const QString& texto)
+{
+    if (aviso_.isEmpty() && !texto.isEmpty()) {
+        porcentaje_ = value();
+        setValue(0);
+    } else if (!aviso_.isEmpty() && texto.isEmpty()) {
+        setValue(porcentaje_);
+    }
+    aviso_ = texto;
+    actualizar();
+}
+
 void BarraEstado::actualizar()
 {
     // "%" doubled: the bar's format would take it for a placeholder.
-    QString t = conTexto_ ? texto_ : QString();
-    t.replace(QLatin1Char('%'), QLatin1String("%%"));
+    auto literal = [](QString t) { return t.replace(QLatin1Char('%'), QLatin1String("%%")); };
+    if (!aviso_.isEmpty()) {
+        setFormat(literal(aviso_));
+        return;
+    }
+    const QString t = literal(conTexto_ ? texto_ : QString());
     setFormat(t.isEmpty() ? QStringLiteral("%p%") : t + QStringLiteral("  %p%"));
 }
 
@@ -179,6 +194,10 @@ Frm_Backup::Frm_Backup(QWidget* padre) : QWidget(padre, Qt::Window)
 }
 
 Frm_Backup::~Frm_Backup() = default;
+
+void Frm_Backup::AvisarEspera(const QString& texto) { Mayor->setAviso(texto); }
+void Frm_Backup::QuitarAvisoEspera() { Mayor->setAviso(QString()); }
+QWidget* Frm_Backup::ControlAvisoEspera() { return Mayor; }
 
 QString Frm_Backup::nombreArchivo() const
 {
@@ -390,13 +409,14 @@ void Frm_Backup::Cmd_DiscoRigido_Click()
 
     // Copied under a temporary name created afresh beside the copy, checked and
     // renamed: a failed copy leaves the earlier safety copy as it was, and a
-    // name planted there never redirects the write.
+    // name planted there never redirects the write. Read under the readers'
+    // lock: another program's commit never tears it.
     QString error;
     if (!QFileInfo(actual.absoluteFilePath(QStringLiteral("Archivos"))).isDir())
         error = QStringLiteral("No existe la carpeta ") +
             QDir::toNativeSeparators(actual.absoluteFilePath(QStringLiteral("Archivos")));
     else
-        ArchivoSeguro::CopiarReemplazando(actual.absoluteFilePath(QStringLiteral("Ruduvuz.mdb")), destino, &error);
+        Respaldo::CopiarDatos(actual.absoluteFilePath(QStringLiteral("Ruduvuz.mdb")), destino, &error);
     if (!error.isEmpty()) {
         MsgBox(QStringLiteral("Se produjo el siguiente error: ") + CRLF + error + CRLF + CRLF +
                    QStringLiteral("El archivo no pudo copiarse..."),

@@ -4,6 +4,7 @@
 // closing it releases the shared components and ends the program.
 #include "maintenance/ArchivoRespaldo.h"
 #include "maintenance/Frm_Discador.h"
+#include "platform/EsperaDatos.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -23,18 +24,30 @@ public:
     void setStatusPercent(int porcentaje);
     QString statusText() const { return texto_; }
     int statusPercent() const { return value(); }
+    // While the window waits for the data file the bar says so, alone: no
+    // progress is made meanwhile, so the bar is empty. An empty text gives the
+    // bar back its text and percentage.
+    void setAviso(const QString& texto);
 
 private:
     void actualizar();
     bool conTexto_;
     QString texto_;
+    QString aviso_;
+    int porcentaje_ = 0; // the bar's own while the notice shows
 };
 
-class Frm_Backup : public QWidget {
+class Frm_Backup : public QWidget, public EsperaDatos::ConAviso {
     Q_OBJECT
 public:
     explicit Frm_Backup(QWidget* padre = nullptr);
     ~Frm_Backup() override;
+
+    // A wait for the data file shows in `Mayor`, where the window tells how
+    // its operations go (a caption is not drawn without a window manager).
+    void AvisarEspera(const QString& texto) override;
+    void QuitarAvisoEspera() override;
+    QWidget* ControlAvisoEspera() override;
 
     QPushButton* CopiarDiskette = nullptr;
     QPushButton* RecupDeDiskette = nullptr;

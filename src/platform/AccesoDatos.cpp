@@ -992,16 +992,22 @@ QString AccesoDatos::ConexionPara(const QString& archivo)
         QStringLiteral(";Data Source=") + valorConexion(archivo) + QStringLiteral(";");
 }
 
+void AccesoDatos::Llavear(sqlite3* db, const QString& conexion)
+{
+    QString clave;
+    for (const auto& [k, v] : partesConexion(conexion))
+        if (k == QLatin1String("jet oledb:database password") || k == QLatin1String("password")) clave = v;
+    if (clave.isEmpty()) return;
+    const QByteArray c = clave.toUtf8();
+    sqlite3_key(db, c.constData(), int(c.size()));
+}
+
 void AccesoDatos::Abrir(const QString& /*usuario*/, int segundos)
 {
     Cerrar();
-    QString archivo, clave;
-    for (const auto& [k, v] : partesConexion(Conexion)) {
-        if (k == QLatin1String("data source"))
-            archivo = v.trimmed();
-        else if (k == QLatin1String("jet oledb:database password") || k == QLatin1String("password"))
-            clave = v;
-    }
+    QString archivo;
+    for (const auto& [k, v] : partesConexion(Conexion))
+        if (k == QLatin1String("data source")) archivo = v.trimmed();
     archivo.replace(QLatin1Char('\\'), QLatin1Char('/'));
     d->estado = QStringLiteral("Error");
     if (archivo.isEmpty()) {
@@ -1014,10 +1020,7 @@ void AccesoDatos::Abrir(const QString& /*usuario*/, int segundos)
         d->db = nullptr;
         return;
     }
-    if (!clave.isEmpty()) {
-        const QByteArray c = clave.toUtf8();
-        sqlite3_key(d->db, c.constData(), int(c.size()));
-    }
+    Llavear(d->db, Conexion);
     // The first read tells a wrong password or a file that is no database.
     if (sqlite3_exec(d->db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
         d->fallo(QStringLiteral("Usuario o contraseña no válidos, o el archivo no es una base de datos"));

@@ -126,6 +126,9 @@ public:
     // The connection text the program uses for a database file: the password
     // comes from the ORMELA_DB_PASSWORD setting, whose default is the built-in one.
     static QString ConexionPara(const QString& archivo);
+    // Keys a connection opened on a database file as Abrir keys its own, with
+    // the password of the connection text `conexion` (none: left unkeyed).
+    static void Llavear(sqlite3* db, const QString& conexion);
 
     void Abrir(const QString& usuario, int segundos);
     QString Estado() const; // "Abierta", "Cerrada" or "Error"

@@ -1,13 +1,12 @@
 #include "platform/EsperaDatos.h"
 
-#include "platform/Ventana.h"
-
 #include <QApplication>
 #include <QBackingStore>
 #include <QInputEvent>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
+#include <QWidget>
 #include <algorithm>
 #include <chrono>
 #include <map>
@@ -59,7 +58,7 @@ struct Espera {
     qint64 inicio = 0;
     qint64 ultima = 0; // the last try for the file
     qint64 pintada = 0;
-    QPointer<Ventana> ventana;
+    QPointer<QWidget> ventana; // the one that shows the notice
     std::vector<Tramo> tramos;
 };
 
@@ -134,20 +133,22 @@ FiltroEntrada* filtro()
     return f;
 }
 
+EsperaDatos::ConAviso* conAviso(QWidget* w) { return w ? dynamic_cast<EsperaDatos::ConAviso*>(w) : nullptr; }
+
 // The window the user looks at: the modal one in front, else the active one,
 // else the program's window that is shown.
-Ventana* ventanaEnFrente()
+QWidget* ventanaEnFrente()
 {
-    auto ventanaDe = [](QWidget* w) -> Ventana* {
+    auto ventanaDe = [](QWidget* w) -> QWidget* {
         for (; w; w = w->parentWidget())
-            if (auto* v = qobject_cast<Ventana*>(w); v && v->isVisible()) return v;
+            if (conAviso(w) && w->isVisible()) return w;
         return nullptr;
     };
-    if (Ventana* v = ventanaDe(QApplication::activeModalWidget())) return v;
-    if (Ventana* v = ventanaDe(QApplication::activeWindow())) return v;
-    Ventana* r = nullptr;
+    if (QWidget* v = ventanaDe(QApplication::activeModalWidget())) return v;
+    if (QWidget* v = ventanaDe(QApplication::activeWindow())) return v;
+    QWidget* r = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* v = qobject_cast<Ventana*>(w); v && v->isVisible() && (!r || v->isModal())) r = v;
+        if (conAviso(w) && w->isVisible() && (!r || w->isModal())) r = w;
     return r;
 }
 
@@ -180,7 +181,7 @@ void terminar()
     if (!e.avisada) return;
     e.avisada = false;
     if (!e.tramos.empty()) e.tramos.back().hasta = relojMs();
-    if (e.ventana) e.ventana->QuitarAvisoEspera();
+    if (EsperaDatos::ConAviso* v = conAviso(e.ventana)) v->QuitarAvisoEspera();
     e.ventana.clear();
     QGuiApplication::restoreOverrideCursor();
 }
@@ -208,7 +209,7 @@ void avisar()
     qApp->installEventFilter(filtro());
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     e.ventana = ventanaEnFrente();
-    if (e.ventana) e.ventana->AvisarEspera(EsperaDatos::Aviso());
+    if (EsperaDatos::ConAviso* v = conAviso(e.ventana)) v->AvisarEspera(EsperaDatos::Aviso());
     pintar();
 }
 
@@ -300,6 +301,14 @@ int Plazo(sqlite3* db)
     auto it = conexiones().find(db);
     return it == conexiones().end() ? 0 : it->second->plazo;
 }
+
+bool Reintentar(sqlite3* db)
+{
+    auto it = conexiones().find(db);
+    return it != conexiones().end() && alEsperar(it->second.get(), 0) != 0;
+}
+
+void Terminar() { terminar(); }
 
 bool Esperando() { return espera().activa; }
 

@@ -20,12 +20,30 @@
 // beneath).
 #include <QString>
 
+class QWidget;
 struct sqlite3;
 
 namespace EsperaDatos {
 
+// How long the program waits for a held file (ms).
+inline constexpr int kPlazo = 20000;
+
 // What the window says while it waits.
 QString Aviso();
+
+// A window that says so while the program waits: the notice goes where the
+// user looks for the window's state (the program's windows, Ventana: their
+// status control or notice strip), and what was there before comes back.
+class ConAviso {
+public:
+    virtual void AvisarEspera(const QString& texto) = 0;
+    virtual void QuitarAvisoEspera() = 0;
+    // The control that shows it.
+    virtual QWidget* ControlAvisoEspera() = 0;
+
+protected:
+    ~ConAviso() = default;
+};
 
 // The wait of `db`: `ms` at most (0: none). Set where the connection opens.
 void Instalar(sqlite3* db, int ms);
@@ -49,6 +67,13 @@ private:
     sqlite3* db_;
     int plazo_;
 };
+
+// A lock taken outside a statement (platform/BloqueoBase.h) waits by the
+// same rule: after each try that found the file held, true when it may try
+// again (it has waited a step, shown meanwhile), false once the wait of `db`
+// has run out. `Terminar` once the lock is taken.
+bool Reintentar(sqlite3* db);
+void Terminar();
 
 // Whether a wait is going on now.
 bool Esperando();

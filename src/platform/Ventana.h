@@ -38,6 +38,7 @@
 // Controls carry the names the windows give them as objectName; elements of a
 // control array are named "Name_Index" (Combo1_100).
 #include "platform/AnchoTecleo.h"
+#include "platform/EsperaDatos.h"
 #include "platform/GestoClic.h"
 #include "platform/ValidacionPendiente.h"
 
@@ -104,7 +105,7 @@ bool PatronValido(const QString& texto);
 
 // ---- The base window ---------------------------------------------------------
 
-class Ventana : public QDialog {
+class Ventana : public QDialog, public EsperaDatos::ConAviso {
     Q_OBJECT
 public:
     explicit Ventana(QWidget* padre = nullptr);
@@ -172,10 +173,10 @@ public:
     // While the window waits for the data file (platform/EsperaDatos.h): the
     // notice in its status control (a window whose only one is its notice
     // strip shows it there), and afterwards what that control showed before.
-    void AvisarEspera(const QString& texto);
-    void QuitarAvisoEspera();
+    void AvisarEspera(const QString& texto) override;
+    void QuitarAvisoEspera() override;
     // The control that shows that notice: the status control, else the strip.
-    QWidget* ControlAvisoEspera();
+    QWidget* ControlAvisoEspera() override;
 
     // A validation for one control: returns false to keep the focus in it.
     void AlValidar(QWidget* control, std::function<bool()> valida);

@@ -2,6 +2,7 @@
 
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
+#include "platform/EsperaDatos.h"
 #include "platform/Regional.h"
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
@@ -301,7 +302,7 @@ void Inicia::Form_Activate()
         // line, since no password would help.
         QString motivo;
         bool deOtraEstructura = false;
-        if (!Esquema::AbrirBaseDelPrograma(datos, base, 20, &motivo, &deOtraEstructura)) {
+        if (!Esquema::AbrirBaseDelPrograma(datos, base, EsperaDatos::kPlazo / 1000, &motivo, &deOtraEstructura)) {
             Dlg::MsgBox(QStringLiteral("Nombre de Usuario y/o Password no válido...") +
                             (deOtraEstructura ? QStringLiteral("\r\n") + motivo : QString()),
                         Dlg::vbOKOnly, QString(), this);

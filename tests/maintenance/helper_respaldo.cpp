@@ -209,6 +209,8 @@ void EscenarioRespaldo::SetUp()
     qunsetenv("ORMELA_DRIVE_A");
     qunsetenv("ORMELA_DRIVE_B");
     Respaldo::FijarMedidorEspacio({});
+    // A file held by another connection is waited for a moment, not the program's 20 s.
+    Respaldo::FijarEspera(kEsperaArchivo);
 }
 
 void EscenarioRespaldo::TearDown()
@@ -217,6 +219,7 @@ void EscenarioRespaldo::TearDown()
     qunsetenv("ORMELA_DRIVE_A");
     qunsetenv("ORMELA_DRIVE_B");
     Respaldo::FijarMedidorEspacio({});
+    Respaldo::FijarEspera(0);
 }
 
 void EscenarioRespaldo::Unidad(char letra, const QString& carpeta)

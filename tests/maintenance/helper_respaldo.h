@@ -69,8 +69,12 @@ private:
 // Waits, up to a generous deadline, until `listo` holds; false when it did not.
 bool EsperarHasta(const std::function<bool()>& listo, int ms = 90000);
 
+// How long the archive operations wait for a held data file in these tests (ms).
+constexpr int kEsperaArchivo = 300;
+
 // The current directory is a fresh folder "actual"; "A" and "B" stand for the
-// diskette drives and are only set when the test calls Unidad().
+// diskette drives and are only set when the test calls Unidad(). The archive
+// operations wait kEsperaArchivo for a held data file.
 class EscenarioRespaldo : public ::testing::Test {
 protected:
     void SetUp() override;

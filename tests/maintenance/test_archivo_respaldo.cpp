@@ -3,10 +3,15 @@
 #include "helper_respaldo.h"
 
 #include "maintenance/ArchivoRespaldo.h"
+#include "platform/EsperaDatos.h"
+#include "shell/Esquema.h"
+#include "support/SqliteCrudo.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <atomic>
+#include <thread>
 #include <zip.h>
 
 using namespace prueba;
@@ -71,6 +76,131 @@ TEST_F(ArchivoRespaldo, BackupThenRestoreRoundTripsByteForByte)
     EXPECT_TRUE(Leer(EnActual("Otra.MDB")) == otra);
     EXPECT_EQ(Listado(Actual()),
               (QStringList{"Archivos", "Archivos/Ruduvuz.mdb", "Otra.MDB", "Ruduvuz.mdb", "notas.txt"}));
+}
+
+// The program's database holding `filas` taxpayers of some hundred bytes each:
+// a few hundred pages that a write rewrites all over the file.
+QByteArray BaseConFilas(int filas)
+{
+    return BaseModificada("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                          QByteArray::number(filas) +
+                          ") INSERT INTO CMD (CMD_Contribuyente) SELECT hex(randomblob(300)) FROM n");
+}
+
+// What a copy of the data file must be: the program's database, whole.
+::testing::AssertionResult Entera(const QString& ruta)
+{
+    SqliteCrudo db(ruta);
+    if (!db.Legible()) return ::testing::AssertionFailure() << "it does not open: " << db.Error().toStdString();
+    const QString estructura = Esquema::RevisarEstructura(db.Manejador());
+    if (!estructura.isEmpty()) return ::testing::AssertionFailure() << estructura.toStdString();
+    const QString integridad = db.Valor("PRAGMA integrity_check").toString();
+    if (integridad != "ok") return ::testing::AssertionFailure() << integridad.toStdString();
+    return ::testing::AssertionSuccess();
+}
+
+// The data file inside a backup, taken back into a folder of its own.
+QString Respaldada(const QString& zip, const QString& carpeta)
+{
+    QDir().mkpath(carpeta);
+    const InformeRecuperacion r = Recuperar(zip, carpeta, {});
+    EXPECT_EQ(r.resultado, ResultadoRecuperacion::Ok) << r.detalle.toStdString();
+    return QDir(carpeta).filePath("Ruduvuz.mdb");
+}
+
+// Another program commits large writes one after another while backups and
+// safety copies are taken: each copy holds the file as one commit left it,
+// never pages of two (it is read under SQLite's readers' lock, so no commit
+// runs meanwhile).
+TEST_F(ArchivoRespaldo, ACopyTakenWhileAnotherProgramCommitsIsWhole)
+{
+    Respaldo::FijarEspera(EsperaDatos::kPlazo); // a commit may take its time on a busy machine
+    Escribir(EnActual("Ruduvuz.mdb"), BaseConFilas(1500));
+    QDir(Actual()).mkpath("Archivos");
+    struct Escritor {
+        std::atomic<bool> parar = false;
+        std::atomic<int> commits = 0;
+        QString error;
+        std::thread hilo;
+        ~Escritor()
+        {
+            parar = true;
+            if (hilo.joinable()) hilo.join();
+        }
+    } escritor;
+    escritor.hilo = std::thread([&escritor, ruta = EnActual("Ruduvuz.mdb")] {
+        SqliteCrudo otro(ruta);
+        // Its changes go into the file all through its write, not only at its
+        // end, and every row changes size: pages of two states do not fit.
+        if (!otro.Ejecutar("PRAGMA busy_timeout = 60000; PRAGMA synchronous = OFF; PRAGMA cache_size = 20"))
+            escritor.error = otro.Error();
+        while (!escritor.parar && escritor.error.isEmpty()) {
+            if (!otro.Ejecutar("BEGIN IMMEDIATE; UPDATE CMD SET CMD_Contribuyente = "
+                               "hex(randomblob(20 + abs(random()) % 500)); COMMIT"))
+                escritor.error = otro.Error();
+            ++escritor.commits;
+        }
+    });
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        // Each copy begins while the other program is at its next write.
+        const int hechos = escritor.commits;
+        ASSERT_TRUE(EsperarHasta([&] { return escritor.commits > hechos; }, 60000));
+        if (i % 2 == 0) {
+            const InformeRespaldo inf = Respaldar();
+            ASSERT_EQ(inf.resultado, ResultadoRespaldo::Ok) << inf.detalle.toStdString();
+            EXPECT_TRUE(Entera(Respaldada(ZipA(), QDir(Base()).filePath(QString("revisar%1").arg(i)))));
+        } else {
+            QString error;
+            EXPECT_TRUE(CopiarDatos(EnActual("Ruduvuz.mdb"), EnActual("Archivos/Ruduvuz.mdb"), &error))
+                << error.toStdString();
+            EXPECT_TRUE(Entera(EnActual("Archivos/Ruduvuz.mdb")));
+        }
+    }
+    escritor.parar = true;
+    escritor.hilo.join();
+    EXPECT_TRUE(escritor.error.isEmpty()) << escritor.error.toStdString();
+}
+
+// A program killed in the middle of its commit leaves its journal beside a
+// half-written file: the backup and the safety copy roll it back first, as
+// every reader of the file does, and hold the file as it was before that write.
+TEST_F(ArchivoRespaldo, AJournalLeftByAnUnfinishedCommitIsRolledBackFirst)
+{
+    const QByteArray antes = BaseConFilas(2000);
+    for (const bool copia : {false, true}) {
+        SCOPED_TRACE(copia ? "safety copy" : "backup");
+        for (const QString& n : Listado(Actual())) QFile::remove(EnActual(n));
+        QDir(Actual()).mkpath("Archivos");
+        // The file and its journal as the killed program left them: its
+        // changes spilled into the file, the former pages in the journal.
+        const QDir vivo(QDir(Base()).filePath(copia ? "vivo2" : "vivo1"));
+        QDir().mkpath(vivo.path());
+        Escribir(vivo.filePath("Ruduvuz.mdb"), antes);
+        {
+            SqliteCrudo otro(vivo.filePath("Ruduvuz.mdb"));
+            ASSERT_TRUE(otro.Ejecutar("PRAGMA synchronous = OFF; PRAGMA cache_size = 20; BEGIN; UPDATE CMD SET CMD_Contribuyente = 'X'"))
+                << otro.Error().toStdString();
+            for (const char* n : {"Ruduvuz.mdb", "Ruduvuz.mdb-journal"})
+                ASSERT_TRUE(QFile::copy(vivo.filePath(n), EnActual(n))) << n;
+        }
+        ASSERT_FALSE(Leer(EnActual("Ruduvuz.mdb")) == antes) << "nothing was written before the commit";
+
+        QString hecha;
+        if (copia) {
+            QString error;
+            ASSERT_TRUE(CopiarDatos(EnActual("Ruduvuz.mdb"), EnActual("Archivos/Ruduvuz.mdb"), &error))
+                << error.toStdString();
+            hecha = EnActual("Archivos/Ruduvuz.mdb");
+        } else {
+            ASSERT_EQ(Respaldar().resultado, ResultadoRespaldo::Ok);
+            hecha = Respaldada(ZipA(), QDir(Base()).filePath("revisar"));
+        }
+        EXPECT_TRUE(Entera(hecha));
+        EXPECT_EQ(SqliteCrudo(hecha).Valor("SELECT count(*) FROM CMD WHERE CMD_Contribuyente = 'X'").toInt(), 0);
+        EXPECT_EQ(SqliteCrudo(hecha).Valor("SELECT count(*) FROM CMD").toInt(), 2000);
+        EXPECT_FALSE(QFileInfo::exists(EnActual("Ruduvuz.mdb-journal")));
+    }
 }
 
 TEST_F(ArchivoRespaldo, OtherZipToolsAcceptTheArchiveAndSeeOnlyBareNames)

@@ -1,18 +1,27 @@
-// The maintenance window while another program holds the data file in the
-// middle of a write, driven on a real X server by the user's clicks. The
-// window waits for no statement of the data layer: its backup copies the file
-// as the other program leaves it until it commits (a writer's pending rows
-// are not in the file yet), at once; its restore does not replace a file in
-// use, and says so after its short wait. Neither leaves anything half-made.
+// The maintenance window while another program holds the data file, driven on
+// a real X server by the user's clicks. The backup and the safety copy read
+// the file as SQLite's readers do: a writer that has not committed yet does
+// not hold them up (its pending rows are not in the file), one that holds the
+// whole file is waited for; the restore waits for any user of the file. Each
+// waits by the program's rule, the notice in the window's bar, and either
+// goes through once the file is let go or fails with its cause, leaving
+// nothing half-made (tests/support/EsperaEnVentana.h).
 #include "helper_respaldo.h"
+#include "maintenance/ArchivoRespaldo.h"
 #include "maintenance/Frm_Backup.h"
 #include "platform/Dialogos.h"
+#include "platform/EsperaDatos.h"
 #include "platform/MotivoBase.h"
+#include "support/AvisoEnPantalla.h"
+#include "support/DiscoConFallas.h"
+#include "support/EsperaEnVentana.h"
 #include "support/EventosX.h"
 #include "support/SqliteCrudo.h"
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sqlcipher/sqlite3.h>
@@ -20,6 +29,7 @@
 namespace {
 
 using namespace prueba;
+using EsperaEnVentana::Probar;
 
 class EsperaRespaldoX : public EscenarioRespaldo {
 protected:
@@ -27,10 +37,9 @@ protected:
     {
         EscenarioRespaldo::SetUp();
         REQUIERE_EVENTOS_X();
-        Frm_Backup::FijarFinPrograma([] {});
+        Frm_Backup::FijarFinPrograma([this] { ++finales; });
         Unidad('A', CarpetaA());
-        Escribir(EnActual("Ruduvuz.mdb"),
-                 BaseModificada("CREATE TABLE Prueba (n INTEGER); INSERT INTO Prueba VALUES (1);"));
+        Escribir(EnActual("Ruduvuz.mdb"), BaseModificada("INSERT INTO CMD (CMD_Contribuyente) VALUES ('1')"));
         ventana = std::make_unique<Frm_Backup>();
         ventana->show();
     }
@@ -40,7 +49,9 @@ protected:
         Frm_Backup::FijarFinPrograma({});
         EscenarioRespaldo::TearDown();
     }
-    qlonglong Filas() { return SqliteCrudo(EnActual("Ruduvuz.mdb")).Valor("SELECT count(*) FROM Prueba").toLongLong(); }
+    QString Datos() const { return EnActual("Ruduvuz.mdb"); }
+    QString ZipA() const { return QDir(CarpetaA()).filePath("Ruduvuz.zip"); }
+    qlonglong Filas() { return SqliteCrudo(Datos()).Valor("SELECT count(*) FROM CMD").toLongLong(); }
     // Clicks `boton`; the boxes it shows, and how long it took.
     QString Pulsar(QPushButton* boton, qint64* ms)
     {
@@ -54,22 +65,136 @@ protected:
     }
 
     std::unique_ptr<Frm_Backup> ventana;
+    int finales = 0;
 };
 
-TEST_F(EsperaRespaldoX, ElRespaldoYLaRecuperacionConElArchivoTomado)
+QString Huella(const QString& ruta)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(Leer(ruta), QCryptographicHash::Sha256).toHex());
+}
+
+TEST_F(EsperaRespaldoX, ElRespaldoLaCopiaYLaRecuperacionEsperanElArchivo)
 {
     ASSERT_TRUE(EventosX::Activa(ventana.get(), EventosX::kArranque));
-    auto otro = std::make_unique<SqliteCrudo>(EnActual("Ruduvuz.mdb"));
-    ASSERT_TRUE(otro->Ejecutar("BEGIN IMMEDIATE; INSERT INTO Prueba VALUES (2)")) << otro->Error().toStdString();
-    const QByteArray tomado = Leer(EnActual("Ruduvuz.mdb"));
+    // What a failure may not replace: an earlier backup and an earlier copy.
+    Escribir(ZipA(), "backup anterior");
+    QDir(Actual()).mkpath("Archivos");
+    const QString copia = EnActual("Archivos/Ruduvuz.mdb");
+    Escribir(copia, "copia anterior");
+    Dlg::Guion guion;
+    const auto ultima = [&] { return guion.Mensajes().isEmpty() ? QString() : guion.Mensajes().last(); };
+    const auto plazo = [](int ms) { Respaldo::FijarEspera(ms); };
+    const auto w = [&] { return ventana.get(); };
+
+    Probar({.nombre = "Copiar en diskette",
+            .ventana = w,
+            .hacer = [&] { return EventosX::Clic(ventana->CopiarDiskette); },
+            .estado = [&] { return Huella(ZipA()) + Listado(CarpetaA()).join(QLatin1Char('|')); },
+            .fallida =
+                [&] {
+                    EXPECT_EQ(ultima(),
+                              Dlg::ConMotivo(QStringLiteral("No se pudo realizar el BackUp..."), MotivoFalla::kBloqueo));
+                    EXPECT_EQ(ventana->windowTitle(), QStringLiteral("Backup"));
+                },
+            .hecha =
+                [&] {
+                    EXPECT_EQ(ultima(), QStringLiteral("Backup finalizado con éxito..."));
+                    QList<Respaldo::Miembro> miembros;
+                    ASSERT_TRUE(Respaldo::ListarMiembros(ZipA(), miembros));
+                    ASSERT_EQ(miembros.size(), 1);
+                    EXPECT_EQ(miembros.front().nombre, QStringLiteral("Ruduvuz.mdb"));
+                },
+            .lectura = true},
+           Datos(), plazo);
+
+    Probar({.nombre = "Copiar en Disco Rígido",
+            .ventana = w,
+            .antes = [&] { guion.Boton(Dlg::vbYes); }, // "Está seguro que desea sobreescribir..."
+            .hacer = [&] { return EventosX::Clic(ventana->Cmd_DiscoRigido); },
+            .estado = [&] { return Huella(copia) + Listado(EnActual("Archivos")).join(QLatin1Char('|')); },
+            .fallida =
+                [&] {
+                    EXPECT_EQ(ultima(), QStringLiteral("Se produjo el siguiente error: \r\n") + MotivoFalla::kBloqueo +
+                                  QStringLiteral("\r\n\r\nEl archivo no pudo copiarse..."));
+                },
+            .hecha =
+                [&] {
+                    EXPECT_EQ(ultima(), QStringLiteral("Archivo copiado..."));
+                    EXPECT_EQ(Huella(copia), Huella(Datos()));
+                },
+            .lectura = true},
+           Datos(), plazo);
+
+    // The backup holds one row; the file gains another, which the restore takes away.
+    ASSERT_TRUE(SqliteCrudo(Datos()).Ejecutar("INSERT INTO CMD (CMD_Contribuyente) VALUES ('2')"));
+    Probar({.nombre = "Recuperar de diskette",
+            .ventana = w,
+            .antes = [&] { guion.Boton(Dlg::vbYes); }, // "Quiere reemplazarlo..."
+            .hacer = [&] { return EventosX::Clic(ventana->RecupDeDiskette); },
+            .estado = [&] { return Huella(Datos()) + Listado(Actual()).join(QLatin1Char('|')); },
+            .fallida =
+                [&] {
+                    EXPECT_EQ(ultima(), Dlg::ConMotivo(QStringLiteral("Descompresión incompleta..."),
+                                                       QStringLiteral("Ruduvuz.mdb: ") + MotivoFalla::kBloqueo));
+                },
+            .hecha =
+                [&] {
+                    EXPECT_EQ(ultima(), QStringLiteral("Descompresión finalizada..."));
+                    EXPECT_EQ(Filas(), 1);
+                }},
+           Datos(), plazo);
+}
+
+// A click on "Salir" while the backup waits for the file is dropped, not
+// acted on once the wait is over: the window stays.
+TEST_F(EsperaRespaldoX, UnClicDuranteLaEsperaNoSeHace)
+{
+    ASSERT_TRUE(EventosX::Activa(ventana.get(), EventosX::kArranque));
+    Respaldo::FijarEspera(EsperaDatos::kPlazo); // let go from the watch, once the notice shows
+    BloqueoExterno otro(Datos(), true);
+    ASSERT_TRUE(otro.Tomado()) << otro.Error().toStdString();
+    AvisoEnPantalla aviso(ventana.get());
+    ASSERT_TRUE(aviso.Valido()) << aviso.Error().toStdString();
+    const QPoint salir = ventana->Command1->mapToGlobal(ventana->Command1->rect().center());
+    const std::string clic = "xdotool mousemove " + std::to_string(salir.x()) + " " + std::to_string(salir.y()) +
+        " click 1";
+    int resultado = -1;
+    aviso.Vigilar([&] {
+        resultado = std::system(clic.c_str());
+        otro.Soltar();
+    });
+    const int descartados = EsperaDatos::Descartados();
+    Dlg::Guion guion;
+    EXPECT_TRUE(EventosX::Clic(ventana->CopiarDiskette));
+    aviso.Terminar();
+    EXPECT_TRUE(aviso.Visto());
+    EXPECT_EQ(resultado, 0);
+    EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("Backup finalizado con éxito...")});
+    // Its press and release come in now, and are dropped.
+    EXPECT_TRUE(EventosX::Esperar([&] { return EsperaDatos::Descartados() >= descartados + 2; }, 10000));
+    EXPECT_TRUE(ventana->isVisible());
+    EXPECT_EQ(finales, 0);
+}
+
+// A writer that has not committed holds up neither the backup, which takes
+// the file as it stands (without the rows then pending), nor lets the restore
+// replace the file under it.
+TEST_F(EsperaRespaldoX, UnaEscrituraSinConfirmarNoDetieneElRespaldo)
+{
+    ASSERT_TRUE(EventosX::Activa(ventana.get(), EventosX::kArranque));
+    auto otro = std::make_unique<SqliteCrudo>(Datos());
+    ASSERT_TRUE(otro->Ejecutar("BEGIN IMMEDIATE; INSERT INTO CMD (CMD_Contribuyente) VALUES ('2')")) << otro->Error().toStdString();
+    const QByteArray tomado = Leer(Datos());
     const QStringList archivos = Listado(Actual()); // the other program's journal beside it
     qint64 ms = 0;
+    Respaldo::FijarEspera(EsperaDatos::kPlazo);
     EXPECT_EQ(Pulsar(ventana->CopiarDiskette, &ms).toStdString(), "Backup finalizado con éxito...");
-    EXPECT_LT(ms, 10000);
+    EXPECT_LT(ms, EsperaDatos::kPlazo / 2) << "it waited for a writer that had not committed";
+    Respaldo::FijarEspera(kEsperaArchivo);
     EXPECT_EQ(
         Pulsar(ventana->RecupDeDiskette, &ms).toStdString(),
         (QStringLiteral("Descompresión incompleta...\r\nRuduvuz.mdb: ") + MotivoBase(SQLITE_BUSY, {})).toStdString());
-    EXPECT_TRUE(Leer(EnActual("Ruduvuz.mdb")) == tomado);
+    EXPECT_TRUE(Leer(Datos()) == tomado);
     EXPECT_EQ(Listado(Actual()), archivos);
 
     // The other program's write ends as it would have.

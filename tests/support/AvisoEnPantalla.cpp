@@ -1,7 +1,6 @@
 #include "support/AvisoEnPantalla.h"
 
 #include "platform/EsperaDatos.h"
-#include "platform/Ventana.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -260,7 +259,7 @@ QRect enPantalla(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), 
 } // namespace
 
 struct AvisoEnPantalla::Datos {
-    QPointer<Ventana> ventana;
+    QPointer<QWidget> ventana;
     QString error;
     QRect lugar; // in the window
     QImage esperado; // the notice's place as the window draws it
@@ -290,7 +289,7 @@ struct AvisoEnPantalla::Datos {
     QString errorHilo;
 };
 
-AvisoEnPantalla::AvisoEnPantalla(Ventana* ventana) : d(std::make_unique<Datos>())
+AvisoEnPantalla::AvisoEnPantalla(QWidget* ventana) : d(std::make_unique<Datos>())
 {
     d->ventana = ventana;
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
@@ -301,13 +300,18 @@ AvisoEnPantalla::AvisoEnPantalla(Ventana* ventana) : d(std::make_unique<Datos>()
         d->error = QStringLiteral("the window is not shown");
         return;
     }
+    auto* conAviso = dynamic_cast<EsperaDatos::ConAviso*>(ventana);
+    if (!conAviso) {
+        d->error = QStringLiteral("the window shows no notice of a wait");
+        return;
+    }
     // The notice as the wait shows it, drawn off the screen and taken back
     // before anything is painted.
-    ventana->AvisarEspera(EsperaDatos::Aviso());
-    QWidget* control = ventana->ControlAvisoEspera();
+    conAviso->AvisarEspera(EsperaDatos::Aviso());
+    QWidget* control = conAviso->ControlAvisoEspera();
     d->lugar = QRect(control->mapTo(ventana, QPoint(0, 0)), control->size()) & ventana->rect();
     d->esperado = ventana->grab(d->lugar).toImage().convertToFormat(QImage::Format_RGB32);
-    ventana->QuitarAvisoEspera();
+    conAviso->QuitarAvisoEspera();
     if (d->lugar.isEmpty() || d->esperado.size() != d->lugar.size()) {
         d->error = QStringLiteral("the notice has no place in the window");
         return;

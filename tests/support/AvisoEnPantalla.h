@@ -25,7 +25,7 @@
 // before exec() runs once the window is shown).
 //
 // How the notice is told: made here, before the wait, the window is given the
-// notice as the wait gives it (Ventana::AvisarEspera) and the notice's place
+// notice as the wait gives it (AvisarEspera) and the notice's place
 // is drawn off the screen (QWidget::grab), then it is taken back at once, so
 // the screen never shows it. A picture of the screen shows the notice when
 // its place there looks as drawn: the pixels of the text and frame (those
@@ -48,13 +48,13 @@
 #include <memory>
 
 class QWidget;
-class Ventana;
 
 class AvisoEnPantalla {
 public:
     // `ventana`: the window in front during the wait, where the notice must
-    // show (its status control, or its notice strip). Shown on the screen.
-    explicit AvisoEnPantalla(Ventana* ventana);
+    // show (EsperaDatos::ConAviso: a Ventana's status control or notice
+    // strip, the maintenance window's bar). Shown on the screen.
+    explicit AvisoEnPantalla(QWidget* ventana);
     ~AvisoEnPantalla();
     AvisoEnPantalla(const AvisoEnPantalla&) = delete;
     AvisoEnPantalla& operator=(const AvisoEnPantalla&) = delete;

@@ -53,15 +53,15 @@ void punteroSobre(QWidget* w)
 // The action under a hold, watched on the screen; the hold is let go once
 // the notice shows or `sueltaMs` after the action begins (never, when
 // negative). How long the action took.
-qint64 bajoBloqueo(const AccionConEspera& a, BaseTemporal& base, int sueltaMs)
+qint64 bajoBloqueo(const AccionConEspera& a, const QString& archivo, int sueltaMs)
 {
-    Ventana* v = a.ventana();
+    QWidget* v = a.ventana();
     QWidget* detras = a.detras ? a.detras() : nullptr;
     punteroSobre(v);
     AvisoEnPantalla aviso(v);
     EXPECT_TRUE(aviso.Valido()) << aviso.Error().toStdString();
     if (detras) aviso.Tambien(detras);
-    BloqueoExterno otro(base.Archivo(), a.lectura);
+    BloqueoExterno otro(archivo, a.lectura);
     EXPECT_TRUE(otro.Tomado()) << otro.Error().toStdString();
     if (!otro.Tomado()) return -1;
     if (sueltaMs >= 0) {
@@ -85,18 +85,15 @@ qint64 bajoBloqueo(const AccionConEspera& a, BaseTemporal& base, int sueltaMs)
     return duro;
 }
 
-} // namespace
-
-void Probar(const AccionConEspera& a, BaseTemporal& base)
+// The row, its wait set to `plazo`.
+void probar(const AccionConEspera& a, const QString& archivo, int plazo)
 {
     SCOPED_TRACE(a.nombre);
-    const int plazo = a.plazoPropio ? kPlazoPropio : kPlazoCorto;
-    Plazo p(base, plazo);
     {
         SCOPED_TRACE("held past the wait");
         if (a.antes) a.antes();
         const QString antes = a.estado ? a.estado() : QString();
-        const qint64 duro = bajoBloqueo(a, base, -1);
+        const qint64 duro = bajoBloqueo(a, archivo, -1);
         // One wait for the whole action, whichever statement meets the lock.
         EXPECT_GE(duro, plazo) << "it did not wait for the file";
         EXPECT_LT(duro, plazo * 3 / 2 + 2000) << "it waited more than once";
@@ -108,10 +105,27 @@ void Probar(const AccionConEspera& a, BaseTemporal& base)
     {
         SCOPED_TRACE("held for a moment");
         if (a.antes) a.antes();
-        const qint64 duro = bajoBloqueo(a, base, kSuelta);
+        const qint64 duro = bajoBloqueo(a, archivo, kSuelta);
         EXPECT_LT(duro, plazo) << "it did not go through once the file was let go";
         a.hecha();
     }
+}
+
+} // namespace
+
+void Probar(const AccionConEspera& a, BaseTemporal& base)
+{
+    const int plazo = a.plazoPropio ? kPlazoPropio : kPlazoCorto;
+    Plazo p(base, plazo);
+    probar(a, base.Archivo(), plazo);
+}
+
+void Probar(const AccionConEspera& a, const QString& archivo, const std::function<void(int ms)>& plazo)
+{
+    const int ms = a.plazoPropio ? kPlazoPropio : kPlazoCorto;
+    plazo(ms);
+    probar(a, archivo, ms);
+    plazo(0);
 }
 
 QString Filas(BaseTemporal& base, const QStringList& tablas)

@@ -24,7 +24,6 @@
 class BaseTemporal;
 class QLineEdit;
 class QWidget;
-class Ventana;
 namespace Dlg {
 class Guion;
 }
@@ -32,7 +31,7 @@ class Guion;
 struct AccionConEspera {
     std::string nombre = {};
     // The window that must say it waits (the one in front during the action).
-    std::function<Ventana*()> ventana = {};
+    std::function<QWidget*()> ventana = {};
     // A window of the program behind it, which must stay drawn whole; may be empty.
     std::function<QWidget*()> detras = {};
     // What the user does before each try (typing into the window); may be empty.
@@ -65,6 +64,10 @@ constexpr int kPlazoPropio = 20000;
 
 // Runs the row: held past the wait, then held for a moment.
 void Probar(const AccionConEspera& accion, BaseTemporal& base);
+// The same for a window that opens a connection of its own to `archivo` for
+// each action (the maintenance window): `plazo` gives it the wait of the row
+// (ms), and 0 the program's own again.
+void Probar(const AccionConEspera& accion, const QString& archivo, const std::function<void(int ms)>& plazo);
 
 // Every row of the tables, as text: what a failed action must leave as it was.
 QString Filas(BaseTemporal& base, const QStringList& tablas);
