@@ -290,6 +290,9 @@ QStringList Mensajes(const Resultado& r)
                 QStringLiteral("Ningún registro fue ingresado...");
     if (r.rechazados > 0)
         m << QStringLiteral("Se rechazaron ") + QString::number(r.rechazados) + QStringLiteral(" registros...");
+    // A failure of the database has said that nothing was stored: no second
+    // box tells it as a cancelled transfer.
+    if (!r.errorBase.isEmpty()) return m;
     if (r.cancelado)
         m << Dlg::ConMotivo(QString::number(r.insertados) + QStringLiteral(" registros ingresados...") + CrLf +
                                 QStringLiteral("Transferencia cancelada..."),
