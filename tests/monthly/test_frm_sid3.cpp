@@ -15,6 +15,7 @@
 #include "support/FallaProvocada.h"
 #include "support/ListaYTecleo.h"
 #include "support/Modal.h"
+#include "support/TabEnGrilla.h"
 #include "support/Tecleo.h"
 
 #include <QApplication>
@@ -640,6 +641,24 @@ TEST_F(VentanaSid3, TheHighlightedPrintCaptionIsDrawnWhole)
             EXPECT_NEAR(AnchoDeTinta(ventana, banda), entera, 1);
             QApplication::processEvents();
         }
+    }));
+}
+
+// The activity grid left by Tab past its last cell and Shift+Tab before its
+// first, as every grid (tests/ventanas).
+TEST_F(VentanaSid3, TabLeavesTheActivityGrid)
+{
+    AccesoDatos& d = base->Datos();
+    const qlonglong cp01 = Mensual::Inscripcion(d, cmd, QDate(2002, 1, 10));
+    const QDate vto(2003, 11, 17);
+    const qlonglong s = Mensual::Retorno(d, cp01, 10, 2003, vto, vto);
+    Mensual::LineaRetorno(d, s, QStringLiteral("100001"), QStringLiteral("Com1:ALMACEN"), 1000);
+    Mensual::LineaRetorno(d, s, QStringLiteral("100002"), QStringLiteral("Com1:KIOSCO"), 500);
+    Dlg::Guion guion;
+    EXPECT_TRUE(Abrir([&](Frm_SID3* f) {
+        f->vsIndexTab1->setCurrentIndex(0);
+        QApplication::processEvents();
+        RevisarTabDeGrilla(f->TDBGrid1);
     }));
 }
 
