@@ -122,6 +122,7 @@ private:
                        const QString& hover);
     void AlCambiarVentanaActiva(QWindow* ventana);
     void EnlazarGrilla();
+    void VolverABusqueda();
 
     std::unique_ptr<Recordset> lista_;
     bool splashCerrado_ = false;
@@ -129,6 +130,8 @@ private:
     bool volvioDeVentana_ = false;
     bool enlazando_ = false;
     bool dejandoBusqueda_ = false; // the search box's search runs as the box is left
+    bool volverABusqueda_ = false; // that search found nothing: the box takes the focus back
+    bool aSalir_ = false; // the activation puts the focus on "Salir"
     bool cerrada_ = false;
     QString cmdIdVisto_;
 };
