@@ -191,17 +191,17 @@ bool Activa(QWidget* ventana, int msMax, std::source_location donde)
     return activa;
 }
 
-bool Teclas(const QStringList& teclas)
+bool Teclas(const QStringList& teclas, int retardo)
 {
     return Ejecutar(QStringList{QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("--delay"),
-                                QStringLiteral("30")} +
+                                QString::number(retardo)} +
                     teclas);
 }
 
-bool Escribir(const QString& texto)
+bool Escribir(const QString& texto, int retardo)
 {
     return Ejecutar({QStringLiteral("type"), QStringLiteral("--clearmodifiers"), QStringLiteral("--delay"),
-                     QStringLiteral("30"), texto});
+                     QString::number(retardo), texto});
 }
 
 bool Enfocar(QWidget* control, int msMax, std::source_location donde)

@@ -62,10 +62,11 @@ bool Activa(QWidget* ventana, int msMax = kEspera, std::source_location donde = 
 QString Informe(const QString& que, const QString& detalle = QString());
 
 // Keys as xdotool names them ("Tab", "F1", "Return", "alt+g", "shift+Tab"),
-// pressed and released one after another in the window that has the focus.
-bool Teclas(const QStringList& teclas);
-// A text typed character by character.
-bool Escribir(const QString& texto);
+// pressed and released one after another in the window that has the focus,
+// `retardo` ms apart.
+bool Teclas(const QStringList& teclas, int retardo = 30);
+// A text typed character by character ("\t" types Tab, "\n" Enter).
+bool Escribir(const QString& texto, int retardo = 30);
 // A left click at the centre of `control`, as the mouse gives it.
 bool Clic(QWidget* control);
 // The same at `punto` of `control` (its own coordinates): a click on a

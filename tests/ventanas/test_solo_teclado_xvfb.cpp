@@ -1,0 +1,364 @@
+// Each filing window done from the keyboard alone on a real X server, as a
+// person without a mouse does it: every field typed, every grid left by Tab,
+// saved, and printed to a PDF file through the printer dialog and the
+// preview, each answered by keys; every message box is the real one,
+// answered by keys.
+#include "annual/Frm_CP02.h"
+#include "annual/ReglasCP02.h"
+#include "monthly/CalculoSid3.h"
+#include "monthly/Frm_SID3.h"
+#include "monthly/Frm_Registraciones.h"
+#include "platform/AccesoDatos.h"
+#include "platform/Dialogos.h"
+#include "platform/Entorno.h"
+#include "platform/Grilla.h"
+#include "platform/GrillaEnlazada.h"
+#include "platform/MaskEdBox.h"
+#include "platform/VSPrinter.h"
+#include "platform/VistaImpresion.h"
+#include "platform/Ventana.h"
+#include "shell/MiModulo.h"
+#include "support/BaseTemporal.h"
+#include "support/EventosX.h"
+#include "support/Modal.h"
+#include "support/SqliteCrudo.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+#include <tuple>
+
+namespace {
+
+class SoloTeclado : public ConBaseTemporal {
+protected:
+    void SetUp() override
+    {
+        REQUIERE_EVENTOS_X();
+        ConBaseTemporal::SetUp();
+        Ventana::FijarCompartidos(&MiModulo::Procesando, &MiModulo::PunteroGuardado, &MiModulo::ValorAuxiliar);
+        Ventana::FijarLineaDeComandos(QString());
+        Entorno::FijarHoy(QDate(2005, 3, 10));
+        Entorno::FijarRnd([] { return 0.123456789; });
+        anterior = MiModulo::MiPath;
+        MiModulo::MiPath = base->Carpeta() + QStringLiteral("/");
+        qunsetenv("ORMELA_DRIVE_A");
+        qunsetenv("ORMELA_DRIVE_B");
+        reloj.start();
+        // Every box is the real one, answered by keys: Enter, its default.
+        guion.cajaReal = [](const Dlg::Pregunta&) { return true; };
+        guion.alPreguntar = [](const Dlg::Pregunta&) { EventosX::ResponderCaja(); };
+    }
+    void TearDown() override
+    {
+        if (!base) return;
+        MiModulo::MiPath = anterior;
+        Entorno::FijarRnd({});
+        Entorno::FijarHoy(QDate());
+        ConBaseTemporal::TearDown();
+    }
+    AccesoDatos& D() { return base->Datos(); }
+    SqliteCrudo& C() { return base->Crudo(); }
+
+    // The focus on `control` (or inside it: a grid's cell editor).
+    bool Foco(QWidget* control, std::source_location donde = std::source_location::current())
+    {
+        return EventosX::Esperar(
+            [control] {
+                QWidget* f = QApplication::focusWidget();
+                return f && (f == control || control->isAncestorOf(f));
+            },
+            EventosX::kEspera, true, donde);
+    }
+    // Tab pressed, as a person does, until `control` has the focus (by the
+    // clock: false once the wait's deadline is past).
+    bool TabHasta(QWidget* control, const QString& tecla = QStringLiteral("Tab"),
+                  std::source_location donde = std::source_location::current())
+    {
+        QElapsedTimer desde;
+        desde.start();
+        const auto llego = [control] {
+            QWidget* f = QApplication::focusWidget();
+            return f && (f == control || control->isAncestorOf(f));
+        };
+        while (!llego()) {
+            if (desde.elapsed() > EventosX::kEspera || !EventosX::Teclas({tecla})) {
+                EventosX::Informe(QStringLiteral("%1 to reach %2 at line %3")
+                                      .arg(tecla, control->objectName())
+                                      .arg(donde.line()));
+                return false;
+            }
+        }
+        return true;
+    }
+    static QString Foco()
+    {
+        QWidget* f = QApplication::focusWidget();
+        return f ? f->objectName() + QLatin1Char(':') + QString::fromLatin1(f->metaObject()->className())
+                 : QStringLiteral("none");
+    }
+    // The printer dialog is the real one, answered by Enter: its proposal, a
+    // PDF file on A4 in the test's folder.
+    void PorImpresora(const QString& pdf)
+    {
+        guion.Impresora([pdf](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(pdf);
+            p.setPageSize(QPageSize(QPageSize::A4));
+            QPrintDialog d(&p, QApplication::activeWindow());
+            EventosX::ResponderVentana(&d, nullptr);
+            return d.exec() == QDialog::Accepted;
+        });
+    }
+    // The text of a printed PDF file, once it is written.
+    QString TextoPdf(const QString& pdf)
+    {
+        if (!EventosX::Esperar([&] { return QFileInfo(pdf).size() > 0; })) return QString();
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        p.waitForFinished(EventosX::kEspera);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    // `n` more boxes (message boxes and the printer dialog) asked and
+    // answered since `Marca()`, and none left open.
+    struct Marca {
+        size_t preguntas;
+        int respondidas;
+    };
+    Marca Marcar() const { return {guion.Preguntas().size(), EventosX::Cajas()}; }
+    bool Respondidas(const Marca& m, int n, std::source_location donde = std::source_location::current())
+    {
+        return EventosX::Esperar(
+            [&] {
+                return guion.Preguntas().size() >= m.preguntas + size_t(n) && EventosX::Cajas() >= m.respondidas + n &&
+                    !QApplication::activeModalWidget();
+            },
+            EventosX::kEspera, true, donde);
+    }
+    static QStringList Tabs(int n) { return QStringList(n, QStringLiteral("Tab")); }
+    // The window's print pressed by `teclas`, the printer dialog answered by
+    // Enter, `cajas` boxes answered after it (the diskette copy offered), and
+    // the preview's print button, which has the keyboard, pressed by Enter:
+    // the printed file's text.
+    QString Imprimir(QPushButton* imprimirVista, const QString& teclas, int cajas, const QString& nombre)
+    {
+        const QString pdf = base->Carpeta() + QLatin1Char('/') + nombre + QStringLiteral(".pdf");
+        PorImpresora(pdf);
+        const Marca m = Marcar();
+        if (!EventosX::Teclas({teclas}) || !Respondidas(m, 1 + cajas) || !Foco(imprimirVista)) return QString();
+        if (!EventosX::Teclas({QStringLiteral("Return")})) return QString();
+        return TextoPdf(pdf);
+    }
+    void Tiempo(const char* que) { fprintf(stderr, "TIEMPO %s %.1f s\n", que, reloj.elapsed() / 1000.0); }
+
+    Dlg::Guion guion;
+    QString anterior;
+    QElapsedTimer reloj;
+};
+
+// ---- The annual return ----------------------------------------------------------------------------
+
+// "Zirodozo Anual": the period accepted, both activities' figures typed in
+// the grid and the grid left by Tab for "Cantidad de empleados", the income
+// distribution, the months' grid (July) left by Tab, the minimum chosen, the
+// five exemptions, saved with Alt+G, printed with Alt+I.
+TEST_F(SoloTeclado, AnnualReturnCP02)
+{
+    D().Ejecutar(QStringLiteral("INSERT INTO CMD (CMD_Contribuyente) VALUES ('PEREZ JUAN')"), QStringLiteral("OK"));
+    const qlonglong cmd = D().UltimaClave();
+    D().Ejecutar(QStringLiteral("INSERT INTO Form_Cp01 (CMD_ID, CP01_Tramite, CP01_FechaPres, CP01_Personas, "
+                                "CP01_Contribuyente, CP01_CUIT, CP01_IngBrut, CP01_DomFisc_Localidad) VALUES "
+                                "(?, '1 - Inscripción', ?, 'FISICAS', 'PEREZ JUAN', '20-12345678/6', '901-234567/01', "
+                                "'SAN PEDRO')"),
+                 QStringLiteral("OK"), {cmd, QDate(2004, 1, 10)});
+    const qlonglong cp01 = D().UltimaClave();
+    for (const auto& [tabla, codigo, nombre] :
+         {std::tuple{"Form_Cp01_Act", "11", "KIOSCO"}, std::tuple{"Form_Cp01_Act3", "33", "ALQUILER"}})
+        D().Ejecutar(QStringLiteral("INSERT INTO %1 (CP01_ID, Act_Codigo, Act_Denominacion, Act_Alicuota, "
+                                    "Act_NumEmp, Act_Fecha, Act_Exento) VALUES (?, ?, ?, 3, 1, ?, 0)")
+                         .arg(QString::fromLatin1(tabla)),
+                     QStringLiteral("OK"),
+                     {cp01, QString::fromLatin1(codigo), QString::fromLatin1(nombre), QDate(2001, 2, 1)});
+    Frm_CP02 f(EntradaCP02{QString::number(cmd), QStringLiteral("  PEREZ JUAN"), QString::number(cp01)});
+    f.show();
+    ASSERT_TRUE(EventosX::Activa(&f, EventosX::kArranque));
+
+    // The period; "&Aceptar" shares its access key with "&Ayuda": the key
+    // takes the focus to it, Enter presses it.
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Tab")}));
+    ASSERT_TRUE(Foco(f.Entero(0)));
+    ASSERT_TRUE(EventosX::Escribir(QStringLiteral("2004\t")));
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("alt+a")}));
+    ASSERT_TRUE(Foco(f.Cmd_AcepPeriodo));
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Return")}));
+
+    // The activities (rows 0 "ALQUILER" and 1 "KIOSCO"): base, rate and
+    // employees, Tab from cell to cell; out of the grid past its last cell.
+    ASSERT_TRUE(Foco(f.TDBGrid1));
+    ASSERT_EQ(f.vsIndexTab1->currentIndex(), 1);
+    ASSERT_TRUE(EventosX::Escribir(QStringLiteral("\t\t\t2345,67\t3\t\t4\t\t\t\t1000\t3,5\t\t9\t")));
+    ASSERT_TRUE(EventosX::Teclas(Tabs(28 * 7), 5));
+    ASSERT_TRUE(Foco(f.NumEmpleados));
+    EXPECT_EQ(f.TDBGrid1->TextoCelda(0, CP02::ColBase), QStringLiteral("2.345,67"));
+    EXPECT_EQ(f.TDBGrid1->TextoCelda(1, CP02::ColAlicuota), QStringLiteral("3,50"));
+    EXPECT_EQ(f.TDBGrid1->TextoCelda(1, CP02::ColNumEmp), QStringLiteral("9"));
+    ASSERT_TRUE(EventosX::Escribir(QStringLiteral("9\t\t500\t")));
+    EXPECT_EQ(f.NoGravado->text(), QStringLiteral("500,00"));
+
+    // The months: July's payment and figures, the grid left by Tab; back
+    // into it, and on to the next page.
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("ctrl+Tab")}));
+    ASSERT_TRUE(Foco(f.TDBGrid2));
+    ASSERT_TRUE(EventosX::Teclas({"Down", "Down", "Down", "Down", "Down", "Down"}));
+    ASSERT_TRUE(EventosX::Escribir(QStringLiteral("\t20/07/2004\t1500\t45\t10\t\t5\t\t40\t")));
+    ASSERT_TRUE(EventosX::Teclas(Tabs(5 * 9), 5));
+    ASSERT_TRUE(Foco(f.Cbox_Buscar));
+    EXPECT_EQ(f.TDBGrid2->TextoCelda(6, CP02::ColFechaPago), QStringLiteral("20/07/2004"));
+    EXPECT_EQ(f.TDBGrid2->TextoCelda(6, 8), QStringLiteral("40,00"));
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("shift+Tab"), QStringLiteral("ctrl+Tab")}));
+
+    // The minimums (the arrow moves within the group, the space bar chooses), then the exemptions.
+    ASSERT_TRUE(Foco(f.Option1[0]));
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Down"), QStringLiteral("space"), QStringLiteral("ctrl+Tab")}));
+    EXPECT_TRUE(f.Option1[1]->isChecked());
+    ASSERT_TRUE(Foco(f.Text2(10)));
+    ASSERT_TRUE(EventosX::Escribir(QStringLiteral("res 12\t45\t2003\t50\t01/01/2004\t30/06/2004\t1000\t"
+                                                  "ley 8\t9\t2002\t25\t01/07/2004\t31/12/2004\t2000\t"
+                                                  "dec 3\t4\t2001\t10\t01/02/2004\t28/02/2004\t300\t"
+                                                  "ord 5\t6\t2000\t5\t01/03/2004\t31/03/2004\t400\t"
+                                                  "res 7\t8\t1999\t1\t01/04/2004\t30/04/2004\t500\t")));
+    EXPECT_EQ(f.Text2(50)->text(), QStringLiteral("RES 7"));
+    EXPECT_EQ(f.Numero(52)->text(), QStringLiteral("500,00"));
+
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("alt+g")}));
+    ASSERT_TRUE(EventosX::Esperar([&] { return C().Contar(QStringLiteral("CP02")) == 1; }));
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(C().Valor(QStringLiteral("SELECT Cp02_NumEmpleados FROM CP02")).toInt(), 9);
+    EXPECT_EQ(C().Valor(QStringLiteral("SELECT CP02_ActEx_NormaLegal_5 FROM CP02")).toString(), QStringLiteral("RES 7"));
+
+    const QString texto = Imprimir(f.Cmd_PreviewPrint, QStringLiteral("alt+i"), 1, QStringLiteral("cp02"));
+    for (const char* impreso : {"2.345,67", "20/07/2004", "1.500,00", "RES 12", "RES 7", "500,00"})
+        EXPECT_TRUE(texto.contains(QString::fromLatin1(impreso))) << impreso;
+}
+
+// ---- The monthly return ---------------------------------------------------------------------------
+
+// A new period (the question at opening answered by Enter, the new-period
+// dialog by keys), both activities' bases typed in the grid and the grid left
+// by Tab, the income distribution, the withholdings' register (opened by
+// entering its box: a row typed, stored, its list left by Tab), the due and
+// payment dates and the deposit; saved with Alt+G, printed from "Imprimir
+// Formulario CP03" reached by Tab.
+TEST_F(SoloTeclado, MonthlyReturnCP03)
+{
+    Entorno::FijarHoy(QDate(2003, 11, 20));
+    D().Ejecutar(QStringLiteral("INSERT INTO CMD (CMD_Contribuyente) VALUES ('PEREZ JUAN')"), QStringLiteral("OK"));
+    const qlonglong cmd = D().UltimaClave();
+    D().Ejecutar(QStringLiteral("INSERT INTO Form_Cp01 (CMD_ID, CP01_Tramite, CP01_FechaPres, CP01_Personas, "
+                                "CP01_Contribuyente, CP01_CUIT, CP01_IngBrut, CP01_InfComp_SistemaPago, "
+                                "CP01_DomFisc_Localidad) VALUES (?, '1 - Inscripción', ?, 'FISICAS', 'PEREZ JUAN', "
+                                "'20-12345678-6', '901-123456-07', 'CP03', 'SAN ROQUE')"),
+                 QStringLiteral("OK"), {cmd, QDate(2002, 1, 10)});
+    const qlonglong cp01 = D().UltimaClave();
+    for (const auto& [codigo, nombre] : {std::pair{"100001", "ALMACEN"}, std::pair{"100002", "BAZAR"}})
+        D().Ejecutar(QStringLiteral("INSERT INTO Form_Cp01_Act (CP01_ID, Act_Codigo, Act_Denominacion, Act_Alicuota, "
+                                    "Act_NumEmp, Act_BaseMinimo, Act_Fecha, Act_Exento) VALUES (?, ?, ?, 3, 1, 0, ?, 0)"),
+                     QStringLiteral("OK"),
+                     {cp01, QString::fromLatin1(codigo), QString::fromLatin1(nombre), QDate(2002, 1, 10)});
+    // Last year's annual return, whose employees the period takes.
+    D().Ejecutar(QStringLiteral("INSERT INTO CP02 (CP01_ID, CP02_Periodo, Cp02_NumEmpleados) VALUES (?, 2002, 3)"),
+                 QStringLiteral("OK"), {cp01});
+    const qlonglong cp02 = D().UltimaClave();
+    for (const char* codigo : {"100001", "100002"})
+        D().Ejecutar(QStringLiteral("INSERT INTO Cp02_ImpAnual (CP02_ID, CPIA_Codigo, CPIA_Actividad, CPIA_NumEmp) "
+                                    "VALUES (?, ?, 'X', 1)"),
+                     QStringLiteral("OK"), {cp02, QString::fromLatin1(codigo)});
+    Frm_SID3 f(EntradaSid3{cmd, QStringLiteral("  PEREZ JUAN")});
+    f.CP01_ID->setText(QString::number(cp01));
+
+    // No return stored: "Desea liquidar un nuevo período..." (Enter: Yes);
+    // the month and year proposed are typed over, Tab takes the focus into
+    // the kinds, whose first ("Anticipo") it makes current.
+    AlAbrirseModal(
+        QStringLiteral("NuevoTramite"),
+        [&](QWidget* d) {
+            ASSERT_TRUE(EventosX::Activa(d));
+            ASSERT_TRUE(EventosX::Escribir(QStringLiteral("10\t2003\t")));
+            ASSERT_TRUE(EventosX::Teclas({QStringLiteral("alt+a")}));
+            EXPECT_TRUE(EventosX::Esperar([d] { return !d->isVisible(); }));
+            if (d->isVisible()) static_cast<QDialog*>(d)->reject();
+        },
+        EventosX::kEspera);
+    f.show();
+    ASSERT_TRUE(EventosX::Esperar(
+        [&] { return f.Txt_Mes->text() == QStringLiteral("10") && !QApplication::activeModalWidget(); }));
+    ASSERT_TRUE(EventosX::Activa(&f));
+
+    // The bases, Tab from cell to cell; out of the grid past its last cell.
+    ASSERT_TRUE(TabHasta(f.TDBGrid1));
+    ASSERT_TRUE(EventosX::Escribir(QStringLiteral("\t\t\t\t\t\t1000\t\t\t\t\t\t\t\t2500\t")));
+    EXPECT_EQ(f.TDBGrid1->TextoCelda(0, CalculoSid3::ColBaseImp), QStringLiteral("1.000,00"));
+    EXPECT_EQ(f.TDBGrid1->TextoCelda(1, CalculoSid3::ColBaseImp), QStringLiteral("2.500,00"));
+    ASSERT_TRUE(EventosX::Teclas(Tabs(28 * 8 - 1), 5));
+    ASSERT_TRUE(TabHasta(f.Gravado));
+    ASSERT_TRUE(EventosX::Escribir(QStringLiteral("3500\t150\t50\t")));
+    EXPECT_EQ(f.NoGravado->text(), QStringLiteral("150,00"));
+
+    // Entering the withholdings' box stores the return and opens their
+    // register, which starts on a new row.
+    AlAbrirseModal(
+        QStringLiteral("Frm_Registraciones"),
+        [&](QWidget* d) {
+            auto* r = static_cast<Frm_Registraciones*>(d);
+            ASSERT_TRUE(EventosX::Activa(d));
+            ASSERT_TRUE(Foco(r->Fecha));
+            ASSERT_TRUE(
+                EventosX::Escribir(QStringLiteral("15/10/2003\tcomision\t150\t43215\tagente uno\t20123456786\t")));
+            EXPECT_EQ(r->CUIT->text(), QStringLiteral("20-12345678/6"));
+            ASSERT_TRUE(EventosX::Teclas({QStringLiteral("alt+g")}));
+            EXPECT_TRUE(EventosX::Esperar([&] { return C().Contar(QStringLiteral("Retenciones")) == 1; }));
+            ASSERT_TRUE(TabHasta(r->TDBGrid1));
+            ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Tab")}));
+            EXPECT_TRUE(Foco(r->Option1[0]));
+            ASSERT_TRUE(EventosX::Teclas({QStringLiteral("alt+s")}));
+            EXPECT_TRUE(EventosX::Esperar([r] { return !r->isVisible(); }));
+            if (r->isVisible()) r->reject();
+        },
+        EventosX::kEspera);
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("ctrl+Tab")}));
+    ASSERT_TRUE(TabHasta(f.Contrib(0)));
+    EXPECT_EQ(f.Contrib(0)->text(), QStringLiteral("150,00"));
+
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("ctrl+Tab")}));
+    ASSERT_TRUE(TabHasta(f.FechaVto));
+    ASSERT_TRUE(EventosX::Escribir(QStringLiteral("17/11/2003\t\t\t\t20/11/2003\t105\t")));
+    ASSERT_TRUE(Foco(f.Cmd_Imprimir));
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("alt+g")}));
+    EXPECT_TRUE(EventosX::Esperar([&] {
+        return C().Valor(QStringLiteral("SELECT Sid_Fecha_Pago FROM Form_Sid3")).isValid() &&
+            C().Valor(QStringLiteral("SELECT Sid_Importe_Pagado FROM Form_Sid3")).toDouble() == 105;
+    }));
+    EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("Desea liquidar un nuevo período...")});
+
+    // The deposit differs from the total: asked, Enter (Yes); the diskette copy offered.
+    ASSERT_TRUE(TabHasta(f.Cmd_Imprimir));
+    const QString texto = Imprimir(f.Vista->Cmd_PreviewPrint(), QStringLiteral("Return"), 2, QStringLiteral("cp03"));
+    for (const char* impreso : {"1.000,00", "2.500,00", "20/11/2003", "105,00", "comision", "agente uno"})
+        EXPECT_TRUE(texto.contains(QString::fromLatin1(impreso))) << impreso;
+}
+
+} // namespace
