@@ -3,6 +3,11 @@
 // saved, and printed to a PDF file through the printer dialog and the
 // preview, each answered by keys; every message box is the real one,
 // answered by keys.
+#include "agents/Frm_ARP.h"
+#include "agents/Frm_AgenCred.h"
+#include "agents/Frm_AgenPer.h"
+#include "agents/Frm_AgenRet.h"
+#include "agents/Frm_Claves.h"
 #include "annual/Frm_CP02.h"
 #include "annual/ReglasCP02.h"
 #include "monthly/CalculoSid3.h"
@@ -34,8 +39,10 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -58,10 +65,16 @@ protected:
         MiModulo::MiPath = base->Carpeta() + QStringLiteral("/");
         qunsetenv("ORMELA_DRIVE_A");
         qunsetenv("ORMELA_DRIVE_B");
-        reloj.start();
-        // Every box is the real one, answered by keys: Enter, its default.
+        // Every box is the real one, answered by keys: Enter, its default,
+        // unless the test gives the keys for the box's text.
         guion.cajaReal = [](const Dlg::Pregunta&) { return true; };
-        guion.alPreguntar = [](const Dlg::Pregunta&) { EventosX::ResponderCaja(); };
+        guion.alPreguntar = [this](const Dlg::Pregunta& p) {
+            // The printer dialog has its own answer (PorImpresora).
+            if (p.tipo != QLatin1String("MsgBox")) return;
+            for (const auto& [comienzo, teclas] : respuestas)
+                if (p.texto.startsWith(comienzo)) return EventosX::ResponderCaja(teclas);
+            EventosX::ResponderCaja();
+        };
     }
     void TearDown() override
     {
@@ -144,10 +157,44 @@ protected:
     {
         return EventosX::Esperar(
             [&] {
+                // No box open: the modal window left, if any, is one of the program's.
                 return guion.Preguntas().size() >= m.preguntas + size_t(n) && EventosX::Cajas() >= m.respondidas + n &&
-                    !QApplication::activeModalWidget();
+                    (!QApplication::activeModalWidget() || qobject_cast<Ventana*>(QApplication::activeModalWidget()));
             },
             EventosX::kEspera, true, donde);
+    }
+    // A gross-income number whose check digits pass, and its digits as typed.
+    static QString IngresosBrutos(const QString& cuerpo = QStringLiteral("901-234567/"))
+    {
+        for (int d = 0; d < 100; ++d) {
+            const QString t = cuerpo + QStringLiteral("%1").arg(d, 2, 10, QLatin1Char('0'));
+            if (MiModulo::IngBrutosCorrecto(t)) return t;
+        }
+        return QString();
+    }
+    static QString Digitos(QString t) { return t.remove(QRegularExpression(QStringLiteral("\\D"))); }
+    // An agent with its registration row and its withholding number: the row's key.
+    qlonglong Agente()
+    {
+        D().Ejecutar(QStringLiteral("INSERT INTO CMD (CMD_Contribuyente, CMD_NumAgenteRetencion, "
+                                    "CMD_NumAgentePercepcion) VALUES ('AGENTE DE PRUEBA SA', '1234/1', '4321/5')"),
+                     QStringLiteral("OK"));
+        cmd = D().UltimaClave();
+        D().Ejecutar(QStringLiteral("INSERT INTO Form_Cp01 (CMD_ID, CP01_FechaPres, CP01_Contribuyente, CP01_CUIT, "
+                                    "CP01_IngBrut, CP01_DomFisc_Domicilio, CP01_DomFisc_DomNumero, "
+                                    "CP01_DomFisc_Localidad, CP01_DomFisc_Provincia, CP01_DomFisc_Te_Caract, "
+                                    "CP01_DomFisc_Telefono) VALUES (?, ?, 'AGENTE DE PRUEBA SA', '30-12345678/1', ?, "
+                                    "'BELGRANO', '1500', 'CAPITAL', 'VALDORA', '0381', '4223344')"),
+                     QStringLiteral("OK"), {cmd, QDate(2003, 1, 10), IngresosBrutos()});
+        return D().UltimaClave();
+    }
+    // A register's counterparty as typed, field after field: name, CUIT,
+    // gross-income number, street, number, block, floor plan, floor,
+    // apartment, office, phone code and number, postcode, locality, province.
+    static QString Contraparte()
+    {
+        return QStringLiteral("perez juan\t20123456786\t") + Digitos(IngresosBrutos(QStringLiteral("902-345678/"))) +
+            QStringLiteral("\tsan martin\t100\tb2\tpb\t3\ta\t5\t351\t4567890\t5000\tcapital\tvaldora\t");
     }
     static QStringList Tabs(int n) { return QStringList(n, QStringLiteral("Tab")); }
     // The window's print pressed by `teclas`, the printer dialog answered by
@@ -163,11 +210,11 @@ protected:
         if (!EventosX::Teclas({QStringLiteral("Return")})) return QString();
         return TextoPdf(pdf);
     }
-    void Tiempo(const char* que) { fprintf(stderr, "TIEMPO %s %.1f s\n", que, reloj.elapsed() / 1000.0); }
 
     Dlg::Guion guion;
+    std::vector<std::pair<QString, QStringList>> respuestas;
+    qlonglong cmd = 0;
     QString anterior;
-    QElapsedTimer reloj;
 };
 
 // ---- The annual return ----------------------------------------------------------------------------
@@ -359,6 +406,185 @@ TEST_F(SoloTeclado, MonthlyReturnCP03)
     const QString texto = Imprimir(f.Vista->Cmd_PreviewPrint(), QStringLiteral("Return"), 2, QStringLiteral("cp03"));
     for (const char* impreso : {"1.000,00", "2.500,00", "20/11/2003", "105,00", "comision", "agente uno"})
         EXPECT_TRUE(texto.contains(QString::fromLatin1(impreso))) << impreso;
+}
+
+// ---- The agents -----------------------------------------------------------------------------------
+
+// "Autorizaciones" of an agent that files no CP01: its identity and fiscal
+// domicile, both agent numbers, saved with Alt+G.
+TEST_F(SoloTeclado, AgentNumbers)
+{
+    D().Ejecutar(QStringLiteral("INSERT INTO CMD (CMD_Contribuyente) VALUES ('AGENTE SA')"), QStringLiteral("OK"));
+    const qlonglong cmd = D().UltimaClave();
+    Frm_Claves f(EntradaClaves{cmd, QStringLiteral("  AGENTE SA"), QString()});
+    f.show();
+    ASSERT_TRUE(EventosX::Activa(&f));
+    ASSERT_TRUE(f.IdentidadAbierta());
+    ASSERT_TRUE(TabHasta(f.Text1(2)));
+    ASSERT_TRUE(EventosX::Escribir(QStringLiteral("agente sa\t20123456786\t") + Digitos(IngresosBrutos()) +
+                                   QStringLiteral("\tsan martin\t1234\tb2\tpb\t3\ta\t5\t351\t4567890\t5000\t"
+                                                  "cordoba\tcorvalia\t43215\t12341\t")));
+    EXPECT_EQ(f.Combo1_0->currentText(), QStringLiteral("CORVALIA"));
+    ASSERT_TRUE(Foco(f.Command1));
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("alt+g")}));
+    ASSERT_TRUE(EventosX::Esperar([&] {
+        return C().Valor(QStringLiteral("SELECT CMD_NumAgentePercepcion FROM CMD")).toString() == QStringLiteral("1234/1");
+    }));
+    EXPECT_EQ(C().Valor(QStringLiteral("SELECT CMD_NumAgenteRetencion FROM CMD")).toString(), QStringLiteral("4321/5"));
+    EXPECT_EQ(C().Valor(QStringLiteral("SELECT CP01_DomFisc_Localidad FROM Form_Cp01")).toString(),
+              QStringLiteral("CORDOBA"));
+    EXPECT_EQ(C().Valor(QStringLiteral("SELECT CP01_CUIT FROM Form_Cp01")).toString(), QStringLiteral("20-12345678/6"));
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral(" | ")).toStdString();
+}
+
+// The counterparty's data, its address and the operation typed, saved with
+// Alt+G; the certificate printed ("&Imprimir" shares its access key with
+// "&Importar": the key takes the focus to it, Enter presses it).
+TEST_F(SoloTeclado, WithholdingRegister)
+{
+    const qlonglong cp01 = Agente();
+    Frm_AgenRet f(EntradaAgenRet{cmd, QStringLiteral("  AGENTE DE PRUEBA SA"), QStringLiteral("1234/1"),
+                                 QString::number(cp01)});
+    f.show();
+    ASSERT_TRUE(EventosX::Activa(&f));
+    ASSERT_TRUE(TabHasta(f.Contribuyente0));
+    ASSERT_TRUE(EventosX::Escribir(Contraparte() + QStringLiteral("10/06/2004\t1000\t3\t7\tcordoba\t12/06/2004\t")));
+    EXPECT_EQ(f.Numero(102)->text(), QStringLiteral("30,00"));
+    ASSERT_TRUE(Foco(f.Cmd_Guardar));
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("alt+g")}));
+    ASSERT_TRUE(EventosX::Esperar([&] { return C().Contar(QStringLiteral("Form_AgentRetencion")) == 1; }));
+    EXPECT_EQ(C().Valor(QStringLiteral("SELECT AgRet_Contribuyente FROM Form_AgentRetencion")).toString(),
+              QStringLiteral("PEREZ JUAN"));
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("alt+i")}));
+    ASSERT_TRUE(Foco(f.Cmd_Imprimir));
+    const QString texto = Imprimir(f.Vista->Cmd_PreviewPrint(), QStringLiteral("Return"), 0, QStringLiteral("retencion"));
+    for (const char* impreso : {"PEREZ JUAN", "SAN MARTIN", "1.000,00", "30,00", "CORDOBA 12/06/2004"})
+        EXPECT_TRUE(texto.contains(QString::fromLatin1(impreso))) << impreso;
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral(" | ")).toStdString();
+}
+
+// The counterparty and its address, then (after the window's buttons, in
+// its tab order) the collection typed; saved with Alt+G.
+TEST_F(SoloTeclado, CollectionRegister)
+{
+    const qlonglong cp01 = Agente();
+    Frm_AgenPer f(EntradaAgenPer{cmd, QStringLiteral("  AGENTE DE PRUEBA SA"), QStringLiteral("4321/5"),
+                                 QString::number(cp01)});
+    f.show();
+    ASSERT_TRUE(EventosX::Activa(&f));
+    ASSERT_TRUE(TabHasta(f.Contribuyente0));
+    ASSERT_TRUE(EventosX::Escribir(QStringLiteral("perez juan\t")));
+    ASSERT_TRUE(TabHasta(f.CUIT0));
+    ASSERT_TRUE(EventosX::Escribir(Contraparte().mid(QStringLiteral("perez juan\t").size())));
+    ASSERT_TRUE(TabHasta(f.Fecha(0)));
+    ASSERT_TRUE(EventosX::Escribir(QStringLiteral("10/06/2004\t0004321\t1000\t3\t")));
+    EXPECT_EQ(f.Numero(102)->text(), QStringLiteral("30,00"));
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("alt+g")}));
+    ASSERT_TRUE(EventosX::Esperar([&] { return C().Contar(QStringLiteral("Form_AgentPercepcion")) == 1; }));
+    EXPECT_EQ(C().Valor(QStringLiteral("SELECT AgPer_Contribuyente FROM Form_AgentPercepcion")).toString(),
+              QStringLiteral("PEREZ JUAN"));
+    EXPECT_EQ(C().Valor(QStringLiteral("SELECT AgPer_Imp_Percibido FROM Form_AgentPercepcion")).toDouble(), 30.0);
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral(" | ")).toStdString();
+}
+
+// A withholding of November 2004: its month's payment, the period and the
+// payment date typed, the deposit; saved with Alt+G, the payment slip AR01
+// printed from its button reached by Tab.
+TEST_F(SoloTeclado, AgentsPayment)
+{
+    Entorno::FijarHoy(QDate(2005, 1, 5));
+    const qlonglong cp01 = Agente();
+    D().Ejecutar(QStringLiteral("INSERT INTO Form_AgentRetencion (CP01_ID, AgRet_NumAgReten, AgRet_Contribuyente, "
+                                "AgRet_CUIT, AgRet_Domicilio, AgRet_DomNumero, AgRet_CodPostal, AgRet_Localidad, "
+                                "AgRet_Provincia, AgRet_Fecha_Retencion, AgRet_Lugar, AgRet_Lugar_Fecha, "
+                                "AgRet_BaseImp, AgRet_Alicuota, AgRet_Imp_Retenido) VALUES (?, '1234/1', 'PEREZ JUAN', "
+                                "'20-12345678/6', 'SAN MARTIN', '100', '4000', 'CAPITAL', 'VALDORA', ?, 'CAPITAL', ?, "
+                                "33333.33, 3, 1000)"),
+                 QStringLiteral("OK"), {cp01, QDate(2004, 11, 3), QDate(2004, 11, 3)});
+    for (const QDate& dia : {QDate(2004, 12, 9), QDate(2004, 12, 15)}) {
+        D().Ejecutar(QStringLiteral("DELETE FROM Indices WHERE Fecha = ?"), QStringLiteral("OK"), {dia});
+        D().Ejecutar(QStringLiteral("INSERT INTO Indices (Fecha, Indice) VALUES (?, 10)"), QStringLiteral("OK"), {dia});
+    }
+    Frm_ARP f(EntradaARP{cmd, QStringLiteral("  AGENTE DE PRUEBA SA"), QString::number(cp01)});
+    f.show();
+    ASSERT_TRUE(EventosX::Activa(&f));
+    // The operation: neither is chosen at opening; the space bar chooses "Retención".
+    ASSERT_TRUE(TabHasta(f.Option3d1[1]));
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("space"), QStringLiteral("Tab")}));
+    ASSERT_TRUE(Foco(f.MaskDesde));
+    ASSERT_TRUE(EventosX::Escribir(QStringLiteral("112004\t")));
+    ASSERT_TRUE(TabHasta(f.Fecha(0)));
+    ASSERT_TRUE(EventosX::Escribir(QStringLiteral("09/12/2004\t")));
+    ASSERT_TRUE(TabHasta(f.Numero(2)));
+    ASSERT_TRUE(EventosX::Escribir(QStringLiteral("1000\t")));
+    EXPECT_EQ(f.MaskHasta->Text(), QStringLiteral("11/2004"));
+    EXPECT_EQ(f.Numero(100)->text(), QStringLiteral("1.000,00")); // the month's withholdings
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("alt+g")}));
+    ASSERT_TRUE(EventosX::Esperar([&] { return C().Contar(QStringLiteral("Form_ARP")) == 1; }));
+    EXPECT_EQ(C().Valor(QStringLiteral("SELECT Arp_Importe_Depositado FROM Form_ARP")).toDouble(), 1000.0);
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral(" | ")).toStdString();
+    // "Está seguro que desea pagar $1.000,00" has No as its default: "Sí" by its key.
+    respuestas.push_back({QStringLiteral("Está seguro que desea pagar $"), {QStringLiteral("alt+s")}});
+    ASSERT_TRUE(TabHasta(f.Cmd_PrintPago[1]));
+    const QString texto = Imprimir(f.Vista->Cmd_PreviewPrint(), QStringLiteral("Return"), 1, QStringLiteral("ar01"));
+    for (const char* impreso : {"AR01", "11/2004", "09/12/2004", "1.000,00", "MIL CON 00/100"})
+        EXPECT_TRUE(texto.contains(QString::fromLatin1(impreso))) << impreso;
+}
+
+// A declared collection picked by Enter in its list (as a double click
+// picks it), the credit typed in the amount dialog, the lists left by Tab,
+// saved; the list of credits to print (Alt+B), its print mark taken off and
+// put back with the space bar, the list left by Tab, printed with Alt+I.
+TEST_F(SoloTeclado, CreditNotes)
+{
+    const qlonglong cp01 = Agente();
+    D().Ejecutar(QStringLiteral("INSERT INTO Form_AgentPercepcion (CP01_ID, AgPer_NumAgPercep, AgPer_Contribuyente, "
+                                "AgPer_CUIT, AgPer_Domicilio, AgPer_DomNumero, AgPer_CodPostal, AgPer_Localidad, "
+                                "AgPer_Provincia, AgPer_Fecha_Percepcion, AgPer_NumFactura, AgPer_BaseImp, "
+                                "AgPer_Alicuota, AgPer_Imp_Percibido, AgPer_FechaDDJJ, AgPer_DDJJNumForm, "
+                                "AgPer_DDJJFechaPres) VALUES (?, '4321/5', 'PEREZ JUAN', '20-12345678/6', 'SAN MARTIN', "
+                                "'100', '4000', 'CAPITAL', 'VALDORA', ?, '0004321', 1000, 3, 30, ?, '0000052', ?)"),
+                 QStringLiteral("OK"), {cp01, QDate(2004, 6, 10), QDate(2004, 7, 14), QDate(2004, 7, 14)});
+    Frm_AgenCred f(EntradaAgenCred{cmd, QStringLiteral("AGENTE DE PRUEBA SA"), QStringLiteral("1234/1"),
+                                   QStringLiteral("4321/5"), QString::number(cp01)});
+    f.show();
+    ASSERT_TRUE(EventosX::Activa(&f));
+    AlAbrirseModal(
+        QStringLiteral("Frm_AgenCredAdd"),
+        [&](QWidget* d) {
+            ASSERT_TRUE(EventosX::Activa(d));
+            ASSERT_TRUE(EventosX::Escribir(QStringLiteral("10")));
+            ASSERT_TRUE(EventosX::Teclas({QStringLiteral("alt+a")}));
+            EXPECT_TRUE(EventosX::Esperar([d] { return !d->isVisible(); }));
+            if (d->isVisible()) static_cast<QDialog*>(d)->reject();
+        },
+        EventosX::kEspera);
+    ASSERT_TRUE(TabHasta(f.TDB_Per));
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Return")}));
+    EXPECT_EQ(f.TDBGrid1->TextoCelda(0, 1), QStringLiteral("10,00"));
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Tab")}));
+    ASSERT_TRUE(Foco(f.TDBGrid1));
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Tab")}));
+    ASSERT_TRUE(Foco(f.Cmd_Guardar));
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Return")}));
+    ASSERT_TRUE(EventosX::Esperar([&] { return C().Contar(QStringLiteral("Form_AgentCredito")) == 1; }));
+    EXPECT_EQ(C().Valor(QStringLiteral("SELECT AgCre_ImporteNC FROM Form_AgentCredito")).toDouble(), 10.0);
+
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("alt+b")}));
+    ASSERT_TRUE(EventosX::Esperar([&] { return f.vsVerImprimir->isVisible(); }));
+    ASSERT_TRUE(TabHasta(f.TDB_Credito));
+    for (const char* marca : {"No", "Si"}) {
+        ASSERT_TRUE(EventosX::Teclas({QStringLiteral("space")}));
+        EXPECT_EQ(f.TDB_Credito->TextoCelda(0, 0), QString::fromLatin1(marca));
+    }
+    ASSERT_TRUE(EventosX::Teclas(Tabs(f.TDB_Credito->Columnas())));
+    ASSERT_TRUE(Foco(f.Opt_TipoSelec[0]));
+    const QString texto = Imprimir(f.Vista->Cmd_PreviewPrint(), QStringLiteral("alt+i"), 0, QStringLiteral("ncarp"));
+    for (const char* impreso : {"FORMULARIO NCARP", "0000052", "10/06/2004", "10,00"})
+        EXPECT_TRUE(texto.contains(QString::fromLatin1(impreso))) << impreso;
+    EXPECT_TRUE(EventosX::Esperar(
+        [&] { return C().Contar(QStringLiteral("Form_AgentCredito"), QStringLiteral("AgCre_Impreso <> 0")) == 1; }));
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral(" | ")).toStdString();
 }
 
 } // namespace
