@@ -22,6 +22,9 @@
 #include "platform/VSPrinter.h"
 #include "platform/VistaImpresion.h"
 #include "platform/Ventana.h"
+#include "registration/ReglasCP01.h"
+#include "registration/Frm_CP01.h"
+#include "registration/ModifAct.h"
 #include "shell/MiModulo.h"
 #include "support/BaseTemporal.h"
 #include "support/EventosX.h"
@@ -585,6 +588,83 @@ TEST_F(SoloTeclado, CreditNotes)
     EXPECT_TRUE(EventosX::Esperar(
         [&] { return C().Contar(QStringLiteral("Form_AgentCredito"), QStringLiteral("AgCre_Impreso <> 0")) == 1; }));
     EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral(" | ")).toStdString();
+}
+
+// A natural person's inscription: the person, the complementary data, the
+// fiscal domicile, business 1 with its activity chosen in the activity
+// picker (reached by Tab past the grid's last cell) and its start date typed
+// in the grid, the grid left by Tab; printed with Alt+I (the presentation
+// date asked in an input box, confirmed with "Sí").
+TEST_F(SoloTeclado, RegistrationCP01)
+{
+    Entorno::FijarHoy(QDate(2004, 11, 9));
+    D().Ejecutar(QStringLiteral("INSERT INTO CMD (CMD_Contribuyente) VALUES ('PEREZ JUAN')"), QStringLiteral("OK"));
+    cmd = D().UltimaClave();
+    Frm_CP01 f(EntradaCP01{cmd, QStringLiteral("  PEREZ JUAN"), QString(), 0, QStringLiteral("1 - Inscripción")});
+    f.show();
+    ASSERT_TRUE(EventosX::Activa(&f));
+    ASSERT_TRUE(EventosX::Esperar([&] { return f.DatosCargados && f.TapaPict->isHidden(); }));
+
+    // The person; the nationality proposed on entering ("Argentina") is
+    // typed over. Ctrl+Tab from the page's last field to the next page.
+    ASSERT_TRUE(Foco(f.Contribuyente(1)));
+    ASSERT_TRUE(EventosX::Escribir(QStringLiteral("perez juan\t\tdni\t12345678\t09/11/1964\tf\turuguay\tcasado")));
+    EXPECT_EQ(f.Combo1(1)->currentText(), QStringLiteral("Uruguay"));
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("ctrl+Tab")}));
+    ASSERT_TRUE(Foco(f.CUIT(0)));
+    EXPECT_EQ(f.Combo1(2)->currentText(), QStringLiteral("CASADO/A"));
+    ASSERT_TRUE(EventosX::Escribir(QStringLiteral("20123456786\t") + Digitos(IngresosBrutos()) +
+                                   QStringLiteral("\tresponsable ins\t3112\t1234\t2001\t01/03/2001\t12\t34\t")));
+    EXPECT_EQ(f.DiaMes(0)->text(), QStringLiteral("31/12"));
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("space"), QStringLiteral("ctrl+Tab")}));
+    ASSERT_TRUE(EventosX::Escribir(
+        QStringLiteral("san martin\t1234\tb2\tpb\ta\t3\t5\t351\t4567890\t5000\tcapital\tvaldora\tperez@correo.com")));
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("ctrl+Tab")}));
+
+    // Business 1; its number proposed on entering ("1") is typed over.
+    ASSERT_TRUE(TabHasta(f.Fantasia(0)));
+    ASSERT_TRUE(EventosX::Escribir(
+        QStringLiteral("la esquina\t1\t09/11/2004\tbelgrano\t500\tb1\tpb\ta\t2\t7\t351\t4223344\t4000\tcapital\t")));
+    ASSERT_TRUE(Foco(f.TDBGrid1));
+    EXPECT_EQ(f.Entero(68)->text(), QStringLiteral("1"));
+
+    // The picker: the nomenclature searched, its row taken with "&Siguiente",
+    // "&Aceptar" (which shares its key with "&Anterior") reached by Tab.
+    AlAbrirseModal(
+        QStringLiteral("ModifAct"),
+        [&](QWidget* d) {
+            auto* m = static_cast<ModifAct*>(d);
+            ASSERT_TRUE(EventosX::Activa(d));
+            ASSERT_TRUE(TabHasta(m->MiActividad));
+            ASSERT_TRUE(EventosX::Escribir(QStringLiteral("servicios personales\t")));
+            ASSERT_TRUE(Foco(m->TDBGrid1));
+            ASSERT_TRUE(EventosX::Teclas({QStringLiteral("alt+s")}));
+            ASSERT_TRUE(EventosX::Esperar([m] { return m->vsIndexTab1->currentIndex() == 2; }));
+            ASSERT_TRUE(TabHasta(m->Command6));
+            ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Return")}));
+            EXPECT_TRUE(EventosX::Esperar([m] { return !m->isVisible(); }));
+            if (m->isVisible()) m->reject();
+        },
+        EventosX::kEspera);
+    ASSERT_TRUE(EventosX::Teclas(Tabs(10 * 8)));
+    ASSERT_TRUE(Foco(f.AgregActCom[0]));
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Return")}));
+    EXPECT_EQ(f.TDBGrid1->TextoCelda(0, CP01::ColCodigo), QStringLiteral("959139"));
+
+    // Back into the grid, its first row's start date, the grid left by Tab.
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("shift+Tab"), QStringLiteral("ctrl+Home")}));
+    ASSERT_TRUE(EventosX::Escribir(QStringLiteral("\t\t\t\t\t09/11/2004\t")));
+    EXPECT_EQ(f.TDBGrid1->TextoCelda(0, CP01::ColFecha), QStringLiteral("09/11/2004"));
+    ASSERT_TRUE(EventosX::Teclas(Tabs(73), 5));
+    ASSERT_TRUE(TabHasta(f.AgregActCom[0]));
+
+    guion.Texto(QStringLiteral("09/11/2004"));
+    respuestas.push_back({QStringLiteral("Ud. presentará el formulario el "), {QStringLiteral("alt+s")}});
+    const QString texto = Imprimir(f.Cmd_PreviewPrint, QStringLiteral("alt+i"), 2, QStringLiteral("cp01"));
+    for (const char* impreso : {"PEREZ JUAN", "12345678", "Uruguay", "CASADO/A", "RESPONSABLE INSCRIPTO", "SAN MARTIN",
+                                "PEREZ@CORREO.COM", "LA ESQUINA", "BELGRANO", "959139", "09/11/2004"})
+        EXPECT_TRUE(texto.contains(QString::fromLatin1(impreso))) << impreso;
+    EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01"), QStringLiteral("CMD_ID = %1").arg(cmd)), 1);
 }
 
 } // namespace
