@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QStyleHints>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -28,11 +29,27 @@ QString xdotool() { return QStandardPaths::findExecutable(QStringLiteral("xdotoo
 
 int respondidas = 0;
 
+// Two keys come at least this far apart, as a hand types them (and as
+// xdotool's own --delay spaces the keys of one call): Qt takes a press that
+// follows the release of the same key within 10 ms as the key held down
+// (auto-repeat), which a button's Enter ignores. Keys of separate calls (a
+// box answered, then the next key) could otherwise come that close.
+constexpr int kEntreTeclas = 30;
+QElapsedTimer ultimaTecla;
+
+void espaciarTeclas()
+{
+    if (!ultimaTecla.isValid()) return;
+    const qint64 falta = kEntreTeclas - ultimaTecla.elapsed();
+    if (falta > 0) QThread::msleep(static_cast<unsigned long>(falta));
+}
+
 // Runs xdotool and waits for it, the program's events running meanwhile (a
 // key may open a modal window, whose own loop then runs them). Once it is
 // done, a round trip to the X server brings in every event it caused.
 bool Ejecutar(const QStringList& argumentos)
 {
+    espaciarTeclas();
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedChannels);
     p.start(xdotool(), argumentos);
@@ -47,6 +64,7 @@ bool Ejecutar(const QStringList& argumentos)
         p.waitForFinished(kEspera);
         return false;
     }
+    ultimaTecla.start();
     QGuiApplication::sync();
     QCoreApplication::processEvents();
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
@@ -327,6 +345,7 @@ void responderCuando(std::function<QWidget*()> cual, bool traer, std::function<v
         auto* p = new QProcess(qApp);
         p->setProcessChannelMode(QProcess::ForwardedChannels);
         QObject::connect(p, &QProcess::finished, p, [p] {
+            ultimaTecla.start();
             ++respondidas;
             p->deleteLater();
         });
@@ -335,6 +354,7 @@ void responderCuando(std::function<QWidget*()> cual, bool traer, std::function<v
             ++respondidas;
             p->deleteLater();
         });
+        espaciarTeclas();
         p->start(xdotool(), QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30")} +
                                 teclas);
     });

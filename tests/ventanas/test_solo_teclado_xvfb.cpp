@@ -1,8 +1,10 @@
 // Each filing window done from the keyboard alone on a real X server, as a
-// person without a mouse does it: every field typed, every grid left by Tab,
-// saved, and printed to a PDF file through the printer dialog and the
-// preview, each answered by keys; every message box is the real one,
-// answered by keys.
+// person without a mouse does it: every field of the filing typed, every
+// grid left by Tab, saved, and printed to a PDF file through the printer
+// dialog and the preview, each answered by keys; every message box is the
+// real one, answered by keys (the registration's presentation date, asked in
+// an input box, is the script's answer). The printed file's text holds what
+// was typed.
 #include "agents/Frm_ARP.h"
 #include "agents/Frm_AgenCred.h"
 #include "agents/Frm_AgenPer.h"
@@ -11,20 +13,19 @@
 #include "annual/Frm_CP02.h"
 #include "annual/ReglasCP02.h"
 #include "monthly/CalculoSid3.h"
-#include "monthly/Frm_SID3.h"
 #include "monthly/Frm_Registraciones.h"
+#include "monthly/Frm_SID3.h"
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
 #include "platform/Grilla.h"
 #include "platform/GrillaEnlazada.h"
 #include "platform/MaskEdBox.h"
-#include "platform/VSPrinter.h"
-#include "platform/VistaImpresion.h"
 #include "platform/Ventana.h"
-#include "registration/ReglasCP01.h"
+#include "platform/VistaImpresion.h"
 #include "registration/Frm_CP01.h"
 #include "registration/ModifAct.h"
+#include "registration/ReglasCP01.h"
 #include "shell/MiModulo.h"
 #include "support/BaseTemporal.h"
 #include "support/EventosX.h"
@@ -32,22 +33,19 @@
 #include "support/SqliteCrudo.h"
 
 #include <QApplication>
-#include <QDir>
+#include <QComboBox>
 #include <QElapsedTimer>
-#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
-#include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabWidget>
-#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 #include <tuple>
@@ -102,8 +100,7 @@ protected:
     }
     // Tab pressed, as a person does, until `control` has the focus (by the
     // clock: false once the wait's deadline is past).
-    bool TabHasta(QWidget* control, const QString& tecla = QStringLiteral("Tab"),
-                  std::source_location donde = std::source_location::current())
+    bool TabHasta(QWidget* control, std::source_location donde = std::source_location::current())
     {
         QElapsedTimer desde;
         desde.start();
@@ -112,20 +109,13 @@ protected:
             return f && (f == control || control->isAncestorOf(f));
         };
         while (!llego()) {
-            if (desde.elapsed() > EventosX::kEspera || !EventosX::Teclas({tecla})) {
-                EventosX::Informe(QStringLiteral("%1 to reach %2 at line %3")
-                                      .arg(tecla, control->objectName())
-                                      .arg(donde.line()));
+            if (desde.elapsed() > EventosX::kEspera || !EventosX::Teclas({QStringLiteral("Tab")})) {
+                EventosX::Informe(
+                    QStringLiteral("Tab to reach %1 at line %2").arg(control->objectName()).arg(donde.line()));
                 return false;
             }
         }
         return true;
-    }
-    static QString Foco()
-    {
-        QWidget* f = QApplication::focusWidget();
-        return f ? f->objectName() + QLatin1Char(':') + QString::fromLatin1(f->metaObject()->className())
-                 : QStringLiteral("none");
     }
     // The printer dialog is the real one, answered by Enter: its proposal, a
     // PDF file on A4 in the test's folder.
@@ -149,22 +139,34 @@ protected:
         p.waitForFinished(EventosX::kEspera);
         return QString::fromUtf8(p.readAllStandardOutput());
     }
-    // `n` more boxes (message boxes and the printer dialog) asked and
-    // answered since `Marca()`, and none left open.
+    // The boxes (message boxes and the printer dialog) asked so far, and answered.
     struct Marca {
         size_t preguntas;
         int respondidas;
     };
     Marca Marcar() const { return {guion.Preguntas().size(), EventosX::Cajas()}; }
+    // The window has the X server's keyboard back (the person sees it
+    // focused, and types on) once `n` more boxes were asked and answered
+    // since `Marcar()`, and none is left open.
     bool Respondidas(const Marca& m, int n, std::source_location donde = std::source_location::current())
     {
         return EventosX::Esperar(
             [&] {
+                QWidget* modal = QApplication::activeModalWidget();
+                QWidget* activa = QApplication::activeWindow();
                 // No box open: the modal window left, if any, is one of the program's.
                 return guion.Preguntas().size() >= m.preguntas + size_t(n) && EventosX::Cajas() >= m.respondidas + n &&
-                    (!QApplication::activeModalWidget() || qobject_cast<Ventana*>(QApplication::activeModalWidget()));
+                    (!modal || qobject_cast<Ventana*>(modal)) && activa && FocoX() == activa->winId();
             },
             EventosX::kEspera, true, donde);
+    }
+    // The window the X server hands the keys to.
+    static WId FocoX()
+    {
+        QProcess p;
+        p.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")});
+        p.waitForFinished(EventosX::kEspera);
+        return WId(p.readAllStandardOutput().trimmed().toULongLong());
     }
     // A gross-income number whose check digits pass, and its digits as typed.
     static QString IngresosBrutos(const QString& cuerpo = QStringLiteral("901-234567/"))
