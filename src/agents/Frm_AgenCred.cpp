@@ -271,11 +271,11 @@ Frm_AgenCred::Frm_AgenCred(const EntradaAgenCred& entrada, QWidget* padre)
     // ---- Events.
     connect(TDB_Per, &GrillaEnlazada::DoubleClick, this, [this] { Elegir(true); });
     connect(TDB_Ret, &GrillaEnlazada::DoubleClick, this, [this] { Elegir(false); });
-    // From the keyboard, Enter on a row picks it as the double click does
-    // (Enter in a grid is the grid's own: the window's Enter-as-Tab passes it by).
+    // From the keyboard, the space bar on a row picks it as the double click
+    // does (Enter on a list picks nothing, as on every list of the program).
     for (auto [g, percepcion] : {std::pair{TDB_Per, true}, std::pair{TDB_Ret, false}})
         connect(g, &GrillaEnlazada::KeyDown, this, [this, percepcion](int& tecla, Qt::KeyboardModifiers) {
-            if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter) return;
+            if (tecla != Qt::Key_Space) return;
             tecla = 0;
             Elegir(percepcion);
         });

@@ -536,8 +536,8 @@ TEST_F(SoloTeclado, AgentsPayment)
         EXPECT_TRUE(texto.contains(QString::fromLatin1(impreso))) << impreso;
 }
 
-// A declared collection picked by Enter in its list (as a double click
-// picks it), the credit typed in the amount dialog, the lists left by Tab,
+// A declared collection picked by the space bar in its list (as a double
+// click picks it), the credit typed in the amount dialog, the lists left by Tab,
 // saved; the list of credits to print (Alt+B), its print mark taken off and
 // put back with the space bar, the list left by Tab, printed with Alt+I.
 TEST_F(SoloTeclado, CreditNotes)
@@ -565,7 +565,7 @@ TEST_F(SoloTeclado, CreditNotes)
         },
         EventosX::kEspera);
     ASSERT_TRUE(TabHasta(f.TDB_Per));
-    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Return")}));
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("space")}));
     EXPECT_EQ(f.TDBGrid1->TextoCelda(0, 1), QStringLiteral("10,00"));
     ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Tab")}));
     ASSERT_TRUE(Foco(f.TDBGrid1));

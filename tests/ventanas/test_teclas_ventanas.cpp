@@ -1,9 +1,10 @@
 // The keys and focus every window shares, tried on the program's windows:
 // Enter on a focused button presses that button and no other, in every
-// window; and in every window with a control that causes no validation (a
-// "Salir"), a box refused, the focus on that control without its action
-// (answered No, or the press taken back), then the window's save: the box's
-// message, the focus back in the box and nothing stored.
+// window; Tab and Shift+Tab leave every grid; and in every window with a
+// control that causes no validation (a "Salir"), a box refused, the focus on
+// that control without its action (answered No, or the press taken back),
+// then the window's save: the box's message, the focus back in the box and
+// nothing stored.
 #include "agents/Control_ARP.h"
 #include "agents/Control_ARPDatos.h"
 #include "agents/Frm_ARP.h"
@@ -287,13 +288,12 @@ TEST_F(TeclasVentanas, ARefusedBoxLeftForSalirIsCheckedAtTheSave)
     }
 }
 
-
 // Every grid of every window, as a keyboard user leaves it: Tab past its last
 // cell goes on to the window's next control and Shift+Tab before its first
-// cell to the previous one, from where the opposite key comes back into the
-// grid; a list (nothing typed in it) is left by either key at once. In a grid
-// that takes typing Tab and Shift+Tab move between its cells as before, and
-// Tab from the last cell being typed ends the edit and goes on.
+// cell to the previous one, the controls those keys reach from any control
+// there; a list (nothing typed in it) is left by either key at once. In a
+// grid that takes typing Tab and Shift+Tab move between its cells as before,
+// and Tab from the last cell being typed ends the edit and goes on.
 TEST_F(TeclasVentanas, TabLeavesEveryGridForTheNextOrPreviousControl)
 {
     Dlg::Guion guion;
