@@ -271,6 +271,14 @@ Frm_AgenCred::Frm_AgenCred(const EntradaAgenCred& entrada, QWidget* padre)
     // ---- Events.
     connect(TDB_Per, &GrillaEnlazada::DoubleClick, this, [this] { Elegir(true); });
     connect(TDB_Ret, &GrillaEnlazada::DoubleClick, this, [this] { Elegir(false); });
+    // From the keyboard, the space bar on a row picks it as the double click
+    // does (Enter on a list picks nothing, as on every list of the program).
+    for (auto [g, percepcion] : {std::pair{TDB_Per, true}, std::pair{TDB_Ret, false}})
+        connect(g, &GrillaEnlazada::KeyDown, this, [this, percepcion](int& tecla, Qt::KeyboardModifiers) {
+            if (tecla != Qt::Key_Space) return;
+            tecla = 0;
+            Elegir(percepcion);
+        });
     // Amounts (and the declared rows' rate) with two decimals and the grouping;
     // what is no number is shown as it is.
     auto mostrar = [](QString& valor) {
@@ -298,9 +306,16 @@ Frm_AgenCred::Frm_AgenCred(const EntradaAgenCred& entrada, QWidget* padre)
     connect(Cmd_Imprimir, &QPushButton::clicked, this, &Frm_AgenCred::Cmd_Imprimir_Click);
     connect(Cmd_Borrar, &QPushButton::clicked, this, &Frm_AgenCred::Cmd_Borrar_Click);
     connect(Cmd_VerCred, &QPushButton::clicked, this, &Frm_AgenCred::Cmd_VerCred_Click);
-    connect(TDB_Credito, &Grilla::Click, this, [this] {
+    // The print mark of a row not yet printed: a click on it, or the space bar on it.
+    const auto marcar = [this] {
         const int f = TDB_Credito->Bookmark();
-        if (TDB_Credito->Col() == 0 && Opt_TipoSelec[0]->isChecked() && f >= 0) FijarMarca(f, !Marca(f));
+        if (TDB_Credito->Col() != 0 || !Opt_TipoSelec[0]->isChecked() || f < 0) return false;
+        FijarMarca(f, !Marca(f));
+        return true;
+    };
+    connect(TDB_Credito, &Grilla::Click, this, marcar);
+    connect(TDB_Credito, &Grilla::KeyDown, this, [marcar](int& tecla, Qt::KeyboardModifiers) {
+        if (tecla == Qt::Key_Space && marcar()) tecla = 0;
     });
     connect(TDB_Credito, &Grilla::CellValidate, this, [this](bool& cancelar) {
         const QString campo = kCamposLista.value(TDB_Credito->Col());

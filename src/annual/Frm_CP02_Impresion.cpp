@@ -225,6 +225,9 @@ void Frm_CP02::imprimir()
     VSPrinter1->setGeometry(vsIndexTab1->geometry());
     VSPrinter1->show();
     VSPrinter1->raise();
+    // The keyboard goes to the preview's print button: the controls under the
+    // preview are not what the user acts on next.
+    Cmd_PreviewPrint->setFocus(Qt::OtherFocusReason);
     vp.Preview(true);
     QString error;
     const bool bien = SecuenciaImpresion::ProducirPresentacion(

@@ -93,6 +93,10 @@ void Frm_Registraciones::construir()
     Txt_Anio = caja(QStringLiteral("Txt_Año"), QStringLiteral("Per_Año"), 4, QStringLiteral("Año"));
     for (QLineEdit* e : {Txt_Mes, Txt_Anio}) {
         e->setReadOnly(true);
+        // Never entered: Tab and Shift+Tab pass them by either way (a box
+        // that sent the focus on with a Tab when entered sent Shift+Tab
+        // straight back to the grid after it).
+        e->setFocusPolicy(Qt::NoFocus);
         QPalette p = e->palette();
         p.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
         e->setPalette(p);

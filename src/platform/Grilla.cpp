@@ -984,6 +984,45 @@ bool TeclaDePagina(const QKeyEvent* ev)
     return (ev->key() == Qt::Key_Tab || ev->key() == Qt::Key_Backtab) && (ev->modifiers() & Qt::ControlModifier);
 }
 
+bool TeclaTab(const QKeyEvent* ev)
+{
+    return (ev->key() == Qt::Key_Tab || ev->key() == Qt::Key_Backtab) &&
+        !(ev->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
+static bool haciaAtras(const QKeyEvent* ev)
+{
+    return ev->key() == Qt::Key_Backtab || (ev->modifiers() & Qt::ShiftModifier);
+}
+
+bool Grilla::CeldasEditables() const
+{
+    if (soloLectura_) return false;
+    for (int c = 0; c < Columnas(); ++c)
+        if (!isColumnHidden(c) && !(size_t(c) < columnas_.size() && columnas_[size_t(c)].Locked)) return true;
+    return false;
+}
+
+// Whether Tab (Shift+Tab) leaves the grid for the window's next (previous)
+// control: in a grid where nothing is typed, at once (its rows are chosen with
+// the arrows); elsewhere from the last cell (the first), where the grid's own
+// move would go round to the first (the last).
+bool Grilla::tabSaleDeLaGrilla(bool atras)
+{
+    if (!CeldasEditables()) return true;
+    const QModelIndex actual = currentIndex();
+    const QModelIndex destino = moveCursor(atras ? MovePrevious : MoveNext, Qt::NoModifier);
+    if (!actual.isValid() || !destino.isValid() || destino == actual) return true;
+    const QHeaderView* h = horizontalHeader();
+    const std::pair<int, int> a{actual.row(), h->visualIndex(actual.column())};
+    const std::pair<int, int> d{destino.row(), h->visualIndex(destino.column())};
+    return atras ? d > a : d < a;
+}
+
+// The focus to the window's next (previous) control, as Tab gives it from any
+// other control: the window's check of the grid as a control runs first.
+void Grilla::salirConTab(bool atras) { QWidget::focusNextPrevChild(!atras); }
+
 void Grilla::keyPressEvent(QKeyEvent* ev)
 {
     if (TeclaDePagina(ev)) {
@@ -1032,6 +1071,12 @@ void Grilla::keyPressEvent(QKeyEvent* ev)
         return;
     }
     if (tecla(this, ev, false)) return;
+    // Tab out of the grid: the window moves the focus on (the grid's
+    // focusNextPrevChild goes to it when the key is not taken here).
+    if (TeclaTab(ev) && tabSaleDeLaGrilla(haciaAtras(ev))) {
+        ev->ignore();
+        return;
+    }
     avisado_ = true; // a key that opens the editor reaches it already announced
     QTableView::keyPressEvent(ev);
     avisado_ = false;
@@ -1101,6 +1146,13 @@ bool Grilla::teclaEditor(QWidget* editor, QKeyEvent* ev)
         if (abierto) {
             if (!confirmar(e)) return true;
             cerrarEditor(e, QAbstractItemDelegate::NoHint);
+        }
+        // The user's own Tab past the last cell goes on to the next control; a
+        // key the window turned into Tab (Enter in the annual months) moves
+        // between cells only.
+        if (k == ev->key() && tabSaleDeLaGrilla(atras)) {
+            salirConTab(atras);
+            return true;
         }
         const QModelIndex i = moveCursor(atras ? MovePrevious : MoveNext, Qt::NoModifier);
         if (i.isValid()) setCurrentIndex(i);

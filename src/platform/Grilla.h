@@ -96,6 +96,10 @@ class QKeyEvent;
 // Ctrl+Tab and Ctrl+Shift+Tab turn the page of the tab control a grid is on;
 // no grid takes them as moves between cells.
 bool TeclaDePagina(const QKeyEvent* ev);
+// Tab or Shift+Tab without Ctrl or Alt: from a grid, a move between cells
+// or (past the last cell, before the first, or in a grid where nothing is
+// typed) to the window's next or previous control.
+bool TeclaTab(const QKeyEvent* ev);
 
 class Grilla : public QTableView {
     Q_OBJECT
@@ -163,6 +167,8 @@ public:
     // No editing, adding or deleting.
     bool ReadOnly() const { return soloLectura_; }
     void SetReadOnly(bool soloLectura);
+    // Whether a shown column takes typing (not read-only, not every column locked).
+    bool CeldasEditables() const;
 
     // The grid whose open cell editor `caja` is, or none.
     static Grilla* DeEditor(const QWidget* caja);
@@ -221,6 +227,8 @@ private:
     void editorCreado(QWidget* editor);
     bool tecla(QObject* receptor, QKeyEvent* ev, bool enEditor);
     bool llevaAOtraCelda(const QKeyEvent* ev);
+    bool tabSaleDeLaGrilla(bool atras);
+    void salirConTab(bool atras);
     bool teclaEditor(QWidget* editor, QKeyEvent* ev);
     bool focoEditor(QWidget* editor, QFocusEvent* ev);
     QWidget* editorActual() const;

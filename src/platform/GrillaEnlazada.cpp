@@ -170,6 +170,12 @@ void GrillaEnlazada::keyPressEvent(QKeyEvent* ev)
         QTableView::keyPressEvent(&nuevo);
         return;
     }
+    // Nothing is typed here: Tab goes on to the window's next control at
+    // once, as from a list (the arrows choose the row).
+    if (TeclaTab(ev)) {
+        ev->ignore();
+        return;
+    }
     QTableView::keyPressEvent(ev);
 }
 

@@ -15,7 +15,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTextEdit>
 
@@ -25,17 +27,42 @@ namespace {
 QPointer<QAbstractButton> resaltado;
 
 // The highlight follows the pointer: it goes when the pointer leaves the
-// button or the button hides.
+// button, the button hides or it is disabled.
 class FinResaltado : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* obj, QEvent* ev) override
     {
-        if ((ev->type() == QEvent::Leave || ev->type() == QEvent::Hide) && obj == resaltado.data())
+        const bool deshabilitado = ev->type() == QEvent::EnabledChange && resaltado && !resaltado->isEnabled();
+        if ((ev->type() == QEvent::Leave || ev->type() == QEvent::Hide || deshabilitado) && obj == resaltado.data())
             Utilidades().QuitarResaltado(resaltado, false);
         return false;
     }
 };
+
+// The caption in bold, within the room the button has now. Bold is wider: a
+// button sized for its plain caption grows only when its layout next runs
+// (not while the window works without running events, and not at all where
+// the window has no room), and meanwhile its caption was drawn cut at both
+// ends ("mprimir Formulario CP0"). A caption that does not fit in bold takes
+// a smaller bold instead, drawn whole at once.
+void ponerNegrita(QAbstractButton* b)
+{
+    QFont f = b->font();
+    f.setBold(true);
+    if (qobject_cast<QPushButton*>(b)) {
+        QStyleOptionButton o;
+        o.initFrom(b);
+        const int lugar = b->style()->subElementRect(QStyle::SE_PushButtonContents, &o, b).width();
+        for (int i = 0; i < 40 && QFontMetrics(f).size(Qt::TextShowMnemonic, b->text()).width() > lugar; ++i) {
+            if (f.pointSizeF() > 0)
+                f.setPointSizeF(f.pointSizeF() * 0.97);
+            else if (f.pixelSize() > 1)
+                f.setPixelSize(f.pixelSize() - 1);
+        }
+    }
+    b->setFont(f);
+}
 
 FinResaltado* finResaltado()
 {
@@ -209,12 +236,12 @@ void Utilidades::ResaltarBoton(QAbstractButton* boton)
     if (!boton || resaltado == boton) return;
     // One button at a time, across every window.
     QuitarResaltado(nullptr, false);
+    // A disabled button does nothing under the pointer: it is not highlighted.
+    if (!boton->isEnabled()) return;
     resaltado = boton;
     boton->installEventFilter(finResaltado());
-    QFont f = boton->font();
-    boton->setProperty("FuenteAntesDeResaltar", f);
-    f.setBold(true);
-    boton->setFont(f);
+    boton->setProperty("FuenteAntesDeResaltar", boton->font());
+    ponerNegrita(boton);
     boton->setProperty("Resaltado", true);
 }
 

@@ -32,6 +32,9 @@ void VistaImpresion::Mostrar()
     cancelar_->setVisible(true);
     setVisible(true);
     raise();
+    // The keyboard goes to the print button: the controls under the preview
+    // are not what the user acts on next.
+    imprimir_->setFocus(Qt::OtherFocusReason);
 }
 
 void VistaImpresion::CubrirVentana()

@@ -19,7 +19,8 @@ public:
     QPushButton* Cmd_PreviewPrint() const { return imprimir_; }
     QPushButton* Cmd_PreviewCancel() const { return cancelar_; }
 
-    // Shows the preview and both buttons in front of the window's other controls.
+    // Shows the preview and both buttons in front of the window's other
+    // controls; the print button takes the keyboard.
     void Mostrar();
     // The preview lies over its whole window, filled (the window's controls
     // cannot be used while it shows), at whatever size the window takes.

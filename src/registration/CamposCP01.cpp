@@ -208,7 +208,11 @@ void Entero_GotFocus(QWidget* v, int i)
     QLineEdit* caja = entero(v, i);
     if (!caja) return;
     const QString propuesto = NumeroPropuesto(i, caja->text());
-    if (!propuesto.isEmpty()) caja->setText(propuesto);
+    if (propuesto.isEmpty()) return;
+    caja->setText(propuesto);
+    // Selected, as a box entered by Tab shows its text: what the user types
+    // replaces the proposal instead of being added after it.
+    caja->selectAll();
 }
 
 void Entero_KeyPress(QWidget* v, int i, int& tecla) { tecla = FiltrarTecla(entero(v, i), i, tecla); }
@@ -389,10 +393,16 @@ void Combo1_GotFocus(QWidget* v, int i)
     QComboBox* c = combo(v, i);
     if (!c) return;
     c->setProperty(kTecleado, QString());
+    QString propuesto;
     if (i == 1 && c->currentText().isEmpty())
-        c->setEditText(QStringLiteral("Argentina"));
+        propuesto = QStringLiteral("Argentina");
     else if (i >= 301 && i <= 308 && c->currentText().isEmpty())
-        c->setEditText(QStringLiteral("VALDORA"));
+        propuesto = QStringLiteral("VALDORA");
+    if (propuesto.isEmpty()) return;
+    c->setEditText(propuesto);
+    // Selected, as a box entered by Tab shows its text: what the user types
+    // replaces the proposal instead of being added after it.
+    if (QLineEdit* e = c->lineEdit()) e->selectAll();
 }
 
 bool Combo1_KeyPress(QWidget* v, int i, int& tecla, const EnlacesCombos& enlaces)

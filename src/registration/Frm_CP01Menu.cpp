@@ -96,6 +96,7 @@ Frm_CP01Menu::Frm_CP01Menu(qlonglong cmdId, const QString& contribuyente, QWidge
     TDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     TDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    TDBGrid1->setTabKeyNavigation(false); // a list: Tab goes on to the next control, the arrows choose the row
     TDBGrid1->horizontalHeader()->setStretchLastSection(true);
     TDBGrid1->verticalHeader()->hide();
     TDBGrid1->setColumnWidth(0, 220);

@@ -375,6 +375,9 @@ void Frm_CP01::imprimirDocumento(bool apertura)
     VSPrinter1->setGeometry(vsIndexTab1->geometry());
     VSPrinter1->show();
     VSPrinter1->raise();
+    // The keyboard goes to the preview's print button: the controls under the
+    // preview are not what the user acts on next.
+    Cmd_PreviewPrint->setFocus(Qt::OtherFocusReason);
     vp.Preview(true);
     QString error;
     const bool bien = SecuenciaImpresion::ProducirPresentacion(

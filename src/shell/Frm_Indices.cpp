@@ -124,6 +124,7 @@ Frm_Indices::Frm_Indices(QWidget* dueno) : Ventana(dueno)
     TDBGrid1->setModel(modelo_);
     TDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TDBGrid1->setTabKeyNavigation(false); // a list: Tab goes on to the next control, the arrows choose the row
     TDBGrid1->verticalHeader()->setVisible(false);
     TDBGrid1->horizontalHeader()->setStretchLastSection(true);
 

@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <utility>
 #include <QVBoxLayout>
@@ -353,13 +354,19 @@ void Frm_Principal::ArmarControles()
     connect(TDBGrid1, &GrillaEnlazada::RowChanged, this, [this] {
         if (!enlazando_) RowChanged();
     });
-    // Leaving the search box runs the search; it never keeps the focus: a
-    // search that finds nothing does not call it back into the box it is
-    // leaving (the activation's move to "Salir" would be undone).
+    // Leaving the search box runs the search; the leave is never refused. A
+    // search that finds nothing brings the user back into the emptied box
+    // once the leave is done (Enter, Tab or a click went elsewhere first).
     AlValidar(Txt_Buscar, [this] {
         const bool antes = std::exchange(dejandoBusqueda_, true);
+        volverABusqueda_ = false;
         CargarGrilla();
         dejandoBusqueda_ = antes;
+        if (std::exchange(volverABusqueda_, false))
+            QTimer::singleShot(0, Txt_Buscar, [this] {
+                if (!cerrada_ && Txt_Buscar->isVisible() && Txt_Buscar->isEnabled())
+                    Txt_Buscar->setFocus(Qt::OtherFocusReason);
+            });
         return true;
     });
 
@@ -444,7 +451,12 @@ void Frm_Principal::Form_Activate()
     // stray Enter (which presses the focused button) is no surprise. No
     // button is the window's default: Enter on another one presses that one.
     setAttribute(Qt::WA_KeyboardFocusChange);
-    Salir->setFocus(Qt::TabFocusReason);
+    {
+        // Leaving the search box for "Salir" is the window's move, not the
+        // user's: an empty search does not call the focus back into the box.
+        const QScopedValueRollback<bool> aSalir(aSalir_, true);
+        Salir->setFocus(Qt::TabFocusReason);
+    }
     Estado_CP01();
 }
 
@@ -571,7 +583,7 @@ void Frm_Principal::CargarGrilla()
         // Taken now: clearing the taxpayer reads the database again.
         const QString error = MiModulo::ConMotivoBase();
         Txt_Buscar->clear();
-        if (!dejandoBusqueda_) Txt_Buscar->setFocus();
+        VolverABusqueda();
         PonerCmdID(QString());
         Dlg::MsgBox(error, Dlg::vbOKOnly, QString(), this);
         return;
@@ -579,7 +591,7 @@ void Frm_Principal::CargarGrilla()
     if (rs.Bof() && rs.Eof()) {
         MiMsg->setText(kNoHayRegistros);
         Txt_Buscar->clear();
-        if (!dejandoBusqueda_) Txt_Buscar->setFocus();
+        VolverABusqueda();
         PonerCmdID(QString());
         return;
     }
@@ -611,6 +623,18 @@ void Frm_Principal::CargarGrilla()
     TDBGrid1->clearSelection();
     TDBGrid1->setCurrentIndex(QModelIndex());
     enlazando_ = false;
+}
+
+// Nothing listed: the user goes on in the emptied search box. While the box
+// is being left the move goes on first, and the box takes the focus back
+// once it is done.
+void Frm_Principal::VolverABusqueda()
+{
+    if (aSalir_) return;
+    if (dejandoBusqueda_)
+        volverABusqueda_ = true;
+    else
+        Txt_Buscar->setFocus(Qt::OtherFocusReason);
 }
 
 void Frm_Principal::EnlazarGrilla()
@@ -689,6 +713,7 @@ void Frm_Principal::ReintentarLista()
     const bool antes = std::exchange(dejandoBusqueda_, true);
     CargarGrilla();
     dejandoBusqueda_ = antes;
+    volverABusqueda_ = false;
 }
 
 // ---- Help and exit ------------------------------------------------------------------------

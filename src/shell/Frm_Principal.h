@@ -124,6 +124,7 @@ private:
     void AlCambiarVentanaActiva(QWindow* ventana);
     void EnlazarGrilla();
     void ReintentarLista();
+    void VolverABusqueda();
 
     std::unique_ptr<Recordset> lista_;
     bool splashCerrado_ = false;
@@ -131,6 +132,8 @@ private:
     bool volvioDeVentana_ = false;
     bool enlazando_ = false;
     bool dejandoBusqueda_ = false; // the search box's search runs as the box is left
+    bool volverABusqueda_ = false; // that search found nothing: the box takes the focus back
+    bool aSalir_ = false; // the activation puts the focus on "Salir"
     bool cerrada_ = false;
     bool listaSinLeer_ = false; // the last load could not read the list
     QString cmdIdVisto_;

@@ -336,3 +336,36 @@ TEST_F(PagosEnUso, UnaTeclaDeAccesoPasaPorElControlDeLaFecha)
         EXPECT_EQ(f->VSPrinter1()->PageCount(), 0);
     }
 }
+
+// The pointer over "AP01", disabled while no payment is chosen: the button is
+// drawn as it was, not bold. An enabled button under the pointer is drawn
+// bold, and plain again once it is disabled there.
+TEST_F(PagosEnUso, UnBotonDeshabilitadoNoSeResaltaBajoElPuntero)
+{
+    Abrir();
+    const auto bajoElPuntero = [](QWidget* b) {
+        QEnterEvent entra(QPointF(4, 4), QPointF(4, 4), b->mapToGlobal(QPointF(4, 4)));
+        QApplication::sendEvent(b, &entra);
+        QMouseEvent mueve(QEvent::MouseMove, QPointF(5, 5), b->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(b, &mueve);
+        eventos();
+    };
+    QPushButton* ap01 = f->Cmd_PrintPago[0];
+    ASSERT_FALSE(ap01->isEnabled());
+    const QImage quieto = ap01->grab().toImage();
+    bajoElPuntero(ap01);
+    EXPECT_TRUE(ap01->grab().toImage() == quieto);
+
+    QPushButton* borrar = f->Cmd_Borrar;
+    ASSERT_TRUE(borrar->isEnabled());
+    borrar->setEnabled(false);
+    const QImage deshabilitado = borrar->grab().toImage();
+    borrar->setEnabled(true);
+    const QImage habilitado = borrar->grab().toImage();
+    bajoElPuntero(borrar);
+    EXPECT_FALSE(borrar->grab().toImage() == habilitado); // bold: the hover reaches the window
+    borrar->setEnabled(false);
+    eventos();
+    EXPECT_TRUE(borrar->grab().toImage() == deshabilitado);
+}

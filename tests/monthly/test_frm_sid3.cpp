@@ -15,12 +15,14 @@
 #include "support/FallaProvocada.h"
 #include "support/ListaYTecleo.h"
 #include "support/Modal.h"
+#include "support/TabEnGrilla.h"
 #include "support/Tecleo.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -584,6 +586,80 @@ TEST_F(VentanaSid3, EnterPressesTheFocusedButtonOnEveryPage)
             EXPECT_TRUE(probados.contains(QString::fromLatin1(nombre))) << nombre;
     }));
     EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral(" | ")).toStdString();
+}
+
+// The columns of a picture's band where the caption's ink lies (pixels darker
+// than the button's face and its edge): the width from the first to the last.
+int AnchoDeTinta(const QImage& imagen, const QRect& zona)
+{
+    int primera = -1, ultima = -1;
+    for (int x = zona.left(); x <= zona.right(); ++x)
+        for (int y = zona.top(); y <= zona.bottom(); ++y)
+            if (qGray(imagen.pixel(x, y)) < 100) {
+                if (primera < 0) primera = x;
+                ultima = x;
+                break;
+            }
+    return primera < 0 ? 0 : ultima - primera + 1;
+}
+
+// The pointer over "Imprimir Formulario CP03": the caption is drawn bold and
+// whole, as wide as it is drawn alone in the same font. Pictured at once, as
+// the window shows it while it works without running its events (a wait for
+// the data file), and again once they have run.
+TEST_F(VentanaSid3, TheHighlightedPrintCaptionIsDrawnWhole)
+{
+    AccesoDatos& d = base->Datos();
+    const qlonglong cp01 = Mensual::Inscripcion(d, cmd, QDate(2002, 1, 10));
+    const QDate vto(2003, 11, 17);
+    Mensual::Retorno(d, cp01, 10, 2003, vto, vto);
+    EXPECT_TRUE(Abrir([&](Frm_SID3* f) {
+        f->vsIndexTab1->setCurrentIndex(2);
+        QApplication::processEvents();
+        QPushButton* b = f->Cmd_Imprimir;
+        ASSERT_TRUE(b->isVisible());
+        QEnterEvent entra(QPointF(4, 4), QPointF(4, 4), b->mapToGlobal(QPointF(4, 4)));
+        QApplication::sendEvent(b, &entra);
+        ASSERT_TRUE(b->font().bold());
+        // The caption alone, in the font the button draws it with.
+        QImage sola(b->fontMetrics().horizontalAdvance(b->text()) + 40, b->height(), QImage::Format_RGB32);
+        sola.fill(Qt::white);
+        {
+            QPainter p(&sola);
+            p.setFont(b->font());
+            p.setPen(Qt::black);
+            p.drawText(sola.rect(), Qt::AlignCenter | Qt::TextShowMnemonic, b->text());
+        }
+        const int entera = AnchoDeTinta(sola, sola.rect());
+        ASSERT_GT(entera, 0);
+        for (const char* cuando : {"at once", "after the events"}) {
+            SCOPED_TRACE(cuando);
+            const QImage ventana = f->grab().toImage();
+            const QRect boton(b->mapTo(f, QPoint()), b->size());
+            // The band of the caption, inside the button's edges.
+            const QRect banda = boton.adjusted(3, boton.height() / 4, -3, -boton.height() / 4);
+            EXPECT_NEAR(AnchoDeTinta(ventana, banda), entera, 1);
+            QApplication::processEvents();
+        }
+    }));
+}
+
+// The activity grid left by Tab past its last cell and Shift+Tab before its
+// first, as every grid (tests/ventanas).
+TEST_F(VentanaSid3, TabLeavesTheActivityGrid)
+{
+    AccesoDatos& d = base->Datos();
+    const qlonglong cp01 = Mensual::Inscripcion(d, cmd, QDate(2002, 1, 10));
+    const QDate vto(2003, 11, 17);
+    const qlonglong s = Mensual::Retorno(d, cp01, 10, 2003, vto, vto);
+    Mensual::LineaRetorno(d, s, QStringLiteral("100001"), QStringLiteral("Com1:ALMACEN"), 1000);
+    Mensual::LineaRetorno(d, s, QStringLiteral("100002"), QStringLiteral("Com1:KIOSCO"), 500);
+    Dlg::Guion guion;
+    EXPECT_TRUE(Abrir([&](Frm_SID3* f) {
+        f->vsIndexTab1->setCurrentIndex(0);
+        QApplication::processEvents();
+        RevisarTabDeGrilla(f->TDBGrid1);
+    }));
 }
 
 using VentanaSid3ConFallas = ConDiscoConFallas<VentanaSid3>;

@@ -99,7 +99,7 @@ TEST_F(ImportacionConFallas, ADiskFaultEndsTheRunStoresNothingAndNamesTheCause)
         EXPECT_TRUE(m[0].startsWith(QStringLiteral("Error al acceder a la base de datos...\r\n")))
             << m[0].toStdString();
         EXPECT_TRUE(m[0].contains(QString::fromUtf8(c.causa))) << m[0].toStdString();
-        EXPECT_FALSE(m.join(QString()).contains(QStringLiteral("satisfactoriamente")));
+        EXPECT_EQ(m.size(), 1) << m.join(QStringLiteral(" | ")).toStdString();
     }
     // The disk works again: the same file goes in whole.
     muchas(50);
@@ -119,6 +119,12 @@ TEST_F(ImportacionConFallas, ALockHeldByAnotherProgramStoresNothing)
     EXPECT_FALSE(r.confirmado);
     EXPECT_TRUE(r.errorBase.contains(QStringLiteral("bloqueado"))) << r.errorBase.toStdString();
     EXPECT_EQ(filas(), 0);
+    // One box says it all: nothing was stored, and why. No second one tells
+    // it as a transfer the user cancelled.
+    const QStringList m = Mensajes(r);
+    ASSERT_EQ(m.size(), 1) << m.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(m[0].startsWith(QStringLiteral("Error al acceder a la base de datos...\r\n"))) << m[0].toStdString();
+    EXPECT_TRUE(m[0].endsWith(QStringLiteral("Ningún registro fue ingresado..."))) << m[0].toStdString();
 }
 
 // The file gone between the choice and the run: nothing begins, and the

@@ -10,6 +10,7 @@
 #include "platform/AccesoDatos.h"
 #include "platform/Ayuda.h"
 #include "platform/Dialogos.h"
+#include "platform/GrillaEnlazada.h"
 #include "platform/Ventana.h"
 #include "shell/AyudaShell.h"
 #include "shell/Inicia.h"
@@ -23,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -149,13 +151,14 @@ protected:
     }
 
     // The focus is on `control` and stays there once every event of the
-    // change has come in: the main window has the keyboard, no box or module
+    // change has come in: the main window has the keyboard (the X server's
+    // input focus too, so the next key goes there), no box or module
     // window is left, and what the server still had to say was heard.
     bool FocoEn(QWidget* control)
     {
         Frm_Principal* p = Frm_Principal::Instancia();
         if (!EventosX::Esperar([&] {
-                return QApplication::activeWindow() == p && !QApplication::activeModalWidget() &&
+                return QApplication::activeWindow() == p && EventosX::FocoX(p) && !QApplication::activeModalWidget() &&
                     p->Picture2->isEnabled() && QApplication::focusWidget() == control;
             }))
             return false;
@@ -313,8 +316,11 @@ TEST_F(PrincipalX, AfterEachButtonTheFocusIsWhereItsClosingPutsIt)
 
 // The splash closed by a key and by a click, with taxpayers in the register
 // and with none (a first start, where the register's load puts the focus in
-// the search box): the main window opens with the focus on "Salir".
-TEST_F(PrincipalX, AfterTheSplashTheFocusIsOnSalir)
+// the search box): the main window opens with the focus on "Salir". Then a
+// search that finds nothing ("ZZZ"), left by Enter, by Tab and by a click on
+// the list: "No hay registros...", the box emptied, "Buscar" disabled, and
+// the focus back in the emptied box, where the user types on.
+TEST_F(PrincipalX, TheFocusAfterTheSplashAndAfterASearchThatFindsNothing)
 {
     base->UsarComoDirectorioActual();
     for (bool vacio : {false, true}) {
@@ -333,6 +339,24 @@ TEST_F(PrincipalX, AfterTheSplashTheFocusIsOnSalir)
             Frm_Principal* p = Frm_Principal::Instancia();
             EXPECT_TRUE(FocoEn(p->Salir));
             EXPECT_EQ(p->Txt_Buscar->text(), QString());
+            for (const char* salida : {"Return", "Tab", "click"}) {
+                if (vacio || m == Mano::Raton) break;
+                SCOPED_TRACE(salida);
+                ASSERT_TRUE(EventosX::Enfocar(p->Txt_Buscar));
+                ASSERT_TRUE(EventosX::Escribir(QStringLiteral("ZZZ")));
+                if (QLatin1String(salida) == QLatin1String("click"))
+                    ASSERT_TRUE(EventosX::Clic(p->TDBGrid1));
+                else
+                    ASSERT_TRUE(EventosX::Teclas({QString::fromLatin1(salida)}));
+                EXPECT_TRUE(FocoEn(p->Txt_Buscar));
+                EXPECT_EQ(p->Txt_Buscar->text(), QString());
+                EXPECT_EQ(p->MiMsg->text(), QStringLiteral("  No hay registros..."));
+                EXPECT_FALSE(p->Cmd_BuscarGrilla->isEnabled());
+                // Typed on there; the emptied box, left, lists everybody again.
+                ASSERT_TRUE(EventosX::Escribir(QStringLiteral("PER")));
+                EXPECT_EQ(p->Txt_Buscar->text(), QStringLiteral("PER"));
+                p->Txt_Buscar->clear();
+            }
             delete p;
         }
     }

@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QStyleHints>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -72,11 +73,27 @@ bool focoX(const QWidget* ventana)
     return aqui;
 }
 
+// Two keys come at least this far apart, as a hand types them (and as
+// xdotool's own --delay spaces the keys of one call): Qt takes a press that
+// follows the release of the same key within 10 ms as the key held down
+// (auto-repeat), which a button's Enter ignores. Keys of separate calls (a
+// box answered, then the next key) could otherwise come that close.
+constexpr int kEntreTeclas = 30;
+QElapsedTimer ultimaTecla;
+
+void espaciarTeclas()
+{
+    if (!ultimaTecla.isValid()) return;
+    const qint64 falta = kEntreTeclas - ultimaTecla.elapsed();
+    if (falta > 0) QThread::msleep(static_cast<unsigned long>(falta));
+}
+
 // Runs xdotool and waits for it, the program's events running meanwhile (a
 // key may open a modal window, whose own loop then runs them). Once it is
 // done, a round trip to the X server brings in every event it caused.
 bool Ejecutar(const QStringList& argumentos)
 {
+    espaciarTeclas();
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedChannels);
     p.start(xdotool(), argumentos);
@@ -91,6 +108,7 @@ bool Ejecutar(const QStringList& argumentos)
         p.waitForFinished(kEspera);
         return false;
     }
+    ultimaTecla.start();
     QGuiApplication::sync();
     QCoreApplication::processEvents();
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
@@ -233,6 +251,8 @@ bool Esperar(const std::function<bool()>& condicion, int msMax, bool informar, s
     return false;
 }
 
+bool FocoX(const QWidget* ventana) { return ventana && focoX(ventana->window()); }
+
 bool Activa(QWidget* ventana, int msMax, std::source_location donde)
 {
     QWidget* w = ventana ? ventana->window() : nullptr;
@@ -257,17 +277,17 @@ bool Activa(QWidget* ventana, int msMax, std::source_location donde)
     return activa;
 }
 
-bool Teclas(const QStringList& teclas)
+bool Teclas(const QStringList& teclas, int retardo)
 {
     return Ejecutar(QStringList{QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("--delay"),
-                                QStringLiteral("30")} +
+                                QString::number(retardo)} +
                     teclas);
 }
 
-bool Escribir(const QString& texto)
+bool Escribir(const QString& texto, int retardo)
 {
     return Ejecutar({QStringLiteral("type"), QStringLiteral("--clearmodifiers"), QStringLiteral("--delay"),
-                     QStringLiteral("30"), texto});
+                     QString::number(retardo), texto});
 }
 
 bool Enfocar(QWidget* control, int msMax, std::source_location donde)
@@ -423,6 +443,7 @@ void responderCuando(std::function<QWidget*()> cual, bool traer, std::function<v
         auto* p = new QProcess(qApp);
         p->setProcessChannelMode(QProcess::ForwardedChannels);
         QObject::connect(p, &QProcess::finished, p, [p] {
+            ultimaTecla.start();
             ++respondidas;
             p->deleteLater();
         });
@@ -431,6 +452,7 @@ void responderCuando(std::function<QWidget*()> cual, bool traer, std::function<v
             ++respondidas;
             p->deleteLater();
         });
+        espaciarTeclas();
         p->start(xdotool(), QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30")} +
                                 teclas);
     });

@@ -55,6 +55,9 @@ bool Enfocar(QWidget* control, int msMax = kEspera, std::source_location donde =
 
 // Waits until `ventana` is the active window and has the X input focus.
 bool Activa(QWidget* ventana, int msMax = kEspera, std::source_location donde = std::source_location::current());
+// Whether the X server's input focus is on `ventana`'s window, so that keys
+// typed now go to it (Qt may count a window active before it has it).
+bool FocoX(const QWidget* ventana);
 
 // Writes to the standard error what a failed wait needs to be understood:
 // `que` (what was waited for), `detalle` (e.g. another program's windows and
@@ -64,10 +67,11 @@ bool Activa(QWidget* ventana, int msMax = kEspera, std::source_location donde = 
 QString Informe(const QString& que, const QString& detalle = QString());
 
 // Keys as xdotool names them ("Tab", "F1", "Return", "alt+g", "shift+Tab"),
-// pressed and released one after another in the window that has the focus.
-bool Teclas(const QStringList& teclas);
-// A text typed character by character.
-bool Escribir(const QString& texto);
+// pressed and released one after another in the window that has the focus,
+// `retardo` ms apart.
+bool Teclas(const QStringList& teclas, int retardo = 30);
+// A text typed character by character ("\t" types Tab, "\n" Enter).
+bool Escribir(const QString& texto, int retardo = 30);
 // A left click at the centre of `control`, as the mouse gives it.
 bool Clic(QWidget* control);
 // The same at `punto` of `control` (its own coordinates): a click on a

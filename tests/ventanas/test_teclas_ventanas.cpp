@@ -1,10 +1,12 @@
 // The keys and focus every window shares, tried on the program's windows:
 // Enter on a focused button presses that button and no other, in every
-// window; and in every window with a control that causes no validation (a
-// "Salir"), a box refused, the focus on that control without its action
-// (answered No, or the press taken back), then the window's save: the box's
-// message, the focus back in the box and nothing stored.
+// window; Tab and Shift+Tab leave every grid; and in every window with a
+// control that causes no validation (a "Salir"), a box refused, the focus on
+// that control without its action (answered No, or the press taken back),
+// then the window's save: the box's message, the focus back in the box and
+// nothing stored.
 #include "agents/Control_ARP.h"
+#include "agents/Control_ARPDatos.h"
 #include "agents/Frm_ARP.h"
 #include "agents/Frm_AgenBuscar.h"
 #include "agents/Frm_AgenCred.h"
@@ -25,12 +27,16 @@
 #include "platform/MaskEdBox.h"
 #include "platform/Ventana.h"
 #include "registration/Frm_CP01.h"
+#include "registration/Frm_CP01Menu.h"
+#include "registration/ModifAct.h"
+#include "shell/Frm_Indices.h"
 #include "shell/Frm_Id_Contrib.h"
 #include "shell/Frm_Principal.h"
 #include "shell/Inicia.h"
 #include "shell/Modulos.h"
 #include "helper_ventanas.h"
 #include "support/BaseTemporal.h"
+#include "support/TabEnGrilla.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -40,10 +46,13 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -276,6 +285,97 @@ TEST_F(TeclasVentanas, ARefusedBoxLeftForSalirIsCheckedAtTheSave)
             EXPECT_EQ(huella(), antes);
             w->hide();
         }
+    }
+}
+
+// Every grid of every window, as a keyboard user leaves it: Tab past its last
+// cell goes on to the window's next control and Shift+Tab before its first
+// cell to the previous one, the controls those keys reach from any control
+// there; a list (nothing typed in it) is left by either key at once. In a
+// grid that takes typing Tab and Shift+Tab move between its cells as before,
+// and Tab from the last cell being typed ends the edit and goes on.
+TEST_F(TeclasVentanas, TabLeavesEveryGridForTheNextOrPreviousControl)
+{
+    Dlg::Guion guion;
+    for (int i = 0; i < 400; ++i) guion.Boton(Dlg::vbNo);
+    // The maintenance window, which has no grid, closes the database: left out.
+    std::vector<std::pair<const char*, Fabrica>> todas;
+    for (auto& v : ventanas())
+        if (QLatin1String(v.first) != QLatin1String("Frm_Backup")) todas.push_back(v);
+    const QString id = QString::number(cp01);
+    todas.push_back({"Frm_CP01Menu",
+                     [=, this] { return std::make_unique<Frm_CP01Menu>(cmd, QStringLiteral("  PEREZ JUAN")); }});
+    todas.push_back({"ModifAct", [] { return std::make_unique<ModifAct>(); }});
+    todas.push_back({"Frm_AgenBuscar", [] {
+                         auto w = std::make_unique<Frm_AgenBuscar>();
+                         w->BaseDatos = QStringLiteral("Form_AgentRetencion");
+                         return w;
+                     }});
+    todas.push_back({"Control_ARP", [=, this] {
+                         ControlARP::EntradaControlARP e;
+                         e.operacion = QStringLiteral("Retención");
+                         e.desdeTexto = e.hastaTexto = QStringLiteral("10/2004");
+                         e.desde = QDate(2004, 10, 1);
+                         e.hasta = QDate(2004, 10, 31);
+                         e.cmdId = cmd;
+                         return std::make_unique<Control_ARP>(e, QString());
+                     }});
+    todas.push_back({"Frm_AgenImportar", [=, this] {
+                         auto w = std::make_unique<Frm_AgenImportar>();
+                         w->MiTabla = QStringLiteral("Form_AgentRetencion");
+                         w->MiAg_ID = QStringLiteral("AgRet_ID");
+                         w->CP01_ID->setText(id);
+                         return w;
+                     }});
+    todas.push_back({"Frm_Indices", [] { return std::make_unique<Frm_Indices>(); }});
+    // Every grid, by window: none is passed over unseen.
+    const std::map<std::string, std::set<QString>> esperadas = {
+        {"Frm_Principal", {"TDBGrid1"}},
+        {"Frm_CP01", {"TDBGrid1", "TDBGrid2", "TDBGrid3", "TDBGrid4"}},
+        {"Frm_CP02", {"TDBGrid1", "TDBGrid2"}},
+        {"Frm_Registraciones", {"TDBGrid1", "TDBGridMuestra"}},
+        {"Frm_AgenCred", {"TDB_Per", "TDB_Ret", "TDBGrid1", "TDB_Credito"}},
+        {"Frm_PFP", {"TDBGrid1"}},
+        {"Frm_CP01Menu", {"TDBGrid1"}},
+        {"ModifAct", {"TDBGrid1", "TDBGrid2"}},
+        {"Frm_AgenBuscar", {"TDBGrid1"}},
+        {"Control_ARP", {"TDBGrid1"}},
+        {"Frm_AgenImportar", {"TDBGridMuestra"}},
+        {"Frm_Indices", {"TDBGrid1"}},
+    };
+    auto probar = [&](QWidget* w, const std::string& nombreVentana) {
+        SCOPED_TRACE(nombreVentana);
+        ASSERT_TRUE(mostrar(w));
+        std::set<QString> vistas;
+        for (QTableView* g : w->findChildren<QTableView*>()) {
+            if (g->window() != w) continue;
+            vistas.insert(g->objectName());
+            // Its page shown, and a panel the window shows only at work (the
+            // import's preview, the credit notes' print view) shown as then.
+            paginaDe(g);
+            for (QWidget* p = g; p && p != w; p = p->parentWidget()) p->setVisible(true);
+            g->setEnabled(true);
+            QApplication::processEvents();
+            ASSERT_TRUE(g->isVisible()) << g->objectName().toStdString();
+            RevisarTabDeGrilla(g);
+        }
+        const auto e = esperadas.find(nombreVentana);
+        EXPECT_EQ(vistas, e == esperadas.end() ? std::set<QString>{} : e->second);
+        w->hide();
+    };
+    probar(principal, "Frm_Principal");
+    // The file the import previews.
+    const QString archivo = base->Carpeta() + QStringLiteral("/retenciones.txt");
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("01/10/2004\tPEREZ JUAN\t20-12345678/6\t100,00\n");
+    f.close();
+    for (const auto& [nombre, fabrica] : todas) {
+        Dlg::Guion propio;
+        propio.Archivo(archivo);
+        for (int i = 0; i < 400; ++i) propio.Boton(Dlg::vbNo);
+        std::unique_ptr<QWidget> w = fabrica();
+        probar(w.get(), nombre);
     }
 }
 
