@@ -1,4 +1,5 @@
 #include "monthly/Frm_Registraciones.h"
+#include "monthly/PanelImportacion.h"
 
 #include "monthly/CalculoSid3.h"
 #include "monthly/RegistrosSid3.h"
@@ -389,6 +390,20 @@ void Frm_Registraciones::botones(bool habilitados)
 {
     for (QPushButton* b : {Importar, Nuevo, Borrar, Guardar, BorrarTodos, Cmd_Aceptar, Com_Help})
         b->setEnabled(habilitados);
+    // The import panel covers the whole dialog: what it covers is out of
+    // reach of the keyboard too (Tab went on into the boxes under it), and
+    // comes back as it was.
+    if (!habilitados) {
+        for (QWidget* w : findChildren<QWidget*>())
+            if (w != vsImport && !vsImport->isAncestorOf(w) && w->focusPolicy() != Qt::NoFocus && w->isEnabled()) {
+                w->setEnabled(false);
+                bajoPanel_.append(w);
+            }
+    } else {
+        for (const QPointer<QWidget>& w : std::as_const(bajoPanel_))
+            if (w) w->setEnabled(true);
+        bajoPanel_.clear();
+    }
 }
 
 // ---- Fields ------------------------------------------------------------------------

@@ -7,6 +7,8 @@
 #include "platform/Ventana.h"
 
 #include <QDate>
+#include <QList>
+#include <QPointer>
 #include <memory>
 
 class GrillaEnlazada;
@@ -114,4 +116,5 @@ private:
     bool activada_ = false;
     bool devuelto_ = false;
     bool importando_ = false; // a run is going on; closing the dialog stops it
+    QList<QPointer<QWidget>> bajoPanel_; // disabled while the import panel covers them
 };

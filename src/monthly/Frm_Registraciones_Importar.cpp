@@ -157,11 +157,12 @@ void Frm_Registraciones::Com_IngresarDatos_Click()
     entrada.start();
     ImportacionRegistros::Avance avance;
     avance.progreso = [&, p](qint64 leidos, qint64 total) {
+        // The bar follows every record; it is drawn whenever events run.
+        p->ProgressBar1->setValue(total > 0 ? int(qMin(leidos, total) * 1000 / total) : 0);
         if (ultimo.elapsed() >= 2000) {
             // Every two seconds: the remaining time, and the screen painted.
             ultimo.restart();
             const double resto = total > 0 && leidos > 0 ? reloj.elapsed() / 1000.0 * (double(total) / leidos - 1) : 0;
-            p->ProgressBar1->setValue(total > 0 ? int(leidos * 1000 / total) : 0);
             p->TiempoRest->setText(QStringLiteral("%1 seg.").arg(qlonglong(resto), 2, 10, QLatin1Char('0')));
             QApplication::processEvents();
         } else if (entrada.elapsed() >= 100) {
@@ -196,4 +197,8 @@ void Frm_Registraciones::Com_IngresarDatos_Click()
     for (QWidget* w : std::initializer_list<QWidget*>{p->Command2, p->Command1, p->ComHelpProceso, p->TDBGridMuestra,
                                                       p->Com_IngresarDatos})
         w->setEnabled(true);
+    // The cancel box that had the keyboard is gone: it goes to "Cerrar", the
+    // panel's way back to the register (Enter on "Ingresar Datos" would read
+    // the file in again).
+    p->Command2->setFocus(Qt::OtherFocusReason);
 }

@@ -242,6 +242,9 @@ void Frm_PFP::Command2_Click()
     for (QWidget* b : {static_cast<QWidget*>(Command2), static_cast<QWidget*>(Command3),
                        static_cast<QWidget*>(Command4), static_cast<QWidget*>(Com_Help)})
         b->hide();
+    // What the panel covers is out of reach of the keyboard too: Tab would
+    // otherwise go on to "Form Pago" and the list the user cannot see.
+    for (QWidget* w : {static_cast<QWidget*>(Command6), TDBGrid1->parentWidget()}) w->setEnabled(false);
     Text2->setFocus();
 }
 
@@ -265,6 +268,7 @@ void Frm_PFP::resizeEvent(QResizeEvent* ev)
 void Frm_PFP::modoLista()
 {
     PictIngreso->hide();
+    for (QWidget* w : {static_cast<QWidget*>(Command6), TDBGrid1->parentWidget()}) w->setEnabled(true);
     for (QWidget* b : {static_cast<QWidget*>(Command2), static_cast<QWidget*>(Command3),
                        static_cast<QWidget*>(Command4), static_cast<QWidget*>(Com_Help)})
         b->show();

@@ -8,6 +8,7 @@
 #include "platform/Cp1252.h"
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
+#include "platform/GrillaEnlazada.h"
 #include "support/BaseTemporal.h"
 
 #include <QFile>
@@ -221,13 +222,26 @@ TEST_F(Importacion, StatisticsAndThePanel)
     EXPECT_FALSE(f.Guardar->isEnabled());
     EXPECT_EQ(f.vsImport->Lab_NumReg->text(), QStringLiteral("Primeros 200 registros..."));
     EXPECT_EQ(f.vsImport->Muestra.Value(0, 4).toString(), QStringLiteral("30 71234567 1"));
+    // The panel covers the dialog: Tab goes round the panel's own controls,
+    // never into the boxes and the list under it.
+    f.activateWindow();
+    f.vsImport->Com_IngresarDatos->setFocus();
+    for (int i = 0; i < 12; ++i) {
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_TRUE(foco);
+        EXPECT_TRUE(f.vsImport->isAncestorOf(foco)) << i << ": " << foco->objectName().toStdString();
+        QTest::keyClick(foco, i % 2 ? Qt::Key_Tab : Qt::Key_Backtab);
+    }
     f.Com_IngresarDatos_Click();
     EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("Se rechazaron 1 registros...")});
+    // The run over, the keyboard is on "Cerrar", not under the panel.
+    EXPECT_EQ(QApplication::focusWidget(), f.vsImport->Command2);
     ASSERT_EQ(f.vsImport->Lst_Rechazos->count(), 1);
     EXPECT_EQ(f.vsImport->Lst_Rechazos->item(0)->text(), QStringLiteral("Línea 251: fecha no válida: no es fecha"));
     EXPECT_EQ(f.Lab_TotalRegistros->text(), QString()); // imported rows appear on closing the panel
     f.Command2_Click();
     EXPECT_TRUE(f.Guardar->isEnabled());
+    EXPECT_TRUE(f.TDBGrid1->isEnabled());
     EXPECT_EQ(f.Lab_TotalRegistros->text(), QStringLiteral("250"));
 }
 

@@ -246,7 +246,9 @@ TEST_F(PlanesVentana, TheRegistryOpensItWithTheHandedRegistrationRow)
 }
 
 // The entry panel's boxes follow one another with Tab as they are laid out:
-// row by row, left to right, then the two buttons.
+// row by row, left to right, then the two buttons, and round again: "Form
+// Pago" and the list under the panel are never reached (Enter on the hidden
+// "Form Pago" opened the instalments in the middle of an entry).
 TEST_F(PlanesVentana, TabFollowsTheEntryPanelRowByRow)
 {
     Dlg::Guion guion;
@@ -257,7 +259,7 @@ TEST_F(PlanesVentana, TabFollowsTheEntryPanelRowByRow)
     eventos();
     QStringList orden;
     QList<int> filas;
-    for (int i = 0; i < 11; ++i) {
+    for (int i = 0; i < 12; ++i) {
         QWidget* f = QApplication::focusWidget();
         ASSERT_TRUE(f);
         orden << f->objectName();
@@ -267,8 +269,18 @@ TEST_F(PlanesVentana, TabFollowsTheEntryPanelRowByRow)
     }
     EXPECT_EQ(orden,
               QStringList({"Text2", "Text1_1", "Fecha_0", "Fecha_1", "Numero_0", "Numero_3", "Numero_2", "Entero_0",
-                           "Numero_1", "Salir", "ComCancelar"}));
-    for (int i = 1; i < filas.size(); ++i) EXPECT_GE(filas[i], filas[i - 1]) << orden[i].toStdString();
+                           "Numero_1", "Salir", "ComCancelar", "Text2"}));
+    for (int i = 1; i < filas.size() - 1; ++i) EXPECT_GE(filas[i], filas[i - 1]) << orden[i].toStdString();
+    // Shift+Tab goes the same round backwards, from the first box to the last button.
+    for (QWidget* esperado : {static_cast<QWidget*>(w->Text2), static_cast<QWidget*>(w->ComCancelar)}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        eventos();
+        EXPECT_EQ(QApplication::focusWidget(), esperado);
+    }
+    // Back in the list, both are there again.
+    w->ComCancelar_Click();
+    EXPECT_TRUE(w->Command6->isEnabled());
+    EXPECT_TRUE(w->TDBGrid1->isEnabled());
     EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(" | ").toStdString();
 }
 
