@@ -168,8 +168,10 @@ void Frm_Id_Contrib::Form_KeyPress(int& tecla)
 void Frm_Id_Contrib::Cmd_Aceptar_Click()
 {
     // An accelerator key saves without leaving the field: ask it first, and
-    // the name again, whichever field the name was typed from.
-    if (!ValidarControlActual() || !ValidarNombre()) return;
+    // the name again, whichever field the name was typed from (once: from the
+    // name box, asking the field asked the name).
+    const bool enNombre = ControlActivo() == Text1[0];
+    if (!ValidarControlActual() || (!enNombre && !ValidarNombre())) return;
     if (Text1[0]->text().trimmed().isEmpty()) {
         Dlg::MsgBox(QStringLiteral("Para almacenar los datos es necesario tener ingresado el identificador..."),
                     Dlg::vbOKOnly, QString(), this);
