@@ -1,8 +1,11 @@
 #include "platform/EsperaDatos.h"
 
+#include "platform/PintarAhora.h"
+
 #include <QApplication>
 #include <QBackingStore>
 #include <QInputEvent>
+#include <QMessageBox>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
@@ -55,6 +58,8 @@ struct Espera {
     bool avisada = false;
     // A wait ran out: the rest of the user's action waits no more.
     bool agotada = false;
+    int nivelAgotada = 0; // the event loop the action runs from
+    QPointer<QTimer> finAccion;
     qint64 inicio = 0;
     qint64 ultima = 0; // the last try for the file
     qint64 pintada = 0;
@@ -96,7 +101,7 @@ public:
     int descartados = 0;
 
 protected:
-    bool eventFilter(QObject*, QEvent* ev) override
+    bool eventFilter(QObject* obj, QEvent* ev) override
     {
         switch (ev->type()) {
         case QEvent::KeyPress:
@@ -116,13 +121,27 @@ protected:
         default:
             return false;
         }
-        if (espera().tramos.empty() || !hechoDuranteEspera(static_cast<const QInputEvent*>(ev))) return false;
+        if (espera().tramos.empty() || !hechoDuranteEspera(static_cast<const QInputEvent*>(ev))) {
+            nuevaAccion(obj, ev);
+            return false;
+        }
         // An accepted override keeps an access key or shortcut from acting on it.
         if (ev->type() == QEvent::ShortcutOverride)
             ev->accept();
         else
             ++descartados;
         return true;
+    }
+
+private:
+    // A key or click of the user's after a wait ran out begins another action,
+    // which waits again; one that answers a box (the failure's own, shown by
+    // the action that gave up) is still part of it.
+    static void nuevaAccion(QObject* obj, const QEvent* ev)
+    {
+        if (!espera().agotada || (ev->type() != QEvent::KeyPress && ev->type() != QEvent::MouseButtonPress)) return;
+        const auto* w = qobject_cast<const QWidget*>(obj);
+        if (w && !qobject_cast<const QMessageBox*>(w->window())) espera().agotada = false;
     }
 };
 
@@ -159,17 +178,8 @@ QWidget* ventanaEnFrente()
 // a repaint alone puts back only what Qt takes for changed.
 void pintar()
 {
-    // A control just shown (the notice strip, hidden until the wait) is
-    // painted only once its window hears, through a queued event, that it
-    // covers that place now. Those events, and no other, are delivered here:
-    // each only marks a place to paint.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (!w->isVisible()) continue;
-        w->repaint();
-        if (QBackingStore* b = w->backingStore(); b && w->windowHandle())
-            b->flush(QRegion(QRect(QPoint(0, 0), w->size())), w->windowHandle());
-    }
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) PintarAhora(w);
     espera().pintada = relojMs();
 }
 
@@ -217,12 +227,28 @@ void avisar()
 // (a list read, then the state of the taxpayer it would have chosen) would
 // otherwise hold the user a whole wait more for each further statement. Its
 // later statements fail at once, as the first did, until the program is back
-// in its event loop, where the user's next action comes from.
+// in the event loop the action came from, where the user's next action comes
+// from, or the user acts again meanwhile. The box that tells the failure runs
+// an event loop of its own, inside the action: that one does not end it.
 void agotar()
 {
     if (!conVentanas()) return;
-    espera().agotada = true;
-    QTimer::singleShot(0, qApp, [] { espera().agotada = false; });
+    Espera& e = espera();
+    e.agotada = true;
+    e.nivelAgotada = QThread::currentThread()->loopLevel();
+    qApp->removeEventFilter(filtro());
+    qApp->installEventFilter(filtro());
+    if (!e.finAccion) {
+        e.finAccion = new QTimer(qApp);
+        e.finAccion->setInterval(50);
+        QObject::connect(e.finAccion, &QTimer::timeout, e.finAccion, [] {
+            Espera& e = espera();
+            if (e.agotada && QThread::currentThread()->loopLevel() > e.nivelAgotada) return;
+            e.agotada = false;
+            e.finAccion->stop();
+        });
+    }
+    e.finAccion->start();
 }
 
 int alEsperar(void* p, int)
@@ -263,7 +289,7 @@ int alTerminarSentencia(unsigned tipo, void*, void*, void*)
 
 namespace EsperaDatos {
 
-QString Aviso() { return QStringLiteral("Esperando el archivo de datos: otro programa lo está usando..."); }
+QString Aviso() { return QStringLiteral("Esperando el archivo de datos..."); }
 
 void Instalar(sqlite3* db, int ms)
 {

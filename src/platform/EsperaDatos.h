@@ -4,8 +4,9 @@
 // up to its time-out for the file, then gives up with SQLite's busy code,
 // which the windows tell as "El archivo de datos está bloqueado...". One
 // wait per user action: once a wait has run out, the statements that follow
-// it in the same handler fail at once, until the program is back in its event
-// loop (where the user's next action comes from).
+// it in the same handler fail at once, until the program is back in the event
+// loop the action came from (the failure's own box does not end it) or the
+// user's next key or click begins another action.
 //
 // A wait that lasts looks like one: after a moment the mouse pointer is the
 // hourglass, the window in front says it waits for the data file (the main

@@ -1,5 +1,7 @@
 #include "platform/Franja.h"
 
+#include "platform/PintarAhora.h"
+
 #include <QAbstractButton>
 #include <QEvent>
 #include <QFontMetrics>
@@ -202,6 +204,9 @@ void Franja::Mostrar(const QString& texto)
     }
     m->setVisible(true);
     m->raise();
+    // A notice put up before work that runs no events ("Cargando Datos...",
+    // "Actualizando...") is on the screen while that work goes on.
+    PintarAhora(ventana_);
 }
 
 void Franja::MostrarFalla(const QString& texto)

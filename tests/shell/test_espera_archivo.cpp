@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -143,6 +144,40 @@ TEST_F(EsperaArchivo, TheProgramWaitsTwentySecondsForTheFile)
     EXPECT_TRUE(guardado.hacer(base->Datos(), &motivo)) << motivo.toStdString();
     EXPECT_GE(reloj.elapsed(), 4900);
     EXPECT_EQ(contar(*base, guardado.patron), 1);
+}
+
+// One wait per action, also where the action tells its failure in a box and
+// goes on: the box's own event loop, and the key that answers it, are part of
+// the action, and its statements after the box fail at once. A key of the
+// user's anywhere else, or the program back in the loop the action came
+// from, begins another action, which waits again.
+TEST_F(EsperaArchivo, TheBoxThatTellsTheFailureDoesNotEndTheActionsWait)
+{
+    EsperaDatos::FijarPlazo(db(), 500);
+    BloqueoExterno otro(base->Archivo(), true);
+    ASSERT_TRUE(otro.Tomado()) << otro.Error().toStdString();
+    auto leer = [&] {
+        Recordset rs;
+        QElapsedTimer reloj;
+        reloj.start();
+        EXPECT_NE(base->Datos().AbrirConsulta(QStringLiteral("SELECT count(*) FROM Provincias"), rs), 1);
+        return reloj.elapsed();
+    };
+    QLineEdit otraCaja;
+    otraCaja.show();
+
+    EXPECT_GE(leer(), 450);
+    QMessageBox caja(QMessageBox::NoIcon, QString(), QStringLiteral("Error al acceder a la base de datos..."),
+                     QMessageBox::Ok);
+    QTimer::singleShot(300, &caja, [&] { QTest::keyClick(&caja, Qt::Key_Return); });
+    caja.exec();
+    EXPECT_LT(leer(), 300) << "the action waited again after its box";
+
+    QTest::keyClick(&otraCaja, Qt::Key_A);
+    EXPECT_GE(leer(), 450) << "a key elsewhere is another action";
+
+    QTest::qWait(200); // back in the loop the action came from
+    EXPECT_GE(leer(), 450) << "the next action after the loop";
 }
 
 namespace {

@@ -1,6 +1,8 @@
 #include "support/AvisoEnPantalla.h"
 
 #include "platform/EsperaDatos.h"
+#include "platform/PintarAhora.h"
+#include "platform/Ventana.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -263,6 +265,7 @@ struct AvisoEnPantalla::Datos {
     QString error;
     QRect lugar; // in the window
     QImage esperado; // the notice's place as the window draws it
+    QString texto; // the notice
     QRgb fondo = 0;
     Puntero reloj, flecha; // Qt's wait cursor and the ordinary one, as the server shows them
 
@@ -289,9 +292,12 @@ struct AvisoEnPantalla::Datos {
     QString errorHilo;
 };
 
-AvisoEnPantalla::AvisoEnPantalla(QWidget* ventana) : d(std::make_unique<Datos>())
+AvisoEnPantalla::AvisoEnPantalla(QWidget* ventana) : AvisoEnPantalla(ventana, QString()) {}
+
+AvisoEnPantalla::AvisoEnPantalla(QWidget* ventana, const QString& mensaje) : d(std::make_unique<Datos>())
 {
     d->ventana = ventana;
+    d->texto = mensaje.isEmpty() ? EsperaDatos::Aviso() : mensaje;
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
         d->error = QStringLiteral("no real X server (platform %1)").arg(QGuiApplication::platformName());
         return;
@@ -300,18 +306,35 @@ AvisoEnPantalla::AvisoEnPantalla(QWidget* ventana) : d(std::make_unique<Datos>()
         d->error = QStringLiteral("the window is not shown");
         return;
     }
-    auto* conAviso = dynamic_cast<EsperaDatos::ConAviso*>(ventana);
-    if (!conAviso) {
-        d->error = QStringLiteral("the window shows no notice of a wait");
-        return;
+    if (mensaje.isEmpty()) {
+        auto* conAviso = dynamic_cast<EsperaDatos::ConAviso*>(ventana);
+        if (!conAviso) {
+            d->error = QStringLiteral("the window shows no notice of a wait");
+            return;
+        }
+        // The notice as the wait shows it, drawn off the screen and taken back
+        // before anything is painted.
+        conAviso->AvisarEspera(EsperaDatos::Aviso());
+        QWidget* control = conAviso->ControlAvisoEspera();
+        d->lugar = QRect(control->mapTo(ventana, QPoint(0, 0)), control->size()) & ventana->rect();
+        d->esperado = ventana->grab(d->lugar).toImage().convertToFormat(QImage::Format_RGB32);
+        conAviso->QuitarAvisoEspera();
+    } else {
+        auto* v = qobject_cast<Ventana*>(ventana);
+        if (!v) {
+            d->error = QStringLiteral("the window has no notice strip");
+            return;
+        }
+        // The window's own notice, as it shows it; the screen is then drawn
+        // without it again (showing it may have put it there already).
+        v->MostrarMensaje(mensaje, 0);
+        QWidget* control = v->Mensaje();
+        d->lugar = QRect(control->mapTo(ventana, QPoint(0, 0)), control->size()) & ventana->rect();
+        d->esperado = ventana->grab(d->lugar).toImage().convertToFormat(QImage::Format_RGB32);
+        v->OcultarMensaje();
+        PintarAhora(ventana);
+        QApplication::processEvents();
     }
-    // The notice as the wait shows it, drawn off the screen and taken back
-    // before anything is painted.
-    conAviso->AvisarEspera(EsperaDatos::Aviso());
-    QWidget* control = conAviso->ControlAvisoEspera();
-    d->lugar = QRect(control->mapTo(ventana, QPoint(0, 0)), control->size()) & ventana->rect();
-    d->esperado = ventana->grab(d->lugar).toImage().convertToFormat(QImage::Format_RGB32);
-    conAviso->QuitarAvisoEspera();
     if (d->lugar.isEmpty() || d->esperado.size() != d->lugar.size()) {
         d->error = QStringLiteral("the notice has no place in the window");
         return;
@@ -451,7 +474,7 @@ QImage AvisoEnPantalla::Durante() const { return d->miradas.empty() ? QImage() :
             << d->primero.Texto().toStdString() << ")";
     if (d->vistoA >= 0) return ::testing::AssertionSuccess();
     const Datos::Mirada& mi = d->miradas.front();
-    return ::testing::AssertionFailure() << "the notice \"" << EsperaDatos::Aviso().toStdString()
+    return ::testing::AssertionFailure() << "the notice \"" << d->texto.toStdString()
                                          << "\" never showed on the screen in " << mi.nombre.toStdString() << " at "
                                          << d->lugar.x() << "," << d->lugar.y() << " " << d->lugar.width() << "x"
                                          << d->lugar.height() << "; the best picture had "

@@ -55,6 +55,9 @@ public:
     // show (EsperaDatos::ConAviso: a Ventana's status control or notice
     // strip, the maintenance window's bar). Shown on the screen.
     explicit AvisoEnPantalla(QWidget* ventana);
+    // The same for a notice of the window's own in its strip (a Ventana's
+    // "Cargando Datos..."), shown while work that runs no events goes on.
+    AvisoEnPantalla(QWidget* ventana, const QString& mensaje);
     ~AvisoEnPantalla();
     AvisoEnPantalla(const AvisoEnPantalla&) = delete;
     AvisoEnPantalla& operator=(const AvisoEnPantalla&) = delete;
