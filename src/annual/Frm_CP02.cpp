@@ -359,6 +359,9 @@ void Frm_CP02::construirGrillas()
         TDBGrid1->Columna(CP02::ColAlicuota).Muestras = {VB::Format(999.99, QStringLiteral("Standard"))};
         TDBGrid1->Columna(CP02::ColZirodozo).Muestras = {importe};
         TDBGrid1->Columna(CP02::ColNumEmp).Muestras = {QStringLiteral("99999")};
+        // A count pasted is read whole as an amount is: what its keys would
+        // leave of "1e5" or "7,5" is another count.
+        TDBGrid1->Columna(CP02::ColNumEmp).Importe = true;
         TDBGrid1->SetColumnFooters(true);
         TDBGrid1->AplicarColumnas();
         l->addWidget(TDBGrid1, 1);

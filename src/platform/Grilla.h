@@ -77,8 +77,9 @@ struct ColumnaGrilla {
     QColor BackColor; // invalid = the grid's colour
     Qt::Alignment Alignment = Qt::AlignLeft | Qt::AlignVCenter;
     int DataWidth = 0; // longest text that may be typed; 0 = no limit
-    // An amount: a paste any of whose characters its keys refuse is refused
-    // whole (Pegado), as what is left of it would be another amount.
+    // An amount (or a count): a paste any of whose characters its keys
+    // refuse is refused whole (Pegado), as what is left of it would be
+    // another figure.
     bool Importe = false;
     // The longest texts the column shows (an amount at its capacity, a full
     // date): the column is as wide as they, its caption and its footer need

@@ -846,7 +846,9 @@ bool Ventana::pedirPagina(QWidget* w, QEvent* ev, QTabWidget*& tabs)
 {
     const int p = paginaPedida(w, ev, tabs);
     if (p < 0) return false;
-    cambiarPagina(tabs, p);
+    // A tab control that shows no tabs turns its pages by the window's own
+    // buttons only (a wizard's steps): the user's keys ask it for none.
+    if (!tabs->tabBar()->isHidden()) cambiarPagina(tabs, p);
     ev->accept();
     return true;
 }

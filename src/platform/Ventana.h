@@ -33,7 +33,8 @@
 //   swallows its own release, no other (GestoClic.h).
 // - Pages: a page of a tab control the user asks for, however (a click, its
 //   mnemonic, Ctrl+Tab...), first leaves the control on the page that hides
-//   and passes Tab_Switching; a refusal keeps the page and the focus.
+//   and passes Tab_Switching; a refusal keeps the page and the focus. A tab
+//   control whose tabs are hidden turns only by the window's own buttons.
 //
 // Controls carry the names the windows give them as objectName; elements of a
 // control array are named "Name_Index" (Combo1_100).

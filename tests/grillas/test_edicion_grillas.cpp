@@ -1153,7 +1153,7 @@ TEST_F(EdicionGrillas, APasteIntoTheAnnualGridsGoesThroughTheirKeyFiltersAndNoNe
                           {
                               {0, ColBase, "1.234,56", "1.234,56"},
                               {0, ColBase, "12345678,91", "12345678,91"},
-                              {0, ColNumEmp, "7,5", "75"},
+                              {0, ColNumEmp, "75", "75"},
                               {1, ColBase, "5000", ""},
                               {1, ColNumEmp, "3", ""},
                           },
@@ -1161,6 +1161,7 @@ TEST_F(EdicionGrillas, APasteIntoTheAnnualGridsGoesThroughTheirKeyFiltersAndNoNe
         const QStringList otraCifra = {"-1000", "1,2,3", "ABC", "1,5E+06", "1e5"};
         PegadoRechazado(*f.TDBGrid1, f.TablaImpAnual, 0, ColBase, otraCifra, guion);
         PegadoRechazado(*f.TDBGrid1, f.TablaImpAnual, 0, ColAlicuota, {"-3,5", "3,5%"}, guion);
+        PegadoRechazado(*f.TDBGrid1, f.TablaImpAnual, 0, ColNumEmp, {"7,5", "1e5", "-3"}, guion);
         f.vsIndexTab1->setCurrentIndex(2);
         PegarComoTecleado(*f.TDBGrid2, f.TablaAnticipo,
                           {

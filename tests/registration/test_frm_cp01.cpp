@@ -338,6 +338,33 @@ TEST_F(VentanaCP01, MenuWithoutFilings)
     EXPECT_FALSE(menu.Cmd_Prox->isEnabled());
 }
 
+// The menu's pages are the steps of its buttons: no key turns them (its tab
+// control shows no tabs, and Ctrl+Tab would skip the step's checks).
+TEST_F(VentanaCP01, OnlyTheMenusButtonsTurnItsPages)
+{
+    const qlonglong cmd = NuevoContribuyente(D());
+    Dlg::Guion guion;
+    Frm_CP01Menu menu(cmd, QString());
+    menu.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    const auto tecleos = [&](int pagina) {
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_TRUE(foco && menu.isAncestorOf(foco));
+        for (Qt::KeyboardModifiers m : {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
+            QTest::keyClick(foco, Qt::Key_Tab, m);
+            QTest::keyClick(foco, m & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab, m);
+            EXPECT_EQ(menu.vsIndexTab1->currentIndex(), pagina);
+        }
+    };
+    menu.Option1[0]->setFocus();
+    tecleos(0);
+    menu.Cmd_Prox_Click(); // an Inscripción: the persons' page
+    ASSERT_EQ(menu.vsIndexTab1->currentIndex(), 1);
+    menu.Personas[0]->setFocus();
+    tecleos(1);
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(" | ").toStdString();
+}
+
 TEST_F(VentanaCP01, AnInscripcionIsRefusedWhenAlreadyRegistered)
 {
     const qlonglong cmd = NuevoContribuyente(D());
