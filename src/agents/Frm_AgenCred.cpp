@@ -541,6 +541,9 @@ void Frm_AgenCred::cargarLista()
     for (int col = 0; col < 8; ++col) TDB_Credito->Columna(col).Caption = col == 0 ? QString() : kCamposLista[col];
     TDB_Credito->Columna(0).Caption = noImpresos ? QStringLiteral("Imprimir") : QStringLiteral("Impreso");
     TDB_Credito->Columna(0).Locked = true;
+    // The marks to print are ticked and unticked; the printed marks of the
+    // whole list read as values.
+    TDB_Credito->Columna(0).Casilla = noImpresos;
     TDB_Credito->Columna(2).Alignment = Qt::AlignRight | Qt::AlignVCenter;
     TDB_Credito->Columna(2).NumberFormat = QStringLiteral("FormatText Event");
     TDB_Credito->Columna(2).Importe = true;

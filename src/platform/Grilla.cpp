@@ -114,9 +114,16 @@ public:
             if (g_->EstiloPatron(g_->TextoCelda(f, i.column()), texto, fondo))
                 return rol == Qt::ForegroundRole ? texto : fondo;
         }
+        const bool casilla = g_->Columna(i.column()).Casilla;
         switch (rol) {
         case Qt::DisplayRole:
-            return g_->TextoCelda(f, i.column());
+            return casilla ? QVariant() : QVariant(g_->TextoCelda(f, i.column()));
+        case Qt::CheckStateRole: {
+            if (!casilla) return {};
+            const QString t = g_->TextoCelda(f, i.column());
+            const bool marcada = t == QLatin1String("Si") || t == QLatin1String("-1");
+            return marcada ? Qt::Checked : Qt::Unchecked;
+        }
         case Qt::EditRole:
             // The editor opens on what the cell shows, in the regional
             // profile, and reads it back through the same profile.

@@ -81,6 +81,9 @@ struct ColumnaGrilla {
     // refuse is refused whole (Pegado), as what is left of it would be
     // another figure.
     bool Importe = false;
+    // A mark shown as a check box, ticked for "Si" (or -1): the window turns
+    // it (a click, the space bar), the box is not typed.
+    bool Casilla = false;
     // The longest texts the column shows (an amount at its capacity, a full
     // date): the column is as wide as they, its caption and its footer need
     // (platform/AnchoTextos.h); Width is then the least it takes.

@@ -28,11 +28,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSize>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -337,6 +340,75 @@ TEST_F(Creditos, ADeleteMovesTheMarksOnlyWhenItSucceeded)
     ASSERT_EQ(f->Creditos().size(), 2u);
     EXPECT_TRUE(f->Marca(0));
     EXPECT_FALSE(f->Marca(1)); // the third row's mark, moved up
+}
+
+// The check box the list's style draws for a mark, ticked or not.
+QImage CasillaDibujada(QWidget* vista, bool marcada)
+{
+    QStyleOptionViewItem o;
+    o.initFrom(vista);
+    const int ancho = vista->style()->pixelMetric(QStyle::PM_IndicatorWidth, &o, vista);
+    const int alto = vista->style()->pixelMetric(QStyle::PM_IndicatorHeight, &o, vista);
+    o.rect = QRect(0, 0, ancho, alto);
+    o.state = QStyle::State_Enabled | (marcada ? QStyle::State_On : QStyle::State_Off);
+    o.features |= QStyleOptionViewItem::HasCheckIndicator;
+    QImage img(ancho, alto, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    vista->style()->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &o, &p, vista);
+    return img;
+}
+
+// Whether `casilla` is drawn somewhere in `celda` (a row not highlighted,
+// whose background is the one it is drawn on here).
+bool Muestra(const QImage& celda, const QImage& casilla)
+{
+    const QImage c = celda.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y + casilla.height() <= c.height(); ++y)
+        for (int x = 0; x + casilla.width() <= c.width(); ++x) {
+            bool igual = true;
+            for (int j = 0; igual && j < casilla.height(); ++j)
+                for (int i = 0; igual && i < casilla.width(); ++i)
+                    igual = c.pixel(x + i, y + j) == casilla.pixel(i, j);
+            if (igual) return true;
+        }
+    return false;
+}
+
+// The notes not yet printed show each one's print mark as a check box the
+// click and the space bar turn; the list of all shows the printed mark as a
+// value ("Si", "No"), no box.
+TEST_F(Creditos, TheMarksToPrintAreCheckBoxesOnScreen)
+{
+    Declarada(Percepcion());
+    Dlg::Guion guion;
+    auto f = Abrir();
+    f->resize(1024, 700);
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    Tecleo::Eventos();
+    Elegir(*f, 0, QStringLiteral("10"));
+    Elegir(*f, 0, QStringLiteral("20"));
+    Tecleo::Clic(f->Cmb_Buscar);
+    ASSERT_EQ(f->Creditos().size(), 2u);
+    Grilla* g = f->TDB_Credito;
+    // The second row: the first is the current one, drawn highlighted.
+    const auto celda = [&] {
+        Tecleo::Eventos();
+        const QRect r = g->visualRect(g->model()->index(1, 0));
+        return g->viewport()->grab(r).toImage();
+    };
+    const QImage marcada = CasillaDibujada(g, true), libre = CasillaDibujada(g, false);
+    EXPECT_TRUE(Muestra(celda(), marcada));
+    f->FijarMarca(1, false);
+    EXPECT_TRUE(Muestra(celda(), libre));
+    EXPECT_FALSE(Muestra(celda(), marcada));
+    f->Opt_TipoSelec[1]->setChecked(true);
+    f->QueryVerImprimir();
+    ASSERT_EQ(f->Creditos().size(), 2u);
+    EXPECT_FALSE(Muestra(celda(), marcada));
+    EXPECT_FALSE(Muestra(celda(), libre));
+    EXPECT_EQ(g->model()->index(1, 0).data().toString(), QStringLiteral("No"));
 }
 
 TEST_F(Creditos, TheNcarpPageCarriesTheTickedRowsAndOnlyPrintingMarksThem)

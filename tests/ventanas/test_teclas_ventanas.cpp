@@ -351,10 +351,14 @@ TEST_F(TeclasVentanas, TabLeavesEveryGridForTheNextOrPreviousControl)
             if (g->window() != w) continue;
             vistas.insert(g->objectName());
             // Its page shown, and a panel the window shows only at work (the
-            // import's preview, the credit notes' print view) shown as then.
+            // import's preview, the credit notes' print view) shown as then;
+            // a list a panel covers (the plans' while one is entered) as when
+            // the panel is gone.
             paginaDe(g);
-            for (QWidget* p = g; p && p != w; p = p->parentWidget()) p->setVisible(true);
-            g->setEnabled(true);
+            for (QWidget* p = g; p && p != w; p = p->parentWidget()) {
+                p->setVisible(true);
+                p->setEnabled(true);
+            }
             QApplication::processEvents();
             ASSERT_TRUE(g->isVisible()) << g->objectName().toStdString();
             RevisarTabDeGrilla(g);
