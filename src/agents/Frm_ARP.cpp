@@ -42,6 +42,22 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The operation stays chosen under the user's click or space bar, as an
+// option button does; only the window clears it (an agent number missing, a
+// payment of the other operation loaded). The pair is not exclusive for Qt,
+// which would refuse that clearing.
+class OpcionOperacion : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    void nextCheckState() override
+    {
+        if (!isChecked()) setChecked(true);
+    }
+};
+
 const QString kErrorDatos = QStringLiteral("Error al acceder a la base de datos...");
 const QString kErrorGuardar = QStringLiteral("Error al guardar los datos del formulario ARP...");
 const char* const kAmarillo = "QLineEdit { background: #FFFFE0; }";
@@ -134,7 +150,7 @@ Frm_ARP::Frm_ARP(const EntradaARP& entrada, QWidget* padre) : Ventana(padre), en
         QWidget* f = Frame1[1];
         const char* const opciones[] = {"Percepción", "Retención"};
         for (int i = 0; i < 2; ++i) {
-            Option3d1[i] = new QRadioButton(QString::fromUtf8(opciones[i]), f);
+            Option3d1[i] = new OpcionOperacion(QString::fromUtf8(opciones[i]), f);
             Option3d1[i]->setObjectName(NombreControl(QStringLiteral("Option3d1"), i));
             Option3d1[i]->setAutoExclusive(false);
             g->addWidget(Option3d1[i], 0, i);

@@ -195,6 +195,13 @@ TEST_F(PagosEnUso, RetencionElegidaAlVolverDelRegistro)
     QTest::mouseClick(f->Option3d1[1], Qt::LeftButton);
     eventos();
     ASSERT_TRUE(f->Option3d1[1]->isChecked());
+    // Clicked again, or its space bar: the operation stays chosen.
+    QTest::mouseClick(f->Option3d1[1], Qt::LeftButton);
+    f->Option3d1[1]->setFocus();
+    QTest::keyClick(f->Option3d1[1], Qt::Key_Space);
+    eventos();
+    ASSERT_TRUE(f->Option3d1[1]->isChecked());
+    EXPECT_EQ(f->OptionResul0->text(), QStringLiteral("Retención"));
     bool abierta = false;
     AlAbrirseModal(QStringLiteral("Frm_AgenRet"), [&](QWidget* w) {
         abierta = true;
