@@ -3,7 +3,6 @@
 #include "platform/PintarAhora.h"
 
 #include <QApplication>
-#include <QBackingStore>
 #include <QInputEvent>
 #include <QMessageBox>
 #include <QPointer>
@@ -152,6 +151,14 @@ FiltroEntrada* filtro()
     return f;
 }
 
+// In front of any other filter, so that no one hears of the input it drops
+// or of a key that begins another action before it does.
+void filtroAlFrente()
+{
+    qApp->removeEventFilter(filtro());
+    qApp->installEventFilter(filtro());
+}
+
 EsperaDatos::ConAviso* conAviso(QWidget* w) { return w ? dynamic_cast<EsperaDatos::ConAviso*>(w) : nullptr; }
 
 // The window the user looks at: the modal one in front, else the active one,
@@ -214,9 +221,7 @@ void avisar()
     const qint64 ahora = relojMs();
     std::erase_if(e.tramos, [&](const Tramo& t) { return t.hasta >= 0 && ahora - t.hasta > kPlausible; });
     e.tramos.push_back({e.inicio, -1});
-    // In front of any other filter, so that no one hears of the dropped input.
-    qApp->removeEventFilter(filtro());
-    qApp->installEventFilter(filtro());
+    filtroAlFrente();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     e.ventana = ventanaEnFrente();
     if (EsperaDatos::ConAviso* v = conAviso(e.ventana)) v->AvisarEspera(EsperaDatos::Aviso());
@@ -236,8 +241,7 @@ void agotar()
     Espera& e = espera();
     e.agotada = true;
     e.nivelAgotada = QThread::currentThread()->loopLevel();
-    qApp->removeEventFilter(filtro());
-    qApp->installEventFilter(filtro());
+    filtroAlFrente();
     if (!e.finAccion) {
         e.finAccion = new QTimer(qApp);
         e.finAccion->setInterval(50);
