@@ -1,6 +1,10 @@
 #include "helper_ventanas.h"
 
 #include "platform/AccesoDatos.h"
+#include "platform/Entorno.h"
+#include "platform/Ventana.h"
+#include "shell/Frm_Principal.h"
+#include "shell/Modulos.h"
 
 #include <QString>
 
@@ -30,3 +34,23 @@ qlonglong Mensual(AccesoDatos& d, qlonglong cp01)
 }
 
 } // namespace SemillaVentanas
+
+void ConPerezJuan::SetUp()
+{
+    ConBaseTemporal::SetUp();
+    Ventana::FijarLineaDeComandos(QString());
+    Entorno::FijarHoy(QDate(2004, 11, 9));
+    AccesoDatos& d = base->Datos();
+    const SemillaVentanas::Contribuyente c = SemillaVentanas::PerezJuan(d);
+    cmd = c.cmd;
+    cp01 = c.cp01;
+    sid = SemillaVentanas::Mensual(d, cp01); // a stored monthly return, whose registers open
+}
+
+void ConPerezJuan::TearDown()
+{
+    if (Frm_Principal::Cargada()) delete Frm_Principal::Instancia();
+    Modulos::Olvidar();
+    Entorno::FijarHoy(QDate());
+    if (base) ConBaseTemporal::TearDown();
+}

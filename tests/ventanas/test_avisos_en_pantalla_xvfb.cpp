@@ -54,30 +54,16 @@ private:
     bool hecho_ = false;
 };
 
-class AvisosEnPantalla : public ConBaseTemporal {
+class AvisosEnPantalla : public ConPerezJuan {
 protected:
     void SetUp() override
     {
         REQUIERE_EVENTOS_X();
-        ConBaseTemporal::SetUp();
-        Ventana::FijarLineaDeComandos(QString());
-        Entorno::FijarHoy(QDate(2004, 11, 9));
-        AccesoDatos& d = base->Datos();
-        const SemillaVentanas::Contribuyente c = SemillaVentanas::PerezJuan(d);
-        cmd = c.cmd;
-        cp01 = c.cp01;
-        SemillaVentanas::Mensual(d, cp01);
-        d.Ejecutar(QStringLiteral("UPDATE CMD SET CMD_NumAgenteRetencion = '1234/5', "
+        ConPerezJuan::SetUp();
+        base->Datos().Ejecutar(QStringLiteral("UPDATE CMD SET CMD_NumAgenteRetencion = '1234/5', "
                                   "CMD_NumAgentePercepcion = '1234/5' WHERE CMD_ID = %1")
                        .arg(cmd),
                    QStringLiteral("OK"));
-    }
-    void TearDown() override
-    {
-        if (Frm_Principal::Cargada()) delete Frm_Principal::Instancia();
-        Modulos::Olvidar();
-        Entorno::FijarHoy(QDate());
-        if (base) ConBaseTemporal::TearDown();
     }
 
     // `w` shown and settled (its first activation's loads done).
@@ -90,8 +76,6 @@ protected:
         while (t.elapsed() < 400) QApplication::processEvents(QEventLoop::AllEvents, 50);
         return true;
     }
-
-    qlonglong cmd = 0, cp01 = 0;
 };
 
 struct Caso {

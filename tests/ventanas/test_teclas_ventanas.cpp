@@ -58,32 +58,18 @@ namespace {
 
 using Fabrica = std::function<std::unique_ptr<QWidget>()>;
 
-class TeclasVentanas : public ConBaseTemporal {
+class TeclasVentanas : public ConPerezJuan {
 protected:
     void SetUp() override
     {
-        ConBaseTemporal::SetUp();
-        Ventana::FijarLineaDeComandos(QString());
-        Entorno::FijarHoy(QDate(2004, 11, 9));
-        AccesoDatos& d = base->Datos();
-        const SemillaVentanas::Contribuyente c = SemillaVentanas::PerezJuan(d);
-        cmd = c.cmd;
-        cp01 = c.cp01;
-        sid = SemillaVentanas::Mensual(d, cp01); // a stored monthly return, whose registers open
+        ConPerezJuan::SetUp();
         // An agent too, so that the agents' windows open on it.
-        d.Ejecutar(QStringLiteral("UPDATE CMD SET CMD_NumAgenteRetencion = '1234/5' WHERE CMD_ID = %1").arg(cmd),
+        base->Datos().Ejecutar(QStringLiteral("UPDATE CMD SET CMD_NumAgenteRetencion = '1234/5' WHERE CMD_ID = %1").arg(cmd),
                    QStringLiteral("OK"));
         principal = Frm_Principal::Instancia();
         principal->CargarGrilla();
         principal->PonerCmdID(QString::number(cmd));
         Inicia::Descargar();
-    }
-    void TearDown() override
-    {
-        if (Frm_Principal::Cargada()) delete Frm_Principal::Instancia();
-        Modulos::Olvidar();
-        Entorno::FijarHoy(QDate());
-        ConBaseTemporal::TearDown();
     }
     std::vector<std::pair<const char*, Fabrica>> ventanas()
     {
@@ -152,7 +138,6 @@ protected:
         if (!f.open(QIODevice::ReadOnly)) return {};
         return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
     }
-    qlonglong cmd = 0, cp01 = 0, sid = 0;
     Frm_Principal* principal = nullptr;
 };
 

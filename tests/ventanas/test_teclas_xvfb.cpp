@@ -45,26 +45,12 @@ public:
     int n = 0;
 };
 
-class TeclasX : public ConBaseTemporal {
+class TeclasX : public ConPerezJuan {
 protected:
     void SetUp() override
     {
         REQUIERE_EVENTOS_X();
-        ConBaseTemporal::SetUp();
-        Ventana::FijarLineaDeComandos(QString());
-        Entorno::FijarHoy(QDate(2004, 11, 9));
-        AccesoDatos& d = base->Datos();
-        const SemillaVentanas::Contribuyente c = SemillaVentanas::PerezJuan(d);
-        cmd = c.cmd;
-        cp01 = c.cp01;
-        sid = SemillaVentanas::Mensual(d, cp01); // a stored monthly return, whose registers open
-    }
-    void TearDown() override
-    {
-        if (Frm_Principal::Cargada()) delete Frm_Principal::Instancia();
-        Modulos::Olvidar();
-        Entorno::FijarHoy(QDate());
-        if (base) ConBaseTemporal::TearDown();
+        ConPerezJuan::SetUp();
     }
     static void paginaDe(QWidget* w)
     {
@@ -87,7 +73,6 @@ protected:
         v->show();
         return v;
     }
-    qlonglong cmd = 0, cp01 = 0, sid = 0;
     QLineEdit monto;
     QLabel cantidad;
 };
