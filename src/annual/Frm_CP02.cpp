@@ -564,13 +564,20 @@ void Frm_CP02::Form_Activate()
     activando_ = false;
 }
 
-void Frm_CP02::llenarLista(const QString& sql)
+bool Frm_CP02::llenarLista(const QString& sql)
 {
     const bool antes = Procesando();
     Procesando() = true;
-    FijarTag(Cbox_Buscar, MiModulo::Datos().LlenarLista(Cbox_Buscar, sql, QStringLiteral("CP02_ID")));
-    Cbox_Buscar->setCurrentRow(-1);
+    AccesoDatos& datos = MiModulo::Datos();
+    const int n = datos.LlenarLista(Cbox_Buscar, sql, QStringLiteral("CP02_ID"));
+    // A list that could not be read keeps its items and the one chosen.
+    const bool leida = !datos.HuboError();
+    if (leida) {
+        FijarTag(Cbox_Buscar, n);
+        Cbox_Buscar->setCurrentRow(-1);
+    }
     Procesando() = antes;
+    return leida;
 }
 
 void Frm_CP02::seleccionarPrimero()
@@ -588,7 +595,18 @@ void Frm_CP02::Cbox_Buscar_Click()
         const QString id = QString::number(item->data(Qt::UserRole).toLongLong());
         const QString sql = QStringLiteral("Select ") + MiModulo::Datos().ListaCampos(this, QStringLiteral("CP02")) +
             QStringLiteral(" from CP02 where CP02_ID = ") + id;
-        MiModulo::Datos().CargarControles(this, sql, QStringLiteral("CP02"));
+        if (!MiModulo::Datos().CargarControles(this, sql, QStringLiteral("CP02"))) {
+            // The return that could not be read is not taken (its box said
+            // why): the one shown stays shown and current, chosen again.
+            const qlonglong actual = clave(CP02_ID);
+            int fila = -1;
+            for (int i = 0; i < Cbox_Buscar->count(); ++i)
+                if (actual > 0 && Cbox_Buscar->item(i)->data(Qt::UserRole).toLongLong() == actual) fila = i;
+            Cbox_Buscar->setCurrentRow(fila);
+            unsetCursor();
+            Procesando() = false;
+            return;
+        }
         OptionResul_Change();
         CP02_ID->setText(id);
         CP02_ID_Change();
@@ -691,8 +709,21 @@ void Frm_CP02::Cmd_Alta_Click()
 void Frm_CP02::Cmb_Buscar_Click()
 {
     Procesando() = true;
+    // The list is read before the window is emptied for it: a list that
+    // cannot be read leaves the return shown as it was, stored as it was
+    // (emptied, it would be saved as a new one), and says why.
+    ListaDatos leida;
+    AccesoDatos& datos = MiModulo::Datos();
+    const int n = datos.LlenarLista(&leida, ConsultaLista(), QStringLiteral("CP02_ID"));
+    if (datos.HuboError()) {
+        Procesando() = false;
+        Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly, QString(), this);
+        return;
+    }
     Cmd_Alta_Click();
-    llenarLista(ConsultaLista());
+    while (leida.count() > 0) Cbox_Buscar->addItem(leida.takeItem(0));
+    FijarTag(Cbox_Buscar, n);
+    Cbox_Buscar->setCurrentRow(-1);
     Procesando() = false;
 }
 

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -266,28 +267,35 @@ void Frm_Registraciones::VerTabla()
 {
     if (!RegistrosSid3::TablaValida(entrada_.tabla)) return;
     AccesoDatos& datos = MiModulo::Datos();
-    const bool activa = ListaActiva;
-    ListaActiva = false;
-    TDBGrid1->SetDataSource(nullptr);
-    lista_->Close();
-    const RegistrosSid3::Totales t = RegistrosSid3::LeerTotales(datos, entrada_.tabla, claveSid());
-    if (t.leido) {
-        Lab_TotalRegistros->clear();
-        Lab_MontoTotal->clear();
-        if (t.hay) {
-            Lab_MontoTotal->setText(Importe(t.total));
-            Lab_TotalRegistros->setText(QString::number(t.cantidad));
-        }
-    } else {
-        Dlg::MsgBox(MiModulo::ConMotivoBase(kErrorBase), Dlg::vbOKOnly, QString(), this);
-    }
     int orden = -1;
     for (int i = 0; i < 4; ++i)
         if (Option1[i]->isChecked()) {
             orden = i;
             break;
         }
-    datos.AbrirConsulta(RegistrosSid3::SentenciaLista(entrada_.tabla, orden), *lista_, {claveSid()});
+    // The totals and the rows are read before the list shown is given up: a
+    // list that cannot be read leaves the rows, the totals, the order and
+    // the row in the entry panel as they were, and says why.
+    auto leida = std::make_unique<Recordset>();
+    const RegistrosSid3::Totales t = RegistrosSid3::LeerTotales(datos, entrada_.tabla, claveSid());
+    if (!t.leido ||
+        datos.AbrirConsulta(RegistrosSid3::SentenciaLista(entrada_.tabla, orden), *leida, {claveSid()}) != 1) {
+        if (ordenMostrado_ >= 0) Option1[ordenMostrado_]->setChecked(true);
+        Dlg::MsgBox(MiModulo::ConMotivoBase(kErrorBase), Dlg::vbOKOnly, QString(), this);
+        return;
+    }
+    ordenMostrado_ = orden;
+    const bool activa = ListaActiva;
+    ListaActiva = false;
+    TDBGrid1->SetDataSource(nullptr);
+    lista_.swap(leida);
+    leida->Close();
+    Lab_TotalRegistros->clear();
+    Lab_MontoTotal->clear();
+    if (t.hay) {
+        Lab_MontoTotal->setText(Importe(t.total));
+        Lab_TotalRegistros->setText(QString::number(t.cantidad));
+    }
     TDBGrid1->SetDataSource(lista_.get());
     static const char* const kCaptions[9] = {"Fecha",     "Concepto", "Monto", "Mes",   "Año",
                                              "N° Agente", "Agente",   "CUIT",  "Per_ID"};
@@ -311,11 +319,27 @@ void Frm_Registraciones::TDBGrid1_RowChanged()
 {
     if (!ListaActiva || lista_->State() != Recordset::adStateOpen || lista_->Eof()) return;
     const qlonglong id = lista_->Campo(QStringLiteral("Per_ID")).toLongLong();
-    Per_ID->setText(QString::number(id));
-    MiModulo::Datos().CargarControles(this,
-                                      QStringLiteral("Select * FROM ") + entrada_.tabla +
-                                          QStringLiteral(" WHERE Per_Id = ") + QString::number(id),
-                                      QStringLiteral("Per"));
+    if (MiModulo::Datos().CargarControles(this,
+                                          QStringLiteral("Select * FROM ") + entrada_.tabla +
+                                              QStringLiteral(" WHERE Per_Id = ") + QString::number(id),
+                                          QStringLiteral("Per"))) {
+        Per_ID->setText(QString::number(id));
+        return;
+    }
+    // The row that could not be read is not taken (its box said why): the
+    // row in the entry panel stays current, its line chosen again, and a
+    // save goes on writing that row and no other.
+    const qlonglong actual = clavePer();
+    const QScopedValueRollback<bool> quieta(ListaActiva, false);
+    for (int fila = 0; fila < lista_->RecordCount(); ++fila) {
+        lista_->Move(fila);
+        if (actual > 0 && lista_->Campo(QStringLiteral("Per_ID")).toLongLong() == actual) {
+            TDBGrid1->SetBookmark(fila);
+            return;
+        }
+    }
+    TDBGrid1->clearSelection();
+    TDBGrid1->setCurrentIndex(QModelIndex());
 }
 
 // ---- Buttons ------------------------------------------------------------------------

@@ -116,5 +116,6 @@ private:
     bool activada_ = false;
     bool devuelto_ = false;
     bool importando_ = false; // a run is going on; closing the dialog stops it
+    int ordenMostrado_ = -1; // the order of the rows the list shows
     QList<QPointer<QWidget>> bajoPanel_; // disabled while the import panel covers them
 };

@@ -525,6 +525,7 @@ void Frm_SID3::Form_Load()
     setWindowTitle(QStringLiteral("Formulario CP03 ") + entrada_.contribuyente);
     const DatosSid3::RangoIndices rango = DatosSid3::LeerRangoIndices(MiModulo::Datos());
     if (rango.estado == DatosSid3::RangoIndices::Error) {
+        listaSinLeer_ = true;
         Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly, QString(), this);
         return;
     }
@@ -573,6 +574,12 @@ void Frm_SID3::Form_Activate()
     if (CerrarVentana || cerrando_) return;
     // The form number's random source needs no seeding here (Entorno::Rnd).
     MiModulo::Util().PrepararFormulario(this);
+    // Returns that could not be listed are not taken for none: no new
+    // period is offered in their place.
+    if (listaSinLeer_) {
+        vsIndexTab1->setEnabled(Lst_Periodos->count() > 0);
+        return;
+    }
     if (Lst_Periodos->count() == 0) {
         cargarEncabezadoInscripcion();
         CargarTablaNew();
@@ -620,8 +627,19 @@ void Frm_SID3::cargarEncabezadoInscripcion()
 void Frm_SID3::Cargar_List_FormSid3()
 {
     MiModulo::Procesando = true;
+    const int antes = Lst_Periodos->currentRow();
     Lst_Periodos->setCurrentRow(-1);
-    MiModulo::Datos().LlenarLista(Lst_Periodos, DatosSid3::SentenciaLista(clave(Cmd_ID)), QStringLiteral("Sid_ID"));
+    AccesoDatos& datos = MiModulo::Datos();
+    datos.LlenarLista(Lst_Periodos, DatosSid3::SentenciaLista(clave(Cmd_ID)), QStringLiteral("Sid_ID"));
+    listaSinLeer_ = datos.HuboError();
+    if (listaSinLeer_) {
+        // The list that could not be read stays as it was, and so does the
+        // return shown: nothing is loaded or cleared in its place.
+        Lst_Periodos->setCurrentRow(antes);
+        MiModulo::Procesando = false;
+        Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly, QString(), this);
+        return;
+    }
     MiModulo::Procesando = false;
     if (Lst_Periodos->count() > 0) {
         Lst_Periodos->setCurrentRow(0);
@@ -643,29 +661,52 @@ void Frm_SID3::Lst_Periodos_Click()
     MostrarMensaje(QStringLiteral("Actualizando datos..."), 0);
     QListWidgetItem* item = Lst_Periodos->currentItem();
     const qlonglong sid = item ? item->data(Qt::UserRole).toLongLong() : 0;
-    Sid_ID->setText(QString::number(sid));
+    const QString mostrado = Sid_ID->text();
+    bool leido = true;
     if (sid != 0) {
         AccesoDatos& datos = MiModulo::Datos();
-        datos.CargarControles(
-            this, DatosSid3::SentenciaEncabezadoRetorno(datos.ListaCampos(this, QStringLiteral("CP01")), sid),
-            QStringLiteral("CP01"));
-        CargarTabla();
+        leido = datos.CargarControles(
+                    this, DatosSid3::SentenciaEncabezadoRetorno(datos.ListaCampos(this, QStringLiteral("CP01")), sid),
+                    QStringLiteral("CP01")) &&
+            CargarTabla();
+    } else {
+        Sid_ID->setText(QString::number(sid));
+    }
+    if (!leido) {
+        // The return that could not be read is not taken: the one shown stays
+        // shown and current, its item chosen in the list again.
+        Sid_ID->setText(mostrado);
+        const qlonglong actual = clave(Sid_ID);
+        int fila = -1;
+        for (int i = 0; i < Lst_Periodos->count(); ++i)
+            if (Lst_Periodos->item(i)->data(Qt::UserRole).toLongLong() == actual) fila = i;
+        Lst_Periodos->setCurrentRow(fila);
     }
     unsetCursor();
     OcultarMensaje();
     MiModulo::Procesando = false;
 }
 
-void Frm_SID3::CargarTabla()
+bool Frm_SID3::CargarTabla()
 {
     TasasIncompatibles = false;
     QListWidgetItem* item = Lst_Periodos->currentItem();
-    if (!item || Lst_Periodos->currentRow() < 0) return;
+    if (!item || Lst_Periodos->currentRow() < 0) return true;
     const qlonglong sid = item->data(Qt::UserRole).toLongLong();
-    Sid_ID->setText(QString::number(sid));
     AccesoDatos& datos = MiModulo::Datos();
-    datos.CargarControles(this, QStringLiteral("Select * from Form_Sid3 Where Sid_ID = ") + QString::number(sid),
-                          QStringLiteral("SID"));
+    // The lines are read before anything of the return shown is replaced: a
+    // return is shown whole or not at all (one saved with another's lines
+    // would lose its own).
+    XArrayDB lineas = ArrayActividades;
+    if (!DatosSid3::CargarLineas(datos, sid, lineas)) {
+        Dlg::MsgBox(MiModulo::ConMotivoBase(QStringLiteral("Error al cargar datos...")), Dlg::vbOKOnly, QString(),
+                    this);
+        return false;
+    }
+    if (!datos.CargarControles(this, QStringLiteral("Select * from Form_Sid3 Where Sid_ID = ") + QString::number(sid),
+                               QStringLiteral("SID")))
+        return false;
+    Sid_ID->setText(QString::number(sid));
     refrescarEtiquetas();
     if (!FechaPago->text().isEmpty() && !FechaVto->text().isEmpty() &&
         !DatosSid3::FechasDentro(FechaPago->text(), FechaVto->text(), FechaIndiceMinima, FechaIndiceMaxima)) {
@@ -674,11 +715,9 @@ void Frm_SID3::CargarTabla()
         refrescarEtiquetas();
         Lst_Periodos->clear();
         TasasIncompatibles = true;
-        return;
+        return true;
     }
-    if (!DatosSid3::CargarLineas(datos, sid, ArrayActividades))
-        Dlg::MsgBox(MiModulo::ConMotivoBase(QStringLiteral("Error al cargar datos...")), Dlg::vbOKOnly, QString(),
-                    this);
+    ArrayActividades = lineas;
     TDBGrid1->ReBind();
     TDBGrid1->Refresh();
     CalculaZirodozo();
@@ -687,6 +726,7 @@ void Frm_SID3::CargarTabla()
     // Rectificativa's typed interest must not be replaced by a computed 0.
     ModoInteres();
     CalculaInteres();
+    return true;
 }
 
 void Frm_SID3::BorrarTabla()

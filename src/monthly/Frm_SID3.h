@@ -120,7 +120,8 @@ public:
     // ---- Stored returns
     void Cargar_List_FormSid3();
     void Lst_Periodos_Click();
-    void CargarTabla();
+    // False when the return could not be read: the window keeps the one it showed.
+    bool CargarTabla();
     void BorrarTabla();
     // Saves the row and its lines as one; false when nothing was written (the
     // reason was shown and Sid_ID keeps its former key).
@@ -215,4 +216,5 @@ private:
     bool activacionPendiente_ = false;
     bool enBalance_ = false;
     bool cerrando_ = false;
+    bool listaSinLeer_ = false; // the stored returns could not be listed: none is known to be missing
 };

@@ -170,10 +170,11 @@ int AccesoDatos::LlenarLista(QWidget* listaOCombo, const QString& sql, const QSt
 {
     auto* lista = qobject_cast<QListWidget*>(listaOCombo);
     auto* combo = qobject_cast<QComboBox*>(listaOCombo);
+    Recordset rs;
+    // A list that cannot be read keeps the items it showed (HuboError tells the failure).
+    if (AbrirConsulta(sql, rs) != 1) return 0;
     if (lista) lista->clear();
     if (combo) combo->clear();
-    Recordset rs;
-    if (AbrirConsulta(sql, rs) != 1) return 0;
     const int ki = rs.IndiceCampo(columnaClave);
     int n = 0;
     for (; !rs.Eof(); rs.MoveNext(), ++n) {

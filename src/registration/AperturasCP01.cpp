@@ -211,7 +211,15 @@ void LlenarListaComercios(QWidget* v, Estado& estado, const Enlaces& enlaces)
     auto* lista = Ctl<QListWidget>(v, QStringLiteral("Lst_Com"));
     if (!lista) return;
     MiModulo::Procesando = true;
-    MiModulo::Datos().LlenarLista(lista, estado.sqlComercios, QStringLiteral("Com_ID"));
+    AccesoDatos& datos = MiModulo::Datos();
+    datos.LlenarLista(lista, estado.sqlComercios, QStringLiteral("Com_ID"));
+    if (datos.HuboError()) {
+        // The stores that could not be listed leave the list and the store
+        // shown as they were.
+        MiModulo::Procesando = false;
+        Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly, QString(), v);
+        return;
+    }
     lista->setCurrentRow(-1);
     if (lista->count() > 0) lista->setCurrentRow(0);
     MiModulo::Procesando = false;
@@ -227,12 +235,22 @@ void Lst_Com_Click(QWidget* v, Estado& estado, const Enlaces& enlaces)
         Espera espera;
         mostrar(enlaces, QStringLiteral("Cargando datos..."), 0);
         const qlonglong clave = lista->currentItem()->data(Qt::UserRole).toLongLong();
-        poner(v, "Com_ID", QString::number(clave));
         camposComercio(v, estado);
         const QString sql = QStringLiteral("Select ") + estado.camposComercio +
             QStringLiteral(" From Form_Cp01_Comercios ") + QStringLiteral(" Where Com_ID = ") + QString::number(clave);
-        MiModulo::Datos().CargarControles(v, sql, QStringLiteral("Com"));
-        if (enlaces.cargarTabla4) enlaces.cargarTabla4();
+        if (MiModulo::Datos().CargarControles(v, sql, QStringLiteral("Com"))) {
+            poner(v, "Com_ID", QString::number(clave));
+            if (enlaces.cargarTabla4) enlaces.cargarTabla4();
+        } else {
+            // The store that could not be read is not taken (its box said
+            // why): the one shown stays shown and current, chosen again; its
+            // key never names another store's row.
+            const qlonglong actual = NumeroDe(texto(v, "Com_ID"));
+            int fila = -1;
+            for (int i = 0; i < lista->count(); ++i)
+                if (actual > 0 && lista->item(i)->data(Qt::UserRole).toLongLong() == actual) fila = i;
+            lista->setCurrentRow(fila);
+        }
         ocultar(enlaces);
     }
     MiModulo::Procesando = false;

@@ -174,7 +174,7 @@ int Frm_CP01Menu::filaActual() const
     return f >= 0 && f < TDBGrid1->rowCount() ? f : -1;
 }
 
-void Frm_CP01Menu::CargarGrilla()
+bool Frm_CP01Menu::CargarGrilla()
 {
     AccesoDatos& datos = MiModulo::Datos();
     const QString sql =
@@ -182,7 +182,13 @@ void Frm_CP01Menu::CargarGrilla()
                        "TrigerIngreso from Form_Cp01  ") +
         QStringLiteral(" WHERE Cmd_ID = ") + QString::number(cmdId_) + CP01::OrdenActual();
     Recordset rs;
-    const bool abierto = datos.AbrirConsulta(sql, rs) == 1;
+    if (datos.AbrirConsulta(sql, rs) != 1) {
+        // The filings that could not be read leave the list and the filing
+        // chosen as they were.
+        Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly, QString(), this);
+        return false;
+    }
+    const bool abierto = true;
     const QSignalBlocker bloqueo(TDBGrid1);
     TDBGrid1->setRowCount(0);
     if (abierto) {
@@ -200,16 +206,14 @@ void Frm_CP01Menu::CargarGrilla()
             }
         }
     }
-    if (abierto && TDBGrid1->rowCount() == 0)
-        Dlg::MsgBox(QStringLiteral("No hay registros..."), Dlg::vbOKOnly, QString(), this);
-    else if (!abierto)
-        Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly, QString(), this);
+    if (TDBGrid1->rowCount() == 0) Dlg::MsgBox(QStringLiteral("No hay registros..."), Dlg::vbOKOnly, QString(), this);
     if (TDBGrid1->rowCount() > 0) {
         TDBGrid1->setCurrentCell(0, 0);
         CP01_ID->setText(QString::number(TDBGrid1->item(0, 0)->data(ColId).toLongLong()));
     } else {
         CP01_ID->setText(QString());
     }
+    return true;
 }
 
 void Frm_CP01Menu::TDBGrid1_RowChanged()
@@ -221,7 +225,12 @@ void Frm_CP01Menu::TDBGrid1_RowChanged()
 void Frm_CP01Menu::Cmd_Prox_Click()
 {
     AccesoDatos& datos = MiModulo::Datos();
-    Cmd_Previo->setEnabled(true);
+    const bool previoAntes = Cmd_Previo->isEnabled();
+    // A read that fails moves nothing on: the page and its buttons stay as they were.
+    const auto noLeido = [&] {
+        Cmd_Previo->setEnabled(previoAntes);
+        Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly, QString(), this);
+    };
     const std::optional<int> leido = CP01::TipoUltimoTramite(datos, cmdId_);
     if (!leido) {
         Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos...") + QStringLiteral("\r\n") +
@@ -229,6 +238,7 @@ void Frm_CP01Menu::Cmd_Prox_Click()
                     Dlg::vbOKOnly, QString(), this);
         return;
     }
+    Cmd_Previo->setEnabled(true);
     const int tipoUltimo = *leido;
 
     if (vsIndexTab1->currentIndex() == PaginaPersonas) {
@@ -236,7 +246,7 @@ void Frm_CP01Menu::Cmd_Prox_Click()
             QStringLiteral(" AND CP01_Tramite = ") + SqlTexto(Option1[0]->text()) + QLatin1Char(' ');
         Recordset rs;
         if (datos.AbrirConsulta(sql, rs) != 1) {
-            Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly, QString(), this);
+            noLeido();
             return;
         }
         if (!rs.Eof()) {
@@ -249,11 +259,18 @@ void Frm_CP01Menu::Cmd_Prox_Click()
     }
 
     switch (CP01::DecidirTramite(OpcionElegida(), tipoUltimo)) {
-    case CP01::Paso::Listado:
+    case CP01::Paso::Listado: {
+        const int pagina = vsIndexTab1->currentIndex();
         mostrarPagina(PaginaListado);
-        CargarGrilla();
+        if (!CargarGrilla()) {
+            // A list that could not be read is not shown: the menu stays where it was.
+            mostrarPagina(pagina);
+            Cmd_Previo->setEnabled(previoAntes);
+            return;
+        }
         Cmd_Prox->setEnabled(false);
         return;
+    }
     case CP01::Paso::SoloReinscripcion:
         Dlg::MsgBox(QStringLiteral("Sólo se acepta el trámite Reinscripción luego de un Cese..."), Dlg::vbOKOnly,
                     QString(), this);
@@ -268,7 +285,7 @@ void Frm_CP01Menu::Cmd_Prox_Click()
             CP01::OrdenActual();
         Recordset rs;
         if (datos.AbrirConsulta(sql, rs) != 1) {
-            Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly, QString(), this);
+            noLeido();
             return;
         }
         if (rs.Eof()) {

@@ -41,7 +41,7 @@ public:
     qlonglong CmdID() const { return cmdId_; }
 
     // Fills the list of the taxpayer's filings.
-    void CargarGrilla();
+    bool CargarGrilla();
 
 public slots:
     void Cmd_Prox_Click();

@@ -172,7 +172,7 @@ void Frm_Indices::CargarGrilla()
     const QString sql = QStringLiteral("Select Fecha * 1 as MiFecha, Indice, Tasa from Indices order by Fecha Desc ");
     Recordset rs;
     if (MiModulo::Datos().AbrirConsulta(sql, rs) != 1 || rs.State() != Recordset::adStateOpen) {
-        modelo_->Poner({});
+        // The history that could not be read keeps the rows it showed.
         Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly, QString(), this);
         error_ = true;
         return;
@@ -200,13 +200,14 @@ void Frm_Indices::CargarGrilla()
 
 void Frm_Indices::CargaTasa()
 {
-    Tasa[0]->clear();
     const Indices::Propuesta p = Indices::MesPropuesto();
     if (!p.leido) {
+        // The month and rate shown (or typed) stay as they were.
         Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly, QString(), this);
         error_ = true;
         return;
     }
+    Tasa[0]->clear();
     if (p.hay) {
         Tasa[0]->setText(VB::CStr(p.tasa));
         Tasa[1]->setText(QString::number(p.mes));
@@ -267,9 +268,13 @@ void Frm_Indices::ActualizaIdx_Click()
         const Indices::Evaluacion e = Indices::Evaluar(mes, anio, Entorno::Hoy());
         switch (e.resultado) {
         case Indices::Resultado::ErrorBase:
+            // Nothing was read, so nothing was done: the month and rate typed
+            // and the history shown stay as they were.
             Dlg::MsgBox(MiModulo::ConMotivoBase(QStringLiteral("Error al acceder a la base...")), Dlg::vbOKOnly,
                         QString(), this);
-            break;
+            ActualizaIdx->setEnabled(true);
+            EnfocarTasa();
+            return;
         case Indices::Resultado::TablaVacia:
             Dlg::MsgBox(QStringLiteral("Error en el histórico de tasas... ") + CrLf +
                             QStringLiteral("Comuníquese con el proveedor del programa..."),

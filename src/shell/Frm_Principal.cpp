@@ -25,6 +25,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QStyle>
 #include <QTimer>
 #include <utility>
 #include <QVBoxLayout>
@@ -389,8 +390,9 @@ void Frm_Principal::Form_Load()
 
     // The list: read-only, four columns bound by name.
     TDBGrid1->setAlternatingRowColors(true);
-    TDBGrid1->setWordWrap(false);
+    TDBGrid1->setWordWrap(true);
     TDBGrid1->verticalHeader()->setDefaultSectionSize(24);
+    TDBGrid1->verticalHeader()->setMinimumSectionSize(24);
     TDBGrid1->verticalHeader()->setFixedWidth(18);
     TDBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     TDBGrid1->horizontalHeader()->setHighlightSections(false);
@@ -501,21 +503,31 @@ void Frm_Principal::resizeEvent(QResizeEvent* e)
 
 // ---- Registration state and buttons ------------------------------------------------
 
-void Frm_Principal::Estado_CP01()
+bool Frm_Principal::LeerEstado(qlonglong cmdId, QString* estado)
 {
     const QString sql = QStringLiteral("Select IIF(ISNULL(P.CP01_FormCP01), 2, P.CP01_FormCP01) as FormCP01 ") +
         QStringLiteral(" From CMD C Left Join Form_CP01 P  ") + QStringLiteral("   on C.CMD_ID = P.CMD_ID ") +
-        QStringLiteral(" WHERE C.CMD_ID = ") + QString::number(ValorCmdID(Cmd_ID->text()));
+        QStringLiteral(" WHERE C.CMD_ID = ") + QString::number(cmdId);
     Recordset rs;
-    if (MiModulo::Datos().AbrirConsulta(sql, rs) != 1) {
-        CP01_FormCP01->setText(QString());
+    if (MiModulo::Datos().AbrirConsulta(sql, rs) != 1) return false;
+    *estado = rs.Bof() && rs.Eof() ? QString() : rs.Texto(QStringLiteral("FormCP01"));
+    rs.Close();
+    return true;
+}
+
+void Frm_Principal::Estado_CP01()
+{
+    const QString cmd = Cmd_ID->text();
+    QString estado;
+    if (!LeerEstado(ValorCmdID(cmd), &estado)) {
+        // A state that could not be read is not guessed: the taxpayer's own
+        // last one stands (an agent's buttons are not switched on by a held
+        // file), and another taxpayer has none.
+        if (estadoDe_ != cmd) CP01_FormCP01->setText(QString());
         return;
     }
-    if (rs.Bof() && rs.Eof())
-        CP01_FormCP01->setText(QString());
-    else
-        CP01_FormCP01->setText(rs.Texto(QStringLiteral("FormCP01")));
-    rs.Close();
+    CP01_FormCP01->setText(estado);
+    estadoDe_ = cmd;
 }
 
 void Frm_Principal::Cmd_ID_Change()
@@ -547,7 +559,11 @@ void Frm_Principal::PonerContribuyente(const QString& caption)
     Lab_Contribuyente_Selecc->setText(caption);
     EtiquetaEntera(Lab_Contribuyente_Selecc);
 }
-void Frm_Principal::PonerFormCP01(const QString& caption) { CP01_FormCP01->setText(caption); }
+void Frm_Principal::PonerFormCP01(const QString& caption)
+{
+    CP01_FormCP01->setText(caption);
+    estadoDe_ = Cmd_ID->text();
+}
 QWidget* Frm_Principal::Panel() { return Picture2; }
 QWidget* Frm_Principal::BotonPorNombre(const QString& nombre) { return findChild<QPushButton*>(nombre); }
 
@@ -573,21 +589,23 @@ void Frm_Principal::CargarGrilla()
     }
     sql += QStringLiteral(" Order by Cmd_Contribuyente ");
 
-    Recordset& rs = *lista_;
-    if (rs.State() == Recordset::adStateOpen) rs.Close();
-    MiModulo::Datos().AbrirConsulta(sql, rs);
-    listaSinLeer_ = rs.State() != Recordset::adStateOpen;
-    EnlazarGrilla();
-
-    if (rs.State() != Recordset::adStateOpen) {
-        // Taken now: clearing the taxpayer reads the database again.
+    // The rows are read before the list shown is given up: a list that
+    // cannot be read leaves the window as it was (its rows, the current
+    // taxpayer, the search typed, what is enabled), and says why.
+    auto leida = std::make_unique<Recordset>();
+    if (MiModulo::Datos().AbrirConsulta(sql, *leida) != 1 || leida->State() != Recordset::adStateOpen) {
+        listaSinLeer_ = true;
         const QString error = MiModulo::ConMotivoBase();
-        Txt_Buscar->clear();
-        VolverABusqueda();
-        PonerCmdID(QString());
+        MostrarFilaActual();
         Dlg::MsgBox(error, Dlg::vbOKOnly, QString(), this);
         return;
     }
+    listaSinLeer_ = false;
+    lista_.swap(leida);
+    EnlazarGrilla();
+    if (leida->State() == Recordset::adStateOpen) leida->Close();
+
+    Recordset& rs = *lista_;
     if (rs.Bof() && rs.Eof()) {
         MiMsg->setText(kNoHayRegistros);
         Txt_Buscar->clear();
@@ -604,25 +622,29 @@ void Frm_Principal::CargarGrilla()
 
     // The grid shows the current taxpayer's row when the list holds it, so
     // that the row seen and the taxpayer the buttons act on are the same.
+    if (MostrarFilaActual()) RowChanged();
+}
+
+bool Frm_Principal::MostrarFilaActual()
+{
+    Recordset& rs = *lista_;
     const qlonglong actual = ValorCmdID(Cmd_ID->text());
-    for (int fila = 0; fila < rs.RecordCount(); ++fila) {
-        rs.Move(fila);
-        if (VB::Val(rs.Texto(QStringLiteral("CMD_ID"))) == actual) {
-            enlazando_ = true;
-            TDBGrid1->SetBookmark(fila);
-            enlazando_ = false;
-            RowChanged();
-            return;
+    const QScopedValueRollback<bool> enlazando(enlazando_, true);
+    if (rs.State() == Recordset::adStateOpen)
+        for (int fila = 0; fila < rs.RecordCount(); ++fila) {
+            rs.Move(fila);
+            if (actual > 0 && VB::Val(rs.Texto(QStringLiteral("CMD_ID"))) == actual) {
+                TDBGrid1->SetBookmark(fila);
+                return true;
+            }
         }
-    }
     // The current taxpayer stays current though the list found does not hold
     // it: no row is highlighted, so the grid never points at a taxpayer the
     // banner and the buttons do not act on (a click on a row makes it current).
-    rs.MoveFirst();
-    enlazando_ = true;
+    if (rs.State() == Recordset::adStateOpen && rs.RecordCount() > 0) rs.MoveFirst();
     TDBGrid1->clearSelection();
     TDBGrid1->setCurrentIndex(QModelIndex());
-    enlazando_ = false;
+    return false;
 }
 
 // Nothing listed: the user goes on in the emptied search box. While the box
@@ -657,17 +679,41 @@ void Frm_Principal::EnlazarGrilla()
         col.Muestras.clear();
         cabecera->moveSection(cabecera->visualIndex(c), destino++);
     }
-    // Every name of the list is read whole: its column is as wide as the
-    // longest (the list scrolls sideways where the pane is narrower).
-    const int nombre = rs.IndiceCampo(QStringLiteral("CMD_Contribuyente"));
-    if (nombre >= 0 && nombre < TDBGrid1->Columnas()) {
-        QStringList nombres;
-        for (int f = 0; f < TDBGrid1->model()->rowCount(); ++f) nombres << TDBGrid1->TextoCelda(f, nombre);
-        TDBGrid1->Columna(nombre).Muestras = nombres;
-    }
-    TDBGrid1->AplicarColumnas();
+    AjustarColumnaNombre();
     if (rs.State() == Recordset::adStateOpen && rs.RecordCount() > 0) rs.MoveFirst();
     enlazando_ = false;
+}
+
+// Every name of the list is read whole, and every caption stays in view: the
+// name column is as wide as the longest name where the pane has room for it
+// beside the other columns, and no wider; a longer name breaks between words
+// over the lines its row takes (the list never scrolls sideways for a name).
+void Frm_Principal::AjustarColumnaNombre()
+{
+    const int nombre = lista_->IndiceCampo(QStringLiteral("CMD_Contribuyente"));
+    if (nombre < 0 || nombre >= TDBGrid1->Columnas()) {
+        TDBGrid1->AplicarColumnas();
+        return;
+    }
+    QFont negrita = TDBGrid1->horizontalHeader()->font();
+    negrita.setBold(true);
+    const QFontMetrics titulos(negrita);
+    const QFontMetrics letras(TDBGrid1->font());
+    const int margen = 2 * (TDBGrid1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, TDBGrid1) + 1) + 2;
+    int otros = 0;
+    for (const auto& k : ColumnasGrilla) {
+        if (qstrcmp(k.columna, "CMD_Contribuyente") == 0) continue;
+        otros += qMax(k.ancho, titulos.horizontalAdvance(QString::fromUtf8(k.titulo)) + 2 * margen);
+    }
+    int largo = 0;
+    for (int f = 0; f < TDBGrid1->model()->rowCount(); ++f)
+        largo = qMax(largo, letras.horizontalAdvance(TDBGrid1->TextoCelda(f, nombre)) + margen);
+    const int sitio = TDBGrid1->viewport()->width() - otros;
+    ColumnaGrilla& col = TDBGrid1->Columna(nombre);
+    col.Muestras.clear();
+    col.Width = qMax(ColumnasGrilla[0].ancho, qMin(largo, sitio));
+    TDBGrid1->AplicarColumnas();
+    TDBGrid1->resizeRowsToContents();
 }
 
 void Frm_Principal::RowChanged()
@@ -676,9 +722,20 @@ void Frm_Principal::RowChanged()
     if (rs.State() == Recordset::adStateOpen && !(rs.Bof() && rs.Eof())) {
         const int fila = TDBGrid1->Bookmark();
         if (fila >= 0 && fila < rs.RecordCount()) rs.Move(fila);
-        Lab_Contribuyente_Selecc->setText(QStringLiteral("  ") + rs.Texto(QStringLiteral("CMD_Contribuyente")));
+        const QString clave = rs.Texto(QStringLiteral("CMD_ID"));
+        const QString nombre = rs.Texto(QStringLiteral("CMD_Contribuyente"));
+        QString estado;
+        if (clave != Cmd_ID->text() && !LeerEstado(VB::Val(clave), &estado)) {
+            // Another taxpayer is taken only once its state is read: until
+            // then the one chosen before stays current, its row shown.
+            const QString error = MiModulo::ConMotivoBase();
+            MostrarFilaActual();
+            Dlg::MsgBox(error, Dlg::vbOKOnly, QString(), this);
+            return;
+        }
+        Lab_Contribuyente_Selecc->setText(QStringLiteral("  ") + nombre);
         EtiquetaEntera(Lab_Contribuyente_Selecc);
-        PonerCmdID(rs.Texto(QStringLiteral("CMD_ID")));
+        PonerCmdID(clave);
         Estado_CP01();
     } else {
         PonerCmdID(QString());
@@ -691,29 +748,42 @@ void Frm_Principal::Cmd_BuscarGrilla_Click() { CargarGrilla(); }
 
 // A list the data file kept from being read (another program held it) is
 // read at the user's next key or click in the window, before that acts on
-// it: the user need not know which control reloads it.
+// it: the user need not know which control reloads it. The reload may
+// enable buttons and put other rows under the pointer: a press on a control
+// that was disabled when it came, or on the list it replaced, does nothing.
 bool Frm_Principal::eventFilter(QObject* obj, QEvent* ev)
 {
-    if (listaSinLeer_ && (ev->type() == QEvent::KeyPress || ev->type() == QEvent::MouseButtonPress) &&
-        obj->isWidgetType() && static_cast<QWidget*>(obj)->window() == this)
-        ReintentarLista();
+    const QEvent::Type t = ev->type();
+    if (t == QEvent::Resize && TDBGrid1 && obj == TDBGrid1->viewport() && !cerrada_)
+        QTimer::singleShot(0, this, [this] {
+            if (!cerrada_) AjustarColumnaNombre();
+        });
+    if (listaSinLeer_ &&
+        (t == QEvent::KeyPress || t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick) &&
+        obj->isWidgetType() && static_cast<QWidget*>(obj)->window() == this) {
+        auto* destino = static_cast<QWidget*>(obj);
+        const bool apagado = !destino->isEnabled();
+        const bool enLaLista = destino == TDBGrid1 || TDBGrid1->isAncestorOf(destino);
+        if (ReintentarLista() && (apagado || enLaLista)) return true;
+    }
     return Ventana::eventFilter(obj, ev);
 }
 
-void Frm_Principal::ReintentarLista()
+bool Frm_Principal::ReintentarLista()
 {
     {
         // A try the user did not ask for: a file still held does not hold up
-        // the key or click (nor does it ask for a box); the list stays empty.
+        // the key or click (nor does it ask for a box); the list stays as it was.
         const EsperaDatos::SinEspera sinEspera(MiModulo::Datos().Manejador());
         Recordset rs;
-        if (MiModulo::Datos().AbrirConsulta(QStringLiteral("Select count(*) From CMD"), rs) != 1) return;
+        if (MiModulo::Datos().AbrirConsulta(QStringLiteral("Select count(*) From CMD"), rs) != 1) return false;
     }
     // The focus stays where the user's key or click puts it.
     const bool antes = std::exchange(dejandoBusqueda_, true);
     CargarGrilla();
     dejandoBusqueda_ = antes;
     volverABusqueda_ = false;
+    return true;
 }
 
 // ---- Help and exit ------------------------------------------------------------------------

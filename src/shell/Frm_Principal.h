@@ -123,8 +123,15 @@ private:
                        const QString& hover);
     void AlCambiarVentanaActiva(QWindow* ventana);
     void EnlazarGrilla();
-    void ReintentarLista();
+    // The list read again after a failed read; true once it was read.
+    bool ReintentarLista();
     void VolverABusqueda();
+    // The grid on the current taxpayer's row (true), or on none when the list does not hold it.
+    bool MostrarFilaActual();
+    // The name column within the room the other captions leave.
+    void AjustarColumnaNombre();
+    // The registration state of a taxpayer; false when it could not be read.
+    bool LeerEstado(qlonglong cmdId, QString* estado);
 
     std::unique_ptr<Recordset> lista_;
     bool splashCerrado_ = false;
@@ -136,6 +143,7 @@ private:
     bool aSalir_ = false; // the activation puts the focus on "Salir"
     bool cerrada_ = false;
     bool listaSinLeer_ = false; // the last load could not read the list
+    QString estadoDe_; // the Cmd_ID whose state CP01_FormCP01 holds
     QString cmdIdVisto_;
 };
 

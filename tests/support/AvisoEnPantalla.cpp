@@ -530,3 +530,32 @@ QImage AvisoEnPantalla::Durante() const { return d->miradas.empty() ? QImage() :
         << " on the screen differ from the window as it draws itself; "
         << guardar({{QStringLiteral("durante"), mi.durante}, {QStringLiteral("propia"), mi.propia}}).toStdString();
 }
+
+::testing::AssertionResult EnPantalla(QWidget* control, int msMax)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return ::testing::AssertionFailure() << "no real X server";
+    if (!control || !control->isVisible()) return ::testing::AssertionFailure() << "the control is not shown";
+    const ConexionX x;
+    if (!x.Valida()) return ::testing::AssertionFailure() << "no X connection of its own to the display";
+    const QImage propia = control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb fondo = colorMasComun(propia);
+    QElapsedTimer reloj;
+    reloj.start();
+    Parecido p;
+    QImage foto;
+    do {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QGuiApplication::sync();
+        foto = x.Foto(enPantalla(control));
+        p = comparar(propia, fondo, foto);
+        if (p.Muestra()) return ::testing::AssertionSuccess();
+        QThread::msleep(20);
+    } while (reloj.elapsed() < msMax);
+    return ::testing::AssertionFailure() << control->objectName().toStdString()
+                                         << " is not on the screen as it draws itself: " << p.Texto().toStdString()
+                                         << "; "
+                                         << guardar({{QStringLiteral("propia"), propia}, {QStringLiteral("pantalla"), foto}})
+                                                .toStdString();
+}
+

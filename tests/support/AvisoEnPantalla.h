@@ -112,3 +112,10 @@ private:
     struct Datos;
     std::unique_ptr<Datos> d;
 };
+
+// Whether `control` (a box's text, a strip) shows on the X server's screen as
+// it draws itself: its text read from a picture of the screen, not from the
+// widget. Pictures are taken, events running between them, until one shows
+// it or `msMax` has passed; a failure saves the last one in "fallas_x/".
+::testing::AssertionResult EnPantalla(QWidget* control, int msMax = 10000);
+
