@@ -236,6 +236,9 @@ void Frm_Principal::ArmarControles()
     busca->addWidget(Txt_Buscar, 1);
     Cmd_BuscarGrilla = Boton(registro, "Cmd_BuscarGrilla", QStringLiteral("&Buscar"), QString(), QString());
     Cmd_BuscarGrilla->setMinimumWidth(96);
+    // A click on it leaves the focus in the search box: leaving the box runs
+    // the search too, and one click reads (or waits for) the list once.
+    Cmd_BuscarGrilla->setFocusPolicy(Qt::TabFocus);
     busca->addWidget(Cmd_BuscarGrilla);
     regLay->addLayout(busca);
 

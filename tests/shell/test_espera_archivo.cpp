@@ -305,12 +305,12 @@ protected:
 } // namespace
 
 // "Buscar" while another program holds the whole file: one wait of the
-// program's 20 s for the whole click (the list, then the state of the
-// taxpayer it would have chosen, both meet the lock), then the failure with
-// its cause; the list is empty and no taxpayer is current.
+// program's 20 s for the whole click, then the failure with its cause; the
+// list keeps its rows and the taxpayer chosen stays current.
 TEST_F(EsperaLista, ASearchAgainstAHeldFileWaitsTwentySecondsOnce)
 {
     Dlg::Guion guion;
+    const QString actual = p->Cmd_ID->text();
     BloqueoExterno otro(base->Archivo(), true);
     ASSERT_TRUE(otro.Tomado()) << otro.Error().toStdString();
     QElapsedTimer reloj;
@@ -321,13 +321,14 @@ TEST_F(EsperaLista, ASearchAgainstAHeldFileWaitsTwentySecondsOnce)
     ASSERT_EQ(guion.Mensajes().size(), 1);
     EXPECT_TRUE(guion.Mensajes().first().startsWith(QStringLiteral("Error al acceder a la base de datos...")));
     EXPECT_TRUE(guion.Mensajes().first().endsWith(MotivoFalla::kBloqueo)) << guion.Mensajes().first().toStdString();
-    EXPECT_EQ(filas(), 0);
-    EXPECT_TRUE(p->Cmd_ID->text().isEmpty());
+    EXPECT_EQ(filas(), 1);
+    EXPECT_EQ(p->Cmd_ID->text(), actual);
 }
 
-// A list the held file left empty is filled at the user's next key or click
-// in the window once the file is free, whatever control gets it; while the
-// file is still held, a key is not held up and asks nothing.
+// A list the held file kept from being read (it shows the rows it had) is
+// read at the user's next key or click in the window once the file is free,
+// whatever control gets it; while the file is still held, a key is not held
+// up and asks nothing.
 TEST_F(EsperaLista, AnUnreadListIsFilledAtTheNextKeyOrClickOnceTheFileIsFree)
 {
     struct Caso {
@@ -350,21 +351,25 @@ TEST_F(EsperaLista, AnUnreadListIsFilledAtTheNextKeyOrClickOnceTheFileIsFree)
         SCOPED_TRACE(c.nombre);
         Dlg::Guion guion;
         EsperaDatos::FijarPlazo(db(), 500);
+        // A taxpayer stored by another program: only a list read shows it.
+        const int antes = filas();
+        ASSERT_TRUE(base->Crudo().Ejecutar(
+            QStringLiteral("INSERT INTO CMD (CMD_Contribuyente) VALUES ('OTRO %1')").arg(antes)));
         {
             BloqueoExterno otro(base->Archivo(), true);
             ASSERT_TRUE(otro.Tomado()) << otro.Error().toStdString();
             c.leer();
-            ASSERT_EQ(filas(), 0);
+            ASSERT_EQ(filas(), antes);
             ASSERT_EQ(guion.Mensajes().size(), 1);
             QApplication::processEvents();
             QElapsedTimer reloj;
             reloj.start();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Shift);
             EXPECT_LT(reloj.elapsed(), 400);
-            EXPECT_EQ(filas(), 0);
+            EXPECT_EQ(filas(), antes);
         }
         c.gesto();
-        EXPECT_EQ(filas(), 1);
+        EXPECT_EQ(filas(), antes + 1);
         EXPECT_FALSE(p->Cmd_ID->text().isEmpty());
         EXPECT_EQ(guion.Mensajes().size(), 1) << guion.Mensajes().join(QLatin1Char('\n')).toStdString();
         p->Txt_Buscar->clear();

@@ -103,9 +103,9 @@ TEST_F(EsperaEnPantalla, TheMainWindowsSearchShowsTheNoticeInItsStatusControl)
     EXPECT_NE(p->MiMsg->text(), EsperaDatos::Aviso());
 }
 
-// The list a held file left unread is filled by the user's next click or key
-// in the main window, as the mouse and the keyboard give them, once the file
-// is free.
+// The list a held file kept from being read (it shows the rows it had) is
+// read by the user's next click or key in the main window, as the mouse and
+// the keyboard give them, once the file is free.
 TEST_F(EsperaEnPantalla, TheListLeftUnreadIsFilledByTheNextClickOrKey)
 {
     Frm_Principal* p = Principal();
@@ -113,20 +113,24 @@ TEST_F(EsperaEnPantalla, TheListLeftUnreadIsFilledByTheNextClickOrKey)
         const char* nombre;
         std::function<bool()> gesto;
     } casos[] = {
-        {"a click in the empty list", [&] { return EventosX::Clic(p->TDBGrid1->viewport()); }},
+        {"a click in the list", [&] { return EventosX::Clic(p->TDBGrid1->viewport()); }},
         {"a key", [&] { return EventosX::Teclas({QStringLiteral("shift")}); }},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
+        // A taxpayer stored by another program: only a list read shows it.
+        const int antes = p->TDBGrid1->model()->rowCount();
+        ASSERT_TRUE(base->Crudo().Ejecutar(
+            QStringLiteral("INSERT INTO CMD (CMD_Contribuyente) VALUES ('OTRO %1')").arg(antes)));
         {
             BloqueoExterno otro(base->Archivo(), true);
             ASSERT_TRUE(otro.Tomado()) << otro.Error().toStdString();
             BloqueoExterno::AcortarEspera(base->Datos().Manejador(), 1000);
             ASSERT_TRUE(EventosX::Clic(p->Cmd_BuscarGrilla));
-            ASSERT_EQ(p->TDBGrid1->model()->rowCount(), 0);
+            ASSERT_EQ(p->TDBGrid1->model()->rowCount(), antes);
         }
         ASSERT_TRUE(c.gesto());
-        EXPECT_TRUE(EventosX::Esperar([&] { return p->TDBGrid1->model()->rowCount() == 1; }));
+        EXPECT_TRUE(EventosX::Esperar([&] { return p->TDBGrid1->model()->rowCount() == antes + 1; }));
         EXPECT_FALSE(p->Cmd_ID->text().isEmpty());
     }
     EXPECT_EQ(guion->Mensajes().size(), 2);

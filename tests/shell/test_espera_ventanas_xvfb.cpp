@@ -74,18 +74,15 @@ TEST_F(EsperaShellX, ElBuscarYElBorradoDelContribuyente)
     Dlg::Guion guion;
     Probar({.nombre = "Buscar",
             .ventana = [&] { return p; },
-            // A list a held file left unread is read again at the user's next
-            // key, here the first one typed: "Buscar" is on again then.
             .antes = [&] { Teclear(p->Txt_Buscar, QStringLiteral("PER")); },
             .hacer = [&] { return EventosX::Clic(p->Cmd_BuscarGrilla); },
-            .fallida =
+            // The window as it was: the search typed, the rows, the taxpayer.
+            .estado =
                 [&] {
-                    EXPECT_EQ(guion.Ultima().texto, kErrorBase + MotivoFalla::kBloqueo);
-                    // As the list's rule says: the box emptied, no taxpayer current.
-                    EXPECT_EQ(p->Txt_Buscar->text(), QString());
-                    EXPECT_EQ(p->Cmd_ID->text(), QString());
-                    EXPECT_EQ(p->TDBGrid1->model()->rowCount(), 0);
+                    return p->Txt_Buscar->text() + '|' + p->Cmd_ID->text() + '|' +
+                        QString::number(p->TDBGrid1->model()->rowCount());
                 },
+            .fallida = [&] { EXPECT_EQ(guion.Ultima().texto, kErrorBase + MotivoFalla::kBloqueo); },
             // The list found (a taxpayer already current stays so, as the register's rule says).
             .hecha =
                 [&] {

@@ -489,6 +489,8 @@ TEST_F(LecturasX, ListasDeLasVentanas)
         r.close();
     }
     {
+        // The history ends with the month the file was made in: today is then.
+        Entorno::FijarHoy(QDate());
         Frm_Indices w;
         ASSERT_TRUE(w.Activar());
         w.show();
