@@ -224,6 +224,8 @@ TEST_F(EsperaEnPantalla, TheStartsFirstReadsShowTheNoticeInTheSplashAndThenInThe
         aviso->Terminar();
         EXPECT_TRUE(aviso->Visto());
         EXPECT_LT(reloj.elapsed(), EsperaDatos::kPlazo) << "the file was let go once the notice showed";
+        if (const QString carpeta = qEnvironmentVariable("ORMELA_CAPTURAS"); !carpeta.isEmpty())
+            aviso->Durante().save(QDir(carpeta).filePath(QStringLiteral("espera_inicio.png")));
         EXPECT_TRUE(guion->Mensajes().isEmpty()) << guion->Mensajes().join(QLatin1Char('\n')).toStdString();
         ASSERT_TRUE(MiModulo::Datos().EstaAbierta());
     }

@@ -448,7 +448,9 @@ TEST_F(Inicio, AHeldOrDamagedFileIsToldForWhatItIs)
             EXPECT_EQ(guion.Ultima().estilo, Dlg::vbRetryCancel + Dlg::vbExclamation);
             EXPECT_GE(reloj.elapsed(), EsperaDatos::kPlazo - 500) << "the box came before the wait was over";
         }
-        if (c.sujecion == UnMomento) EXPECT_GE(reloj.elapsed(), 900);
+        if (c.sujecion == UnMomento) {
+            EXPECT_GE(reloj.elapsed(), 900);
+        }
         EXPECT_EQ(v->Siguiente(), c.siguiente);
         EXPECT_EQ(backups, c.siguiente == "Frm_Backup" ? 1 : 0);
         EXPECT_EQ(MiModulo::Datos().EstaAbierta(), c.siguiente == "Frm_Principal");

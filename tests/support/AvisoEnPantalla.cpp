@@ -417,9 +417,13 @@ void AvisoEnPantalla::Vigilar(std::function<void()> alVerlo, int msMax)
         ConexionX x;
         QElapsedTimer reloj;
         reloj.start();
+        // The window watched where it is now; the others where they were.
         auto fotos = [&] {
             for (Datos::Mirada& mi : d->miradas)
-                if (mi.global.isValid()) mi.durante = x.Foto(mi.global);
+                if (mi.global.isValid())
+                    mi.durante = x.Foto(&mi == &d->miradas.front()
+                                            ? QRect(x.Origen(id, mi.global.topLeft()), mi.global.size())
+                                            : mi.global);
         };
         std::unique_lock<std::mutex> l(d->m);
         if (!x.Valida()) {
