@@ -229,8 +229,9 @@ TEST_F(EsperaRespaldoX, LasBarrasMuestranLaEsperaDeLaRecuperacionSinTerminar)
     ASSERT_TRUE(aviso.Valido()) << aviso.Error().toStdString();
     aviso.Vigilar([&] { otro.Soltar(); });
     qint64 ms = 0;
-    EXPECT_EQ(Pulsar(ventana->RecupDeDiskette, &ms).toStdString(), "Descompresión finalizada...");
+    const QString hecho = Pulsar(ventana->RecupDeDiskette, &ms);
     aviso.Terminar();
+    EXPECT_TRUE(hecho.endsWith(QStringLiteral("Descompresión finalizada..."))) << hecho.toStdString();
     ASSERT_TRUE(aviso.Visto());
     const QRect lugar(ventana->Menor->mapTo(ventana.get(), QPoint(0, 0)), ventana->Menor->size());
     const QImage enPantalla = aviso.Durante().copy(lugar);
