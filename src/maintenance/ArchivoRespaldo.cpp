@@ -508,40 +508,14 @@ QList<Revision> clasificar(const QList<Miembro>& miembros, const Criterio& crite
 
 namespace {
 
-// A database file cut short in the backup still opens and lists its tables;
-// its pages tell. Worth the seconds it takes on a large file: a restore that
-// brings back half the filings must not pass for a good one.
-bool integra(AccesoDatos& datos, QString* motivo)
-{
-    sqlite3* db = datos.Manejador();
-    sqlite3_stmt* st = nullptr;
-    QString resultado;
-    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &st, nullptr);
-    if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW)
-        resultado = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
-    if (rc != SQLITE_ROW) {
-        *motivo = MotivoBase(db);
-        if (motivo->isEmpty()) *motivo = MotivoBase(SQLITE_CORRUPT, QString());
-        return false;
-    }
-    if (resultado == QLatin1String("ok")) return true;
-    *motivo = MotivoBase(SQLITE_CORRUPT, QString());
-    return false;
-}
-
-} // namespace
-
-namespace {
-
 // The data file comes in only as the program's database: with its key, a
-// schema the program writes, and whole. The same check start-up makes, and the restore's own, so
-// that no caller can leave it out.
+// schema the program writes, and whole. The same check start-up makes, and
+// the restore's own, so that no caller can leave it out.
 bool esBaseDelPrograma(const QString& nombre, const QString& temporal, QString* motivo)
 {
     AccesoDatos datos;
     QString porque;
-    const bool bueno = Esquema::AbrirBaseDelPrograma(datos, temporal, 0, &porque) && integra(datos, &porque);
+    const bool bueno = Esquema::AbrirBaseDelPrograma(datos, temporal, 0, &porque);
     datos.Cerrar();
     if (!bueno) *motivo = nombre + QStringLiteral(" del backup no es una base de datos del programa: ") + porque;
     return bueno;

@@ -88,13 +88,20 @@ void BarraEstado::setStatusPercent(int porcentaje)
 
 void BarraEstado::setAviso(const QString& texto)
 {
-    if (aviso_.isEmpty() && !texto.isEmpty()) {
+    aviso_ = texto;
+    setEnEspera(!texto.isEmpty());
+}
+
+void BarraEstado::setEnEspera(bool enEspera)
+{
+    if (!enEspera_ && enEspera) {
         porcentaje_ = value();
         setValue(0);
-    } else if (!aviso_.isEmpty() && texto.isEmpty()) {
+    } else if (enEspera_ && !enEspera) {
         setValue(porcentaje_);
+        aviso_.clear();
     }
-    aviso_ = texto;
+    enEspera_ = enEspera;
     actualizar();
 }
 
@@ -102,7 +109,7 @@ void BarraEstado::actualizar()
 {
     // "%" doubled: the bar's format would take it for a placeholder.
     auto literal = [](QString t) { return t.replace(QLatin1Char('%'), QLatin1String("%%")); };
-    if (!aviso_.isEmpty()) {
+    if (enEspera_) {
         setFormat(literal(aviso_));
         return;
     }
@@ -195,8 +202,18 @@ Frm_Backup::Frm_Backup(QWidget* padre) : QWidget(padre, Qt::Window)
 
 Frm_Backup::~Frm_Backup() = default;
 
-void Frm_Backup::AvisarEspera(const QString& texto) { Mayor->setAviso(texto); }
-void Frm_Backup::QuitarAvisoEspera() { Mayor->setAviso(QString()); }
+// Both bars show the wait unfinished: a restore has set them full before it
+// waits for the file.
+void Frm_Backup::AvisarEspera(const QString& texto)
+{
+    Mayor->setAviso(texto);
+    Menor->setEnEspera(true);
+}
+void Frm_Backup::QuitarAvisoEspera()
+{
+    Mayor->setAviso(QString());
+    Menor->setEnEspera(false);
+}
 QWidget* Frm_Backup::ControlAvisoEspera() { return Mayor; }
 
 QString Frm_Backup::nombreArchivo() const

@@ -28,13 +28,16 @@ public:
     // progress is made meanwhile, so the bar is empty. An empty text gives the
     // bar back its text and percentage.
     void setAviso(const QString& texto);
+    // The same without a text: the bar shows the wait as empty, no work done.
+    void setEnEspera(bool enEspera);
 
 private:
     void actualizar();
     bool conTexto_;
     QString texto_;
     QString aviso_;
-    int porcentaje_ = 0; // the bar's own while the notice shows
+    bool enEspera_ = false;
+    int porcentaje_ = 0; // the bar's own while it waits
 };
 
 class Frm_Backup : public QWidget, public EsperaDatos::ConAviso {

@@ -1021,16 +1021,25 @@ void AccesoDatos::Abrir(const QString& /*usuario*/, int segundos)
         return;
     }
     Llavear(d->db, Conexion);
-    // The first read tells a wrong password or a file that is no database.
-    if (sqlite3_exec(d->db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        d->fallo(QStringLiteral("Usuario o contraseña no válidos, o el archivo no es una base de datos"));
+    // Every statement waits for a file another program holds by one rule,
+    // shown to the user while it lasts; the first read too, so that a file
+    // held for a moment opens and one held longer is told as held.
+    EsperaDatos::Instalar(d->db, qMax(0, segundos) * 1000);
+    // The first read tells a wrong password or a file that is no database
+    // (SQLite cannot tell them apart: the first page does not decode), a
+    // file held past the wait, or damaged pages.
+    if (const int rc = sqlite3_exec(d->db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        rc != SQLITE_OK) {
+        const int codigo = sqlite3_extended_errcode(d->db);
+        d->fallo((codigo & 0xff) == SQLITE_NOTADB
+                     ? QStringLiteral("Usuario o contraseña no válidos, o el archivo no es una base de datos")
+                     : MotivoBase(d->db),
+                 codigo);
+        EsperaDatos::Quitar(d->db);
         sqlite3_close(d->db);
         d->db = nullptr;
         return;
     }
-    // Every statement waits for a file another program holds by one rule,
-    // shown to the user while it lasts.
-    EsperaDatos::Instalar(d->db, qMax(0, segundos) * 1000);
     sqlite3_exec(d->db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
     if (RegistrarFuncionesJet(d->db) != SQLITE_OK) {
         d->fallo(QStringLiteral("No se pudieron preparar las funciones de la base de datos"));
@@ -1090,6 +1099,7 @@ bool AccesoDatos::EsFalloDeBase(int codigo)
     }
 }
 QString AccesoDatos::UltimoError() const { return d->error; }
+int AccesoDatos::UltimoCodigo() const { return d->hubo ? d->codigo : SQLITE_OK; }
 qlonglong AccesoDatos::UltimaClave() const { return d->db ? sqlite3_last_insert_rowid(d->db) : 0; }
 sqlite3* AccesoDatos::Manejador() const { return d->db; }
 void AccesoDatos::RefrescarEsquema() { d->refrescar(); }

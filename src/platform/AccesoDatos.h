@@ -150,6 +150,10 @@ public:
     static bool EsFalloDeBase(int codigoSqlite);
     // Description of the last failure (never holds the password).
     QString UltimoError() const;
+    // SQLite's primary result code of the last failure (SQLITE_OK when the
+    // last statement ran): what kind of failure it was, for a caller that
+    // answers each kind its own way (a held file, a damaged one).
+    int UltimoCodigo() const;
     // Key assigned by the last insert.
     qlonglong UltimaClave() const;
 

@@ -159,7 +159,11 @@ void filtroAlFrente()
     qApp->installEventFilter(filtro());
 }
 
-EsperaDatos::ConAviso* conAviso(QWidget* w) { return w ? dynamic_cast<EsperaDatos::ConAviso*>(w) : nullptr; }
+EsperaDatos::ConAviso* conAviso(QWidget* w)
+{
+    auto* v = w ? dynamic_cast<EsperaDatos::ConAviso*>(w) : nullptr;
+    return v && v->TomaAvisoEspera() ? v : nullptr;
+}
 
 // The window the user looks at: the modal one in front, else the active one,
 // else the program's window that is shown.
@@ -198,7 +202,8 @@ void terminar()
     if (!e.avisada) return;
     e.avisada = false;
     if (!e.tramos.empty()) e.tramos.back().hasta = relojMs();
-    if (EsperaDatos::ConAviso* v = conAviso(e.ventana)) v->QuitarAvisoEspera();
+    // The window told stays the one to take it back, wherever the user looks now.
+    if (auto* v = dynamic_cast<EsperaDatos::ConAviso*>(e.ventana.data())) v->QuitarAvisoEspera();
     e.ventana.clear();
     QGuiApplication::restoreOverrideCursor();
 }

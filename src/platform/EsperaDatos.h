@@ -41,6 +41,10 @@ public:
     virtual void QuitarAvisoEspera() = 0;
     // The control that shows it.
     virtual QWidget* ControlAvisoEspera() = 0;
+    // Whether the window is where the user looks now: one that stays on the
+    // screen behind the window it handed over to (the splash, until the main
+    // window's first activation puts it away) is not.
+    virtual bool TomaAvisoEspera() { return true; }
 
 protected:
     ~ConAviso() = default;

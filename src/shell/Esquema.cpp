@@ -1067,14 +1067,21 @@ QString RevisarEstructura(sqlite3* db)
     // The program reads every key as a whole number of its columns' width
     // (Recordset::MaxEntero): no file it writes numbers past it, and a file
     // that does would give the next row a key the program cannot read, or
-    // none at all.
+    // none at all. A table whose keys have reached it is refused too: its
+    // next row would be numbered past it, and from then on the file would be
+    // refused (the program itself refuses that row: InstalarTopes).
     const auto secuencias = filas(db, QStringLiteral("SELECT name, seq, typeof(seq) FROM main.sqlite_sequence"));
     if (!secuencias) return ilegible();
     for (const QStringList& s : *secuencias) {
         const qlonglong valor = s.value(1).toLongLong();
-        if (s.value(2) != QLatin1String("integer") || valor < 0 || valor > Recordset::MaxEntero)
+        if (s.value(2) != QLatin1String("integer") || valor < 0)
             return QStringLiteral(
                        "La tabla %1 numera sus claves desde %2, fuera de las que el programa lee (de 0 a %3)")
+                .arg(s.value(0), s.value(1))
+                .arg(Recordset::MaxEntero);
+        if (valor >= Recordset::MaxEntero)
+            return QStringLiteral("La tabla %1 numera sus claves hasta %2: la próxima quedaría fuera de las que el "
+                                  "programa lee (de 0 a %3)")
                 .arg(s.value(0), s.value(1))
                 .arg(Recordset::MaxEntero);
     }
@@ -1082,34 +1089,136 @@ QString RevisarEstructura(sqlite3* db)
         const auto mayor = filas(db, QStringLiteral("SELECT max(%1) FROM main.%2").arg(citado(clave), citado(tabla)));
         if (!mayor || mayor->empty()) return ilegible();
         const QString valor = mayor->front().value(0);
-        if (!valor.isNull() && valor.toLongLong() > Recordset::MaxEntero)
+        if (valor.isNull()) continue;
+        if (valor.toLongLong() > Recordset::MaxEntero)
             return QStringLiteral("La tabla %1 tiene la clave %2, fuera de las que el programa lee (de 0 a %3)")
+                .arg(tabla, valor)
+                .arg(Recordset::MaxEntero);
+        if (valor.toLongLong() == Recordset::MaxEntero)
+            return QStringLiteral("La tabla %1 tiene la clave %2: la próxima quedaría fuera de las que el programa "
+                                  "lee (de 0 a %3)")
                 .arg(tabla, valor)
                 .arg(Recordset::MaxEntero);
     }
     return QString();
 }
 
-bool AbrirBaseDelPrograma(AccesoDatos& datos, const QString& archivo, int segundos, QString* motivo,
-                          bool* deOtraEstructura)
+QString MotivoTope(const QString& tabla)
 {
-    if (deOtraEstructura) *deOtraEstructura = false;
-    datos.Conexion = AccesoDatos::ConexionPara(archivo);
-    datos.Abrir(QString(), segundos);
-    if (datos.Estado() == QLatin1String("Error") || !datos.EstaAbierta()) {
-        if (motivo) *motivo = datos.UltimoError();
+    return QStringLiteral("La tabla %1 no admite más registros: sus claves llegaron a la última que el programa "
+                          "admite (%2)")
+        .arg(tabla)
+        .arg(Recordset::MaxEntero - 1);
+}
+
+bool InstalarTopes(sqlite3* db)
+{
+    if (!db) return false;
+    bool bien = true;
+    for (const auto& [tabla, clave] : ClavesPropias()) {
+        // The key SQLite gives a row is one past the largest the table has
+        // ever had (its sequence) or holds. The largest key the program reads
+        // is never given: a file that holds it, or numbers up to it, would
+        // number its next row past it, and start-up refuses it
+        // (RevisarEstructura). Kept in the connection's temporary schema: the
+        // file stays as the program writes it.
+        const QString t = citado(tabla), k = citado(clave);
+        QString texto = MotivoTope(tabla);
+        texto.replace(QLatin1Char('\''), QStringLiteral("''"));
+        const QString sql =
+            QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1 BEFORE INSERT ON main.%2 WHEN NEW.%3 >= %4 OR "
+                           "((NEW.%3 IS NULL OR NEW.%3 = -1) AND max(ifnull((SELECT seq FROM main.sqlite_sequence "
+                           "WHERE name = '%5'), 0), ifnull((SELECT max(%3) FROM main.%2), 0)) >= %6) "
+                           "BEGIN SELECT RAISE(ABORT, '%7'); END")
+                .arg(citado(QStringLiteral("Tope_") + tabla), t, k)
+                .arg(Recordset::MaxEntero)
+                .arg(QString(tabla).replace(QLatin1Char('\''), QStringLiteral("''")))
+                .arg(Recordset::MaxEntero - 1)
+                .arg(texto);
+        bien = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK && bien;
+    }
+    return bien;
+}
+
+namespace {
+
+Rechazo claseDeFallo(int codigo)
+{
+    switch (codigo & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_PROTOCOL:
+        return Rechazo::Bloqueada;
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT:
+        return Rechazo::Danada;
+    case SQLITE_NOTADB:
+        return Rechazo::Clave;
+    default:
+        return Rechazo::Otra;
+    }
+}
+
+// Every page of the open file read and its structure checked ("" when whole):
+// a file cut short or with damaged pages still opens and lists its tables.
+// Worth the time it takes on a large file: a file that brings back half the
+// filings must not pass for a good one.
+QString Entera(sqlite3* db, Rechazo* clase)
+{
+    sqlite3_stmt* st = nullptr;
+    QString resultado;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &st, nullptr);
+    if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW)
+        resultado = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    if (rc == SQLITE_ROW && resultado == QLatin1String("ok")) return QString();
+    if (rc != SQLITE_ROW) {
+        *clase = claseDeFallo(sqlite3_extended_errcode(db));
+        // A page past the first that does not decode is a damaged one, not a
+        // wrong key: the first one did.
+        if (*clase == Rechazo::Bloqueada || *clase == Rechazo::Otra) {
+            const QString motivo = MotivoBase(db);
+            if (!motivo.isEmpty()) return motivo;
+        }
+    }
+    *clase = Rechazo::Danada;
+    return MotivoBase(SQLITE_CORRUPT, QString());
+}
+
+} // namespace
+
+bool AbrirBaseDelPrograma(AccesoDatos& datos, const QString& archivo, int segundos, QString* motivo,
+                          Rechazo* rechazo)
+{
+    const auto rechazar = [&](Rechazo clase, const QString& porque) {
+        if (motivo) *motivo = porque;
+        if (rechazo) *rechazo = clase;
         datos.Cerrar();
         return false;
-    }
+    };
+    if (rechazo) *rechazo = Rechazo::Ninguno;
+    datos.Conexion = AccesoDatos::ConexionPara(archivo);
+    datos.Abrir(QString(), segundos);
+    if (datos.Estado() == QLatin1String("Error") || !datos.EstaAbierta())
+        return rechazar(claseDeFallo(datos.UltimoCodigo()), datos.UltimoError());
+    sqlite3* db = datos.Manejador();
+    // The check reads one picture of the file: once its first read has the
+    // file (waiting for it as every read does), no other program changes it
+    // or takes it away until the check is done.
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    Rechazo clase = Rechazo::Ninguno;
+    QString porque = Entera(db, &clase);
     // A file that opens but is not made as the program makes its own (an
     // empty file is a valid empty database) is not the program's database
     // either.
-    const QString diferencia = RevisarEstructura(datos.Manejador());
-    if (diferencia.isEmpty()) return true;
-    if (motivo) *motivo = diferencia;
-    if (deOtraEstructura) *deOtraEstructura = true;
-    datos.Cerrar();
-    return false;
+    if (porque.isEmpty()) {
+        porque = RevisarEstructura(db);
+        if (!porque.isEmpty()) clase = Rechazo::Estructura;
+    }
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!porque.isEmpty()) return rechazar(clase, porque);
+    InstalarTopes(db);
+    return true;
 }
 
 QDate PrimerDiaIndices()

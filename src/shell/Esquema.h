@@ -37,23 +37,45 @@ QStringList TablasFaltantes(sqlite3* db);
 // (without the password column, or with it as SentenciaColumnaClave adds it;
 // without the access paths or with an older program's; Act_Exento declared a
 // yes/no column). Nothing may be missing but what start-up adds. A file that
-// numbers a table's keys past the whole numbers the program reads
-// (Recordset::MaxEntero), in its sequences or in its rows, is refused too. No
-// statement is searched for words: a comment or a quote hides nothing.
+// numbers a table's keys up to or past the largest whole number the program
+// reads (Recordset::MaxEntero), in its sequences or in its rows, is refused
+// too: its next row would be numbered past it. No statement is searched for
+// words: a comment or a quote hides nothing.
 QString RevisarEstructura(sqlite3* db);
 
 // The statement start-up runs on a file that lacks the password column.
 QString SentenciaColumnaClave();
 
+// Why a file is not opened as the program's database.
+enum class Rechazo {
+    Ninguno,
+    Clave, // a wrong key, or no database at all: its first page does not decode
+    Bloqueada, // another program held it past the wait
+    Danada, // pages that do not read, or a file cut short
+    Estructura, // it opens whole, but is not made as the program makes its files
+    Otra, // anything else (the file cannot be opened or read)
+};
+
 // Opens `datos` on the database file `archivo` the way start-up does: with the
-// program's key, then its structure checked (RevisarEstructura). True when the
-// file is the program's database, `datos` left open on it; otherwise `datos`
-// is closed and, when `motivo` is given, it says why (a wrong key or no
-// database, what its structure lacks or holds); `deOtraEstructura` tells the
-// second from the first. Start-up and the restore of a backup decide with this
-// alone.
+// program's key, waiting `segundos` for a file another program holds (as
+// every read waits); then every page read (a damaged file is refused) and its
+// structure checked (RevisarEstructura). True when the file is the program's
+// database, `datos` left open on it, with InstalarTopes on the connection;
+// otherwise `datos` is closed and, when `motivo` is given, it says why (a
+// wrong key or no database, a held or damaged file, what its structure lacks
+// or holds), and `rechazo` what kind of refusal it was. Start-up and the
+// restore of a backup decide with this alone.
 bool AbrirBaseDelPrograma(AccesoDatos& datos, const QString& archivo, int segundos, QString* motivo = nullptr,
-                          bool* deOtraEstructura = nullptr);
+                          Rechazo* rechazo = nullptr);
+
+// On the open connection `db`, each table whose key numbers itself refuses a
+// row that would take the largest key the program reads (Recordset::MaxEntero)
+// or one past it, with MotivoTope as the database's cause, instead of storing
+// it: a file holding such a key, or numbering up to it, is one start-up
+// refuses. Nothing is written to the file. False when the connection refused
+// one.
+bool InstalarTopes(sqlite3* db);
+QString MotivoTope(const QString& tabla);
 
 // One month of update indices: the daily rate is tasa / dias in single
 // precision; each day adds it to the running index, rounds the sum to four

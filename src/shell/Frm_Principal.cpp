@@ -7,6 +7,7 @@
 #include "platform/Dialogos.h"
 #include "platform/EsperaDatos.h"
 #include "platform/GrillaEnlazada.h"
+#include "platform/PintarAhora.h"
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
 #include "shell/Acciones.h"
@@ -423,7 +424,12 @@ void Frm_Principal::changeEvent(QEvent* e)
 {
     Ventana::changeEvent(e);
     if (e->type() != QEvent::ActivationChange || !isActiveWindow() || cerrada_) return;
-    if (activada_ && !volvioDeVentana_) return;
+    if (!activada_) {
+        volvioDeVentana_ = false;
+        PrimeraActivacion();
+        return;
+    }
+    if (!volvioDeVentana_) return;
     volvioDeVentana_ = false;
     QTimer::singleShot(0, this, [this] {
         if (isVisible() && !cerrada_) Form_Activate();
@@ -435,10 +441,18 @@ void Frm_Principal::showEvent(QShowEvent* e)
     Ventana::showEvent(e);
     // Without a window manager no activation may ever come: the first
     // showing stands for the first activation then.
-    if (!activada_)
-        QTimer::singleShot(0, this, [this] {
-            if (!activada_ && isVisible() && !cerrada_) Form_Activate();
-        });
+    if (!activada_) PrimeraActivacion();
+}
+
+// The first activation reads the list, and a held data file makes that read
+// wait with the window saying so in its status control: the window must be
+// on the screen and drawn first, or the wait would leave it unmapped (the
+// splash still showing) or black, whatever it repaints.
+void Frm_Principal::PrimeraActivacion()
+{
+    AlEstarEnPantalla(this, [this] {
+        if (!activada_ && isVisible() && !cerrada_) Form_Activate();
+    });
 }
 
 void Frm_Principal::Form_Activate()

@@ -122,6 +122,7 @@ private:
     QPushButton* Boton(QWidget* padre, const char* nombre, const QString& caption, const QString& tooltip,
                        const QString& hover);
     void AlCambiarVentanaActiva(QWindow* ventana);
+    void PrimeraActivacion();
     void EnlazarGrilla();
     // The list read again after a failed read; true once it was read.
     bool ReintentarLista();

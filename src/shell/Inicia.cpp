@@ -3,6 +3,7 @@
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
 #include "platform/EsperaDatos.h"
+#include "platform/PintarAhora.h"
 #include "platform/Regional.h"
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
@@ -203,6 +204,21 @@ Inicia::Inicia(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     picture1_->move(16, 16);
     picture1_->setFocusPolicy(Qt::NoFocus);
 
+    avisoEspera_ = new QLabel(picture1_);
+    avisoEspera_->setObjectName(QStringLiteral("Lab_Espera"));
+    avisoEspera_->setGeometry(0, 336, 509, 38);
+    avisoEspera_->setAlignment(Qt::AlignCenter);
+    avisoEspera_->setAutoFillBackground(true);
+    {
+        QPalette p = avisoEspera_->palette();
+        p.setColor(QPalette::Window, QColor(0x06, 0x1f, 0x38));
+        p.setColor(QPalette::WindowText, QColor(0xf2, 0xc1, 0x4e));
+        avisoEspera_->setPalette(p);
+        QFont f(QStringLiteral("Sans Serif"), 10, QFont::DemiBold);
+        avisoEspera_->setFont(f);
+    }
+    avisoEspera_->hide();
+
     if (QScreen* pantalla = QGuiApplication::primaryScreen()) {
         QRect g = geometry();
         g.moveCenter(pantalla->availableGeometry().center());
@@ -215,22 +231,48 @@ Inicia::~Inicia() = default;
 void Inicia::changeEvent(QEvent* e)
 {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow() && !enCurso_)
-        QTimer::singleShot(0, this, [this] {
-            if (!enCurso_ && isVisible()) Form_Activate();
+    if (e->type() != QEvent::ActivationChange || !isActiveWindow() || enCurso_) return;
+    // The first run opens the data file, whose wait must show on a splash
+    // the screen already shows (see showEvent).
+    if (!activada_) {
+        AlEstarEnPantalla(this, [this] {
+            if (!activada_ && !enCurso_ && isVisible()) Form_Activate();
         });
+        return;
+    }
+    QTimer::singleShot(0, this, [this] {
+        if (!enCurso_ && isVisible()) Form_Activate();
+    });
 }
 
 void Inicia::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
     // Without a window manager no activation may ever come: the first
-    // showing stands for the first activation then.
+    // showing stands for the first activation then. It runs once the splash
+    // is on the screen and drawn: the wait for a held data file runs no
+    // events, and a window not yet drawn would stay blank (or unmapped)
+    // through it.
     if (!activada_)
-        QTimer::singleShot(0, this, [this] {
+        AlEstarEnPantalla(this, [this] {
             if (!activada_ && !enCurso_ && isVisible()) Form_Activate();
         });
 }
+
+void Inicia::AvisarEspera(const QString& texto)
+{
+    avisoEspera_->setText(texto);
+    avisoEspera_->show();
+    avisoEspera_->raise();
+}
+
+void Inicia::QuitarAvisoEspera()
+{
+    avisoEspera_->hide();
+    avisoEspera_->clear();
+}
+
+QWidget* Inicia::ControlAvisoEspera() { return avisoEspera_; }
 
 void Inicia::mousePressEvent(QMouseEvent* e)
 {
@@ -296,18 +338,8 @@ void Inicia::Form_Activate()
     const QString base = actual.absoluteFilePath(QStringLiteral("Ruduvuz.mdb"));
     if (actual.exists(QStringLiteral("Ruduvuz.mdb"))) {
         // 7.
-        // A file that opens but is not one the program writes (a statement of
-        // its schema changed, added or missing) is refused like a wrong
-        // password, untouched; what is wrong with it is said on the next
-        // line, since no password would help.
-        QString motivo;
-        bool deOtraEstructura = false;
-        if (!Esquema::AbrirBaseDelPrograma(datos, base, EsperaDatos::kPlazo / 1000, &motivo, &deOtraEstructura)) {
-            Dlg::MsgBox(QStringLiteral("Nombre de Usuario y/o Password no válido...") +
-                            (deOtraEstructura ? QStringLiteral("\r\n") + motivo : QString()),
-                        Dlg::vbOKOnly, QString(), this);
-            siguiente_ = QStringLiteral("Frm_Backup");
-        } else {
+        siguiente_ = AbrirDatos(base);
+        if (siguiente_.isEmpty()) {
             if (!Ventana::HayLineaDeComandos()) util.AjustarFormulario(Frm_Principal::Instancia());
             const QString fallo = Arranque::FalloRegional();
             if (!fallo.isEmpty()) {
@@ -342,6 +374,50 @@ void Inicia::Form_Activate()
         return;
     }
     SeguirDespuesDeEsperar();
+}
+
+QString Inicia::AbrirDatos(const QString& archivo)
+{
+    AccesoDatos& datos = MiModulo::Datos();
+    const QString crLf = QStringLiteral("\r\n");
+    QString motivo;
+    Esquema::Rechazo rechazo = Esquema::Rechazo::Ninguno;
+    // Every read waits for a file another program holds, shown on the splash:
+    // held for a moment, it opens. Held past the wait it is the user's file,
+    // only busy: no password and no restore would help, closing the other
+    // program would; the user says when to try again, or gives up for the
+    // maintenance window, as for any file that does not open.
+    while (!Esquema::AbrirBaseDelPrograma(datos, archivo, EsperaDatos::kPlazo / 1000, &motivo, &rechazo)) {
+        switch (rechazo) {
+        case Esquema::Rechazo::Bloqueada:
+            if (Dlg::MsgBox(motivo + crLf + QStringLiteral("Cierre el otro programa y presione Reintentar."),
+                            Dlg::vbRetryCancel + Dlg::vbExclamation, QString(), this) == Dlg::vbRetry)
+                continue;
+            break;
+        case Esquema::Rechazo::Danada:
+            // The password opened it: its pages are what is wrong, and a
+            // backup is what brings it back.
+            Dlg::MsgBox(motivo + crLf + QStringLiteral("Recuperar desde el Backup ..."), Dlg::vbOKOnly, QString(),
+                        this);
+            break;
+        case Esquema::Rechazo::Clave:
+            // A wrong key and a file that is no database read alike.
+            Dlg::MsgBox(QStringLiteral("Nombre de Usuario y/o Password no válido..."), Dlg::vbOKOnly, QString(),
+                        this);
+            break;
+        default:
+            // A file that opens but is not one the program writes (a
+            // statement of its schema changed, added or missing), or one that
+            // cannot be read: refused like a wrong password, untouched; what
+            // is wrong with it is said on the next line, since no password
+            // would help.
+            Dlg::MsgBox(QStringLiteral("Nombre de Usuario y/o Password no válido...") + crLf + motivo,
+                        Dlg::vbOKOnly, QString(), this);
+            break;
+        }
+        return QStringLiteral("Frm_Backup");
+    }
+    return QString();
 }
 
 void Inicia::SeguirDespuesDeEsperar()

@@ -3,6 +3,8 @@
 // library versions, the "Archivos" folder, the database, the regional
 // profile, the one column an older database may lack; then, after a click or
 // a key, the main window or the maintenance window.
+#include "platform/EsperaDatos.h"
+
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -27,7 +29,7 @@ void MostrarFrmBackup();
 
 } // namespace Arranque
 
-class Inicia : public QWidget {
+class Inicia : public QWidget, public EsperaDatos::ConAviso {
     Q_OBJECT
 public:
     // The one splash window, created on first use.
@@ -50,6 +52,15 @@ public:
     QString Siguiente() const { return mostrada_; }
     bool Esperando() const { return esperando_; }
 
+    // The wait for a held data file while the start-up opens it: the notice
+    // covers the picture's "Presione una tecla para continuar...", which
+    // would not be true then. Once the next window is shown, the notice of a
+    // wait is that window's.
+    void AvisarEspera(const QString& texto) override;
+    void QuitarAvisoEspera() override;
+    QWidget* ControlAvisoEspera() override;
+    bool TomaAvisoEspera() override { return enCurso_; }
+
 protected:
     void changeEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
@@ -61,8 +72,11 @@ private:
     explicit Inicia(QWidget* parent = nullptr);
     ~Inicia() override;
     void SeguirDespuesDeEsperar();
+    // Opens the data file; the next window when it does not open ("" when it does).
+    QString AbrirDatos(const QString& archivo);
 
     QLabel* picture1_ = nullptr;
+    QLabel* avisoEspera_ = nullptr;
     bool enCurso_ = false;
     bool activada_ = false;
     bool esperando_ = false;

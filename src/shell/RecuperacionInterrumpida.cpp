@@ -154,8 +154,19 @@ QString Aviso(const Informe& inf)
                  : QStringLiteral("Se repusieron los archivos anteriores: ") + bases.join(QStringLiteral(", ")));
         break;
     case Resultado::Completada:
-        texto = QStringLiteral("Una recuperación de datos quedó interrumpida al final y se completó.") + crlf +
-            QStringLiteral("Quedan los archivos recuperados: ") + inf.conservados.join(QStringLiteral(", "));
+        if (!inf.conservados.isEmpty()) {
+            texto = QStringLiteral("Una recuperación de datos quedó interrumpida al final y se completó.") + crlf +
+                QStringLiteral("Quedan los archivos recuperados: ") + inf.conservados.join(QStringLiteral(", "));
+            break;
+        }
+        // Only what a restore leaves beside a file it checks (a temporary
+        // file's journal): no data file was aside, so none is changed; only
+        // the leftovers go.
+        texto = QStringLiteral("Una recuperación de datos quedó interrumpida.") + crlf +
+            QStringLiteral("Los archivos de datos quedan como están.");
+        if (!inf.quitados.isEmpty())
+            texto += crlf + QStringLiteral("Se quitaron los archivos que dejó: ") +
+                inf.quitados.join(QStringLiteral(", "));
         break;
     }
     if (!inf.fallas.isEmpty()) texto += crlf + QStringLiteral("No se pudo terminar: ") + inf.fallas.join(crlf);

@@ -20,6 +20,7 @@
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QPushButton>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -205,6 +206,50 @@ TEST_F(EsperaRespaldoX, UnaEscrituraSinConfirmarNoDetieneElRespaldo)
     const QString hecho = Pulsar(ventana->RecupDeDiskette, &ms);
     EXPECT_TRUE(hecho.endsWith(QStringLiteral("Descompresión finalizada..."))) << hecho.toStdString();
     EXPECT_EQ(Filas(), 1);
+}
+
+// The restore sets both bars full before it takes the file; while it waits
+// for a held file, the screen shows both empty (the lower one without a
+// figure), the wait's notice in the upper one: nothing is done yet.
+TEST_F(EsperaRespaldoX, LasBarrasMuestranLaEsperaDeLaRecuperacionSinTerminar)
+{
+    ASSERT_TRUE(EventosX::Activa(ventana.get(), EventosX::kArranque));
+    CrearZip(ZipA(), {{"Ruduvuz.mdb", BaseDelPrograma()}});
+    // The lower bar as the window draws it full and empty.
+    auto dibujo = [&](int porcentaje) {
+        ventana->Menor->setStatusPercent(porcentaje);
+        return ventana->Menor->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage llena = dibujo(100), vacia = dibujo(0);
+    ASSERT_NE(llena, vacia);
+    Respaldo::FijarEspera(EsperaDatos::kPlazo); // let go from the watch, once the notice shows
+    BloqueoExterno otro(Datos(), true);
+    ASSERT_TRUE(otro.Tomado()) << otro.Error().toStdString();
+    AvisoEnPantalla aviso(ventana.get());
+    ASSERT_TRUE(aviso.Valido()) << aviso.Error().toStdString();
+    aviso.Vigilar([&] { otro.Soltar(); });
+    qint64 ms = 0;
+    const QString hecho = Pulsar(ventana->RecupDeDiskette, &ms);
+    aviso.Terminar();
+    EXPECT_TRUE(hecho.endsWith(QStringLiteral("Descompresión finalizada..."))) << hecho.toStdString();
+    ASSERT_TRUE(aviso.Visto());
+    const QRect lugar(ventana->Menor->mapTo(ventana.get(), QPoint(0, 0)), ventana->Menor->size());
+    const QImage enPantalla = aviso.Durante().copy(lugar);
+    auto distintos = [&](const QImage& a) {
+        int n = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = enPantalla.pixel(x, y);
+                n += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) > 48;
+            }
+        return n;
+    };
+    const int aVacia = distintos(vacia), aLlena = distintos(llena);
+    EXPECT_LT(aVacia, aLlena / 4) << "the lower bar during the wait differs from an empty one in " << aVacia
+                                  << " pixels, from a full one in " << aLlena;
+    // Afterwards, both bars cleared, as every restore leaves them.
+    EXPECT_EQ(ventana->Menor->statusPercent(), 0);
+    EXPECT_EQ(ventana->Mayor->statusPercent(), 0);
 }
 
 } // namespace

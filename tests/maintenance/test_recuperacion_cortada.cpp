@@ -134,6 +134,11 @@ TEST_F(RecuperacionCortada, EachMomentLeavesTheDataFileWholeAndNothingBeside)
          {{"Ruduvuz.mdb-journal", "diario viejo"}},
          deshecha},
         {"sólo la anterior", {{"Ruduvuz.mdb.anterior", vieja}}, vieja, {}, deshecha},
+        {"sólo el diario de lo extraído",
+         {{"Ruduvuz.mdb", vieja}, {"Ruduvuz.mdb.recuperando-journal", "j"}},
+         vieja,
+         {},
+         completada},
         {"sin datos antes, la nueva extraída", {{"Ruduvuz.mdb.recuperando", nueva}}, QByteArray(), {}, deshecha},
         {"nada que resolver",
          {{"Ruduvuz.mdb", vieja}, {"notas.anterior", "del usuario"}},
@@ -177,6 +182,20 @@ TEST_F(RecuperacionCortada, EachMomentLeavesTheDataFileWholeAndNothingBeside)
         for (const auto& [nombre, datos] : archivos) EXPECT_EQ(Leer(EnActual(nombre)), datos) << nombre.toStdString();
         EXPECT_EQ(Listado(Actual()).size(), int(archivos.size()));
     }
+}
+
+// What the user is told names what was done: with no data file aside and
+// only a checked member's journal left, nothing was completed or kept, and
+// the journal went.
+TEST_F(RecuperacionCortada, OnlyAJournalLeftIsToldAsRemovedWithTheDataFilesAsTheyAre)
+{
+    Escribir(EnActual("Ruduvuz.mdb"), Marcada("vieja"));
+    Escribir(EnActual("Ruduvuz.mdb.recuperando-journal"), "j");
+    const QString aviso = RecuperacionInterrumpida::Aviso(RecuperacionInterrumpida::Resolver(Actual()));
+    EXPECT_EQ(aviso.toStdString(), "Una recuperación de datos quedó interrumpida.\r\n"
+                                   "Los archivos de datos quedan como están.\r\n"
+                                   "Se quitaron los archivos que dejó: Ruduvuz.mdb.recuperando-journal");
+    EXPECT_EQ(Listado(Actual()), QStringList{"Ruduvuz.mdb"});
 }
 
 // Run only as the child of the test below, which names the moment at which

@@ -68,6 +68,8 @@ TEST_F(RespaldoHostil, OnlyASchemaTheProgramWritesIsRestoredOrOpened)
 {
     const QString tabla = QStringLiteral("La definición de la tabla %1 no es la que escribe el programa");
     const QString clave = QStringLiteral("La tabla CMD %1, fuera de las que el programa lee (de 0 a 2147483647)");
+    const QString proxima =
+        QStringLiteral("La tabla CMD %1: la próxima quedaría fuera de las que el programa lee (de 0 a 2147483647)");
     struct Caso {
         const char* nombre;
         QByteArray archivo;
@@ -108,10 +110,18 @@ TEST_F(RespaldoHostil, OnlyASchemaTheProgramWritesIsRestoredOrOpened)
          "Al archivo le falta el disparador Borrar_CMD del programa"},
         {"a sequence at its maximum",
          BaseModificada("INSERT INTO sqlite_sequence (name, seq) VALUES ('CMD', 9223372036854775807)"),
-         clave.arg("numera sus claves desde 9223372036854775807")},
+         proxima.arg("numera sus claves hasta 9223372036854775807")},
+        {"a sequence at the program's largest key",
+         BaseModificada("INSERT INTO sqlite_sequence (name, seq) VALUES ('CMD', 2147483647)"),
+         proxima.arg("numera sus claves hasta 2147483647")},
         {"a key past the program's",
          BaseModificada("INSERT INTO CMD (CMD_ID) VALUES (2147483648); UPDATE sqlite_sequence SET seq = 1"),
          clave.arg("tiene la clave 2147483648")},
+        {"a key at the program's largest",
+         BaseModificada("INSERT INTO CMD (CMD_ID) VALUES (2147483647); UPDATE sqlite_sequence SET seq = 1"),
+         proxima.arg("tiene la clave 2147483647")},
+        {"a sequence a row short of the program's largest key",
+         BaseModificada("INSERT INTO sqlite_sequence (name, seq) VALUES ('CMD', 2147483646)"), ""},
         {"the program's own after a start",
          BaseModificada("ALTER TABLE CMD ADD COLUMN CMD_PassWord text (20) ; "
                         "INSERT INTO CMD (CMD_Contribuyente, CMD_PassWord) VALUES ('PEREZ JUAN', 'x')"),

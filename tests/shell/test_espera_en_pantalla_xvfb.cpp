@@ -21,6 +21,7 @@
 #include "support/EventosX.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
+#include <utility>
 #include <gtest/gtest.h>
 
 namespace {
@@ -171,6 +173,87 @@ TEST_F(EsperaEnPantalla, TheTaxpayerDialogShowsTheNoticeAndTheMainWindowBehindSt
     EXPECT_TRUE(aviso->Entera(p));
     EXPECT_TRUE(guion->Mensajes().isEmpty()) << guion->Mensajes().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(base->Crudo().Contar(QStringLiteral("CMD"), QStringLiteral("CMD_Domicilio = 'SAN MARTIN 123'")), 1);
+}
+
+// Runs `alMostrarse` when `ventana` is shown, before the X server has it:
+// the place to begin watching the screen for a window whose first work (the
+// start-up's open, the main window's first list) waits for the data file.
+class AlMostrarse : public QObject {
+public:
+    AlMostrarse(QWidget* ventana, std::function<void()> accion) : accion_(std::move(accion))
+    {
+        ventana->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* ev) override
+    {
+        if (ev->type() == QEvent::Show && accion_) {
+            obj->removeEventFilter(this);
+            std::exchange(accion_, {})();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> accion_;
+};
+
+// The start as the user meets it with another program holding the whole data
+// file: the splash, as it shows, opens the file and waits for it with the
+// notice on its picture in place of "Presione una tecla para continuar...";
+// let go once the notice shows, the file opens and the splash waits for the
+// user. Then the file held again, a click on the splash: the main window's
+// first list read waits with the notice in its status control, on a window
+// drawn on the screen (not the splash, not a black one); let go, the list
+// is read.
+TEST_F(EsperaEnPantalla, TheStartsFirstReadsShowTheNoticeInTheSplashAndThenInTheMainWindow)
+{
+    base->UsarComoDirectorioActual();
+    base->Datos().Cerrar();
+    Inicia* splash = Inicia::Instancia();
+    {
+        BloqueoExterno otro(base->Archivo(), true);
+        ASSERT_TRUE(otro.Tomado()) << otro.Error().toStdString();
+        std::unique_ptr<AvisoEnPantalla> aviso;
+        AlMostrarse enSplash(splash, [&] {
+            aviso = std::make_unique<AvisoEnPantalla>(splash);
+            aviso->Vigilar([&] { otro.Soltar(); });
+        });
+        QElapsedTimer reloj;
+        reloj.start();
+        splash->show();
+        ASSERT_TRUE(EventosX::Esperar([&] { return splash->Esperando(); }, EventosX::kArranque));
+        ASSERT_TRUE(aviso);
+        aviso->Terminar();
+        EXPECT_TRUE(aviso->Visto());
+        EXPECT_LT(reloj.elapsed(), EsperaDatos::kPlazo) << "the file was let go once the notice showed";
+        if (const QString carpeta = qEnvironmentVariable("ORMELA_CAPTURAS"); !carpeta.isEmpty())
+            aviso->Durante().save(QDir(carpeta).filePath(QStringLiteral("espera_inicio.png")));
+        EXPECT_TRUE(guion->Mensajes().isEmpty()) << guion->Mensajes().join(QLatin1Char('\n')).toStdString();
+        ASSERT_TRUE(MiModulo::Datos().EstaAbierta());
+    }
+
+    Frm_Principal* p = Frm_Principal::Instancia();
+    ASSERT_FALSE(p->isVisible());
+    BloqueoExterno otro(base->Archivo(), true);
+    ASSERT_TRUE(otro.Tomado()) << otro.Error().toStdString();
+    BloqueoExterno::AcortarEspera(MiModulo::Datos().Manejador(), 8000);
+    std::unique_ptr<AvisoEnPantalla> aviso;
+    AlMostrarse enPrincipal(p, [&] {
+        aviso = std::make_unique<AvisoEnPantalla>(p);
+        aviso->Vigilar([&] { otro.Soltar(); });
+    });
+    ASSERT_TRUE(EventosX::ClicEn(splash, QPoint(4, 4)));
+    ASSERT_TRUE(EventosX::Esperar([&] { return !Inicia::Cargada() && p->TDBGrid1->model() &&
+                                               p->TDBGrid1->model()->rowCount() == 1; }));
+    ASSERT_TRUE(aviso);
+    aviso->Terminar();
+    EXPECT_TRUE(aviso->Visto());
+    EXPECT_TRUE(guion->Mensajes().isEmpty()) << guion->Mensajes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(p->Cmd_ID->text().isEmpty(), false);
+    if (const QString carpeta = qEnvironmentVariable("ORMELA_CAPTURAS"); !carpeta.isEmpty())
+        aviso->Durante().save(QDir(carpeta).filePath(QStringLiteral("primera_lectura.png")));
 }
 
 } // namespace

@@ -871,3 +871,80 @@ TEST(Esquema, IndicesDeAccesoEnArchivosAnteriores)
     EXPECT_TRUE(plan("SELECT Arp_ID FROM Form_ARP WHERE Arp_DDJJNumForm = '0001234'")
                     .contains(QLatin1String("IX_Form_ARP_DDJJ")));
 }
+
+// A table's keys near the largest the program reads (2147483647): a file whose
+// next row would take it or pass it, by its sequence or by the key it holds,
+// is refused; one a row short of it opens. Opened as start-up opens it, that
+// file takes its last row and then refuses the next insert with its cause,
+// storing nothing, so the program never makes a file it would refuse.
+TEST(Esquema, LasClavesSeDetienenAntesDeLaMayorQueElProgramaLee)
+{
+    const struct {
+        const char* nombre;
+        const char* sql;
+        QString causa; // "" opens
+    } casos[] = {
+        {"secuencia un registro antes", "INSERT INTO sqlite_sequence (name, seq) VALUES ('CMD', 2147483645)", ""},
+        {"secuencia en la última que se da",
+         "INSERT INTO sqlite_sequence (name, seq) VALUES ('CMD', 2147483646)", ""},
+        {"secuencia en la mayor que se lee",
+         "INSERT INTO sqlite_sequence (name, seq) VALUES ('CMD', 2147483647)",
+         "La tabla CMD numera sus claves hasta 2147483647: la próxima quedaría fuera de las que el programa lee (de 0 "
+         "a 2147483647)"},
+        {"secuencia pasada", "INSERT INTO sqlite_sequence (name, seq) VALUES ('Form_Cp01', 3000000000)",
+         "La tabla Form_Cp01 numera sus claves hasta 3000000000: la próxima quedaría fuera de las que el programa lee "
+         "(de 0 a 2147483647)"},
+        {"secuencia negativa", "INSERT INTO sqlite_sequence (name, seq) VALUES ('CMD', -5)",
+         "La tabla CMD numera sus claves desde -5, fuera de las que el programa lee (de 0 a 2147483647)"},
+        {"clave en la mayor que se lee",
+         "INSERT INTO CMD (CMD_ID, CMD_Contribuyente) VALUES (2147483647, 'X'); UPDATE sqlite_sequence SET seq = 1",
+         "La tabla CMD tiene la clave 2147483647: la próxima quedaría fuera de las que el programa lee (de 0 a "
+         "2147483647)"},
+        {"clave un registro antes",
+         "INSERT INTO CMD (CMD_ID, CMD_Contribuyente) VALUES (2147483646, 'X'); UPDATE sqlite_sequence SET seq = 1",
+         ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QTemporaryDir dir;
+        const QString archivo = dir.filePath("Ruduvuz.mdb");
+        ASSERT_TRUE(Esquema::CrearBase(archivo, ClaveBase()));
+        {
+            SqliteCrudo db(archivo);
+            ASSERT_TRUE(db.Ejecutar(QString::fromUtf8(c.sql))) << db.Error().toStdString();
+        }
+        AccesoDatos datos;
+        QString motivo;
+        Esquema::Rechazo rechazo = Esquema::Rechazo::Ninguno;
+        const bool abierta = Esquema::AbrirBaseDelPrograma(datos, archivo, 0, &motivo, &rechazo);
+        EXPECT_EQ(motivo.toStdString(), c.causa.toStdString());
+        EXPECT_EQ(abierta, c.causa.isEmpty());
+        EXPECT_EQ(rechazo, c.causa.isEmpty() ? Esquema::Rechazo::Ninguno : Esquema::Rechazo::Estructura);
+    }
+
+    // Opened as start-up opens it, two rows short of the limit.
+    QTemporaryDir dir;
+    const QString archivo = dir.filePath("Ruduvuz.mdb");
+    ASSERT_TRUE(Esquema::CrearBase(archivo, ClaveBase()));
+    ASSERT_TRUE(SqliteCrudo(archivo).Ejecutar("INSERT INTO sqlite_sequence (name, seq) VALUES ('CMD', 2147483645)"));
+    AccesoDatos datos;
+    ASSERT_TRUE(Esquema::AbrirBaseDelPrograma(datos, archivo, 0));
+    EXPECT_EQ(datos.Ejecutar("Insert Into CMD (CMD_Contribuyente) values ('ULTIMO')", "OK"), "OK");
+    EXPECT_EQ(datos.UltimaClave(), 2147483646);
+    EXPECT_NE(datos.Ejecutar("Insert Into CMD (CMD_Contribuyente) values ('DE MAS')", "OK"), "OK");
+    EXPECT_EQ(datos.UltimoError().toStdString(), Esquema::MotivoTope("CMD").toStdString());
+    EXPECT_EQ(Esquema::MotivoTope("CMD").toStdString(),
+              "La tabla CMD no admite más registros: sus claves llegaron a la última que el programa admite "
+              "(2147483646)");
+    // A key of the row's own is held to the same limit; below it, it is taken.
+    EXPECT_NE(datos.Ejecutar("Insert Into CMD (CMD_ID, CMD_Contribuyente) values (2147483647, 'PROPIA')", "OK"),
+              "OK");
+    // Other tables go on numbering.
+    EXPECT_EQ(datos.Ejecutar("Insert Into Paises (Pais) values ('Valdora')", "OK"), "OK");
+    datos.Cerrar();
+    SqliteCrudo db(archivo);
+    EXPECT_EQ(db.Contar("CMD"), 1);
+    EXPECT_EQ(db.Valor("SELECT max(CMD_ID) FROM CMD").toLongLong(), 2147483646);
+    EXPECT_EQ(db.Contar("sqlite_master", "type = 'trigger' AND name LIKE 'Tope%'"), 0) << "nothing of it in the file";
+    EXPECT_EQ(Esquema::RevisarEstructura(db.Manejador()).toStdString(), "") << "the file still opens";
+}

@@ -4,6 +4,7 @@
 
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
+#include "platform/EsperaDatos.h"
 #include "platform/Regional.h"
 #include "shell/BackupMinimo.h"
 #include "shell/Contrasenas.h"
@@ -12,12 +13,16 @@
 #include "shell/MiModulo.h"
 #include "shell/Modulos.h"
 #include "support/BaseTemporal.h"
+#include "support/DiscoConFallas.h"
 #include "support/SqliteCrudo.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTest>
 #include <functional>
+#include <memory>
 #include <sqlcipher/sqlite3.h>
 
 namespace {
@@ -358,6 +363,106 @@ TEST_F(Inicio, AFileWithoutTheProgramsTablesIsRefusedAndLeftAlone)
         EXPECT_EQ(f.readAll(), antes);
         EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{"Ruduvuz.mdb"});
         Inicia::Descargar();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The data file as another program or the disk leaves it, at start: held for
+// a moment it opens (the read waits, as every read does); held past the wait
+// it is told as held, never as a wrong password, and the user either tries
+// again (the file let go meanwhile, it opens) or gives up for the
+// maintenance window; damaged pages are told as damaged, with the backup
+// named; a first page that does not decode cannot be told from a wrong key.
+// The file is left as it was.
+TEST_F(Inicio, AHeldOrDamagedFileIsToldForWhatItIs)
+{
+    const QString bloqueada = QStringLiteral("El archivo de datos está bloqueado: otro programa lo está usando\r\n"
+                                             "Cierre el otro programa y presione Reintentar.");
+    const QString danada = QStringLiteral("El archivo de datos está dañado\r\nRecuperar desde el Backup ...");
+    auto tocar = [](const QString& archivo, double donde) {
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray b = f.readAll();
+        const qint64 k = donde < 1 ? qint64(b.size() * donde) : qint64(donde);
+        b[k] = char(b[k] ^ 0x5A);
+        f.seek(0);
+        f.write(b);
+    };
+    enum Sujecion { Libre, UnMomento, PasadaLaEspera };
+    struct Caso {
+        const char* nombre;
+        Sujecion sujecion;
+        std::function<void(const QString&)> danar;
+        std::vector<int> botones; // the answers to the boxes
+        bool soltarEnLaCaja; // the other program lets go while the box is up
+        QStringList mensajes;
+        QString siguiente;
+    };
+    const std::vector<Caso> casos = {
+        {"held a moment", UnMomento, {}, {}, false, {}, "Frm_Principal"},
+        {"held past the wait, given up", PasadaLaEspera, {}, {Dlg::vbCancel}, false, {bloqueada}, "Frm_Backup"},
+        {"held past the wait, tried again once let go", PasadaLaEspera, {}, {Dlg::vbRetry}, true, {bloqueada},
+         "Frm_Principal"},
+        {"a damaged page", Libre, [&](const QString& a) { tocar(a, 0.75); }, {}, false, {danada}, "Frm_Backup"},
+        {"cut short",
+         Libre,
+         [](const QString& a) {
+             QFile f(a);
+             ASSERT_TRUE(f.resize(f.size() / 2));
+         },
+         {},
+         false,
+         {danada},
+         "Frm_Backup"},
+        {"the first page damaged", Libre, [&](const QString& a) { tocar(a, 100); }, {}, false,
+         {"Nombre de Usuario y/o Password no válido..."}, "Frm_Backup"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QTemporaryDir tmp;
+        QDir::setCurrent(tmp.path());
+        const QString archivo = QDir(tmp.path()).filePath("Ruduvuz.mdb");
+        ASSERT_TRUE(Esquema::CrearBase(archivo, ClaveBase()));
+        if (c.danar) c.danar(archivo);
+        const QByteArray antes = [&] {
+            QFile f(archivo);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
+        std::unique_ptr<BloqueoExterno> otro;
+        if (c.sujecion != Libre) {
+            otro = std::make_unique<BloqueoExterno>(archivo, true);
+            ASSERT_TRUE(otro->Tomado()) << otro->Error().toStdString();
+            if (c.sujecion == UnMomento) otro->SoltarEn(1000);
+        }
+        backups = 0;
+        Dlg::Guion guion;
+        for (int b : c.botones) guion.Boton(b);
+        if (c.soltarEnLaCaja) guion.alPreguntar = [&](const Dlg::Pregunta&) { otro->Soltar(); };
+        QElapsedTimer reloj;
+        reloj.start();
+        Inicia* v = Arrancar();
+        EXPECT_EQ(guion.Mensajes(), c.mensajes);
+        if (!c.mensajes.isEmpty() && c.sujecion == PasadaLaEspera) {
+            EXPECT_EQ(guion.Ultima().estilo, Dlg::vbRetryCancel + Dlg::vbExclamation);
+            EXPECT_GE(reloj.elapsed(), EsperaDatos::kPlazo - 500) << "the box came before the wait was over";
+        }
+        if (c.sujecion == UnMomento) {
+            EXPECT_GE(reloj.elapsed(), 900);
+        }
+        EXPECT_EQ(v->Siguiente(), c.siguiente);
+        EXPECT_EQ(backups, c.siguiente == "Frm_Backup" ? 1 : 0);
+        EXPECT_EQ(MiModulo::Datos().EstaAbierta(), c.siguiente == "Frm_Principal");
+        otro.reset();
+        MiModulo::Datos().Cerrar();
+        if (c.siguiente == "Frm_Backup") {
+            QFile f(archivo);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(f.readAll() == antes) << "the file was changed";
+        }
+        Inicia::Descargar();
+        if (Frm_Principal::Cargada()) delete Frm_Principal::Instancia();
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -63,6 +63,20 @@ public:
     bool Valida() const { return raiz_ != 0; }
     xcb_connection_t* c() const { return c_; }
 
+    // Where the inside of window `w` lies on the screen now, as the server
+    // has it (a window manager may have placed it since Qt last heard);
+    // `otro` when the server cannot tell.
+    QPoint Origen(xcb_window_t w, const QPoint& otro) const
+    {
+        if (!Valida() || !w) return otro;
+        xcb_translate_coordinates_reply_t* r =
+            xcb_translate_coordinates_reply(c_, xcb_translate_coordinates(c_, w, raiz_, 0, 0), nullptr);
+        if (!r) return otro;
+        const QPoint p(r->dst_x, r->dst_y);
+        std::free(r);
+        return p;
+    }
+
     // Where a window of the program lies on the screen with the frame a
     // window manager put around it: its ancestor just below the root, as the
     // server has it (Qt learns the frame's size only later, by an event).
@@ -396,13 +410,20 @@ void AvisoEnPantalla::Vigilar(std::function<void()> alVerlo, int msMax)
     }
     const QRect lugar = d->lugar.translated(d->miradas.front().global.topLeft());
     d->primero = comparar(d->esperado, d->fondo, x.Foto(lugar));
-    d->hilo = std::thread([this, lugar, alVerlo = std::move(alVerlo), msMax] {
+    // The notice's place follows the window: one just shown may be placed by
+    // a window manager only after the watch began.
+    const auto id = xcb_window_t(d->ventana->winId());
+    d->hilo = std::thread([this, lugarInicial = lugar, id, alVerlo = std::move(alVerlo), msMax] {
         ConexionX x;
         QElapsedTimer reloj;
         reloj.start();
+        // The window watched where it is now; the others where they were.
         auto fotos = [&] {
             for (Datos::Mirada& mi : d->miradas)
-                if (mi.global.isValid()) mi.durante = x.Foto(mi.global);
+                if (mi.global.isValid())
+                    mi.durante = x.Foto(&mi == &d->miradas.front()
+                                            ? QRect(x.Origen(id, mi.global.topLeft()), mi.global.size())
+                                            : mi.global);
         };
         std::unique_lock<std::mutex> l(d->m);
         if (!x.Valida()) {
@@ -412,6 +433,7 @@ void AvisoEnPantalla::Vigilar(std::function<void()> alVerlo, int msMax)
         bool avisado = false;
         while (!d->parar && reloj.elapsed() < msMax) {
             l.unlock();
+            const QRect lugar = d->lugar.translated(x.Origen(id, lugarInicial.topLeft() - d->lugar.topLeft()));
             const QImage foto = x.Foto(lugar);
             const Parecido p = comparar(d->esperado, d->fondo, foto);
             const qint64 ahora = reloj.elapsed();

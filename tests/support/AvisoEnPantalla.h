@@ -73,7 +73,10 @@ public:
     void Tambien(QWidget* otra);
 
     // Starts the pictures, from a thread of its own, every few ms until
-    // `Terminar` or `msMax` has passed. `alVerlo` runs on that thread the
+    // `Terminar` or `msMax` has passed. The notice's place is looked for where
+    // the window is on the screen at each picture: a window may be watched
+    // from the moment it is shown (its Show event), before the X server or a
+    // window manager has placed it. `alVerlo` runs on that thread the
     // first time the notice is seen. Call it from the program's thread,
     // before the action that waits.
     void Vigilar(std::function<void()> alVerlo = {}, int msMax = 60000);
