@@ -97,9 +97,30 @@ void NuevoTramite::Control_KeyPress(QWidget* control, int& tecla)
     if (control == Tasa(1) || control == Tasa(2)) tecla = MiModulo::Util().TeclaNumero(control, tecla);
 }
 
+void NuevoTramite::Control_KeyDown(QWidget* control, int& tecla, Qt::KeyboardModifiers shift)
+{
+    Ventana::Control_KeyDown(control, tecla, shift);
+    // No kind is chosen until the user picks one. Qt makes the first kind the
+    // list's current row as the focus comes in, without choosing it, and an
+    // arrow would then go from there to the second: the first arrow picks
+    // the first kind.
+    if (control == List1 && (tecla == Qt::Key_Down || tecla == Qt::Key_Up) && List1->selectedItems().isEmpty() &&
+        List1->count() > 0) {
+        List1->setCurrentRow(0);
+        tecla = 0;
+    }
+}
+
+// The kind the user picked (the list's selected item), or none.
+QListWidgetItem* NuevoTramite::TramiteElegido() const
+{
+    const QList<QListWidgetItem*> elegidos = List1->selectedItems();
+    return elegidos.isEmpty() ? nullptr : elegidos.first();
+}
+
 void NuevoTramite::Salir_Click()
 {
-    QListWidgetItem* item = List1->currentRow() >= 0 ? List1->currentItem() : nullptr;
+    QListWidgetItem* item = TramiteElegido();
     const PeriodoSid3::Aceptacion a = PeriodoSid3::Aceptar(
         MiModulo::Datos(), Tasa(1)->text(), Tasa(2)->text(), item ? item->data(Qt::UserRole).toInt() : 0,
         destino_.cmdId, destino_.cp01Id, Entorno::Hoy(), MiModulo::Util().SeparadorFecha());

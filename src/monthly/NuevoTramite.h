@@ -8,6 +8,7 @@
 class QGroupBox;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 
 // The monthly-return window's boxes the dialog writes, and the keys it reads.
@@ -33,6 +34,8 @@ public:
     QPushButton* Command1 = nullptr;
 
     void CargaTasa();
+    // The kind the user picked (the list's selected item), or nullptr.
+    QListWidgetItem* TramiteElegido() const;
 
 public slots:
     void Salir_Click();
@@ -40,6 +43,7 @@ public slots:
 
 protected:
     void Control_KeyPress(QWidget* control, int& tecla) override;
+    void Control_KeyDown(QWidget* control, int& tecla, Qt::KeyboardModifiers shift) override;
 
 private:
     void Tasa_Validate(int indice);

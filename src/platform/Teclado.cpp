@@ -86,11 +86,16 @@ bool esVentanaComun(const QWidget* w)
 
 // Once the events of the change have run: a window manager has given the
 // keyboard by then; without one nobody has it, and the window named takes it.
+// Qt may count the window named active already while X has not given it the
+// keyboard: a window that closed as its activation was on the way (it closed
+// itself right after a box) gets a late focus from X, which Qt hands to its
+// owner until X takes it away with the closed window; the window named asks
+// for the keyboard all the same.
 void darTecladoLuego(QWidget* w)
 {
     QPointer<QWidget> destino(w);
     QTimer::singleShot(0, qApp, [destino] {
-        if (activaVisible()) return;
+        if (QWidget* a = activaVisible(); a && a != destino) return;
         QWidget* modal = QApplication::activeModalWidget();
         QWidget* v = modal && modal->isVisible() ? modal : destino.data();
         if (v && v->isVisible()) v->activateWindow();

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QFocusEvent>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QShortcutEvent>
@@ -31,6 +32,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -264,6 +266,95 @@ void Ventana::hideEvent(QHideEvent* ev)
 
 bool Ventana::esMia(const QWidget* w) const { return w && w->window() == this; }
 
+// ---- The window's first moment with the keyboard ------------------------------------
+
+// From the moment a window opens, or shows a page of its own accord (a
+// wizard's next step), until the user's first key or click in it, a box the
+// window puts the focus on is ready for typing: its value is selected, as Tab
+// into the box selects it, so what the user types replaces the value the
+// window proposes (a month, a count) instead of going after it or being
+// refused past the box's width. Qt gives a window's first focus as the
+// window's activation, which selects nothing. A box entered by a click keeps
+// the caret where the click put it; a read-only box, a masked box (which puts
+// the caret on its first place to type, as Tab does) and a grid's cell editor
+// are left as they are. Keys typed into another window meanwhile (a box the
+// window showed as it opened) do not end the moment.
+namespace {
+class PrimerMomento : public QObject {
+public:
+    explicit PrimerMomento(Ventana* ventana) : QObject(ventana), ventana_(ventana)
+    {
+        setObjectName(QStringLiteral("PrimerMomento"));
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject* obj, QEvent* ev) override
+    {
+        switch (ev->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::FocusIn:
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::InputMethod:
+            break;
+        default:
+            return false;
+        }
+        if (!obj->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(obj);
+        if (w->window() != ventana_) return false;
+        switch (ev->type()) {
+        case QEvent::Show:
+            if (w == ventana_ || (ventana_->isVisible() && !ventana_->CambiandoPagina() && esPagina(w))) armado_ = true;
+            break;
+        case QEvent::Hide:
+            if (w == ventana_) armado_ = false;
+            break;
+        case QEvent::FocusIn:
+            if (!armado_) break;
+            if (static_cast<QFocusEvent*>(ev)->reason() == Qt::MouseFocusReason) {
+                armado_ = false;
+                break;
+            }
+            seleccionar(w);
+            // A page the window shows gets the focus before the window puts
+            // its proposal in the box (the picker's count): selected once
+            // the window's handlers have run, unless the user came first.
+            QTimer::singleShot(0, this, [this, caja = QPointer<QWidget>(w)] {
+                if (armado_ && caja && caja->hasFocus()) seleccionar(caja);
+            });
+            break;
+        default: // the user's own key or click
+            armado_ = false;
+            break;
+        }
+        return false;
+    }
+
+private:
+    // A page of one of the window's tab controls.
+    static bool esPagina(const QWidget* w)
+    {
+        auto* pila = qobject_cast<const QStackedWidget*>(w->parentWidget());
+        return pila && qobject_cast<const QTabWidget*>(pila->parentWidget());
+    }
+    static void seleccionar(QWidget* w)
+    {
+        auto* caja = qobject_cast<QLineEdit*>(w);
+        if (auto* combo = qobject_cast<QComboBox*>(w)) caja = combo->isEditable() ? combo->lineEdit() : nullptr;
+        if (!caja || caja->isReadOnly() || !caja->inputMask().isEmpty() || caja->text().isEmpty() ||
+            caja->hasSelectedText())
+            return;
+        for (QWidget* p = caja->parentWidget(); p; p = p->parentWidget())
+            if (qobject_cast<QAbstractItemView*>(p)) return;
+        caja->selectAll();
+    }
+    Ventana* ventana_;
+    bool armado_ = true; // made as the window first shows
+};
+} // namespace
+
 void Ventana::Form_Initialize() { diseno_ = size(); }
 
 int Ventana::MostrarModal(QWidget* duenio)
@@ -278,6 +369,7 @@ int Ventana::MostrarModal(QWidget* duenio)
 void Ventana::showEvent(QShowEvent* ev)
 {
     if (!diseno_.isValid()) Form_Initialize();
+    if (!findChild<QObject*>(QStringLiteral("PrimerMomento"), Qt::FindDirectChildrenOnly)) new PrimerMomento(this);
     // Boxes built before they joined the window; later ones come by their polish.
     for (QLineEdit* caja : findChildren<QLineEdit*>()) mostrarDesdeElPrincipio(caja);
     for (QComboBox* combo : findChildren<QComboBox*>()) FijarAnchoCombo(combo);

@@ -15,7 +15,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QPointer>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -43,7 +45,11 @@ Frm_CP01Menu::Frm_CP01Menu(qlonglong cmdId, const QString& contribuyente, QWidge
 
     vsIndexTab1 = new QTabWidget(this);
     vsIndexTab1->setObjectName(QStringLiteral("vsIndexTab1"));
-    vsIndexTab1->tabBar()->hide(); // the buttons choose the page
+    // The buttons choose the page: the tabs are hidden and take no focus (the
+    // window's keys would otherwise go to a bar nobody sees).
+    vsIndexTab1->tabBar()->hide();
+    vsIndexTab1->tabBar()->setFocusPolicy(Qt::NoFocus);
+    vsIndexTab1->setFocusPolicy(Qt::NoFocus);
     raiz->addWidget(vsIndexTab1, 1);
 
     // Kinds.
@@ -145,12 +151,41 @@ Frm_CP01Menu::Frm_CP01Menu(qlonglong cmdId, const QString& contribuyente, QWidge
         if (fila != filaAnterior) TDBGrid1_RowChanged();
     });
 
+    // Tab goes through the page's choice, then the buttons from left to right
+    // ("Previo", "Próximo", "Cancelar") and on to "Ayuda".
+    QWidget* orden[] = {Option1[0], Option1[1], Option1[2], Option1[3], Option1[4], Option1[5], Option1[6],
+                        Personas[0], Personas[1], TDBGrid1, Cmd_ModTram, Cmd_BorrarTramite,
+                        Cmd_Previo, Cmd_Prox, Cmd_Cancelar, Com_Help};
+    for (size_t i = 1; i < std::size(orden); ++i) setTabOrder(orden[i - 1], orden[i]);
+
     // Form_Load.
     setWindowTitle(QStringLiteral("Formulario CP01 ") + contribuyente_);
     resize(620, 400);
     mostrarPagina(PaginaTramites);
     Cmd_Previo->setEnabled(false);
+    asegurarFoco();
     MiModulo::Util().PrepararFormulario(this);
+}
+
+void Frm_CP01Menu::asegurarFoco(const QWidget* antes)
+{
+    // The keyboard stays where the user left it while that control still
+    // takes keys; a button the step disabled (wherever Qt sent the focus from
+    // it: on to "Cancelar", or nowhere), or a page gone, hands it to the
+    // choice of the page shown: the chosen kind, the person kind, the list.
+    QWidget* f = focusWidget();
+    const bool tomaTeclas =
+        f && f != this && f->isEnabled() && f->isVisibleTo(this) && f->focusPolicy() != Qt::NoFocus;
+    if (tomaTeclas && !(antes && !antes->isEnabled())) return;
+    QWidget* destino = TDBGrid1;
+    if (vsIndexTab1->currentIndex() == PaginaTramites) {
+        destino = Option1[0];
+        for (QRadioButton* o : Option1)
+            if (o->isChecked()) destino = o;
+    } else if (vsIndexTab1->currentIndex() == PaginaPersonas) {
+        destino = Personas[1]->isChecked() ? Personas[1] : Personas[0];
+    }
+    destino->setFocus(Qt::OtherFocusReason);
 }
 
 QRadioButton* Frm_CP01Menu::Opcion(int indice) const
@@ -224,6 +259,11 @@ void Frm_CP01Menu::TDBGrid1_RowChanged()
 
 void Frm_CP01Menu::Cmd_Prox_Click()
 {
+    // Whatever the step disabled, the keyboard ends on a control that takes it.
+    const QPointer<QWidget> antes = focusWidget();
+    const QScopeGuard foco([this, antes] {
+        if (isVisible()) asegurarFoco(antes);
+    });
     AccesoDatos& datos = MiModulo::Datos();
     const bool previoAntes = Cmd_Previo->isEnabled();
     // A read that fails moves nothing on: the page and its buttons stay as they were.
@@ -303,9 +343,11 @@ void Frm_CP01Menu::Cmd_Prox_Click()
 
 void Frm_CP01Menu::Cmd_Previo_Click()
 {
+    const QPointer<QWidget> antes = focusWidget();
     mostrarPagina(PaginaTramites);
     Cmd_Prox->setEnabled(true);
     Cmd_Previo->setEnabled(false);
+    asegurarFoco(antes);
 }
 
 void Frm_CP01Menu::Cmd_ModTram_Click()

@@ -55,6 +55,9 @@ public slots:
 private:
     void abrirRegistro();
     void mostrarPagina(int pagina);
+    // The focus on a control that takes keys; `antes`, the control that had
+    // it before the step, gives it up when the step disabled it.
+    void asegurarFoco(const QWidget* antes = nullptr);
     // The list row of the selected filing, -1 none.
     int filaActual() const;
 

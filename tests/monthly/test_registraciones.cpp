@@ -297,7 +297,9 @@ TEST_F(Registros, ARefusedSaveKeepsTheFieldsAndTheKey)
     EXPECT_EQ(f->Concepto->text(), QStringLiteral("PERCEPCION"));
     EXPECT_TRUE(f->Per_ID->text().isEmpty());
     // Enter moves on in the entry panel, and nothing becomes capitals.
+    // (The fields were filled by code: the caret goes after the text, where typing leaves it.)
     f->Concepto->setFocus();
+    f->Concepto->end(false);
     QTest::keyClick(f->Concepto, Qt::Key_A);
     EXPECT_EQ(f->Concepto->text(), QStringLiteral("PERCEPCIONa"));
     QTest::keyClick(f->Concepto, Qt::Key_Return);

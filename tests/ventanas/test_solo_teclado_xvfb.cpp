@@ -15,17 +15,24 @@
 #include "monthly/CalculoSid3.h"
 #include "monthly/Frm_Registraciones.h"
 #include "monthly/Frm_SID3.h"
+#include "monthly/ModuloMensual.h"
+#include "monthly/NuevoTramite.h"
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
 #include "platform/Grilla.h"
 #include "platform/GrillaEnlazada.h"
 #include "platform/MaskEdBox.h"
+#include "platform/VB.h"
 #include "platform/Ventana.h"
 #include "platform/VistaImpresion.h"
 #include "registration/Frm_CP01.h"
 #include "registration/ModifAct.h"
+#include "registration/Frm_CP01Menu.h"
+#include "registration/ModuloCP01.h"
 #include "registration/ReglasCP01.h"
+#include "shell/Frm_Principal.h"
+#include "shell/Modulos.h"
 #include "shell/MiModulo.h"
 #include "support/BaseTemporal.h"
 #include "support/EventosX.h"
@@ -38,6 +45,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -46,6 +54,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <gtest/gtest.h>
 #include <memory>
 #include <tuple>
@@ -80,6 +89,8 @@ protected:
     void TearDown() override
     {
         if (!base) return;
+        if (Frm_Principal::Cargada()) delete Frm_Principal::Instancia();
+        Modulos::Olvidar();
         MiModulo::MiPath = anterior;
         Entorno::FijarRnd({});
         Entorno::FijarHoy(QDate());
@@ -98,9 +109,15 @@ protected:
             },
             EventosX::kEspera, true, donde);
     }
-    // Tab pressed, as a person does, until `control` has the focus (by the
-    // clock: false once the wait's deadline is past).
+    // Tab (or `tecla`, an access key shared by several buttons) pressed, as a
+    // person does, until `control` has the focus (by the clock: false once
+    // the wait's deadline is past).
     bool TabHasta(QWidget* control, std::source_location donde = std::source_location::current())
+    {
+        return TeclaHasta(QStringLiteral("Tab"), control, donde);
+    }
+    bool TeclaHasta(const QString& tecla, QWidget* control,
+                    std::source_location donde = std::source_location::current())
     {
         QElapsedTimer desde;
         desde.start();
@@ -109,9 +126,9 @@ protected:
             return f && (f == control || control->isAncestorOf(f));
         };
         while (!llego()) {
-            if (desde.elapsed() > EventosX::kEspera || !EventosX::Teclas({QStringLiteral("Tab")})) {
+            if (desde.elapsed() > EventosX::kEspera || !EventosX::Teclas({tecla})) {
                 EventosX::Informe(
-                    QStringLiteral("Tab to reach %1 at line %2").arg(control->objectName()).arg(donde.line()));
+                    QStringLiteral("%1 to reach %2 at line %3").arg(tecla, control->objectName()).arg(donde.line()));
                 return false;
             }
         }
@@ -344,12 +361,13 @@ TEST_F(SoloTeclado, MonthlyReturnCP03)
 
     // No return stored: "Desea liquidar un nuevo período..." (Enter: Yes);
     // the month and year proposed are typed over, Tab takes the focus into
-    // the kinds, whose first ("Anticipo") it makes current.
+    // the kinds, the arrow picks the first ("Anticipo").
     AlAbrirseModal(
         QStringLiteral("NuevoTramite"),
         [&](QWidget* d) {
             ASSERT_TRUE(EventosX::Activa(d));
             ASSERT_TRUE(EventosX::Escribir(QStringLiteral("10\t2003\t")));
+            ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Down")}));
             ASSERT_TRUE(EventosX::Teclas({QStringLiteral("alt+a")}));
             EXPECT_TRUE(EventosX::Esperar([d] { return !d->isVisible(); }));
             if (d->isVisible()) static_cast<QDialog*>(d)->reject();
@@ -667,6 +685,187 @@ TEST_F(SoloTeclado, RegistrationCP01)
                                 "PEREZ@CORREO.COM", "LA ESQUINA", "BELGRANO", "959139", "09/11/2004"})
         EXPECT_TRUE(texto.contains(QString::fromLatin1(impreso))) << impreso;
     EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01"), QStringLiteral("CMD_ID = %1").arg(cmd)), 1);
+}
+
+// ---- A window's first moment with the keyboard --------------------------------------------------
+
+// "PEREZ JUAN", inscribed in 2004, with one activity or none, and (with the
+// activity) his annual return of 2003: the key of his registration filing.
+qlonglong Inscripto(AccesoDatos& d, qlonglong& cmd, bool conActividad)
+{
+    d.Ejecutar(QStringLiteral("INSERT INTO CMD (CMD_Contribuyente) VALUES ('PEREZ JUAN')"), QStringLiteral("OK"));
+    cmd = d.UltimaClave();
+    d.Ejecutar(QStringLiteral("INSERT INTO Form_Cp01 (CMD_ID, CP01_Tramite, CP01_FechaPres, CP01_FormCP01, "
+                              "CP01_Personas, CP01_Contribuyente, CP01_CUIT, CP01_IngBrut) VALUES (?, "
+                              "'1 - Inscripción', ?, 1, 'FISICAS', 'PEREZ JUAN', '20-12345678/6', '901-234567/01')"),
+               QStringLiteral("OK"), {cmd, QDate(2004, 1, 10)});
+    const qlonglong cp01 = d.UltimaClave();
+    if (!conActividad) return cp01;
+    d.Ejecutar(QStringLiteral("INSERT INTO Form_Cp01_Act (CP01_ID, Act_Codigo, Act_Denominacion, Act_Alicuota, "
+                              "Act_NumEmp, Act_BaseMinimo, Act_Fecha, Act_Exento) VALUES (?, '100001', 'ALMACEN', 3, "
+                              "1, 0, ?, 0)"),
+               QStringLiteral("OK"), {cp01, QDate(2004, 1, 10)});
+    d.Ejecutar(QStringLiteral("INSERT INTO CP02 (CP01_ID, CP02_Periodo, Cp02_NumEmpleados) VALUES (?, 2003, 1)"),
+               QStringLiteral("OK"), {cp01});
+    d.Ejecutar(QStringLiteral("INSERT INTO Cp02_ImpAnual (CP02_ID, CPIA_Codigo, CPIA_Actividad, CPIA_NumEmp) "
+                              "VALUES (?, '100001', 'X', 1)"),
+               QStringLiteral("OK"), {d.UltimaClave()});
+    return cp01;
+}
+
+// The new-period dialog opens proposing November ("11"): "10", typed the
+// moment it opens, takes its place (the box takes two characters); the year,
+// reached by Tab, is typed over; Tab into the kinds, where none is chosen
+// yet, and the arrow picks the first ("Anticipo"). The return is stored for
+// October.
+TEST_F(SoloTeclado, NewPeriodTypedAsTheDialogOpens)
+{
+    Entorno::FijarHoy(QDate(2004, 12, 9));
+    const qlonglong cp01 = Inscripto(D(), cmd, true);
+    Frm_SID3 f(EntradaSid3{cmd, QStringLiteral("  PEREZ JUAN")});
+    f.CP01_ID->setText(QString::number(cp01));
+    AlAbrirseModal(
+        QStringLiteral("NuevoTramite"),
+        [&](QWidget* d) {
+            auto* n = static_cast<NuevoTramite*>(d);
+            ASSERT_TRUE(EventosX::Activa(d));
+            EXPECT_EQ(n->Tasa(1)->text(), QStringLiteral("11"));
+            ASSERT_TRUE(EventosX::Escribir(QStringLiteral("10\t2004\t")));
+            EXPECT_EQ(n->Tasa(1)->text(), QStringLiteral("10"));
+            EXPECT_EQ(n->Tasa(2)->text(), QStringLiteral("2004"));
+            ASSERT_TRUE(Foco(n->List1));
+            EXPECT_EQ(n->TramiteElegido(), nullptr);
+            ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Down")}));
+            ASSERT_NE(n->TramiteElegido(), nullptr);
+            EXPECT_EQ(n->TramiteElegido()->text(), QStringLiteral("Anticipo"));
+            ASSERT_TRUE(EventosX::Teclas({QStringLiteral("alt+a")}));
+            EXPECT_TRUE(EventosX::Esperar([d] { return !d->isVisible(); }));
+            if (d->isVisible()) static_cast<QDialog*>(d)->reject();
+        },
+        EventosX::kEspera);
+    f.show();
+    ASSERT_TRUE(EventosX::Esperar(
+        [&] { return f.Txt_Mes->text() == QStringLiteral("10") && !QApplication::activeModalWidget(); }));
+    ASSERT_TRUE(EventosX::Activa(&f));
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("alt+g")}));
+    ASSERT_TRUE(EventosX::Esperar([&] { return C().Contar(QStringLiteral("Form_Sid3")) == 1; }));
+    EXPECT_EQ(C().Valor(QStringLiteral("SELECT Sid_Mes FROM Form_Sid3")).toInt(), 10);
+    EXPECT_EQ(C().Valor(QStringLiteral("SELECT Sid_Año FROM Form_Sid3")).toInt(), 2004);
+    EXPECT_EQ(C().Valor(QStringLiteral("SELECT Sid_Tramite_Descrip FROM Form_Sid3")).toString(),
+              QStringLiteral("Anticipo"));
+    EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("Desea liquidar un nuevo período...")});
+}
+
+// The picker's third page opens with the count proposed ("1"): "2", typed
+// at once, takes its place, and the minimum follows the count of two.
+TEST_F(SoloTeclado, ActivityCountTypedAsItsPageOpens)
+{
+    ModifAct m;
+    m.show();
+    ASSERT_TRUE(EventosX::Activa(&m));
+    ASSERT_TRUE(TabHasta(m.MiActividad));
+    ASSERT_TRUE(EventosX::Escribir(QStringLiteral("servicios personales\t")));
+    ASSERT_TRUE(Foco(m.TDBGrid1));
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("alt+s")}));
+    ASSERT_TRUE(Foco(m.Txt_NumEmp));
+    EXPECT_EQ(m.Txt_NumEmp->text(), QStringLiteral("1"));
+    ASSERT_TRUE(EventosX::Escribir(QStringLiteral("2\t")));
+    EXPECT_EQ(m.Txt_NumEmp->text(), QStringLiteral("2"));
+    ASSERT_TRUE(TabHasta(m.Command6));
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Return")}));
+    ASSERT_TRUE(EventosX::Esperar([&] { return !m.isVisible(); }));
+    EXPECT_EQ(MiModulo::ActividadElegida[3], QStringLiteral("2"));
+    const QVariant minimo2 = C().Valor(
+        QStringLiteral("SELECT Minimo2 FROM Nomencla WHERE Codigo = %1").arg(MiModulo::ActividadElegida[0]));
+    EXPECT_EQ(VB::Val(MiModulo::ActividadElegida[4]), minimo2.toDouble()) << MiModulo::ActividadElegida[4].toStdString();
+}
+
+// From the main window to the CP01 menu and back, by keys: the menu opens
+// with the keyboard on the kind chosen; the list's option and "Próximo"
+// (which the list page disables) leave it on the list; "Previo" (which the
+// kinds page disables) on the kind chosen; "3 - Modificar Datos" opens the
+// registration window, whose "Salir" leads back to the main window, on
+// "Salir".
+TEST_F(SoloTeclado, ThroughTheCp01MenuAndBack)
+{
+    Inscripto(D(), cmd, false);
+    RegistrarRegistro();
+    Frm_Principal* p = Frm_Principal::Instancia();
+    p->CargarGrilla();
+    p->PonerCmdID(QString::number(cmd));
+    p->show();
+    ASSERT_TRUE(EventosX::Activa(p, EventosX::kArranque));
+    ASSERT_TRUE(TeclaHasta(QStringLiteral("alt+c"), p->Cmd_Cp01));
+    AlAbrirseModal(
+        QStringLiteral("Frm_CP01Menu"),
+        [&](QWidget* d) {
+            auto* menu = static_cast<Frm_CP01Menu*>(d);
+            ASSERT_TRUE(EventosX::Activa(d));
+            ASSERT_TRUE(Foco(menu->Option1[0]));
+            ASSERT_TRUE(EventosX::Teclas({"Down", "Down", "Down", "Down", "Down", "Down", "Tab"}));
+            EXPECT_TRUE(menu->Opcion(100)->isChecked());
+            ASSERT_TRUE(Foco(menu->Cmd_Prox));
+            ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Return")}));
+            ASSERT_TRUE(Foco(menu->TDBGrid1));
+            EXPECT_FALSE(menu->Cmd_Prox->isEnabled());
+            EXPECT_EQ(menu->TDBGrid1->rowCount(), 1);
+            ASSERT_TRUE(TabHasta(menu->Cmd_Previo));
+            ASSERT_TRUE(EventosX::Teclas({QStringLiteral("space")}));
+            ASSERT_TRUE(Foco(menu->Opcion(100)));
+            EXPECT_FALSE(menu->Cmd_Previo->isEnabled());
+            ASSERT_TRUE(EventosX::Teclas({"Up", "Up", "Up", "Up", "Tab"}));
+            EXPECT_TRUE(menu->Option1[2]->isChecked());
+            ASSERT_TRUE(Foco(menu->Cmd_Prox));
+            ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Return")}));
+        },
+        EventosX::kEspera);
+    // The registration window, from the change of data: its "Salir" asks, Enter (Yes).
+    AlAbrirseModal(
+        QStringLiteral("Frm_CP01"),
+        [&](QWidget* r) {
+            ASSERT_TRUE(EventosX::Activa(r));
+            ASSERT_TRUE(EventosX::Teclas({QStringLiteral("alt+s")}));
+        },
+        2 * EventosX::kEspera);
+    const Marca m = Marcar();
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Return")}));
+    // The CP01 button's question, the obligation of a change, "Está seguro que desea salir...".
+    ASSERT_TRUE(Respondidas(m, 3));
+    ASSERT_TRUE(EventosX::Esperar([&] {
+        return QApplication::activeWindow() == p && FocoX() == p->winId() && QApplication::focusWidget() == p->Salir;
+    }));
+    const QStringList mensajes = guion.Mensajes();
+    ASSERT_EQ(mensajes.size(), 3);
+    EXPECT_TRUE(mensajes[0].startsWith(QStringLiteral("Esta opción es solamente para contribuyentes del")));
+    EXPECT_EQ(mensajes[1], QStringLiteral("Deberá presentar el CP01 en la Tesca con carácter obligatorio..."));
+    EXPECT_EQ(mensajes[2], QStringLiteral("Está seguro que desea salir..."));
+}
+
+// CP03 of a taxpayer without activities says so and closes itself, on the
+// Enter that answers its box: the main window has the keyboard back, on
+// "Salir", and Tab moves it on.
+TEST_F(SoloTeclado, Cp03ClosingItselfGivesTheKeyboardBack)
+{
+    Inscripto(D(), cmd, false);
+    RegistrarMensual();
+    Frm_Principal* p = Frm_Principal::Instancia();
+    p->CargarGrilla();
+    p->PonerCmdID(QString::number(cmd));
+    p->show();
+    ASSERT_TRUE(EventosX::Activa(p, EventosX::kArranque));
+    ASSERT_TRUE(TeclaHasta(QStringLiteral("alt+c"), p->Cmd_Sid3));
+    const Marca m = Marcar();
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Return")}));
+    ASSERT_TRUE(Respondidas(m, 1));
+    ASSERT_TRUE(EventosX::Esperar([&] {
+        return QApplication::activeWindow() == p && FocoX() == p->winId() && QApplication::focusWidget() == p->Salir;
+    }));
+    EXPECT_TRUE(guion.Mensajes().value(0).startsWith(QStringLiteral("Ud. no tiene actividades declaradas")));
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Tab")}));
+    EXPECT_TRUE(EventosX::Esperar([&] {
+        QWidget* f = QApplication::focusWidget();
+        return f && f != p->Salir && f->window() == p && FocoX() == p->winId();
+    }));
 }
 
 } // namespace
