@@ -45,7 +45,8 @@ bool Excede(const QString& importe, const QString& credito)
 std::optional<double> ImporteCredito(const QString& texto, int enteros)
 {
     if (texto.trimmed().isEmpty()) return std::nullopt;
-    const LecturaValores::Tecleado v = LecturaValores::LeerTecleado(texto, {enteros});
+    // A credit is never negative, typed in the list as in its own dialog.
+    const LecturaValores::Tecleado v = LecturaValores::LeerTecleado(texto, {enteros, 2, false});
     if (!v.Ok()) return std::nullopt;
     return v.Valor();
 }

@@ -19,8 +19,8 @@ namespace Credito {
 
 // What a note's amount and credit take, in whole digits: twelve, as the
 // register the note comes from (README, "Amount capacity"); the 32 pending
-// credits are added in hundredths, to the cent. Past it the list's cell is
-// refused, as a text that is no number.
+// credits are added in hundredths, to the cent. Past it, or negative, the
+// list's cell is refused, as a text that is no number.
 constexpr int kEnterosImporte = 12;
 std::optional<double> ImporteCredito(const QString& texto, int enteros);
 

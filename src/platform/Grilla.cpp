@@ -4,6 +4,7 @@
 #include "platform/AnchoTextos.h"
 #include "platform/GestoClic.h"
 #include "platform/GrillaPie.h"
+#include "platform/Teclado.h"
 #include "platform/Ventana.h"
 #include "platform/VB.h"
 
@@ -871,23 +872,6 @@ void Grilla::mouseDoubleClickEvent(QMouseEvent* ev)
     QTableView::mouseDoubleClickEvent(ev);
 }
 
-static int codigoTecla(const QKeyEvent* ev)
-{
-    switch (ev->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return 13;
-    case Qt::Key_Backspace:
-        return 8;
-    case Qt::Key_Escape:
-        return 27;
-    default:
-        break;
-    }
-    const QString t = ev->text();
-    return t.size() == 1 && t.at(0).unicode() >= 32 ? t.at(0).unicode() : 0;
-}
-
 Grilla* Grilla::DeEditor(const QWidget* caja)
 {
     for (QWidget* w = caja ? caja->parentWidget() : nullptr; w && !w->isWindow(); w = w->parentWidget())
@@ -914,7 +898,7 @@ bool Grilla::tecla(QObject* receptor, QKeyEvent* ev, bool enEditor)
 {
     int k = ev->key();
     emit KeyDown(k, ev->modifiers());
-    int c = codigoTecla(ev);
+    int c = Teclado::Caracter(ev);
     const int original = c;
     if (k == 0) {
         if (c != 0 && !(enEditor && avisado_)) emit KeyPress(c);
@@ -1104,7 +1088,7 @@ bool Grilla::teclaEditor(QWidget* editor, QKeyEvent* ev)
     QPointer<QWidget> e(editor);
     int k = ev->key();
     emit KeyDown(k, ev->modifiers());
-    int c = codigoTecla(ev);
+    int c = Teclado::Caracter(ev);
     const int original = c;
     // A key swallowed as it goes down still types its character: KeyPress
     // hears it (the annual grid's Enter flag is cleared so), nothing else does.

@@ -144,23 +144,28 @@ Tecleado LeerTecleado(QStringView texto, const ReglaTecleo& regla, const Regiona
     std::string entero, fraccion;
     bool largo = false;
     int digitos = 0;
+    // Digits since the last grouping symbol, -1 before the first: grouped,
+    // a figure is grouped whole, in threes ("1.234.567"); "1.2" or "12.34"
+    // is no figure of this profile, never read as 12 or 1234.
+    int grupo = -1;
     qsizetype i = 0;
     for (; i < n; ++i) {
         const QChar c = t.at(i);
         if (digito(c)) {
             ++digitos;
+            if (grupo >= 0) ++grupo;
             if (entero.empty() && c == QLatin1Char('0')) continue;
             if (int(entero.size()) > enterosMax)
                 largo = true;
             else
                 entero.push_back(char(c.unicode()));
-        } else if (!mil.isNull() && c == mil && c != dec && i > 0 && digito(t.at(i - 1)) && i + 1 < n &&
-                   digito(t.at(i + 1))) {
-            continue;
+        } else if (!mil.isNull() && c == mil && c != dec && digitos > 0 && (grupo < 0 ? digitos <= 3 : grupo == 3)) {
+            grupo = 0;
         } else {
             break;
         }
     }
+    if (grupo >= 0 && grupo != 3) return r;
     if (i < n && t.at(i) == dec) {
         for (++i; i < n && digito(t.at(i)); ++i) {
             ++digitos;

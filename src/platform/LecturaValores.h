@@ -42,8 +42,9 @@ Importe LeerImporte(QStringView texto, const ReglaImporte& regla, const Regional
 
 // An amount typed (or pasted) into a window's box or cell, read from its text
 // alone, never through a double: blanks around it, a leading "-" where the
-// field takes a sign, whole digits (grouping symbols between digits and
-// leading zeros dropped), at most one decimal symbol and the digits after it
+// field takes a sign, whole digits (leading zeros dropped; grouped, in
+// threes from the first group of one to three, "1.234.567", the grouping
+// symbols dropped), at most one decimal symbol and the digits after it
 // (",5" is 0,5 and "5," is 5, as the fields have always read them). The
 // decimals are rounded to the field's by the money rule on the digits
 // themselves (Dinero::RedondearCifras), so a calculator's 1763668,285714285
@@ -52,7 +53,8 @@ Importe LeerImporte(QStringView texto, const ReglaImporte& regla, const Regional
 // alike), never read as some other amount; capacity is at most what the
 // program holds exactly (Dinero::kEnterosExactos at two decimals). Anything
 // else is no number: a second decimal symbol, an exponent ("1e5"), a currency
-// symbol, brackets, "+", a trailing sign; no field's keys type those.
+// symbol, brackets, "+", a trailing sign, a grouping that is not in threes
+// ("1.2", "12.34,5": which figure was meant cannot be told).
 struct Tecleado {
     enum Estado { NoNumero, Excede, Bien };
     Estado estado = NoNumero;

@@ -39,8 +39,14 @@ QWidget* controlDe(QLineEdit* caja)
     return caja;
 }
 
-// One pass of the text through the filters into the box; false leaves the box as it was.
-bool teclear(QLineEdit* caja, const QString& texto, const Filtros& filtros)
+// A control character, DEL or a C1 code: no key types it as a character.
+bool esControl(int c) { return c < 32 || (c >= 0x7f && c <= 0x9f); }
+
+// One pass of the text through the filters into the box; false leaves the box
+// as it was. With `grupo` given, a grouping symbol the filters turn into
+// another character (a box's keypad point, typed as the decimal symbol)
+// refuses the pass: the figure would be another.
+bool teclear(QLineEdit* caja, const QString& texto, const Filtros& filtros, QChar grupo = QChar())
 {
     QWidget* control = controlDe(caja);
     // A grid's cell editor: the grid's own filter hears each character too.
@@ -103,7 +109,7 @@ bool teclear(QLineEdit* caja, const QString& texto, const Filtros& filtros)
                 break;
             }
             int c = ch.unicode();
-            if (c < 32) return terminar(false);
+            if (esControl(c)) return terminar(false);
             filtros(c);
             if (!abierta()) return terminar(false);
             // The grid's filter reads the cell as it shows when the key is
@@ -117,7 +123,8 @@ bool teclear(QLineEdit* caja, const QString& texto, const Filtros& filtros)
                 if (importe) return terminar(false);
                 continue;
             }
-            if (c < 32) return terminar(false);
+            if (!grupo.isNull() && ch == grupo && c != grupo.unicode()) return terminar(false);
+            if (esControl(c)) return terminar(false);
             if (ancho > 0 && trabajo.size() >= ancho) {
                 if (importe) return terminar(false);
                 break;
@@ -145,23 +152,59 @@ bool teclear(QLineEdit* caja, const QString& texto, const Filtros& filtros)
     return terminar(cambiada);
 }
 
+// What of a copied text is pasted. Blanks, tabs and line breaks around a
+// text without a blank of its own (a figure, a date, a code copied from a
+// cell, a spreadsheet or a PDF: " 2000 ", "2000\n", "\t2000") are no part of
+// it; a text with blanks inside keeps its own, but not a copied line's final
+// line break.
+QString sinBordes(const QString& texto)
+{
+    const QString recortado = texto.trimmed();
+    bool blancoDentro = false;
+    for (QChar ch : recortado) blancoDentro = blancoDentro || ch.isSpace();
+    if (!recortado.isEmpty() && !blancoDentro) return recortado;
+    QString t = texto;
+    while (t.endsWith(QLatin1Char('\n')) || t.endsWith(QLatin1Char('\r'))) t.chop(1);
+    return t;
+}
+
+// How a copied text uses the profile's grouping symbol.
+enum class Agrupado { Sin, EnTres, Mal };
+Agrupado agrupado(const QString& t, const Regional::Perfil& r)
+{
+    if (r.separadorMiles.isEmpty() || !t.contains(r.separadorMiles)) return Agrupado::Sin;
+    const QString dec = QRegularExpression::escape(r.separadorDecimal);
+    const QString mil = QRegularExpression::escape(r.separadorMiles);
+    const QRegularExpression enTres(QStringLiteral("^-?\\d{1,3}(%1\\d{3})+(%2\\d*)?$").arg(mil, dec));
+    return enTres.match(t).hasMatch() ? Agrupado::EnTres : Agrupado::Mal;
+}
+
 } // namespace
 
 bool Pegar(QLineEdit* caja, const QString& texto, const Filtros& filtros)
 {
     if (!caja || !CajaPegable(caja)) return false;
-    QString t = texto;
-    // A copied cell or line brings its line break along.
-    while (t.endsWith(QLatin1Char('\n')) || t.endsWith(QLatin1Char('\r'))) t.chop(1);
-    if (teclear(caja, t, filtros)) return true;
-    // "1.234,56" copied from an amount: the grouping is no typed character.
+    const QString t = sinBordes(texto);
     const Regional::Perfil& r = Regional::Actual();
-    const QString dec = QRegularExpression::escape(r.separadorDecimal);
-    const QString mil = QRegularExpression::escape(r.separadorMiles);
-    if (!r.separadorMiles.isEmpty()) {
-        const QRegularExpression agrupado(QStringLiteral("^-?\\d{1,3}(%1\\d{3})+(%2\\d*)?$").arg(mil, dec));
-        if (agrupado.match(t.trimmed()).hasMatch() && teclear(caja, t.trimmed().remove(r.separadorMiles), filtros))
-            return true;
+    const Agrupado grupos = agrupado(t, r);
+    // "1.234,56" copied from an amount: the grouping is no typed character.
+    auto sinGrupos = [&] { return QString(t).remove(r.separadorMiles); };
+    if (EsCajaImporte(caja)) {
+        // An amount reads its grouping symbol as the profile does, never as
+        // the decimal symbol a box's keypad point types: "1.234" is
+        // 1.234,00, and "1.2" or "2.5", grouped otherwise than in threes, are
+        // no figure of this profile and are refused whole, as every amount
+        // field reads that text (LecturaValores::LeerTecleado).
+        // Where the keys type the grouping symbol itself (a grid's amount
+        // cell), the figure goes in as copied, as its keys would put it.
+        bool tomado = false;
+        if (grupos == Agrupado::Sin)
+            tomado = teclear(caja, t, filtros);
+        else if (grupos == Agrupado::EnTres)
+            tomado = teclear(caja, t, filtros, r.separadorMiles.at(0)) || teclear(caja, sinGrupos(), filtros);
+        if (tomado) return true;
+    } else if (teclear(caja, t, filtros) || (grupos == Agrupado::EnTres && teclear(caja, sinGrupos(), filtros))) {
+        return true;
     }
     QApplication::beep();
     return false;

@@ -16,19 +16,26 @@
 // a cut amount is another amount. The box then takes the result in one change: laid out once, one
 // undo step, asked of its validator.
 //
+// Blanks, tabs and line breaks around a text without a blank of its own (a
+// figure, a date, a code: " 2000 ", "1234,50 ", "2000\n", "\t2000", as a
+// spreadsheet or a PDF copies it) are no part of it, and neither is a copied
+// line's final line break. A figure grouped in threes ("1.234,56", "1.234")
+// goes in without its grouping. In an amount box or cell (EsCajaImporte)
+// the grouping symbol is read as the profile reads it, never typed as the
+// decimal symbol the keypad's point gives: a figure grouped otherwise ("1.2",
+// "2.5") is refused whole, as every amount field refuses that text.
+//
 // A character a filter swallows:
 // - in a line box or a combo box's own box, within the width, refuses the
-//   whole paste (the box keeps its text and selection); a grouped number
-//   ("1.234,56") is tried again without its grouping;
+//   whole paste (the box keeps its text and selection);
 // - in a grid's cell editor, is dropped from the paste, as typing it would
 //   put nothing in, and the rest goes in; in an amount's cell
 //   (ColumnaGrilla::Importe) it refuses the whole paste, with its beep, as
 //   what is left would be another amount ("1,5E+06" is not 1,506, "-1000"
 //   not 1000); where the grid swallows every key (a line without an
 //   activity) nothing goes in.
-// A control character (a tab between copied cells, a line break inside the
-// text) refuses the whole paste everywhere; a copied cell's or line's final
-// line break is left out.
+// A control character or DEL inside the text (a tab between copied cells,
+// a line break between lines) refuses the whole paste everywhere.
 #include <functional>
 
 class QEvent;

@@ -36,6 +36,27 @@ bool AltSinDestino(const QKeyEvent* ev)
     return t.size() == 1 && t.at(0).isPrint();
 }
 
+int Caracter(const QKeyEvent* ev)
+{
+    switch (ev->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete:
+        return 0;
+    default:
+        break;
+    }
+    const QString t = ev->text();
+    return t.size() == 1 && t.at(0).isPrint() ? t.at(0).unicode() : 0;
+}
+
 void SinPredeterminado(QPushButton* boton)
 {
     if (boton && !boton->isDefault()) boton->setAutoDefault(false);

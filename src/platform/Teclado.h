@@ -35,6 +35,15 @@ bool EnterEnBoton(QWidget* receptor, const QKeyEvent* ev);
 // some keyboards): a key that reached a control, so no control's access key.
 bool AltSinDestino(const QKeyEvent* ev);
 
+// The character a key types, as the windows' key filters (and a grid's
+// KeyPress) hear it: Enter 13, Backspace 8, Escape 27, a printable
+// character its own code; 0 for a key that types none (Tab, Delete, the
+// arrows, Home, Ctrl with a letter), which then reaches the control as the
+// key it is, never through a character filter. The key decides, not the
+// text that comes with it: X gives Delete the text DEL (127) and Ctrl with a
+// letter a control character, which no filter takes as a typed character.
+int Caracter(const QKeyEvent* ev);
+
 // The window a box opened now speaks for: the active window, or, while none
 // is (a box just closed on an X server without a window manager, whose
 // answer comes later), the window of the program that had the keyboard last

@@ -654,25 +654,6 @@ int Ventana::HelpContextID() const
     return Ayuda::VentanaEnTabla(objectName()) ? Ayuda::ContextoDeVentana(objectName()) : ayuda_;
 }
 
-static int codigoDe(const QKeyEvent* ev)
-{
-    switch (ev->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return 13;
-    case Qt::Key_Backspace:
-        return 8;
-    case Qt::Key_Escape:
-        return 27;
-    case Qt::Key_Tab:
-        return 0;
-    default:
-        break;
-    }
-    const QString t = ev->text();
-    return t.size() == 1 && (t.at(0).unicode() >= 32 || t.at(0).unicode() == 8) ? t.at(0).unicode() : 0;
-}
-
 bool Ventana::teclaEnControl(QWidget* receptor, QKeyEvent* ev)
 {
     QWidget* control = ControlActivo();
@@ -690,7 +671,7 @@ bool Ventana::teclaEnControl(QWidget* receptor, QKeyEvent* ev)
     // Alt with a key no access key took: nothing is typed.
     if (Teclado::AltSinDestino(ev)) return true;
     const bool pegar = ev->matches(QKeySequence::Paste);
-    int c = codigoDe(ev);
+    int c = Teclado::Caracter(ev);
     // A typed character closes a combo box's dropped list first, whatever it is.
     if ((c != 0 || pegar) && ListaDesplegada() && comboDesplegado_ == control) plegar();
     if (pegar) {

@@ -2,6 +2,7 @@
 // what the user types or pastes, never the text the program writes back, and a
 // paste passes the same key filter as typing, character by character.
 #include "platform/Regional.h"
+#include "platform/Teclado.h"
 #include "platform/Utilidades.h"
 #include "platform/Ventana.h"
 
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QLineEdit>
@@ -35,6 +37,7 @@ public:
         numero = caja("Numero_0", 12);
         importe = caja("Importe_0", 12);
         entero = caja("Entero_0", 4);
+        fecha = caja("Fecha_0", 10);
         texto = caja("Text1_0", 5);
         libre = caja("Text1_1", 0);
         provincia = new QComboBox(this);
@@ -47,6 +50,7 @@ public:
     QLineEdit* numero;
     QLineEdit* importe;
     QLineEdit* entero;
+    QLineEdit* fecha;
     QLineEdit* texto;
     QLineEdit* libre; // no width
     QComboBox* provincia;
@@ -62,6 +66,8 @@ protected:
             tecla = u.TeclaImporte(control, tecla);
         else if (base == QLatin1String("Entero"))
             tecla = u.TeclaEntero(control, tecla);
+        else if (base == QLatin1String("Fecha"))
+            tecla = u.TeclaFecha(control, tecla);
         Ventana::Control_KeyPress(control, tecla);
     }
 };
@@ -177,11 +183,30 @@ TEST_F(CajasTecleo, APasteGoesThroughTheKeyFilterOrNotAtAll)
         {&VentanaCajas::entero, "7", "12345", "1234"},
         {&VentanaCajas::entero, "7", "&H20", "7"},
         {&VentanaCajas::entero, "7", "1\t2", "7"},
-        {&VentanaCajas::entero, "7", " 12", "7"},
-        // Amounts: the keypad point is the decimal comma, a grouped amount comes
-        // in without its grouping, anything else leaves the box as it was.
-        {&VentanaCajas::numero, "", "2.5", "2,5"},
+        {&VentanaCajas::entero, "7", "1\x7f" "2", "7"},
+        // Blanks and line breaks around a copied figure are no part of it.
+        {&VentanaCajas::entero, "7", " 12", "12"},
+        {&VentanaCajas::entero, "7", "\t12 \r\n", "12"},
+        {&VentanaCajas::entero, "7", " 1 2 ", "7"},
+        {&VentanaCajas::entero, "7", "1.234", "1234"},
+        // Amounts: the grouping symbol is the profile's, never the decimal
+        // comma the keypad's point types: a figure grouped in threes comes in
+        // without its grouping, one grouped otherwise is no figure and, as
+        // anything else, leaves the box as it was.
         {&VentanaCajas::numero, "", "-1.234,56", "-1234,56"},
+        {&VentanaCajas::numero, "5", "1.234", "1234"},
+        {&VentanaCajas::numero, "5", "2.5", "5"},
+        {&VentanaCajas::numero, "5", "1.2", "5"},
+        {&VentanaCajas::numero, "5", "12.34,5", "5"},
+        {&VentanaCajas::numero, "5", " 2000 ", "2000"},
+        {&VentanaCajas::numero, "5", "2000\n", "2000"},
+        {&VentanaCajas::numero, "5", "1234,50 ", "1234,50"},
+        {&VentanaCajas::numero, "5", "\t2000", "2000"},
+        {&VentanaCajas::numero, "5", " 1.234,50\r\n", "1234,50"},
+        {&VentanaCajas::numero, "5", "12a", "5"},
+        {&VentanaCajas::numero, "5", " 12a ", "5"},
+        {&VentanaCajas::numero, "5", "1,5E+06", "5"},
+        {&VentanaCajas::numero, "5", "20 00", "5"},
         {&VentanaCajas::numero, "", "23.456.789,12", "23456789,12"},
         {&VentanaCajas::numero, "5", "1e3", "5"},
         {&VentanaCajas::numero, "5", "(50)", "5"},
@@ -193,6 +218,11 @@ TEST_F(CajasTecleo, APasteGoesThroughTheKeyFilterOrNotAtAll)
         {&VentanaCajas::numero, "5", "1.23.456", "5"},
         {&VentanaCajas::importe, "", "10.000.000,01", "10000000,01"},
         {&VentanaCajas::importe, "5", "1,234", "1,234"}, // rounded to the cent on leaving
+        {&VentanaCajas::importe, "5", "-5", "5"}, // its keys take no sign
+        {&VentanaCajas::importe, "5", " 2000 ", "2000"},
+        // A date as its keys would type it, blanks around it left out.
+        {&VentanaCajas::fecha, "", " 20-07-2004 ", "20/07/2004"},
+        {&VentanaCajas::fecha, "", "20.07.2004", "20/07/2004"},
         // Text boxes: capitals as typed; past the width the rest is cut, as
         // typing past it takes no key, and what is cut is not judged.
         {&VentanaCajas::texto, "", "abc", "ABC"},
@@ -225,6 +255,93 @@ TEST_F(CajasTecleo, APasteGoesThroughTheKeyFilterOrNotAtAll)
     EXPECT_EQ(w.entero->text(), "123");
 }
 
+// The key decides whether a key types a character for the filters, not the
+// text X gives it: Delete comes with DEL (127), Ctrl with a letter with a
+// control character; neither is a character, so no filter swallows it.
+TEST_F(CajasTecleo, TheKeyDecidesWhetherItTypesACharacter)
+{
+    struct Caso {
+        Qt::Key tecla;
+        Qt::KeyboardModifiers mod;
+        const char* texto;
+        int caracter;
+    } const casos[] = {
+        {Qt::Key_Delete, Qt::NoModifier, "\x7f", 0},
+        {Qt::Key_Delete, Qt::KeypadModifier, "\x7f", 0},
+        {Qt::Key_Delete, Qt::NoModifier, "", 0},
+        {Qt::Key_A, Qt::ControlModifier, "\x01", 0},
+        {Qt::Key_H, Qt::ControlModifier, "\b", 0},
+        {Qt::Key_M, Qt::ControlModifier, "\r", 0},
+        {Qt::Key_Z, Qt::ControlModifier, "\x1a", 0},
+        {Qt::Key_Tab, Qt::NoModifier, "\t", 0},
+        {Qt::Key_Backtab, Qt::ShiftModifier, "\t", 0},
+        {Qt::Key_Home, Qt::NoModifier, "", 0},
+        {Qt::Key_Left, Qt::NoModifier, "", 0},
+        {Qt::Key_Backspace, Qt::NoModifier, "\b", 8},
+        {Qt::Key_Backspace, Qt::ControlModifier, "\x7f", 8},
+        {Qt::Key_Return, Qt::NoModifier, "\r", 13},
+        {Qt::Key_Enter, Qt::KeypadModifier, "\r", 13},
+        {Qt::Key_Escape, Qt::NoModifier, "\x1b", 27},
+        {Qt::Key_A, Qt::NoModifier, "a", 'a'},
+        {Qt::Key_Space, Qt::NoModifier, " ", ' '},
+        {Qt::Key_Period, Qt::KeypadModifier, ".", '.'},
+        {Qt::Key_Ntilde, Qt::NoModifier, "\xc3\xb1", 0xf1},
+    };
+    for (const Caso& c : casos) {
+        const QKeyEvent ev(QEvent::KeyPress, c.tecla, c.mod, QString::fromUtf8(c.texto));
+        EXPECT_EQ(Teclado::Caracter(&ev), c.caracter) << std::hex << c.tecla;
+    }
+}
+
+// Delete as X sends it, and Ctrl with a letter, in every box a key filter
+// serves (and a plain one): the key acts on the box as the key it is.
+// Delete takes the character after the cursor, or the selection.
+TEST_F(CajasTecleo, DeleteAsXSendsItActsInEveryFilteredBox)
+{
+    auto tecla = [](QWidget* w, Qt::Key k, const char* texto, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QKeyEvent ev(QEvent::KeyPress, k, m, QString::fromLatin1(texto));
+        QApplication::sendEvent(w, &ev);
+        QKeyEvent suelta(QEvent::KeyRelease, k, m, QString::fromLatin1(texto));
+        QApplication::sendEvent(w, &suelta);
+    };
+    struct Caso {
+        QLineEdit* VentanaCajas::*caja;
+        const char* antes;
+        int cursor;
+        const char* despues;
+    } const casos[] = {
+        {&VentanaCajas::numero, "1,35", 0, ",35"},
+        {&VentanaCajas::numero, "1,35", 1, "135"},
+        {&VentanaCajas::importe, "1234,50", 4, "123450"},
+        {&VentanaCajas::entero, "2004", 2, "204"},
+        {&VentanaCajas::fecha, "12/03/2004", 2, "1203/2004"},
+        {&VentanaCajas::texto, "ABC", 0, "BC"},
+    };
+    for (const Caso& c : casos) {
+        QLineEdit* e = w.*(c.caja);
+        SCOPED_TRACE(e->objectName().toStdString());
+        Enfocar(e);
+        e->setText(QString::fromLatin1(c.antes));
+        e->setCursorPosition(c.cursor);
+        tecla(e, Qt::Key_Delete, "\x7f");
+        EXPECT_EQ(e->text(), QString::fromLatin1(c.despues));
+        tecla(e, Qt::Key_A, "\x01", Qt::ControlModifier);
+        EXPECT_EQ(e->selectedText(), e->text());
+        tecla(e, Qt::Key_Delete, "\x7f");
+        EXPECT_EQ(e->text(), QString());
+        tecla(e, Qt::Key_Z, "\x1a", Qt::ControlModifier);
+        EXPECT_EQ(e->text(), QString::fromLatin1(c.despues));
+    }
+    // A combo box's own box too.
+    QLineEdit* caja = w.provincia->lineEdit();
+    w.provincia->setFocus();
+    QApplication::processEvents();
+    w.provincia->setEditText(QStringLiteral("VALDORA"));
+    caja->setCursorPosition(0);
+    tecla(caja, Qt::Key_Delete, "\x7f");
+    EXPECT_EQ(w.provincia->currentText(), QStringLiteral("ALDORA"));
+}
+
 // A paste of any length is taken in one pass: a box without a width keeps it
 // whole (past Qt's own limit of 32767), a text box with one keeps what fits,
 // an amount box refuses what does not fit, and a character the filter refuses
@@ -243,7 +360,7 @@ TEST_F(CajasTecleo, ALongPasteIsKeptOrRefusedAsTheBoxsRuleSays)
         {&VentanaCajas::texto, letras, QStringLiteral("AAAAA")},
         {&VentanaCajas::numero, cifras, QStringLiteral("7")},
         {&VentanaCajas::entero, QStringLiteral("1x") + cifras, QStringLiteral("7")},
-        {&VentanaCajas::libre, letras + QLatin1Char('\t'), QStringLiteral("7")},
+        {&VentanaCajas::libre, letras + QLatin1Char('\t') + letras, QStringLiteral("7")},
     };
     for (const Caso& c : casos) {
         QLineEdit* e = w.*(c.caja);

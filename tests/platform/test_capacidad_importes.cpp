@@ -10,6 +10,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -92,6 +93,14 @@ TEST_F(Capacidad, ATypedAmountIsReadWithinItsFieldOrRefused)
         {"&H20", 13, Tecleado::NoNumero, ""},
         {"1,2,3", 13, Tecleado::NoNumero, ""},
         {"1..2", 13, Tecleado::NoNumero, ""},
+        // Grouped otherwise than in threes: which figure was meant cannot be told.
+        {"1.2", 13, Tecleado::NoNumero, ""},
+        {"12.34,5", 13, Tecleado::NoNumero, ""},
+        {"1234.567", 13, Tecleado::NoNumero, ""},
+        {"1.234.56", 13, Tecleado::NoNumero, ""},
+        {"1.234.", 13, Tecleado::NoNumero, ""},
+        {"1.234.567,5", 13, Tecleado::Bien, "1.234.567,50"},
+        {"123.456", 13, Tecleado::Bien, "123.456,00"},
         {".5", 13, Tecleado::NoNumero, ""},
         {",", 13, Tecleado::NoNumero, ""},
         {"-", 13, Tecleado::NoNumero, ""},
@@ -156,17 +165,27 @@ Esperado Leer(const std::string& texto, int enteros, int decimales, bool conSign
         t.erase(0, t.find_first_not_of(' ', 1) == std::string::npos ? t.size() : t.find_first_not_of(' ', 1));
     }
     std::string entero, fraccion;
-    size_t i = 0;
     auto dig = [](char c) { return c >= '0' && c <= '9'; };
-    for (; i < t.size(); ++i) {
-        if (dig(t[i]))
-            entero += t[i];
-        else if (t[i] == '.' && i > 0 && dig(t[i - 1]) && i + 1 < t.size() && dig(t[i + 1]))
-            continue;
+    // The whole part, up to the decimal comma: digits, or groups parted by
+    // "." of which the first has one to three digits and every other three.
+    const size_t coma = std::min(t.find(','), t.size());
+    std::vector<std::string> grupos(1);
+    for (size_t k = 0; k < coma; ++k) {
+        if (t[k] == '.')
+            grupos.emplace_back();
+        else if (dig(t[k]))
+            grupos.back() += t[k];
         else
-            break;
+            return {E::NoNumero, {}};
     }
-    if (i < t.size() && t[i] == ',')
+    if (grupos.size() > 1) {
+        if (grupos[0].empty() || grupos[0].size() > 3) return {E::NoNumero, {}};
+        for (size_t g = 1; g < grupos.size(); ++g)
+            if (grupos[g].size() != 3) return {E::NoNumero, {}};
+    }
+    for (const std::string& g : grupos) entero += g;
+    size_t i = coma;
+    if (i < t.size())
         for (++i; i < t.size() && dig(t[i]); ++i) fraccion += t[i];
     if (i < t.size() || entero.size() + fraccion.size() == 0) return {E::NoNumero, {}};
     // value × 10^(decimales+1), cut; then half a unit added and the last digit dropped.

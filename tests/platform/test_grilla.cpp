@@ -3,6 +3,7 @@
 #include "platform/Grilla.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -129,6 +130,43 @@ TEST_F(GrillaEdicion, KeyEventsSwallowRewriteAndTextChangesReachTheArray)
     QApplication::processEvents();
     EXPECT_EQ(g.Bookmark(), 2);
     EXPECT_EQ(g.Col(), 6);
+}
+
+// Delete as X gives it (its text DEL, 127) and Ctrl with a letter (a control
+// character) are keys, not characters: KeyPress never hears them, so a date
+// cell's filter, which makes any other character the separator, and an
+// amount's, which swallows it, leave them to the editor. Delete takes the
+// character after the cursor, Ctrl+A selects all, Ctrl+Z undoes.
+TEST_F(GrillaEdicion, DeleteAndCtrlWithALetterReachTheEditorAsKeys)
+{
+    std::vector<int> oidas;
+    QObject::connect(&g, &Grilla::KeyPress, [&](int& k) {
+        oidas.push_back(k);
+        if (k == 8 || k == 13 || (k >= '0' && k <= '9')) return;
+        k = g.Col() == 5 ? '/' : 0;
+    });
+    auto tecla = [](Qt::Key k, const char* texto, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QKeyEvent ev(QEvent::KeyPress, k, m, QString::fromLatin1(texto));
+        QApplication::sendEvent(QApplication::focusWidget(), &ev);
+        QKeyEvent suelta(QEvent::KeyRelease, k, m, QString::fromLatin1(texto));
+        QApplication::sendEvent(QApplication::focusWidget(), &suelta);
+    };
+    for (int col : {5, 6}) {
+        SCOPED_TRACE(col);
+        escribirEn(0, col, "0503");
+        oidas.clear();
+        tecla(Qt::Key_Home, "");
+        tecla(Qt::Key_Delete, "\x7f");
+        EXPECT_EQ(g.Text(), "503");
+        tecla(Qt::Key_A, "\x01", Qt::ControlModifier);
+        tecla(Qt::Key_Delete, "\x7f");
+        EXPECT_EQ(g.Text(), "");
+        tecla(Qt::Key_Z, "\x1a", Qt::ControlModifier);
+        EXPECT_EQ(g.Text(), "503");
+        EXPECT_TRUE(oidas.empty()) << oidas.front();
+        EXPECT_TRUE(g.Editando());
+        tecla(Qt::Key_Escape, "\x1b");
+    }
 }
 
 TEST_F(GrillaEdicion, LockedColumnsFootersAndFormats)

@@ -3,9 +3,12 @@
 #include "platform/AnchoTecleo.h"
 #include "platform/Dialogos.h"
 #include "platform/Grilla.h"
+#include "platform/LecturaValores.h"
+#include "platform/VB.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -161,6 +164,78 @@ void Probar(const Campo& c, Dlg::Guion& guion)
         EXPECT_EQ(Mostrado(c), QStringLiteral("25,00")) << exponente;
     }
     EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+
+    // Copied figures: blanks, a tab or a line break around one are no part of
+    // it, and it is kept as typed; what its keys would make another figure
+    // (a letter, a sign the field refuses, an exponent, a grouping not in
+    // threes) is refused whole.
+    const bool miles = c.enteros >= 4;
+    struct Copia {
+        QString pegado, mostrado;
+        double valor;
+    };
+    const Copia tomadas[] = {
+        {miles ? QStringLiteral(" 2000 ") : QStringLiteral(" 20 "), miles ? QStringLiteral("2.000,00") : QStringLiteral("20,00"),
+         miles ? 2000 : 20},
+        {miles ? QStringLiteral("2000\n") : QStringLiteral("20\n"), miles ? QStringLiteral("2.000,00") : QStringLiteral("20,00"),
+         miles ? 2000 : 20},
+        {miles ? QStringLiteral("1234,50 ") : QStringLiteral("12,50 "), miles ? QStringLiteral("1.234,50") : QStringLiteral("12,50"),
+         miles ? 1234.5 : 12.5},
+        {miles ? QStringLiteral("\t2000") : QStringLiteral("\t20"), miles ? QStringLiteral("2.000,00") : QStringLiteral("20,00"),
+         miles ? 2000 : 20},
+    };
+    for (const Copia& k : tomadas) {
+        Teclear(c, QStringLiteral("25"));
+        Pegar(c, k.pegado);
+        EXPECT_EQ(Mostrado(c), k.mostrado) << "pasted " << k.pegado.toStdString();
+        if (c.grilla && c.grilla->Array()) {
+            const QString guardado = VB::CStr(c.grilla->Array()->Value(c.fila, c.col));
+            EXPECT_EQ(LecturaValores::LeerTecleado(guardado, {13}).Valor(), k.valor)
+                << "stored " << guardado.toStdString() << " for " << k.pegado.toStdString();
+        }
+    }
+    // A sign goes in where the field's keys type it, and is refused whole
+    // where they do not.
+    Teclear(c, QStringLiteral("-5"));
+    const bool conSigno = Mostrado(c) == QStringLiteral("-5,00");
+    if (conSigno) {
+        Teclear(c, QStringLiteral("25"));
+        Pegar(c, QStringLiteral(" -5 "));
+        EXPECT_EQ(Mostrado(c), QStringLiteral("-5,00")) << "a sign its keys type";
+    }
+    QStringList otraCifra = {QStringLiteral("12a"), QStringLiteral("1,5E+06"), QStringLiteral("1.2")};
+    if (!conSigno) otraCifra << QStringLiteral("-5");
+    for (const QString& pegado : otraCifra) {
+        Teclear(c, QStringLiteral("25"));
+        guion.Olvidar();
+        const QString visto = Pegar(c, pegado);
+        if (Editando(c) && c.grilla) {
+            // A cell without a key filter refuses it as it is left.
+            EXPECT_EQ(c.pasado, Pasado::EnEdicion) << pegado.toStdString();
+            QTest::keyClick(Foco(), Qt::Key_Escape);
+            Eventos();
+        } else if (c.pasado != Pasado::EnEdicion) {
+            EXPECT_EQ(visto, QStringLiteral("25,00")) << pegado.toStdString();
+        }
+        EXPECT_EQ(Mostrado(c), QStringLiteral("25,00")) << pegado.toStdString();
+        EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+    }
+
+    // Delete as X gives it (its text DEL): the key takes the character after
+    // the cursor, whatever the field's key filter does with characters.
+    Teclear(c, QStringLiteral("25"));
+    Entrar(c);
+    if (c.grilla) { // the cell opened by its first key, the next one typed in its editor
+        QTest::keyClick(Foco(), '2');
+        QTest::keyClick(Foco(), '5');
+    }
+    QTest::keyClick(Foco(), Qt::Key_Home);
+    QKeyEvent suprimir(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+    QApplication::sendEvent(Foco(), &suprimir);
+    Eventos();
+    EXPECT_EQ(Mostrado(c), c.grilla ? QStringLiteral("5") : QStringLiteral("5,00")) << "Delete";
+    Salir();
+    EXPECT_EQ(Mostrado(c), QStringLiteral("5,00")) << "Delete, then Tab";
 }
 
 } // namespace CamposImporte

@@ -4,8 +4,11 @@
 // profile. Each field of a module's table is given its capacity and the way
 // it refuses a figure past it (README, "Amount capacity"); every field gets
 // the same cases: a calculator's figure rounded to the cent, typed and
-// pasted; the largest figure it takes; one whole digit more; and the
-// exponent forms no field takes, pasted, which leave the field as it was.
+// pasted; the largest figure it takes; one whole digit more; the exponent
+// forms no field takes, pasted, which leave the field as it was; copied
+// figures with blanks or a line break around them, taken as typed, and with
+// what would make them another figure, refused whole; and Delete as X sends
+// it.
 #include <QString>
 
 class Grilla;
