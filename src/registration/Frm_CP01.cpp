@@ -804,6 +804,9 @@ void Frm_CP01::Form_Activate()
         for (QWidget* w : findChildren<QWidget*>()) {
             const QString campo = w->property("DataField").toString();
             if (!campo.startsWith(QLatin1String("CP01"), Qt::CaseInsensitive)) continue;
+            // The presentation date is never typed into, and this filing's
+            // save writes it: disabled, its grey box would hide the date.
+            if (w == Fecha(100)) continue;
             if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)) w->setEnabled(false);
         }
         for (QWidget* w : std::initializer_list<QWidget*>{Combo1(0), Combo1(3), Frame2, AgregActCom[0], BorrarActcom[0],

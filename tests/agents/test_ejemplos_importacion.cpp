@@ -11,6 +11,7 @@
 #include "support/BaseTemporal.h"
 #include "support/Modal.h"
 #include "support/SqliteCrudo.h"
+#include "support/Tecleo.h"
 
 #include <QApplication>
 #include <QFile>
@@ -55,7 +56,7 @@ protected:
         AlAbrirseModal(QStringLiteral("Frm_AgenImportar"), [&](QWidget* w) {
             abierta = true;
             auto* imp = static_cast<Frm_AgenImportar*>(w);
-            for (int i = 0; i < 200 && imp->ArchivoElegido.isEmpty(); ++i) QTest::qWait(10);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !imp->ArchivoElegido.isEmpty(); }, Tecleo::kPlazo));
             QStringList malas;
             for (int f = 0; f < filasEsperadas; ++f)
                 for (int c = 0; c < imp->ArrayMuestra.Count(2); ++c) {

@@ -8,6 +8,7 @@
 #include "platform/GrillaEnlazada.h"
 #include "shell/MiModulo.h"
 #include "support/BaseTemporal.h"
+#include "support/Tecleo.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -204,7 +205,7 @@ TEST_F(Ventanilla, TheButtonsImportShowStatisticsAndHelp)
     guion.Archivo(ruta);
     f->show();
     QApplication::processEvents();
-    for (int i = 0; i < 50 && f->ArchivoElegido.isEmpty(); ++i) QTest::qWait(10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f->ArchivoElegido.isEmpty(); }, Tecleo::kPlazo));
     ASSERT_EQ(f->ArchivoElegido, ruta);
     bool cerroDurante = false;
     guion.alPreguntar = [&](const Dlg::Pregunta&) {

@@ -223,7 +223,7 @@ TEST_F(Creditos, EveryShowingOfTheDialogStartsAtZeroSelected)
         f->TDB_Per->SetBookmark(0);
         AlAbrirseModal(QStringLiteral("Frm_AgenCredAdd"), [&](QWidget* w) {
             auto* d = static_cast<Frm_AgenCredAdd*>(w);
-            QTest::qWait(50);
+            Tecleo::Quietud();
             visto << d->Numero(0)->text() << d->Numero(0)->selectedText() << d->Numero(100)->text()
                   << d->Numero(102)->text();
             QTest::keyClick(d->Numero(0), Qt::Key_7);

@@ -295,8 +295,7 @@ TEST_F(PagosEnUso, UtilesAbreLaCalculadora)
     Dlg::Guion g;
     Abrir();
     QTest::mouseClick(f->Cmd_CallAccesorios, Qt::LeftButton);
-    for (int i = 0; i < 50 && !QFile::exists(marca); ++i) QTest::qWait(50);
-    EXPECT_TRUE(QFile::exists(marca));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marca); }, Tecleo::kPlazo));
     EXPECT_TRUE(g.Mensajes().isEmpty());
     // None to be found: a message, nothing started.
     qputenv("ORMELA_CALCULADORA", "no-hay-tal-calculadora");

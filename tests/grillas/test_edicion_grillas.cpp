@@ -362,7 +362,7 @@ void FechaMala(Grilla& g, int fila, int col, const QString& tecleado, const QStr
         Escribir(g, fila, col, tecleado);
         Tecla(k);
         QApplication::processEvents();
-        QTest::qWait(10);
+        Tecleo::Quietud();
         ASSERT_EQ(guion.Mensajes().size(), 1) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(guion.Mensajes().front().startsWith(mensaje)) << guion.Mensajes().front().toStdString();
         EXPECT_TRUE(g.isVisible());
@@ -426,7 +426,7 @@ protected:
         AlAbrirseModal(QStringLiteral("Frm_SID3"), [vigente, abierta, &accion](QWidget* w) {
             if (!*vigente) return;
             *abierta = true;
-            QTest::qWait(20);
+            Tecleo::Quietud();
             auto* f = qobject_cast<Frm_SID3*>(w);
             ASSERT_NE(f, nullptr);
             accion(f);

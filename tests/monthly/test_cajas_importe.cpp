@@ -79,7 +79,7 @@ TEST_F(CajasMensual, ARegisterAmountIsKeptToTheCent)
     Frm_Registraciones f(e);
     f.show();
     f.activateWindow();
-    QTest::qWait(20);
+    Tecleo::Quietud();
     for (const Tecleo::Importe& v : Tecleo::kImportes) {
         f.Nuevo_Click();
         Teclear(f.Fecha, QStringLiteral("10/11/2003"));
@@ -126,14 +126,14 @@ TEST_F(CajasMensual, TheDistributionAndTheDepositKeepEveryCent)
     principal->PonerCmdID(QString::number(cmd));
     AlAbrirseModal(QStringLiteral("Frm_SID3"), [&](QWidget* w) {
         abierta = true;
-        QTest::qWait(20);
+        Tecleo::Quietud();
         auto* f = qobject_cast<Frm_SID3*>(w);
         ASSERT_NE(f, nullptr);
         // Written back by the window from the lines: longer than the boxes' typing width.
         EXPECT_EQ(f->Gravado->text(), "1.234.567.890,12");
         EXPECT_EQ(f->TasaCero->text(), "23.456.789,12");
         f->vsIndexTab1->setCurrentIndex(2);
-        QTest::qWait(20);
+        Tecleo::Quietud();
         // Pasted longer than the box's fourteen characters: refused whole, the box as it was.
         Teclear(f->ImporteDepositado, QStringLiteral("5"));
         QGuiApplication::clipboard()->setText(QStringLiteral("1234567890123,45"));

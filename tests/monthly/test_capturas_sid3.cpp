@@ -10,6 +10,7 @@
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
 #include "support/BaseTemporal.h"
+#include "support/Tecleo.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,10 +65,10 @@ TEST_F(CapturasSid3, EveryPage)
     f.CP01_ID->setText(QString::number(f1));
     f.Lst_Periodos->setCurrentRow(1);
     f.show();
-    QTest::qWait(50);
+    Tecleo::Quietud();
     for (int i = 0; i < 3; ++i) {
         f.vsIndexTab1->setCurrentIndex(i);
-        QTest::qWait(20);
+        Tecleo::Quietud();
         Guardar(f, QStringLiteral("sid3_pag%1").arg(i));
         if (i == 0) {
             EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("Text1_0"))->text(), nombre);
@@ -86,7 +87,7 @@ TEST_F(CapturasSid3, Dialogs)
     QLineEdit a, b, c, e, n;
     NuevoTramite nt(DestinoNuevoTramite{&a, &b, &c, &e, &n, cmd, 1});
     nt.show();
-    QTest::qWait(30);
+    Tecleo::Quietud();
     Guardar(nt, QStringLiteral("nuevo_tramite"));
     SinCamposAplastados(nt, QStringLiteral("NuevoTramite"));
 
@@ -101,7 +102,7 @@ TEST_F(CapturasSid3, Dialogs)
                                           QStringLiteral("11"), QStringLiteral("2003")});
     r.setWindowTitle(QStringLiteral("Retenciones..."));
     r.show();
-    QTest::qWait(50);
+    Tecleo::Quietud();
     Guardar(r, QStringLiteral("registraciones"));
     SinCamposAplastados(r, QStringLiteral("Frm_Registraciones"));
 
@@ -115,7 +116,7 @@ TEST_F(CapturasSid3, Dialogs)
     guion.Archivo(archivo);
     r.Importar_Click();
     r.Com_IngresarDatos_Click();
-    QTest::qWait(30);
+    Tecleo::Quietud();
     Guardar(r, QStringLiteral("importacion"));
 }
 

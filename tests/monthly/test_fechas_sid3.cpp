@@ -88,7 +88,7 @@ protected:
     {
         auto f = Mensual::Ventana(cmd, cp01);
         f->show();
-        QTest::qWait(20);
+        Tecleo::Quietud();
         f->Saldo_Tesca->setText(QStringLiteral("2.000,00"));
         return f;
     }
@@ -98,7 +98,7 @@ protected:
         caja->setFocus();
         caja->setText(texto);
         siguiente->setFocus();
-        QTest::qWait(5);
+        Tecleo::Quietud();
     }
     qlonglong cmd = 0, cp01 = 0, sid = 0;
 };
@@ -123,7 +123,7 @@ TEST_F(VentanaFechas, IndexInterestAndTypedInterest)
     // A Rectificativa: the interest is typed, and stored at once.
     f->Txt_Tramite_Num->setText(QStringLiteral("5"));
     f->vsIndexTab1->setCurrentIndex(2);
-    QTest::qWait(5);
+    Tecleo::Quietud();
     ASSERT_FALSE(f->Interes->isReadOnly());
     escribir(f->Interes, QStringLiteral("7,5"), f->ImporteDepositado);
     EXPECT_EQ(f->Interes->text(), QStringLiteral("7,50"));
@@ -202,14 +202,14 @@ TEST_F(VentanaFechas, AnUnreadableOrIndexlessDateKeepsTheWindowAndTheFocus)
     auto f = ventana();
     f->vsIndexTab1->setCurrentIndex(2);
     f->activateWindow();
-    QTest::qWait(10);
+    Tecleo::Quietud();
     auto teclear = [&](QLineEdit* caja, const char* texto) {
         caja->setFocus();
-        QTest::qWait(5);
+        Tecleo::Quietud();
         caja->selectAll();
         QTest::keyClicks(caja, QString::fromLatin1(texto));
         QTest::keyClick(caja, Qt::Key_Tab);
-        QTest::qWait(20);
+        Tecleo::Quietud();
     };
     // Blanks typed between day, month and year become the separator.
     teclear(f->FechaPago, "28 11 2003");
@@ -285,13 +285,13 @@ TEST_F(VentanaFechas, ARectificativaKeepsItsTypedInterestWhenLoaded)
     // Its interest and total owe nothing to the dates: a refused date leaves them.
     f->vsIndexTab1->setCurrentIndex(2);
     f->activateWindow();
-    QTest::qWait(10);
+    Tecleo::Quietud();
     f->FechaPago->setFocus();
-    QTest::qWait(5);
+    Tecleo::Quietud();
     f->FechaPago->selectAll();
     QTest::keyClicks(f->FechaPago, QStringLiteral("2811200"));
     QTest::keyClick(f->FechaPago, Qt::Key_Tab);
-    QTest::qWait(20);
+    Tecleo::Quietud();
     EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("El formato para la fecha es: 20/11/2003")});
     EXPECT_EQ(f->FechaPago->text(), QStringLiteral("2811200"));
     EXPECT_EQ(f->Interes->text(), QStringLiteral("7,50"));
@@ -318,7 +318,7 @@ TEST_F(VentanaFechas, AnAccessKeyMeetsTheCheckOfTheDateBeingTyped)
         f->activateWindow();
         QApplication::setActiveWindow(f.get());
         f->FechaPago->setFocus();
-        QTest::qWait(5);
+        Tecleo::Quietud();
         f->FechaPago->selectAll();
         QTest::keyClicks(f->FechaPago, QStringLiteral("2811"));
         guion.Olvidar();

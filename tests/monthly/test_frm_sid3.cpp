@@ -71,7 +71,7 @@ protected:
         AlAbrirseModal(QStringLiteral("Frm_SID3"), [vigente, abierta, &accion](QWidget* w) {
             if (!*vigente) return;
             *abierta = true;
-            QTest::qWait(20); // the first activation runs from the event loop
+            Tecleo::Quietud(); // the first activation runs from the event loop
             auto* f = qobject_cast<Frm_SID3*>(w);
             ASSERT_NE(f, nullptr);
             accion(f);
@@ -308,7 +308,7 @@ TEST_F(VentanaSid3, NoActivityClosesTheWindowAtItsFirstActivation)
     Dlg::Guion guion;
     bool cerrada = false;
     Abrir([&](Frm_SID3* f) {
-        QTest::qWait(20);
+        Tecleo::Quietud();
         cerrada = !f->isVisible();
     });
     EXPECT_TRUE(cerrada);
@@ -351,7 +351,7 @@ TEST_F(VentanaSid3, EmployeesOfAPeriodAskForThePreviousAnnualReturn)
         guion.Boton(Dlg::vbNo);
         EXPECT_TRUE(Abrir([&](Frm_SID3* f) {
             periodo(f);
-            QTest::qWait(20);
+            Tecleo::Quietud();
             EXPECT_TRUE(f->isVisible());
             EXPECT_EQ(Texto(f->ArrayActividades.Value(0, ColNumEmp)), QStringLiteral("2"));
             EXPECT_EQ(f->NumEmpleados->text(), QStringLiteral("9"));
@@ -366,7 +366,7 @@ TEST_F(VentanaSid3, EmployeesOfAPeriodAskForThePreviousAnnualReturn)
         bool cerrada = false;
         EXPECT_TRUE(Abrir([&](Frm_SID3* f) {
             periodo(f);
-            QTest::qWait(20);
+            Tecleo::Quietud();
             cerrada = !f->isVisible();
         }));
         EXPECT_TRUE(cerrada);

@@ -10,6 +10,7 @@
 #include "platform/Entorno.h"
 #include "platform/GrillaEnlazada.h"
 #include "support/BaseTemporal.h"
+#include "support/Tecleo.h"
 
 #include <QFile>
 #include <QLabel>
@@ -212,7 +213,7 @@ TEST_F(Importacion, StatisticsAndThePanel)
     Frm_Registraciones f(EntradaRegistros{QStringLiteral("Retenciones"), &monto, &cantidad, QString::number(sid),
                                           QStringLiteral("11"), QStringLiteral("2003")});
     f.show();
-    QTest::qWait(20);
+    Tecleo::Quietud();
     Dlg::Guion guion;
     guion.Archivo(archivo);
     f.Importar_Click();
@@ -259,7 +260,7 @@ TEST_F(Importacion, ClosingTheDialogDuringARunRollsItBack)
     Frm_Registraciones f(EntradaRegistros{QStringLiteral("Retenciones"), &monto, &cantidad, QString::number(sid),
                                           QStringLiteral("11"), QStringLiteral("2003")});
     f.show();
-    QTest::qWait(20);
+    Tecleo::Quietud();
     Dlg::Guion guion;
     guion.Archivo(archivo);
     f.Importar_Click();
@@ -296,7 +297,7 @@ TEST_F(Importacion, TheExampleFileImportsCleanly)
     Frm_Registraciones f(EntradaRegistros{QStringLiteral("Retenciones"), &monto, &cantidad, QString::number(sid),
                                           QStringLiteral("11"), QStringLiteral("2003")});
     f.show();
-    QTest::qWait(20);
+    Tecleo::Quietud();
     Dlg::Guion guion;
     guion.Archivo(ejemplo);
     QTest::mouseClick(f.Importar, Qt::LeftButton);
@@ -313,6 +314,10 @@ TEST_F(Importacion, TheExampleFileImportsCleanly)
     EXPECT_EQ(c.Contar(QStringLiteral("Retenciones"), QStringLiteral("Per_Responsable = 'PEÑA HNOS SRL'")), 1);
     EXPECT_EQ(c.Contar(QStringLiteral("Retenciones"), QStringLiteral("Per_Monto = 12500000")), 1);
     EXPECT_EQ(c.Contar(QStringLiteral("Retenciones"), QStringLiteral("Per_CUIT = '27-30456789/4'")), 1);
+    // A line without a CUIT names no agent's number to lose: stored without one, and not listed.
+    EXPECT_EQ(c.Contar(QStringLiteral("Retenciones"),
+                       QStringLiteral("Per_Concepto = 'RETENCION SIN CUIT' AND COALESCE(Per_CUIT, '') = ''")),
+              1);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/Dialogos.h"
 #include "support/BaseTemporal.h"
 #include "support/DiscoConFallas.h"
+#include "support/Tecleo.h"
 
 #include <QFile>
 #include <QLabel>
@@ -147,7 +148,7 @@ TEST_F(ImportacionConFallas, ThePanelSaysWhyAndListsTheLine)
     Frm_Registraciones f(EntradaRegistros{QStringLiteral("Retenciones"), &monto, &cantidad, QString::number(sid),
                                           QStringLiteral("11"), QStringLiteral("2003")});
     f.show();
-    QTest::qWait(20);
+    Tecleo::Quietud();
     Dlg::Guion guion;
     guion.Archivo(archivo);
     f.Importar_Click();

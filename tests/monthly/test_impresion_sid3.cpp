@@ -349,7 +349,7 @@ protected:
         f = Mensual::Ventana(cmd, cp01);
         f->resize(900, 700);
         f->show();
-        QTest::qWait(20);
+        Tecleo::Quietud();
     }
     void registro(const QString& tabla, const QString& concepto, double monto, const QDate& fecha = {2003, 10, 5})
     {
@@ -551,7 +551,7 @@ TEST_F(ImpresionVentana, ARefusedDueDateLeavesTheInterestOnScreenInPrintAndStore
         f->activateWindow();
         QApplication::setActiveWindow(f.get());
         f->vsIndexTab1->setCurrentIndex(2);
-        QTest::qWait(10);
+        Tecleo::Quietud();
         ASSERT_EQ(f->Saldo_Tesca->text(), QStringLiteral("105,00"));
         ASSERT_EQ(f->FechaVto->text(), QStringLiteral("17/11/2003"));
         ASSERT_EQ(f->FechaPago->text(), QStringLiteral("20/11/2003"));
@@ -564,14 +564,14 @@ TEST_F(ImpresionVentana, ARefusedDueDateLeavesTheInterestOnScreenInPrintAndStore
             QTest::keyClick(caja, Qt::Key_End, Qt::ShiftModifier);
             QTest::keyClicks(caja, texto);
             QTest::keyClick(caja, Qt::Key_Tab);
-            QTest::qWait(20);
+            Tecleo::Quietud();
         };
         f->ImporteDepositado->setFocus();
-        QTest::qWait(5);
+        Tecleo::Quietud();
         // A calculator's figure: 100,00 on screen, stored, on the page and in box 69.
         teclear(f->ImporteDepositado, QStringLiteral("99,995"));
         f->FechaVto->setFocus();
-        QTest::qWait(5);
+        Tecleo::Quietud();
         ASSERT_EQ(QApplication::focusWidget(), f->FechaVto);
         guion.Olvidar();
         teclear(f->FechaVto, QStringLiteral("31/11/2003"));
@@ -606,7 +606,7 @@ TEST_F(ImpresionVentana, ARefusedDueDateLeavesTheInterestOnScreenInPrintAndStore
             return true;
         });
         QTest::mouseClick(f->Cmd_Imprimir, Qt::LeftButton);
-        QTest::qWait(20);
+        Tecleo::Quietud();
         const QStringList preguntas = guion.Mensajes();
         EXPECT_EQ(preguntas.filter(QStringLiteral("importe distinto al \"Total a Depositar\"")).size(), 1)
             << preguntas.join("|").toStdString();

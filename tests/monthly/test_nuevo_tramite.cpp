@@ -135,7 +135,7 @@ TEST_F(NuevoPeriodo, TheWindowStartsAPeriodOrGoesBackOnCancel)
     Frm_SID3 f(EntradaSid3{cmd, QStringLiteral("  PEREZ JUAN")});
     f.CP01_ID->setText(QString::number(nuevo));
     f.show();
-    QTest::qWait(20);
+    Tecleo::Quietud();
     ASSERT_EQ(f.Sid_ID->text().toLongLong(), guardado);
 
     // Cancelled: the five boxes are emptied and the list's first entry comes back.
@@ -161,7 +161,7 @@ TEST_F(NuevoPeriodo, TheWindowStartsAPeriodOrGoesBackOnCancel)
     AlAbrirseModal(QStringLiteral("NuevoTramite"), [&](QWidget* w) {
         auto* d = qobject_cast<NuevoTramite*>(w);
         d->activateWindow();
-        QTest::qWait(10);
+        Tecleo::Quietud();
         d->Tasa(1)->setFocus();
         d->Tasa(1)->setText(QStringLiteral("07"));
         d->Tasa(2)->setFocus(); // leaving the month normalises it
@@ -200,7 +200,7 @@ TEST_F(NuevoPeriodo, AMonthOutsideTheYearIsEmptiedWithItsMessage)
     NuevoTramite nt(DestinoNuevoTramite{&a, &b, &c, &d, &e, cmd, nuevo});
     nt.show();
     QApplication::setActiveWindow(&nt);
-    QTest::qWait(10);
+    Tecleo::Quietud();
     nt.Tasa(1)->setFocus();
     nt.Tasa(1)->setText(QStringLiteral("15"));
     nt.Tasa(2)->setFocus();

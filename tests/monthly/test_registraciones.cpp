@@ -13,6 +13,7 @@
 #include "support/BaseTemporal.h"
 #include "support/FallaProvocada.h"
 #include "support/Modal.h"
+#include "support/Tecleo.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -85,7 +86,7 @@ protected:
         auto f = std::make_unique<Frm_Registraciones>(e);
         f->show();
         f->activateWindow();
-        QTest::qWait(20);
+        Tecleo::Quietud();
         return f;
     }
     static void escribir(QWidget* caja, const QString& texto, QWidget* siguiente)
@@ -249,14 +250,14 @@ TEST_F(Registros, TheWindowStoresTheReturnWithTheNewTotals)
     const std::unique_ptr<Frm_SID3> ventana = Mensual::Ventana(cmd, cp01);
     Frm_SID3& w = *ventana;
     w.show();
-    QTest::qWait(20);
+    Tecleo::Quietud();
     bool visto = false;
     AlAbrirseModal(QStringLiteral("Frm_Registraciones"), [&](QWidget* v) {
         auto* f = qobject_cast<Frm_Registraciones*>(v);
         visto = true;
         EXPECT_EQ(f->windowTitle(), QStringLiteral("Retenciones..."));
         f->activateWindow();
-        QTest::qWait(10);
+        Tecleo::Quietud();
         fila(*f, "10/11/2003", "RETENCION", "200", "30712345671");
         f->Guardar_Click();
         f->Cmd_Aceptar_Click();
@@ -303,7 +304,7 @@ TEST_F(Registros, ARefusedSaveKeepsTheFieldsAndTheKey)
     QTest::keyClick(f->Concepto, Qt::Key_A);
     EXPECT_EQ(f->Concepto->text(), QStringLiteral("PERCEPCIONa"));
     QTest::keyClick(f->Concepto, Qt::Key_Return);
-    QTest::qWait(5);
+    Tecleo::Quietud();
     EXPECT_EQ(QApplication::focusWidget(), f->Monto);
 }
 
@@ -315,17 +316,17 @@ TEST_F(Registros, TheFocusOnADeductionBoxOfANewPeriodStoresItFirst)
     Frm_SID3& w = *ventana;
     w.show();
     w.activateWindow();
-    QTest::qWait(20);
+    Tecleo::Quietud();
     RectificativaAlAbrirse();
     w.Cmb_NuevoPer->click(); // the month before today's: 11/2003
     ASSERT_EQ(w.Lst_Periodos->count(), 2);
     w.vsIndexTab1->setCurrentIndex(1);
     QApplication::setActiveWindow(&w); // the platform gives no activation back after a dialog
-    QTest::qWait(10);
+    Tecleo::Quietud();
     {
         CierraRegistros cierra;
         QTest::mouseClick(w.Contrib(2), Qt::LeftButton);
-        QTest::qWait(100);
+        Tecleo::Quietud();
         // Its "Salir" closes it: neither the press nor the focus coming back opens it again.
         EXPECT_EQ(cierra.abiertos, 1);
     }
@@ -359,7 +360,7 @@ TEST_F(Registros, APageChangedByClickOrKeysEntersNoDeductionBox)
         Frm_SID3& w = *ventana;
         w.show();
         QApplication::setActiveWindow(&w);
-        QTest::qWait(20);
+        Tecleo::Quietud();
         // The stored return: the user was in its first deduction box, then back on the grid's page.
         w.vsIndexTab1->setCurrentIndex(1);
         w.Contrib(0)->setFocus();
@@ -370,13 +371,13 @@ TEST_F(Registros, APageChangedByClickOrKeysEntersNoDeductionBox)
         QApplication::setActiveWindow(&w);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
         w.TDBGrid1->setFocus();
-        QTest::qWait(10);
+        Tecleo::Quietud();
         ASSERT_EQ(QApplication::focusWidget(), w.TDBGrid1);
         guion.Olvidar();
         {
             CierraRegistros cierra;
             pedir(w);
-            QTest::qWait(100);
+            Tecleo::Quietud();
             EXPECT_EQ(cierra.abiertos, 0);
         }
         EXPECT_EQ(w.vsIndexTab1->currentIndex(), 1);
@@ -400,7 +401,7 @@ TEST_F(Registros, OneClickOnADeductionBoxOpensItsRegisterOnceAndSavesOnce)
     Frm_SID3& w = *ventana;
     w.show();
     QApplication::setActiveWindow(&w);
-    QTest::qWait(20);
+    Tecleo::Quietud();
     ASSERT_GT(w.Sid_ID->text().toLongLong(), 0);
     EXPECT_TRUE(w.Contrib(1)->toolTip().contains(QStringLiteral("Percepciones")));
     SqliteCrudo& c = base->Crudo();
@@ -408,22 +409,22 @@ TEST_F(Registros, OneClickOnADeductionBoxOpensItsRegisterOnceAndSavesOnce)
                                           "Create Trigger Contar After Update On Form_Sid3 "
                                           "Begin Insert Into Guardados Values (1); End;")));
     w.vsIndexTab1->setCurrentIndex(1);
-    QTest::qWait(10);
+    Tecleo::Quietud();
     {
         CierraRegistros cierra;
         w.CallRegistraciones(0);
-        QTest::qWait(50);
+        Tecleo::Quietud();
         ASSERT_EQ(cierra.abiertos, 1);
     }
     const qlonglong unaVez = c.Contar(QStringLiteral("Guardados"));
     ASSERT_GT(unaVez, 0);
     for (int caja : {1, 1, 2}) { // a first click gives the focus, a second finds it there
         QApplication::setActiveWindow(&w);
-        QTest::qWait(10);
+        Tecleo::Quietud();
         CierraRegistros cierra;
         const qlonglong antes = c.Contar(QStringLiteral("Guardados"));
         QTest::mouseClick(w.Contrib(caja), Qt::LeftButton);
-        QTest::qWait(100);
+        Tecleo::Quietud();
         EXPECT_EQ(cierra.abiertos, 1) << caja;
         EXPECT_EQ(c.Contar(QStringLiteral("Guardados")) - antes, unaVez) << caja;
     }
@@ -439,9 +440,9 @@ TEST_F(Registros, TheKeyTheDeductionBoxsHintNamesOpensItsRegister)
     Frm_SID3& w = *ventana;
     w.show();
     QApplication::setActiveWindow(&w);
-    QTest::qWait(20);
+    Tecleo::Quietud();
     w.vsIndexTab1->setCurrentIndex(1);
-    QTest::qWait(10);
+    Tecleo::Quietud();
     const struct {
         Qt::Key tecla;
         const char* nombre;
@@ -450,10 +451,10 @@ TEST_F(Registros, TheKeyTheDeductionBoxsHintNamesOpensItsRegister)
     } casos[] = {{Qt::Key_Return, "Enter", 0, "Contrib_2"}, {Qt::Key_Space, "Espacio", 1, "Contrib_1"}};
     for (const auto& c : casos) {
         w.Contrib(1)->setFocus();
-        QTest::qWait(10);
+        Tecleo::Quietud();
         CierraRegistros cierra;
         QTest::keyClick(w.Contrib(1), c.tecla);
-        QTest::qWait(50);
+        Tecleo::Quietud();
         EXPECT_EQ(cierra.abiertos, c.abre) << c.nombre;
         ASSERT_NE(QApplication::focusWidget(), nullptr);
         EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(c.foco)) << c.nombre;

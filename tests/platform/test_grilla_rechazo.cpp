@@ -3,6 +3,7 @@
 #include "platform/Dialogos.h"
 #include "platform/Grilla.h"
 #include "support/CajaReal.h"
+#include "support/Tecleo.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -134,7 +135,7 @@ TEST_F(GrillaRechazo, ARealMessageBoxIsShownOnceAndLeavesTheEditorAlive)
             QPointer<QLineEdit> vivo(e);
             salir(g);
             QApplication::processEvents();
-            QTest::qWait(20);
+            Tecleo::Quietud();
             EXPECT_EQ(guion.Mensajes().size(), 1);
             EXPECT_TRUE(g.isVisible());
             EXPECT_EQ(arr.Value(1, 5).toString(), "02/02/2003");
@@ -188,7 +189,7 @@ TEST(GrillaBoton, ARefusedCellKeepsTheClickOfAButtonBesideIt)
         ASSERT_EQ(g->Text(), "99");
         QTest::mousePress(boton, Qt::LeftButton);
         QTest::mouseRelease(sobreElBoton ? static_cast<QWidget*>(boton) : &ventana, Qt::LeftButton);
-        QTest::qWait(30);
+        Tecleo::Quietud();
         EXPECT_EQ(guion.Mensajes().size(), 1);
         EXPECT_EQ(clics, 0);
         EXPECT_FALSE(boton->isDown());

@@ -8,6 +8,7 @@
 #include "platform/Ventana.h"
 #include "support/Captura.h"
 #include "support/FallaProvocada.h"
+#include "support/Tecleo.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -372,7 +373,7 @@ TEST_F(Convenciones, StatusStripIsHiddenByItsTimer)
     ASSERT_TRUE(m);
     EXPECT_TRUE(m->isVisible());
     EXPECT_EQ(m->property("text").toString(), "Guardando datos...");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !m->isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m->isVisible(); }, Tecleo::kPlazo));
     EXPECT_FALSE(v->Timer1()->isActive());
 }
 
@@ -456,7 +457,8 @@ TEST(TeclasDeAcceso, EveryAccessKeyAsksTheBoxBeingLeftFirst)
     };
     auto atajo = [&](Qt::Key letra) {
         QTest::keyClick(v.windowHandle(), letra, Qt::AltModifier);
-        QTest::qWait(250); // a button clicks a moment after its key
+        Tecleo::ClicDeTecla(); // a button clicks a moment after its key
+        Tecleo::Quietud();
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -530,7 +532,7 @@ TEST_F(Convenciones, AFailureShowsWholeUntilTheNextKeyOrClick)
         EXPECT_FALSE(m->wordWrap());
     }
     v->MostrarMensaje(QStringLiteral("Guardando datos..."), 50);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !m->isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m->isVisible(); }, Tecleo::kPlazo));
 }
 
 TEST(NombresDeControles, ArraysAreNameUnderscoreIndex)

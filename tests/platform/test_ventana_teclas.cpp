@@ -9,6 +9,7 @@
 #include "platform/Grilla.h"
 #include "platform/MaskEdBox.h"
 #include "platform/Ventana.h"
+#include "support/Tecleo.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -148,7 +149,8 @@ protected:
     void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
     {
         QTest::keyClick(v->windowHandle(), k, m);
-        QTest::qWait(250); // a button clicks a moment after its access key
+        Tecleo::ClicDeTecla(); // a button clicks a moment after its access key
+        Tecleo::Quietud();
     }
     // A left click on a control through its window (Qt gives the focus on the press).
     void clic(QWidget* w)

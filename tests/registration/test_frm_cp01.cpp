@@ -899,9 +899,10 @@ TEST_F(VentanaCP01, AnAccessKeyMeetsTheCheckOfTheBoxBeingTyped)
         for (Qt::Key letra : {Qt::Key_G, Qt::Key_I}) {
             teclear(c.rechazado);
             Tecla(&f, letra, Qt::AltModifier);
-            QTest::qWait(250);
+            Tecleo::ClicDeTecla();
+            Tecleo::Quietud();
             EXPECT_EQ(guion.Mensajes(), mensaje) << QKeySequence(letra).toString().toStdString();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == c.caja; }, 1000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == c.caja; }, Tecleo::kPlazo));
             EXPECT_EQ(f.Fecha(100)->text(), presentacion);
             EXPECT_EQ(guardado(), antes);
         }
@@ -915,7 +916,8 @@ TEST_F(VentanaCP01, AnAccessKeyMeetsTheCheckOfTheBoxBeingTyped)
     guion.Olvidar();
     guion.Boton(Dlg::vbNo);
     Tecla(&f, Qt::Key_S, Qt::AltModifier);
-    QTest::qWait(250);
+    Tecleo::ClicDeTecla();
+    Tecleo::Quietud();
     EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("Está seguro que desea salir...")});
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(guardado(), antes);

@@ -8,6 +8,7 @@
 #include "registration/Frm_CP01.h"
 #include "registration/ReglasCP01.h"
 #include "support/BaseTemporal.h"
+#include "support/Tecleo.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -293,7 +294,7 @@ TEST_F(GuardadoCP01, ARefusedStoreSaveKeepsItsKeyAndScreenAndSaysWhy)
         Dlg::Guion guion;
         f.Form_Activate();
         // The stored filing's store list is filled once the window is ready.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return f.Lst_Com->count() == 2; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.Lst_Com->count() == 2; }, Tecleo::kPlazo));
         if (c.nuevo) {
             f.Cmd_Com_Nuevo->click();
         } else {

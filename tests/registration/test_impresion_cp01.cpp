@@ -8,6 +8,7 @@
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
 #include "platform/MaskEdBox.h"
+#include "platform/VB.h"
 #include "platform/VSPrinter.h"
 #include "registration/ArrayActividades.h"
 #include "registration/Frm_CP01.h"
@@ -18,10 +19,12 @@
 #include "shell/Presentacion.h"
 #include "support/BaseTemporal.h"
 #include "support/LectorBarras.h"
+#include "support/Tecleo.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QImage>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +35,7 @@
 #include <QTabWidget>
 #include <QApplication>
 #include <QTest>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -103,6 +107,21 @@ protected:
         f->show();
         f->Form_Activate();
         return f;
+    }
+
+    // Pixels of a box's text area, as painted, that stand out from its
+    // background as a printed character does (a disabled text on a grey
+    // background does not).
+    static int TrazosLegibles(QLineEdit* caja)
+    {
+        const QImage img = caja->grab().toImage();
+        const QRect r = caja->contentsRect().adjusted(2, 2, -2, -2);
+        const int fondo = qGray(img.pixel(r.topLeft()));
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (std::abs(qGray(img.pixel(x, y)) - fondo) > 64) ++n;
+        return n;
     }
 
     void PersonaFisica(Frm_CP01& f) { PersonaFisicaCP01(f, kNombre40, cuit); }
@@ -346,6 +365,13 @@ TEST_F(ImpresionCP01, AperturaImprimeElComercioMostradoEnUnArchivoPropio)
     EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01_Comercios")), 1);
     EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01_Com_Act")), 1);
     EXPECT_EQ(f->Fantasia(3)->text(), QStringLiteral("SUCURSAL NORTE")); // the store stored is the one shown
+    // The presentation date confirmed is the filing's, stored and shown in its box.
+    EXPECT_DOUBLE_EQ(
+        C().Valor(QStringLiteral("SELECT CP01_FechaPres FROM Form_Cp01 WHERE CP01_ID = %1").arg(f->CP01_ID->text()))
+            .toDouble(),
+        VB::SerialFecha(QDate(2004, 11, 9)));
+    EXPECT_EQ(f->Fecha(100)->text(), QStringLiteral("09/11/2004"));
+    EXPECT_GT(TrazosLegibles(f->Fecha(100)), 20) << "the date is not readable in its box";
     const QStringList lineas = Lineas(Archivo(QStringLiteral("2500000000")), QStringLiteral("2500000000"));
     ASSERT_EQ(lineas.size(), 1);
     const QStringList c = lineas[0].split(QLatin1Char('|'));
@@ -371,13 +397,13 @@ TEST_F(ImpresionCP01, CuitTecleadoConClicYDigitoErroneo)
     ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
     MaskEdBox* caja = f->CUIT(0);
     QTest::mouseClick(caja, Qt::LeftButton, {}, QPoint(caja->width() / 2, caja->height() / 2));
-    QTest::qWait(10);
+    Tecleo::Quietud();
     ASSERT_EQ(QApplication::focusWidget(), caja);
     Dlg::Guion g;
     QTest::keyClicks(caja, QStringLiteral("20123456780"));
     EXPECT_EQ(caja->Text(), QStringLiteral("20-12345678/0"));
     QTest::keyClick(caja, Qt::Key_Tab);
-    QTest::qWait(10);
+    Tecleo::Quietud();
     ASSERT_EQ(g.Mensajes().size(), 1);
     EXPECT_TRUE(g.Mensajes()[0].startsWith(QStringLiteral("El N° de CUIT ingresado no es válido...")));
     EXPECT_EQ(QApplication::focusWidget(), caja);
@@ -386,7 +412,7 @@ TEST_F(ImpresionCP01, CuitTecleadoConClicYDigitoErroneo)
     QTest::keyClick(caja, Qt::Key_Backspace);
     QTest::keyClicks(caja, QStringLiteral("6"));
     QTest::keyClick(caja, Qt::Key_Tab);
-    QTest::qWait(10);
+    Tecleo::Quietud();
     EXPECT_NE(QApplication::focusWidget(), caja);
     EXPECT_EQ(caja->Text(), QStringLiteral("20-12345678/6"));
     EXPECT_EQ(g.Mensajes().size(), 1);

@@ -434,11 +434,12 @@ TEST(PrintScreen, SobreUnaVentanaModalLaVistaPreviaRespondeYSeCierra)
         QWidget* foco = QApplication::focusWidget() ? QApplication::focusWidget() : indices;
         QTest::keyClick(foco, Qt::Key_Print);
         QPointer<VistaImpresion> vista;
-        for (int i = 0; i < 100 && !(vista && vista->isVisible()); ++i) {
-            QTest::qWait(10);
-            vista = Frm_PrintScreen::Instancia().Vista();
-        }
-        visto = vista && vista->isVisible();
+        visto = QTest::qWaitFor(
+            [&] {
+                vista = Frm_PrintScreen::Instancia().Vista();
+                return vista && vista->isVisible();
+            },
+            Tecleo::kPlazo);
         if (visto) {
             EXPECT_EQ(g.Mensajes(), QStringList{QStringLiteral("Desea imprimir...")});
             EXPECT_EQ(vista->window()->windowTitle(), Dlg::TituloPrograma());
@@ -470,7 +471,7 @@ TEST(PrintScreen, CerrarLaVistaPreviaNoReactivaLaVentanaCapturada)
     ventana.resize(300, 200);
     ventana.show();
     QApplication::setActiveWindow(&ventana);
-    QTest::qWait(20);
+    Tecleo::Quietud();
     ASSERT_EQ(activaciones, 1);
     Dlg::Guion g;
     g.Boton(Dlg::vbYes).Impresora(Hoja(QPageSize::A4));
@@ -479,7 +480,7 @@ TEST(PrintScreen, CerrarLaVistaPreviaNoReactivaLaVentanaCapturada)
     ASSERT_TRUE(vista && vista->isVisible());
     Tecleo::Clic(vista->Cmd_PreviewCancel());
     QApplication::setActiveWindow(&ventana);
-    QTest::qWait(20);
+    Tecleo::Quietud();
     EXPECT_TRUE(!vista || !vista->isVisible());
     EXPECT_EQ(activaciones, 1);
 }

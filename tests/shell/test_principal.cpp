@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include "platform/GrillaEnlazada.h"
+#include "support/Tecleo.h"
 #include <QHeaderView>
 #include <QTest>
 #include <QTimer>
@@ -387,7 +388,7 @@ TEST_F(Principal, FirstAltaByKeysListsTheNewTaxpayer)
     Frm_Principal* p = Abrir();
     QApplication::setActiveWindow(p);
     ASSERT_TRUE(QTest::qWaitForWindowActive(p));
-    QTest::qWait(20);
+    Tecleo::Quietud();
     ASSERT_EQ(p->MiMsg->text(), QStringLiteral("  No hay registros..."));
     auto* alta = p->findChild<QPushButton*>(QStringLiteral("Cmd_Alta"));
     for (int i = 0; i < 20 && QApplication::focusWidget() != alta; ++i)
@@ -397,7 +398,7 @@ TEST_F(Principal, FirstAltaByKeysListsTheNewTaxpayer)
     bool guardado = false;
     AlAbrirseModal(QStringLiteral("Frm_Id_Contrib"), [&](QWidget* w) {
         QApplication::setActiveWindow(w);
-        QTest::qWait(20);
+        Tecleo::Quietud();
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("PEREZ JUAN"));
         auto* clave = w->findChild<QLineEdit*>(QStringLiteral("Text1_4"));
         for (int i = 0; i < 6 && QApplication::focusWidget() != clave; ++i)
@@ -411,7 +412,7 @@ TEST_F(Principal, FirstAltaByKeysListsTheNewTaxpayer)
     });
     QTest::keyClick(alta, Qt::Key_Space);
     ASSERT_TRUE(guardado) << guion.Mensajes().join(QStringLiteral("|")).toStdString();
-    QTest::qWait(20);
+    Tecleo::Quietud();
 
     const QString id = base->Crudo().Valor(QStringLiteral("SELECT CMD_ID FROM CMD")).toString();
     EXPECT_EQ(p->Cmd_ID->text(), id);

@@ -9,4 +9,4 @@ class QWidget;
 
 // Runs `accion` on the first visible modal window named `nombre` as soon as it
 // is open (polling the event loop); returns at once. Gives up after `msMax`.
-void AlAbrirseModal(const QString& nombre, std::function<void(QWidget*)> accion, int msMax = 5000);
+void AlAbrirseModal(const QString& nombre, std::function<void(QWidget*)> accion, int msMax = 30000);

@@ -3,6 +3,7 @@
 // real key events under the program's regional profile, then Tab.
 #include <QPoint>
 #include <QString>
+#include <source_location>
 
 class QLineEdit;
 class QListWidget;
@@ -10,8 +11,25 @@ class QWidget;
 
 namespace Tecleo {
 
+// How long a test waits at most for what the program does later (ms): a
+// generous deadline, for a first run on a cold, busy machine. A wait ends as
+// soon as what it waits for has happened.
+inline constexpr int kPlazo = 30000;
+
 // Lets the posted events run (focus, activation, handlers the windows queue).
 void Eventos();
+
+// Waits until the program has nothing queued: every event posted so far has
+// run, and those they posted in turn (a window's first activation, and the
+// close or focus it queues), with the clock's ticks (timers) left to their
+// time. When events keep coming until `msMax`, the test fails (naming the
+// caller) and this returns false.
+bool Quietud(int msMax = kPlazo, std::source_location donde = std::source_location::current());
+
+// Waits until no button is held down: a button's access key presses it and
+// clicks it a moment later (what the click does has then run). When one is
+// still down at `msMax`, the test fails and this returns false.
+bool ClicDeTecla(int msMax = kPlazo, std::source_location donde = std::source_location::current());
 
 // Typed key by key over what the box held, then Tab.
 void Teclear(QLineEdit* caja, const QString& texto);
@@ -23,7 +41,7 @@ void Teclear(QLineEdit* caja, const QString& texto);
 void Clic(QWidget* control, QPoint donde = QPoint(-1, -1));
 
 // A button's mnemonic (Alt+letter) typed where the focus is; the button
-// clicks a moment later, and this waits for it.
+// clicks a moment later, and this waits for it (ClicDeTecla).
 void Atajo(Qt::Key letra);
 
 // The user's choice of a list's item: a click on it (brought into view first).

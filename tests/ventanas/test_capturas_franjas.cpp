@@ -24,6 +24,7 @@
 #include "support/BaseTemporal.h"
 #include "support/FallaProvocada.h"
 #include "support/FranjaEnVentana.h"
+#include "support/Tecleo.h"
 
 #include <QLabel>
 #include <QScreen>
@@ -114,11 +115,16 @@ TEST_F(FranjasDeVentanas, NoticeAndFailureFilledInFrontAtTheirPlace)
         SCOPED_TRACE(nombreVentana);
         std::unique_ptr<Ventana> v = fabrica();
         v->show();
-        // A window that closes itself on these few rows (the monthly return
-        // without activities) is looked at as it stands, shown again.
-        if (QTest::qWaitFor([&] { return !v->isVisible(); }, 300)) v->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(v.get()));
-        QTest::qWait(30);
+        // What the window does at its first activation has run. A window that
+        // closed itself on these few rows (the monthly return without
+        // activities) is looked at as it stands, shown again.
+        ASSERT_TRUE(Tecleo::Quietud());
+        if (!v->isVisible()) {
+            v->show();
+            ASSERT_TRUE(Tecleo::Quietud());
+        }
+        ASSERT_TRUE(v->isVisible());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(v.get(), Tecleo::kPlazo));
 
         v->MostrarMensaje(aviso, 0);
         QWidget* m = v->Mensaje();

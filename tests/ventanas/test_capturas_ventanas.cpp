@@ -40,6 +40,7 @@
 #include "helper_ventanas.h"
 #include "support/BaseTemporal.h"
 #include "support/Captura.h"
+#include "support/Tecleo.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -86,7 +87,7 @@ protected:
         }
         vistas << nombre;
         w->show();
-        QTest::qWait(30);
+        Tecleo::Quietud();
         // A window that closes itself on these few rows (the monthly return
         // without activities, a register without a return) is looked at by its
         // module's own capture test.
@@ -201,7 +202,7 @@ TEST_F(TodasLasVentanas, FitTheScreenAndOpenTheirHelpTopic)
             Revisar(&discador, QStringLiteral("Frm_Discador"));
             // F1 on the maintenance window and on its buttons opens its topic.
             respaldo->show();
-            QTest::qWait(10);
+            Tecleo::Quietud();
             const std::vector<QWidget*> dondes = {respaldo, respaldo->CopiarDiskette, respaldo->Command1};
             for (QWidget* donde : dondes) {
                 SCOPED_TRACE(donde->objectName().toStdString());

@@ -37,6 +37,7 @@
 #include "helper_ventanas.h"
 #include "support/BaseTemporal.h"
 #include "support/TabEnGrilla.h"
+#include "support/Tecleo.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -237,7 +238,8 @@ TEST_F(TeclasVentanas, ARefusedBoxLeftForSalirIsCheckedAtTheSave)
             if (QString::fromLatin1(c.ventana) == QLatin1String("Frm_CP01")) {
                 // "Está seguro que desea salir...", No.
                 QTest::keyClick(w->windowHandle(), Qt::Key_S, Qt::AltModifier);
-                QTest::qWait(250);
+                Tecleo::ClicDeTecla();
+                Tecleo::Quietud();
                 ASSERT_EQ(guion.Mensajes().size(), 1);
                 guion.Olvidar();
             } else {
@@ -253,7 +255,8 @@ TEST_F(TeclasVentanas, ARefusedBoxLeftForSalirIsCheckedAtTheSave)
             EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(" | ").toStdString();
             if (porTecla) {
                 QTest::keyClick(w->windowHandle(), c.tecla, Qt::AltModifier);
-                QTest::qWait(250);
+                Tecleo::ClicDeTecla();
+                Tecleo::Quietud();
             } else {
                 QTest::mouseClick(w->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                                   guardar->mapTo(w.get(), guardar->rect().center()));
