@@ -550,8 +550,7 @@ void Frm_CP02::Form_Activate()
     PonerSolapas(!Entero(0)->text().trimmed().isEmpty());
 
     Procesando() = true;
-    llenarLista(ConsultaLista());
-    if (Cbox_Buscar->count() > 0) {
+    if (llenarLista(ConsultaLista()) && Cbox_Buscar->count() > 0) {
         Procesando() = false;
         seleccionarPrimero();
         Procesando() = true;
@@ -564,13 +563,21 @@ void Frm_CP02::Form_Activate()
     activando_ = false;
 }
 
-void Frm_CP02::llenarLista(const QString& sql)
+bool Frm_CP02::llenarLista(const QString& sql)
 {
     const bool antes = Procesando();
     Procesando() = true;
-    FijarTag(Cbox_Buscar, MiModulo::Datos().LlenarLista(Cbox_Buscar, sql, QStringLiteral("CP02_ID")));
+    const int n = MiModulo::Datos().LlenarLista(Cbox_Buscar, sql, QStringLiteral("CP02_ID"));
+    if (n < 0) {
+        // Unread: the list and the return on screen stay as they were.
+        Procesando() = antes;
+        Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly, QString(), this);
+        return false;
+    }
+    FijarTag(Cbox_Buscar, n);
     Cbox_Buscar->setCurrentRow(-1);
     Procesando() = antes;
+    return true;
 }
 
 void Frm_CP02::seleccionarPrimero()
@@ -745,8 +752,7 @@ void Frm_CP02::Cmd_AcepPeriodo_Click()
         }
         if (!rs.Eof()) {
             rs.Close();
-            llenarLista(sql);
-            seleccionarPrimero();
+            if (llenarLista(sql)) seleccionarPrimero();
             parar = true;
         }
         cambioPeriodo_ = cambioTramite_ = false;

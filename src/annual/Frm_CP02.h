@@ -179,7 +179,8 @@ private:
     void construirGrillas();
     void conectar();
     void Form_Load();
-    void llenarLista(const QString& sql);
+    // False when the list could not be read (it stays as it was; the cause is shown).
+    bool llenarLista(const QString& sql);
     void seleccionarPrimero();
     void aplicarTipoPorDefecto();
     void vsIndexTab1_Cambio(int pagina);

@@ -621,7 +621,13 @@ void Frm_SID3::Cargar_List_FormSid3()
 {
     MiModulo::Procesando = true;
     Lst_Periodos->setCurrentRow(-1);
-    MiModulo::Datos().LlenarLista(Lst_Periodos, DatosSid3::SentenciaLista(clave(Cmd_ID)), QStringLiteral("Sid_ID"));
+    if (MiModulo::Datos().LlenarLista(Lst_Periodos, DatosSid3::SentenciaLista(clave(Cmd_ID)),
+                                      QStringLiteral("Sid_ID")) < 0) {
+        // Unread: the list and the return on screen stay as they were.
+        MiModulo::Procesando = false;
+        Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly, QString(), this);
+        return;
+    }
     MiModulo::Procesando = false;
     if (Lst_Periodos->count() > 0) {
         Lst_Periodos->setCurrentRow(0);

@@ -211,7 +211,12 @@ void LlenarListaComercios(QWidget* v, Estado& estado, const Enlaces& enlaces)
     auto* lista = Ctl<QListWidget>(v, QStringLiteral("Lst_Com"));
     if (!lista) return;
     MiModulo::Procesando = true;
-    MiModulo::Datos().LlenarLista(lista, estado.sqlComercios, QStringLiteral("Com_ID"));
+    if (MiModulo::Datos().LlenarLista(lista, estado.sqlComercios, QStringLiteral("Com_ID")) < 0) {
+        // Unread: the list and the store opening on screen stay as they were.
+        MiModulo::Procesando = false;
+        Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly, QString(), v);
+        return;
+    }
     lista->setCurrentRow(-1);
     if (lista->count() > 0) lista->setCurrentRow(0);
     MiModulo::Procesando = false;
