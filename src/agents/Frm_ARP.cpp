@@ -394,10 +394,10 @@ bool Frm_ARP::eventFilter(QObject* obj, QEvent* ev)
     return Ventana::eventFilter(obj, ev);
 }
 
-QString Frm_ARP::sentenciaAgente(bool porPago) const
+QString Frm_ARP::sentenciaAgente(qlonglong pago) const
 {
     QString lista = MiModulo::Datos().ListaCampos(const_cast<Frm_ARP*>(this), QStringLiteral("CP01"));
-    if (porPago) {
+    if (pago > 0) {
         // Both tables of the join carry CP01_ID: the list names the registration row's.
         QStringList campos = lista.split(QStringLiteral(", "));
         for (QString& c : campos)
@@ -406,7 +406,7 @@ QString Frm_ARP::sentenciaAgente(bool porPago) const
         return QStringLiteral("Select ") + lista +
             QStringLiteral("  FROM Form_Cp01 INNER JOIN Form_ARP ON Form_Cp01.CP01_ID = Form_ARP.CP01_ID "
                            " WHERE Form_ARP.ARP_ID = %1")
-                .arg(clave());
+                .arg(pago);
     }
     return QStringLiteral("Select ") + lista + QStringLiteral(" FROM Form_Cp01 WHERE CP01_ID = %1").arg(cp01());
 }
@@ -812,7 +812,7 @@ void Frm_ARP::ClearForm()
     MiModulo::Datos().LimpiarControles(this, QStringLiteral("ARP"));
     ARP_ID->clear();
     Frame1[1]->setEnabled(true);
-    MiModulo::Datos().CargarControles(this, sentenciaAgente(false), QStringLiteral("CP01"));
+    MiModulo::Datos().CargarControles(this, sentenciaAgente(), QStringLiteral("CP01"));
     for (MaskEdBox* m : {MaskDesde, MaskHasta}) {
         m->SetMask(QString());
         m->SetText(QString());
@@ -944,7 +944,7 @@ void Frm_ARP::Cbox_Buscar_Click()
     // The key is the chosen payment's only once its row is on screen: a read
     // that fails (told by the load) leaves the payment shown as it was, under
     // its own key, so "Guardar" cannot store it over the chosen one.
-    if (!MiModulo::Datos().CargarControles(this, sentenciaAgente(true), QStringLiteral("CP01")) ||
+    if (!MiModulo::Datos().CargarControles(this, sentenciaAgente(key), QStringLiteral("CP01")) ||
         !MiModulo::Datos().CargarControles(this, QStringLiteral("Select * from Form_ARP Where ARP_ID = %1").arg(key),
                                            QStringLiteral("ARP")))
         return;
