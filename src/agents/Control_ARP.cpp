@@ -122,12 +122,20 @@ void Control_ARP::Form_Activate()
     if (op == Operacion::Ninguna) return;
     setWindowTitle(Titulo(op, entrada_.desdeTexto, entrada_.hastaTexto));
 
+    // Both read before the grid lets go of what it shows: a read that fails
+    // leaves the certificates listed, their sums and the current row as they were.
     AccesoDatos& datos = MiModulo::Datos();
+    auto sumas = std::make_unique<Recordset>();
+    auto lista = std::make_unique<Recordset>();
+    if (datos.AbrirConsulta(SentenciaSumas(op, entrada_.cmdId, FiltroPeriodo), *sumas) != 1 ||
+        datos.AbrirConsulta(SentenciaLista(op, entrada_.cmdId, FiltroPeriodo), *lista) != 1) {
+        Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly, QString(), this);
+        return;
+    }
     TDBGrid1->SetDataSource(nullptr);
-    rs_ = std::make_unique<Recordset>();
-    if (datos.AbrirConsulta(SentenciaSumas(op, entrada_.cmdId, FiltroPeriodo), *rs_) == 1 && !rs_->Eof()) {
-        auto suma = [this](const char* campo) {
-            const QVariant v = rs_->Campo(QString::fromLatin1(campo));
+    if (!sumas->Eof()) {
+        auto suma = [&sumas](const char* campo) {
+            const QVariant v = sumas->Campo(QString::fromLatin1(campo));
             return TextoImporte(v.isNull() ? QVariant(0.0) : v);
         };
         TDBGrid1->SetFooterText(4, suma("SumReten"));
@@ -135,8 +143,7 @@ void Control_ARP::Form_Activate()
     } else {
         Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly, QString(), this);
     }
-    rs_ = std::make_unique<Recordset>();
-    datos.AbrirConsulta(SentenciaLista(op, entrada_.cmdId, FiltroPeriodo), *rs_);
+    rs_ = std::move(lista);
     TDBGrid1->SetDataSource(rs_.get());
 }
 

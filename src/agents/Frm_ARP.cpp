@@ -394,10 +394,10 @@ bool Frm_ARP::eventFilter(QObject* obj, QEvent* ev)
     return Ventana::eventFilter(obj, ev);
 }
 
-QString Frm_ARP::sentenciaAgente(bool porPago) const
+QString Frm_ARP::sentenciaAgente(qlonglong pago) const
 {
     QString lista = MiModulo::Datos().ListaCampos(const_cast<Frm_ARP*>(this), QStringLiteral("CP01"));
-    if (porPago) {
+    if (pago > 0) {
         // Both tables of the join carry CP01_ID: the list names the registration row's.
         QStringList campos = lista.split(QStringLiteral(", "));
         for (QString& c : campos)
@@ -406,7 +406,7 @@ QString Frm_ARP::sentenciaAgente(bool porPago) const
         return QStringLiteral("Select ") + lista +
             QStringLiteral("  FROM Form_Cp01 INNER JOIN Form_ARP ON Form_Cp01.CP01_ID = Form_ARP.CP01_ID "
                            " WHERE Form_ARP.ARP_ID = %1")
-                .arg(clave());
+                .arg(pago);
     }
     return QStringLiteral("Select ") + lista + QStringLiteral(" FROM Form_Cp01 WHERE CP01_ID = %1").arg(cp01());
 }
@@ -812,7 +812,7 @@ void Frm_ARP::ClearForm()
     MiModulo::Datos().LimpiarControles(this, QStringLiteral("ARP"));
     ARP_ID->clear();
     Frame1[1]->setEnabled(true);
-    MiModulo::Datos().CargarControles(this, sentenciaAgente(false), QStringLiteral("CP01"));
+    MiModulo::Datos().CargarControles(this, sentenciaAgente(), QStringLiteral("CP01"));
     for (MaskEdBox* m : {MaskDesde, MaskHasta}) {
         m->SetMask(QString());
         m->SetText(QString());
@@ -906,11 +906,12 @@ void Frm_ARP::Cmd_Borrar_Click()
 
 void Frm_ARP::Cmb_Buscar_Click()
 {
+    bool leida = false;
     {
         Ocupado ocupado(ocupado_);
         Espera espera(this);
         MostrarMensaje(QStringLiteral("Buscando..."), 0);
-        MiModulo::Datos().LlenarComboClave(
+        leida = MiModulo::Datos().LlenarComboClave(
             QStringLiteral("Select Arp_FechaPago, Format(Month(Arp_Desde), '00') & '/' & Year(Arp_Desde) as "
                            "Arp_Periodo, ARP_ID  FROM (CMD INNER JOIN Form_Cp01 ON CMD.CMD_ID = Form_Cp01.Cmd_ID) "
                            "INNER JOIN Form_ARP ON Form_Cp01.CP01_ID = Form_ARP.CP01_ID  WHERE CMD.Cmd_ID = %1 "
@@ -919,6 +920,12 @@ void Frm_ARP::Cmb_Buscar_Click()
                 .arg(SqlTexto(OptionResul0->text())),
             Cbox_Buscar, QStringLiteral("Arp_Periodo;-;Arp_FechaPago"), QStringLiteral("ARP_ID"), ProgressBar1);
         OcultarMensaje();
+    }
+    if (!leida) {
+        // Nothing was read: the payment on screen stays what it was (a stored
+        // one stays stored, so "Guardar" updates it), and the list as it was.
+        MostrarFalla(MiModulo::ConMotivoBase(kErrorDatos));
+        return;
     }
     if (Cbox_Buscar->count() == 0) {
         ARP_ID->clear();
@@ -934,11 +941,15 @@ void Frm_ARP::Cbox_Buscar_Click()
     if (ocupado_ || Cbox_Buscar->count() == 0 || Cbox_Buscar->currentIndex() < 0) return;
     Ocupado ocupado(ocupado_);
     const qlonglong key = Cbox_Buscar->currentData().toLongLong();
+    // The key is the chosen payment's only once its row is on screen: a read
+    // that fails (told by the load) leaves the payment shown as it was, under
+    // its own key, so "Guardar" cannot store it over the chosen one.
+    if (!MiModulo::Datos().CargarControles(this, sentenciaAgente(key), QStringLiteral("CP01")) ||
+        !MiModulo::Datos().CargarControles(this, QStringLiteral("Select * from Form_ARP Where ARP_ID = %1").arg(key),
+                                           QStringLiteral("ARP")))
+        return;
     ARP_ID->setText(QString::number(key));
     Frame1[1]->setEnabled(false);
-    MiModulo::Datos().CargarControles(this, sentenciaAgente(true), QStringLiteral("CP01"));
-    MiModulo::Datos().CargarControles(this, QStringLiteral("Select * from Form_ARP Where ARP_ID = %1").arg(key),
-                                      QStringLiteral("ARP"));
     // Stored amounts shown in the window's two-decimal format, not computed again.
     for (int i : {100, 101, 0, 1, 102, 2})
         if (VB::IsNumeric(Numero(i)->text())) Numero(i)->setText(importe(VB::CDbl(Numero(i)->text())));

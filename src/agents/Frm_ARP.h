@@ -168,7 +168,8 @@ private:
     qlonglong clave() const;
     qlonglong cmd() const;
     qlonglong cp01() const;
-    QString sentenciaAgente(bool porPago) const;
+    // The agent's identity: of the window's registration row, or (`pago` above 0) of that payment's.
+    QString sentenciaAgente(qlonglong pago = 0) const;
 
     EntradaARP entrada_;
     QString valorFoco_; // a date field's text when it took the focus

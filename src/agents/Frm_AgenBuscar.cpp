@@ -122,10 +122,18 @@ void Frm_AgenBuscar::Command1_Click()
         SentenciaBusqueda(BaseDatos, MiModulo::Util().PrepararBusqueda(Text1->text(), QStringLiteral("%")).trimmed());
     if (sql.isEmpty()) return;
     setCursor(Qt::WaitCursor);
+    // Read before the grid lets go of what it shows: a search that cannot be
+    // read leaves the names found before, and the one chosen, as they were.
+    auto nuevo = std::make_unique<Recordset>();
+    if (MiModulo::Datos().AbrirConsulta(sql, *nuevo) != 1 || nuevo->State() != Recordset::adStateOpen) {
+        unsetCursor();
+        MostrarFalla(MiModulo::ConMotivoBase(QStringLiteral("Error al acceder a la base de datos...")));
+        return;
+    }
     TDBGrid1->SetDataSource(nullptr);
     if (rs_->State() == Recordset::adStateOpen) rs_->Close();
-    MiModulo::Datos().AbrirConsulta(sql, *rs_);
-    TDBGrid1->SetDataSource(rs_->State() == Recordset::adStateOpen ? rs_.get() : nullptr);
+    rs_ = std::move(nuevo);
+    TDBGrid1->SetDataSource(rs_.get());
     if (TDBGrid1->Columnas() >= 3) {
         TDBGrid1->Columna(0).Caption = QStringLiteral("Contribuyente");
         TDBGrid1->Columna(1).Caption = QStringLiteral("CUIT");

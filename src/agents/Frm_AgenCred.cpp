@@ -27,9 +27,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStackedLayout>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 using Agentes::Espera;
 
@@ -37,6 +39,7 @@ namespace {
 const char* const kGris = "QLineEdit { background: #E0E0E0; }";
 const QString kCancelado = QStringLiteral("Operación cancelada por el usuario...");
 const QString kErrorSistema = QStringLiteral("Error\r\nOperación cancelada por el sistema...");
+const QString kErrorDatos = QStringLiteral("Error al acceder a la base de datos...");
 const QString kHabilitar = QStringLiteral("Seleccione \"Ver registros no impresos\" para habilitar éste botón...");
 // The list's columns: the mark, then the editable fields by their query names.
 const QStringList kCamposLista = {QString(),
@@ -360,8 +363,11 @@ VSPrinter* Frm_AgenCred::VSPrinter1() const { return Vista->VSPrinter1(); }
 
 void Frm_AgenCred::abrirListas()
 {
-    MiModulo::Datos().AbrirConsulta(Credito::SentenciaDeclaradas(true, entrada_.cmdId), rsPer_);
-    MiModulo::Datos().AbrirConsulta(Credito::SentenciaDeclaradas(false, entrada_.cmdId), rsRet_);
+    for (Recordset* rs : {&rsPer_, &rsRet_}) {
+        if (MiModulo::Datos().AbrirConsulta(Credito::SentenciaDeclaradas(rs == &rsPer_, entrada_.cmdId), *rs) != 1 &&
+            fallaListas_.isEmpty())
+            fallaListas_ = MiModulo::ConMotivoBase(kErrorDatos);
+    }
     for (GrillaEnlazada* g : {TDB_Per, TDB_Ret}) {
         g->SetDataSource(g == TDB_Per ? &rsPer_ : &rsRet_);
         for (int c = 0; c < g->Columnas(); ++c) {
@@ -395,6 +401,8 @@ void Frm_AgenCred::Form_Activate()
                                           QStringLiteral("CP01"));
     }
     OcultarMensaje();
+    // The declared rows that could not be read are not "none": the user is told why the lists are empty.
+    if (!fallaListas_.isEmpty()) MostrarFalla(std::exchange(fallaListas_, QString()));
 }
 
 // ---- Picking and the pending list ---------------------------------------------------------
@@ -491,17 +499,25 @@ void Frm_AgenCred::QueryVerImprimir()
         Txt_Busc_x_Factura->clear();
         factura.clear();
     }
-    filtro_ = factura;
-    cargarLista();
+    const QString antes = std::exchange(filtro_, factura);
+    if (!cargarLista()) filtro_ = antes; // the list shown is still the one of the search before
 }
 
-void Frm_AgenCred::cargarLista()
+bool Frm_AgenCred::cargarLista()
 {
     Espera espera(this);
     const bool noImpresos = Opt_TipoSelec[0]->isChecked();
     Recordset rs;
-    if (MiModulo::Datos().AbrirConsulta(Credito::SentenciaCreditos(entrada_.cmdId, noImpresos, filtro_), rs) != 1)
-        return; // the grid keeps what it showed
+    if (MiModulo::Datos().AbrirConsulta(Credito::SentenciaCreditos(entrada_.cmdId, noImpresos, filtro_), rs) != 1) {
+        // The grid keeps what it showed, and its current row; the choice of
+        // printed or not printed goes back to what the grid shows.
+        MostrarFalla(MiModulo::ConMotivoBase(kErrorDatos));
+        if (listaAbierta_ && noImpresos != listaNoImpresos_) {
+            const QSignalBlocker b0(Opt_TipoSelec[0]), b1(Opt_TipoSelec[1]);
+            Opt_TipoSelec[listaNoImpresos_ ? 0 : 1]->setChecked(true);
+        }
+        return false;
+    }
     creditos_.clear();
     while (!rs.Eof()) {
         FilaCredito c;
@@ -523,6 +539,7 @@ void Frm_AgenCred::cargarLista()
     }
     rs.Close();
     listaAbierta_ = true;
+    listaNoImpresos_ = noImpresos;
     marcas_ = QVector<bool>(int(creditos_.size()), true);
     const int n = int(creditos_.size());
     vistaCreditos_.ReDim(0, n - 1, 0, 7);
@@ -559,6 +576,7 @@ void Frm_AgenCred::cargarLista()
     Cmd_Imprimir->setEnabled(noImpresos);
     Pic_MsgImprimir->setVisible(!noImpresos);
     if (!noImpresos) Pic_MsgImprimir->raise();
+    return true;
 }
 
 void Frm_AgenCred::FijarMarca(int fila, bool marca)
@@ -589,13 +607,16 @@ void Frm_AgenCred::Cmd_Borrar_Click()
     const QString falla = hecho ? QString() : MiModulo::ConMotivoBase(kErrorSistema);
     QVector<bool> marcas = marcas_;
     if (hecho) marcas.remove(f); // the marks below move up with their rows
-    // The same statement again, keeping the user's marks.
-    cargarLista();
-    for (int i = 0; i < marcas_.size() && i < marcas.size(); ++i) FijarMarca(i, marcas[i]);
+    // The same statement again, keeping the user's marks; a list that could
+    // not be read stays as it was (its cause shown) with its own marks.
+    const bool leida = cargarLista();
+    if (leida)
+        for (int i = 0; i < marcas_.size() && i < marcas.size(); ++i) FijarMarca(i, marcas[i]);
     if (hecho) return;
     // The credit note is still stored: it stays the current row.
-    for (int i = 0; i < int(creditos_.size()); ++i)
-        if (creditos_[size_t(i)].id == c.id) TDB_Credito->SetBookmark(i);
+    if (leida)
+        for (int i = 0; i < int(creditos_.size()); ++i)
+            if (creditos_[size_t(i)].id == c.id) TDB_Credito->SetBookmark(i);
     MostrarFalla(falla);
 }
 

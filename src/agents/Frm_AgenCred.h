@@ -103,7 +103,9 @@ protected:
 
 private:
     void abrirListas();
-    void cargarLista(); // the list's statement with the last confirmed search
+    // The list's statement with the last confirmed search; false (the list as
+    // it was, the cause in the status strip) when it could not be read.
+    bool cargarLista();
     void mostrarPendientes();
     void marcarImpresos(bool impreso);
 
@@ -114,7 +116,9 @@ private:
     std::vector<FilaCredito> creditos_;
     QVector<bool> marcas_;
     bool listaAbierta_ = false;
+    bool listaNoImpresos_ = true; // what the list shows: the credit notes not printed, or all
     QString filtro_;
+    QString fallaListas_; // why the declared rows could not be read when the window opened
     std::unique_ptr<Frm_AgenCredAdd> dialogo_;
     QString numeroFormulario_;
     QList<qlonglong> enPagina_; // the credit notes the page in the preview carries

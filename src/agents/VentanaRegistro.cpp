@@ -277,9 +277,14 @@ void VentanaRegistro::llenarPorCaja(bool cuit)
     const QString sql = cuit ? R::SentenciaPorCuit(esta->Text(), textos_.reglas)
                              : R::SentenciaPorIngBrutos(esta->Text(), textos_.reglas);
     Recordset rs;
-    if (MiModulo::Datos().AbrirConsulta(sql, rs) != 1 || rs.Eof()) return; // nothing known: the fields stay
+    if (MiModulo::Datos().AbrirConsulta(sql, rs) != 1) {
+        // Unread is not unknown: the fields stay, and the user is told why none came.
+        MostrarFalla(MiModulo::ConMotivoBase(QStringLiteral("Error al acceder a la base de datos...")));
+        return;
+    }
+    if (rs.Eof()) return; // nothing known: the fields stay
     rs.Close();
-    MiModulo::Datos().CargarControles(this, sql, L(textos_.reglas.prefijo));
+    if (!MiModulo::Datos().CargarControles(this, sql, L(textos_.reglas.prefijo))) return;
     vaciarOperacion();
 }
 
@@ -455,17 +460,24 @@ void VentanaRegistro::Cmd_Borrar_Click()
 
 void VentanaRegistro::Cmb_Buscar_Click()
 {
+    bool leida = false;
     {
         Ocupado ocupado(ocupado_);
         Espera espera(this);
         MostrarMensaje(QStringLiteral("Buscando..."), 0);
         QString patron = MiModulo::Util().PrepararBusqueda(Cbox_Buscar->currentText(), QString());
         patron.replace(QLatin1Char(' '), QLatin1Char('%'));
-        MiModulo::Datos().LlenarComboClave(
+        leida = MiModulo::Datos().LlenarComboClave(
             R::SentenciaBusqueda(AbrirModulos::ValorNumerico(Cmd_ID->text()), patron, textos_.reglas), Cbox_Buscar,
             L(textos_.reglas.columnaFecha) + QStringLiteral(";,;") + L(textos_.reglas.prefijo) +
                 QStringLiteral("_Contribuyente"),
             L(textos_.clave), ProgressBar1);
+    }
+    if (!leida) {
+        // Nothing was read: the row on screen keeps its key (a stored row
+        // stays stored, so "Guardar" updates it), the search text stays.
+        MostrarFalla(MiModulo::ConMotivoBase(QStringLiteral("Error al acceder a la base de datos...")));
+        return;
     }
     if (Cbox_Buscar->count() == 0)
         etiquetaClave_->clear(); // the fields stay: the next save inserts them as a new row
@@ -479,19 +491,23 @@ void VentanaRegistro::Cbox_Buscar_Click()
     if (ocupado_ || Cbox_Buscar->currentIndex() < 0) return;
     Ocupado ocupado(ocupado_);
     const qlonglong key = Cbox_Buscar->currentData().toLongLong();
-    etiquetaClave_->setText(QString::number(key));
     const QString tabla = L(textos_.reglas.tabla);
     const QString claveCol = L(textos_.clave);
-    MiModulo::Datos().CargarControles(
-        this,
-        QStringLiteral("Select ") + MiModulo::Datos().ListaCampos(this, QStringLiteral("CP01")) +
-            QStringLiteral("  FROM Form_Cp01 INNER JOIN %1 ON Form_Cp01.CP01_ID = %1.CP01_ID  WHERE %1.%2 = %3")
-                .arg(tabla, claveCol)
-                .arg(key),
-        QStringLiteral("CP01"));
-    MiModulo::Datos().CargarControles(this,
-                                      QStringLiteral("Select * from %1 Where %2 = %3").arg(tabla, claveCol).arg(key),
-                                      L(textos_.reglas.prefijo));
+    // The key is the chosen row's once its fields are on screen: a read that
+    // fails (told by the load) leaves the row shown under its own key, so
+    // "Guardar" cannot store it over the chosen one.
+    if (!MiModulo::Datos().CargarControles(
+            this,
+            QStringLiteral("Select ") + MiModulo::Datos().ListaCampos(this, QStringLiteral("CP01")) +
+                QStringLiteral("  FROM Form_Cp01 INNER JOIN %1 ON Form_Cp01.CP01_ID = %1.CP01_ID  WHERE %1.%2 = %3")
+                    .arg(tabla, claveCol)
+                    .arg(key),
+            QStringLiteral("CP01")) ||
+        !MiModulo::Datos().CargarControles(
+            this, QStringLiteral("Select * from %1 Where %2 = %3").arg(tabla, claveCol).arg(key),
+            L(textos_.reglas.prefijo)))
+        return;
+    etiquetaClave_->setText(QString::number(key));
 }
 
 void VentanaRegistro::Command1_Click()
@@ -509,7 +525,10 @@ void VentanaRegistro::Command1_Click()
 
 void VentanaRegistro::LlenarDesdeTerna(const QString& terna)
 {
-    MiModulo::Datos().CargarControles(this, R::SentenciaPorTerna(terna, textos_.reglas), L(textos_.reglas.prefijo));
+    // A read that fails (told by the load) leaves what was typed.
+    if (!MiModulo::Datos().CargarControles(this, R::SentenciaPorTerna(terna, textos_.reglas),
+                                           L(textos_.reglas.prefijo)))
+        return;
     vaciarOperacion();
     Fecha(0)->setFocus();
 }

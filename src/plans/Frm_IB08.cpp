@@ -259,7 +259,12 @@ void Frm_IB08::CargarList1()
             "Select IB08_FechaPago, IB08_ID FROM (CMD INNER JOIN Form_Cp01 ON CMD.CMD_ID = Form_Cp01.Cmd_ID) "
             "INNER JOIN Form_IB08 ON Form_Cp01.CP01_ID = Form_IB08.CP01_ID WHERE CMD.CMD_ID = ") +
         QString::number(valor(Cmd_ID)) + QStringLiteral(" Order by IB08_FechaPago Desc ");
-    MiModulo::Datos().LlenarLista(List1, sql, QStringLiteral("IB08_ID"));
+    if (MiModulo::Datos().LlenarLista(List1, sql, QStringLiteral("IB08_ID")) < 0) {
+        // Nothing was read: the slip on screen and the list stay as they were.
+        MiModulo::Procesando = false;
+        MostrarFalla(MiModulo::ConMotivoBase(QStringLiteral("Error al acceder a la base de datos...")));
+        return;
+    }
     List1->setCurrentRow(-1);
     MiModulo::Procesando = false;
     if (List1->count() > 0) {
@@ -272,12 +277,19 @@ void Frm_IB08::List1_Click()
 {
     if (MiModulo::Procesando || List1->currentRow() < 0) return;
     MiModulo::Procesando = true;
-    IB08_ID->setText(List1->currentItem()->data(Qt::UserRole).toString());
+    const QString id = List1->currentItem()->data(Qt::UserRole).toString();
     AccesoDatos& datos = MiModulo::Datos();
-    datos.CargarControles(this,
-                          QStringLiteral("Select IB08_ID, ") + datos.ListaCampos(this, QStringLiteral("IB08")) +
-                              QStringLiteral(" from FORM_IB08 Where IB08_ID = ") + QString::number(valor(IB08_ID)),
-                          QStringLiteral("IB08"));
+    // The key is the chosen slip's once its row is on screen: a read that
+    // fails (told by the load) leaves the slip shown under its own key.
+    if (!datos.CargarControles(this,
+                               QStringLiteral("Select IB08_ID, ") + datos.ListaCampos(this, QStringLiteral("IB08")) +
+                                   QStringLiteral(" from FORM_IB08 Where IB08_ID = ") +
+                                   QString::number(AbrirModulos::ValorNumerico(id)),
+                               QStringLiteral("IB08"))) {
+        MiModulo::Procesando = false;
+        return;
+    }
+    IB08_ID->setText(id);
     for (int i : {0, 1, 2, 100}) Numero[i]->setText(Planes::ImporteOVacio(Numero[i]->text()));
     MiModulo::Procesando = false;
 }

@@ -163,17 +163,17 @@ void Frm_IB09::Form_Activate()
     QApplication::processEvents(); // paints the notice
     // The form number's random source is the shared one (Entorno::Rnd), seeded once at start.
     MiModulo::Procesando = true;
-    CargarPlanes();
+    const bool leidos = CargarPlanes();
     MiModulo::Procesando = false;
-    if (Lst_Planes->count() > 0) {
+    if (leidos && Lst_Planes->count() > 0) {
         Lst_Planes->setCurrentRow(0);
         Lst_Planes_Click();
     }
-    OcultarMensaje();
+    if (leidos) OcultarMensaje(); // otherwise the strip keeps the cause in place of "Cargando Datos..."
     unsetCursor();
 }
 
-void Frm_IB09::CargarPlanes()
+bool Frm_IB09::CargarPlanes()
 {
     const QString sql = QStringLiteral("Select PFP_FechaAprob, 'N° Ctas =' as NumCtas, PFP_CantCuotas, PFP_ID ") +
         QStringLiteral(" FROM (CMD INNER JOIN Form_Cp01 ON CMD.CMD_ID = Form_Cp01.Cmd_ID) INNER JOIN Form_PFP ON "
@@ -181,26 +181,35 @@ void Frm_IB09::CargarPlanes()
         QStringLiteral(" WHERE CMD.CMD_ID = ") +
         QString::number(AbrirModulos::ValorNumerico(AbrirModulos::TextoPrincipal(principal_, "Cmd_ID"))) +
         QStringLiteral(" Order by PFP_ID Desc ");
-    MiModulo::Datos().LlenarLista(Lst_Planes, sql, QStringLiteral("PFP_ID"));
+    if (MiModulo::Datos().LlenarLista(Lst_Planes, sql, QStringLiteral("PFP_ID")) < 0) {
+        // Nothing was read: the plan on screen and the list stay as they were.
+        MostrarFalla(MiModulo::ConMotivoBase(QStringLiteral("Error al acceder a la base de datos...")));
+        return false;
+    }
     Lst_Planes->setCurrentRow(-1);
+    return true;
 }
 
 void Frm_IB09::Lst_Planes_Click()
 {
     if (MiModulo::Procesando || Lst_Planes->currentRow() < 0) return;
     MiModulo::Procesando = true;
+    // The plan is the chosen one only once its row is on screen: a read that
+    // fails (told by the load) leaves the plan shown under its own key.
+    const QString antes = PFP_ID->text();
     PFP_ID->setText(Lst_Planes->currentItem()->data(Qt::UserRole).toString());
-    CargarCuota();
+    if (!CargarCuota()) PFP_ID->setText(antes);
     MiModulo::Procesando = false;
 }
 
-void Frm_IB09::CargarCuota()
+bool Frm_IB09::CargarCuota()
 {
     const qlonglong pfp = valor(PFP_ID);
-    if (pfp <= 0) return;
+    if (pfp <= 0) return true;
     AccesoDatos& datos = MiModulo::Datos();
-    datos.CargarControles(this, QStringLiteral("Select * from Form_PFP Where PFP_ID = ") + QString::number(pfp),
-                          QStringLiteral("PFP"));
+    if (!datos.CargarControles(this, QStringLiteral("Select * from Form_PFP Where PFP_ID = ") + QString::number(pfp),
+                               QStringLiteral("PFP")))
+        return false;
     // Amounts as the windows show them: two decimals and the digit grouping.
     for (QLineEdit* c : {Text1[4], Numero[100]})
         if (!c->text().trimmed().isEmpty()) c->setText(Planes::ImporteOCero(c->text(), Planes::kEnterosPlan));
@@ -219,6 +228,7 @@ void Frm_IB09::CargarCuota()
                               QStringLiteral(" FROM Form_CP01 Where Cp01_ID = ") + QString::number(valor(CP01_ID)),
                           QStringLiteral("CP01"));
     CalculaVto();
+    return true;
 }
 
 void Frm_IB09::CalculaVto()

@@ -53,8 +53,10 @@ public:
     bool Check_Datos() const;
     void CalculaVto();
     void CalculaInteres();
-    void CargarCuota();
-    void CargarPlanes();
+    // False when the plan's row could not be read (the window is left as it was).
+    bool CargarCuota();
+    // False when the list could not be read (it is left as it was, the cause shown).
+    bool CargarPlanes();
     void Imp_Cuota();
 
 public slots:

@@ -194,13 +194,16 @@ void Frm_PFP::Cargar_Grilla()
                        "Form_Cp01.CP01_ID = Form_PFP.CP01_ID  WHERE CMD.Cmd_ID = ") +
         QString::number(AbrirModulos::ValorNumerico(AbrirModulos::TextoPrincipal(principal_, "Cmd_ID"))) +
         QStringLiteral(" Order by PFP_ID Desc ");
-    TDBGrid1->SetDataSource(nullptr);
-    if (lista_->State() == Recordset::adStateOpen) lista_->Close();
-    MiModulo::Datos().AbrirConsulta(sql, *lista_);
-    if (lista_->State() != Recordset::adStateOpen) {
+    // Read before the grid lets go of what it shows: a list that cannot be
+    // read leaves the plans listed and the current one as they were.
+    auto nueva = std::make_unique<Recordset>();
+    if (MiModulo::Datos().AbrirConsulta(sql, *nueva) != 1 || nueva->State() != Recordset::adStateOpen) {
         Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly, QString(), this);
         return;
     }
+    TDBGrid1->SetDataSource(nullptr);
+    if (lista_->State() == Recordset::adStateOpen) lista_->Close();
+    lista_ = std::move(nueva);
     TDBGrid1->SetDataSource(lista_.get());
     // Fields by the list's order; shown in the grid's own order.
     struct {

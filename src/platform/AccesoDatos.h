@@ -174,12 +174,16 @@ public:
                                const QString& columnaPadre, qlonglong valorPadre, const QString& prefijo);
 
     // Lists.
+    // A fill whose statement fails leaves the list or combo as it was (its
+    // items, its text and its choice) and says so: -1, or false; the cause is
+    // then UltimoError (HuboError), for the caller to show.
     // Replaces the items (text: the other columns joined by a blank; key: Qt::UserRole data).
     // Returns the number of items.
     int LlenarLista(QWidget* listaOCombo, const QString& sql, const QString& columnaClave);
     // Adds the values of the first column; returns the length of the longest one.
     int LlenarCombo(QComboBox* combo, const QString& sql);
-    void LlenarComboClave(const QString& sql, QComboBox* combo, const QString& formato, const QString& columnaClave,
+    // Replaces the items ("ColA;sep;ColB" each, the key as item data), the first chosen.
+    bool LlenarComboClave(const QString& sql, QComboBox* combo, const QString& formato, const QString& columnaClave,
                           QProgressBar* barra);
 
     // The raw handle, for the schema tool and the benchmark only.

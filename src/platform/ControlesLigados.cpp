@@ -166,13 +166,14 @@ qlonglong AccesoDatos::GuardarControles(QWidget* ventana, const QString& sql, co
 
 // ---- Lists ----
 
+// A list is changed only once its rows are read: a read that fails (a held
+// or damaged file) leaves what the list showed, and its choice, as they were.
 int AccesoDatos::LlenarLista(QWidget* listaOCombo, const QString& sql, const QString& columnaClave)
 {
     auto* lista = qobject_cast<QListWidget*>(listaOCombo);
     auto* combo = qobject_cast<QComboBox*>(listaOCombo);
     Recordset rs;
-    // A list that cannot be read keeps the items it showed (HuboError tells the failure).
-    if (AbrirConsulta(sql, rs) != 1) return 0;
+    if (AbrirConsulta(sql, rs) != 1) return -1;
     if (lista) lista->clear();
     if (combo) combo->clear();
     const int ki = rs.IndiceCampo(columnaClave);
@@ -196,7 +197,8 @@ int AccesoDatos::LlenarLista(QWidget* listaOCombo, const QString& sql, const QSt
 int AccesoDatos::LlenarCombo(QComboBox* combo, const QString& sql)
 {
     Recordset rs;
-    if (!combo || AbrirConsulta(sql, rs) != 1 || rs.CantidadCampos() < 1) return 0;
+    if (!combo || AbrirConsulta(sql, rs) != 1) return -1;
+    if (rs.CantidadCampos() < 1) return 0;
     int largo = 0;
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString t = rs.Texto(0);
@@ -206,13 +208,14 @@ int AccesoDatos::LlenarCombo(QComboBox* combo, const QString& sql)
     return largo;
 }
 
-void AccesoDatos::LlenarComboClave(const QString& sql, QComboBox* combo, const QString& formato,
+bool AccesoDatos::LlenarComboClave(const QString& sql, QComboBox* combo, const QString& formato,
                                    const QString& columnaClave, QProgressBar* barra)
 {
-    if (!combo) return;
-    combo->clear();
+    if (!combo) return false;
     Recordset rs;
-    if (AbrirConsulta(sql, rs) != 1) return;
+    if (AbrirConsulta(sql, rs) != 1) return false;
+    // The typed search text is the combo's edit text: cleared with the items, as before.
+    combo->clear();
     // "ColA;sep;ColB": columns at even places, separators between them.
     const QStringList partes = formato.split(QLatin1Char(';'));
     const int ki = rs.IndiceCampo(columnaClave);
@@ -236,4 +239,5 @@ void AccesoDatos::LlenarComboClave(const QString& sql, QComboBox* combo, const Q
         if (barra) barra->setValue(++n);
     }
     if (combo->count() > 0) combo->setCurrentIndex(0);
+    return true;
 }

@@ -8,6 +8,8 @@
 #include "platform/GrillaEnlazada.h"
 #include "shell/MiModulo.h"
 #include "support/BaseTemporal.h"
+#include "support/DiscoConFallas.h"
+#include "support/FallaProvocada.h"
 #include "support/Tecleo.h"
 
 #include <QApplication>
@@ -79,6 +81,33 @@ TEST_F(Buscar, TheListMatchesNamesFromTheStartAndNumbersAnywhere)
         QApplication::processEvents();
         f.grab().save(qEnvironmentVariable("ORMELA_CAPTURAS") + "/buscar.png");
     }
+}
+
+// A search the file refuses (another program holds it) keeps the names found
+// before and the one chosen, says why, and "Aceptar" answers that one.
+TEST_F(Buscar, ASearchThatCannotBeReadKeepsTheListAndTheChoice)
+{
+    Dlg::Guion guion;
+    Frm_AgenBuscar f;
+    f.BaseDatos = QStringLiteral("retencion");
+    f.show();
+    f.Form_Activate();
+    f.TDBGrid1->SetBookmark(1);
+    const QStringList antes = Lista(f);
+    BloqueoExterno::AcortarEspera(base->Datos().Manejador());
+    {
+        BloqueoExterno otro(base->Archivo(), true);
+        ASSERT_TRUE(otro.Tomado()) << otro.Error().toStdString();
+        f.Text1->setText(QStringLiteral("ZETA"));
+        f.Command1_Click();
+    }
+    EXPECT_EQ(Lista(f), antes);
+    EXPECT_EQ(f.TDBGrid1->Bookmark(), 1);
+    EXPECT_TRUE(FallaALaVista(
+        f, Dlg::ConMotivo(QStringLiteral("Error al acceder a la base de datos..."), MotivoFalla::kBloqueo)));
+    f.Command2_Click();
+    EXPECT_TRUE(MiModulo::ValorAuxiliar.toString().startsWith(QStringLiteral("PEREZ JUAN@")));
+    EXPECT_TRUE(guion.Mensajes().isEmpty());
 }
 
 TEST_F(Buscar, AcceptAnswersTheTripleAndCancelNothing)

@@ -160,3 +160,89 @@ TEST_F(BorradosPlanes, LaBusquedaDelCP01DelIB08DiceElMotivo)
                                              "número válido")});
     }
 }
+
+// The lists of the plans' windows read while another program holds the file:
+// the plans' grid as the window is activated again, the instalment window's
+// list as it opens, the IB08 slips' search. Unread is not "none": each list
+// keeps what it showed and the window the record it showed, under its own
+// key, and says why; the file free, the same reads list them again.
+TEST_F(BorradosPlanes, UnaListaQueNoSePudoLeerDejaLaVentanaComoEstaba)
+{
+    AccesoDatos& datos = base->Datos();
+    Plan(datos, cp01, 20, QDate(2004, 1, 15), 2500, 2.4, QStringLiteral("PFP-20"));
+    Plan(datos, cp01, 12, QDate(2004, 2, 15), 1000, 2.4, QStringLiteral("PFP-12"));
+    for (const QDate& dia : {QDate(2004, 3, 1), QDate(2004, 4, 1)})
+        ASSERT_EQ(datos.Ejecutar(QStringLiteral("INSERT INTO Form_IB08 (CP01_ID, IB08_FechaPago, IB08_Importe, "
+                                                "IB08_Actualizacion, IB08_Interes, IB08_Total, IB08_PosFiscal) VALUES "
+                                                "(?, ?, 20, 0, 0, 20, '01/04')"),
+                                 QStringLiteral("OK"), {cp01, dia}),
+                  QStringLiteral("OK"));
+    Dlg::Guion guion;
+    Frm_PFP pfp(principal.get());
+    pfp.show();
+    eventos();
+    pfp.TDBGrid1->SetBookmark(1);
+    Frm_IB09 ib09(principal.get(), nullptr);
+    ib09.CP01_ID->setText(QString::number(cp01));
+    ib09.show();
+    eventos();
+    ib09.Lst_Planes->setCurrentRow(1);
+    ib09.Lst_Planes_Click();
+    Frm_IB08 ib08(principal.get());
+    ASSERT_TRUE(ib08.Form_Load());
+    ib08.show();
+    eventos();
+    ib08.List1->setCurrentRow(1);
+    ib08.List1_Click();
+    const auto pfpVista = [&] {
+        const int f = pfp.TDBGrid1->Bookmark();
+        return QStringLiteral("%1 filas, la %2 del %3, %4")
+            .arg(pfp.TDBGrid1->model()->rowCount())
+            .arg(f)
+            .arg(pfp.TDBGrid1->TextoCelda(f, 2))
+            .arg(pfp.Lista().Texto(QStringLiteral("PFP_ID")));
+    };
+    const auto ib09Vista = [&] {
+        return QStringLiteral("%1 planes, el %2: %3 %4")
+            .arg(ib09.Lst_Planes->count())
+            .arg(ib09.Lst_Planes->currentRow())
+            .arg(ib09.PFP_ID->text(), ib09.Text1.at(5)->text());
+    };
+    const auto ib08Vista = [&] {
+        return QStringLiteral("%1 pagos, el %2: %3 %4")
+            .arg(ib08.List1->count())
+            .arg(ib08.List1->currentRow())
+            .arg(ib08.IB08_ID->text(), ib08.Fecha0->text());
+    };
+    const QString antes[] = {pfpVista(), ib09Vista(), ib08Vista()};
+    ASSERT_TRUE(antes[1].startsWith(QStringLiteral("2 planes, el 1: ")));
+    ASSERT_TRUE(antes[2].startsWith(QStringLiteral("2 pagos, el 1: ")));
+    const QString falla = Dlg::ConMotivo(QStringLiteral("Error al acceder a la base de datos..."), MotivoFalla::kBloqueo);
+    {
+        BloqueoExterno otro(base->Archivo(), true);
+        ASSERT_TRUE(otro.Tomado()) << otro.Error().toStdString();
+        pfp.Form_Activate();
+        eventos();
+        EXPECT_EQ(pfpVista(), antes[0]);
+        EXPECT_TRUE(guion.Mensajes().contains(falla)) << guion.Mensajes().join(" | ").toStdString();
+        ib09.Form_Activate();
+        eventos();
+        EXPECT_EQ(ib09Vista(), antes[1]);
+        EXPECT_TRUE(FallaALaVista(ib09, falla));
+        ib08.CargarList1();
+        eventos();
+        EXPECT_EQ(ib08Vista(), antes[2]);
+        EXPECT_TRUE(FallaALaVista(ib08, falla));
+    }
+    EXPECT_EQ(base->Crudo().Contar("Form_PFP"), 2);
+    EXPECT_EQ(base->Crudo().Contar("Form_IB08"), 2);
+    // The file free: the same reads list them again, the newest first.
+    guion.Olvidar();
+    ib08.CargarList1();
+    EXPECT_EQ(ib08.List1->count(), 2);
+    EXPECT_EQ(ib08.List1->currentRow(), 0);
+    ib09.Form_Activate();
+    EXPECT_EQ(ib09.Lst_Planes->count(), 2);
+    EXPECT_EQ(ib09.Lst_Planes->currentRow(), 0);
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(" | ").toStdString();
+}

@@ -567,6 +567,36 @@ TEST_F(Datos, ListsAndCombosAreFilledWithKeys)
     EXPECT_EQ(busca.itemText(0), QStringLiteral("01/05/2003,GOMEZ DE LA SERNA"));
     EXPECT_EQ(busca.itemData(0).toLongLong(), 2);
     EXPECT_EQ(barra.value(), 2);
+
+    // A statement that fails leaves each as it was (items, text, choice) and says so.
+    const QString falla = QStringLiteral("Select CMD_Contribuyente, CMD_ID from NoEsta");
+    lista.setCurrentRow(1);
+    EXPECT_EQ(ad.LlenarLista(&lista, falla, QStringLiteral("CMD_ID")), -1);
+    EXPECT_TRUE(ad.HuboError());
+    ASSERT_EQ(lista.count(), 2);
+    EXPECT_EQ(lista.currentRow(), 1);
+    EXPECT_EQ(lista.item(0)->text(), QStringLiteral("PEREZ /"));
+    EXPECT_EQ(ad.LlenarCombo(&combo, falla), -1);
+    EXPECT_EQ(combo.count(), 2);
+    busca.setEditable(true);
+    busca.setCurrentIndex(1);
+    busca.setEditText(QStringLiteral("GO"));
+    barra.setValue(1);
+    EXPECT_FALSE(ad.LlenarComboClave(falla, &busca, QStringLiteral("CMD_Contribuyente;,;CMD_ID"),
+                                     QStringLiteral("CMD_ID"), &barra));
+    EXPECT_TRUE(ad.HuboError());
+    ASSERT_EQ(busca.count(), 2);
+    EXPECT_EQ(busca.currentIndex(), 1);
+    EXPECT_EQ(busca.currentText(), QStringLiteral("GO"));
+    EXPECT_EQ(barra.value(), 1);
+    // An empty result is no failure: the list is emptied.
+    EXPECT_EQ(ad.LlenarLista(&lista, QStringLiteral("Select CMD_Contribuyente, CMD_ID from CMD Where CMD_ID < 0"),
+                             QStringLiteral("CMD_ID")),
+              0);
+    EXPECT_EQ(lista.count(), 0);
+    EXPECT_TRUE(ad.LlenarComboClave(QStringLiteral("Select CMD_Contribuyente, CMD_ID from CMD Where CMD_ID < 0"),
+                                    &busca, QStringLiteral("CMD_Contribuyente"), QStringLiteral("CMD_ID"), &barra));
+    EXPECT_EQ(busca.count(), 0);
 }
 
 } // namespace

@@ -308,7 +308,8 @@ struct AvisoEnPantalla::Datos {
 
 AvisoEnPantalla::AvisoEnPantalla(QWidget* ventana) : AvisoEnPantalla(ventana, QString()) {}
 
-AvisoEnPantalla::AvisoEnPantalla(QWidget* ventana, const QString& mensaje) : d(std::make_unique<Datos>())
+AvisoEnPantalla::AvisoEnPantalla(QWidget* ventana, const QString& mensaje, bool falla)
+    : d(std::make_unique<Datos>())
 {
     d->ventana = ventana;
     d->texto = mensaje.isEmpty() ? EsperaDatos::Aviso() : mensaje;
@@ -341,7 +342,10 @@ AvisoEnPantalla::AvisoEnPantalla(QWidget* ventana, const QString& mensaje) : d(s
         }
         // The window's own notice, as it shows it; the screen is then drawn
         // without it again (showing it may have put it there already).
-        v->MostrarMensaje(mensaje, 0);
+        if (falla)
+            v->MostrarFalla(mensaje);
+        else
+            v->MostrarMensaje(mensaje, 0);
         QWidget* control = v->Mensaje();
         d->lugar = QRect(control->mapTo(ventana, QPoint(0, 0)), control->size()) & ventana->rect();
         d->esperado = ventana->grab(d->lugar).toImage().convertToFormat(QImage::Format_RGB32);

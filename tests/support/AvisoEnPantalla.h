@@ -56,8 +56,10 @@ public:
     // strip, the maintenance window's bar). Shown on the screen.
     explicit AvisoEnPantalla(QWidget* ventana);
     // The same for a notice of the window's own in its strip (a Ventana's
-    // "Cargando Datos..."), shown while work that runs no events goes on.
-    AvisoEnPantalla(QWidget* ventana, const QString& mensaje);
+    // "Cargando Datos..."), shown while work that runs no events goes on;
+    // with `falla`, a failure the strip keeps until the user's next gesture
+    // (Ventana::MostrarFalla, grown to show every line of the cause).
+    AvisoEnPantalla(QWidget* ventana, const QString& mensaje, bool falla = false);
     ~AvisoEnPantalla();
     AvisoEnPantalla(const AvisoEnPantalla&) = delete;
     AvisoEnPantalla& operator=(const AvisoEnPantalla&) = delete;
