@@ -1,10 +1,10 @@
-// The lists of the agents' and plans' windows read while another program
-// holds the data file past the wait, driven on a real X server by the user's
-// clicks and keys: the payments' "Buscar", the withholding and collection
-// registers' search (a name typed, then Enter), the credit notes' list, the
-// instalment window's list as it opens. Each failed read shows its cause on
-// the screen (the status strip, read from pictures of the screen as the X
-// server shows it), and leaves the window as it was: the record on screen
+// The lists of the agents' windows read while another program holds the
+// data file past the wait, driven on a real X server by the user's clicks
+// and keys: the payments' "Buscar", the withholding and collection
+// registers' search (a name typed, then Enter), the credit notes' list (its
+// "Buscar" and its choice of the records shown). Each failed read shows its
+// cause on the screen (the status strip, read from pictures of the screen as
+// the X server shows it), and leaves the window as it was: the record on screen
 // under its own key, the lists, what is enabled and shown. With the file
 // free again, each button does what the window showed: "Guardar" stores the
 // record shown over its own row (no second row anywhere), the search finds
@@ -294,6 +294,19 @@ TEST_F(LecturasRetenidasX, AFailedListReadLeavesTheWindowAsItWasAndSaysWhy)
     Mostrar(cred);
     ASSERT_TRUE(EventosX::Clic(cred.Cmb_Buscar));
     ASSERT_TRUE(EventosX::Esperar([&] { return cred.vsVerImprimir->isVisible() && cred.Creditos().size() == 2; }));
+    // "Ver todos los registros": the choice goes back to what the list shows.
+    Probar({.nombre = "credit notes: all the records",
+            .ventana = &cred,
+            .hacer = [&] { return EventosX::Clic(cred.Opt_TipoSelec[1]); },
+            .despues =
+                [&] {
+                    ASSERT_TRUE(EventosX::Clic(cred.Opt_TipoSelec[1]));
+                    EXPECT_TRUE(cred.Opt_TipoSelec[1]->isChecked());
+                    EXPECT_FALSE(cred.Cmd_Imprimir->isEnabled());
+                    EXPECT_EQ(cred.Creditos().size(), 2u);
+                    ASSERT_TRUE(EventosX::Clic(cred.Opt_TipoSelec[0]));
+                    EXPECT_TRUE(cred.Cmd_Imprimir->isEnabled());
+                }});
     cred.TDB_Credito->SetBookmark(1);
     const qlonglong elegido = cred.Creditos()[1].id;
     Probar({.nombre = "credit notes: Buscar",
