@@ -6,6 +6,7 @@
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
 #include "shell/Contrasenas.h"
+#include "shell/Esquema.h"
 #include "shell/Frm_Id_Contrib.h"
 
 #include <QLineEdit>
@@ -98,6 +99,28 @@ TEST_F(GuardadoContribuyente, AChangeRefusedAtCommitKeepsTheFormerRow)
     EXPECT_EQ(d.Guardado(), 0);
     EXPECT_EQ(base->Crudo().Valor(QStringLiteral("SELECT CMD_Contribuyente FROM CMD")).toString(),
               QStringLiteral("VIEJO"));
+}
+
+// A register whose keys have reached the last one the program gives: "Alta"
+// is refused with that cause, nothing stored, the dialog as typed, and the
+// file stays one that start-up opens.
+TEST_F(GuardadoContribuyente, AnAddPastTheLastKeyIsRefusedWithItsCause)
+{
+    ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES ('CMD', 2147483646)")));
+    // As start-up leaves the connection.
+    ASSERT_TRUE(Esquema::InstalarTopes(base->Datos().Manejador()));
+    Frm_Id_Contrib d(nullptr, 0);
+    ASSERT_TRUE(d.Activar());
+    d.Text1[0]->setText(QStringLiteral("NUEVO"));
+    Dlg::Guion g;
+    d.Cmd_Aceptar_Click();
+    ASSERT_EQ(g.Mensajes().size(), 1);
+    EXPECT_EQ(g.Mensajes()[0].toStdString(),
+              ("Error al acceder a la base de datos...\r\n" + Esquema::MotivoTope("CMD")).toStdString());
+    EXPECT_EQ(d.Guardado(), 0);
+    EXPECT_EQ(d.Text1[0]->text(), QStringLiteral("NUEVO"));
+    EXPECT_EQ(base->Crudo().Contar(QStringLiteral("CMD")), 0);
+    EXPECT_EQ(Esquema::RevisarEstructura(base->Crudo().Manejador()).toStdString(), "");
 }
 
 } // namespace
