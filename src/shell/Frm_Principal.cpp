@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTimer>
 #include <utility>
 #include <QVBoxLayout>
@@ -712,23 +713,38 @@ void Frm_Principal::AjustarColumnaNombre()
         TDBGrid1->AplicarColumnas();
         return;
     }
-    QFont negrita = TDBGrid1->horizontalHeader()->font();
-    negrita.setBold(true);
-    const QFontMetrics titulos(negrita);
+    ColumnaGrilla& col = TDBGrid1->Columna(nombre);
+    col.Muestras.clear();
+    col.Width = ColumnasGrilla[0].ancho;
+    TDBGrid1->AplicarColumnas();
+    // The room the other columns take: their widths, and the caption of the
+    // last one, which takes what is left of the pane.
+    QHeaderView* h = TDBGrid1->horizontalHeader();
+    int ultima = -1;
+    for (int v = 0; v < h->count(); ++v)
+        if (!h->isSectionHidden(h->logicalIndex(v))) ultima = h->logicalIndex(v);
+    int fijos = 0;
+    for (int c = 0; c < h->count(); ++c)
+        if (c != nombre && c != ultima && !h->isSectionHidden(c)) fijos += h->sectionSize(c);
+    int minimoUltima = 0;
+    if (ultima >= 0 && ultima != nombre) {
+        QFont negrita = h->font();
+        negrita.setBold(true);
+        QStyleOptionHeader opcion;
+        opcion.initFrom(h);
+        minimoUltima = qMax(h->minimumSectionSize(),
+                            QFontMetrics(negrita).horizontalAdvance(
+                                TDBGrid1->model()->headerData(ultima, Qt::Horizontal).toString()) +
+                                2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, &opcion, h) + 2);
+    }
     const QFontMetrics letras(TDBGrid1->font());
     const int margen = 2 * (TDBGrid1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, TDBGrid1) + 1) + 2;
-    int otros = 0;
-    for (const auto& k : ColumnasGrilla) {
-        if (qstrcmp(k.columna, "CMD_Contribuyente") == 0) continue;
-        otros += qMax(k.ancho, titulos.horizontalAdvance(QString::fromUtf8(k.titulo)) + 2 * margen);
-    }
     int largo = 0;
     for (int f = 0; f < TDBGrid1->model()->rowCount(); ++f)
         largo = qMax(largo, letras.horizontalAdvance(TDBGrid1->TextoCelda(f, nombre)) + margen);
-    const int sitio = TDBGrid1->viewport()->width() - otros;
-    ColumnaGrilla& col = TDBGrid1->Columna(nombre);
-    col.Muestras.clear();
-    col.Width = qMax(ColumnasGrilla[0].ancho, qMin(largo, sitio));
+    const int sitio = TDBGrid1->viewport()->width() - fijos;
+    col.Width = qMax(ColumnasGrilla[0].ancho, qMin(largo, sitio - minimoUltima));
+    if (ultima >= 0 && ultima != nombre) TDBGrid1->Columna(ultima).Width = qMax(minimoUltima, sitio - col.Width);
     TDBGrid1->AplicarColumnas();
     TDBGrid1->resizeRowsToContents();
 }

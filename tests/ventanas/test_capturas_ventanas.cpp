@@ -42,6 +42,7 @@
 #include "support/Captura.h"
 #include "support/Tecleo.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -275,6 +276,13 @@ TEST_F(TodasLasVentanas, TheBannerShowsTheChosenNameWhole)
         EXPECT_GE(banda->font().pointSizeF(), principal->font().pointSizeF() * 0.8 - 0.01);
         GuardarCaptura(principal, n == largo ? QStringLiteral("principal_nombre_80") : QStringLiteral("principal_nombre_50"));
         RevisarTextos(principal, QStringLiteral("Frm_Principal"));
+        // The list does not scroll sideways for the name: every caption stays in view.
+        const QHeaderView* h = principal->TDBGrid1->horizontalHeader();
+        for (int c = 0; c < h->count(); ++c) {
+            if (h->isSectionHidden(c)) continue;
+            EXPECT_GE(h->sectionViewportPosition(c), 0) << c;
+            EXPECT_LE(h->sectionViewportPosition(c) + h->sectionSize(c), h->viewport()->width()) << c;
+        }
     }
 }
 
