@@ -137,13 +137,20 @@ TEST_F(ActualizacionWeb, ASignedPackageReplacesAndAddsFilesInTheProgramFolderOnl
     const auto datosAntes = Huellas(Actual());
     const auto permisos = QFile::permissions(EnPrograma("tarvex"));
 
+    // Looked at once the first half has come and its progress is shown: the
+    // server holds the rest back for its pause, whenever the download began.
     QString enCurso;
     bool botonDuranteDescarga = true;
-    QTimer::singleShot(200, ventana.get(), [&] {
+    QTimer mirar;
+    mirar.setInterval(10);
+    QObject::connect(&mirar, &QTimer::timeout, ventana.get(), [&] {
+        if (!ventana->Lab_Web->text().contains(" Kbytes de ")) return;
+        mirar.stop();
         enCurso = ventana->Lab_Web->text();
         botonDuranteDescarga = ventana->Cmd_ActualizarWeb->isEnabled();
         GuardarCaptura(ventana.get(), "frm_backup_descargando");
     });
+    mirar.start();
     ventana->show();
     Dlg::Guion g;
     g.Texto(servidor.Direccion()).Boton(Dlg::vbYes);

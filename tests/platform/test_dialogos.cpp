@@ -7,32 +7,35 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
 
-// Presses the button of the open message box whose text is `texto`, once it is open.
-void PulsarAlAbrirse(const QString& texto)
+// Presses the button of the open message box whose text is `texto`, once it
+// is open; then runs `despues`.
+void PulsarAlAbrirse(const QString& texto, std::function<void()> despues = {})
 {
-    QTimer::singleShot(20, qApp, [texto] {
+    QTimer::singleShot(20, qApp, [texto, despues] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* box = qobject_cast<QMessageBox*>(w);
             if (!box || !box->isVisible()) continue;
             for (QAbstractButton* b : box->buttons())
                 if (b->text() == texto) {
                     b->click();
+                    if (despues) despues();
                     return;
                 }
         }
-        PulsarAlAbrirse(texto);
+        PulsarAlAbrirse(texto, despues);
     });
 }
 
 TEST(Dialogos, HelpButtonShowsTheTopicAndTheQuestionStays)
 {
     Ayuda::Registro ayuda;
-    PulsarAlAbrirse(QStringLiteral("Ay&uda"));
-    QTimer::singleShot(300, qApp, [] { PulsarAlAbrirse(QStringLiteral("&Sí")); });
+    // "Sí" once the help has been asked for, whenever the box opens.
+    PulsarAlAbrirse(QStringLiteral("Ay&uda"), [] { PulsarAlAbrirse(QStringLiteral("&Sí")); });
     const int r =
         Dlg::MsgBox(QStringLiteral("¿Seguro?"), Dlg::vbYesNo | Dlg::vbMsgBoxHelpButton, QString(), nullptr, 680);
     EXPECT_EQ(r, Dlg::vbYes);
