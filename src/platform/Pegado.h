@@ -20,10 +20,11 @@
 // figure, a date, a code: " 2000 ", "1234,50 ", "2000\n", "\t2000", as a
 // spreadsheet or a PDF copies it) are no part of it, and neither is a copied
 // line's final line break. A figure grouped in threes ("1.234,56", "1.234")
-// goes in without its grouping. In an amount box or cell (EsCajaImporte)
-// the grouping symbol is read as the profile reads it, never typed as the
-// decimal symbol the keypad's point gives: a figure grouped otherwise ("1.2",
-// "2.5") is refused whole, as every amount field refuses that text.
+// goes in as its keys would put it, or else without its grouping. In an
+// amount box or cell (EsCajaImporte) the grouping symbol is read as the
+// profile reads it, never typed as the decimal symbol a box's keypad point
+// gives ("1.234" is never 1,234): a figure grouped otherwise ("1.2", "2.5")
+// is refused whole, as every amount field refuses that text.
 //
 // A character a filter swallows:
 // - in a line box or a combo box's own box, within the width, refuses the

@@ -167,6 +167,22 @@ TEST_F(GrillaEdicion, DeleteAndCtrlWithALetterReachTheEditorAsKeys)
         EXPECT_TRUE(g.Editando());
         tecla(Qt::Key_Escape, "\x1b");
     }
+    // On a cell not in editing Delete does what Backspace does there: it
+    // neither opens the cell nor types into it (its text DEL, given to a date
+    // cell's filter, would be a "/" typed over the date).
+    for (auto [k, texto] : {std::pair{Qt::Key_Backspace, "\b"}, std::pair{Qt::Key_Delete, "\x7f"}}) {
+        SCOPED_TRACE(texto);
+        g.setFocus();
+        g.SetBookmark(0);
+        g.SetCol(5);
+        QApplication::processEvents();
+        ASSERT_FALSE(g.Editando());
+        oidas.clear();
+        tecla(k, texto);
+        EXPECT_FALSE(g.Editando());
+        EXPECT_EQ(g.Text(), "01/02/2003");
+        EXPECT_EQ(arr.Value(0, 5).toString(), "01/02/2003");
+    }
 }
 
 TEST_F(GrillaEdicion, LockedColumnsFootersAndFormats)
