@@ -293,6 +293,7 @@ public:
         case QEvent::Show:
         case QEvent::Hide:
         case QEvent::FocusIn:
+        case QEvent::ShortcutOverride: // every key, also one an access key takes whole
         case QEvent::KeyPress:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:

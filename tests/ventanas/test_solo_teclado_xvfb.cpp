@@ -31,6 +31,7 @@
 #include "registration/Frm_CP01Menu.h"
 #include "registration/ModuloCP01.h"
 #include "registration/ReglasCP01.h"
+#include "shell/Frm_Id_Contrib.h"
 #include "shell/Frm_Principal.h"
 #include "shell/Modulos.h"
 #include "shell/MiModulo.h"
@@ -47,6 +48,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPageSize>
+#include <QPoint>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -778,6 +780,44 @@ TEST_F(SoloTeclado, ActivityCountTypedAsItsPageOpens)
     const QVariant minimo2 = C().Valor(
         QStringLiteral("SELECT Minimo2 FROM Nomencla WHERE Codigo = %1").arg(MiModulo::ActividadElegida[0]));
     EXPECT_EQ(VB::Val(MiModulo::ActividadElegida[4]), minimo2.toDouble()) << MiModulo::ActividadElegida[4].toStdString();
+}
+
+// The taxpayer dialog opens on the name it changes: typed at once, the name
+// typed replaces it; clicked first at its end, what is typed goes after it,
+// where the click put the caret. Each is stored as typed (Alt+A).
+TEST_F(SoloTeclado, AProposedNameIsTypedOverUnlessClicked)
+{
+    D().Ejecutar(QStringLiteral("INSERT INTO CMD (CMD_Contribuyente) VALUES ('PEREZ JUAN')"), QStringLiteral("OK"));
+    cmd = D().UltimaClave();
+    struct Caso {
+        const char* como;
+        bool clic;
+        const char* tecleado;
+        const char* queda;
+    };
+    const Caso casos[] = {
+        {"typed at once", false, "gomez ana", "GOMEZ ANA"},
+        {"clicked at its end first", true, " hijo", "GOMEZ ANA HIJO"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.como);
+        Frm_Id_Contrib d(nullptr, cmd);
+        ASSERT_TRUE(d.Activar());
+        d.show();
+        ASSERT_TRUE(EventosX::Activa(&d));
+        ASSERT_TRUE(Foco(d.Text1[0]));
+        if (c.clic) {
+            ASSERT_TRUE(EventosX::ClicEn(d.Text1[0], QPoint(d.Text1[0]->width() - 6, d.Text1[0]->height() / 2)));
+            ASSERT_TRUE(EventosX::Esperar([&] { return d.Text1[0]->cursorPosition() == d.Text1[0]->text().size(); }));
+        }
+        ASSERT_TRUE(EventosX::Escribir(QString::fromLatin1(c.tecleado)));
+        EXPECT_EQ(d.Text1[0]->text().toUpper(), QString::fromLatin1(c.queda));
+        ASSERT_TRUE(EventosX::Teclas({QStringLiteral("alt+a")}));
+        ASSERT_TRUE(EventosX::Esperar([&] { return !d.isVisible(); }));
+        EXPECT_EQ(C().Valor(QStringLiteral("SELECT CMD_Contribuyente FROM CMD")).toString().toUpper(),
+                  QString::fromLatin1(c.queda));
+    }
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral(" | ")).toStdString();
 }
 
 // From the main window to the CP01 menu and back, by keys: the menu opens
