@@ -158,10 +158,6 @@ Frm_CP01Menu::Frm_CP01Menu(qlonglong cmdId, const QString& contribuyente, QWidge
                         Cmd_Previo, Cmd_Prox, Cmd_Cancelar, Com_Help};
     for (size_t i = 1; i < std::size(orden); ++i) setTabOrder(orden[i - 1], orden[i]);
 
-    // A wizard worked by keys: the control that has the keyboard shows its
-    // focus frame from the start, not only once Tab has been pressed.
-    setAttribute(Qt::WA_KeyboardFocusChange);
-
     // Form_Load.
     setWindowTitle(QStringLiteral("Formulario CP01 ") + contribuyente_);
     resize(620, 400);
