@@ -13,6 +13,7 @@
 #include "support/BaseTemporal.h"
 #include "support/Modal.h"
 #include "support/SqliteCrudo.h"
+#include "support/Tecleo.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -192,7 +193,9 @@ TEST_F(PlanesVentana, FormPagoWithoutPlanOffersToRegisterOneAndWithAPlanOpensThe
         // The real instalment window, opened modally and closed at once.
         Frm_IB09 cuotas(principal.get());
         cuotas.CP01_ID->setText(cp01);
-        QTimer::singleShot(100, &cuotas, [&] {
+        // Looked at from its own loop, once its first activation has run.
+        QTimer::singleShot(0, &cuotas, [&] {
+            Tecleo::Quietud();
             EXPECT_EQ(cuotas.Lst_Planes->count(), 1);
             ++abiertas;
             cuotas.accept();
@@ -233,7 +236,10 @@ TEST_F(PlanesVentana, TheRegistryOpensItWithTheHandedRegistrationRow)
     RegistrarPlanes();
     QString cuit, cp01;
     AlAbrirseModal(QStringLiteral("Frm_PFP"), [&](QWidget* v) {
-        QTimer::singleShot(100, v, [&, v] {
+        // From the window's own loop (its activation may be the one running
+        // events now), once that activation has run.
+        QTimer::singleShot(0, v, [&, v] {
+            Tecleo::Quietud();
             cuit = Ctl<QLineEdit>(v, QStringLiteral("Text1"), 4)->text();
             cp01 = Ctl<QLabel>(v, QStringLiteral("CP01_ID"))->text();
             static_cast<QDialog*>(v)->accept();

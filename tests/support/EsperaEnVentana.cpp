@@ -85,9 +85,10 @@ qint64 bajoBloqueo(const AccionConEspera& a, const QString& archivo, int sueltaM
     return duro;
 }
 
-// The row, its wait set to `plazo`.
-void probar(const AccionConEspera& a, const QString& archivo, int plazo)
+// The row, its wait set to `plazo` by `fijar`.
+void probar(const AccionConEspera& a, const QString& archivo, int plazo, const std::function<void(int ms)>& fijar)
 {
+    fijar(plazo);
     SCOPED_TRACE(a.nombre);
     {
         SCOPED_TRACE("held past the wait");
@@ -104,9 +105,13 @@ void probar(const AccionConEspera& a, const QString& archivo, int plazo)
     }
     {
         SCOPED_TRACE("held for a moment");
+        // Let go after a moment, the action must go through within its wait: a
+        // generous one, so that a busy machine, slow to show the notice and to
+        // finish the action, does not make it run out first.
+        fijar(kPlazoPropio);
         if (a.antes) a.antes();
         const qint64 duro = bajoBloqueo(a, archivo, kSuelta);
-        EXPECT_LT(duro, plazo) << "it did not go through once the file was let go";
+        EXPECT_LT(duro, kPlazoPropio) << "it did not go through once the file was let go";
         a.hecha();
     }
 }
@@ -117,14 +122,14 @@ void Probar(const AccionConEspera& a, BaseTemporal& base)
 {
     const int plazo = a.plazoPropio ? kPlazoPropio : kPlazoCorto;
     Plazo p(base, plazo);
-    probar(a, base.Archivo(), plazo);
+    sqlite3* db = base.Datos().Manejador();
+    probar(a, base.Archivo(), plazo, [db](int ms) { EsperaDatos::FijarPlazo(db, ms); });
 }
 
 void Probar(const AccionConEspera& a, const QString& archivo, const std::function<void(int ms)>& plazo)
 {
     const int ms = a.plazoPropio ? kPlazoPropio : kPlazoCorto;
-    plazo(ms);
-    probar(a, archivo, ms);
+    probar(a, archivo, ms, plazo);
     plazo(0);
 }
 

@@ -12,8 +12,11 @@
 // wait did not show, under the hourglass (tests/support/AvisoEnPantalla.h);
 // a brief hold is let go once it shows.
 //
-// Most rows wait a short time (`kPlazoCorto`) so that the table stays quick;
-// a row with `plazoPropio` waits the program's own 20 s, as a user meets it.
+// Held past the wait, most rows wait a short time (`kPlazoCorto`) so that the
+// table stays quick; a row with `plazoPropio` waits the program's own 20 s, as
+// a user meets it. Held for a moment, every row has the program's 20 s: the
+// action must go through once the file is let go, however slowly a busy
+// machine shows the notice and finishes it.
 #include <QString>
 #include <QStringList>
 #include <functional>
