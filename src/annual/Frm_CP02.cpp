@@ -776,8 +776,7 @@ void Frm_CP02::Cmd_AcepPeriodo_Click()
         }
         if (!rs.Eof()) {
             rs.Close();
-            llenarLista(sql);
-            seleccionarPrimero();
+            if (llenarLista(sql)) seleccionarPrimero();
             parar = true;
         }
         cambioPeriodo_ = cambioTramite_ = false;
