@@ -1032,9 +1032,10 @@ void Frm_SID3::Control_GotFocus(QWidget* control)
     Ventana::Control_GotFocus(control);
     if (control == Exento || control == Gravado || control == NoGravado) {
         auto* e = static_cast<QLineEdit*>(control);
-        // Selected once the focus event is over (a click would place the cursor).
+        // Selected once the focus event is over (a click would place the cursor),
+        // unless keys typed ahead of a busy program have already reached it.
         QMetaObject::invokeMethod(
-            e, [e] { e->selectAll(); }, Qt::QueuedConnection);
+            e, [e] { if (!e->isModified()) e->selectAll(); }, Qt::QueuedConnection);
     }
     fechasGotFocus(control);
     // A press gives the focus before it reaches the box: the press opens the
