@@ -183,7 +183,7 @@ TEST_F(CajasTecleo, APasteGoesThroughTheKeyFilterOrNotAtAll)
         {&VentanaCajas::entero, "7", "12345", "1234"},
         {&VentanaCajas::entero, "7", "&H20", "7"},
         {&VentanaCajas::entero, "7", "1\t2", "7"},
-        {&VentanaCajas::entero, "7", "1\x7f" "2", "7"},
+        {&VentanaCajas::entero, "7", "1\1772", "7"}, // a DEL between the digits
         // Blanks and line breaks around a copied figure are no part of it.
         {&VentanaCajas::entero, "7", " 12", "12"},
         {&VentanaCajas::entero, "7", "\t12 \r\n", "12"},

@@ -175,14 +175,14 @@ void Probar(const Campo& c, Dlg::Guion& guion)
         double valor;
     };
     const Copia tomadas[] = {
-        {miles ? QStringLiteral(" 2000 ") : QStringLiteral(" 20 "), miles ? QStringLiteral("2.000,00") : QStringLiteral("20,00"),
-         miles ? 2000 : 20},
-        {miles ? QStringLiteral("2000\n") : QStringLiteral("20\n"), miles ? QStringLiteral("2.000,00") : QStringLiteral("20,00"),
-         miles ? 2000 : 20},
-        {miles ? QStringLiteral("1234,50 ") : QStringLiteral("12,50 "), miles ? QStringLiteral("1.234,50") : QStringLiteral("12,50"),
-         miles ? 1234.5 : 12.5},
-        {miles ? QStringLiteral("\t2000") : QStringLiteral("\t20"), miles ? QStringLiteral("2.000,00") : QStringLiteral("20,00"),
-         miles ? 2000 : 20},
+        {miles ? QStringLiteral(" 2000 ") : QStringLiteral(" 20 "),
+         miles ? QStringLiteral("2.000,00") : QStringLiteral("20,00"), miles ? 2000 : 20},
+        {miles ? QStringLiteral("2000\n") : QStringLiteral("20\n"),
+         miles ? QStringLiteral("2.000,00") : QStringLiteral("20,00"), miles ? 2000 : 20},
+        {miles ? QStringLiteral("1234,50 ") : QStringLiteral("12,50 "),
+         miles ? QStringLiteral("1.234,50") : QStringLiteral("12,50"), miles ? 1234.5 : 12.5},
+        {miles ? QStringLiteral("\t2000") : QStringLiteral("\t20"),
+         miles ? QStringLiteral("2.000,00") : QStringLiteral("20,00"), miles ? 2000 : 20},
     };
     for (const Copia& k : tomadas) {
         Teclear(c, QStringLiteral("25"));

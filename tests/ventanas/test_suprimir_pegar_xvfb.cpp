@@ -161,13 +161,19 @@ protected:
         auto caja = [this](const char* n) {
             return [this, n] { return v->findChild<QLineEdit*>(QString::fromLatin1(n)); };
         };
-        auto grilla = [this](const char* n) { return [this, n] { return v->findChild<Grilla*>(QString::fromLatin1(n)); }; };
+        auto grilla = [this](const char* n) {
+            return [this, n] { return v->findChild<Grilla*>(QString::fromLatin1(n)); };
+        };
         return {
-            {"Frm_Indices", [] { return std::make_unique<Frm_Indices>(); }, {},
-             {{caja("Tasa_0"), "1,35", ",35"}, {caja("Tasa_1"), "11", "1"}, {caja("Tasa_2"), "2004", "004"}}, {}},
+            {"Frm_Indices",
+             [] { return std::make_unique<Frm_Indices>(); },
+             {},
+             {{caja("Tasa_0"), "1,35", ",35"}, {caja("Tasa_1"), "11", "1"}, {caja("Tasa_2"), "2004", "004"}},
+             {}},
             {"Frm_CP01",
              [=, this] {
-                 return std::make_unique<Frm_CP01>(EntradaCP01{cmd, nombre, QString(), 1, QStringLiteral("1 - Inscripción")});
+                 return std::make_unique<Frm_CP01>(
+                     EntradaCP01{cmd, nombre, QString(), 1, QStringLiteral("1 - Inscripción")});
              },
              [](QWidget* w) {
                  auto* f = static_cast<Frm_CP01*>(w);
@@ -183,39 +189,59 @@ protected:
                  f->CP01_ID->setText(id);
                  return f;
              },
-             {}, {}, {{grilla("TDBGrid1"), 0, CalculoSid3::ColBaseImp}}},
+             {},
+             {},
+             {{grilla("TDBGrid1"), 0, CalculoSid3::ColBaseImp}}},
             {"NuevoTramite",
              [this] {
                  return std::make_unique<NuevoTramite>(
                      DestinoNuevoTramite{&tasa, &mes, &anio, &descripcion, &numero, cmd, cp01});
              },
-             {}, {{caja("Tasa_1"), "11", "1"}, {caja("Tasa_2"), "2004", "004"}}, {}},
+             {},
+             {{caja("Tasa_1"), "11", "1"}, {caja("Tasa_2"), "2004", "004"}},
+             {}},
             {"Frm_Registraciones",
              [this] {
-                 return std::make_unique<Frm_Registraciones>(EntradaRegistros{
-                     QStringLiteral("Retenciones"), &monto, &cantidad, QString::number(sid), QStringLiteral("10"),
-                     QStringLiteral("2004")});
+                 return std::make_unique<Frm_Registraciones>(
+                     EntradaRegistros{QStringLiteral("Retenciones"), &monto, &cantidad, QString::number(sid),
+                                      QStringLiteral("10"), QStringLiteral("2004")});
              },
-             {}, {}, {}},
-            {"Frm_CP02", [=, this] { return std::make_unique<Frm_CP02>(EntradaCP02{QString::number(cmd), nombre, id}); },
+             {},
+             {},
+             {}},
+            {"Frm_CP02",
+             [=, this] {
+                 return std::make_unique<Frm_CP02>(EntradaCP02{QString::number(cmd), nombre, id});
+             },
              [](QWidget* w) {
                  auto* f = static_cast<Frm_CP02*>(w);
                  f->Cmd_Alta_Click();
                  f->Entero(0)->setText(QStringLiteral("2004"));
                  f->Cmd_AcepPeriodo_Click();
              },
-             {}, {{grilla("TDBGrid2"), 6, CP02::ColFechaPago}, {grilla("TDBGrid2"), 6, CP02::ColDepositos}}},
-            {"Frm_ARP", [=, this] { return std::make_unique<Frm_ARP>(EntradaARP{cmd, nombre, id}); }, {}, {}, {}},
+             {},
+             {{grilla("TDBGrid2"), 6, CP02::ColFechaPago}, {grilla("TDBGrid2"), 6, CP02::ColDepositos}}},
+            {"Frm_ARP",
+             [=, this] {
+                 return std::make_unique<Frm_ARP>(EntradaARP{cmd, nombre, id});
+             },
+             {},
+             {},
+             {}},
             {"Frm_AgenRet",
              [=, this] {
                  return std::make_unique<Frm_AgenRet>(EntradaAgenRet{cmd, nombre, QStringLiteral("1234/5"), id});
              },
-             {}, {}, {}},
+             {},
+             {},
+             {}},
             {"Frm_AgenPer",
              [=, this] {
                  return std::make_unique<Frm_AgenPer>(EntradaAgenPer{cmd, nombre, QStringLiteral("1234/5"), id});
              },
-             {}, {}, {}},
+             {},
+             {},
+             {}},
             {"Frm_Claves",
              [=, this] {
                  // An agent who files no CP01: its identity is typed here.
@@ -224,13 +250,22 @@ protected:
                      QStringLiteral("OK"));
                  return std::make_unique<Frm_Claves>(EntradaClaves{cmd, nombre, id});
              },
-             {}, {}, {}},
+             {},
+             {},
+             {}},
             {"Frm_PFP", [this] { return std::make_unique<Frm_PFP>(principal); }, {}, {}, {}},
-            {"Frm_IB08", [this] { return std::make_unique<Frm_IB08>(principal); }, {},
-             {{[this] { return static_cast<Frm_IB08*>(v)->DiaMes0; }, "12/03", "2/03"}}, {}},
-            {"Frm_IB09", [this] { return std::make_unique<Frm_IB09>(principal); }, {},
+            {"Frm_IB08",
+             [this] { return std::make_unique<Frm_IB08>(principal); },
+             {},
+             {{[this] { return static_cast<Frm_IB08*>(v)->DiaMes0; }, "12/03", "2/03"}},
+             {}},
+            {"Frm_IB09",
+             [this] { return std::make_unique<Frm_IB09>(principal); },
+             {},
              // Without a plan only the instalment is typed (the rest follows its choice).
-             {{[this] { return static_cast<Frm_IB09*>(v)->Combo1->lineEdit(); }, "12", "2"}}, {}, false},
+             {{[this] { return static_cast<Frm_IB09*>(v)->Combo1->lineEdit(); }, "12", "2"}},
+             {},
+             false},
         };
     }
     // Shows each window of the table in turn (`v`), ready for the keys.
@@ -294,69 +329,73 @@ TEST_F(SuprimirX, ACopiedFigureIsPastedAsTypedOrRefusedWholeInEveryAmountBoxAndC
         const char* puesto; // "" refused: the field as it was
     };
     const Copia copias[] = {
-        {" 2000 ", "2000"},     {"2000\n", "2000"}, {"1234,50 ", "1234,50"}, {"\t2000", "2000"},
-        {"12a", ""},            {"1,5E+06", ""},     {"1e5", ""},             {"1.2", ""},
+        {" 2000 ", "2000"}, {"2000\n", "2000"}, {"1234,50 ", "1234,50"},
+        {"\t2000", "2000"}, {"12a", ""},        {"1,5E+06", ""},
+        {"1e5", ""},        {"1.2", ""},
     };
     QClipboard* portapapeles = QGuiApplication::clipboard();
     Dlg::Guion guion;
-    Recorrer([&](const Ventanas& w) {
-        for (const Celda& c : w.celdas) {
-            Grilla* g = c.grilla();
-            if (!g->Columna(c.col).Importe) continue;
-            SCOPED_TRACE(g->objectName().toStdString() + " " + std::to_string(c.fila) + "," + std::to_string(c.col));
-            paginaDe(g);
-            for (const char* pegado : {" 2000 ", "2000\n", "1234,50 ", "\t2000", "12a", "1,5E+06", "-5", "1.2"}) {
-                SCOPED_TRACE(pegado);
-                ASSERT_TRUE(EventosX::Enfocar(g));
-                g->SetBookmark(c.fila);
-                g->SetCol(c.col);
-                ASSERT_TRUE(EventosX::Esperar([&] { return !g->Editando() && g->Col() == c.col; }));
-                const QString mostrado = g->TextoCelda(c.fila, c.col);
-                portapapeles->setText(QString::fromLatin1(pegado));
-                ASSERT_TRUE(EventosX::Teclas({QStringLiteral("ctrl+v")}));
-                ASSERT_TRUE(EventosX::Esperar([&] { return g->Editando(); }));
-                // No minus is typed into an amount's cell.
-                QString puesto = mostrado;
-                for (const Copia& k : copias)
-                    if (qstrcmp(k.pegado, pegado) == 0 && *k.puesto) puesto = QString::fromLatin1(k.puesto);
-                EXPECT_EQ(g->Text(), puesto);
-                ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Escape")}));
-                ASSERT_TRUE(EventosX::Esperar([&] { return !g->Editando(); }));
+    Recorrer(
+        [&](const Ventanas& w) {
+            for (const Celda& c : w.celdas) {
+                Grilla* g = c.grilla();
+                if (!g->Columna(c.col).Importe) continue;
+                SCOPED_TRACE(g->objectName().toStdString() + " " + std::to_string(c.fila) + "," +
+                             std::to_string(c.col));
+                paginaDe(g);
+                for (const char* pegado : {" 2000 ", "2000\n", "1234,50 ", "\t2000", "12a", "1,5E+06", "-5", "1.2"}) {
+                    SCOPED_TRACE(pegado);
+                    ASSERT_TRUE(EventosX::Enfocar(g));
+                    g->SetBookmark(c.fila);
+                    g->SetCol(c.col);
+                    ASSERT_TRUE(EventosX::Esperar([&] { return !g->Editando() && g->Col() == c.col; }));
+                    const QString mostrado = g->TextoCelda(c.fila, c.col);
+                    portapapeles->setText(QString::fromLatin1(pegado));
+                    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("ctrl+v")}));
+                    ASSERT_TRUE(EventosX::Esperar([&] { return g->Editando(); }));
+                    // No minus is typed into an amount's cell.
+                    QString puesto = mostrado;
+                    for (const Copia& k : copias)
+                        if (qstrcmp(k.pegado, pegado) == 0 && *k.puesto) puesto = QString::fromLatin1(k.puesto);
+                    EXPECT_EQ(g->Text(), puesto);
+                    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Escape")}));
+                    ASSERT_TRUE(EventosX::Esperar([&] { return !g->Editando(); }));
+                }
+                ++probadas;
             }
-            ++probadas;
-        }
-        if (!w.familias) return;
-        for (QLineEdit* e : v->findChildren<QLineEdit*>()) {
-            if (!EsCajaImporte(e)) continue;
-            paginaDe(e);
-            if (!tecleable(e)) continue;
-            SCOPED_TRACE(e->objectName().toStdString());
-            const QString antes = e->text();
-            ASSERT_TRUE(EventosX::Enfocar(e));
-            // Whether its keys type a sign: "-5" goes in as typed there.
-            e->clear();
-            ASSERT_TRUE(EventosX::Escribir(QStringLiteral("-")));
-            const bool conSigno = e->text() == QStringLiteral("-");
-            for (const Copia& k : copias) {
+            if (!w.familias) return;
+            for (QLineEdit* e : v->findChildren<QLineEdit*>()) {
+                if (!EsCajaImporte(e)) continue;
+                paginaDe(e);
+                if (!tecleable(e)) continue;
+                SCOPED_TRACE(e->objectName().toStdString());
+                const QString antes = e->text();
+                ASSERT_TRUE(EventosX::Enfocar(e));
+                // Whether its keys type a sign: "-5" goes in as typed there.
+                e->clear();
+                ASSERT_TRUE(EventosX::Escribir(QStringLiteral("-")));
+                const bool conSigno = e->text() == QStringLiteral("-");
+                for (const Copia& k : copias) {
+                    e->setText(QStringLiteral("25"));
+                    portapapeles->setText(QString::fromLatin1(k.pegado));
+                    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+v")}));
+                    // Wider than the box (a percentage's six characters) it is refused whole too.
+                    const QString puesto = QString::fromLatin1(k.puesto);
+                    const bool cabe = AnchoTecleo(e) == 0 || puesto.size() <= AnchoTecleo(e);
+                    EXPECT_EQ(e->text(), !puesto.isEmpty() && cabe ? puesto : QStringLiteral("25")) << k.pegado;
+                }
                 e->setText(QStringLiteral("25"));
-                portapapeles->setText(QString::fromLatin1(k.pegado));
+                portapapeles->setText(QStringLiteral("-5"));
                 ASSERT_TRUE(EventosX::Teclas({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+v")}));
-                // Wider than the box (a percentage's six characters) it is refused whole too.
-                const QString puesto = QString::fromLatin1(k.puesto);
-                const bool cabe = AnchoTecleo(e) == 0 || puesto.size() <= AnchoTecleo(e);
-                EXPECT_EQ(e->text(), !puesto.isEmpty() && cabe ? puesto : QStringLiteral("25")) << k.pegado;
+                EXPECT_EQ(e->text(), conSigno ? QStringLiteral("-5") : QStringLiteral("25"));
+                e->setText(antes);
+                ++probadas;
             }
-            e->setText(QStringLiteral("25"));
-            portapapeles->setText(QStringLiteral("-5"));
-            ASSERT_TRUE(EventosX::Teclas({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+v")}));
-            EXPECT_EQ(e->text(), conSigno ? QStringLiteral("-5") : QStringLiteral("25"));
-            e->setText(antes);
-            ++probadas;
-        }
-    }, false);
+        },
+        false);
     // Every window with an amount field had its fields tried.
-    for (const char* ventana : {"Frm_SID3", "Frm_Registraciones", "Frm_CP02", "Frm_ARP", "Frm_AgenRet",
-                                "Frm_AgenPer", "Frm_PFP", "Frm_IB08"})
+    for (const char* ventana :
+         {"Frm_SID3", "Frm_Registraciones", "Frm_CP02", "Frm_ARP", "Frm_AgenRet", "Frm_AgenPer", "Frm_PFP", "Frm_IB08"})
         EXPECT_GT(cuentas[ventana], 0) << ventana;
 }
 
