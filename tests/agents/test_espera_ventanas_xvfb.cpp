@@ -10,6 +10,7 @@
 #include "agents/Frm_AgenImportar.h"
 #include "agents/Frm_AgenPer.h"
 #include "agents/Frm_AgenRet.h"
+#include "AgenteEnX.h"
 #include "helper_agentes.h"
 #include "helper_pagos.h"
 #include "helper_percepcion.h"
@@ -42,24 +43,8 @@ using EsperaEnVentana::Teclear;
 // A delete these windows refuse tells it in their status strip.
 const QString kBorrado = QStringLiteral("Error\r\nOperación cancelada por el sistema...");
 
-class EsperaAgentesX : public ConBaseTemporal {
+class EsperaAgentesX : public AgenteEnX {
 protected:
-    void SetUp() override
-    {
-        REQUIERE_EVENTOS_X();
-        ConBaseTemporal::SetUp();
-        Ventana::FijarLineaDeComandos(QString());
-        Entorno::FijarHoy(QDate(2005, 1, 5));
-        AccesoDatos& d = base->Datos();
-        agente = NuevoAgente(d);
-        d.Ejecutar(QStringLiteral("UPDATE CMD SET CMD_NumAgentePercepcion = '5678/9'"), QStringLiteral("OK"));
-        for (const QDate& dia : {QDate(2004, 12, 15), QDate(2004, 12, 9)}) PonerIndice(d, dia, 10);
-    }
-    void TearDown() override
-    {
-        Entorno::FijarHoy(QDate());
-        if (base) ConBaseTemporal::TearDown();
-    }
     QString Filas(const QString& tabla) { return EsperaEnVentana::Filas(*base, {tabla}); }
     qlonglong Contar(const QString& tabla) { return base->Crudo().Contar(tabla); }
     template <class Entrada>
@@ -94,7 +79,6 @@ protected:
 
     Regional::Alcance perfil{Regional::Perfil{}};
     Dlg::Guion guion;
-    Agente agente;
 };
 
 TEST_F(EsperaAgentesX, LosRegistrosYSuImportacion)

@@ -13,6 +13,7 @@
 #include "agents/Frm_AgenCred.h"
 #include "agents/Frm_AgenPer.h"
 #include "agents/Frm_AgenRet.h"
+#include "AgenteEnX.h"
 #include "helper_agentes.h"
 #include "helper_pagos.h"
 #include "helper_percepcion.h"
@@ -101,24 +102,8 @@ struct Lectura {
     std::function<void()> despues = {};
 };
 
-class LecturasRetenidasX : public ConBaseTemporal {
+class LecturasRetenidasX : public AgenteEnX {
 protected:
-    void SetUp() override
-    {
-        REQUIERE_EVENTOS_X();
-        ConBaseTemporal::SetUp();
-        Ventana::FijarLineaDeComandos(QString());
-        Entorno::FijarHoy(QDate(2005, 1, 5));
-        AccesoDatos& d = base->Datos();
-        agente = NuevoAgente(d);
-        d.Ejecutar(QStringLiteral("UPDATE CMD SET CMD_NumAgentePercepcion = '5678/9'"), QStringLiteral("OK"));
-        for (const QDate& dia : {QDate(2004, 12, 15), QDate(2004, 12, 9)}) PonerIndice(d, dia, 10);
-    }
-    void TearDown() override
-    {
-        Entorno::FijarHoy(QDate());
-        if (base) ConBaseTemporal::TearDown();
-    }
     qlonglong Contar(const QString& tabla, const QString& condicion = QString())
     {
         return base->Crudo().Contar(tabla, condicion);
@@ -180,7 +165,6 @@ protected:
                                 QStringLiteral("Form_PFP")};
     Regional::Alcance perfil{Regional::Perfil{}};
     Dlg::Guion guion;
-    Agente agente;
 };
 
 // A name typed into the register's search box, as the user types it over what it shows.
