@@ -7,6 +7,7 @@
 #include "platform/Dialogos.h"
 #include "platform/EsperaDatos.h"
 #include "platform/GrillaEnlazada.h"
+#include "platform/PintarAhora.h"
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
 #include "shell/Acciones.h"
@@ -444,9 +445,13 @@ void Frm_Principal::showEvent(QShowEvent* e)
     if (!activada_) PrimeraActivacion();
 }
 
+// The first activation reads the list, and a held data file makes that read
+// wait with the window saying so in its status control: the window must be
+// on the screen and drawn first, or the wait would leave it unmapped (the
+// splash still showing) or black, whatever it repaints.
 void Frm_Principal::PrimeraActivacion()
 {
-    QTimer::singleShot(0, this, [this] {
+    AlEstarEnPantalla(this, [this] {
         if (!activada_ && isVisible() && !cerrada_) Form_Activate();
     });
 }

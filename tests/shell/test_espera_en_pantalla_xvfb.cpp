@@ -203,8 +203,11 @@ private:
 // file: the splash, as it shows, opens the file and waits for it with the
 // notice on its picture in place of "Presione una tecla para continuar...";
 // let go once the notice shows, the file opens and the splash waits for the
-// user.
-TEST_F(EsperaEnPantalla, TheStartsFirstReadShowsTheNoticeInTheSplash)
+// user. Then the file held again, a click on the splash: the main window's
+// first list read waits with the notice in its status control, on a window
+// drawn on the screen (not the splash, not a black one); let go, the list
+// is read.
+TEST_F(EsperaEnPantalla, TheStartsFirstReadsShowTheNoticeInTheSplashAndThenInTheMainWindow)
 {
     base->UsarComoDirectorioActual();
     base->Datos().Cerrar();
@@ -230,6 +233,27 @@ TEST_F(EsperaEnPantalla, TheStartsFirstReadShowsTheNoticeInTheSplash)
         EXPECT_TRUE(guion->Mensajes().isEmpty()) << guion->Mensajes().join(QLatin1Char('\n')).toStdString();
         ASSERT_TRUE(MiModulo::Datos().EstaAbierta());
     }
+
+    Frm_Principal* p = Frm_Principal::Instancia();
+    ASSERT_FALSE(p->isVisible());
+    BloqueoExterno otro(base->Archivo(), true);
+    ASSERT_TRUE(otro.Tomado()) << otro.Error().toStdString();
+    BloqueoExterno::AcortarEspera(MiModulo::Datos().Manejador(), 8000);
+    std::unique_ptr<AvisoEnPantalla> aviso;
+    AlMostrarse enPrincipal(p, [&] {
+        aviso = std::make_unique<AvisoEnPantalla>(p);
+        aviso->Vigilar([&] { otro.Soltar(); });
+    });
+    ASSERT_TRUE(EventosX::ClicEn(splash, QPoint(4, 4)));
+    ASSERT_TRUE(EventosX::Esperar([&] { return !Inicia::Cargada() && p->TDBGrid1->model() &&
+                                               p->TDBGrid1->model()->rowCount() == 1; }));
+    ASSERT_TRUE(aviso);
+    aviso->Terminar();
+    EXPECT_TRUE(aviso->Visto());
+    EXPECT_TRUE(guion->Mensajes().isEmpty()) << guion->Mensajes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(p->Cmd_ID->text().isEmpty(), false);
+    if (const QString carpeta = qEnvironmentVariable("ORMELA_CAPTURAS"); !carpeta.isEmpty())
+        aviso->Durante().save(QDir(carpeta).filePath(QStringLiteral("primera_lectura.png")));
 }
 
 } // namespace
