@@ -1002,20 +1002,28 @@ void Ventana::alCambiarFoco(QWidget* anterior, QWidget* nuevo)
         }
         return;
     }
+    bool yaDecidido = false;
     if (!viejo && otro && std::exchange(fuera_, false)) {
         QWidget* previo = actual_;
         if (previo == otro) {
             if (qobject_cast<QComboBox*>(otro)) Procesando() = true;
             return;
         }
-        // The window comes back to another control (a click that brings it
-        // back, no window manager giving the focus back first): that leaves
-        // the current one, checked as any move.
-        if (previo && esMia(previo) && previo->isVisible() && previo->isEnabled()) viejo = previo;
+        // The window comes back to another control. A click that brings it
+        // back (no window manager giving the focus back first) leaves the
+        // current one, checked as any move. Without a button down it is the
+        // window's own code that moved the focus while a box or another
+        // window had it: that move was decided then, after whatever the box
+        // said, so the control is left without its check (a check that reads
+        // the file again would only repeat the box just closed).
+        if (previo && esMia(previo) && previo->isVisible() && previo->isEnabled()) {
+            viejo = previo;
+            yaDecidido = QGuiApplication::mouseButtons() == Qt::NoButton;
+        }
     }
     // A move made by code, not asked beforehand: check now and come back when
     // refused. A move to a control that causes no validation puts the check off.
-    if (viejo && otro && viejo == actual_ && salidaAprobada_ != viejo && !validando_) {
+    if (viejo && otro && viejo == actual_ && salidaAprobada_ != viejo && !validando_ && !yaDecidido) {
         if (!causaValidacion(otro)) {
             pendiente_.Dejado(viejo);
         } else {

@@ -364,6 +364,9 @@ void Frm_Principal::ArmarControles()
     // search that finds nothing brings the user back into the emptied box
     // once the leave is done (Enter, Tab or a click went elsewhere first).
     AlValidar(Txt_Buscar, [this] {
+        // The window's own move to "Salir" right after a list it could not
+        // read: the user has just been told; the next key or click retries.
+        if (aSalir_ && listaSinLeer_) return true;
         const bool antes = std::exchange(dejandoBusqueda_, true);
         volverABusqueda_ = false;
         CargarGrilla();
