@@ -355,3 +355,57 @@ TEST_F(VentanaTeclas, KeysReachTheBoxFiltersWhileNoWindowIsActive)
 }
 
 } // namespace
+
+namespace {
+
+// While a box had the keyboard (no window active), the window comes back on
+// another control. Put there by the window's own code (as after a refusal's
+// or a failure's box), the control left is not checked again: no second box.
+// Put there by a click, the control left is checked as by any click: its
+// refusal keeps the focus and the button is not pressed. Each editor kind.
+TEST_F(VentanaTeclas, ComingBackOnAnotherControlChecksOnlyAClick)
+{
+    Dlg::Guion guion;
+    for (const auto& [nombre, control] : editores()) {
+        if (control == v->grilla) continue; // its cell editor closes as the keyboard goes
+        for (bool porClic : {false, true}) {
+            SCOPED_TRACE(std::string(nombre) + (porClic ? ", by a click" : ", by the window's code"));
+            QWidget* editor = v->editar(control);
+            if (control == v->mascara) {
+                v->mascara->setText(QString());
+                v->mascara->setCursorPosition(0);
+                QTest::keyClicks(editor, "0");
+                ASSERT_EQ(v->mascara->ClipText().trimmed(), "0");
+            }
+            else if (control == v->combo)
+                v->combo->setEditText("0");
+            else
+                static_cast<QLineEdit*>(editor)->setText("0");
+            guion.Olvidar();
+            v->pulsados.clear();
+            QApplication::setActiveWindow(nullptr);
+            ASSERT_EQ(QApplication::focusWidget(), nullptr);
+            if (porClic) {
+                clic(v->otro);
+                EXPECT_EQ(guion.Mensajes(), QStringList{"El valor no puede ser cero... " + QString::fromUtf8(nombre)});
+                EXPECT_EQ(foco(), control);
+                EXPECT_TRUE(v->pulsados.isEmpty());
+            } else {
+                v->otro->setFocus(Qt::OtherFocusReason);
+                QApplication::setActiveWindow(v.get());
+                Tecleo::Quietud();
+                EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(" | ").toStdString();
+                EXPECT_EQ(QApplication::focusWidget(), v->otro);
+            }
+            // The value mended, the window goes on as usual.
+            if (control == v->combo)
+                v->combo->setEditText("ALBUERA");
+            else if (control == v->mascara)
+                v->mascara->setText("01/01/2020");
+            else
+                v->caja->setText("5");
+        }
+    }
+}
+
+} // namespace
