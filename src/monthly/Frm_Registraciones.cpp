@@ -251,10 +251,25 @@ void Frm_Registraciones::done(int resultado)
         devuelto_ = true;
         lista_->Close();
         TDBGrid1->SetDataSource(nullptr);
-        if (Lab_MontoTotal->text().isEmpty()) Lab_MontoTotal->setText(QStringLiteral("0"));
-        if (entrada_.monto) entrada_.monto->setText(Importe(Numero(Lab_MontoTotal->text())));
-        if (entrada_.cantidad)
-            entrada_.cantidad->setText(QString::number(qlonglong(VB::Val(Lab_TotalRegistros->text()))));
+        // Totals never read, or not read again after a write, are not handed
+        // back: an empty label would store 0 over the return's own figure.
+        // One more read is tried; failing, the return keeps its figures.
+        if (!totalesLeidos_ && claveSid() != 0 && RegistrosSid3::TablaValida(entrada_.tabla)) {
+            const RegistrosSid3::Totales t = RegistrosSid3::LeerTotales(MiModulo::Datos(), entrada_.tabla, claveSid());
+            if (t.leido) {
+                Lab_MontoTotal->setText(t.hay ? Importe(t.total) : QString());
+                Lab_TotalRegistros->setText(t.hay ? QString::number(t.cantidad) : QString());
+                totalesLeidos_ = true;
+            } else {
+                Dlg::MsgBox(MiModulo::ConMotivoBase(kErrorBase), Dlg::vbOKOnly, QString(), this);
+            }
+        }
+        if (totalesLeidos_) {
+            if (Lab_MontoTotal->text().isEmpty()) Lab_MontoTotal->setText(QStringLiteral("0"));
+            if (entrada_.monto) entrada_.monto->setText(Importe(Numero(Lab_MontoTotal->text())));
+            if (entrada_.cantidad)
+                entrada_.cantidad->setText(QString::number(qlonglong(VB::Val(Lab_TotalRegistros->text()))));
+        }
     }
     Ventana::done(resultado);
 }
@@ -281,9 +296,11 @@ void Frm_Registraciones::VerTabla()
     if (!t.leido ||
         datos.AbrirConsulta(RegistrosSid3::SentenciaLista(entrada_.tabla, orden), *leida, {claveSid()}) != 1) {
         if (ordenMostrado_ >= 0) Option1[ordenMostrado_]->setChecked(true);
+        totalesLeidos_ = false;
         Dlg::MsgBox(MiModulo::ConMotivoBase(kErrorBase), Dlg::vbOKOnly, QString(), this);
         return;
     }
+    totalesLeidos_ = true;
     ordenMostrado_ = orden;
     const bool activa = ListaActiva;
     ListaActiva = false;

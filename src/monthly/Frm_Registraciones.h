@@ -73,6 +73,9 @@ public:
     PanelImportacion* vsImport = nullptr;
 
     bool ListaActiva = false;
+    // Whether the window's register boxes were given the stored totals on
+    // closing; when not, they were left as they were and the user told why.
+    bool TotalesDevueltos() const { return totalesLeidos_; }
 
     void VerTabla();
     void Form_Activate();
@@ -117,5 +120,8 @@ private:
     bool devuelto_ = false;
     bool importando_ = false; // a run is going on; closing the dialog stops it
     int ordenMostrado_ = -1; // the order of the rows the list shows
+    // The totals shown are the stored ones: false until a read, and again
+    // after a refresh that failed (a write may have changed them meanwhile).
+    bool totalesLeidos_ = false;
     QList<QPointer<QWidget>> bajoPanel_; // disabled while the import panel covers them
 };

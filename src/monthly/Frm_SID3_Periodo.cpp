@@ -113,6 +113,13 @@ void Frm_SID3::CallRegistraciones(int indice)
         dialogo.setWindowTitle(QString::fromUtf8(kTitulos[indice]));
         dialogo.setGeometry(geometry());
         dialogo.MostrarModal(this);
+        if (!dialogo.TotalesDevueltos()) {
+            // The register's totals could not be read (its box said why): the
+            // return keeps its stored figures and is not saved with guesses.
+            MiModulo::Procesando = false;
+            unsetCursor();
+            return;
+        }
         Contrib_Reg_Change(indice);
     }
     MostrarMensaje(QStringLiteral("Actualizando..."), 0);

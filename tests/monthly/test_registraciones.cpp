@@ -526,3 +526,63 @@ TEST_F(RegistrosConFallas, UnBorradoFallidoDiceElMotivoYNoBorraNada)
     }
     EXPECT_EQ(base->Crudo().Contar(QStringLiteral("PagoACuenta")), 0);
 }
+
+namespace {
+
+// A register whose totals cannot be read hands no total back: closing it
+// while the file is held past the wait says why and leaves the return's
+// figures on screen and stored (it used to write 0 over them). The file let
+// go before closing, the closing reads the totals once more and hands back
+// the stored ones, a row added meanwhile included.
+TEST_F(Registros, ARegisterWhoseTotalsCannotBeReadLeavesTheReturnsFigures)
+{
+    SqliteCrudo& c = base->Crudo();
+    ASSERT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO Retenciones (Sid_ID, Per_Monto) VALUES (%1, 100), (%1, 200);"
+                                          "UPDATE Form_Sid3 SET Sid_Retenciones = 300, Sid_Retencion_NumReg = 2")
+                               .arg(sid)));
+    const std::unique_ptr<Frm_SID3> ventana = Mensual::Ventana(cmd, cp01);
+    Frm_SID3& w = *ventana;
+    w.show();
+    Tecleo::Quietud();
+    ASSERT_EQ(w.Contrib(0)->text(), QStringLiteral("300,00"));
+    const QString etiqueta = w.Label(0)->text();
+    BloqueoExterno::AcortarEspera(base->Datos().Manejador());
+
+    for (bool soltarAntes : {false, true}) {
+        SCOPED_TRACE(soltarAntes ? "let go before closing" : "held until closed");
+        Dlg::Guion guion;
+        auto otro = std::make_unique<BloqueoExterno>(base->Archivo(), true);
+        ASSERT_TRUE(otro->Tomado()) << otro->Error().toStdString();
+        bool visto = false;
+        AlAbrirseModal(QStringLiteral("Frm_Registraciones"), [&](QWidget* v) {
+            visto = true;
+            if (soltarAntes) {
+                otro.reset();
+                ASSERT_TRUE(c.Ejecutar(
+                    QStringLiteral("INSERT INTO Retenciones (Sid_ID, Per_Monto) VALUES (%1, 50)").arg(sid)));
+            }
+            qobject_cast<Frm_Registraciones*>(v)->Cmd_Aceptar_Click();
+        });
+        w.CallRegistraciones(0);
+        otro.reset();
+        ASSERT_TRUE(visto);
+        ASSERT_FALSE(guion.Mensajes().isEmpty());
+        for (const QString& m : guion.Mensajes())
+            EXPECT_EQ(m, QStringLiteral("Error al acceder a la base de datos...\r\n") + MotivoFalla::kBloqueo);
+        if (!soltarAntes) {
+            EXPECT_EQ(guion.Mensajes().size(), 2); // the list's, then the closing's
+            EXPECT_EQ(w.Contrib(0)->text(), QStringLiteral("300,00"));
+            EXPECT_EQ(w.Label(0)->text(), etiqueta);
+            EXPECT_DOUBLE_EQ(c.Valor(QStringLiteral("Select Sid_Retenciones from Form_Sid3")).toDouble(), 300);
+            EXPECT_EQ(c.Valor(QStringLiteral("Select Sid_Retencion_NumReg from Form_Sid3")).toInt(), 2);
+        } else {
+            EXPECT_EQ(guion.Mensajes().size(), 1); // the list's only
+            EXPECT_EQ(w.Contrib(0)->text(), QStringLiteral("350,00"));
+            EXPECT_EQ(w.Label(0)->text(), QStringLiteral("Retenciones: cantidad = 3"));
+            EXPECT_DOUBLE_EQ(c.Valor(QStringLiteral("Select Sid_Retenciones from Form_Sid3")).toDouble(), 350);
+            EXPECT_EQ(c.Valor(QStringLiteral("Select Sid_Retencion_NumReg from Form_Sid3")).toInt(), 3);
+        }
+    }
+}
+
+} // namespace
