@@ -786,7 +786,9 @@ void Frm_Principal::Cmd_BuscarGrilla_Click() { CargarGrilla(); }
 // read at the user's next key or click in the window, before that acts on
 // it: the user need not know which control reloads it. The reload may
 // enable buttons and put other rows under the pointer: a press on a control
-// that was disabled when it came, or on the list it replaced, does nothing.
+// that was disabled when it came, or on the list it replaced, does nothing,
+// and neither does the rest of its gesture. While the list stays unread a
+// click on its rows does nothing either.
 bool Frm_Principal::eventFilter(QObject* obj, QEvent* ev)
 {
     const QEvent::Type t = ev->type();
@@ -794,13 +796,26 @@ bool Frm_Principal::eventFilter(QObject* obj, QEvent* ev)
         QTimer::singleShot(0, this, [this] {
             if (!cerrada_) AjustarColumnaNombre();
         });
+    // The rest of a gesture whose press was dropped goes with it: the second
+    // press of a double click comes to the widgets as a double click alone
+    // (its press reaches the window only), and a button takes that as a press.
+    if (gestoTragado_ && obj == gestoTragado_ &&
+        (t == QEvent::MouseButtonRelease || t == QEvent::MouseButtonDblClick))
+        return true;
+    if ((t == QEvent::MouseButtonPress || t == QEvent::KeyPress) && obj->isWidgetType()) gestoTragado_ = nullptr;
     if (listaSinLeer_ &&
         (t == QEvent::KeyPress || t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick) &&
         obj->isWidgetType() && static_cast<QWidget*>(obj)->window() == this) {
         auto* destino = static_cast<QWidget*>(obj);
         const bool apagado = !destino->isEnabled();
         const bool enLaLista = destino == TDBGrid1 || TDBGrid1->isAncestorOf(destino);
-        if (ReintentarLista() && (apagado || enLaLista)) return true;
+        // Still unread, the list shows rows that may be gone: a click on
+        // them would take a taxpayer the file no longer holds.
+        const bool leida = ReintentarLista();
+        if ((leida && (apagado || enLaLista)) || (!leida && enLaLista && t != QEvent::KeyPress)) {
+            if (t != QEvent::KeyPress) gestoTragado_ = destino;
+            return true;
+        }
     }
     return Ventana::eventFilter(obj, ev);
 }

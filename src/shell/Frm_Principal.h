@@ -144,6 +144,7 @@ private:
     bool aSalir_ = false; // the activation puts the focus on "Salir"
     bool cerrada_ = false;
     bool listaSinLeer_ = false; // the last load could not read the list
+    QPointer<QWidget> gestoTragado_; // where a dropped press's release and double click go unseen
     QString estadoDe_; // the Cmd_ID whose state CP01_FormCP01 holds
     QString cmdIdVisto_;
 };

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -367,6 +368,20 @@ TEST_F(EsperaLista, AnUnreadListIsFilledAtTheNextKeyOrClickOnceTheFileIsFree)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Shift);
             EXPECT_LT(reloj.elapsed(), 400);
             EXPECT_EQ(filas(), antes);
+            // A click on a row of the unread list (one the file may no
+            // longer hold) takes no taxpayer, waits for nothing, asks nothing.
+            const QString actual = p->Cmd_ID->text();
+            QHeaderView* cabecera = p->TDBGrid1->horizontalHeader();
+            const int columna = cabecera->logicalIndex(0);
+            reloj.restart();
+            for (int fila = 0; fila < filas(); ++fila) {
+                const QRect r = p->TDBGrid1->visualRect(p->TDBGrid1->model()->index(fila, columna));
+                QTest::mouseClick(p->TDBGrid1->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+                QTest::mouseDClick(p->TDBGrid1->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+            }
+            EXPECT_LT(reloj.elapsed(), 400);
+            EXPECT_EQ(p->Cmd_ID->text(), actual);
+            EXPECT_EQ(guion.Mensajes().size(), 1) << guion.Mensajes().join(QLatin1Char('\n')).toStdString();
         }
         c.gesto();
         EXPECT_EQ(filas(), antes + 1);

@@ -283,8 +283,12 @@ TEST_F(LecturasX, ListaDeContribuyentes)
 TEST_F(LecturasX, PrimeraListaDeContribuyentes)
 {
     guion.cajaReal = [this](const Dlg::Pregunta&) { return real; };
-    for (const char* nombre : {"Cmd_BajaContrib", "Cmd_ModifContrib", "Cmd_Cp01"}) {
-        SCOPED_TRACE(nombre);
+    // A double click too: its second press, a double click alone, reaches a
+    // button the first one's reload enabled.
+    const std::pair<const char*, bool> casos[] = {
+        {"Cmd_BajaContrib", true}, {"Cmd_ModifContrib", false}, {"Cmd_Cp01", true}};
+    for (const auto& [nombre, doble] : casos) {
+        SCOPED_TRACE(std::string(nombre) + (doble ? " double click" : " click"));
         if (Frm_Principal::Cargada()) delete Frm_Principal::Instancia();
         Frm_Principal* p = Frm_Principal::Instancia();
         real = true;
@@ -314,7 +318,14 @@ TEST_F(LecturasX, PrimeraListaDeContribuyentes)
         ASSERT_FALSE(b->isEnabled());
         EXPECT_EQ(p->TDBGrid1->model()->rowCount(), 0);
         const int mensajes = guion.Mensajes().size();
-        ASSERT_TRUE(EventosX::Clic(b));
+        {
+            EventosX::DobleClic dobleClic;
+            ASSERT_TRUE(EventosX::Clic(b));
+            if (doble) {
+                dobleClic.Doble(true);
+                ASSERT_TRUE(EventosX::Clic(b));
+            }
+        }
         EXPECT_EQ(guion.Mensajes().size(), mensajes) << guion.Ultima().texto.toStdString();
         EXPECT_EQ(VentanaModalNueva(p), nullptr);
         EXPECT_TRUE(abiertos.isEmpty());
