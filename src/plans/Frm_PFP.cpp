@@ -185,7 +185,7 @@ void Frm_PFP::Form_Activate()
     unsetCursor();
 }
 
-void Frm_PFP::Cargar_Grilla()
+bool Frm_PFP::Cargar_Grilla()
 {
     const QString sql =
         QStringLiteral("Select PFP_TipoForm, PFP_Tasa, PFP_FechaAprob * 1 as FechaAprob, PFP_ImporteAnticipo as "
@@ -199,7 +199,7 @@ void Frm_PFP::Cargar_Grilla()
     auto nueva = std::make_unique<Recordset>();
     if (MiModulo::Datos().AbrirConsulta(sql, *nueva) != 1 || nueva->State() != Recordset::adStateOpen) {
         Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly, QString(), this);
-        return;
+        return false;
     }
     TDBGrid1->SetDataSource(nullptr);
     if (lista_->State() == Recordset::adStateOpen) lista_->Close();
@@ -232,6 +232,7 @@ void Frm_PFP::Cargar_Grilla()
     for (int c = 0; c < 7 && c < TDBGrid1->Columnas(); ++c) h->moveSection(h->visualIndex(c), columnas[c].visual);
     if (lista_->RecordCount() > 0) TDBGrid1->SetBookmark(0);
     if (lista_->Bof() && lista_->Eof()) Command2_Click();
+    return true;
 }
 
 void Frm_PFP::Command2_Click()
@@ -305,6 +306,8 @@ void Frm_PFP::ComCancelar_Click()
 
 void Frm_PFP::Command4_Click()
 {
+    // A list never read is read now; unread it says why, and no plan is named.
+    if (lista_->State() != Recordset::adStateOpen && !Cargar_Grilla()) return;
     if (lista_->State() != Recordset::adStateOpen) {
         Dlg::MsgBox(QStringLiteral("Seleccione el plan que desea borrar..."), Dlg::vbOKOnly, QString(), this);
         return;
@@ -336,6 +339,12 @@ void Frm_PFP::Command4_Click()
 
 void Frm_PFP::Command6_Click()
 {
+    // An unread list is no empty one: the taxpayer is not asked to register
+    // a plan that may be stored.
+    if (lista_->State() != Recordset::adStateOpen) {
+        if (!Cargar_Grilla()) return;
+        if (lista_->Bof() && lista_->Eof()) return; // read empty: the window is already entering the plan
+    }
     if (lista_->Bof() && lista_->Eof()) {
         if (Dlg::MsgBox(QStringLiteral("Ud. necesita registrar el Plan de Pagos...") + CrLf +
                             QStringLiteral("Desea registrarlo ahora..."),

@@ -46,7 +46,7 @@ public:
     QPushButton* Command6 = nullptr;
     QPushButton* Command3 = nullptr;
 
-    void Cargar_Grilla();
+    bool Cargar_Grilla(); // false: unread, the list as it was and the user told why
     bool EnIngreso() const;
     Recordset& Lista() { return *lista_; }
 

@@ -246,3 +246,44 @@ TEST_F(BorradosPlanes, UnaListaQueNoSePudoLeerDejaLaVentanaComoEstaba)
     EXPECT_EQ(ib09.Lst_Planes->currentRow(), 0);
     EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(" | ").toStdString();
 }
+
+// The plans' window opened while another program holds the file: its list
+// unread is no empty one. "Form Pago" does not ask to register a plan and
+// "Borrar" names none; each reads the list first and says why it could not.
+// The file free, the same buttons read it and go on with the stored plans.
+TEST_F(BorradosPlanes, UnaListaSinLeerNoEsUnaListaVacia)
+{
+    AccesoDatos& datos = base->Datos();
+    Plan(datos, cp01, 20, QDate(2004, 1, 15), 2500, 2.4, QStringLiteral("PFP-20"));
+    const QString falla = Dlg::ConMotivo(QStringLiteral("Error al acceder a la base de datos..."), MotivoFalla::kBloqueo);
+    Dlg::Guion guion;
+    int cuotasAbiertas = 0;
+    Frm_PFP::FijarAbridorCuotas([&](QWidget&, const QString&) { ++cuotasAbiertas; });
+    Frm_PFP pfp(principal.get());
+    {
+        BloqueoExterno otro(base->Archivo(), true);
+        ASSERT_TRUE(otro.Tomado()) << otro.Error().toStdString();
+        pfp.show();
+        eventos();
+        ASSERT_TRUE(guion.Mensajes().contains(falla)) << guion.Mensajes().join(" | ").toStdString();
+        for (auto boton : {&Frm_PFP::Command6_Click, &Frm_PFP::Command4_Click}) {
+            guion.Olvidar();
+            (pfp.*boton)();
+            EXPECT_EQ(guion.Mensajes(), QStringList{falla});
+            EXPECT_FALSE(pfp.EnIngreso());
+        }
+    }
+    guion.Olvidar();
+    guion.Boton(Dlg::vbNo);
+    pfp.Command4_Click();
+    ASSERT_EQ(guion.Mensajes().size(), 1);
+    EXPECT_TRUE(guion.Mensajes().first().startsWith(QStringLiteral("Está seguro que desea borrar el plan de fecha ")))
+        << guion.Mensajes().first().toStdString();
+    guion.Olvidar();
+    pfp.Command6_Click();
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(" | ").toStdString();
+    EXPECT_EQ(cuotasAbiertas, 1);
+    EXPECT_FALSE(pfp.EnIngreso());
+    EXPECT_EQ(base->Crudo().Contar("Form_PFP"), 1);
+    Frm_PFP::FijarAbridorCuotas(nullptr);
+}
