@@ -544,7 +544,8 @@ void Frm_ARP::vsElast_MensajeClick()
 void Frm_ARP::ponerVencimiento()
 {
     FechaVencimiento = PagosARP::Vencimiento(Var_Hasta);
-    Fecha(100)->setText(FechaVencimiento.isValid() ? VB::CStr(FechaVencimiento) : QString());
+    const QString texto = FechaVencimiento.isValid() ? VB::CStr(FechaVencimiento) : QString();
+    if (Fecha(100)->text() != texto) Fecha(100)->setText(texto);
 }
 
 void Frm_ARP::MaskDesde_GotFocus()

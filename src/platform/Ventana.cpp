@@ -3,6 +3,7 @@
 #include "platform/Ayuda.h"
 #include "platform/Franja.h"
 #include "platform/Grilla.h"
+#include "platform/MaskEdBox.h"
 #include "platform/Pegado.h"
 #include "platform/Regional.h"
 #include "platform/Teclado.h"
@@ -1041,6 +1042,16 @@ void Ventana::alCambiarFoco(QWidget* anterior, QWidget* nuevo)
         }
     }
     salidaAprobada_ = nullptr;
+    // A box entered by Tab (or Enter as Tab) has its text selected, ready to
+    // be typed over, also a text the move itself writes in (the control left
+    // proposing it, or this one's entry): Qt selected what the box held
+    // before, and a full box with its caret at the end refuses every key.
+    QLineEdit* porTab = nullptr;
+    if (auto* caja = qobject_cast<QLineEdit*>(otro);
+        caja && (razonFoco_ == Qt::TabFocusReason || razonFoco_ == Qt::BacktabFocusReason) && !caja->isReadOnly() &&
+        caja->inputMask().isEmpty() && !qobject_cast<MaskEdBox*>(caja))
+        porTab = caja;
+    const QString textoAlEntrar = porTab ? porTab->text() : QString();
     if (viejo) {
         if (auto* combo = qobject_cast<QComboBox*>(viejo)) {
             plegar();
@@ -1068,6 +1079,9 @@ void Ventana::alCambiarFoco(QWidget* anterior, QWidget* nuevo)
         }
         Control_GotFocus(otro);
     }
+    if (porTab && porTab->hasFocus() && porTab->text() != textoAlEntrar && !porTab->text().isEmpty() &&
+        !porTab->hasSelectedText())
+        porTab->selectAll();
 }
 
 // The list dropped down on focus. The combo box's own popup would take the
@@ -1172,6 +1186,9 @@ bool Ventana::eventFilter(QObject* obj, QEvent* ev)
     auto* w = static_cast<QWidget*>(obj);
     if (FallaVisible()) ocultarFallaAlGesto(w, ev);
     switch (ev->type()) {
+    case QEvent::FocusIn:
+        if (esMia(w)) razonFoco_ = static_cast<QFocusEvent*>(ev)->reason();
+        return false;
     case QEvent::KeyPress: {
         if (reenviando_ || !esMia(w)) return false;
         QTabWidget* tabs = nullptr;

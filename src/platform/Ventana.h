@@ -307,6 +307,7 @@ private:
         QString texto;
     } avisoEspera_;
     QPointer<QWidget> actual_;
+    Qt::FocusReason razonFoco_ = Qt::OtherFocusReason; // of the last focus a control of the window took
     QPointer<QWidget> salidaAprobada_;
     std::map<QWidget*, std::pair<QPointer<QWidget>, std::function<bool()>>> validaciones_;
     QListWidget* lista_ = nullptr;

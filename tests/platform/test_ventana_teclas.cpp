@@ -409,3 +409,60 @@ TEST_F(VentanaTeclas, ComingBackOnAnotherControlChecksOnlyAClick)
 }
 
 } // namespace
+
+namespace {
+
+// Two boxes; leaving either one proposes a value in the other, as a window
+// computes a due date on leaving the period.
+class VentanaPropuesta : public Ventana {
+public:
+    VentanaPropuesta()
+    {
+        auto* l = new QVBoxLayout(this);
+        for (auto** caja : {&a, &b}) {
+            *caja = new QLineEdit(this);
+            l->addWidget(*caja);
+        }
+        a->setObjectName("Periodo");
+        b->setObjectName("Vencimiento");
+    }
+    QLineEdit* a;
+    QLineEdit* b;
+
+protected:
+    void Control_LostFocus(QWidget* control) override
+    {
+        if (control == a) b->setText("15/12/2004");
+        if (control == b) a->setText("11/2004");
+        Ventana::Control_LostFocus(control);
+    }
+};
+
+// A box entered by Tab or Shift+Tab has the text the move wrote into it
+// selected, so typing replaces it; entered by a click it keeps the caret.
+TEST(VentanaPropuestaAlEntrar, ATextTheMoveWritesIsSelectedWhenTabEnters)
+{
+    Ventana::FijarLineaDeComandos("");
+    VentanaPropuesta v;
+    v.show();
+    QApplication::setActiveWindow(&v);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    v.a->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    QTest::keyClick(v.windowHandle(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), v.b);
+    EXPECT_EQ(v.b->selectedText(), "15/12/2004");
+    QTest::keyClicks(v.b, "14/12/2004");
+    EXPECT_EQ(v.b->text(), "14/12/2004");
+    QTest::keyClick(v.windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), v.a);
+    EXPECT_EQ(v.a->selectedText(), "11/2004");
+
+    v.b->clear();
+    QTest::mouseClick(v.b, Qt::LeftButton, Qt::NoModifier, QPoint(4, v.b->height() / 2));
+    ASSERT_EQ(QApplication::focusWidget(), v.b);
+    EXPECT_EQ(v.b->text(), "15/12/2004");
+    EXPECT_FALSE(v.b->hasSelectedText());
+}
+
+} // namespace

@@ -526,7 +526,7 @@ TEST_F(SoloTeclado, AgentsPayment)
                                 "'20-12345678/6', 'SAN MARTIN', '100', '4000', 'CAPITAL', 'VALDORA', ?, 'CAPITAL', ?, "
                                 "33333.33, 3, 1000)"),
                  QStringLiteral("OK"), {cp01, QDate(2004, 11, 3), QDate(2004, 11, 3)});
-    for (const QDate& dia : {QDate(2004, 12, 9), QDate(2004, 12, 15)}) {
+    for (const QDate& dia : {QDate(2004, 12, 9), QDate(2004, 12, 14), QDate(2004, 12, 15)}) {
         D().Ejecutar(QStringLiteral("DELETE FROM Indices WHERE Fecha = ?"), QStringLiteral("OK"), {dia});
         D().Ejecutar(QStringLiteral("INSERT INTO Indices (Fecha, Indice) VALUES (?, 10)"), QStringLiteral("OK"), {dia});
     }
@@ -538,6 +538,18 @@ TEST_F(SoloTeclado, AgentsPayment)
     ASSERT_TRUE(EventosX::Teclas({QStringLiteral("space"), QStringLiteral("Tab")}));
     ASSERT_TRUE(Foco(f.MaskDesde));
     ASSERT_TRUE(EventosX::Escribir(QStringLiteral("112004\t")));
+    // The due date the window proposes as the period is left is selected as
+    // Tab enters it: a day typed over it is taken, with the reminder that it
+    // is the Tesca's date. (The next date box entered proposes it again.)
+    ASSERT_TRUE(TabHasta(f.Fecha(100)));
+    ASSERT_TRUE(EventosX::Escribir(QStringLiteral("14/12/2004")));
+    ASSERT_TRUE(EventosX::Esperar([&] { return f.Fecha(100)->text() == QStringLiteral("14/12/2004"); }))
+        << f.Fecha(100)->text().toStdString();
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Tab")}));
+    ASSERT_TRUE(EventosX::Esperar([&] { return guion.Mensajes().size() == 1; }));
+    EXPECT_TRUE(guion.Mensajes().first().startsWith(QStringLiteral("Recuerde que ud. está completando")))
+        << guion.Mensajes().first().toStdString();
+    guion.Olvidar();
     ASSERT_TRUE(TabHasta(f.Fecha(0)));
     ASSERT_TRUE(EventosX::Escribir(QStringLiteral("09/12/2004\t")));
     ASSERT_TRUE(TabHasta(f.Numero(2)));
