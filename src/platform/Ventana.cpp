@@ -17,6 +17,7 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QShortcutEvent>
@@ -1189,6 +1190,24 @@ bool Ventana::eventFilter(QObject* obj, QEvent* ev)
     case QEvent::FocusIn:
         if (esMia(w)) razonFoco_ = static_cast<QFocusEvent*>(ev)->reason();
         return false;
+    case QEvent::InputMethod: {
+        // A letter composed with a dead key (an accent, then the vowel, as
+        // Spanish keyboards type "á") comes from the input method, not as a
+        // key: it goes through the window's key path as the key it stands
+        // for, to its capital and past the box's filters like any other.
+        auto* im = static_cast<QInputMethodEvent*>(ev);
+        if (reenviando_ || !esMia(w) || !qobject_cast<QLineEdit*>(w) || !im->preeditString().isEmpty() ||
+            im->commitString().isEmpty() || im->replacementLength() != 0)
+            return false;
+        for (const QChar ch : im->commitString()) {
+            QKeyEvent tecla(QEvent::KeyPress, ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
+            if (teclaEnControl(w, &tecla)) continue;
+            reenviando_ = true;
+            QCoreApplication::sendEvent(w, &tecla);
+            reenviando_ = false;
+        }
+        return true;
+    }
     case QEvent::KeyPress: {
         if (reenviando_ || !esMia(w)) return false;
         QTabWidget* tabs = nullptr;

@@ -238,3 +238,27 @@ TEST_F(TeclasX, TheKeyboardGoesToTheWindowUnderAClosingModalAndToANewWindow)
 }
 
 } // namespace
+
+namespace {
+
+// A letter composed with a dead key (the accent, then the vowel, as Spanish
+// keyboards type accents) comes through the input method, not as a key: it
+// takes the window's key path all the same, to its capital in a data window.
+TEST_F(TeclasX, AnAccentTypedWithADeadKeyTakesTheWindowsKeyPath)
+{
+    Frm_CP01 v(EntradaCP01{cmd, QStringLiteral("  PEREZ JUAN"), QString(), 1, QStringLiteral("1 - Inscripción")});
+    v.show();
+    ASSERT_TRUE(EventosX::Activa(&v));
+    auto* calle = v.findChild<QLineEdit*>(QStringLiteral("Text1_35"));
+    ASSERT_TRUE(calle);
+    paginaDe(calle);
+    calle->clear();
+    calle->setFocus();
+    ASSERT_TRUE(EventosX::Esperar([&] { return calle->hasFocus(); }));
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("r"), QStringLiteral("dead_acute"), QStringLiteral("i"),
+                                  QStringLiteral("o"), QStringLiteral("dead_acute"), QStringLiteral("e")}));
+    EXPECT_TRUE(EventosX::Esperar([&] { return calle->text() == QStringLiteral("RÍOÉ"); }))
+        << calle->text().toStdString();
+}
+
+} // namespace
