@@ -15,7 +15,7 @@
 #include "LlenadoRegistro.h"
 #include "support/BaseTemporal.h"
 #include "support/Modal.h"
-#include "TomadoEntreLecturas.h"
+#include "support/TomadoEntreLecturas.h"
 
 #include <QApplication>
 #include <QComboBox>

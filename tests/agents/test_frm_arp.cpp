@@ -15,7 +15,7 @@
 #include "shell/Modulos.h"
 #include "support/BaseTemporal.h"
 #include "support/LectorBarras.h"
-#include "TomadoEntreLecturas.h"
+#include "support/TomadoEntreLecturas.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 // while this lives); the reads before it find it free. The file, the wait
 // and the connection are as before at the end.
 #include "platform/EsperaDatos.h"
-#include "support/DiscoConFallas.h"
+#include "DiscoConFallas.h"
 
 #include <QString>
 #include <memory>
