@@ -942,13 +942,17 @@ void Frm_ARP::Cbox_Buscar_Click()
     if (ocupado_ || Cbox_Buscar->count() == 0 || Cbox_Buscar->currentIndex() < 0) return;
     Ocupado ocupado(ocupado_);
     const qlonglong key = Cbox_Buscar->currentData().toLongLong();
-    // The key is the chosen payment's only once its row is on screen: a read
-    // that fails (told by the load) leaves the payment shown as it was, under
-    // its own key, so "Guardar" cannot store it over the chosen one.
-    if (!MiModulo::Datos().CargarControles(this, sentenciaAgente(key), QStringLiteral("CP01")) ||
-        !MiModulo::Datos().CargarControles(this, QStringLiteral("Select * from Form_ARP Where ARP_ID = %1").arg(key),
-                                           QStringLiteral("ARP")))
+    // The payment and its registration row (its CP01_ID, the agent's identity)
+    // come on screen together, and the key with them: a read that fails (told
+    // by the load) leaves the payment shown whole, under its own key and row,
+    // so "Guardar" stores it over itself and nowhere else, and the list goes
+    // back to naming it.
+    if (!MiModulo::Datos().CargarControles(
+            this, {{sentenciaAgente(key), QStringLiteral("CP01")},
+                   {QStringLiteral("Select * from Form_ARP Where ARP_ID = %1").arg(key), QStringLiteral("ARP")}})) {
+        Cbox_Buscar->setCurrentIndex(Cbox_Buscar->findData(clave()));
         return;
+    }
     ARP_ID->setText(QString::number(key));
     Frame1[1]->setEnabled(false);
     // Stored amounts shown in the window's two-decimal format, not computed again.

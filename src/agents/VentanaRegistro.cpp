@@ -461,11 +461,13 @@ void VentanaRegistro::Cmd_Borrar_Click()
 void VentanaRegistro::Cmb_Buscar_Click()
 {
     bool leida = false;
+    QString buscado;
     {
         Ocupado ocupado(ocupado_);
         Espera espera(this);
         MostrarMensaje(QStringLiteral("Buscando..."), 0);
-        QString patron = MiModulo::Util().PrepararBusqueda(Cbox_Buscar->currentText(), QString());
+        buscado = Cbox_Buscar->currentText();
+        QString patron = MiModulo::Util().PrepararBusqueda(buscado, QString());
         patron.replace(QLatin1Char(' '), QLatin1Char('%'));
         leida = MiModulo::Datos().LlenarComboClave(
             R::SentenciaBusqueda(AbrirModulos::ValorNumerico(Cmd_ID->text()), patron, textos_.reglas), Cbox_Buscar,
@@ -481,8 +483,12 @@ void VentanaRegistro::Cmb_Buscar_Click()
     }
     if (Cbox_Buscar->count() == 0)
         etiquetaClave_->clear(); // the fields stay: the next save inserts them as a new row
-    else
+    else {
         Cbox_Buscar_Click();
+        // The first row could not be shown and the one on screen is not
+        // listed: the box shows what was searched, not a row it does not show.
+        if (Cbox_Buscar->currentIndex() < 0) Cbox_Buscar->setEditText(buscado);
+    }
     OcultarMensaje();
 }
 
@@ -493,20 +499,23 @@ void VentanaRegistro::Cbox_Buscar_Click()
     const qlonglong key = Cbox_Buscar->currentData().toLongLong();
     const QString tabla = L(textos_.reglas.tabla);
     const QString claveCol = L(textos_.clave);
-    // The key is the chosen row's once its fields are on screen: a read that
-    // fails (told by the load) leaves the row shown under its own key, so
-    // "Guardar" cannot store it over the chosen one.
+    // The row and its registration row (its CP01_ID, the agent's identity)
+    // come on screen together, and the key with them: a read that fails (told
+    // by the load) leaves the row shown whole, under its own key and
+    // registration row, so "Guardar" stores it over itself and nowhere else,
+    // and the list goes back to naming it.
     if (!MiModulo::Datos().CargarControles(
             this,
-            QStringLiteral("Select ") + MiModulo::Datos().ListaCampos(this, QStringLiteral("CP01")) +
-                QStringLiteral("  FROM Form_Cp01 INNER JOIN %1 ON Form_Cp01.CP01_ID = %1.CP01_ID  WHERE %1.%2 = %3")
-                    .arg(tabla, claveCol)
-                    .arg(key),
-            QStringLiteral("CP01")) ||
-        !MiModulo::Datos().CargarControles(
-            this, QStringLiteral("Select * from %1 Where %2 = %3").arg(tabla, claveCol).arg(key),
-            L(textos_.reglas.prefijo)))
+            {{QStringLiteral("Select ") + MiModulo::Datos().ListaCampos(this, QStringLiteral("CP01")) +
+                  QStringLiteral("  FROM Form_Cp01 INNER JOIN %1 ON Form_Cp01.CP01_ID = %1.CP01_ID  WHERE %1.%2 = %3")
+                      .arg(tabla, claveCol)
+                      .arg(key),
+              QStringLiteral("CP01")},
+             {QStringLiteral("Select * from %1 Where %2 = %3").arg(tabla, claveCol).arg(key),
+              L(textos_.reglas.prefijo)}})) {
+        Cbox_Buscar->setCurrentIndex(Cbox_Buscar->findData(clave()));
         return;
+    }
     etiquetaClave_->setText(QString::number(key));
 }
 

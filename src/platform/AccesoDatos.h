@@ -169,6 +169,10 @@ public:
     // False (after a message box naming the failure, and HuboError) when the
     // statement failed; the boxes are then left as they were.
     bool CargarControles(QWidget* ventana, const QString& sql, const QString& prefijo);
+    // One record shown from several rows (statement, prefix): every row is
+    // read first, and the boxes change only once all were; a failure leaves
+    // them all as they were.
+    bool CargarControles(QWidget* ventana, const std::vector<std::pair<QString, QString>>& cargas);
     void LimpiarControles(QWidget* ventana, const QString& prefijo);
     qlonglong GuardarControles(QWidget* ventana, const QString& sql, const QString& columnaClave,
                                const QString& columnaPadre, qlonglong valorPadre, const QString& prefijo);

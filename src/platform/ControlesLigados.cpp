@@ -16,6 +16,10 @@
 #include <QTextEdit>
 #include <QWidget>
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 namespace {
 
 QList<QWidget*> controlesLigados(QWidget* ventana, const QString& prefijo)
@@ -121,25 +125,40 @@ QString AccesoDatos::ListaCampos(QWidget* ventana, const QString& prefijo)
 
 bool AccesoDatos::CargarControles(QWidget* ventana, const QString& sql, const QString& prefijo)
 {
-    Recordset rs;
-    if (AbrirConsulta(sql, rs) != 1) {
-        // Said, not hidden: boxes left as they were would pass for the stored data.
-        const QString error = UltimoError();
-        Dlg::MsgBox(QStringLiteral("No se pudieron leer los datos...") + QStringLiteral("\r\n") + error,
-                    Dlg::vbCritical, QString(), ventana);
-        fallar(error);
-        return false;
+    return CargarControles(ventana, {{sql, prefijo}});
+}
+
+bool AccesoDatos::CargarControles(QWidget* ventana, const std::vector<std::pair<QString, QString>>& cargas)
+{
+    // Every row is read before any box changes: a window that shows one record
+    // from two rows never shows half of each.
+    std::vector<std::unique_ptr<Recordset>> leidos;
+    for (const auto& [sql, prefijo] : cargas) {
+        auto rs = std::make_unique<Recordset>();
+        if (AbrirConsulta(sql, *rs) != 1) {
+            // Said, not hidden: boxes left as they were would pass for the stored data.
+            const QString error = UltimoError();
+            Dlg::MsgBox(QStringLiteral("No se pudieron leer los datos...") + QStringLiteral("\r\n") + error,
+                        Dlg::vbCritical, QString(), ventana);
+            fallar(error);
+            return false;
+        }
+        leidos.push_back(std::move(rs));
     }
-    if (rs.Eof()) {
-        // A query without rows leaves the bound controls empty.
-        LimpiarControles(ventana, prefijo);
-        return true;
-    }
-    for (QWidget* w : controlesLigados(ventana, prefijo)) {
-        const int i = rs.IndiceCampo(campoDe(w));
-        if (i < 0) continue;
-        const QVariant valor = rs.Campo(i);
-        ponerTexto(w, valor, textoCargado(w, valor, rs.Texto(i)));
+    for (size_t k = 0; k < cargas.size(); ++k) {
+        const Recordset& rs = *leidos[k];
+        const QString& prefijo = cargas[k].second;
+        if (rs.Eof()) {
+            // A query without rows leaves the bound controls empty.
+            LimpiarControles(ventana, prefijo);
+            continue;
+        }
+        for (QWidget* w : controlesLigados(ventana, prefijo)) {
+            const int i = rs.IndiceCampo(campoDe(w));
+            if (i < 0) continue;
+            const QVariant valor = rs.Campo(i);
+            ponerTexto(w, valor, textoCargado(w, valor, rs.Texto(i)));
+        }
     }
     return true;
 }

@@ -171,7 +171,14 @@ void Cmd_BajaContrib_Click(VistaPrincipal& v)
     // The password asked and the taxpayer deleted are one and the same: the current one.
     const qlonglong id = contribuyenteActual(v);
     if (id == 0) return;
-    const QString nombre = Contribuyentes::Nombre(id);
+    const std::optional<QString> leido = Contribuyentes::Nombre(id);
+    if (!leido) {
+        // The question would name nobody: the user is told why, and nothing is deleted.
+        mensaje(p, MiModulo::ConMotivoBase());
+        Apertura(v, QStringLiteral("Cmd_BajaContrib")).Apagar();
+        return;
+    }
+    const QString nombre = *leido;
     const int r = Dlg::MsgBox(
         QStringLiteral("Está seguro que desea borrar a ") + nombre + CrLf +
             QStringLiteral("Esta operación destruirá toda la información relacionada con el contribuyente y no "

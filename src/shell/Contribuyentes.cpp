@@ -6,15 +6,14 @@
 
 namespace Contribuyentes {
 
-QString Nombre(qlonglong cmdId)
+std::optional<QString> Nombre(qlonglong cmdId)
 {
     Recordset rs;
     const QString sql = QStringLiteral("Select CMD_Contribuyente From CMD Where CMD_ID = ") + QString::number(cmdId);
+    if (MiModulo::Datos().AbrirConsulta(sql, rs) != 1 || rs.State() != Recordset::adStateOpen) return std::nullopt;
     QString nombre;
-    if (MiModulo::Datos().AbrirConsulta(sql, rs) == 1 && rs.State() == Recordset::adStateOpen) {
-        if (!rs.Eof()) nombre = rs.Texto(QStringLiteral("CMD_Contribuyente"));
-        rs.Close();
-    }
+    if (!rs.Eof()) nombre = rs.Texto(QStringLiteral("CMD_Contribuyente"));
+    rs.Close();
     return nombre;
 }
 

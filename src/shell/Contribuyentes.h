@@ -3,11 +3,13 @@
 // delete of a taxpayer with everything that hangs on it.
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace Contribuyentes {
 
-// The name (CMD_Contribuyente) of a taxpayer; "" when there is none.
-QString Nombre(qlonglong cmdId);
+// The name (CMD_Contribuyente) of a taxpayer; "" when there is none, nothing
+// when it could not be read (the cause is then the data layer's last error).
+std::optional<QString> Nombre(qlonglong cmdId);
 
 // Whether `tecleado` may be a taxpayer's name when the row held `original`
 // ("" for a new taxpayer): a name equal to another taxpayer's in any case is

@@ -30,6 +30,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -259,8 +260,42 @@ void Inicia::showEvent(QShowEvent* e)
         });
 }
 
+// A key or click given to the splash while the start-up waits for a held
+// data file is dropped by the wait, as all input made during one (it would
+// act on whatever is under it once the wait is over). It was still the
+// user's go-ahead: the splash notes it, ahead of the wait's filter, which
+// then drops it as before, and goes on by it once the file has opened. The
+// wait's filter puts itself in front each time a wait shows or runs out, so
+// the splash goes back in front of it then.
+void Inicia::EntradaAlFrente()
+{
+    qApp->removeEventFilter(this);
+    qApp->installEventFilter(this);
+}
+
+bool Inicia::eventFilter(QObject* obj, QEvent* ev)
+{
+    // Only the window's own input, as the X server hands it to the window:
+    // a key, or a click on the margin (the picture keeps its clicks).
+    if (!enCurso_ || obj != windowHandle()) return false;
+    bool sigue = ev->type() == QEvent::KeyPress;
+    if (ev->type() == QEvent::MouseButtonPress)
+        sigue = !childAt(static_cast<QMouseEvent*>(ev)->position().toPoint());
+    if (sigue) {
+        Continuar = true;
+        // One that the wait's filter lets through also reaches keyPressEvent
+        // or mousePressEvent, which go on first.
+        if (esperando_)
+            QTimer::singleShot(0, this, [this] {
+                if (esperando_) SeguirDespuesDeEsperar();
+            });
+    }
+    return false;
+}
+
 void Inicia::AvisarEspera(const QString& texto)
 {
+    EntradaAlFrente();
     avisoEspera_->setText(texto);
     avisoEspera_->show();
     avisoEspera_->raise();
@@ -303,6 +338,7 @@ void Inicia::Form_Activate()
     if (enCurso_) return;
     enCurso_ = true;
     activada_ = true;
+    EntradaAlFrente();
     mostrada_.clear();
     Utilidades& util = MiModulo::Util();
     AccesoDatos& datos = MiModulo::Datos();
@@ -346,6 +382,7 @@ void Inicia::Form_Activate()
                 Dlg::MsgBox(fallo, Dlg::vbOKOnly, QString(), this);
                 QApplication::restoreOverrideCursor();
                 enCurso_ = false;
+                qApp->removeEventFilter(this);
                 Arranque::TerminarAhora();
                 return;
             }
@@ -388,6 +425,9 @@ QString Inicia::AbrirDatos(const QString& archivo)
     // program would; the user says when to try again, or gives up for the
     // maintenance window, as for any file that does not open.
     while (!Esquema::AbrirBaseDelPrograma(datos, archivo, EsperaDatos::kPlazo / 1000, &motivo, &rechazo)) {
+        // A wait that ran out put its filter in front: what the user gave the
+        // splash during it comes in while the box below is shown.
+        EntradaAlFrente();
         switch (rechazo) {
         case Esquema::Rechazo::Bloqueada:
             if (Dlg::MsgBox(motivo + crLf + QStringLiteral("Cierre el otro programa y presione Reintentar."),
@@ -436,6 +476,7 @@ void Inicia::SeguirDespuesDeEsperar()
     }
     QApplication::restoreOverrideCursor();
     enCurso_ = false;
+    qApp->removeEventFilter(this);
 }
 
 void Inicia::AgregaCampo()

@@ -62,6 +62,7 @@ public:
     bool TomaAvisoEspera() override { return enCurso_; }
 
 protected:
+    bool eventFilter(QObject* obj, QEvent* ev) override;
     void changeEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -72,6 +73,8 @@ private:
     explicit Inicia(QWidget* parent = nullptr);
     ~Inicia() override;
     void SeguirDespuesDeEsperar();
+    // The splash hears its keys and clicks ahead of the wait's input filter.
+    void EntradaAlFrente();
     // Opens the data file; the next window when it does not open ("" when it does).
     QString AbrirDatos(const QString& archivo);
 

@@ -15,6 +15,7 @@
 #include "LlenadoRegistro.h"
 #include "support/BaseTemporal.h"
 #include "support/Modal.h"
+#include "support/TomadoEntreLecturas.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -266,6 +267,89 @@ TEST_F(Registro, EnterInTheSearchBoxSearchesAndLoads)
     EXPECT_EQ(QApplication::focusWidget(), f->Text1(0));
     EXPECT_EQ(f->Numero(100)->text(), tecleado);
     EXPECT_EQ(f->AgRet_ID->text(), QString::number(fila));
+}
+
+// A row comes on screen from two reads: its registration row (the agent's
+// identity) and its own. Another program takes the file between them, when
+// an entry is chosen and when a search loads its first entry: the row shown
+// stays whole under its own key, the box names it again (or what was
+// searched, when the list does not hold it), the cause is said, and
+// "Guardar" then stores it over its own row.
+TEST_F(Registro, AChoiceReadOnlyInPartLeavesTheRowShown)
+{
+    AccesoDatos& d = base->Datos();
+    d.Ejecutar(QStringLiteral("INSERT INTO Form_Cp01 (CMD_ID, CP01_FechaPres, CP01_Contribuyente, CP01_CUIT) "
+                              "VALUES (?, ?, 'AGENTE RENOMBRADO SRL', '30-99999999/7')"),
+               QStringLiteral("OK"), {agente.cmd, QDate(2004, 8, 2)});
+    const qlonglong otraInscripcion = d.UltimaClave();
+    Retencion r;
+    r.nombre = QStringLiteral("ALVAREZ");
+    r.importe = 45;
+    const qlonglong elegida = NuevaRetencion(d, otraInscripcion, r);
+    r.nombre = QStringLiteral("PEREZ JUAN");
+    r.importe = 30;
+    const qlonglong mostrada = NuevaRetencion(d, agente.cp01, r);
+    auto filas = [&] {
+        return base->Crudo()
+            .Valor(QStringLiteral("SELECT group_concat(AgRet_ID || ':' || CP01_ID || ':' || AgRet_Contribuyente || "
+                                  "':' || AgRet_Imp_Retenido, ';') FROM (SELECT * FROM Form_AgentRetencion ORDER BY "
+                                  "AgRet_ID)"))
+            .toString()
+            .toStdString();
+    };
+    const std::string guardadas = filas();
+    const struct {
+        const char* nombre;
+        std::function<void(Frm_AgenRet&)> elegir;
+        QString enLaCaja; // what the search box shows afterwards
+    } casos[] = {
+        {"an entry chosen",
+         [&](Frm_AgenRet& f) {
+             f.Cbox_Buscar->setCurrentIndex(f.Cbox_Buscar->findData(elegida));
+             f.Cbox_Buscar_Click();
+         },
+         QStringLiteral("10/06/2004,PEREZ JUAN")},
+        {"a search",
+         [](Frm_AgenRet& f) {
+             f.Cbox_Buscar->setEditText(QStringLiteral("ALV"));
+             f.Cmb_Buscar_Click();
+         },
+         QStringLiteral("ALV")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Dlg::Guion guion;
+        auto f = Abrir();
+        f->Cmb_Buscar_Click();
+        ASSERT_EQ(f->Cbox_Buscar->count(), 2);
+        f->Cbox_Buscar->setCurrentIndex(f->Cbox_Buscar->findData(mostrada));
+        f->Cbox_Buscar_Click();
+        ASSERT_EQ(f->AgRet_ID->text(), QString::number(mostrada));
+        auto pantalla = [&] {
+            QStringList t{f->AgRet_ID->text(), f->CP01_ID->text()};
+            for (QLineEdit* e : f->findChildren<QLineEdit*>())
+                if (!e->property("DataField").toString().isEmpty())
+                    t << e->property("DataField").toString() + QLatin1Char('=') + e->text();
+            return t.join(QLatin1Char('\n')).toStdString();
+        };
+        const std::string antes = pantalla();
+        ASSERT_NE(antes.find("CP01_Contribuyente=AGENTE DE PRUEBA SA"), std::string::npos);
+        guion.Olvidar();
+        {
+            TomadoEntreLecturas otro(d.Manejador(), base->Archivo(), QStringLiteral("Form_AgentRetencion"),
+                                     QStringLiteral("AgRet_Imp_Retenido"));
+            c.elegir(*f);
+            ASSERT_TRUE(otro.Tomado());
+        }
+        EXPECT_EQ(pantalla(), antes);
+        EXPECT_EQ(f->Cbox_Buscar->currentText().toStdString(), c.enLaCaja.toStdString());
+        ASSERT_EQ(guion.Mensajes().size(), 1);
+        EXPECT_EQ(guion.Ultima().texto, QStringLiteral("No se pudieron leer los datos...\r\n") + MotivoFalla::kBloqueo);
+        // The file free: the row shown is stored over itself.
+        EXPECT_EQ(f->Cmd_Guardar_Click(), Frm_AgenRet::Guardado::Hecho);
+        EXPECT_EQ(f->AgRet_ID->text(), QString::number(mostrada));
+        EXPECT_EQ(filas(), guardadas);
+    }
 }
 
 TEST_F(Registro, WithoutAnAgentNumberNewClosesTheWindow)

@@ -15,6 +15,7 @@
 #include "shell/Modulos.h"
 #include "support/BaseTemporal.h"
 #include "support/LectorBarras.h"
+#include "support/TomadoEntreLecturas.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -241,6 +242,65 @@ TEST_F(Pagos, GuardarBorrarYBloqueos)
     g.Boton(Dlg::vbYes);
     f->Cmd_Borrar_Click();
     EXPECT_EQ(base->Crudo().Valor(QStringLiteral("SELECT COUNT(*) FROM Form_ARP")).toInt(), 2);
+}
+
+// A payment comes from two rows: its registration row (CP01_ID, the
+// agent's identity) and its own. Another program takes the file between the
+// two reads of a chosen payment: the payment shown stays whole, under its own
+// key and registration row, the list names it again, the cause is said, and
+// "Guardar" then stores it over its own row, on its own registration row.
+TEST_F(Pagos, UnPagoElegidoQueNoSeLeeEnteroDejaElMostrado)
+{
+    AccesoDatos& d = base->Datos();
+    d.Ejecutar(QStringLiteral("INSERT INTO Form_Cp01 (CMD_ID, CP01_FechaPres, CP01_Contribuyente, CP01_CUIT) "
+                              "VALUES (?, ?, 'AGENTE RENOMBRADO SRL', '30-99999999/7')"),
+               QStringLiteral("OK"), {a.cmd, QDate(2004, 8, 2)});
+    const qlonglong otraInscripcion = d.UltimaClave();
+    const qlonglong mostrado = Pago(d, a.cp01, QDate(2004, 7, 1), 10);
+    const qlonglong elegido = Pago(d, otraInscripcion, QDate(2004, 8, 1), 20);
+    Dlg::Guion g;
+    auto f = Abrir();
+    f->Cmb_Buscar_Click();
+    ASSERT_EQ(f->Cbox_Buscar->count(), 2);
+    f->Cbox_Buscar->setCurrentIndex(f->Cbox_Buscar->findData(mostrado));
+    f->Cbox_Buscar_Click();
+    ASSERT_EQ(f->ARP_ID->text(), QString::number(mostrado));
+    ASSERT_EQ(f->CP01_ID->text(), QString::number(a.cp01));
+    auto pantalla = [&] {
+        QStringList t{f->ARP_ID->text(), f->MaskDesde->Text(), f->Cbox_Buscar->currentText()};
+        for (QWidget* w : f->findChildren<QWidget*>())
+            if (auto* e = qobject_cast<QLineEdit*>(w); e && !w->property("DataField").toString().isEmpty())
+                t << w->property("DataField").toString() + QLatin1Char('=') + e->text();
+        t << QStringLiteral("CP01_ID=") + f->CP01_ID->text();
+        return t.join(QLatin1Char('\n')).toStdString();
+    };
+    const std::string antes = pantalla();
+    ASSERT_NE(antes.find("CP01_Contribuyente=AGENTE DE PRUEBA SA"), std::string::npos);
+    g.Olvidar();
+    {
+        TomadoEntreLecturas otro(d.Manejador(), base->Archivo(), QStringLiteral("Form_ARP"),
+                                 QStringLiteral("Arp_Importe_Depositado"));
+        f->Cbox_Buscar->setCurrentIndex(f->Cbox_Buscar->findData(elegido));
+        f->Cbox_Buscar_Click();
+        ASSERT_TRUE(otro.Tomado());
+    }
+    EXPECT_EQ(pantalla(), antes);
+    EXPECT_EQ(f->Cbox_Buscar->currentData().toLongLong(), mostrado);
+    EXPECT_FALSE(f->Frame1[1]->isEnabled());
+    ASSERT_EQ(g.Mensajes().size(), 1);
+    EXPECT_EQ(g.Ultima().texto, QStringLiteral("No se pudieron leer los datos...\r\n") + MotivoFalla::kBloqueo);
+    // The file free: the payment shown is stored over itself.
+    auto filas = [&] {
+        return base->Crudo()
+            .Valor(QStringLiteral("SELECT group_concat(ARP_ID || ':' || CP01_ID || ':' || Arp_Desde, ';') FROM "
+                                  "(SELECT * FROM Form_ARP ORDER BY ARP_ID)"))
+            .toString()
+            .toStdString();
+    };
+    const std::string guardadas = filas();
+    EXPECT_EQ(f->Cmd_Guardar_Click(), Frm_ARP::Guardado::Hecho);
+    EXPECT_EQ(f->ARP_ID->text(), QString::number(mostrado));
+    EXPECT_EQ(filas(), guardadas);
 }
 
 TEST_F(Pagos, BoletaConCodigoDeBarras)

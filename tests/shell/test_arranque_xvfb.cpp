@@ -46,9 +46,8 @@ TEST_F(ArranqueReal, AFileHeldForAMomentOpensTheMainWindow)
     reloj.start();
     ASSERT_TRUE(p.Iniciar(base.Carpeta(), &motivo)) << motivo.toStdString();
     otro.SoltarEn(5000);
-    // A key given to the splash while the program waits is dropped, as any
-    // input made during a wait: the splash is given its key once the file
-    // is free.
+    // The splash is given its key once the file is free (a key given during
+    // the wait would do too: tests/shell/test_espera_en_pantalla_xvfb.cpp).
     ASSERT_TRUE(EventosX::Esperar([&] { return !otro.Tomado(); }, 20000));
     const QString principal = p.EsperarPrincipal();
     ASSERT_FALSE(principal.isEmpty()) << p.Salida().toStdString();

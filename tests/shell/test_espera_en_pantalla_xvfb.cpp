@@ -29,6 +29,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
+#include <cstdlib>
+#include <string>
 #include <functional>
 #include <utility>
 #include <gtest/gtest.h>
@@ -254,6 +256,53 @@ TEST_F(EsperaEnPantalla, TheStartsFirstReadsShowTheNoticeInTheSplashAndThenInThe
     EXPECT_EQ(p->Cmd_ID->text().isEmpty(), false);
     if (const QString carpeta = qEnvironmentVariable("ORMELA_CAPTURAS"); !carpeta.isEmpty())
         aviso->Durante().save(QDir(carpeta).filePath(QStringLiteral("primera_lectura.png")));
+}
+
+// A key, or a click on the splash's margin, given while the start-up waits
+// for the held data file is the user's go-ahead: the file let go, the main
+// window opens without another. The input itself is dropped, as any made
+// during a wait, so that it acts on nothing else.
+TEST_F(EsperaEnPantalla, AKeyOrClickOnTheSplashDuringTheStartsWaitGoesOnOnceTheFileOpens)
+{
+    base->UsarComoDirectorioActual();
+    const struct {
+        const char* nombre;
+        const char* gesto; // xdotool's, the splash's window in place of %1
+    } casos[] = {
+        {"a key", "xdotool windowfocus --sync %1 key space"},
+        {"a click on its margin", "xdotool mousemove --window %1 4 4 click 1"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        MiModulo::Datos().Cerrar();
+        Inicia* splash = Inicia::Instancia();
+        BloqueoExterno otro(base->Archivo(), true);
+        ASSERT_TRUE(otro.Tomado()) << otro.Error().toStdString();
+        const int descartados = EsperaDatos::Descartados();
+        std::unique_ptr<AvisoEnPantalla> aviso;
+        std::string gesto;
+        int resultado = -1;
+        AlMostrarse enSplash(splash, [&] {
+            gesto = QString::fromLatin1(c.gesto).arg(splash->winId()).toStdString();
+            aviso = std::make_unique<AvisoEnPantalla>(splash);
+            aviso->Vigilar([&] {
+                resultado = std::system(gesto.c_str());
+                otro.Soltar();
+            });
+        });
+        splash->show();
+        Frm_Principal* p = Frm_Principal::Instancia();
+        ASSERT_TRUE(EventosX::Esperar([&] { return !Inicia::Cargada() && p->isVisible() && p->TDBGrid1->model() &&
+                                                   p->TDBGrid1->model()->rowCount() == 1; },
+                                      EventosX::kArranque));
+        ASSERT_TRUE(aviso);
+        aviso->Terminar();
+        EXPECT_TRUE(aviso->Visto());
+        EXPECT_EQ(resultado, 0);
+        EXPECT_GE(EsperaDatos::Descartados(), descartados + 2); // its press and release
+        EXPECT_TRUE(guion->Mensajes().isEmpty()) << guion->Mensajes().join(QLatin1Char('\n')).toStdString();
+        delete p;
+    }
 }
 
 } // namespace

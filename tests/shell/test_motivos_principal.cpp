@@ -11,6 +11,7 @@
 #include "shell/Modulos.h"
 #include "support/BaseTemporal.h"
 #include "support/FallaProvocada.h"
+#include "support/TomadoEntreLecturas.h"
 
 #include <QFile>
 #include <QLabel>
@@ -137,6 +138,27 @@ TEST_F(MotivosPrincipal, ElBorradoQueLaBaseRechazaDiceElMotivoYNoBorraNada)
     }
     EXPECT_EQ(guion.Mensajes().size(), 1) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(Filas(), 0);
+}
+
+// "Borrar" when the taxpayer's name cannot be read (another program takes the
+// file once the password was read): no question naming nobody, the reason
+// instead, nothing deleted, the taxpayer still current.
+TEST_F(MotivosPrincipal, BorrarSinPoderLeerElNombreNoPreguntaNiBorra)
+{
+    Frm_Principal* p = Abrir();
+    p->PonerCmdID(QString::number(cmd));
+    Dlg::Guion guion;
+    guion.Boton(Dlg::vbYes);
+    {
+        TomadoEntreLecturas otro(base->Datos().Manejador(), base->Archivo(), QStringLiteral("CMD"),
+                                 QStringLiteral("CMD_Contribuyente"));
+        p->findChild<QPushButton*>(QStringLiteral("Cmd_BajaContrib"))->click();
+        ASSERT_TRUE(otro.Tomado());
+    }
+    EXPECT_EQ(guion.Mensajes().join(QLatin1Char('|')).toStdString(),
+              (kErrorBase + QStringLiteral("\r\n") + kBloqueo).toStdString());
+    EXPECT_EQ(Filas(), 4);
+    EXPECT_EQ(p->Cmd_ID->text(), QString::number(cmd));
 }
 
 // The window's reads when the file cannot be read: the list, under another

@@ -1,0 +1,50 @@
+#pragma once
+// Another program takes the data file between two reads of one choice: the
+// first statement that reads `tabla`.`columna` finds the file held from the
+// moment it is prepared, past the connection's wait (shortened to `plazoMs`
+// while this lives); the reads before it find it free. The file, the wait
+// and the connection are as before at the end.
+#include "platform/EsperaDatos.h"
+#include "DiscoConFallas.h"
+
+#include <QString>
+#include <memory>
+#include <sqlite3.h>
+
+class TomadoEntreLecturas {
+public:
+    TomadoEntreLecturas(sqlite3* db, const QString& archivo, const QString& tabla, const QString& columna,
+                        int plazoMs = 300)
+        : db_(db), archivo_(archivo), tabla_(tabla.toUtf8()), columna_(columna.toUtf8()),
+          plazoAntes_(EsperaDatos::Plazo(db))
+    {
+        EsperaDatos::FijarPlazo(db_, plazoMs);
+        sqlite3_set_authorizer(db_, &TomadoEntreLecturas::alPreparar, this);
+    }
+    ~TomadoEntreLecturas()
+    {
+        sqlite3_set_authorizer(db_, nullptr, nullptr);
+        otro_.reset();
+        EsperaDatos::FijarPlazo(db_, plazoAntes_);
+    }
+    TomadoEntreLecturas(const TomadoEntreLecturas&) = delete;
+    TomadoEntreLecturas& operator=(const TomadoEntreLecturas&) = delete;
+    // Whether the file was taken, and held (false until that statement came).
+    bool Tomado() const { return otro_ && otro_->Tomado(); }
+
+private:
+    static int alPreparar(void* yo, int accion, const char* tabla, const char* columna, const char*, const char*)
+    {
+        auto* t = static_cast<TomadoEntreLecturas*>(yo);
+        if (accion == SQLITE_READ && !t->otro_ && tabla && columna && t->tabla_.compare(tabla, Qt::CaseInsensitive) == 0 &&
+            t->columna_.compare(columna, Qt::CaseInsensitive) == 0)
+            t->otro_ = std::make_unique<BloqueoExterno>(t->archivo_, true);
+        return SQLITE_OK;
+    }
+
+    sqlite3* db_;
+    QString archivo_;
+    QByteArray tabla_, columna_;
+    int plazoAntes_;
+    std::unique_ptr<BloqueoExterno> otro_;
+};
