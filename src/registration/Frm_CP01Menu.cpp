@@ -167,6 +167,17 @@ Frm_CP01Menu::Frm_CP01Menu(qlonglong cmdId, const QString& contribuyente, QWidge
     MiModulo::Util().PrepararFormulario(this);
 }
 
+void Frm_CP01Menu::showEvent(QShowEvent* ev)
+{
+    Ventana::showEvent(ev);
+    // A wizard worked by keys: the control that has the keyboard is drawn
+    // with its focus frame from the moment the menu opens, as the main
+    // window's "Salir" is. The style draws it only in a window marked as
+    // worked by keys, a mark Qt takes off each time a window is shown and
+    // puts back only at the first Tab.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
 void Frm_CP01Menu::asegurarFoco(const QWidget* antes)
 {
     // The keyboard stays where the user left it while that control still

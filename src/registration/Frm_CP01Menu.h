@@ -52,6 +52,9 @@ public slots:
     void Com_Help_Click();
     void TDBGrid1_RowChanged();
 
+protected:
+    void showEvent(QShowEvent* ev) override;
+
 private:
     void abrirRegistro();
     void mostrarPagina(int pagina);

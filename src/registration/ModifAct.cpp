@@ -1,5 +1,6 @@
 #include "registration/ModifAct.h"
 
+#include "platform/AnchoTecleo.h"
 #include "platform/Ayuda.h"
 #include "platform/Dialogos.h"
 #include "platform/GrillaEnlazada.h"
@@ -64,6 +65,9 @@ ModifAct::ModifAct(QWidget* padre) : Ventana(padre)
     CodigoActividad = 0;
     vsIndexTab1->setCurrentIndex(0);
     vsIndexTab1_TabSwitched(0);
+    // The picker opens on its search box, not on its tabs: what the user
+    // types at once looks the activity up.
+    MiActividad->setFocus();
 }
 
 ModifAct::~ModifAct()
@@ -152,6 +156,10 @@ void ModifAct::construir()
     CaptionNum = etiqueta(p3, QStringLiteral("CaptionNum"));
     Txt_NumEmp = new QLineEdit(p3);
     Txt_NumEmp->setObjectName(QStringLiteral("Txt_NumEmp"));
+    // Five digits, as the registration's grid shows the count; a longer
+    // paste is refused whole, since its cut start would be another count.
+    FijarAnchoTecleo(Txt_NumEmp, 5);
+    MarcarImporte(Txt_NumEmp);
     g->addWidget(CaptionNum, 4, 0, 1, 2);
     g->addWidget(Txt_NumEmp, 4, 2);
     auto* b3 = new QHBoxLayout;
@@ -162,6 +170,9 @@ void ModifAct::construir()
                      QStringLiteral("Salir e incorporar la actividad seleccionada"));
     for (QPushButton* b : {Com_Help[2], Command7, Command8, Command6}) b3->addWidget(b);
     g->addLayout(b3, 5, 0, 1, 5);
+    // Enter in the count moves on as Tab does, to "&Aceptar": a second
+    // Enter accepts the activity (not the help, the first button built).
+    setTabOrder(Txt_NumEmp, Command6);
     g->setRowStretch(6, 1);
     vsIndexTab1->addTab(p3, QStringLiteral("&3) Alicuota"));
     for (QWidget* w :
@@ -246,7 +257,10 @@ void ModifAct::vsIndexTab1_TabSwitched(int pagina)
         if (AlicuotaActividad >= 0) PonerAlicuota(TextoAlicuota(AlicuotaActividad));
         Actividad_Codigo->setText(QString::number(CodigoActividad));
         Cargar_Alicuota_Minimos();
+        // However the page was reached (the wizard's step, its tab, Alt+3,
+        // Ctrl+Tab), the count it proposes or kept is typed over.
         Txt_NumEmp->setFocus();
+        Txt_NumEmp->selectAll();
     }
 }
 

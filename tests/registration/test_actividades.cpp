@@ -11,12 +11,17 @@
 #include "shell/MiModulo.h"
 #include "support/BaseTemporal.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
 
 using namespace ReglasActividad;
 
@@ -320,6 +325,66 @@ TEST_F(PickerTest, AceptarLlenaElResultado)
     EXPECT_EQ(e[4], "90");
     for (int i = 5; i < 10; ++i) EXPECT_EQ(e[i], "") << i;
     EXPECT_EQ(ventana->result(), QDialog::Accepted);
+}
+
+// The count takes five digits: typed past them, the rest takes no key; a
+// longer paste, or one its keys would change, is refused whole, while blanks
+// around a copied count are no part of it.
+TEST_F(PickerTest, LaCantidadTomaCincoCifras)
+{
+    ventana->show();
+    QApplication::setActiveWindow(ventana.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+    Elegir(353019);
+    QLineEdit* cantidad = ventana->Txt_NumEmp;
+    ASSERT_TRUE(cantidad->hasFocus());
+    QTest::keyClicks(cantidad, QStringLiteral("1234567"));
+    EXPECT_EQ(cantidad->text(), "12345");
+    for (const auto& [pegado, queda] :
+         {std::pair{"12345678901234567890", "7"}, std::pair{"123456", "7"}, std::pair{"12a", "7"},
+          std::pair{"1E+19", "7"}, std::pair{" 42 \n", "42"}, std::pair{"99999", "99999"}}) {
+        cantidad->setText(QStringLiteral("7"));
+        cantidad->selectAll();
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(pegado));
+        QTest::keyClick(cantidad, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(cantidad->text(), QString::fromLatin1(queda)) << pegado;
+    }
+    ventana->Command6_Click();
+    EXPECT_EQ(MiModulo::ActividadElegida[3], "99999");
+    EXPECT_EQ(MiModulo::ActividadElegida[4], "120");
+}
+
+// Back on the first page and again on the third, however the user turns to
+// it, the count kept is typed over, as on the wizard's own step.
+TEST_F(PickerTest, LaCantidadSeEscribeEncimaAlVolverPorLaPestana)
+{
+    ventana->show();
+    QApplication::setActiveWindow(ventana.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+    QTabBar* pestanas = ventana->vsIndexTab1->tabBar();
+    const std::pair<const char*, std::function<void()>> maneras[] = {
+        {"Alt+3", [&] { QTest::keyClick(ventana->windowHandle(), Qt::Key_3, Qt::AltModifier); }},
+        {"a click on its tab", [&] { QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(2).center()); }},
+        {"Ctrl+Tab twice",
+         [&] {
+             QTest::keyClick(ventana->windowHandle(), Qt::Key_Tab, Qt::ControlModifier);
+             QTest::keyClick(ventana->windowHandle(), Qt::Key_Tab, Qt::ControlModifier);
+         }},
+    };
+    for (const auto& [como, pasar] : maneras) {
+        SCOPED_TRACE(como);
+        Elegir(353019);
+        ASSERT_TRUE(ventana->Txt_NumEmp->hasFocus());
+        QTest::keyClicks(ventana->Txt_NumEmp, QStringLiteral("2"));
+        QTest::keyClick(ventana->Txt_NumEmp, Qt::Key_Tab);
+        QTest::mouseClick(ventana->Command8, Qt::LeftButton);
+        ASSERT_EQ(ventana->vsIndexTab1->currentIndex(), 0);
+        pasar();
+        ASSERT_EQ(ventana->vsIndexTab1->currentIndex(), 2);
+        ASSERT_TRUE(ventana->Txt_NumEmp->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4"));
+        EXPECT_EQ(ventana->Txt_NumEmp->text(), "4");
+    }
 }
 
 TEST_F(PickerTest, ParConVentaAConsumidorFinal)

@@ -44,6 +44,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -770,28 +771,41 @@ TEST_F(SoloTeclado, NewPeriodTypedAsTheDialogOpens)
     EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("Desea liquidar un nuevo período...")});
 }
 
-// The picker's third page opens with the count proposed ("1"): "2", typed
-// at once, takes its place, and the minimum follows the count of two.
+// The picker is typed into the moment it opens: its search box has the
+// keyboard. Its third page opens with the count proposed ("1"): "2", typed at
+// once, takes its place. Back on the first page ("&Anterior") and again on
+// the third by its tab (Alt+3), the count kept is typed over as well ("4",
+// not "24"); Enter in the count goes on to "&Aceptar", and a second Enter
+// accepts, with the minimum of four.
 TEST_F(SoloTeclado, ActivityCountTypedAsItsPageOpens)
 {
     ModifAct m;
     m.show();
     ASSERT_TRUE(EventosX::Activa(&m));
-    ASSERT_TRUE(TabHasta(m.MiActividad));
     ASSERT_TRUE(EventosX::Escribir(QStringLiteral("servicios personales\t")));
+    EXPECT_EQ(m.MiActividad->text(), QStringLiteral("servicios personales"));
     ASSERT_TRUE(Foco(m.TDBGrid1));
     ASSERT_TRUE(EventosX::Teclas({QStringLiteral("alt+s")}));
     ASSERT_TRUE(Foco(m.Txt_NumEmp));
     EXPECT_EQ(m.Txt_NumEmp->text(), QStringLiteral("1"));
     ASSERT_TRUE(EventosX::Escribir(QStringLiteral("2\t")));
     EXPECT_EQ(m.Txt_NumEmp->text(), QStringLiteral("2"));
-    ASSERT_TRUE(TabHasta(m.Command6));
+
+    ASSERT_TRUE(TeclaHasta(QStringLiteral("alt+a"), m.Command8));
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Return")}));
+    ASSERT_TRUE(EventosX::Esperar([&] { return m.vsIndexTab1->currentIndex() == 0; }));
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("alt+3")}));
+    ASSERT_TRUE(Foco(m.Txt_NumEmp));
+    ASSERT_TRUE(EventosX::Escribir(QStringLiteral("4")));
+    EXPECT_EQ(m.Txt_NumEmp->text(), QStringLiteral("4"));
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Return")}));
+    ASSERT_TRUE(Foco(m.Command6));
     ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Return")}));
     ASSERT_TRUE(EventosX::Esperar([&] { return !m.isVisible(); }));
-    EXPECT_EQ(MiModulo::ActividadElegida[3], QStringLiteral("2"));
-    const QVariant minimo2 = C().Valor(
-        QStringLiteral("SELECT Minimo2 FROM Nomencla WHERE Codigo = %1").arg(MiModulo::ActividadElegida[0]));
-    EXPECT_EQ(VB::Val(MiModulo::ActividadElegida[4]), minimo2.toDouble()) << MiModulo::ActividadElegida[4].toStdString();
+    EXPECT_EQ(MiModulo::ActividadElegida[3], QStringLiteral("4"));
+    const QVariant minimo3 = C().Valor(
+        QStringLiteral("SELECT Minimo3 FROM Nomencla WHERE Codigo = %1").arg(MiModulo::ActividadElegida[0]));
+    EXPECT_EQ(VB::Val(MiModulo::ActividadElegida[4]), minimo3.toDouble()) << MiModulo::ActividadElegida[4].toStdString();
 }
 
 // The taxpayer dialog opens on the name it changes: typed at once, the name
@@ -854,6 +868,20 @@ TEST_F(SoloTeclado, ThroughTheCp01MenuAndBack)
             auto* menu = static_cast<Frm_CP01Menu*>(d);
             ASSERT_TRUE(EventosX::Activa(d));
             ASSERT_TRUE(Foco(menu->Option1[0]));
+            // Where the keyboard is shows from the start: the chosen kind is
+            // drawn as it is once Tab and Shift+Tab have brought the keyboard
+            // back to it, and otherwise than with the keyboard elsewhere.
+            QRadioButton* elegida = menu->Option1[0];
+            const QImage abierto = elegida->grab().toImage();
+            if (!qEnvironmentVariableIsEmpty("ORMELA_CAPTURAS"))
+                d->grab().save(qEnvironmentVariable("ORMELA_CAPTURAS") + QStringLiteral("/menu_cp01_abierto.png"));
+            ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Tab")}));
+            ASSERT_TRUE(EventosX::Esperar([&] { return !elegida->hasFocus(); }));
+            const QImage sinTeclado = elegida->grab().toImage();
+            ASSERT_TRUE(EventosX::Teclas({QStringLiteral("shift+Tab")}));
+            ASSERT_TRUE(Foco(elegida));
+            EXPECT_TRUE(elegida->grab().toImage() == abierto);
+            EXPECT_FALSE(sinTeclado == abierto);
             ASSERT_TRUE(EventosX::Teclas({"Down", "Down", "Down", "Down", "Down", "Down", "Tab"}));
             EXPECT_TRUE(menu->Opcion(100)->isChecked());
             ASSERT_TRUE(Foco(menu->Cmd_Prox));
