@@ -9,6 +9,8 @@
 // line break around it, or, when its keys would make it another figure, is
 // refused whole.
 #include "agents/Frm_ARP.h"
+#include "agents/Frm_AgenCred.h"
+#include "agents/Frm_AgenCredAdd.h"
 #include "agents/Frm_AgenPer.h"
 #include "agents/Frm_AgenRet.h"
 #include "agents/Frm_Claves.h"
@@ -253,6 +255,15 @@ protected:
              {},
              {},
              {}},
+            {"Frm_AgenCred",
+             [=, this] {
+                 return std::make_unique<Frm_AgenCred>(
+                     EntradaAgenCred{cmd, nombre, QStringLiteral("1234/5"), QStringLiteral("1234/5"), id});
+             },
+             {},
+             {},
+             {}},
+            {"Frm_AgenCredAdd", [] { return std::make_unique<Frm_AgenCredAdd>(); }, {}, {}, {}},
             {"Frm_PFP", [this] { return std::make_unique<Frm_PFP>(principal); }, {}, {}, {}},
             {"Frm_IB08",
              [this] { return std::make_unique<Frm_IB08>(principal); },
