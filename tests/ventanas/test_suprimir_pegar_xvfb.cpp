@@ -9,7 +9,6 @@
 // line break around it, or, when its keys would make it another figure, is
 // refused whole.
 #include "agents/Frm_ARP.h"
-#include "agents/Frm_AgenCred.h"
 #include "agents/Frm_AgenCredAdd.h"
 #include "agents/Frm_AgenPer.h"
 #include "agents/Frm_AgenRet.h"
@@ -251,14 +250,6 @@ protected:
                      QStringLiteral("UPDATE Form_Cp01 SET CP01_FormCP01 = 0 WHERE CP01_ID = %1").arg(cp01),
                      QStringLiteral("OK"));
                  return std::make_unique<Frm_Claves>(EntradaClaves{cmd, nombre, id});
-             },
-             {},
-             {},
-             {}},
-            {"Frm_AgenCred",
-             [=, this] {
-                 return std::make_unique<Frm_AgenCred>(
-                     EntradaAgenCred{cmd, nombre, QStringLiteral("1234/5"), QStringLiteral("1234/5"), id});
              },
              {},
              {},
