@@ -19,6 +19,7 @@
 #include "support/EventosX.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,8 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
+#include <xcb/xcb.h>
 #include <memory>
 
 namespace {
@@ -241,6 +244,51 @@ TEST_F(TeclasX, TheKeyboardGoesToTheWindowUnderAClosingModalAndToANewWindow)
 
 namespace {
 
+// The dead acute put on a key of the X server's keyboard map that has none,
+// while this lives. Without it xdotool binds a spare key for each press and
+// unbinds it after, and the map changing between the accent and its vowel
+// can end the composition (the vowel then comes bare).
+class AcentoEnElTeclado {
+public:
+    AcentoEnElTeclado()
+    {
+        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        c_ = x11 ? x11->connection() : nullptr;
+        if (!c_) return;
+        const xcb_setup_t* s = xcb_get_setup(c_);
+        const int n = s->max_keycode - s->min_keycode + 1;
+        xcb_get_keyboard_mapping_reply_t* r =
+            xcb_get_keyboard_mapping_reply(c_, xcb_get_keyboard_mapping(c_, s->min_keycode, n), nullptr);
+        if (!r) return;
+        const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(r);
+        ancho_ = r->keysyms_per_keycode;
+        for (int k = n - 1; k >= 0 && !tecla_; --k) {
+            bool vacia = true;
+            for (int j = 0; j < ancho_; ++j) vacia = vacia && syms[k * ancho_ + j] == 0;
+            if (vacia) tecla_ = xcb_keycode_t(s->min_keycode + k);
+        }
+        std::free(r);
+        if (!tecla_) return;
+        std::vector<xcb_keysym_t> nuevas(size_t(ancho_), 0);
+        nuevas[0] = nuevas[1] = 0xfe51; // dead_acute
+        xcb_change_keyboard_mapping(c_, 1, tecla_, uint8_t(ancho_), nuevas.data());
+        xcb_flush(c_);
+    }
+    ~AcentoEnElTeclado()
+    {
+        if (!tecla_) return;
+        std::vector<xcb_keysym_t> vacias(size_t(ancho_), 0);
+        xcb_change_keyboard_mapping(c_, 1, tecla_, uint8_t(ancho_), vacias.data());
+        xcb_flush(c_);
+    }
+    bool Puesto() const { return tecla_ != 0; }
+
+private:
+    xcb_connection_t* c_ = nullptr;
+    xcb_keycode_t tecla_ = 0;
+    int ancho_ = 0;
+};
+
 // A letter composed with a dead key (the accent, then the vowel, as Spanish
 // keyboards type accents) comes through the input method, not as a key: it
 // takes the window's key path all the same, to its capital in a data window.
@@ -255,7 +303,13 @@ TEST_F(TeclasX, AnAccentTypedWithADeadKeyTakesTheWindowsKeyPath)
     calle->clear();
     calle->setFocus();
     ASSERT_TRUE(EventosX::Esperar([&] { return calle->hasFocus(); }));
-    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("r"), QStringLiteral("dead_acute"), QStringLiteral("i"),
+    const AcentoEnElTeclado acento;
+    ASSERT_TRUE(acento.Puesto());
+    // A key typed after the change of the map reaches the window after it
+    // (the X server keeps their order): the accent is in Qt's map by then.
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("r")}));
+    ASSERT_TRUE(EventosX::Esperar([&] { return calle->text() == QStringLiteral("R"); }));
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("dead_acute"), QStringLiteral("i"),
                                   QStringLiteral("o"), QStringLiteral("dead_acute"), QStringLiteral("e")}));
     EXPECT_TRUE(EventosX::Esperar([&] { return calle->text() == QStringLiteral("RÍOÉ"); }))
         << calle->text().toStdString();
