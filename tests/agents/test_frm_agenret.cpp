@@ -326,10 +326,7 @@ TEST_F(Registro, AChoiceReadOnlyInPartLeavesTheRowShown)
         f->Cbox_Buscar_Click();
         ASSERT_EQ(f->AgRet_ID->text(), QString::number(mostrada));
         auto pantalla = [&] {
-            QStringList t{f->AgRet_ID->text(), f->CP01_ID->text()};
-            for (QLineEdit* e : f->findChildren<QLineEdit*>())
-                if (!e->property("DataField").toString().isEmpty())
-                    t << e->property("DataField").toString() + QLatin1Char('=') + e->text();
+            const QStringList t = QStringList{f->AgRet_ID->text(), f->CP01_ID->text()} + CajasLigadas(*f);
             return t.join(QLatin1Char('\n')).toStdString();
         };
         const std::string antes = pantalla();

@@ -268,10 +268,7 @@ TEST_F(Pagos, UnPagoElegidoQueNoSeLeeEnteroDejaElMostrado)
     ASSERT_EQ(f->CP01_ID->text(), QString::number(a.cp01));
     auto pantalla = [&] {
         QStringList t{f->ARP_ID->text(), f->MaskDesde->Text(), f->Cbox_Buscar->currentText()};
-        for (QWidget* w : f->findChildren<QWidget*>())
-            if (auto* e = qobject_cast<QLineEdit*>(w); e && !w->property("DataField").toString().isEmpty())
-                t << w->property("DataField").toString() + QLatin1Char('=') + e->text();
-        t << QStringLiteral("CP01_ID=") + f->CP01_ID->text();
+        t << CajasLigadas(*f) << QStringLiteral("CP01_ID=") + f->CP01_ID->text();
         return t.join(QLatin1Char('\n')).toStdString();
     };
     const std::string antes = pantalla();

@@ -7,7 +7,10 @@
 #include "platform/EsperaDatos.h"
 #include "DiscoConFallas.h"
 
+#include <QLineEdit>
 #include <QString>
+#include <QStringList>
+#include <QWidget>
 #include <memory>
 #include <sqlite3.h>
 
@@ -48,3 +51,15 @@ private:
     int plazoAntes_;
     std::unique_ptr<BloqueoExterno> otro_;
 };
+
+// What a window shows of its record: each box bound to a column, as
+// "column=text", in the window's order. A read that fails between two must
+// leave it as it was.
+inline QStringList CajasLigadas(const QWidget& ventana)
+{
+    QStringList t;
+    for (QLineEdit* e : ventana.findChildren<QLineEdit*>())
+        if (const QString campo = e->property("DataField").toString(); !campo.isEmpty())
+            t << campo + QLatin1Char('=') + e->text();
+    return t;
+}
