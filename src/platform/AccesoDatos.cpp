@@ -486,6 +486,39 @@ struct AccesoDatos::Datos {
         return true;
     }
 
+    // Whether `tabla` holds a row whose `columna` is `valor`: 1, 0, or -1 when
+    // it could not be read (the cause is then the last failure).
+    int hayFila(const QString& tabla, const QString& columna, qlonglong valor)
+    {
+        sqlite3_stmt* st =
+            preparar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(citar(tabla), citar(columna)));
+        if (!st) return -1;
+        sqlite3_bind_int64(st, 1, valor);
+        const int rc = sqlite3_step(st);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            falloBase();
+            sqlite3_finalize(st);
+            return -1;
+        }
+        sqlite3_finalize(st);
+        return rc == SQLITE_ROW ? 1 : 0;
+    }
+
+    // The table whose own key is the column `columna`, other than `salvo`;
+    // nullptr when none is, or more than one.
+    const TablaInfo* tablaDeClave(const QString& columna, const QString& salvo) const
+    {
+        const TablaInfo* r = nullptr;
+        for (const TablaInfo& t : tablas) {
+            if (t.clave.isEmpty() || t.clave.compare(columna, Qt::CaseInsensitive) != 0 ||
+                t.nombre.compare(salvo, Qt::CaseInsensitive) == 0)
+                continue;
+            if (r) return nullptr;
+            r = &t;
+        }
+        return r;
+    }
+
     CatalogoTablas catalogo() const
     {
         CatalogoTablas c;
@@ -589,6 +622,14 @@ QVariant Recordset::Campo(int i) const
     return leido(d->crudo(d->pos, i), d->cols[size_t(i)].tipo);
 }
 QVariant Recordset::Campo(const QString& nombre) const { return Campo(IndiceCampo(nombre)); }
+
+void Recordset::QuitarFila(int fila)
+{
+    if (!d->abierto || fila < 0 || fila >= d->filas) return;
+    d->v.remove(qsizetype(fila) * d->ancho(), d->ancho());
+    --d->filas;
+    if (d->pos > fila) --d->pos;
+}
 
 FilasRecordset Recordset::Instantanea() const
 {
@@ -1266,13 +1307,51 @@ int AccesoDatos::AbrirConsultaEditable(const QString& sql, Recordset& rs) { retu
 
 void AccesoDatos::fallar(const QString& error) { d->fallo(error); }
 
+namespace {
+const QString kRegistroBorrado = QStringLiteral(
+    "Los datos que se muestran ya no están en la base de datos: otro programa los borró. No se guardaron como "
+    "datos nuevos.");
+const QString kPadreBorrado = QStringLiteral(
+    "El registro del que dependen estos datos ya no está en la base de datos: otro programa lo borró. No se "
+    "guardó nada.");
+} // namespace
+
+bool AccesoDatos::RegistroBorrado() const { return d->hubo && d->codigo == SQLITE_NOTFOUND; }
+
 qlonglong AccesoDatos::guardarFila(Recordset& rs, const std::vector<std::pair<QString, QVariant>>& valoresLeidos,
-                                   const QString& columnaClave, const QString& columnaPadre, qlonglong valorPadre)
+                                   const QString& columnaClave, const QString& columnaPadre, qlonglong valorPadre,
+                                   qlonglong claveNombrada)
 {
     const TablaInfo* t = d->tabla(rs.d->tabla);
     if (!t || rs.d->base != 1 || !rs.d->noEditable.isEmpty()) {
         d->fallo(QStringLiteral("La consulta del guardado no es de una sola tabla"));
         return 0;
+    }
+    // Only a record the user asked for as new is inserted: a window that holds
+    // the key of a stored row edits that row, and when another program has
+    // deleted it, storing it again under a new key would bring back a record
+    // the user never asked for (and its lines would hang on the old key).
+    if (rs.Eof()) {
+        if (claveNombrada < 0) {
+            d->fallo(QStringLiteral("La consulta del guardado no nombra su fila por la columna %1").arg(columnaClave));
+            return 0;
+        }
+        if (claveNombrada > 0) {
+            d->fallo(kRegistroBorrado, SQLITE_NOTFOUND);
+            return 0;
+        }
+    }
+    // Nor is a child written under a parent that is gone: it would hang on
+    // nothing, found by no list.
+    if (!columnaPadre.isEmpty() && valorPadre > 0) {
+        if (const TablaInfo* padre = d->tablaDeClave(columnaPadre, t->nombre)) {
+            const int hay = d->hayFila(padre->nombre, padre->clave, valorPadre);
+            if (hay < 0) return 0;
+            if (hay == 0) {
+                d->fallo(kPadreBorrado, SQLITE_NOTFOUND);
+                return 0;
+            }
+        }
     }
     QStringList nombres;
     std::vector<QVariant> valores;

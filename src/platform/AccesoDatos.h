@@ -98,6 +98,10 @@ public:
     QString Texto(const QString& nombre) const;
     QString Texto(int i) const;
 
+    // Drops row `fila` (0-based) from the rows held, not from its table: a
+    // list that keeps what a delete it made knows when it cannot be read again.
+    void QuitarFila(int fila);
+
     // Editable recordsets only.
     void AddNew();
     void Poner(const QString& nombre, const QVariant& valor);
@@ -174,8 +178,22 @@ public:
     // them all as they were.
     bool CargarControles(QWidget* ventana, const std::vector<std::pair<QString, QString>>& cargas);
     void LimpiarControles(QWidget* ventana, const QString& prefijo);
+    // Writes the bound controls into the row that `sql` names by its key
+    // ("... WHERE <columnaClave> = <n>") and returns the row's key; 0 when
+    // nothing was written (HuboError, UltimoError says why). A key of 0 asks
+    // for a new record: the row is inserted. Any other key is an edit of a
+    // stored row: when that row is gone (another program deleted it) the save
+    // is refused, never inserted again under a new key; a statement that names
+    // no key inserts nothing either. A parent key above 0 must name a stored
+    // row of the table whose key that column is (Form_Cp01 for CP01_ID, CMD
+    // for CMD_ID, ...): a child is never written under a parent that is gone.
+    // Both refusals are RegistroBorrado().
     qlonglong GuardarControles(QWidget* ventana, const QString& sql, const QString& columnaClave,
                                const QString& columnaPadre, qlonglong valorPadre, const QString& prefijo);
+    // The last failure was a bound save refused because the row it named, or
+    // the parent row it hangs on, is no longer in the file: the record shown
+    // was deleted by another program. Nothing was written.
+    bool RegistroBorrado() const;
 
     // Lists.
     // A fill whose statement fails leaves the list or combo as it was (its
@@ -206,8 +224,11 @@ private:
     // The bound controls' save (ControlesLigados.cpp): writes the values read
     // from the controls, by column name, into the current or new row of a
     // one-table editable recordset; a name the table lacks is left out.
+    // `claveNombrada` is the key the statement names its row by (0: a new
+    // record), -1 when it names none.
     qlonglong guardarFila(Recordset& rs, const std::vector<std::pair<QString, QVariant>>& valoresLeidos,
-                          const QString& columnaClave, const QString& columnaPadre, qlonglong valorPadre);
+                          const QString& columnaClave, const QString& columnaPadre, qlonglong valorPadre,
+                          qlonglong claveNombrada);
     void fallar(const QString& error);
     void entrarTransaccion();
     void salirTransaccion();

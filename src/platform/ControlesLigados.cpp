@@ -13,6 +13,7 @@
 #include <QMetaProperty>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -35,6 +36,20 @@ QList<QWidget*> controlesLigados(QWidget* ventana, const QString& prefijo)
 }
 
 QString campoDe(QWidget* w) { return w->property("DataField").toString(); }
+
+// The key a bound save's statement names its row by: the condition that
+// closes it, "WHERE <key column> = <whole number>"; -1 when it names none.
+qlonglong claveNombrada(const QString& sql, const QString& columnaClave)
+{
+    const QRegularExpression re(QStringLiteral(R"(\bWHERE\s+(?:\w+\.)?%1\s*=\s*(-?\d+)\s*;?\s*$)")
+                                    .arg(QRegularExpression::escape(columnaClave)),
+                                QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = re.match(sql);
+    if (!m.hasMatch()) return -1;
+    bool ok = false;
+    const qlonglong n = m.captured(1).toLongLong(&ok);
+    return ok ? qMax<qlonglong>(n, 0) : -1;
+}
 
 // The text a bound control shows for a loaded value: a number in the control's
 // own picture when it has one.
@@ -180,7 +195,7 @@ qlonglong AccesoDatos::GuardarControles(QWidget* ventana, const QString& sql, co
     if (AbrirConsultaEditable(sql, rs) != 1) return 0;
     std::vector<std::pair<QString, QVariant>> valores;
     for (QWidget* w : controlesLigados(ventana, prefijo)) valores.emplace_back(campoDe(w), leerControl(w));
-    return guardarFila(rs, valores, columnaClave, columnaPadre, valorPadre);
+    return guardarFila(rs, valores, columnaClave, columnaPadre, valorPadre, claveNombrada(sql, columnaClave));
 }
 
 // ---- Lists ----

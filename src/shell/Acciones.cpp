@@ -128,6 +128,8 @@ void editarCubierto(VistaPrincipal& v, Apertura& a, qlonglong id)
     a.Cubrir();
     const qlonglong guardado = EditarContribuyente(p, id);
     if (guardado > 0) v.PonerCmdID(QString::number(guardado));
+    // Found deleted by another program: it is nobody's current taxpayer any more.
+    if (guardado < 0) v.QuitarContribuyente(id);
     a.Descubrir();
 }
 
@@ -171,14 +173,23 @@ void Cmd_BajaContrib_Click(VistaPrincipal& v)
     // The password asked and the taxpayer deleted are one and the same: the current one.
     const qlonglong id = contribuyenteActual(v);
     if (id == 0) return;
-    const std::optional<QString> leido = Contribuyentes::Nombre(id);
-    if (!leido) {
+    const Contribuyentes::Nombre leido = Contribuyentes::LeerNombre(id);
+    if (leido.estado == Contribuyentes::Nombre::Error) {
         // The question would name nobody: the user is told why, and nothing is deleted.
         mensaje(p, MiModulo::ConMotivoBase());
         Apertura(v, QStringLiteral("Cmd_BajaContrib")).Apagar();
         return;
     }
-    const QString nombre = *leido;
+    if (leido.estado == Contribuyentes::Nombre::NoEsta) {
+        // Another program deleted it: nothing is left to ask about, and it
+        // stops being the one the buttons act on.
+        mensaje(p, Contribuyentes::kBorradoPorOtro, Dlg::vbOKOnly | Dlg::vbExclamation);
+        v.QuitarContribuyente(id);
+        v.CargarGrilla();
+        Apertura(v, QStringLiteral("Cmd_BajaContrib")).Apagar();
+        return;
+    }
+    const QString nombre = leido.nombre;
     const int r = Dlg::MsgBox(
         QStringLiteral("Está seguro que desea borrar a ") + nombre + CrLf +
             QStringLiteral("Esta operación destruirá toda la información relacionada con el contribuyente y no "
@@ -191,10 +202,9 @@ void Cmd_BajaContrib_Click(VistaPrincipal& v)
         if (Contribuyentes::Borrar(id, &motivo)) {
             v.PonerMensaje(QStringLiteral(" ") + v.Mensaje() + QStringLiteral(" datos borrados..."));
             // The deleted taxpayer must not stay current: a module opened for it
-            // would attach new rows to a taxpayer that no longer exists.
-            v.PonerContribuyente(QString());
-            v.PonerFormCP01(QString());
-            v.PonerCmdID(QString());
+            // would attach new rows to a taxpayer that no longer exists. Nor
+            // listed, though the list cannot be read again just now.
+            v.QuitarContribuyente(id);
         } else {
             // Nothing of it went: the name stays in the status strip, the
             // taxpayer stays current, and the user learns why.

@@ -6,15 +6,19 @@
 
 namespace Contribuyentes {
 
-std::optional<QString> Nombre(qlonglong cmdId)
+const QString kBorradoPorOtro =
+    QStringLiteral("El contribuyente seleccionado ya no está en la base de datos: otro programa lo borró...");
+
+Nombre LeerNombre(qlonglong cmdId)
 {
+    Nombre r;
     Recordset rs;
     const QString sql = QStringLiteral("Select CMD_Contribuyente From CMD Where CMD_ID = ") + QString::number(cmdId);
-    if (MiModulo::Datos().AbrirConsulta(sql, rs) != 1 || rs.State() != Recordset::adStateOpen) return std::nullopt;
-    QString nombre;
-    if (!rs.Eof()) nombre = rs.Texto(QStringLiteral("CMD_Contribuyente"));
+    if (MiModulo::Datos().AbrirConsulta(sql, rs) != 1 || rs.State() != Recordset::adStateOpen) return r;
+    r.estado = rs.Eof() ? Nombre::NoEsta : Nombre::Leido;
+    if (!rs.Eof()) r.nombre = rs.Texto(QStringLiteral("CMD_Contribuyente"));
     rs.Close();
-    return nombre;
+    return r;
 }
 
 Disponible NombreDisponible(const QString& tecleado, const QString& original)

@@ -3,13 +3,20 @@
 // delete of a taxpayer with everything that hangs on it.
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 namespace Contribuyentes {
 
-// The name (CMD_Contribuyente) of a taxpayer; "" when there is none, nothing
-// when it could not be read (the cause is then the data layer's last error).
-std::optional<QString> Nombre(qlonglong cmdId);
+// The name (CMD_Contribuyente) of a taxpayer, read from its row: the row may
+// be gone (another program deleted it), or not be read at all (the cause is
+// then the data layer's last error).
+struct Nombre {
+    enum Estado { Leido, NoEsta, Error } estado = Error;
+    QString nombre;
+};
+Nombre LeerNombre(qlonglong cmdId);
+
+// What a window says of a taxpayer that is no longer in the file.
+extern const QString kBorradoPorOtro;
 
 // Whether `tecleado` may be a taxpayer's name when the row held `original`
 // ("" for a new taxpayer): a name equal to another taxpayer's in any case is

@@ -117,6 +117,20 @@ bool Frm_Id_Contrib::Activar()
         }
     }
     AccesoDatos& db = MiModulo::Datos();
+    if (clave() > 0) {
+        // A taxpayer another program deleted is not shown as an empty one,
+        // which "Aceptar" would make a new taxpayer of.
+        const Contribuyentes::Nombre n = Contribuyentes::LeerNombre(clave());
+        if (n.estado == Contribuyentes::Nombre::Error) {
+            Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly, QString(), this);
+            return false;
+        }
+        if (n.estado == Contribuyentes::Nombre::NoEsta) {
+            borrado_ = true;
+            Dlg::MsgBox(Contribuyentes::kBorradoPorOtro, Dlg::vbOKOnly | Dlg::vbExclamation, QString(), this);
+            return false;
+        }
+    }
     const QString sql = QStringLiteral("Select ") + db.ListaCampos(this, QStringLiteral("CMD")) +
         QStringLiteral(" from CMD where Cmd_ID = ") + QString::number(clave());
     // A taxpayer whose row cannot be read is not shown as if it were empty.
@@ -202,12 +216,14 @@ void Frm_Id_Contrib::Cmd_Aceptar_Click()
         QStringLiteral(" from CMD where Cmd_ID = ") + QString::number(clave());
     qlonglong id = 0;
     QString falla;
+    bool borrado = false;
     {
         Transaccion t(db);
         if (!t.Iniciada())
             falla = t.Error();
         else {
             id = db.GuardarControles(this, sql, QStringLiteral("CMD_ID"), QString(), 0, QStringLiteral("CMD"));
+            borrado = id <= 0 && db.RegistroBorrado();
             if (id <= 0 || db.HuboError())
                 falla = db.UltimoError();
             else if (claveTocada_ && !Contrasenas::GrabarClave(id, nuevaClave))
@@ -215,6 +231,14 @@ void Frm_Id_Contrib::Cmd_Aceptar_Click()
             else if (!t.Confirmar())
                 falla = t.Error();
         }
+    }
+    if (borrado) {
+        // Never stored again as a new taxpayer: the dialog keeps what it
+        // shows, for the user to see, and the taxpayer is no one's current one.
+        borrado_ = true;
+        Dlg::MsgBox(Contribuyentes::kBorradoPorOtro + CrLf + QStringLiteral("No se guardó como un contribuyente nuevo."),
+                    Dlg::vbOKOnly | Dlg::vbExclamation, QString(), this);
+        return;
     }
     if (!falla.isEmpty()) {
         // Nothing was kept: the dialog stays open with what was typed.
@@ -232,8 +256,8 @@ void Frm_Id_Contrib::Cmd_Cancelar_Click() { reject(); }
 qlonglong EditarContribuyente(QWidget* dueno, qlonglong cmdId)
 {
     Frm_Id_Contrib d(dueno, cmdId);
-    if (!d.Activar()) return 0;
+    if (!d.Activar()) return d.Borrado() ? -1 : 0;
     d.exec();
     MiModulo::ValorAuxiliar = QVariant();
-    return d.Guardado();
+    return d.Borrado() ? -1 : d.Guardado();
 }

@@ -26,6 +26,9 @@ public:
 
     // Key of the row saved, 0 while nothing was saved.
     qlonglong Guardado() const { return guardado_; }
+    // The taxpayer changed was found deleted by another program (on opening
+    // or on saving): it was said, and nothing was stored in its place.
+    bool Borrado() const { return borrado_; }
 
     QLineEdit* Text1[5] = {}; // 0 name, 1 address, 2 telephone, 3 reference, 4 password
     QLabel* Cmd_ID = nullptr;
@@ -46,9 +49,11 @@ private:
     bool claveTocada_ = false; // the user edited the password box
     bool claveAnterior_ = false; // the taxpayer had a password when loaded
     qlonglong guardado_ = 0;
+    bool borrado_ = false;
 };
 
 // Opens the dialog modally over `dueno` for taxpayer `cmdId` (0 = a new one).
 // Returns the key of the saved row, 0 when nothing was saved (cancelled, or
-// the password was refused).
+// the password was refused), -1 when the taxpayer was found deleted by
+// another program.
 qlonglong EditarContribuyente(QWidget* dueno, qlonglong cmdId);

@@ -57,6 +57,7 @@ public:
     using QAbstractTableModel::QAbstractTableModel;
     struct Fila {
         QString fecha, indice, tasa;
+        QDate dia;
     };
     std::vector<Fila> filas;
 
@@ -167,17 +168,21 @@ bool Frm_Indices::Activar()
     return !error_;
 }
 
-void Frm_Indices::CargarGrilla()
+namespace {
+
+ModeloIndices::Fila filaDe(const QDate& dia, const QVariant& indice, const QVariant& tasa)
+{
+    return {dia.isValid() ? VB::CStr(dia) : QString(),
+            indice.isNull() ? QString() : VB::Format(indice.toDouble(), QStringLiteral("0.0000")),
+            tasa.isNull() ? QString() : VB::Format(tasa.toDouble(), QStringLiteral("0.00")), dia};
+}
+
+// The history, newest day first; false when it could not be read.
+bool leerHistorico(std::vector<ModeloIndices::Fila>& filas)
 {
     const QString sql = QStringLiteral("Select Fecha * 1 as MiFecha, Indice, Tasa from Indices order by Fecha Desc ");
     Recordset rs;
-    if (MiModulo::Datos().AbrirConsulta(sql, rs) != 1 || rs.State() != Recordset::adStateOpen) {
-        // The history that could not be read keeps the rows it showed.
-        Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly, QString(), this);
-        error_ = true;
-        return;
-    }
-    std::vector<ModeloIndices::Fila> filas;
+    if (MiModulo::Datos().AbrirConsulta(sql, rs) != 1 || rs.State() != Recordset::adStateOpen) return false;
     filas.reserve(rs.RecordCount() > 0 ? rs.RecordCount() : 0);
     for (; !rs.Eof(); rs.MoveNext()) {
         const QVariant f = rs.Campo(QStringLiteral("MiFecha"));
@@ -188,14 +193,31 @@ void Frm_Indices::CargarGrilla()
             dia = f.toDateTime().date();
         else if (!f.isNull())
             dia = VB::FechaDeSerial(static_cast<int>(std::floor(f.toDouble())));
-        const QVariant i = rs.Campo(QStringLiteral("Indice"));
-        const QVariant t = rs.Campo(QStringLiteral("Tasa"));
-        filas.push_back({dia.isValid() ? VB::CStr(dia) : QString(),
-                         i.isNull() ? QString() : VB::Format(i.toDouble(), QStringLiteral("0.0000")),
-                         t.isNull() ? QString() : VB::Format(t.toDouble(), QStringLiteral("0.00"))});
+        filas.push_back(filaDe(dia, rs.Campo(QStringLiteral("Indice")), rs.Campo(QStringLiteral("Tasa"))));
     }
     rs.Close();
+    return true;
+}
+
+} // namespace
+
+void Frm_Indices::CargarGrilla()
+{
+    std::vector<ModeloIndices::Fila> filas;
+    if (!leerHistorico(filas)) {
+        // The history that could not be read keeps the rows it showed.
+        Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly, QString(), this);
+        error_ = true;
+        return;
+    }
     modelo_->Poner(std::move(filas));
+}
+
+void Frm_Indices::PonerPropuesta(int mes, int anio, double tasa)
+{
+    Tasa[0]->setText(VB::CStr(tasa));
+    Tasa[1]->setText(QString::number(mes));
+    Tasa[2]->setText(QString::number(anio));
 }
 
 void Frm_Indices::CargaTasa()
@@ -209,13 +231,75 @@ void Frm_Indices::CargaTasa()
     }
     Tasa[0]->clear();
     if (p.hay) {
-        Tasa[0]->setText(VB::CStr(p.tasa));
-        Tasa[1]->setText(QString::number(p.mes));
-        Tasa[2]->setText(QString::number(p.anio));
+        PonerPropuesta(p.mes, p.anio, p.tasa);
     } else {
         // No history: there is no month to propose.
         Tasa[1]->clear();
         Tasa[2]->clear();
+    }
+}
+
+void Frm_Indices::Refrescar(const Escrito& escrito, bool conPropuesta)
+{
+    QString motivo;
+    Indices::Propuesta p;
+    if (conPropuesta) {
+        p = Indices::MesPropuesto();
+        if (!p.leido) motivo = MiModulo::ConMotivoBase();
+    }
+    std::vector<ModeloIndices::Fila> filas;
+    const bool historico = leerHistorico(filas);
+    if (!historico && motivo.isEmpty()) motivo = MiModulo::ConMotivoBase();
+
+    if (conPropuesta && p.leido) {
+        Tasa[0]->clear();
+        if (p.hay)
+            PonerPropuesta(p.mes, p.anio, p.tasa);
+        else {
+            Tasa[1]->clear();
+            Tasa[2]->clear();
+        }
+    }
+    if (historico) modelo_->Poner(std::move(filas));
+
+    // Unread, what was just written or deleted is shown as the file now holds
+    // it: the month written is no longer proposed, nor listed as missing, and
+    // the days deleted are no longer listed as stored.
+    const QDate primero(escrito.anio, escrito.mes, 1);
+    if (escrito.tipo == Escrito::Mes) {
+        if (conPropuesta && !p.leido) {
+            const QDate siguiente = primero.addMonths(1);
+            // The rate proposed is the last month's, as it was stored: two decimals.
+            PonerPropuesta(siguiente.month(), siguiente.year(), Indices::TextoTasa(escrito.tasa).toDouble());
+        }
+        if (!historico) {
+            std::vector<ModeloIndices::Fila> nuevas;
+            const std::vector<float> dias = Indices::CalcularMes(escrito.indiceAnterior, escrito.tasa, escrito.mes,
+                                                                 escrito.anio);
+            const double tasa = Indices::TextoTasa(escrito.tasa).toDouble();
+            for (int i = int(dias.size()) - 1; i >= 0; --i)
+                nuevas.push_back(filaDe(primero.addDays(i), Indices::TextoIndice(dias[size_t(i)]).toDouble(), tasa));
+            for (const ModeloIndices::Fila& f : modelo_->filas)
+                if (!f.dia.isValid() || f.dia < primero) nuevas.push_back(f);
+            modelo_->Poner(std::move(nuevas));
+        }
+    } else if (escrito.tipo == Escrito::Borrado) {
+        std::vector<ModeloIndices::Fila> quedan;
+        if (!historico) {
+            for (const ModeloIndices::Fila& f : modelo_->filas)
+                if (!f.dia.isValid() || f.dia < primero) quedan.push_back(f);
+            modelo_->Poner(quedan);
+        }
+        if (conPropuesta && !p.leido) {
+            // The deleted month is the next to enter, at the rate of the last day kept.
+            Tasa[0]->setText(modelo_->filas.empty() ? QString() : modelo_->filas.front().tasa);
+            Tasa[1]->setText(QString::number(escrito.mes));
+            Tasa[2]->setText(QString::number(escrito.anio));
+        }
+    }
+    if (!motivo.isEmpty()) {
+        error_ = true;
+        Dlg::MsgBox(motivo, Dlg::vbOKOnly, QString(), this);
     }
 }
 
@@ -261,6 +345,7 @@ void Frm_Indices::ActualizaIdx_Click()
     bool ok = false;
     const double tasa = VB::CDbl(Tasa[0]->text(), &ok);
     bool rechazado = false; // a write the database refused keeps the month and rate typed
+    Escrito escrito;
 
     {
         Espera espera(this);
@@ -297,13 +382,21 @@ void Frm_Indices::ActualizaIdx_Click()
                 rechazado = true;
                 Dlg::MsgBox(Dlg::ConMotivo(QStringLiteral("Error al acceder a la base..."), motivo), Dlg::vbOKOnly,
                             QString(), this);
+            } else {
+                escrito = {Escrito::Mes, mes, anio, tasa, e.ultimo.indice};
             }
             break;
-        case Indices::Resultado::Hueco:
-            CargaTasa();
+        case Indices::Resultado::Hueco: {
+            // The missing month is the one after the last day just read.
+            const QDate falta = e.ultimo.fecha.addDays(1);
+            if (falta.isValid()) {
+                Tasa[0]->clear();
+                PonerPropuesta(falta.month(), falta.year(), e.ultimo.tasa);
+            }
             Dlg::MsgBox(QStringLiteral("Falta ingresar la tasa del mes ") + Tasa[1]->text() + sep + Tasa[2]->text(),
                         Dlg::vbOKOnly, QString(), this);
             break;
+        }
         case Indices::Resultado::YaCargado:
             if (Dlg::MsgBox(QStringLiteral("Desea calcular nuevamente la tasa del mes ") + QString::number(mes) + sep +
                                 QString::number(anio) + QStringLiteral(" y todos los posteriores..."),
@@ -312,6 +405,8 @@ void Frm_Indices::ActualizaIdx_Click()
                     rechazado = true;
                     Dlg::MsgBox(MiModulo::ConMotivoBase(QStringLiteral("Error al acceder a la base...")), Dlg::vbOKOnly,
                                 QString(), this);
+                } else {
+                    escrito = {Escrito::Borrado, mes, anio, 0, 0};
                 }
             }
             break;
@@ -327,10 +422,9 @@ void Frm_Indices::ActualizaIdx_Click()
             break;
         }
         error_ = false;
-        if (!rechazado) CargaTasa();
+        ActualizaIdx->setEnabled(true);
+        Refrescar(escrito, !rechazado);
     }
-    ActualizaIdx->setEnabled(true);
-    CargarGrilla();
     if (rechazado) {
         EnfocarTasa();
         return;

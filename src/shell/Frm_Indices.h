@@ -46,6 +46,18 @@ protected:
     void Control_KeyPress(QWidget* control, int& tecla) override;
 
 private:
+    // What a write that succeeded knows of the table: the month written (its
+    // rate, from the last day before it) or the month deleted from.
+    struct Escrito {
+        enum Tipo { Nada, Mes, Borrado } tipo = Nada;
+        int mes = 0, anio = 0;
+        double tasa = 0;
+        float indiceAnterior = 0;
+    };
+    // The month proposed and the history read again after a write; what
+    // could not be read shows what the write knows, and the cause is said once.
+    void Refrescar(const Escrito& escrito, bool conPropuesta);
+    void PonerPropuesta(int mes, int anio, double tasa);
     bool MesVencido() const; // the proposed month is the current one or earlier
     QString AvisoActualizar() const;
     void EnfocarTasa();

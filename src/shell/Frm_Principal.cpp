@@ -760,24 +760,67 @@ void Frm_Principal::RowChanged()
         if (fila >= 0 && fila < rs.RecordCount()) rs.Move(fila);
         const QString clave = rs.Texto(QStringLiteral("CMD_ID"));
         const QString nombre = rs.Texto(QStringLiteral("CMD_Contribuyente"));
-        QString estado;
-        if (clave != Cmd_ID->text() && !LeerEstado(VB::Val(clave), &estado)) {
-            // Another taxpayer is taken only once its state is read: until
-            // then the one chosen before stays current, its row shown.
-            const QString error = MiModulo::ConMotivoBase();
-            MostrarFilaActual();
-            Dlg::MsgBox(error, Dlg::vbOKOnly, QString(), this);
+        if (clave == Cmd_ID->text()) {
+            Lab_Contribuyente_Selecc->setText(QStringLiteral("  ") + nombre);
+            EtiquetaEntera(Lab_Contribuyente_Selecc);
+            Estado_CP01();
             return;
         }
+        QString estado;
+        if (!LeerEstado(VB::Val(clave), &estado)) {
+            // Another taxpayer is taken only once its state is read: until
+            // then the one chosen before stays current, and its row is the
+            // one highlighted. A click makes its row current before it
+            // selects the row under the pointer, so the row is put back once
+            // more, and the cause said, when the click is over.
+            MostrarFilaActual();
+            const bool pendiente = !avisoFila_.isEmpty();
+            avisoFila_ = MiModulo::ConMotivoBase();
+            if (!pendiente)
+                QTimer::singleShot(0, this, [this] {
+                    const QString aviso = std::exchange(avisoFila_, QString());
+                    if (cerrada_ || aviso.isEmpty()) return;
+                    MostrarFilaActual();
+                    Dlg::MsgBox(aviso, Dlg::vbOKOnly, QString(), this);
+                });
+            return;
+        }
+        // The state just read is the new taxpayer's: a second read failing
+        // as the buttons follow keeps it rather than none.
+        CP01_FormCP01->setText(estado);
+        estadoDe_ = clave;
         Lab_Contribuyente_Selecc->setText(QStringLiteral("  ") + nombre);
         EtiquetaEntera(Lab_Contribuyente_Selecc);
         PonerCmdID(clave);
-        Estado_CP01();
     } else {
         PonerCmdID(QString());
         CP01_FormCP01->setText(QString());
         Lab_Contribuyente_Selecc->setText(QString());
     }
+}
+
+void Frm_Principal::QuitarContribuyente(qlonglong cmdId)
+{
+    // What the delete knows stands though the list cannot be read again: the
+    // row goes from the rows shown, which are otherwise kept as they were read.
+    Recordset& rs = *lista_;
+    bool quitada = false;
+    if (rs.State() == Recordset::adStateOpen)
+        for (int fila = rs.RecordCount() - 1; fila >= 0; --fila) {
+            rs.Move(fila);
+            if (qlonglong(VB::Val(rs.Texto(QStringLiteral("CMD_ID")))) == cmdId) {
+                rs.QuitarFila(fila);
+                quitada = true;
+            }
+        }
+    if (quitada) EnlazarGrilla();
+    if (ValorCmdID(Cmd_ID->text()) == cmdId) {
+        Lab_Contribuyente_Selecc->clear();
+        CP01_FormCP01->clear();
+        estadoDe_.clear();
+        PonerCmdID(QString());
+    }
+    MostrarFilaActual();
 }
 
 void Frm_Principal::Cmd_BuscarGrilla_Click() { CargarGrilla(); }

@@ -82,6 +82,9 @@ public:
     QWidget* BotonPorNombre(const QString& nombre) override;
     // A module window closed: Form_Activate, at once.
     void VolverDeVentana() override;
+    // The taxpayer's row leaves the list shown (the rows read stay otherwise),
+    // and it stops being current.
+    void QuitarContribuyente(qlonglong cmdId) override;
 
     // The activation: button states, the list when no taxpayer is current,
     // the blinking, the splash window closed the first time.
@@ -144,6 +147,7 @@ private:
     bool aSalir_ = false; // the activation puts the focus on "Salir"
     bool cerrada_ = false;
     bool listaSinLeer_ = false; // the last load could not read the list
+    QString avisoFila_; // why a row chosen was not taken, said once the choosing click is over
     QPointer<QWidget> gestoTragado_; // where a dropped press's release and double click go unseen
     QString estadoDe_; // the Cmd_ID whose state CP01_FormCP01 holds
     QString cmdIdVisto_;

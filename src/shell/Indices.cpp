@@ -29,12 +29,13 @@ QString conJet(const QDate& d)
 }
 
 // The rate as the statements take it: two decimals, further digits cut off.
-QString textoTasa(double tasa)
+} // namespace
+
+QString TextoTasa(double tasa)
 {
     const double c = std::trunc(tasa * 100.0 + (tasa >= 0 ? 1e-7 : -1e-7)) / 100.0;
     return QString::number(c, 'f', 2);
 }
-} // namespace
 
 int DiasDelMes(int mes, int anio) { return QDate(anio, mes, 1).daysInMonth(); }
 
@@ -171,7 +172,7 @@ Evaluacion Evaluar(int mes, int anio, const QDate& hoy)
 bool GrabarMes(const Ultimo& ultimo, double tasa, int mes, int anio, QString* motivo)
 {
     const std::vector<float> dias = CalcularMes(ultimo.indice, tasa, mes, anio);
-    const QString t = textoTasa(tasa);
+    const QString t = TextoTasa(tasa);
     QStringList sentencias;
     for (size_t i = 0; i < dias.size(); ++i) {
         const QDate d(anio, mes, static_cast<int>(i) + 1);

@@ -28,6 +28,10 @@ std::vector<float> CalcularMes(float indiceAnterior, double tasa, int mes, int a
 // no trailing zeros, "." as decimal point.
 QString TextoIndice(float indice);
 
+// A month's rate as it is written into the table: two decimals, further
+// digits cut off, "." as decimal point.
+QString TextoTasa(double tasa);
+
 // Full name of a month in the system's language ("enero" .. "diciembre").
 QString NombreMes(int mes);
 

@@ -27,6 +27,16 @@ public:
     // Lab_Contribuyente_Selecc and CP01_FormCP01.
     virtual void PonerContribuyente(const QString& caption) = 0;
     virtual void PonerFormCP01(const QString& caption) = 0;
+    // A taxpayer that is no more (deleted here, or found deleted by another
+    // program): it stops being current and leaves the list shown, whether or
+    // not the list can be read again afterwards.
+    virtual void QuitarContribuyente(qlonglong cmdId)
+    {
+        if (CmdID().toLongLong() != cmdId) return;
+        PonerContribuyente(QString());
+        PonerFormCP01(QString());
+        PonerCmdID(QString());
+    }
     // Picture2 (the panel of module buttons), PicTapa (the cover), and a button by name.
     virtual QWidget* Panel() = 0;
     virtual QWidget* Tapa() = 0;

@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -517,6 +518,10 @@ TEST_F(Datos, BoundControlsInsertUpdateAndLoad)
 
 TEST_F(Datos, BoundSaveWritesTheParentKey)
 {
+    for (const char* n : {"SIETE", "NUEVE"})
+        ASSERT_EQ(ad.Ejecutar(QStringLiteral("INSERT INTO CMD (CMD_Contribuyente) VALUES ('%1')").arg(QLatin1String(n)),
+                              QStringLiteral("OK")),
+                  QStringLiteral("OK"));
     QWidget w;
     auto* nombre = new QLineEdit(&w);
     nombre->setProperty("DataField", QStringLiteral("CP01_Contribuyente"));
@@ -526,15 +531,149 @@ TEST_F(Datos, BoundSaveWritesTheParentKey)
     fecha->setText(QStringLiteral("01/02/2004"));
     const qlonglong k =
         ad.GuardarControles(&w, QStringLiteral("Select * from Form_Cp01 Where CP01_ID = 0"), QStringLiteral("CP01_ID"),
-                            QStringLiteral("CMD_ID"), 7, QStringLiteral("CP01"));
-    ASSERT_GT(k, 0);
-    EXPECT_EQ(cuenta(QStringLiteral("Select CMD_ID from Form_Cp01 Where CP01_ID = %1").arg(k)), 7);
+                            QStringLiteral("CMD_ID"), 1, QStringLiteral("CP01"));
+    ASSERT_GT(k, 0) << ad.UltimoError().toStdString();
+    EXPECT_EQ(cuenta(QStringLiteral("Select CMD_ID from Form_Cp01 Where CP01_ID = %1").arg(k)), 1);
     const qlonglong k2 =
         ad.GuardarControles(&w, QStringLiteral("Select * from Form_Cp01 Where CP01_ID = %1").arg(k),
-                            QStringLiteral("CP01_ID"), QStringLiteral("CMD_ID"), 9, QStringLiteral("CP01"));
+                            QStringLiteral("CP01_ID"), QStringLiteral("CMD_ID"), 2, QStringLiteral("CP01"));
     EXPECT_EQ(k2, k);
-    EXPECT_EQ(cuenta(QStringLiteral("Select CMD_ID from Form_Cp01 Where CP01_ID = %1").arg(k)), 9);
+    EXPECT_EQ(cuenta(QStringLiteral("Select CMD_ID from Form_Cp01 Where CP01_ID = %1").arg(k)), 2);
     EXPECT_EQ(uno(QStringLiteral("Select CP01_FechaPres from Form_Cp01")).toDate(), QDate(2004, 2, 1));
+}
+
+// A window that holds the key of a stored row edits that row: once another
+// program has deleted it, the save is refused as such and nothing is
+// inserted in its place; only a statement for key 0 (a record the user asked
+// for as new) inserts. A child is never written under a parent that is gone,
+// neither as a new row nor over a stored one.
+TEST_F(Datos, ABoundSaveNeverStoresAgainWhatAnotherProgramDeleted)
+{
+    QWidget w;
+    auto* nombre = new QLineEdit(&w);
+    nombre->setProperty("DataField", QStringLiteral("CMD_Contribuyente"));
+    auto* hijo = new QLineEdit(&w);
+    hijo->setProperty("DataField", QStringLiteral("CP01_Contribuyente"));
+    auto guardarCmd = [&](qlonglong clave) {
+        return ad.GuardarControles(&w, QStringLiteral("Select * from CMD Where CMD_ID = %1").arg(clave),
+                                   QStringLiteral("CMD_ID"), QString(), 0, QStringLiteral("CMD"));
+    };
+    auto guardarCp01 = [&](qlonglong clave, qlonglong padre) {
+        return ad.GuardarControles(&w, QStringLiteral("Select * from Form_Cp01 Where CP01_ID = %1").arg(clave),
+                                   QStringLiteral("CP01_ID"), QStringLiteral("CMD_ID"), padre, QStringLiteral("CP01"));
+    };
+    nombre->setText(QStringLiteral("QUEDA"));
+    const qlonglong queda = guardarCmd(0);
+    nombre->setText(QStringLiteral("SE VA"));
+    const qlonglong seVa = guardarCmd(0);
+    hijo->setText(QStringLiteral("HIJO"));
+    const qlonglong cp01 = guardarCp01(0, queda);
+    ASSERT_TRUE(queda > 0 && seVa > 0 && cp01 > 0) << ad.UltimoError().toStdString();
+
+    // Another program deletes one taxpayer while a window shows it.
+    {
+        sqlite3* otro = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(archivo.toUtf8().constData(), &otro, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        sqlite3_key(otro, kClave, int(strlen(kClave)));
+        ASSERT_EQ(sqlite3_exec(otro, QStringLiteral("DELETE FROM CMD WHERE CMD_ID = %1").arg(seVa).toUtf8().constData(),
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(otro);
+    }
+    // Every row of a table as text: what the file holds.
+    auto filas = [&](const char* tabla) {
+        Recordset rs;
+        EXPECT_EQ(ad.AbrirConsulta(QStringLiteral("Select * from %1 Order by 1").arg(QLatin1String(tabla)), rs), 1);
+        QStringList t;
+        for (; !rs.Eof(); rs.MoveNext())
+            for (int c = 0; c < rs.CantidadCampos(); ++c) t << rs.Texto(c);
+        return t.join(QLatin1Char('|'));
+    };
+    const QString cmdGuardados = filas("CMD"), cp01Guardados = filas("Form_Cp01");
+
+    struct Caso {
+        const char* nombre;
+        std::function<qlonglong()> guardar;
+    };
+    const Caso refusals[] = {
+        {"the taxpayer edited after it was deleted", [&] { return guardarCmd(seVa); }},
+        {"a new filing of the deleted taxpayer", [&] { return guardarCp01(0, seVa); }},
+        {"a stored filing moved under the deleted taxpayer", [&] { return guardarCp01(cp01, seVa); }},
+    };
+    for (const Caso& c : refusals) {
+        SCOPED_TRACE(c.nombre);
+        nombre->setText(QStringLiteral("OTRA VEZ"));
+        hijo->setText(QStringLiteral("CAMBIADO"));
+        EXPECT_EQ(c.guardar(), 0);
+        EXPECT_TRUE(ad.HuboError());
+        EXPECT_TRUE(ad.RegistroBorrado());
+        EXPECT_FALSE(ad.FalloDeBase());
+        EXPECT_TRUE(ad.UltimoError().contains(QStringLiteral("otro programa lo")) ||
+                    ad.UltimoError().contains(QStringLiteral("otro programa los")))
+            << ad.UltimoError().toStdString();
+        EXPECT_EQ(filas("CMD"), cmdGuardados);
+        EXPECT_EQ(filas("Form_Cp01"), cp01Guardados);
+    }
+
+    // A statement that names no key cannot ask for a new record.
+    EXPECT_EQ(ad.GuardarControles(&w, QStringLiteral("Select * from CMD Where CMD_Contribuyente = 'NADIE'"),
+                                  QStringLiteral("CMD_ID"), QString(), 0, QStringLiteral("CMD")),
+              0);
+    EXPECT_TRUE(ad.HuboError());
+    EXPECT_FALSE(ad.RegistroBorrado());
+    EXPECT_EQ(filas("CMD"), cmdGuardados);
+
+    // The stored rows and a new one under a parent that is there are saved as ever.
+    nombre->setText(QStringLiteral("QUEDA SA"));
+    EXPECT_EQ(guardarCmd(queda), queda);
+    EXPECT_FALSE(ad.RegistroBorrado());
+    hijo->setText(QStringLiteral("OTRO HIJO"));
+    const qlonglong nuevo = guardarCp01(0, queda);
+    EXPECT_GT(nuevo, cp01);
+    EXPECT_EQ(guardarCp01(cp01, queda), cp01);
+    EXPECT_EQ(cuenta(QStringLiteral("Select count(*) from Form_Cp01 Where CMD_ID = %1").arg(queda)), 2);
+}
+
+// A bound save reads twice: the row it writes, then the parent it hangs on.
+// Either read failing (an authorizer refuses it) writes nothing, says why, and
+// is not taken for a record that is gone.
+TEST_F(Datos, ABoundSaveWhoseReadFailsWritesNothing)
+{
+    ASSERT_EQ(ad.Ejecutar(QStringLiteral("INSERT INTO CMD (CMD_Contribuyente) VALUES ('PADRE')"), QStringLiteral("OK")),
+              QStringLiteral("OK"));
+    const qlonglong padre = ad.UltimaClave();
+    QWidget w;
+    auto* hijo = new QLineEdit(&w);
+    hijo->setProperty("DataField", QStringLiteral("CP01_Contribuyente"));
+    hijo->setText(QStringLiteral("HIJO"));
+    struct Negada {
+        QByteArray tabla, columna;
+        static int autorizar(void* yo, int accion, const char* t, const char* c, const char*, const char*)
+        {
+            auto* n = static_cast<Negada*>(yo);
+            return accion == SQLITE_READ && t && c && n->tabla.compare(t, Qt::CaseInsensitive) == 0 &&
+                    n->columna.compare(c, Qt::CaseInsensitive) == 0
+                ? SQLITE_DENY
+                : SQLITE_OK;
+        }
+    };
+    for (Negada n : {Negada{"Form_Cp01", "CP01_ID"}, Negada{"CMD", "CMD_ID"}}) {
+        SCOPED_TRACE(n.tabla.toStdString());
+        sqlite3_set_authorizer(ad.Manejador(), &Negada::autorizar, &n);
+        const qlonglong k =
+            ad.GuardarControles(&w, QStringLiteral("Select * from Form_Cp01 Where CP01_ID = 0"),
+                                QStringLiteral("CP01_ID"), QStringLiteral("CMD_ID"), padre, QStringLiteral("CP01"));
+        const bool borrado = ad.RegistroBorrado();
+        const QString error = ad.UltimoError();
+        sqlite3_set_authorizer(ad.Manejador(), nullptr, nullptr);
+        EXPECT_EQ(k, 0);
+        EXPECT_FALSE(borrado);
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(cuenta(QStringLiteral("Select count(*) from Form_Cp01")), 0);
+    }
+    EXPECT_GT(ad.GuardarControles(&w, QStringLiteral("Select * from Form_Cp01 Where CP01_ID = 0"),
+                                  QStringLiteral("CP01_ID"), QStringLiteral("CMD_ID"), padre, QStringLiteral("CP01")),
+              0);
 }
 
 TEST_F(Datos, ListsAndCombosAreFilledWithKeys)

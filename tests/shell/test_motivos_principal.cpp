@@ -7,15 +7,20 @@
 
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
+#include "platform/GrillaEnlazada.h"
+#include "shell/Contribuyentes.h"
 #include "shell/MiModulo.h"
 #include "shell/Modulos.h"
 #include "support/BaseTemporal.h"
 #include "support/FallaProvocada.h"
+#include "support/Tecleo.h"
 #include "support/TomadoEntreLecturas.h"
 
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -88,6 +93,47 @@ protected:
         datos.Abrir(QString(), 20);
         ASSERT_EQ(datos.Estado(), QStringLiteral("Abierta")) << datos.UltimoError().toStdString();
         BloqueoExterno::AcortarEspera(datos.Manejador());
+    }
+
+    // A second taxpayer, with no filing.
+    qlonglong Otro(const QString& nombre)
+    {
+        EXPECT_TRUE(base->Crudo().Ejecutar(
+            QStringLiteral("INSERT INTO CMD (CMD_Contribuyente) VALUES (%1)").arg(SqlTexto(nombre))));
+        return base->Crudo().UltimaClave();
+    }
+    static QStringList Listados(Frm_Principal* p)
+    {
+        QStringList r;
+        for (int f = 0; f < p->TDBGrid1->model()->rowCount(); ++f) r << p->TDBGrid1->TextoCelda(f, 0);
+        return r;
+    }
+    static int Fila(Frm_Principal* p, const QString& nombre) { return Listados(p).indexOf(nombre); }
+    // The rows drawn highlighted, read from the picture of the list: the
+    // colour inside each row's name cell, past its text, is the highlight's.
+    static QList<int> Resaltadas(Frm_Principal* p)
+    {
+        GrillaEnlazada* g = p->TDBGrid1;
+        const QImage foto = g->viewport()->grab().toImage();
+        const qreal escala = foto.devicePixelRatio();
+        const QPalette& pal = g->palette();
+        auto cerca = [](const QColor& a, const QColor& b) {
+            return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) < 30;
+        };
+        QList<int> r;
+        for (int f = 0; f < g->model()->rowCount(); ++f) {
+            const QRect celda = g->visualRect(g->model()->index(f, 0));
+            const QColor c = foto.pixelColor(QPoint(celda.right() - 20, celda.center().y()) * escala);
+            if (cerca(c, pal.color(QPalette::Active, QPalette::Highlight)) ||
+                cerca(c, pal.color(QPalette::Inactive, QPalette::Highlight)))
+                r << f;
+        }
+        return r;
+    }
+    static void Clic(Frm_Principal* p, int fila)
+    {
+        GrillaEnlazada* g = p->TDBGrid1;
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(fila, 0)).center());
     }
 
     DiscoConFallas disco; // inert until armed; made before the database
@@ -200,3 +246,126 @@ TEST_F(MotivosPrincipal, UnaLecturaFallidaDiceElMotivo)
         EXPECT_EQ(p->Cmd_ID->text(), QString());
     }
 }
+
+namespace {
+
+// A row clicked whose registration state cannot be read (another program
+// takes the file at that read): the taxpayer before it stays current, and
+// its row is the one drawn highlighted, so "Borrar" asks about the taxpayer
+// the list shows chosen. The cause is said once. With the file free, the
+// same click takes the other taxpayer.
+TEST_F(MotivosPrincipal, UnaFilaCuyoEstadoNoSeLeeNoQuedaResaltada)
+{
+    Otro(QStringLiteral("Zeta"));
+    Frm_Principal* p = Abrir();
+    ASSERT_EQ(Listados(p), (QStringList{QStringLiteral("Medio"), QStringLiteral("Zeta")}));
+    ASSERT_EQ(p->Cmd_ID->text(), QString::number(cmd));
+    ASSERT_EQ(Resaltadas(p), QList<int>{0});
+    {
+        Dlg::Guion guion;
+        TomadoEntreLecturas otro(base->Datos().Manejador(), base->Archivo(), QStringLiteral("Form_CP01"),
+                                 QStringLiteral("CP01_FormCP01"));
+        Clic(p, 1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !guion.Mensajes().isEmpty(); }, Tecleo::kPlazo));
+        QTest::qWait(0);
+        ASSERT_TRUE(otro.Tomado());
+        EXPECT_EQ(guion.Mensajes(), QStringList{kErrorBase + QStringLiteral("\r\n") + kBloqueo});
+    }
+    EXPECT_EQ(p->Cmd_ID->text(), QString::number(cmd));
+    EXPECT_EQ(p->Lab_Contribuyente_Selecc->text(), QStringLiteral("  Medio"));
+    EXPECT_EQ(Resaltadas(p), QList<int>{0});
+    {
+        Dlg::Guion guion;
+        guion.Boton(Dlg::vbNo);
+        p->findChild<QPushButton*>(QStringLiteral("Cmd_BajaContrib"))->click();
+        ASSERT_FALSE(guion.Mensajes().isEmpty());
+        EXPECT_TRUE(guion.Mensajes()[0].startsWith(QStringLiteral("Está seguro que desea borrar a Medio\r\n")));
+    }
+    Dlg::Guion guion;
+    Clic(p, 1);
+    QTest::qWait(0);
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join('|').toStdString();
+    EXPECT_EQ(p->Lab_Contribuyente_Selecc->text(), QStringLiteral("  Zeta"));
+    EXPECT_EQ(Resaltadas(p), QList<int>{1});
+    EXPECT_NE(p->Cmd_ID->text(), QString::number(cmd));
+}
+
+// A delete that went through while a read after it fails (the state of no
+// taxpayer, the list read again): the taxpayer is gone from the file, from
+// the list shown and from the buttons; the cause is said once. With the file
+// free, the next click reads the list again and takes the first taxpayer listed.
+TEST_F(MotivosPrincipal, TrasUnBorradoLaListaQueNoSeLeeNoMuestraAlBorrado)
+{
+    const qlonglong zeta = Otro(QStringLiteral("Zeta"));
+    struct Caso {
+        const char* tabla;
+        const char* columna;
+    };
+    for (const Caso& c : {Caso{"Form_CP01", "CP01_FormCP01"}, Caso{"CMD", "CMD_Domicilio"}}) {
+        SCOPED_TRACE(c.columna);
+        Frm_Principal* p = Abrir();
+        p->PonerCmdID(QString::number(cmd));
+        ASSERT_EQ(Fila(p, QStringLiteral("Medio")), 0);
+        Dlg::Guion guion;
+        guion.Boton(Dlg::vbYes);
+        {
+            TomadoEntreLecturas otro(base->Datos().Manejador(), base->Archivo(), QString::fromLatin1(c.tabla),
+                                     QString::fromLatin1(c.columna));
+            p->findChild<QPushButton*>(QStringLiteral("Cmd_BajaContrib"))->click();
+            ASSERT_TRUE(otro.Tomado());
+        }
+        ASSERT_EQ(guion.Mensajes().size(), 2) << guion.Mensajes().join('|').toStdString();
+        EXPECT_EQ(guion.Mensajes()[1], kErrorBase + QStringLiteral("\r\n") + kBloqueo);
+        EXPECT_EQ(base->Crudo().Contar(QStringLiteral("CMD"), QStringLiteral("CMD_ID = %1").arg(cmd)), 0);
+        EXPECT_EQ(Listados(p), QStringList{QStringLiteral("Zeta")});
+        EXPECT_EQ(p->Cmd_ID->text(), QString());
+        EXPECT_EQ(p->Lab_Contribuyente_Selecc->text(), QString());
+        EXPECT_TRUE(Resaltadas(p).isEmpty());
+        EXPECT_FALSE(p->findChild<QPushButton*>(QStringLiteral("Cmd_BajaContrib"))->isEnabled());
+        EXPECT_TRUE(p->MiMsg->text().contains(QStringLiteral("datos borrados")));
+
+        // The next click in the window reads the list first.
+        guion.Olvidar();
+        Clic(p, 0);
+        EXPECT_TRUE(guion.Mensajes().isEmpty());
+        EXPECT_EQ(Listados(p), QStringList{QStringLiteral("Zeta")});
+        EXPECT_EQ(p->Cmd_ID->text(), QString::number(zeta));
+        EXPECT_EQ(Resaltadas(p), QList<int>{0});
+
+        delete Frm_Principal::Instancia();
+        ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("INSERT INTO CMD (CMD_Contribuyente) VALUES ('Medio')")));
+        cmd = base->Crudo().UltimaClave();
+    }
+}
+
+// A taxpayer another program deleted while the main window lists it:
+// "Borrar" names it as gone and asks nothing, "Modificación" does not open
+// the dialog on an empty taxpayer; neither stores or deletes anything, and
+// the taxpayer leaves the list and stops being current.
+TEST_F(MotivosPrincipal, UnContribuyenteQueOtroProgramaBorroSeNombraComoTal)
+{
+    Otro(QStringLiteral("Zeta"));
+    for (const char* boton : {"Cmd_BajaContrib", "Cmd_ModifContrib"}) {
+        SCOPED_TRACE(boton);
+        Frm_Principal* p = Abrir();
+        p->PonerCmdID(QString::number(cmd));
+        ASSERT_EQ(Listados(p), (QStringList{QStringLiteral("Medio"), QStringLiteral("Zeta")}));
+        ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("DELETE FROM CMD WHERE CMD_ID = %1").arg(cmd)));
+        const qlonglong antes = Filas();
+        Dlg::Guion guion;
+        guion.Boton(Dlg::vbYes);
+        p->findChild<QPushButton*>(QString::fromLatin1(boton))->click();
+        EXPECT_EQ(guion.Mensajes(), QStringList{Contribuyentes::kBorradoPorOtro});
+        EXPECT_EQ(Filas(), antes);
+        EXPECT_EQ(Listados(p), QStringList{QStringLiteral("Zeta")});
+        EXPECT_NE(p->Cmd_ID->text(), QString::number(cmd));
+        EXPECT_EQ(Resaltadas(p), QList<int>{0});
+        EXPECT_EQ(p->Lab_Contribuyente_Selecc->text(), QStringLiteral("  Zeta"));
+
+        delete Frm_Principal::Instancia();
+        ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("INSERT INTO CMD (CMD_Contribuyente) VALUES ('Medio')")));
+        cmd = base->Crudo().UltimaClave();
+    }
+}
+
+} // namespace
