@@ -292,7 +292,7 @@ void Frm_Indices::Refrescar(const Escrito& escrito, bool conPropuesta)
         }
         if (conPropuesta && !p.leido) {
             // The deleted month is the next to enter, at the rate of the last day kept.
-            Tasa[0]->setText(modelo_->filas.empty() ? QString() : modelo_->filas.front().tasa);
+            Tasa[0]->setText(modelo_->filas.empty() ? QString() : VB::CStr(VB::CDbl(modelo_->filas.front().tasa)));
             Tasa[1]->setText(QString::number(escrito.mes));
             Tasa[2]->setText(QString::number(escrito.anio));
         }

@@ -2,10 +2,12 @@
 // made to refuse the row, the password or the commit, nothing is kept, the
 // dialog stays open with what was typed, and the failure is said.
 #include "support/BaseTemporal.h"
+#include "support/TomadoEntreLecturas.h"
 
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
 #include "shell/Contrasenas.h"
+#include "shell/Contribuyentes.h"
 #include "shell/Esquema.h"
 #include "shell/Frm_Id_Contrib.h"
 
@@ -121,6 +123,65 @@ TEST_F(GuardadoContribuyente, AnAddPastTheLastKeyIsRefusedWithItsCause)
     EXPECT_EQ(d.Text1[0]->text(), QStringLiteral("NUEVO"));
     EXPECT_EQ(base->Crudo().Contar(QStringLiteral("CMD")), 0);
     EXPECT_EQ(Esquema::RevisarEstructura(base->Crudo().Manejador()).toStdString(), "");
+}
+
+// A taxpayer another program deleted: "Aceptar" on the dialog opened before
+// says so, stores nothing (no new taxpayer in its place) and keeps what was
+// typed; the dialog opened on it afterwards says so and does not open.
+TEST_F(GuardadoContribuyente, ATaxpayerAnotherProgramDeletedIsNeverStoredAgain)
+{
+    ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("INSERT INTO CMD (CMD_Contribuyente) VALUES ('OTRO')")));
+    ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("INSERT INTO CMD (CMD_Contribuyente) VALUES ('VIEJO')")));
+    const qlonglong id = base->Crudo().UltimaClave();
+    {
+        Frm_Id_Contrib d(nullptr, id);
+        ASSERT_TRUE(d.Activar());
+        d.Text1[0]->setText(QStringLiteral("VIEJO SA"));
+        ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("DELETE FROM CMD WHERE CMD_ID = %1").arg(id)));
+        Dlg::Guion g;
+        d.Cmd_Aceptar_Click();
+        EXPECT_EQ(g.Mensajes(), QStringList{Contribuyentes::kBorradoPorOtro +
+                                            QStringLiteral("\r\nNo se guardó como un contribuyente nuevo.")});
+        EXPECT_TRUE(d.Borrado());
+        EXPECT_EQ(d.Guardado(), 0);
+        EXPECT_NE(d.result(), QDialog::Accepted);
+        EXPECT_EQ(d.Text1[0]->text(), QStringLiteral("VIEJO SA"));
+        EXPECT_EQ(base->Crudo().Contar(QStringLiteral("CMD")), 1);
+    }
+    Frm_Id_Contrib d(nullptr, id);
+    Dlg::Guion g;
+    EXPECT_FALSE(d.Activar());
+    EXPECT_EQ(g.Mensajes(), QStringList{Contribuyentes::kBorradoPorOtro});
+    EXPECT_TRUE(d.Borrado());
+    EXPECT_EQ(base->Crudo().Contar(QStringLiteral("CMD")), 1);
+}
+
+// The dialog's opening reads the password, the name and the row: another
+// program taking the file at each in turn keeps the dialog from opening with
+// the cause said once, and never passes for a taxpayer that is gone.
+TEST_F(GuardadoContribuyente, AnOpeningWhoseReadFailsDoesNotOpen)
+{
+    ASSERT_TRUE(base->Crudo().Ejecutar(
+        QStringLiteral("INSERT INTO CMD (CMD_Contribuyente, CMD_Domicilio) VALUES ('VIEJO', 'CALLE 1')")));
+    const qlonglong id = base->Crudo().UltimaClave();
+    for (const char* columna : {"CMD_PassWord", "CMD_Contribuyente", "CMD_Domicilio"}) {
+        SCOPED_TRACE(columna);
+        Frm_Id_Contrib d(nullptr, id);
+        Dlg::Guion g;
+        {
+            TomadoEntreLecturas otro(base->Datos().Manejador(), base->Archivo(), QStringLiteral("CMD"),
+                                     QString::fromLatin1(columna));
+            EXPECT_FALSE(d.Activar());
+            EXPECT_TRUE(otro.Tomado());
+        }
+        ASSERT_EQ(g.Mensajes().size(), 1);
+        EXPECT_TRUE(g.Mensajes()[0].contains(MotivoFalla::kBloqueo)) << g.Mensajes()[0].toStdString();
+        EXPECT_FALSE(d.Borrado());
+        EXPECT_EQ(d.Text1[0]->text(), QString());
+    }
+    Frm_Id_Contrib d(nullptr, id);
+    ASSERT_TRUE(d.Activar());
+    EXPECT_EQ(d.Text1[1]->text(), QStringLiteral("CALLE 1"));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sqlite3.h>
 
 namespace {
 
@@ -289,3 +290,88 @@ TEST_F(Indices_, NormalizacionDeLasCajas)
 }
 
 } // namespace
+
+namespace {
+
+// Another program takes the data file at the n-th read of the table of
+// indices that follows the window's write to it (an authorizer refuses that
+// read); the reads before and after it go through.
+class LecturaTrasEscritura {
+public:
+    LecturaTrasEscritura(sqlite3* db, int n) : db_(db), n_(n) { sqlite3_set_authorizer(db_, &autorizar, this); }
+    ~LecturaTrasEscritura() { sqlite3_set_authorizer(db_, nullptr, nullptr); }
+    bool Negada() const { return negada_; }
+
+private:
+    static int autorizar(void* yo, int accion, const char* a, const char*, const char*, const char*)
+    {
+        auto* t = static_cast<LecturaTrasEscritura*>(yo);
+        const bool indices = a && qstricmp(a, "Indices") == 0;
+        if ((accion == SQLITE_INSERT || accion == SQLITE_DELETE) && indices)
+            t->escrito_ = true;
+        else if (accion == SQLITE_SELECT && t->escrito_)
+            ++t->lecturas_;
+        else if (accion == SQLITE_READ && indices && t->escrito_ && t->lecturas_ == t->n_) {
+            t->negada_ = true;
+            return SQLITE_DENY;
+        }
+        return SQLITE_OK;
+    }
+    sqlite3* db_;
+    int n_;
+    int lecturas_ = 0;
+    bool escrito_ = false, negada_ = false;
+};
+
+QStringList Pantalla(const Frm_Indices& w)
+{
+    QStringList t{w.Tasa[1]->text() + QLatin1Char('/') + w.Tasa[2]->text() + QLatin1Char(' ') + w.Tasa[0]->text()};
+    for (int f = 0; f < w.FilasGrilla(); ++f)
+        t << w.TextoGrilla(f, 0) + QLatin1Char(' ') + w.TextoGrilla(f, 1) + QLatin1Char(' ') + w.TextoGrilla(f, 2);
+    return t;
+}
+
+} // namespace
+
+// A month written, or deleted to be recomputed, and then the month proposed
+// or the history cannot be read again: the window shows what the write knows
+// (the month written listed and the next one proposed; the days deleted gone
+// and the deleted month proposed), the same as a window opened afterwards on
+// the file, and says the cause once.
+TEST_F(Indices_, TrasEscribirUnaLecturaFallidaMuestraLoEscrito)
+{
+    struct Caso {
+        const char* nombre;
+        QDate hoy;
+        const char* mes;
+        int lectura; // the read after the write that fails: 1 the proposal, 2 the history
+    };
+    const Caso casos[] = {
+        {"month written, proposal unread", QDate(2023, 1, 15), "2", 1},
+        {"month written, history unread", QDate(2023, 1, 15), "2", 2},
+        {"month deleted, proposal unread", QDate(2023, 3, 15), "2", 1},
+        {"month deleted, history unread", QDate(2023, 3, 15), "2", 2},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Crear(c.hoy);
+        Frm_Indices w;
+        ASSERT_TRUE(w.Activar());
+        Dlg::Guion g;
+        g.Boton(Dlg::vbYes); // recompute
+        {
+            LecturaTrasEscritura falla(base->Datos().Manejador(), c.lectura);
+            Actualizar(w, QString::fromLatin1(c.mes), QStringLiteral("2023"), QStringLiteral("2,57"));
+            ASSERT_TRUE(falla.Negada());
+        }
+        int errores = 0;
+        for (const QString& m : g.Mensajes())
+            if (m.startsWith(QStringLiteral("Error al acceder a la base de datos...\r\n"))) ++errores;
+        EXPECT_EQ(errores, 1) << g.Mensajes().join('|').toStdString();
+
+        Frm_Indices leida;
+        ASSERT_TRUE(leida.Activar());
+        EXPECT_EQ(Pantalla(w), Pantalla(leida));
+        base.reset();
+    }
+}
