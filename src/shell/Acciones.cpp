@@ -126,8 +126,14 @@ void editarCubierto(VistaPrincipal& v, Apertura& a, qlonglong id)
     QWidget* p = v.Dueno();
     if (p) p->setCursor(Qt::WaitCursor);
     a.Cubrir();
-    const qlonglong guardado = EditarContribuyente(p, id);
-    if (guardado > 0) v.PonerCmdID(QString::number(guardado));
+    QString nombre;
+    const qlonglong guardado = EditarContribuyente(p, id, &nombre);
+    if (guardado > 0) {
+        // The banner names the taxpayer saved, as saved, though the list
+        // that follows may not be read.
+        v.PonerCmdID(QString::number(guardado));
+        v.PonerContribuyente(QStringLiteral("  ") + nombre);
+    }
     // Found deleted by another program: it is nobody's current taxpayer any more.
     if (guardado < 0) v.QuitarContribuyente(id);
     a.Descubrir();

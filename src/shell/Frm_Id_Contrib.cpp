@@ -253,11 +253,13 @@ void Frm_Id_Contrib::Cmd_Aceptar_Click()
 
 void Frm_Id_Contrib::Cmd_Cancelar_Click() { reject(); }
 
-qlonglong EditarContribuyente(QWidget* dueno, qlonglong cmdId)
+qlonglong EditarContribuyente(QWidget* dueno, qlonglong cmdId, QString* nombre)
 {
     Frm_Id_Contrib d(dueno, cmdId);
     if (!d.Activar()) return d.Borrado() ? -1 : 0;
     d.exec();
     MiModulo::ValorAuxiliar = QVariant();
-    return d.Borrado() ? -1 : d.Guardado();
+    if (d.Borrado()) return -1;
+    if (nombre && d.Guardado() > 0) *nombre = d.Text1[0]->text();
+    return d.Guardado();
 }

@@ -55,5 +55,5 @@ private:
 // Opens the dialog modally over `dueno` for taxpayer `cmdId` (0 = a new one).
 // Returns the key of the saved row, 0 when nothing was saved (cancelled, or
 // the password was refused), -1 when the taxpayer was found deleted by
-// another program.
-qlonglong EditarContribuyente(QWidget* dueno, qlonglong cmdId);
+// another program. `nombre` (when given) gets the name saved.
+qlonglong EditarContribuyente(QWidget* dueno, qlonglong cmdId, QString* nombre = nullptr);

@@ -9,20 +9,24 @@
 #include "platform/Dialogos.h"
 #include "platform/GrillaEnlazada.h"
 #include "shell/Contribuyentes.h"
+#include "shell/Frm_Id_Contrib.h"
 #include "shell/MiModulo.h"
 #include "shell/Modulos.h"
 #include "support/BaseTemporal.h"
 #include "support/FallaProvocada.h"
+#include "support/Modal.h"
 #include "support/Tecleo.h"
 #include "support/TomadoEntreLecturas.h"
 
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -366,6 +370,35 @@ TEST_F(MotivosPrincipal, UnContribuyenteQueOtroProgramaBorroSeNombraComoTal)
         ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("INSERT INTO CMD (CMD_Contribuyente) VALUES ('Medio')")));
         cmd = base->Crudo().UltimaClave();
     }
+}
+
+// A taxpayer renamed in the dialog while the list cannot be read again
+// afterwards: the name saved is the one the banner shows, on the same key,
+// and the cause of the list is said once.
+TEST_F(MotivosPrincipal, UnCambioGuardadoSinListaLeidaMuestraLoGuardado)
+{
+    Frm_Principal* p = Abrir();
+    p->PonerCmdID(QString::number(cmd));
+    ASSERT_EQ(p->Lab_Contribuyente_Selecc->text(), QStringLiteral("  Medio"));
+    std::optional<TomadoEntreLecturas> otro;
+    Dlg::Guion guion;
+    AlAbrirseModal(QStringLiteral("Frm_Id_Contrib"), [&](QWidget* w) {
+        auto* d = static_cast<Frm_Id_Contrib*>(w);
+        d->Text1[0]->setText(QStringLiteral("Medio SA"));
+        d->Cmd_Aceptar->click();
+        // Saved: another program takes the file before the list is read again.
+        otro.emplace(base->Datos().Manejador(), base->Archivo(), QStringLiteral("CMD"),
+                     QStringLiteral("CMD_Contribuyente"));
+    });
+    p->findChild<QPushButton*>(QStringLiteral("Cmd_ModifContrib"))->click();
+    ASSERT_TRUE(otro && otro->Tomado());
+    otro.reset();
+    EXPECT_EQ(guion.Mensajes(), QStringList{kErrorBase + QStringLiteral("\r\n") + kBloqueo});
+    EXPECT_EQ(base->Crudo().Valor(QStringLiteral("SELECT CMD_Contribuyente FROM CMD WHERE CMD_ID = %1").arg(cmd)),
+              QVariant(QStringLiteral("Medio SA")));
+    EXPECT_EQ(p->Cmd_ID->text(), QString::number(cmd));
+    EXPECT_EQ(p->Lab_Contribuyente_Selecc->text(), QStringLiteral("  Medio SA"));
+    EXPECT_EQ(Resaltadas(p), QList<int>{0});
 }
 
 } // namespace
