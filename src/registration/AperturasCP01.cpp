@@ -393,7 +393,7 @@ void vsIndexTab3_TabSwitched(QWidget* v, Estado& estado, const Enlaces& enlaces)
     auto* lista = listaDe(v);
     if (lista && (lista->count() == 0 || estado.listaSinLeer)) {
         estado.sqlComercios = SqlComercios(NumeroDe(texto(v, "CP01_ID")));
-        LlenarListaComercios(v, estado, enlaces);
+        LlenarListaComercios(v, estado, enlaces, NumeroDe(texto(v, "Com_ID")));
     }
     ocultar(enlaces);
 }

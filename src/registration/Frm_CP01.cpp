@@ -1061,6 +1061,10 @@ void Frm_CP01::Form_KeyDown(int& tecla, Qt::KeyboardModifiers shift)
 void Frm_CP01::Guardar_Click()
 {
     if (Procesando()) return;
+    // Checked and saved only once the filing and its grids were read.
+    if (!tramiteLeido()) return;
+    for (int n = 1; n <= 3; ++n)
+        if (!asegurarLineas(n)) return;
     // An invalid number is emptied silently; the checks run on what is left.
     if (!MiModulo::ValidaIngBrutos(IngBrut(0))) {
         IngBrut(0)->SetMask(QString());

@@ -10,6 +10,7 @@
 #include "platform/Entorno.h"
 #include "platform/Grilla.h"
 #include "platform/ListaDatos.h"
+#include "platform/VSPrinter.h"
 #include "registration/Frm_CP01.h"
 #include "registration/Frm_CP01Menu.h"
 #include "registration/ReglasCP01.h"
@@ -236,15 +237,22 @@ TEST_F(LecturasCP01, AnOpeningWhoseReadFailsStoresNothingUnread)
         EXPECT_EQ(f.TramiteSinLeer().isEmpty(), c.grilla != 0);
         EXPECT_EQ(f.CP01_ID->text(), QString::number(ins));
 
-        // Still held at "Guardar": refused, said once, nothing written.
-        guion.Olvidar();
-        {
-            auto otro = Tomar(c.tabla, c.grilla ? "Act_Codigo" : "CP01_Contribuyente");
-            EXPECT_FALSE(f.GuardarCP01(false));
+        // Still held at "Guardar" or "Imprimir": refused, said once (no check
+        // calls the unread filing incomplete), nothing written or printed.
+        for (const bool imprimir : {false, true}) {
+            guion.Olvidar();
+            {
+                auto otro = Tomar(c.tabla, c.grilla ? "Act_Codigo" : "CP01_Contribuyente");
+                if (imprimir)
+                    f.Cmd_Imprimir->click();
+                else
+                    f.Guardar->click();
+            }
+            ASSERT_EQ(guion.Mensajes().size(), 1) << guion.Mensajes().join(" | ").toStdString();
+            EXPECT_TRUE(guion.Mensajes()[0].endsWith(MotivoFalla::kBloqueo)) << guion.Mensajes()[0].toStdString();
+            EXPECT_EQ(Contenido(), antes);
+            EXPECT_EQ(f.VSPrinter1->PageCount(), 0);
         }
-        ASSERT_EQ(guion.Mensajes().size(), 1) << guion.Mensajes().join(" | ").toStdString();
-        EXPECT_TRUE(guion.Mensajes()[0].endsWith(MotivoFalla::kBloqueo)) << guion.Mensajes()[0].toStdString();
-        EXPECT_EQ(Contenido(), antes);
 
         // The file free: the filing is read before anything is stored over it.
         guion.Olvidar();
