@@ -508,6 +508,17 @@ TEST_F(LecturasCP01, AStoreDeletedByAnotherProgramIsNamedAsGone)
     EXPECT_EQ(Contenido(), antes);
     EXPECT_EQ(f.Com_ID->text(), QString::number(comA));
     EXPECT_EQ(f.Fantasia(3)->text(), QStringLiteral("A CAMBIADO"));
+
+    // "Borrar" on it: named as gone, not reported as deleted here; it leaves the list and the window.
+    guion.Olvidar();
+    guion.Boton(Dlg::vbYes);
+    f.Cmd_Com_Borrar->click();
+    ASSERT_EQ(guion.Mensajes().size(), 2) << guion.Mensajes().join(" | ").toStdString();
+    EXPECT_EQ(guion.Mensajes()[1], CP01::ComercioBorrado());
+    EXPECT_EQ(Contenido(), antes);
+    EXPECT_EQ(f.Lst_Com->count(), 0);
+    EXPECT_TRUE(f.Com_ID->text().isEmpty());
+    EXPECT_TRUE(f.Fantasia(3)->text().isEmpty());
 }
 
 // The menu's delete: the list that cannot be read again after it drops the
