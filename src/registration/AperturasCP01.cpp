@@ -11,6 +11,7 @@
 #include "registration/ArrayActividades.h"
 #include "registration/ControlesCP01.h"
 #include "registration/IndicesCP01.h"
+#include "registration/ReglasCP01.h"
 #include "shell/MiModulo.h"
 
 #include <QApplication>
@@ -66,6 +67,42 @@ void camposComercio(QWidget* v, Estado& estado)
 {
     if (estado.camposComercio.isEmpty())
         estado.camposComercio = MiModulo::Datos().ListaCampos(v, QStringLiteral("Com"));
+}
+
+QListWidget* listaDe(QWidget* v) { return Ctl<QListWidget>(v, QStringLiteral("Lst_Com")); }
+
+int filaDe(QListWidget* lista, qlonglong clave)
+{
+    for (int i = 0; lista && clave > 0 && i < lista->count(); ++i)
+        if (lista->item(i)->data(Qt::UserRole).toLongLong() == clave) return i;
+    return -1;
+}
+
+// The store shown stays the one chosen in the list (none when it is not listed).
+void elegirMostrado(QWidget* v, QListWidget* lista)
+{
+    if (lista) lista->setCurrentRow(filaDe(lista, NumeroDe(texto(v, "Com_ID"))));
+}
+
+// A store the file says is gone leaves the list.
+void quitarDeLista(QListWidget* lista, qlonglong clave)
+{
+    if (const int f = filaDe(lista, clave); f >= 0) delete lista->takeItem(f);
+}
+
+// The store's name box: what the list shows of it.
+QString nombreComercio(QWidget* v)
+{
+    for (QLineEdit* e : v->findChildren<QLineEdit*>())
+        if (e->property("DataField").toString().compare(QLatin1String("Com_Activ_Nombre"), Qt::CaseInsensitive) == 0)
+            return e->text();
+    return QString();
+}
+
+XArrayDB* arrayTabla4(QWidget* v)
+{
+    auto* g = Ctl<Grilla>(v, QStringLiteral("TDBGrid4"));
+    return g ? g->Array() : nullptr;
 }
 
 struct Espera {
@@ -143,9 +180,20 @@ bool Cmd_Com_Guardar_Click(QWidget* v, Estado& estado, const Enlaces& enlaces)
     qlonglong clave = 0;
     {
         Transaccion t(datos);
-        if (!t.Iniciada()) {
+        // Neither the filing nor a stored store another program deleted is
+        // stored again: the store would hang on nothing, or come back under a new key.
+        const auto falta = [&](const QString& tabla, const QString& columna, qlonglong k, const QString& borrada) {
+            const std::optional<bool> hay = CP01::FilaExiste(datos, tabla, columna, k);
+            return !hay ? datos.UltimoError() : (*hay ? QString() : borrada);
+        };
+        if (!t.Iniciada())
             falla = t.Error();
-        } else {
+        else
+            falla = falta(QStringLiteral("Form_Cp01"), QStringLiteral("CP01_ID"), cp01Id, CP01::TramiteBorrado());
+        if (falla.isEmpty() && comId > 0)
+            falla = falta(QStringLiteral("Form_Cp01_Comercios"), QStringLiteral("Com_ID"), comId,
+                          CP01::ComercioBorrado());
+        if (falla.isEmpty()) {
             clave = datos.GuardarControles(v, sql, QStringLiteral("Com_ID"), QStringLiteral("Cp01_ID"), cp01Id,
                                            QStringLiteral("Com"));
             if (clave <= 0)
@@ -170,8 +218,22 @@ bool Cmd_Com_Guardar_Click(QWidget* v, Estado& estado, const Enlaces& enlaces)
         return false;
     }
     poner(v, "Com_ID", QString::number(clave));
+    // The grid holds what the store now holds until the store is read back.
+    if (XArrayDB* a = arrayTabla4(v); a && enlaces.ponerTabla4)
+        enlaces.ponerTabla4(CP01::LineasEscritas(CP01::TablaDeGrilla(4), *a));
     estado.sqlComercios = SqlComercios(cp01Id);
-    LlenarListaComercios(v, estado, enlaces);
+    if (!LlenarListaComercios(v, estado, enlaces, clave)) {
+        // Unread, the list still names the store just saved, chosen, as saved.
+        if (auto* lista = listaDe(v)) {
+            if (filaDe(lista, clave) < 0) {
+                auto* item = new QListWidgetItem(lista);
+                item->setData(Qt::UserRole, clave);
+            }
+            lista->item(filaDe(lista, clave))->setText(nombreComercio(v));
+            elegirMostrado(v, lista);
+        }
+        estado.listaSinLeer = true;
+    }
     return true;
 }
 
@@ -191,25 +253,38 @@ bool Cmd_Com_Borrar_Click(QWidget* v, Estado& estado, const Enlaces& enlaces)
         Dlg::MsgBox(QStringLiteral("Operación cancelada por el usuario..."), Dlg::vbOKOnly, QString(), v);
         return false;
     }
+    AccesoDatos& datos = MiModulo::Datos();
     QString motivo;
-    if (!BorrarComercio(MiModulo::Datos(), comId, &motivo)) {
-        Dlg::MsgBox(Dlg::ConMotivo(QStringLiteral("Error al borrar los datos..."), motivo), Dlg::vbOKOnly, QString(),
-                    v);
+    const std::optional<bool> hay =
+        CP01::FilaExiste(datos, QStringLiteral("Form_Cp01_Comercios"), QStringLiteral("Com_ID"), comId);
+    const bool borrado = hay && *hay && BorrarComercio(datos, comId, &motivo);
+    if (!hay || (*hay && !borrado)) {
+        Dlg::MsgBox(Dlg::ConMotivo(QStringLiteral("Error al borrar los datos..."), hay ? motivo : datos.UltimoError()),
+                    Dlg::vbOKOnly, QString(), v);
         return false;
     }
-    MiModulo::Datos().LimpiarControles(v, QStringLiteral("Com"));
+    // Gone either way: one another program deleted is named so, and leaves
+    // the window as one deleted here does.
+    if (!borrado) Dlg::MsgBox(CP01::ComercioBorrado(), Dlg::vbOKOnly, QString(), v);
+    datos.LimpiarControles(v, QStringLiteral("Com"));
     poner(v, "Com_ID", QString());
     // The grid no longer shows the lines just deleted with the store.
     if (enlaces.cargarTabla4) enlaces.cargarTabla4();
-    LlenarListaComercios(v, estado, enlaces);
-    mostrar(enlaces, QStringLiteral("Datos Borrados..."), 1500);
-    return true;
+    if (!LlenarListaComercios(v, estado, enlaces)) {
+        // Unread, the list drops what the delete took and chooses nothing.
+        auto* lista = listaDe(v);
+        quitarDeLista(lista, comId);
+        if (lista) lista->setCurrentRow(-1);
+        estado.listaSinLeer = true;
+    }
+    if (borrado) mostrar(enlaces, QStringLiteral("Datos Borrados..."), 1500);
+    return borrado;
 }
 
-void LlenarListaComercios(QWidget* v, Estado& estado, const Enlaces& enlaces)
+bool LlenarListaComercios(QWidget* v, Estado& estado, const Enlaces& enlaces, qlonglong elegir)
 {
-    auto* lista = Ctl<QListWidget>(v, QStringLiteral("Lst_Com"));
-    if (!lista) return;
+    auto* lista = listaDe(v);
+    if (!lista) return false;
     MiModulo::Procesando = true;
     AccesoDatos& datos = MiModulo::Datos();
     datos.LlenarLista(lista, estado.sqlComercios, QStringLiteral("Com_ID"));
@@ -218,41 +293,57 @@ void LlenarListaComercios(QWidget* v, Estado& estado, const Enlaces& enlaces)
         // shown as they were.
         MiModulo::Procesando = false;
         Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly, QString(), v);
-        return;
+        return false;
     }
+    estado.listaSinLeer = false;
     lista->setCurrentRow(-1);
-    if (lista->count() > 0) lista->setCurrentRow(0);
+    if (lista->count() > 0) lista->setCurrentRow(qMax(0, filaDe(lista, elegir)));
     MiModulo::Procesando = false;
     if (lista->count() > 0) Lst_Com_Click(v, estado, enlaces);
+    return true;
 }
 
 void Lst_Com_Click(QWidget* v, Estado& estado, const Enlaces& enlaces)
 {
     if (MiModulo::Procesando) return;
+    auto* lista = listaDe(v);
+    if (!lista || !lista->currentItem()) return;
     MiModulo::Procesando = true;
-    auto* lista = Ctl<QListWidget>(v, QStringLiteral("Lst_Com"));
-    if (lista && lista->currentItem()) {
-        Espera espera;
-        mostrar(enlaces, QStringLiteral("Cargando datos..."), 0);
-        const qlonglong clave = lista->currentItem()->data(Qt::UserRole).toLongLong();
-        camposComercio(v, estado);
-        const QString sql = QStringLiteral("Select ") + estado.camposComercio +
-            QStringLiteral(" From Form_Cp01_Comercios ") + QStringLiteral(" Where Com_ID = ") + QString::number(clave);
-        if (MiModulo::Datos().CargarControles(v, sql, QStringLiteral("Com"))) {
-            poner(v, "Com_ID", QString::number(clave));
-            if (enlaces.cargarTabla4) enlaces.cargarTabla4();
-        } else {
-            // The store that could not be read is not taken (its box said
-            // why): the one shown stays shown and current, chosen again; its
-            // key never names another store's row.
-            const qlonglong actual = NumeroDe(texto(v, "Com_ID"));
-            int fila = -1;
-            for (int i = 0; i < lista->count(); ++i)
-                if (actual > 0 && lista->item(i)->data(Qt::UserRole).toLongLong() == actual) fila = i;
-            lista->setCurrentRow(fila);
-        }
-        ocultar(enlaces);
+    Espera espera;
+    mostrar(enlaces, QStringLiteral("Cargando datos..."), 0);
+    const qlonglong clave = lista->currentItem()->data(Qt::UserRole).toLongLong();
+    AccesoDatos& datos = MiModulo::Datos();
+    camposComercio(v, estado);
+    const QString sql = QStringLiteral("Select ") + estado.camposComercio +
+        QStringLiteral(" From Form_Cp01_Comercios ") + QStringLiteral(" Where Com_ID = ") + QString::number(clave);
+    // The store and its lines are read whole before the window shows either:
+    // a read that fails, or a store another program deleted, leaves the store
+    // shown as it was and current, chosen again; its key never names another
+    // store's row, nor its grid another store's lines.
+    XArrayDB lineas;
+    const std::optional<bool> hay =
+        CP01::FilaExiste(datos, QStringLiteral("Form_Cp01_Comercios"), QStringLiteral("Com_ID"), clave);
+    bool leido = false;
+    if (!hay) {
+        Dlg::MsgBox(MiModulo::ConMotivoBase(QStringLiteral("No se pudieron leer los datos...")), Dlg::vbCritical,
+                    QString(), v);
+    } else if (!*hay) {
+        Dlg::MsgBox(CP01::ComercioBorrado(), Dlg::vbOKOnly, QString(), v);
+        quitarDeLista(lista, clave);
+    } else if (!CP01::CargarLineas(datos, CP01::TablaDeGrilla(4), clave, lineas)) {
+        Dlg::MsgBox(MiModulo::ConMotivoBase(QStringLiteral("Error al abrir acceder a las actividades...")),
+                    Dlg::vbOKOnly, QString(), v);
+    } else {
+        // Its own box says why it failed.
+        leido = datos.CargarControles(v, sql, QStringLiteral("Com"));
     }
+    if (leido) {
+        poner(v, "Com_ID", QString::number(clave));
+        if (enlaces.ponerTabla4) enlaces.ponerTabla4(lineas);
+    } else {
+        elegirMostrado(v, lista);
+    }
+    ocultar(enlaces);
     MiModulo::Procesando = false;
 }
 
@@ -299,10 +390,10 @@ void vsIndexTab3_TabSwitched(QWidget* v, Estado& estado, const Enlaces& enlaces)
             QStringLiteral(" From Form_Cp01_Comercios ") + QStringLiteral(" Where Com_ID = -1 ");
         MiModulo::Datos().CargarControles(v, sql, QStringLiteral("Com"));
     }
-    auto* lista = Ctl<QListWidget>(v, QStringLiteral("Lst_Com"));
-    if (lista && lista->count() == 0) {
+    auto* lista = listaDe(v);
+    if (lista && (lista->count() == 0 || estado.listaSinLeer)) {
         estado.sqlComercios = SqlComercios(NumeroDe(texto(v, "CP01_ID")));
-        LlenarListaComercios(v, estado, enlaces);
+        LlenarListaComercios(v, estado, enlaces, NumeroDe(texto(v, "Com_ID")));
     }
     ocultar(enlaces);
 }

@@ -12,12 +12,14 @@
 class AccesoDatos;
 class Grilla;
 class QWidget;
+class XArrayDB;
 
 namespace AperturasCP01 {
 
 struct Enlaces {
     std::function<void()> guardarCP01; // GuardarCP01 without asking the date
     std::function<void()> cargarTabla4; // the store's grid from its lines
+    std::function<void(const XArrayDB&)> ponerTabla4; // the store's grid shows these lines, read or written
     // Writes the store's lines from its grid under the store key, inside the
     // store's save; "" when done, else what failed (the save is then undone).
     std::function<QString(qlonglong comId)> escribirTabla4;
@@ -38,6 +40,9 @@ bool BorrarComercio(AccesoDatos& datos, qlonglong comId, QString* motivo = nullp
 struct Estado {
     QString camposComercio; // CamposComercio
     QString sqlComercios; // SQLComercios / ConsultaComercios
+    // The list could not be read again after a save or delete: it shows what
+    // those wrote, and entering the page reads it again.
+    bool listaSinLeer = false;
 };
 
 void Cmd_Com_Nuevo_Click(QWidget* ventana, const Enlaces& enlaces);
@@ -47,8 +52,10 @@ bool Cmd_Com_Guardar_Click(QWidget* ventana, Estado& estado, const Enlaces& enla
 bool Cmd_Com_Borrar_Click(QWidget* ventana, Estado& estado, const Enlaces& enlaces);
 // Loads the store chosen in Lst_Com.
 void Lst_Com_Click(QWidget* ventana, Estado& estado, const Enlaces& enlaces);
-// Refills Lst_Com from estado.sqlComercios and selects its first item (which loads it).
-void LlenarListaComercios(QWidget* ventana, Estado& estado, const Enlaces& enlaces);
+// Refills Lst_Com from estado.sqlComercios and selects the store `elegir`, or
+// else its first item (which loads it). False, said, and the list as it was,
+// when it could not be read.
+bool LlenarListaComercios(QWidget* ventana, Estado& estado, const Enlaces& enlaces, qlonglong elegir = 0);
 
 // ---- Tabs ---------------------------------------------------------------------
 

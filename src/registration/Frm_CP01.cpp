@@ -679,7 +679,15 @@ void Frm_CP01::Form_Load()
     TramiteElegido = entrada_.tramiteElegido;
     TramiteExistente = TramiteElegido.isEmpty();
 
-    for (int n = 1; n <= 4; ++n) cargarGrilla(n);
+    // A file that cannot be read for one grid is said once: the grids after it
+    // are marked unread without trying, and each is read again before it is used.
+    bool leidas = true;
+    for (int n = 1; n <= 4; ++n) {
+        if (leidas)
+            leidas = cargarGrilla(n);
+        else
+            lineasSinLeer_[n] = n < 4 || Com_ID->text().toLongLong() > 0;
+    }
 
     SQLComercios =
         QStringLiteral("Select Com_Activ_Nombre, Com_ID ") +
@@ -768,29 +776,80 @@ void Frm_CP01::Form_Activate()
         setCursor(Qt::WaitCursor);
         // Painted now, without running other events: a click meanwhile would re-enter half-loaded handlers.
         repaint();
-        const qlonglong clave = CP01_ID->text().toLongLong();
-        const QString sql = QStringLiteral("Select * from Form_Cp01 where CP01_ID = ") + QString::number(clave);
-        // A key that names no row changes nothing (the data layer would empty
-        // the fields, and with them the person kind the menu gave).
-        Recordset hay;
-        if (clave > 0 && MiModulo::Datos().AbrirConsulta(sql, hay) == 1 && !hay.Eof()) {
-            hay.Close();
-            MiModulo::Datos().CargarControles(this, sql, QStringLiteral("CP01"));
-            Lab_Personas_Change();
-            OptionResul_Change(0);
-            OptionResul_Change(1);
-        }
+        const bool leido = cargarTramite();
         OcultarMensaje();
         unsetCursor();
-        if (!TramiteExistente) {
+        if (!leido && !TramiteExistente) {
+            // Nothing was read: the new filing stays new, of the kind chosen.
             CP01_ID->setText(QString());
-            Fecha(100)->setText(QString());
             Lab_TipoTramite->setText(TramiteElegido);
         }
         CambiaPersonaJuridica();
     }
     TapaPict->hide();
+    prepararPorTramite();
+}
 
+bool Frm_CP01::cargarTramite()
+{
+    // A new Inscripción starts from nothing; every other opening reads the
+    // filing it modifies, or the one a new filing is copied from.
+    const qlonglong clave = entrada_.menuCP01Id.toLongLong();
+    const auto nuevo = [this] {
+        if (TramiteExistente) return;
+        CP01_ID->setText(QString());
+        Fecha(100)->setText(QString());
+        Lab_TipoTramite->setText(TramiteElegido);
+    };
+    if (clave <= 0) {
+        tramiteSinLeer_.clear();
+        nuevo();
+        return true;
+    }
+    AccesoDatos& datos = MiModulo::Datos();
+    const QString sql = QStringLiteral("Select * from Form_Cp01 where CP01_ID = ") + QString::number(clave);
+    // A key that names no row changes nothing (the data layer would empty
+    // the fields, and with them the person kind the menu gave).
+    Recordset hay;
+    if (datos.AbrirConsulta(sql, hay) != 1) {
+        tramiteSinLeer_ = MiModulo::ConMotivoBase(QStringLiteral("No se pudieron leer los datos..."));
+        Dlg::MsgBox(tramiteSinLeer_, Dlg::vbCritical, QString(), this);
+        return false;
+    }
+    if (hay.Eof()) {
+        tramiteSinLeer_ = CP01::TramiteBorrado();
+        Dlg::MsgBox(tramiteSinLeer_, Dlg::vbCritical, QString(), this);
+        return false;
+    }
+    hay.Close();
+    if (!datos.CargarControles(this, sql, QStringLiteral("CP01"))) {
+        // Its own box said why.
+        tramiteSinLeer_ = Dlg::ConMotivo(QStringLiteral("No se pudieron leer los datos..."), datos.UltimoError());
+        return false;
+    }
+    tramiteSinLeer_.clear();
+    Lab_Personas_Change();
+    OptionResul_Change(0);
+    OptionResul_Change(1);
+    nuevo();
+    return true;
+}
+
+bool Frm_CP01::tramiteLeido()
+{
+    if (tramiteSinLeer_.isEmpty()) return true;
+    // Read now; the action stops either way: what was typed over the unread
+    // filing is not what is stored, and the user sees the filing first.
+    if (!cargarTramite()) return false;
+    CambiaPersonaJuridica();
+    prepararPorTramite();
+    Dlg::MsgBox(QStringLiteral("Se leyeron los datos del trámite: revíselos y vuelva a intentar la operación..."),
+                Dlg::vbInformation, QString(), this);
+    return false;
+}
+
+void Frm_CP01::prepararPorTramite()
+{
     if (OptionResul[1]->text().isEmpty()) PonerOptionResul(1, Option3d1(10)->text());
 
     const int k = NumeroTramite();
@@ -843,25 +902,47 @@ void Frm_CP01::aplicarColumnaCese(bool bloqueada)
 
 // ---- Activity grids ------------------------------------------------------------
 
-void Frm_CP01::cargarGrilla(int n)
+bool Frm_CP01::cargarGrilla(int n)
 {
     Grilla* g = GrillaNumero(n);
     XArrayDB& a = ArrayNumero(n);
-    CP01::PrepararArray(a);
-    g->ReBind();
     qlonglong clave;
     if (n == 4) {
         clave = Com_ID->text().toLongLong();
-        if (clave <= 0) return;
+        if (clave <= 0) {
+            // A new store has no lines to read.
+            CP01::PrepararArray(a);
+            g->ReBind();
+            lineasSinLeer_[n] = false;
+            return true;
+        }
     } else {
         clave = CP01_ID->text().toLongLong();
         if (clave <= 0) clave = entrada_.menuCP01Id.toLongLong();
     }
-    if (!CP01::CargarLineas(MiModulo::Datos(), CP01::TablaDeGrilla(n), clave, a))
+    if (!CP01::CargarLineas(MiModulo::Datos(), CP01::TablaDeGrilla(n), clave, a)) {
+        // The grid keeps what it showed, marked unread: no save writes its
+        // lines until a read has succeeded.
+        lineasSinLeer_[n] = true;
         Dlg::MsgBox(MiModulo::ConMotivoBase(QStringLiteral("Error al abrir acceder a las actividades...")),
                     Dlg::vbOKOnly, QString(), this);
+        return false;
+    }
+    lineasSinLeer_[n] = false;
     g->ReBind();
+    return true;
 }
+
+void Frm_CP01::PonerLineas(int n, const XArrayDB& lineas)
+{
+    ArrayNumero(n) = lineas;
+    lineasSinLeer_[n] = false;
+    GrillaNumero(n)->ReBind();
+}
+
+bool Frm_CP01::LineasSinLeer(int n) const { return n >= 1 && n <= 4 && lineasSinLeer_[n]; }
+
+bool Frm_CP01::asegurarLineas(int n) { return !lineasSinLeer_[n] || cargarGrilla(n); }
 
 void Frm_CP01::Cargar_Tabla() { cargarGrilla(1); }
 void Frm_CP01::Cargar_Tabla2() { cargarGrilla(2); }
@@ -980,6 +1061,10 @@ void Frm_CP01::Form_KeyDown(int& tecla, Qt::KeyboardModifiers shift)
 void Frm_CP01::Guardar_Click()
 {
     if (Procesando()) return;
+    // Checked and saved only once the filing and its grids were read.
+    if (!tramiteLeido()) return;
+    for (int n = 1; n <= 3; ++n)
+        if (!asegurarLineas(n)) return;
     // An invalid number is emptied silently; the checks run on what is left.
     if (!MiModulo::ValidaIngBrutos(IngBrut(0))) {
         IngBrut(0)->SetMask(QString());
@@ -1026,6 +1111,10 @@ void Frm_CP01::Com_Help_Click()
 
 bool Frm_CP01::GuardarCP01(bool preguntarFecha)
 {
+    // Nothing is stored over a filing, or its lines, that could not be read.
+    if (!tramiteLeido()) return false;
+    for (int n = 1; n <= 3; ++n)
+        if (!asegurarLineas(n)) return false;
     if (Contribuyente(0)->text().trimmed().isEmpty()) {
         Dlg::MsgBox(
             QStringLiteral(
@@ -1067,9 +1156,13 @@ bool Frm_CP01::GuardarCP01(bool preguntarFecha)
         } else {
             const QString sql =
                 QStringLiteral("Select * from Form_Cp01 Where CP01_ID = ") + QString::number(claveAnterior);
-            clave = datos.GuardarControles(this, sql, QStringLiteral("CP01_ID"), QStringLiteral("CMD_ID"),
+            // A stored filing another program deleted is not stored again under a new key.
+            falla = faltaFila(QStringLiteral("Form_Cp01"), QStringLiteral("CP01_ID"), claveAnterior,
+                              QStringLiteral("Error al guardar los datos del formulario CP01..."), CP01::TramiteBorrado());
+            if (falla.isEmpty())
+                clave = datos.GuardarControles(this, sql, QStringLiteral("CP01_ID"), QStringLiteral("CMD_ID"),
                                            Cmd_ID->text().toLongLong(), QStringLiteral("CP01"));
-            if (clave == 0)
+            if (falla.isEmpty() && clave == 0)
                 falla =
                     Dlg::ConMotivo(QStringLiteral("Error al guardar los datos del formulario CP01..."), datos.UltimoError());
             for (int n = 1; n <= 3 && falla.isEmpty(); ++n) falla = EscribirTabla(n, clave);
@@ -1092,12 +1185,31 @@ bool Frm_CP01::GuardarCP01(bool preguntarFecha)
         return false;
     }
     CP01_ID->setText(QString::number(clave));
-    // The grids show the lines as stored, in their stored order.
-    Cargar_Tabla();
-    Cargar_Tabla2();
-    Cargar_Tabla3();
+    for (int n = 1; n <= 3; ++n) mostrarEscritas(n, clave);
     unsetCursor();
     return true;
+}
+
+void Frm_CP01::mostrarEscritas(int n, qlonglong clave)
+{
+    // The grid shows the lines as stored, in their stored order. Read back, or,
+    // when the file cannot be read now, as the save itself wrote them: a print
+    // that follows takes the lines that were filed, never an emptied grid.
+    XArrayDB& a = ArrayNumero(n);
+    const CP01::TablaLineas t = CP01::TablaDeGrilla(n);
+    const XArrayDB escritas = CP01::LineasEscritas(t, a);
+    if (!CP01::CargarLineas(MiModulo::Datos(), t, clave, a)) a = escritas;
+    lineasSinLeer_[n] = false;
+    GrillaNumero(n)->ReBind();
+}
+
+QString Frm_CP01::faltaFila(const QString& tabla, const QString& columna, qlonglong clave, const QString& error,
+                            const QString& borrada)
+{
+    if (clave <= 0) return QString();
+    const std::optional<bool> hay = CP01::FilaExiste(MiModulo::Datos(), tabla, columna, clave);
+    if (!hay) return Dlg::ConMotivo(error, MiModulo::Datos().UltimoError());
+    return *hay ? QString() : borrada;
 }
 
 void Frm_CP01::PreguntaFechaPresent()
@@ -1145,10 +1257,18 @@ void Frm_CP01::guardarGrilla(int n)
 {
     const qlonglong clave = (n == 4 ? Com_ID : CP01_ID)->text().toLongLong();
     if (n == 4 && clave == 0) return;
+    if (!asegurarLineas(n)) return;
     QString falla;
     {
         Transaccion t(MiModulo::Datos());
-        falla = t.Iniciada() ? EscribirTabla(n, clave) : t.Error();
+        falla = t.Iniciada() ? QString() : t.Error();
+        // Lines are not written under a filing or store another program deleted.
+        if (falla.isEmpty())
+            falla = n == 4 ? faltaFila(QStringLiteral("Form_Cp01_Comercios"), QStringLiteral("Com_ID"), clave,
+                                       QStringLiteral("Error al actualizar las actividades..."), CP01::ComercioBorrado())
+                           : faltaFila(QStringLiteral("Form_Cp01"), QStringLiteral("CP01_ID"), clave,
+                                       QStringLiteral("Error al actualizar las actividades..."), CP01::TramiteBorrado());
+        if (falla.isEmpty()) falla = EscribirTabla(n, clave);
         if (falla.isEmpty() && !t.Confirmar()) falla = t.Error();
     }
     if (!falla.isEmpty()) {
@@ -1156,7 +1276,7 @@ void Frm_CP01::guardarGrilla(int n)
         Dlg::MsgBox(falla, Dlg::vbOKOnly, QString(), this);
         return;
     }
-    cargarGrilla(n);
+    mostrarEscritas(n, clave);
 }
 
 void Frm_CP01::Guardar_Tabla() { guardarGrilla(1); }

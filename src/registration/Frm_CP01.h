@@ -105,6 +105,7 @@ public:
     QStringList DescripcionesTipoDoc;
     QString CamposComercio;
     QString SQLComercios;
+    bool ListaComerciosSinLeer = false; // the store list shows what a save or delete wrote, unread
     QString FechaPresentacion;
     // A presentation date already asked and accepted for the store that is about
     // to be printed: the saves of that print use it and ask nothing.
@@ -120,6 +121,13 @@ public:
     void Form_Activate();
 
     // ---- Loading
+    // Grid n (1..4) could not be read: it shows what it showed before and no
+    // save writes its lines until a read succeeds.
+    bool LineasSinLeer(int n) const;
+    // Why the filing the window opened with is not shown ("" when it is).
+    QString TramiteSinLeer() const { return tramiteSinLeer_; }
+    // Grid n shows `lineas`, read or just written.
+    void PonerLineas(int n, const XArrayDB& lineas);
     void Cargar_Tabla();
     void Cargar_Tabla2();
     void Cargar_Tabla3();
@@ -186,7 +194,25 @@ private:
     void construir();
     void Form_Load();
     void cargarListas();
-    void cargarGrilla(int n);
+    // Reads grid n's lines into its array; false (said, the grid as it was and
+    // marked unread) when they could not be read.
+    bool cargarGrilla(int n);
+    // Grid n shows its stored lines, read now when they were not.
+    bool asegurarLineas(int n);
+    // Reads the filing the window opened with (Form_Activate) and shows it;
+    // false, said and the window as it was, when it could not be read or is gone.
+    bool cargarTramite();
+    // A filing that could not be read at opening is read at the first action
+    // that needs it; false (the action stops) unless it had been read.
+    bool tramiteLeido();
+    // What the kind of filing shown sets up: pages, locks, buttons.
+    void prepararPorTramite();
+    // Grid n after its lines were stored under `clave`: read back, or as written.
+    void mostrarEscritas(int n, qlonglong clave);
+    // "" when the row of `clave` (0: none yet) is in the table; else why not:
+    // `error` with the cause when it could not be read, `borrada` when it is gone.
+    QString faltaFila(const QString& tabla, const QString& columna, qlonglong clave, const QString& error,
+                      const QString& borrada);
     void guardarGrilla(int n);
     void aplicarColumnaCese(bool bloqueada);
     void enlazarNombres();
@@ -209,4 +235,6 @@ private:
     EntradaCP01 entrada_;
     bool sincronizandoNombre_ = false;
     bool activando_ = false;
+    bool lineasSinLeer_[5] = {};
+    QString tramiteSinLeer_;
 };

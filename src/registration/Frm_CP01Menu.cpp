@@ -220,7 +220,7 @@ int Frm_CP01Menu::filaActual() const
     return f >= 0 && f < TDBGrid1->rowCount() ? f : -1;
 }
 
-bool Frm_CP01Menu::CargarGrilla()
+bool Frm_CP01Menu::CargarGrilla(qlonglong elegir)
 {
     AccesoDatos& datos = MiModulo::Datos();
     const QString sql =
@@ -252,10 +252,14 @@ bool Frm_CP01Menu::CargarGrilla()
             }
         }
     }
+    listaSinLeer_ = false;
     if (TDBGrid1->rowCount() == 0) Dlg::MsgBox(QStringLiteral("No hay registros..."), Dlg::vbOKOnly, QString(), this);
     if (TDBGrid1->rowCount() > 0) {
-        TDBGrid1->setCurrentCell(0, 0);
-        CP01_ID->setText(QString::number(TDBGrid1->item(0, 0)->data(ColId).toLongLong()));
+        int fila = 0;
+        for (int f = 0; f < TDBGrid1->rowCount(); ++f)
+            if (elegir > 0 && TDBGrid1->item(f, 0)->data(ColId).toLongLong() == elegir) fila = f;
+        TDBGrid1->setCurrentCell(fila, 0);
+        CP01_ID->setText(QString::number(TDBGrid1->item(fila, 0)->data(ColId).toLongLong()));
     } else {
         CP01_ID->setText(QString());
     }
@@ -361,24 +365,66 @@ void Frm_CP01Menu::Cmd_Previo_Click()
     asegurarFoco(antes);
 }
 
+qlonglong Frm_CP01Menu::tramiteParaActuar(const QString& sinElegir)
+{
+    const qlonglong id = CP01_ID->text().toLongLong();
+    if (id <= 0 || filaActual() < 0) {
+        Dlg::MsgBox(sinElegir, Dlg::vbOKOnly, QString(), this);
+        return 0;
+    }
+    AccesoDatos& datos = MiModulo::Datos();
+    if (listaSinLeer_) {
+        // Read first (its box says why it cannot be); the filing chosen stays
+        // chosen when it is still listed.
+        if (!CargarGrilla(id)) return 0;
+        if (CP01_ID->text().toLongLong() != id) {
+            Dlg::MsgBox(CP01::TramiteBorrado(), Dlg::vbOKOnly, QString(), this);
+            return 0;
+        }
+    }
+    const std::optional<bool> hay =
+        CP01::FilaExiste(datos, QStringLiteral("Form_Cp01"), QStringLiteral("CP01_ID"), id);
+    if (!hay) {
+        Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly, QString(), this);
+        return 0;
+    }
+    if (!*hay) {
+        // Deleted by another program: named so, and it leaves the list.
+        Dlg::MsgBox(CP01::TramiteBorrado(), Dlg::vbOKOnly, QString(), this);
+        quitarFilas(id, false);
+        return 0;
+    }
+    return id;
+}
+
+void Frm_CP01Menu::quitarFilas(qlonglong id, bool todas)
+{
+    const QSignalBlocker bloqueo(TDBGrid1);
+    int fila = filaActual();
+    for (int f = TDBGrid1->rowCount() - 1; f >= 0; --f)
+        if (todas || TDBGrid1->item(f, 0)->data(ColId).toLongLong() == id) {
+            TDBGrid1->removeRow(f);
+            if (f < fila || fila >= TDBGrid1->rowCount()) --fila;
+        }
+    fila = qBound(-1, fila, TDBGrid1->rowCount() - 1);
+    if (fila >= 0)
+        TDBGrid1->setCurrentCell(fila, 0);
+    else
+        TDBGrid1->setCurrentCell(-1, -1);
+    TDBGrid1_RowChanged();
+}
+
 void Frm_CP01Menu::Cmd_ModTram_Click()
 {
-    if (CP01_ID->text().toLongLong() <= 0) {
-        Dlg::MsgBox(QStringLiteral("Seleccione el trámite que desea modificar o imprimir..."), Dlg::vbOKOnly, QString(),
-                    this);
-        return;
-    }
+    if (tramiteParaActuar(QStringLiteral("Seleccione el trámite que desea modificar o imprimir...")) <= 0) return;
     abrirRegistro();
 }
 
 void Frm_CP01Menu::Cmd_BorrarTramite_Click()
 {
-    const qlonglong id = CP01_ID->text().toLongLong();
+    const qlonglong id = tramiteParaActuar(QStringLiteral("Seleccione el trámite que desea borrar..."));
+    if (id <= 0) return;
     const int f = filaActual();
-    if (id <= 0 || f < 0) {
-        Dlg::MsgBox(QStringLiteral("Seleccione el trámite que desea borrar..."), Dlg::vbOKOnly, QString(), this);
-        return;
-    }
     const QString tramite = TDBGrid1->item(f, 0)->data(ColTramite).toString();
     const QString nombre = TDBGrid1->item(f, 0)->data(ColNombre).toString();
     const bool inscripcion = tramite == CP01::CaptionTramite(0);
@@ -417,7 +463,12 @@ void Frm_CP01Menu::Cmd_BorrarTramite_Click()
     const QString res = inscripcion ? CP01::BorrarTodosLosTramites(MiModulo::Datos(), cmdId_)
                                     : CP01::BorrarTramite(MiModulo::Datos(), id);
     if (res == QLatin1String("OK")) {
-        CargarGrilla();
+        if (!CargarGrilla()) {
+            // Unread, the list drops what the delete took: no deleted filing
+            // stays listed or chosen.
+            quitarFilas(id, inscripcion);
+            listaSinLeer_ = true;
+        }
         Dlg::MsgBox(inscripcion ? QStringLiteral("Trámites borrado...") : QStringLiteral("Trámite borrado..."),
                     Dlg::vbOKOnly, QString(), this);
     } else {

@@ -40,8 +40,12 @@ public:
     int OpcionElegida() const;
     qlonglong CmdID() const { return cmdId_; }
 
-    // Fills the list of the taxpayer's filings.
-    bool CargarGrilla();
+    // Fills the list of the taxpayer's filings and chooses the filing `elegir`,
+    // or else the first. False, said, and the list as it was, when unread.
+    bool CargarGrilla(qlonglong elegir = 0);
+    // After a delete the list could not be read again: it shows what the
+    // delete left, and "Modificar" and "Borrar" read it before they act.
+    bool ListaSinLeer() const { return listaSinLeer_; }
 
 public slots:
     void Cmd_Prox_Click();
@@ -63,6 +67,13 @@ private:
     void asegurarFoco(const QWidget* antes = nullptr);
     // The list row of the selected filing, -1 none.
     int filaActual() const;
+    // The filing chosen, still listed and still stored, read again when the
+    // list is unread: its key, or 0 (said) when it cannot be acted on.
+    qlonglong tramiteParaActuar(const QString& sinElegir);
+    // The rows of the filings a delete took leave the list; the next row is chosen.
+    void quitarFilas(qlonglong id, bool todas);
+
+    bool listaSinLeer_ = false;
 
     qlonglong cmdId_;
     QString contribuyente_;

@@ -26,6 +26,7 @@ AperturasCP01::Enlaces enlaces(Frm_CP01* v)
     AperturasCP01::Enlaces e;
     e.guardarCP01 = [v] { v->GuardarCP01(false); };
     e.cargarTabla4 = [v] { v->Cargar_Tabla4(); };
+    e.ponerTabla4 = [v](const XArrayDB& lineas) { v->PonerLineas(4, lineas); };
     e.escribirTabla4 = [v](qlonglong comId) { return v->EscribirTabla(4, comId); };
     e.mostrarMensaje = [v](const QString& t, int ms) { v->MostrarMensaje(t, ms); };
     e.ocultarMensaje = [v] { v->OcultarMensaje(); };
@@ -88,15 +89,16 @@ void Frm_CP01::vsIndexTab3_Cambio()
     // Still preparing itself: the first activation enters the page once it is
     // done, when it leaves the page current (Form_Activate).
     if (vsIndexTab3->currentIndex() == 3 && (!DatosCargados || !TapaPict->isHidden() || activando_)) return;
-    AperturasCP01::Estado e{CamposComercio, SQLComercios};
+    AperturasCP01::Estado e{CamposComercio, SQLComercios, ListaComerciosSinLeer};
     AperturasCP01::vsIndexTab3_TabSwitched(this, e, enlaces(this));
     CamposComercio = e.camposComercio;
     SQLComercios = e.sqlComercios;
+    ListaComerciosSinLeer = e.listaSinLeer;
 }
 
 bool Frm_CP01::comercios(int boton)
 {
-    AperturasCP01::Estado e{CamposComercio, SQLComercios};
+    AperturasCP01::Estado e{CamposComercio, SQLComercios, ListaComerciosSinLeer};
     const AperturasCP01::Enlaces en = enlaces(this);
     bool hecho = false;
     switch (boton) {
@@ -115,12 +117,15 @@ bool Frm_CP01::comercios(int boton)
     }
     CamposComercio = e.camposComercio;
     SQLComercios = e.sqlComercios;
+    ListaComerciosSinLeer = e.listaSinLeer;
     return hecho;
 }
 
 void Frm_CP01::agregarActividad(int grilla)
 {
     if (MiModulo::Procesando) return;
+    // Rows are added only to lines that were read: a save writes the grid whole.
+    if (!asegurarLineas(grilla)) return;
     Actividades::AgregarActividad(ArrayNumero(grilla), grilla == 1, [this] {
         ModifAct picker(this);
         picker.MostrarModal(this);
@@ -132,6 +137,7 @@ void Frm_CP01::agregarActividad(int grilla)
 void Frm_CP01::borrarActividad(int grilla)
 {
     if (MiModulo::Procesando) return;
+    if (!asegurarLineas(grilla)) return;
     if (Actividades::BorrarActividad(ArrayNumero(grilla), GrillaNumero(grilla)->Bookmark()))
         GrillaNumero(grilla)->ReBind();
 }

@@ -252,6 +252,11 @@ bool Frm_CP01::revisarComercio(int n)
 void Frm_CP01::Cmd_Imprimir_Click()
 {
     if (Procesando()) return;
+    // The checks below judge what the window shows: an unread filing or grid
+    // would be called incomplete, or printed empty.
+    if (!tramiteLeido()) return;
+    for (int n = 1; n <= 3; ++n)
+        if (!asegurarLineas(n)) return;
     MostrarMensaje(QStringLiteral("Verificando datos..."), 1200);
     repaint();
     if (Contribuyente(0)->text().isEmpty()) {
@@ -293,6 +298,7 @@ void Frm_CP01::Cmd_Imprimir_Click()
 void Frm_CP01::Cmd_ImpAperCom_Click()
 {
     if (Procesando()) return;
+    if (!asegurarLineas(4)) return;
     if (!revisarComercio(4)) return;
     const QDate inicio = VB::CDate(Fecha(8)->text());
     const XArrayDB& a = ArrayAperturas;

@@ -193,7 +193,10 @@ ResultadoLineas GuardarLineas(AccesoDatos& datos, const TablaLineas& t, qlonglon
 
 bool CargarLineas(AccesoDatos& datos, const TablaLineas& t, qlonglong clave, XArrayDB& array)
 {
-    PrepararArray(array);
+    // Read into a array of its own: a read that fails leaves the grid's array
+    // as it was (an emptied one would be saved as "no activity").
+    XArrayDB leidas;
+    PrepararArray(leidas);
     Recordset rs;
     // Act_Exento is a number; files made before it was declared one keep a
     // yes/no column, whose stored number is read as it is, not as yes/no.
@@ -207,11 +210,47 @@ bool CargarLineas(AccesoDatos& datos, const TablaLineas& t, qlonglong clave, XAr
         for (int c = 0; c < kColumnasActividad; ++c) {
             QString v = VB::CStr(rs.Campo(c));
             if (c == ColCodigo) v = v.trimmed();
-            array.SetValue(f, c, v);
+            leidas.SetValue(f, c, v);
         }
     }
     rs.Close();
+    array = leidas;
     return true;
+}
+
+XArrayDB LineasEscritas(const TablaLineas& t, const XArrayDB& array)
+{
+    XArrayDB r;
+    PrepararArray(r);
+    int destino = 0;
+    for (int f = array.LowerBound(1); f <= array.UpperBound(1) && destino < kFilasActividad; ++f) {
+        const QStringList fila = FilaDe(array, f);
+        if (SentenciaLinea(t, 1, fila).isEmpty()) continue;
+        for (int c = 0; c < kColumnasActividad; ++c)
+            r.SetValue(destino, c, c == ColCodigo ? QVariant(fila[c].trimmed()) : array.Value(f, c));
+        ++destino;
+    }
+    return r;
+}
+
+std::optional<bool> FilaExiste(AccesoDatos& datos, const QString& tabla, const QString& columna, qlonglong clave)
+{
+    Recordset rs;
+    if (datos.AbrirConsulta(QStringLiteral("Select ") + columna + QStringLiteral(" from ") + tabla +
+                                QStringLiteral(" Where ") + columna + QStringLiteral(" = ") + QString::number(clave),
+                            rs) != 1)
+        return std::nullopt;
+    return !rs.Eof();
+}
+
+QString TramiteBorrado()
+{
+    return QStringLiteral("El trámite ya no está en la base de datos: otro programa lo borró...");
+}
+
+QString ComercioBorrado()
+{
+    return QStringLiteral("El comercio ya no está en la base de datos: otro programa lo borró...");
 }
 
 ResultadoCopia CopiarComercios(AccesoDatos& datos, qlonglong origen, qlonglong destino)

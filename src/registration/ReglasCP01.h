@@ -93,9 +93,20 @@ struct ResultadoLineas {
 // the delete fails nothing is inserted (the lines would be doubled). It runs
 // inside the caller's transaction: a result that is not Ok() must be rolled back.
 ResultadoLineas GuardarLineas(AccesoDatos& datos, const TablaLineas& t, qlonglong clave, const XArrayDB& array);
-// Empties the array and fills it with the key's lines in key order (ten at
-// most); false when the query did not open.
+// Replaces the array with the key's lines in key order (ten at most); false,
+// and the array as it was, when the query did not open.
 bool CargarLineas(AccesoDatos& datos, const TablaLineas& t, qlonglong clave, XArrayDB& array);
+// The lines GuardarLineas writes from the array, in the order it writes them
+// (its storable rows, from row 0): what the table holds after that save.
+XArrayDB LineasEscritas(const TablaLineas& t, const XArrayDB& array);
+// Whether the row of `clave` is in the table; nullopt when it could not be read
+// (the cause is then the component's UltimoError).
+std::optional<bool> FilaExiste(AccesoDatos& datos, const QString& tabla, const QString& columna, qlonglong clave);
+
+// What a save, a choice or a delete says of a filing or a store that another
+// program deleted while the window showed it.
+QString TramiteBorrado();
+QString ComercioBorrado();
 
 // ---- Store openings and deletes ----------------------------------------------
 

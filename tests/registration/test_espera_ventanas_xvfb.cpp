@@ -16,7 +16,11 @@
 #include "support/BaseTemporal.h"
 #include "support/EsperaEnVentana.h"
 #include "support/EventosX.h"
+#include "support/TomadoEntreLecturas.h"
+#include "platform/Cp1252.h"
 
+#include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSize>
@@ -157,6 +161,54 @@ TEST_F(EsperaRegistroX, ElGuardarYElImprimir)
                               QStringLiteral("MITRE"));
                 }},
            *base);
+}
+
+// "Imprimir" stores the filing and then reads its lines back: the file taken
+// by another program right then, past the wait, the print goes on with the
+// lines the save wrote (the grid keeps them), on the page and in the file.
+TEST_F(EsperaRegistroX, ElImprimirConLasLineasSinReleer)
+{
+    Dlg::Guion guion;
+    EntradaCP01 e;
+    e.cmdId = NuevoContribuyente(base->Datos(), QStringLiteral("GOMEZ ANA"));
+    e.tramiteElegido = QStringLiteral("1 - Inscripción");
+    Frm_CP01 f(e);
+    f.show();
+    f.Form_Activate();
+    ASSERT_TRUE(EventosX::Activa(&f));
+    PersonaFisicaCP01(f, QStringLiteral("GOMEZ ANA"), CuitValido(QStringLiteral("27-12345678/")));
+    guion.Texto(QStringLiteral("09/11/2004")).Boton(Dlg::vbYes).Impresora([](QPrinter& p) {
+        p.setPageSize(QPageSize(QPageSize::A4));
+        return true;
+    });
+    {
+        TomadoEntreLecturas otro(base->Datos().Manejador(), base->Archivo(), QStringLiteral("Form_Cp01_Act"),
+                                 QStringLiteral("Act_Codigo"), EsperaEnVentana::kPlazoCorto);
+        ASSERT_TRUE(EventosX::Clic(f.Cmd_Imprimir));
+        ASSERT_TRUE(EventosX::Esperar([&] { return f.VSPrinter1->isVisible() && !MiModulo::Procesando; }))
+            << guion.Mensajes().join(" | ").toStdString();
+        EXPECT_TRUE(otro.Tomado());
+    }
+    const qlonglong clave = f.CP01_ID->text().toLongLong();
+    ASSERT_GT(clave, 0);
+    EXPECT_EQ(base->Crudo().Valor(QStringLiteral("SELECT group_concat(Act_Codigo) FROM Form_Cp01_Act WHERE CP01_ID = ") +
+                                  QString::number(clave)),
+              QStringLiteral("353019"));
+    EXPECT_EQ(f.ArrayComercio1.Value(0, 0).toString(), QStringLiteral("353019"));
+    EXPECT_FALSE(f.LineasSinLeer(1));
+    // The page and the line filed carry the activity.
+    ASSERT_EQ(f.VSPrinter1->PageCount(), 1);
+    EXPECT_NE(f.VSPrinter1->Pagina(0).BuscarTexto(QStringLiteral("353019")), nullptr);
+    QFile archivo(base->Carpeta() + QStringLiteral("/Archivos/CP01_") + f.NumeroFormulario + QStringLiteral(".txt"));
+    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+    const QByteArray linea = archivo.readAll().split('\n').value(0).chopped(1);
+    EXPECT_TRUE(MiModulo::Desenmascara(Cp1252::Decodificar(linea), f.NumeroFormulario)
+                    .contains(QStringLiteral("|FABRICA DE PASTAS|353019|")));
+    // On screen: the preview of the page, in front of the window's pages.
+    const QImage pantalla = f.grab().toImage();
+    const QRect vista = f.VSPrinter1->geometry();
+    ASSERT_TRUE(pantalla.rect().contains(vista.center()));
+    EXPECT_NE(pantalla.copy(vista), f.vsIndexTab1->grab().toImage().copy(QRect(QPoint(0, 0), vista.size())));
 }
 
 // The store page of the stored store-opening filing.
