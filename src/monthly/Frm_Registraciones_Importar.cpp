@@ -150,6 +150,9 @@ void Frm_Registraciones::Com_IngresarDatos_Click()
     p->TiempoRest->clear();
     setCursor(Qt::BusyCursor);
     importando_ = true;
+    // The run writes rows: the totals shown are no stored ones until read
+    // again (closing reads them, however the dialog is closed).
+    totalesLeidos_ = false;
 
     QElapsedTimer reloj, ultimo, entrada;
     reloj.start();

@@ -174,8 +174,8 @@ void Frm_SID3::Cmd_Imprimir_Click()
 
     setCursor(Qt::WaitCursor);
     const bool guardado = Guardar_Sid3();
+    // The window is given up only for a list that could be read again.
     auto recargar = [this] {
-        BorrarTabla();
         Cargar_List_FormSid3();
         unsetCursor();
     };
