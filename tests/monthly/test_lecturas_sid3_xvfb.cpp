@@ -15,6 +15,7 @@
 #include "support/EsperaEnVentana.h"
 #include "support/EventosX.h"
 #include "support/FallaProvocada.h"
+#include "support/Modal.h"
 #include "support/SqliteCrudo.h"
 #include "support/TomadoEntreLecturas.h"
 
@@ -184,27 +185,30 @@ TEST_F(LecturasSid3X, TheRegistersClosedByTheirCloseBoxAfterAnImport)
     f->vsIndexTab1->setCurrentIndex(1);
     ASSERT_EQ(f->Contrib(1)->text(), QStringLiteral("1.375,06"));
 
-    // The register opens as the deduction box opens it, from the event loop.
-    bool cerrado = false;
-    QTimer::singleShot(0, f.get(), [&] {
-        f->CallRegistraciones(1);
-        cerrado = true;
+    // The register opens as the deduction box opens it; the user works in it
+    // while it runs its own loop.
+    bool cerradoPorSuMarco = false;
+    AlAbrirseModal(QStringLiteral("Frm_Registraciones"), [&](QWidget* v) {
+        auto* r = qobject_cast<Frm_Registraciones*>(v);
+        ASSERT_NE(r, nullptr);
+        auto trabajar = [&] {
+            ASSERT_TRUE(EventosX::Activa(r));
+            ASSERT_TRUE(EventosX::Esperar([&] { return r->Lab_MontoTotal->text() == QStringLiteral("1.375,06"); }));
+            ASSERT_TRUE(EventosX::Clic(r->Importar));
+            ASSERT_TRUE(EventosX::Esperar([&] { return r->vsImport->isVisible(); }));
+            ASSERT_TRUE(EventosX::Clic(r->vsImport->Com_IngresarDatos));
+            ASSERT_TRUE(EventosX::Esperar([&] { return r->vsImport->Command2->isEnabled(); }));
+            ASSERT_EQ(base->Crudo().Contar(QStringLiteral("Percepciones")), 6);
+            ASSERT_TRUE(r->vsImport->isVisible());
+            ASSERT_TRUE(PedirCierre(r));
+            ASSERT_TRUE(EventosX::Esperar([&] { return !r->isVisible(); }));
+            cerradoPorSuMarco = true;
+        };
+        trabajar();
+        if (r && r->isVisible()) r->reject(); // a failed step leaves no dialog waiting for ever
     });
-    Frm_Registraciones* r = nullptr;
-    ASSERT_TRUE(EventosX::Esperar([&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* x = qobject_cast<Frm_Registraciones*>(w); x && x->isVisible()) r = x;
-        return r != nullptr;
-    }));
-    ASSERT_TRUE(EventosX::Activa(r));
-    ASSERT_TRUE(EventosX::Esperar([&] { return r->Lab_MontoTotal->text() == QStringLiteral("1.375,06"); }));
-    ASSERT_TRUE(EventosX::Clic(r->Importar));
-    ASSERT_TRUE(EventosX::Esperar([&] { return r->vsImport->isVisible(); }));
-    ASSERT_TRUE(EventosX::Clic(r->vsImport->Com_IngresarDatos));
-    ASSERT_TRUE(EventosX::Esperar([&] { return r->vsImport->Command2->isEnabled(); }));
-    ASSERT_EQ(base->Crudo().Contar(QStringLiteral("Percepciones")), 6);
-    ASSERT_TRUE(PedirCierre(r));
-    ASSERT_TRUE(EventosX::Esperar([&] { return cerrado; }));
+    f->CallRegistraciones(1);
+    ASSERT_TRUE(cerradoPorSuMarco);
 
     EXPECT_EQ(f->Contrib(1)->text(), QStringLiteral("2.750,12"));
     EXPECT_EQ(f->Contrib_Reg(1)->text(), QStringLiteral("6"));
