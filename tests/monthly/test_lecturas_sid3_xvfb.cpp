@@ -62,7 +62,9 @@ bool PedirCierre(QWidget* ventana)
     e.data.data32[0] = atomo("WM_DELETE_WINDOW");
     e.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(c, 0, e.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
-    xcb_flush(c);
+    // A round trip before this client goes: the request reached the server
+    // (flushed alone and disconnected at once, it was lost now and then).
+    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     xcb_disconnect(c);
     return e.type != XCB_ATOM_NONE;
 }
