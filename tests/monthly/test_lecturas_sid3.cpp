@@ -237,11 +237,12 @@ TEST_F(LecturasSid3, AReturnAnotherProgramDeletedIsNamedGone)
     EXPECT_EQ(c.Contar(QStringLiteral("Form_Sid3")), 0);
 }
 
-// After a write that went through, the list that cannot be read again keeps
-// what the write knows: a saved return stays shown and listed under its key
-// (its temporary items gone), a deleted one leaves the list and the window
-// with none chosen, a cancelled new period lists the returns as before. The
-// cause is said once; the next choice and save act on the record shown only.
+// After a write that went through, a refresh that fails (the list's read, or
+// the read of the return the list chooses first) keeps what the write knows:
+// a saved return stays shown and listed under its key (its temporary items
+// gone), a deleted one leaves the list and the window with none chosen, a
+// cancelled new period chooses none over the emptied window. The cause is
+// said once; the next choice and save act on the record shown only.
 TEST_F(LecturasSid3, AfterAWriteAListThatCannotBeReadKeepsWhatTheWriteKnows)
 {
     auto crudo = [&]() -> SqliteCrudo& { return base->Crudo(); };
@@ -251,8 +252,38 @@ TEST_F(LecturasSid3, AfterAWriteAListThatCannotBeReadKeepsWhatTheWriteKnows)
         std::function<void(Frm_SID3&, const QString& antes)> despues; // what the window shows then
         std::function<void(Frm_SID3&)> libre; // the file free: the next choice and save
     };
+    struct Lectura {
+        const char* que;
+        const char* tabla;
+        const char* columna;
+        QString causa;
+    };
+    const Lectura lecturas[] = {
+        {"the list", "CMD", "CMD_ID", QStringLiteral("Error al acceder a la base de datos...")},
+        {"the first return's lines", "Form_Sid3_Act", "SidAct_Codigo", QStringLiteral("Error al cargar datos...")},
+    };
+    const Lectura* lectura = nullptr;
     std::unique_ptr<TomadoEntreLecturas> falla;
-    auto tomarLista = [&] { falla = tomar("CMD", "CMD_ID"); };
+    auto tomarLista = [&] { falla = tomar(lectura->tabla, lectura->columna); };
+    // A new period saved, listed and chosen under its own key only.
+    auto nuevaElegida = [&](Frm_SID3& f) {
+        ASSERT_EQ(crudo().Contar(QStringLiteral("Form_Sid3")), 3);
+        const qlonglong nueva = crudo().Valor(QStringLiteral("Select max(Sid_ID) from Form_Sid3")).toLongLong();
+        EXPECT_EQ(f.Sid_ID->text().toLongLong(), nueva);
+        EXPECT_EQ(f.Txt_Tramite_Desc->text(), QStringLiteral("Rectificativa"));
+        ASSERT_GE(f.Lst_Periodos->currentRow(), 0);
+        EXPECT_EQ(f.Lst_Periodos->currentItem()->data(Qt::UserRole).toLongLong(), nueva);
+        EXPECT_TRUE(f.Lst_Periodos->currentItem()->text().startsWith(QStringLiteral("10 / 2003 Rectificativa")));
+        for (int i = 0; i < f.Lst_Periodos->count(); ++i)
+            EXPECT_NE(f.Lst_Periodos->item(i)->data(Qt::UserRole).toLongLong(), 0) << "a temporary item";
+    };
+    auto nuevaUnaVez = [&](Frm_SID3& f) {
+        Tecleo::Elegir(f.Lst_Periodos, f.Lst_Periodos->currentRow());
+        f.Cmd_Guardar->click();
+        EXPECT_EQ(crudo().Contar(QStringLiteral("Form_Sid3")), 3);
+        EXPECT_EQ(crudo().Contar(QStringLiteral("Form_Sid3"), QStringLiteral("Sid_Tramite_Descrip = 'Rectificativa'")), 1);
+        EXPECT_EQ(f.Lst_Periodos->count(), 3);
+    };
     const Caso casos[] = {
         {"Guardar",
          [&](Frm_SID3& f, Dlg::Guion&) {
@@ -306,23 +337,25 @@ TEST_F(LecturasSid3, AfterAWriteAListThatCannotBeReadKeepsWhatTheWriteKnows)
              tomarLista();
              f.Cmd_Guardar->click();
          },
-         [&](Frm_SID3& f, const QString&) {
-             ASSERT_EQ(crudo().Contar(QStringLiteral("Form_Sid3")), 3);
-             const qlonglong nueva = crudo().Valor(QStringLiteral("Select max(Sid_ID) from Form_Sid3")).toLongLong();
-             EXPECT_EQ(f.Sid_ID->text().toLongLong(), nueva);
-             ASSERT_EQ(f.Lst_Periodos->count(), 1);
-             EXPECT_EQ(f.Lst_Periodos->item(0)->data(Qt::UserRole).toLongLong(), nueva);
-             EXPECT_TRUE(f.Lst_Periodos->item(0)->text().startsWith(QStringLiteral("10 / 2003 Rectificativa")));
-             EXPECT_EQ(f.Lst_Periodos->currentRow(), 0);
+         [&](Frm_SID3& f, const QString&) { nuevaElegida(f); },
+         nuevaUnaVez},
+        {"a new period saved by a press on a deduction box, its register closed",
+         [&](Frm_SID3& f, Dlg::Guion&) {
+             NuevoPeriodoAlAbrirse(true);
+             f.Cmb_NuevoPer->click();
+             ASSERT_EQ(f.Lst_Periodos->count(), 2);
+             f.vsIndexTab1->setCurrentIndex(1);
+             QApplication::setActiveWindow(&f);
+             Tecleo::Quietud();
+             AlAbrirseModal(QStringLiteral("Frm_Registraciones"), [&](QWidget* v) {
+                 tomarLista();
+                 static_cast<Frm_Registraciones*>(v)->Cmd_Aceptar->click();
+             });
+             QTest::mouseClick(f.Contrib(2), Qt::LeftButton);
+             Tecleo::Quietud();
          },
-         [&](Frm_SID3& f) {
-             Tecleo::Elegir(f.Lst_Periodos, 0);
-             f.Cmd_Guardar->click();
-             EXPECT_EQ(crudo().Contar(QStringLiteral("Form_Sid3")), 3);
-             EXPECT_EQ(crudo().Contar(QStringLiteral("Form_Sid3"), QStringLiteral("Sid_Tramite_Descrip = 'Rectificativa'")),
-                       1);
-             EXPECT_EQ(f.Lst_Periodos->count(), 3);
-         }},
+         [&](Frm_SID3& f, const QString&) { nuevaElegida(f); },
+         nuevaUnaVez},
         {"a new period cancelled",
          [&](Frm_SID3& f, Dlg::Guion&) {
              NuevoPeriodoAlAbrirse(false, tomarLista);
@@ -332,6 +365,7 @@ TEST_F(LecturasSid3, AfterAWriteAListThatCannotBeReadKeepsWhatTheWriteKnows)
              QStringList items;
              for (int i = 0; i < f.Lst_Periodos->count(); ++i) items << f.Lst_Periodos->item(i)->text();
              EXPECT_TRUE(antes.contains(items.value(0))) << antes.toStdString();
+             EXPECT_TRUE(antes.contains(items.value(1))) << antes.toStdString();
              EXPECT_EQ(f.Lst_Periodos->count(), 2);
              EXPECT_EQ(f.Lst_Periodos->currentRow(), -1);
              EXPECT_TRUE(f.Sid_ID->text().isEmpty());
@@ -344,8 +378,11 @@ TEST_F(LecturasSid3, AfterAWriteAListThatCannotBeReadKeepsWhatTheWriteKnows)
              sinMover();
          }},
     };
+    for (const Lectura& l : lecturas)
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
+        SCOPED_TRACE(l.que);
+        lectura = &l;
         ConBaseTemporal::TearDown();
         SetUp();
         ParaUnPeriodoNuevo();
@@ -359,8 +396,8 @@ TEST_F(LecturasSid3, AfterAWriteAListThatCannotBeReadKeepsWhatTheWriteKnows)
         falla.reset();
         const QStringList dichos = guion.Mensajes();
         ASSERT_FALSE(dichos.isEmpty());
-        // The list's cause, once, and no other box after it.
-        EXPECT_EQ(dichos.last(), QStringLiteral("Error al acceder a la base de datos...\r\n") + MotivoFalla::kBloqueo);
+        // The refresh's cause, once, and no other box after it.
+        EXPECT_EQ(dichos.last(), l.causa + QStringLiteral("\r\n") + MotivoFalla::kBloqueo);
         EXPECT_EQ(dichos.count(dichos.last()), 1) << dichos.join(QStringLiteral(" | ")).toStdString();
         caso.despues(*f, antes);
         guion.Olvidar();
