@@ -14,6 +14,8 @@
 #include "platform/Entorno.h"
 #include "platform/GrillaEnlazada.h"
 #include "platform/MaskEdBox.h"
+#include "platform/VistaImpresion.h"
+#include "shell/MiModulo.h"
 #include "support/BaseTemporal.h"
 #include "support/FallaProvocada.h"
 #include "support/Modal.h"
@@ -23,6 +25,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QFile>
 #include <QLabel>
@@ -251,6 +255,7 @@ TEST_F(LecturasSid3, AfterAWriteAListThatCannotBeReadKeepsWhatTheWriteKnows)
         std::function<void(Frm_SID3&, Dlg::Guion&)> escribir; // the write; the list's read fails after it
         std::function<void(Frm_SID3&, const QString& antes)> despues; // what the window shows then
         std::function<void(Frm_SID3&)> libre; // the file free: the next choice and save
+        QString causaLineas = {}; // the cause when the write itself reads the lines, and stops there
     };
     struct Lectura {
         const char* que;
@@ -356,6 +361,39 @@ TEST_F(LecturasSid3, AfterAWriteAListThatCannotBeReadKeepsWhatTheWriteKnows)
          },
          [&](Frm_SID3& f, const QString&) { nuevaElegida(f); },
          nuevaUnaVez},
+        {"Imprimir Formulario CP03",
+         [&](Frm_SID3& f, Dlg::Guion& g) {
+             MiModulo::MiPath = base->Carpeta() + QStringLiteral("/");
+             QDir(base->Carpeta()).mkpath(QStringLiteral("Archivos"));
+             Entorno::FijarRnd([] { return 0.25; });
+             g.Impresora([this](QPrinter& p) {
+                 p.setOutputFormat(QPrinter::PdfFormat);
+                 p.setOutputFileName(base->Carpeta() + QStringLiteral("/salida.pdf"));
+                 return true;
+             });
+             f.vsIndexTab1->setCurrentIndex(2);
+             Tecleo::Teclear(f.ImporteDepositado, f.TotalContrib->text());
+             tomarLista();
+             f.Cmd_Imprimir->click();
+         },
+         [&](Frm_SID3& f, const QString& antes) {
+             // Printed from the return shown, or not at all; either way it stays shown.
+             const QStringList archivos =
+                 QDir(base->Carpeta() + QStringLiteral("/Archivos")).entryList(QDir::Files, QDir::Name);
+             EXPECT_EQ(archivos.size(), lectura == &lecturas[0] ? 1 : 0) << archivos.join(' ').toStdString();
+             EXPECT_EQ(f.Sid_ID->text().toLongLong(), s2);
+             EXPECT_EQ(f.Lst_Periodos->currentRow(), 0);
+             EXPECT_EQ(Texto(f.ArrayActividades.Value(0, ColCodigo)), QStringLiteral("100002"));
+             EXPECT_TRUE(antes.contains(QStringLiteral("CP01_Contribuyente=") + f.Text1(0)->text()));
+         },
+         [&](Frm_SID3& f) {
+             f.Cmd_PreviewCancel()->click();
+             f.Cmd_Guardar->click();
+             sinMover();
+             MiModulo::MiPath.clear();
+             Entorno::FijarRnd({});
+         },
+         QStringLiteral("Error al imprimir el formulario, el documento fue descartado...")},
         {"a new period cancelled",
          [&](Frm_SID3& f, Dlg::Guion&) {
              NuevoPeriodoAlAbrirse(false, tomarLista);
@@ -397,7 +435,8 @@ TEST_F(LecturasSid3, AfterAWriteAListThatCannotBeReadKeepsWhatTheWriteKnows)
         const QStringList dichos = guion.Mensajes();
         ASSERT_FALSE(dichos.isEmpty());
         // The refresh's cause, once, and no other box after it.
-        EXPECT_EQ(dichos.last(), l.causa + QStringLiteral("\r\n") + MotivoFalla::kBloqueo);
+        const QString causa = &l == &lecturas[1] && !caso.causaLineas.isEmpty() ? caso.causaLineas : l.causa;
+        EXPECT_EQ(dichos.last(), causa + QStringLiteral("\r\n") + MotivoFalla::kBloqueo);
         EXPECT_EQ(dichos.count(dichos.last()), 1) << dichos.join(QStringLiteral(" | ")).toStdString();
         caso.despues(*f, antes);
         guion.Olvidar();
