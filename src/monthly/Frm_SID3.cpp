@@ -893,7 +893,8 @@ void Frm_SID3::Cmb_Borrar_Click()
         const DatosSid3::Presencia antes =
             DatosSid3::Guardada(datos, QStringLiteral("Form_Sid3"), QStringLiteral("Sid_ID"), sid);
         if (antes == DatosSid3::Presencia::SinLeer) {
-            MostrarFalla(datos.UltimoError());
+            // Said as a refused delete is: nothing was deleted.
+            MostrarFalla(QStringLiteral("Error: ") + datos.UltimoError());
             return;
         }
         // The database's delete rule takes the lines and register rows along.

@@ -113,6 +113,8 @@ TEST_F(LecturasSid3X, AReturnChosenWhileTheFileIsHeld)
     ASSERT_TRUE(EventosX::Activa(f.get()));
     ASSERT_EQ(f->Sid_ID->text().toLongLong(), s2);
     ASSERT_TRUE(EnPantalla(f->Text1(0)));
+    // The two tries click one item a moment apart: neither is a double click.
+    EventosX::DobleClic doble;
     auto elegir = [&](int fila) {
         QListWidget* l = f->Lst_Periodos;
         return EventosX::ClicEn(l->viewport(), l->visualItemRect(l->item(fila)).center());
