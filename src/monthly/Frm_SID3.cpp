@@ -633,10 +633,10 @@ void Frm_SID3::Salir_Click() { reject(); }
 
 // ---- Stored returns -------------------------------------------------------------
 
-void Frm_SID3::cargarEncabezadoInscripcion()
+bool Frm_SID3::cargarEncabezadoInscripcion()
 {
     AccesoDatos& datos = MiModulo::Datos();
-    datos.CargarControles(
+    return datos.CargarControles(
         this,
         DatosSid3::SentenciaEncabezadoInscripcion(datos.ListaCampos(this, QStringLiteral("CP01")), clave(CP01_ID)),
         QStringLiteral("CP01"));

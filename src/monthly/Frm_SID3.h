@@ -198,7 +198,8 @@ private:
     void activarDespues();
     // Closes the window once the running handler has returned.
     void CerrarDespues();
-    void cargarEncabezadoInscripcion();
+    // False (said) when the registration's header could not be read: the boxes stay as they were.
+    bool cargarEncabezadoInscripcion();
     void ponerImpuestoFila(int fila);
     void Contrib_Reg_Change(int i);
     void refrescarEtiquetas();

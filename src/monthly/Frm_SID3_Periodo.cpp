@@ -40,6 +40,9 @@ void Frm_SID3::Cmb_NuevoPer_Click()
         Dlg::MsgBox(QStringLiteral("Seleccione un contribuyente..."), Dlg::vbOKOnly, QString(), this);
         return;
     }
+    // The new period is filed under the registration's own numbers: without
+    // them read, nothing of the return shown is given up (the box said why).
+    if (!cargarEncabezadoInscripcion()) return;
     setCursor(Qt::WaitCursor);
     MiModulo::Procesando = true; // the list's emptying loads nothing
     Sid_ID->setText(QString());
@@ -47,7 +50,6 @@ void Frm_SID3::Cmb_NuevoPer_Click()
     // cannot be read again then.
     QList<QListWidgetItem*> listados;
     while (Lst_Periodos->count() > 0) listados << Lst_Periodos->takeItem(0);
-    cargarEncabezadoInscripcion();
     BorrarTabla();
     vsIndexTab1->setCurrentIndex(0);
 

@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -444,6 +445,36 @@ TEST_F(LecturasSid3, AfterAWriteAListThatCannotBeReadKeepsWhatTheWriteKnows)
         EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral(" | ")).toStdString();
         f.reset();
     }
+}
+
+// "Nuevo Per." whose registration header cannot be read gives up nothing of
+// the return shown and opens no new period: it would be filed under numbers
+// never read.
+TEST_F(LecturasSid3, ANewPeriodWhoseHeaderCannotBeReadStartsNot)
+{
+    ParaUnPeriodoNuevo();
+    Dlg::Guion guion;
+    auto f = abrir();
+    const QString antes = Estado(*f);
+    // A dialog that opens is seen, and closed, by a watch that ends with the test.
+    bool abierto = false;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        if (QWidget* w = QApplication::activeModalWidget(); w && w->objectName() == QLatin1String("NuevoTramite")) {
+            abierto = true;
+            static_cast<QDialog*>(w)->reject();
+        }
+    });
+    vigia.start(5);
+    {
+        auto falla = tomar("Form_Cp01", "CP01_Contribuyente");
+        f->Cmb_NuevoPer->click();
+        EXPECT_TRUE(falla->Tomado());
+    }
+    EXPECT_FALSE(abierto);
+    EXPECT_EQ(Estado(*f).toStdString(), antes.toStdString());
+    ASSERT_EQ(guion.Mensajes().size(), 1);
+    EXPECT_TRUE(guion.Mensajes()[0].contains(MotivoFalla::kBloqueo));
 }
 
 // The index range could not be read when the window opened: a return saved
