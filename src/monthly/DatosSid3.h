@@ -29,6 +29,8 @@ QString SentenciaEncabezadoInscripcion(const QString& campos, qlonglong cp01Id);
 enum class Presencia { Esta, Borrada, SinLeer };
 Presencia Guardada(AccesoDatos& datos, const QString& tabla, const QString& columna, qlonglong clave);
 QString MensajeRetornoBorrado();
+// What a record's read that failed says (the bound load's own words), before its cause.
+inline const QString kNoLeidos = QStringLiteral("No se pudieron leer los datos...");
 
 // The earliest and latest day of Indices.
 struct RangoIndices {

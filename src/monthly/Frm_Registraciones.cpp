@@ -363,7 +363,8 @@ void Frm_Registraciones::TDBGrid1_RowChanged()
             Dlg::MsgBox(kRegistroBorrado, Dlg::vbOKOnly, QString(), this);
             break;
         case DatosSid3::Presencia::SinLeer:
-            Dlg::MsgBox(MiModulo::ConMotivoBase(kErrorBase), Dlg::vbOKOnly, QString(), this);
+            // Said as the row's own read says it.
+            Dlg::MsgBox(MiModulo::ConMotivoBase(DatosSid3::kNoLeidos), Dlg::vbCritical, QString(), this);
             break;
         }
     }

@@ -755,8 +755,8 @@ bool Frm_SID3::CargarTabla()
         Dlg::MsgBox(DatosSid3::MensajeRetornoBorrado(), Dlg::vbOKOnly, QString(), this);
         return false;
     case DatosSid3::Presencia::SinLeer:
-        Dlg::MsgBox(MiModulo::ConMotivoBase(QStringLiteral("Error al cargar datos...")), Dlg::vbOKOnly, QString(),
-                    this);
+        // Said as the record's own read says it.
+        Dlg::MsgBox(MiModulo::ConMotivoBase(DatosSid3::kNoLeidos), Dlg::vbCritical, QString(), this);
         return false;
     }
     XArrayDB lineas = ArrayActividades;

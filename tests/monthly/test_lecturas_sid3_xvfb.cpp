@@ -131,7 +131,7 @@ TEST_F(LecturasSid3X, AReturnChosenWhileTheFileIsHeld)
                 },
             .fallida =
                 [&] {
-                    EXPECT_TRUE(Dijo(guion, QStringLiteral("Error al cargar datos...")));
+                    EXPECT_TRUE(Dijo(guion, QStringLiteral("No se pudieron leer los datos...")));
                     EXPECT_EQ(guion.Mensajes().size(), 1);
                     EXPECT_EQ(f->Text1(0)->text(), QStringLiteral("PEREZ NUEVO"));
                     EXPECT_TRUE(EnPantalla(f->Text1(0)));
