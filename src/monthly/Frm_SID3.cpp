@@ -684,9 +684,8 @@ void Frm_SID3::nombrarMostrado()
         if (sid != 0 && Lst_Periodos->item(i)->data(Qt::UserRole).toLongLong() == sid) fila = i;
     if (sid != 0 && fila < 0) {
         // LlenarLista's item: the listed columns joined by a blank.
-        auto* item = new QListWidgetItem(Txt_Mes->text() + QStringLiteral(" / ") + Txt_Anio->text() +
-                                         QLatin1Char(' ') + Txt_Tramite_Desc->text() + QLatin1Char(' ') +
-                                         FechaPago->text());
+        auto* item = new QListWidgetItem(Txt_Mes->text() + QStringLiteral(" / ") + Txt_Anio->text() + QLatin1Char(' ') +
+                                         Txt_Tramite_Desc->text() + QLatin1Char(' ') + FechaPago->text());
         item->setData(Qt::UserRole, sid);
         Lst_Periodos->insertItem(0, item);
         fila = 0;
@@ -768,10 +767,11 @@ bool Frm_SID3::CargarTabla()
     // The header (with CP01_ID, the return's own filing) and the row are
     // applied together, once both were read.
     if (!datos.CargarControles(
-            this, {{DatosSid3::SentenciaEncabezadoRetorno(datos.ListaCampos(this, QStringLiteral("CP01")), sid),
-                    QStringLiteral("CP01")},
-                   {QStringLiteral("Select * from Form_Sid3 Where Sid_ID = ") + QString::number(sid),
-                    QStringLiteral("SID")}}))
+            this,
+            {{DatosSid3::SentenciaEncabezadoRetorno(datos.ListaCampos(this, QStringLiteral("CP01")), sid),
+              QStringLiteral("CP01")},
+             {QStringLiteral("Select * from Form_Sid3 Where Sid_ID = ") + QString::number(sid),
+              QStringLiteral("SID")}}))
         return false;
     TasasIncompatibles = false;
     actividadesSinLeer_ = false;

@@ -102,7 +102,9 @@ protected:
     }
     qlonglong filing(qlonglong sid)
     {
-        return base->Crudo().Valor(QStringLiteral("Select CP01_ID from Form_Sid3 where Sid_ID = %1").arg(sid)).toLongLong();
+        return base->Crudo()
+            .Valor(QStringLiteral("Select CP01_ID from Form_Sid3 where Sid_ID = %1").arg(sid))
+            .toLongLong();
     }
     QString lineas(qlonglong sid)
     {
@@ -287,7 +289,8 @@ TEST_F(LecturasSid3, AfterAWriteAListThatCannotBeReadKeepsWhatTheWriteKnows)
         Tecleo::Elegir(f.Lst_Periodos, f.Lst_Periodos->currentRow());
         f.Cmd_Guardar->click();
         EXPECT_EQ(crudo().Contar(QStringLiteral("Form_Sid3")), 3);
-        EXPECT_EQ(crudo().Contar(QStringLiteral("Form_Sid3"), QStringLiteral("Sid_Tramite_Descrip = 'Rectificativa'")), 1);
+        EXPECT_EQ(crudo().Contar(QStringLiteral("Form_Sid3"), QStringLiteral("Sid_Tramite_Descrip = 'Rectificativa'")),
+                  1);
         EXPECT_EQ(f.Lst_Periodos->count(), 3);
     };
     const Caso casos[] = {
@@ -308,7 +311,8 @@ TEST_F(LecturasSid3, AfterAWriteAListThatCannotBeReadKeepsWhatTheWriteKnows)
          [&](Frm_SID3& f) {
              f.Cmd_Guardar->click();
              EXPECT_DOUBLE_EQ(
-                 crudo().Valor(QStringLiteral("Select Sid_Importe_Pagado from Form_Sid3 where Sid_ID = %1").arg(s2))
+                 crudo()
+                     .Valor(QStringLiteral("Select Sid_Importe_Pagado from Form_Sid3 where Sid_ID = %1").arg(s2))
                      .toDouble(),
                  123.45);
              sinMover();
@@ -343,8 +347,7 @@ TEST_F(LecturasSid3, AfterAWriteAListThatCannotBeReadKeepsWhatTheWriteKnows)
              tomarLista();
              f.Cmd_Guardar->click();
          },
-         [&](Frm_SID3& f, const QString&) { nuevaElegida(f); },
-         nuevaUnaVez},
+         [&](Frm_SID3& f, const QString&) { nuevaElegida(f); }, nuevaUnaVez},
         {"a new period saved by a press on a deduction box, its register closed",
          [&](Frm_SID3& f, Dlg::Guion&) {
              NuevoPeriodoAlAbrirse(true);
@@ -360,8 +363,7 @@ TEST_F(LecturasSid3, AfterAWriteAListThatCannotBeReadKeepsWhatTheWriteKnows)
              QTest::mouseClick(f.Contrib(2), Qt::LeftButton);
              Tecleo::Quietud();
          },
-         [&](Frm_SID3& f, const QString&) { nuevaElegida(f); },
-         nuevaUnaVez},
+         [&](Frm_SID3& f, const QString&) { nuevaElegida(f); }, nuevaUnaVez},
         {"Imprimir Formulario CP03",
          [&](Frm_SID3& f, Dlg::Guion& g) {
              MiModulo::MiPath = base->Carpeta() + QStringLiteral("/");
@@ -418,33 +420,33 @@ TEST_F(LecturasSid3, AfterAWriteAListThatCannotBeReadKeepsWhatTheWriteKnows)
          }},
     };
     for (const Lectura& l : lecturas)
-    for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.nombre);
-        SCOPED_TRACE(l.que);
-        lectura = &l;
-        ConBaseTemporal::TearDown();
-        SetUp();
-        ParaUnPeriodoNuevo();
-        Dlg::Guion guion;
-        auto f = abrir();
-        ASSERT_EQ(f->Sid_ID->text().toLongLong(), s2);
-        const QString antes = Estado(*f);
-        guion.Olvidar();
-        caso.escribir(*f, guion);
-        ASSERT_TRUE(falla && falla->Tomado());
-        falla.reset();
-        const QStringList dichos = guion.Mensajes();
-        ASSERT_FALSE(dichos.isEmpty());
-        // The refresh's cause, once, and no other box after it.
-        const QString causa = &l == &lecturas[1] && !caso.causaLineas.isEmpty() ? caso.causaLineas : l.causa;
-        EXPECT_EQ(dichos.last(), causa + QStringLiteral("\r\n") + MotivoFalla::kBloqueo);
-        EXPECT_EQ(dichos.count(dichos.last()), 1) << dichos.join(QStringLiteral(" | ")).toStdString();
-        caso.despues(*f, antes);
-        guion.Olvidar();
-        caso.libre(*f);
-        EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral(" | ")).toStdString();
-        f.reset();
-    }
+        for (const Caso& caso : casos) {
+            SCOPED_TRACE(caso.nombre);
+            SCOPED_TRACE(l.que);
+            lectura = &l;
+            ConBaseTemporal::TearDown();
+            SetUp();
+            ParaUnPeriodoNuevo();
+            Dlg::Guion guion;
+            auto f = abrir();
+            ASSERT_EQ(f->Sid_ID->text().toLongLong(), s2);
+            const QString antes = Estado(*f);
+            guion.Olvidar();
+            caso.escribir(*f, guion);
+            ASSERT_TRUE(falla && falla->Tomado());
+            falla.reset();
+            const QStringList dichos = guion.Mensajes();
+            ASSERT_FALSE(dichos.isEmpty());
+            // The refresh's cause, once, and no other box after it.
+            const QString causa = &l == &lecturas[1] && !caso.causaLineas.isEmpty() ? caso.causaLineas : l.causa;
+            EXPECT_EQ(dichos.last(), causa + QStringLiteral("\r\n") + MotivoFalla::kBloqueo);
+            EXPECT_EQ(dichos.count(dichos.last()), 1) << dichos.join(QStringLiteral(" | ")).toStdString();
+            caso.despues(*f, antes);
+            guion.Olvidar();
+            caso.libre(*f);
+            EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral(" | ")).toStdString();
+            f.reset();
+        }
 }
 
 // "Nuevo Per." whose registration header cannot be read gives up nothing of
@@ -512,7 +514,8 @@ class LecturasRegistros : public LecturasSid3 {
 protected:
     std::unique_ptr<Frm_Registraciones> dialogo(const QString& tabla, qlonglong sid)
     {
-        EntradaRegistros e{tabla, &monto, &cantidad, QString::number(sid), QStringLiteral("10"), QStringLiteral("2003")};
+        EntradaRegistros e{
+            tabla, &monto, &cantidad, QString::number(sid), QStringLiteral("10"), QStringLiteral("2003")};
         auto r = std::make_unique<Frm_Registraciones>(e);
         r->show();
         r->activateWindow();
@@ -527,7 +530,8 @@ protected:
             ASSERT_EQ(base->Datos().Ejecutar(
                           QStringLiteral("INSERT INTO Percepciones (Sid_ID, Per_Fecha, Per_Monto, Per_Concepto, "
                                          "Per_CUIT, Per_Mes, Per_Año) VALUES (?, ?, ?, ?, '30712345671', 10, 2003)"),
-                          QStringLiteral("OK"), {sid, QDate(2003, 10, dia), m.toDouble(), QStringLiteral("C%1").arg(dia)}),
+                          QStringLiteral("OK"),
+                          {sid, QDate(2003, 10, dia), m.toDouble(), QStringLiteral("C%1").arg(dia)}),
                       QStringLiteral("OK"));
         }
     }
@@ -604,7 +608,8 @@ TEST_F(LecturasRegistros, ADeletedRowLeavesTheListThatCannotBeReadAgain)
     }
     ASSERT_EQ(guion.Mensajes().size(), 3) << guion.Mensajes().join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(guion.Mensajes()[1], QStringLiteral("Registro borrado..."));
-    EXPECT_EQ(guion.Mensajes()[2], QStringLiteral("Error al acceder a la base de datos...\r\n") + MotivoFalla::kBloqueo);
+    EXPECT_EQ(guion.Mensajes()[2],
+              QStringLiteral("Error al acceder a la base de datos...\r\n") + MotivoFalla::kBloqueo);
     EXPECT_TRUE(r->TDBGrid1->isRowHidden(1));
     EXPECT_FALSE(r->TDBGrid1->isRowHidden(0));
     EXPECT_TRUE(r->Per_ID->text().isEmpty());

@@ -218,9 +218,9 @@ TEST_F(LecturasSid3X, TheRegistersClosedByTheirCloseBoxAfterAnImport)
     EXPECT_EQ(f->Contrib_Reg(1)->text(), QStringLiteral("6"));
     EXPECT_TRUE(EnPantalla(f->Contrib(1)));
     SqliteCrudo& c = base->Crudo();
-    EXPECT_DOUBLE_EQ(c.Valor(QStringLiteral("Select Sid_Percepciones from Form_Sid3 where Sid_ID = %1").arg(s2))
-                         .toDouble(),
-                     2750.12);
+    EXPECT_DOUBLE_EQ(
+        c.Valor(QStringLiteral("Select Sid_Percepciones from Form_Sid3 where Sid_ID = %1").arg(s2)).toDouble(),
+        2750.12);
     EXPECT_EQ(c.Valor(QStringLiteral("Select Sid_Percepcion_NumReg from Form_Sid3 where Sid_ID = %1").arg(s2)).toInt(),
               6);
 }
