@@ -2,6 +2,7 @@
 #include "monthly/PanelImportacion.h"
 
 #include "monthly/CalculoSid3.h"
+#include "monthly/DatosSid3.h"
 #include "monthly/RegistrosSid3.h"
 #include "platform/AccesoDatos.h"
 #include "platform/Ayuda.h"
@@ -29,6 +30,7 @@ using namespace CalculoSid3;
 
 namespace {
 const QString kErrorBase = QStringLiteral("Error al acceder a la base de datos...");
+const QString kRegistroBorrado = QStringLiteral("El registro ya no está guardado: otro programa lo borró...");
 // A field the entry panel does not require (the completeness check skips it).
 void opcional(QWidget* w) { w->setProperty("MousePointer", 3); }
 } // namespace
@@ -302,6 +304,8 @@ void Frm_Registraciones::VerTabla()
     }
     totalesLeidos_ = true;
     ordenMostrado_ = orden;
+    const bool habiaOcultas = !borrados_.isEmpty();
+    borrados_.clear();
     const bool activa = ListaActiva;
     ListaActiva = false;
     TDBGrid1->SetDataSource(nullptr);
@@ -329,6 +333,9 @@ void Frm_Registraciones::VerTabla()
     }
     TDBGrid1->AplicarColumnas();
     TDBGrid1->ReBind();
+    // The rows read are all stored ones: none of the new list is hidden.
+    if (habiaOcultas)
+        for (int f = 0; f < lista_->RecordCount(); ++f) TDBGrid1->setRowHidden(f, false);
     ListaActiva = activa;
 }
 
@@ -336,16 +343,39 @@ void Frm_Registraciones::TDBGrid1_RowChanged()
 {
     if (!ListaActiva || lista_->State() != Recordset::adStateOpen || lista_->Eof()) return;
     const qlonglong id = lista_->Campo(QStringLiteral("Per_ID")).toLongLong();
-    if (MiModulo::Datos().CargarControles(this,
-                                          QStringLiteral("Select * FROM ") + entrada_.tabla +
-                                              QStringLiteral(" WHERE Per_Id = ") + QString::number(id),
-                                          QStringLiteral("Per"))) {
-        Per_ID->setText(QString::number(id));
-        return;
+    AccesoDatos& datos = MiModulo::Datos();
+    if (!borrados_.contains(id)) {
+        // A row another program deleted would load as empty boxes under its
+        // key: it is named gone instead, and leaves the list.
+        switch (DatosSid3::Guardada(datos, entrada_.tabla, QStringLiteral("Per_ID"), id)) {
+        case DatosSid3::Presencia::Esta:
+            if (datos.CargarControles(this,
+                                      QStringLiteral("Select * FROM ") + entrada_.tabla +
+                                          QStringLiteral(" WHERE Per_Id = ") + QString::number(id),
+                                      QStringLiteral("Per"))) {
+                Per_ID->setText(QString::number(id));
+                return;
+            }
+            break;
+        case DatosSid3::Presencia::Borrada:
+            borrados_.insert(id);
+            ocultarBorrados();
+            Dlg::MsgBox(kRegistroBorrado, Dlg::vbOKOnly, QString(), this);
+            break;
+        case DatosSid3::Presencia::SinLeer:
+            // Said as the row's own read says it.
+            Dlg::MsgBox(MiModulo::ConMotivoBase(DatosSid3::kNoLeidos), Dlg::vbCritical, QString(), this);
+            break;
+        }
     }
-    // The row that could not be read is not taken (its box said why): the
-    // row in the entry panel stays current, its line chosen again, and a
-    // save goes on writing that row and no other.
+    volverAlMostrado();
+}
+
+void Frm_Registraciones::volverAlMostrado()
+{
+    // The row that could not be taken is not (its box said why): the row in
+    // the entry panel stays current, its line chosen again, and a save goes
+    // on writing that row and no other.
     const qlonglong actual = clavePer();
     const QScopedValueRollback<bool> quieta(ListaActiva, false);
     for (int fila = 0; fila < lista_->RecordCount(); ++fila) {
@@ -357,6 +387,19 @@ void Frm_Registraciones::TDBGrid1_RowChanged()
     }
     TDBGrid1->clearSelection();
     TDBGrid1->setCurrentIndex(QModelIndex());
+}
+
+void Frm_Registraciones::ocultarBorrados()
+{
+    if (lista_->State() != Recordset::adStateOpen) return;
+    const QScopedValueRollback<bool> quieta(ListaActiva, false);
+    const int posicion = lista_->AbsolutePosition();
+    for (int fila = 0; fila < lista_->RecordCount(); ++fila) {
+        lista_->Move(fila);
+        if (borrados_.contains(lista_->Campo(QStringLiteral("Per_ID")).toLongLong()))
+            TDBGrid1->setRowHidden(fila, true);
+    }
+    if (posicion >= 0) lista_->Move(posicion);
 }
 
 // ---- Buttons ------------------------------------------------------------------------
@@ -377,6 +420,19 @@ void Frm_Registraciones::Guardar_Click()
     if (!MiModulo::ValidaCUIT(CUIT) || CUIT->text().trimmed().isEmpty()) {
         Dlg::MsgBox(QStringLiteral("Ingrese el número de CUIT..."), Dlg::vbCritical, QString(), this);
         return;
+    }
+    if (clavePer() != 0) {
+        // A row another program deleted is not stored again under a new key;
+        // the typing stays for the user to add it anew.
+        const DatosSid3::Presencia p =
+            DatosSid3::Guardada(MiModulo::Datos(), entrada_.tabla, QStringLiteral("Per_ID"), clavePer());
+        if (p != DatosSid3::Presencia::Esta) {
+            Dlg::MsgBox(p == DatosSid3::Presencia::Borrada
+                            ? kRegistroBorrado
+                            : Dlg::ConMotivo(kErrorBase, MiModulo::Datos().UltimoError()),
+                        Dlg::vbOKOnly, QString(), this);
+            return;
+        }
     }
     const qlonglong id = MiModulo::Datos().GuardarControles(
         this,
@@ -403,13 +459,32 @@ void Frm_Registraciones::Borrar_Click()
         Dlg::MsgBox(QStringLiteral("Operación cancelada..."), Dlg::vbOKOnly, QString(), this);
         return;
     }
-    const QString r = MiModulo::Datos().Ejecutar(QStringLiteral("Delete FROM ") + entrada_.tabla +
-                                                     QStringLiteral("  Where Per_Id = ?"),
-                                                 QStringLiteral("Registro borrado..."), {id});
+    AccesoDatos& datos = MiModulo::Datos();
+    const DatosSid3::Presencia antes = DatosSid3::Guardada(datos, entrada_.tabla, QStringLiteral("Per_ID"), id);
+    if (antes == DatosSid3::Presencia::SinLeer) {
+        Dlg::MsgBox(Dlg::ConMotivo(kErrorBase, datos.UltimoError()), Dlg::vbOKOnly, QString(), this);
+        return;
+    }
+    const QString r = antes == DatosSid3::Presencia::Borrada
+        ? kRegistroBorrado
+        : datos.Ejecutar(QStringLiteral("Delete FROM ") + entrada_.tabla + QStringLiteral("  Where Per_Id = ?"),
+                         QStringLiteral("Registro borrado..."), {id});
     Dlg::MsgBox(r, Dlg::vbOKOnly, QString(), this);
     // A row the database kept stays loaded in the entry panel.
-    if (r != QLatin1String("Registro borrado...")) return;
+    if (r != QLatin1String("Registro borrado...") && antes != DatosSid3::Presencia::Borrada) return;
+    // The row is gone: it leaves the list, and its amount the totals, also
+    // when the list cannot be read again (the totals are then not taken for
+    // stored ones on closing: they are read once more).
+    const double monto = Numero(Monto->text());
     Nuevo_Click();
+    totalesLeidos_ = false;
+    borrados_.insert(id);
+    ocultarBorrados();
+    if (antes == DatosSid3::Presencia::Esta && EsNumero(Lab_MontoTotal->text())) {
+        const qlonglong quedan = qMax<qlonglong>(0, qlonglong(VB::Val(Lab_TotalRegistros->text())) - 1);
+        Lab_TotalRegistros->setText(quedan > 0 ? QString::number(quedan) : QString());
+        Lab_MontoTotal->setText(quedan > 0 ? Importe(Numero(Lab_MontoTotal->text()) - monto) : QString());
+    }
     VerTabla();
 }
 
@@ -422,6 +497,22 @@ void Frm_Registraciones::BorrarTodos_Click()
                                                      QStringLiteral(" WHERE Sid_ID = ?"),
                                                  QStringLiteral("O.K."), {claveSid()});
     const QString falla = MiModulo::ConMotivoBase(QStringLiteral("Error al intentar borrar los registros..."));
+    if (r == QLatin1String("O.K.")) {
+        // Every row is gone, the one in the entry panel too: none stays
+        // listed or loaded, also when the list cannot be read again.
+        if (clavePer() != 0) Nuevo_Click();
+        totalesLeidos_ = false;
+        if (lista_->State() == Recordset::adStateOpen) {
+            const QScopedValueRollback<bool> quieta(ListaActiva, false);
+            for (int fila = 0; fila < lista_->RecordCount(); ++fila) {
+                lista_->Move(fila);
+                borrados_.insert(lista_->Campo(QStringLiteral("Per_ID")).toLongLong());
+            }
+        }
+        ocultarBorrados();
+        Lab_TotalRegistros->clear();
+        Lab_MontoTotal->clear();
+    }
     VerTabla();
     Dlg::MsgBox(r == QLatin1String("O.K.") ? QStringLiteral("Se borraron todos los registros...") : falla,
                 Dlg::vbOKOnly, QString(), this);

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <memory>
 
 class GrillaEnlazada;
@@ -107,6 +108,11 @@ private:
     void Fecha_LostFocus();
     void IngBrut_LostFocus();
     void TDBGrid1_RowChanged();
+    // Chooses again, without loading, the row the entry panel holds (none when it holds no stored row).
+    void volverAlMostrado();
+    // Rows known gone (deleted here while the list could not be read again,
+    // or by another program) leave the list shown until it is read.
+    void ocultarBorrados();
     void botones(bool habilitados);
     // The import panel lies over the whole dialog (Frm_Registraciones_Importar.cpp).
     void ajustarImportacion();
@@ -123,5 +129,6 @@ private:
     // The totals shown are the stored ones: false until a read, and again
     // after a refresh that failed (a write may have changed them meanwhile).
     bool totalesLeidos_ = false;
+    QSet<qlonglong> borrados_;
     QList<QPointer<QWidget>> bajoPanel_; // disabled while the import panel covers them
 };

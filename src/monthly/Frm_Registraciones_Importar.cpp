@@ -180,6 +180,11 @@ void Frm_Registraciones::Com_IngresarDatos_Click()
         MiModulo::Datos(), entrada_.tabla, claveSid(), Txt_Mes->text(), Txt_Anio->text(), p->archivo, avance);
     const bool cerrada = !importando_; // the dialog was closed meanwhile: it is touched no more
     importando_ = false;
+    // A run the closing stopped is rolled back: the totals handed back then
+    // were the stored ones. Otherwise it wrote rows, and the totals shown
+    // are no stored ones until read again (closing reads them, however the
+    // dialog is closed).
+    if (!cerrada) totalesLeidos_ = false;
     if (cerrada) {
         for (const QString& m : ImportacionRegistros::Mensajes(r)) Dlg::MsgBox(m, Dlg::vbOKOnly);
         return;

@@ -525,10 +525,13 @@ void Frm_SID3::Form_Load()
     setWindowTitle(QStringLiteral("Formulario CP03 ") + entrada_.contribuyente);
     const DatosSid3::RangoIndices rango = DatosSid3::LeerRangoIndices(MiModulo::Datos());
     if (rango.estado == DatosSid3::RangoIndices::Error) {
+        // Unread is not "no index": a return loaded later reads it again
+        // rather than be checked against no dates (every one would be out).
         listaSinLeer_ = true;
         Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly, QString(), this);
         return;
     }
+    rangoLeido_ = true;
     if (rango.estado == DatosSid3::RangoIndices::Vacio) {
         Dlg::MsgBox(QStringLiteral("No se encuentran tasas cargadas..."), Dlg::vbOKOnly, QString(), this);
         return;
@@ -536,6 +539,21 @@ void Frm_SID3::Form_Load()
     FechaIndiceMinima = rango.minima;
     FechaIndiceMaxima = rango.maxima;
     Cargar_List_FormSid3();
+}
+
+bool Frm_SID3::asegurarRango()
+{
+    if (rangoLeido_) return true;
+    const DatosSid3::RangoIndices rango = DatosSid3::LeerRangoIndices(MiModulo::Datos());
+    if (rango.estado == DatosSid3::RangoIndices::Error) {
+        Dlg::MsgBox(MiModulo::ConMotivoBase(QStringLiteral("Error al cargar datos...")), Dlg::vbOKOnly, QString(),
+                    this);
+        return false;
+    }
+    rangoLeido_ = true;
+    FechaIndiceMinima = rango.minima;
+    FechaIndiceMaxima = rango.maxima;
+    return true;
 }
 
 bool Frm_SID3::event(QEvent* ev)
@@ -615,38 +633,73 @@ void Frm_SID3::Salir_Click() { reject(); }
 
 // ---- Stored returns -------------------------------------------------------------
 
-void Frm_SID3::cargarEncabezadoInscripcion()
+bool Frm_SID3::cargarEncabezadoInscripcion()
 {
     AccesoDatos& datos = MiModulo::Datos();
-    datos.CargarControles(
+    return datos.CargarControles(
         this,
         DatosSid3::SentenciaEncabezadoInscripcion(datos.ListaCampos(this, QStringLiteral("CP01")), clave(CP01_ID)),
         QStringLiteral("CP01"));
 }
 
-void Frm_SID3::Cargar_List_FormSid3()
+bool Frm_SID3::Cargar_List_FormSid3()
 {
     MiModulo::Procesando = true;
-    const int antes = Lst_Periodos->currentRow();
     Lst_Periodos->setCurrentRow(-1);
     AccesoDatos& datos = MiModulo::Datos();
     datos.LlenarLista(Lst_Periodos, DatosSid3::SentenciaLista(clave(Cmd_ID)), QStringLiteral("Sid_ID"));
     listaSinLeer_ = datos.HuboError();
     if (listaSinLeer_) {
-        // The list that could not be read stays as it was, and so does the
-        // return shown: nothing is loaded or cleared in its place.
-        Lst_Periodos->setCurrentRow(antes);
+        // The list that could not be read keeps its items, and the window
+        // the return it shows: nothing is loaded or cleared in its place.
+        const QString motivo = MiModulo::ConMotivoBase();
+        nombrarMostrado();
         MiModulo::Procesando = false;
-        Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly, QString(), this);
-        return;
+        Dlg::MsgBox(motivo, Dlg::vbOKOnly, QString(), this);
+        return false;
     }
     MiModulo::Procesando = false;
     if (Lst_Periodos->count() > 0) {
         Lst_Periodos->setCurrentRow(0);
         Lst_Periodos_Click();
     } else {
+        // Read, and none is stored: only now is the window given up.
+        BorrarTabla();
         cargarEncabezadoInscripcion();
     }
+    return true;
+}
+
+void Frm_SID3::nombrarMostrado()
+{
+    // What the write knows stands in for the read: a saved return is listed
+    // under its key (a temporary item chosen would take the key 0, and the
+    // next save would store it twice), a period dropped or saved is no
+    // temporary item any more.
+    for (int i = Lst_Periodos->count() - 1; i >= 0; --i)
+        if (Lst_Periodos->item(i)->data(Qt::UserRole).toLongLong() == 0) delete Lst_Periodos->takeItem(i);
+    const qlonglong sid = clave(Sid_ID);
+    int fila = -1;
+    for (int i = 0; i < Lst_Periodos->count(); ++i)
+        if (sid != 0 && Lst_Periodos->item(i)->data(Qt::UserRole).toLongLong() == sid) fila = i;
+    if (sid != 0 && fila < 0) {
+        // LlenarLista's item: the listed columns joined by a blank.
+        auto* item = new QListWidgetItem(Txt_Mes->text() + QStringLiteral(" / ") + Txt_Anio->text() + QLatin1Char(' ') +
+                                         Txt_Tramite_Desc->text() + QLatin1Char(' ') + FechaPago->text());
+        item->setData(Qt::UserRole, sid);
+        Lst_Periodos->insertItem(0, item);
+        fila = 0;
+    }
+    Lst_Periodos->setCurrentRow(fila);
+}
+
+void Frm_SID3::quitarDeLista(qlonglong sid)
+{
+    const bool antes = std::exchange(MiModulo::Procesando, true);
+    for (int i = Lst_Periodos->count() - 1; i >= 0; --i)
+        if (Lst_Periodos->item(i)->data(Qt::UserRole).toLongLong() == sid) delete Lst_Periodos->takeItem(i);
+    Lst_Periodos->setCurrentRow(-1);
+    MiModulo::Procesando = antes;
 }
 
 void Frm_SID3::Lst_Periodos_Click()
@@ -661,21 +714,14 @@ void Frm_SID3::Lst_Periodos_Click()
     MostrarMensaje(QStringLiteral("Actualizando datos..."), 0);
     QListWidgetItem* item = Lst_Periodos->currentItem();
     const qlonglong sid = item ? item->data(Qt::UserRole).toLongLong() : 0;
-    const QString mostrado = Sid_ID->text();
     bool leido = true;
-    if (sid != 0) {
-        AccesoDatos& datos = MiModulo::Datos();
-        leido = datos.CargarControles(
-                    this, DatosSid3::SentenciaEncabezadoRetorno(datos.ListaCampos(this, QStringLiteral("CP01")), sid),
-                    QStringLiteral("CP01")) &&
-            CargarTabla();
-    } else {
+    if (sid != 0)
+        leido = CargarTabla();
+    else
         Sid_ID->setText(QString::number(sid));
-    }
     if (!leido) {
         // The return that could not be read is not taken: the one shown stays
         // shown and current, its item chosen in the list again.
-        Sid_ID->setText(mostrado);
         const qlonglong actual = clave(Sid_ID);
         int fila = -1;
         for (int i = 0; i < Lst_Periodos->count(); ++i)
@@ -689,23 +735,46 @@ void Frm_SID3::Lst_Periodos_Click()
 
 bool Frm_SID3::CargarTabla()
 {
-    TasasIncompatibles = false;
     QListWidgetItem* item = Lst_Periodos->currentItem();
-    if (!item || Lst_Periodos->currentRow() < 0) return true;
+    if (!item || Lst_Periodos->currentRow() < 0) {
+        TasasIncompatibles = false;
+        return true;
+    }
     const qlonglong sid = item->data(Qt::UserRole).toLongLong();
     AccesoDatos& datos = MiModulo::Datos();
-    // The lines are read before anything of the return shown is replaced: a
+    if (!asegurarRango()) return false;
+    // Everything of the return is read before anything shown is replaced: a
     // return is shown whole or not at all (one saved with another's lines
-    // would lose its own).
+    // would lose its own, one under another's header would move to its filing).
+    switch (DatosSid3::Guardada(datos, QStringLiteral("Form_Sid3"), QStringLiteral("Sid_ID"), sid)) {
+    case DatosSid3::Presencia::Esta:
+        break;
+    case DatosSid3::Presencia::Borrada:
+        quitarDeLista(sid);
+        Dlg::MsgBox(DatosSid3::MensajeRetornoBorrado(), Dlg::vbOKOnly, QString(), this);
+        return false;
+    case DatosSid3::Presencia::SinLeer:
+        // Said as the record's own read says it.
+        Dlg::MsgBox(MiModulo::ConMotivoBase(DatosSid3::kNoLeidos), Dlg::vbCritical, QString(), this);
+        return false;
+    }
     XArrayDB lineas = ArrayActividades;
     if (!DatosSid3::CargarLineas(datos, sid, lineas)) {
         Dlg::MsgBox(MiModulo::ConMotivoBase(QStringLiteral("Error al cargar datos...")), Dlg::vbOKOnly, QString(),
                     this);
         return false;
     }
-    if (!datos.CargarControles(this, QStringLiteral("Select * from Form_Sid3 Where Sid_ID = ") + QString::number(sid),
-                               QStringLiteral("SID")))
+    // The header (with CP01_ID, the return's own filing) and the row are
+    // applied together, once both were read.
+    if (!datos.CargarControles(
+            this,
+            {{DatosSid3::SentenciaEncabezadoRetorno(datos.ListaCampos(this, QStringLiteral("CP01")), sid),
+              QStringLiteral("CP01")},
+             {QStringLiteral("Select * from Form_Sid3 Where Sid_ID = ") + QString::number(sid),
+              QStringLiteral("SID")}}))
         return false;
+    TasasIncompatibles = false;
+    actividadesSinLeer_ = false;
     Sid_ID->setText(QString::number(sid));
     refrescarEtiquetas();
     if (!FechaPago->text().isEmpty() && !FechaVto->text().isEmpty() &&
@@ -748,11 +817,9 @@ void Frm_SID3::Cmd_Guardar_Click()
     if (Txt_Tramite_Desc->text().trimmed().isEmpty()) return;
     MostrarMensaje(QStringLiteral("Actualizando..."), 0);
     CalculaDefault();
-    // A refused save keeps what is on screen; only a stored return is shown again.
-    if (Guardar_Sid3()) {
-        BorrarTabla();
-        Cargar_List_FormSid3();
-    }
+    // A refused save keeps what is on screen; only a stored return is shown
+    // again, and the window is left as saved until the list was read.
+    if (Guardar_Sid3()) Cargar_List_FormSid3();
     OcultarMensaje();
 }
 
@@ -772,9 +839,23 @@ bool Frm_SID3::Guardar_Sid3()
     // A return hangs on a registration filing: without one nothing is written.
     const QString kGuardar = QStringLiteral("Error al guardar los datos...");
     if (cp01 == 0) return falla(kGuardar);
+    // A new period whose activities could not be read has no lines of its own to file.
+    if (clave(Sid_ID) == 0 && actividadesSinLeer_)
+        return falla(MiModulo::ConMotivoBase(QStringLiteral("Error al abrir acceder a las actividades...")));
     AccesoDatos& datos = MiModulo::Datos();
     Transaccion t(datos);
     if (!t.Iniciada()) return falla(Dlg::ConMotivo(kGuardar, t.Error()));
+    // A stored return another program deleted is not stored again under a new key.
+    if (const qlonglong actual = clave(Sid_ID); actual != 0) {
+        switch (DatosSid3::Guardada(datos, QStringLiteral("Form_Sid3"), QStringLiteral("Sid_ID"), actual)) {
+        case DatosSid3::Presencia::Esta:
+            break;
+        case DatosSid3::Presencia::Borrada:
+            return falla(DatosSid3::MensajeRetornoBorrado());
+        case DatosSid3::Presencia::SinLeer:
+            return falla(Dlg::ConMotivo(kGuardar, datos.UltimoError()));
+        }
+    }
     const qlonglong sid = datos.GuardarControles(
         this, QStringLiteral("Select * FROM Form_Sid3 Where Sid_ID = ") + QString::number(clave(Sid_ID)),
         QStringLiteral("Sid_ID"), QStringLiteral("CP01_ID"), cp01, QStringLiteral("Sid"));
@@ -808,15 +889,30 @@ void Frm_SID3::Cmb_Borrar_Click()
                                QStringLiteral(" del año ") + Txt_Anio->text() + QStringLiteral(" del trámite ") +
                                Txt_Tramite_Desc->text(),
                            Dlg::vbYesNo + Dlg::vbInformation + Dlg::vbDefaultButton2, QString(), this) == Dlg::vbYes) {
+        AccesoDatos& datos = MiModulo::Datos();
+        const DatosSid3::Presencia antes =
+            DatosSid3::Guardada(datos, QStringLiteral("Form_Sid3"), QStringLiteral("Sid_ID"), sid);
+        if (antes == DatosSid3::Presencia::SinLeer) {
+            // Said as a refused delete is: nothing was deleted.
+            MostrarFalla(QStringLiteral("Error: ") + datos.UltimoError());
+            return;
+        }
         // The database's delete rule takes the lines and register rows along.
-        const QString r =
-            MiModulo::Datos().Ejecutar(QStringLiteral("Delete FROM Form_Sid3 Where Sid_ID = ?"), QString(), {sid});
+        const QString r = antes == DatosSid3::Presencia::Borrada
+            ? QString()
+            : datos.Ejecutar(QStringLiteral("Delete FROM Form_Sid3 Where Sid_ID = ?"), QString(), {sid});
         if (!r.isEmpty()) {
             // The return is still stored: it stays on screen, as it is.
             MostrarFalla(r);
             return;
         }
-        MostrarMensaje(r, 2000);
+        if (antes == DatosSid3::Presencia::Borrada)
+            Dlg::MsgBox(DatosSid3::MensajeRetornoBorrado(), Dlg::vbOKOnly, QString(), this);
+        else
+            MostrarMensaje(r, 2000);
+        // The return is gone: it leaves the list and the window whether or
+        // not the list can be read again, and none is left chosen.
+        quitarDeLista(sid);
         BorrarTabla();
         Cargar_List_FormSid3();
     }
@@ -831,6 +927,7 @@ void Frm_SID3::CargarTablaNew()
     const auto periodo = ActividadesSid3::PeriodoDe(Txt_Mes->text(), Txt_Anio->text());
     switch (ActividadesSid3::LlenarActividades(datos, clave(Cmd_ID), periodo, ArrayActividades)) {
     case ActividadesSid3::Carga::Error:
+        actividadesSinLeer_ = true;
         Dlg::MsgBox(MiModulo::ConMotivoBase(QStringLiteral("Error al abrir acceder a las actividades...")),
                     Dlg::vbOKOnly, QString(), this);
         break;
@@ -842,6 +939,7 @@ void Frm_SID3::CargarTablaNew()
         CerrarVentana = true;
         return;
     case ActividadesSid3::Carga::Cargada:
+        actividadesSinLeer_ = false;
         break;
     }
     CargarTablaNewNumEmp();
@@ -1062,7 +1160,6 @@ void Frm_SID3::Contrib_GotFocus(int i)
         // The registers hang on a stored return: without one they do not open.
         if (Guardar_Sid3()) {
             CallRegistraciones(i);
-            BorrarTabla();
             Cargar_List_FormSid3();
         }
         OcultarMensaje();

@@ -118,9 +118,14 @@ public:
     void VSPrinter1_NewPage();
 
     // ---- Stored returns
-    void Cargar_List_FormSid3();
+    // False when the list could not be read (said once): it keeps its items
+    // but names the return shown, and no other is loaded or cleared.
+    bool Cargar_List_FormSid3();
     void Lst_Periodos_Click();
-    // False when the return could not be read: the window keeps the one it showed.
+    // Loads the return chosen in the list whole: its filing's header, its
+    // row and its lines are all read before anything shown changes. False
+    // when one could not be read or the return is gone: the window keeps
+    // the one it showed, and the box said why.
     bool CargarTabla();
     void BorrarTabla();
     // Saves the row and its lines as one; false when nothing was written (the
@@ -193,7 +198,8 @@ private:
     void activarDespues();
     // Closes the window once the running handler has returned.
     void CerrarDespues();
-    void cargarEncabezadoInscripcion();
+    // False (said) when the registration's header could not be read: the boxes stay as they were.
+    bool cargarEncabezadoInscripcion();
     void ponerImpuestoFila(int fila);
     void Contrib_Reg_Change(int i);
     void refrescarEtiquetas();
@@ -217,4 +223,12 @@ private:
     bool enBalance_ = false;
     bool cerrando_ = false;
     bool listaSinLeer_ = false; // the stored returns could not be listed: none is known to be missing
+    bool rangoLeido_ = false; // the index range a loaded return is checked against
+    bool actividadesSinLeer_ = false; // a new period's activities could not be read: its grid is no return's
+    // Reads the index range again when the opening could not; false (said) when it still cannot.
+    bool asegurarRango();
+    // After a list that could not be read: its items name the return shown,
+    // and no temporary item of a period already saved or dropped.
+    void nombrarMostrado();
+    void quitarDeLista(qlonglong sid);
 };

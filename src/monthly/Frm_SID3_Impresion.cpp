@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <utility>
 #include <exception>
 #include <new>
 #include <stdexcept>
@@ -174,8 +175,8 @@ void Frm_SID3::Cmd_Imprimir_Click()
 
     setCursor(Qt::WaitCursor);
     const bool guardado = Guardar_Sid3();
+    // The window is given up only for a list that could be read again.
     auto recargar = [this] {
-        BorrarTabla();
         Cargar_List_FormSid3();
         unsetCursor();
     };
@@ -248,6 +249,14 @@ void Frm_SID3::Cmd_Imprimir_Click()
         Dlg::MsgBox(
             Dlg::ConMotivo(QStringLiteral("Error al imprimir el formulario, el documento fue descartado..."), motivo),
             Dlg::vbOKOnly + Dlg::vbCritical, QString(), this);
+        if (lectura) {
+            // The file that refused the print's read is not read again for
+            // a second box: the return stays as saved, listed under its key.
+            const bool antes = std::exchange(MiModulo::Procesando, true);
+            nombrarMostrado();
+            MiModulo::Procesando = antes;
+            return;
+        }
     }
     recargar();
 }
@@ -297,7 +306,9 @@ Valores Frm_SID3::ValoresImpresion() const
               " FROM Form_Sid3_Act as A Where A.Sid_ID = ? GROUP BY A.Sid_ID, A.SidAct_Alicuota Order by 7");
     {
         Recordset rs;
-        if (datos.AbrirConsulta(sql, rs, {sid}) == 1) {
+        // Unread lines are no lines either: the page would be filed without them.
+        if (datos.AbrirConsulta(sql, rs, {sid}) != 1) throw LecturaFallida(datos.UltimoError());
+        {
             Utilidades& u = MiModulo::Util();
             v.agrupadas = cantidad > 6;
             for (Linea& l : v.lineas) {

@@ -40,11 +40,16 @@ void Frm_SID3::Cmb_NuevoPer_Click()
         Dlg::MsgBox(QStringLiteral("Seleccione un contribuyente..."), Dlg::vbOKOnly, QString(), this);
         return;
     }
+    // The new period is filed under the registration's own numbers: without
+    // them read, nothing of the return shown is given up (the box said why).
+    if (!cargarEncabezadoInscripcion()) return;
     setCursor(Qt::WaitCursor);
     MiModulo::Procesando = true; // the list's emptying loads nothing
     Sid_ID->setText(QString());
-    Lst_Periodos->clear();
-    cargarEncabezadoInscripcion();
+    // The returns listed come back if the period is cancelled and the list
+    // cannot be read again then.
+    QList<QListWidgetItem*> listados;
+    while (Lst_Periodos->count() > 0) listados << Lst_Periodos->takeItem(0);
     BorrarTabla();
     vsIndexTab1->setCurrentIndex(0);
 
@@ -56,13 +61,17 @@ void Frm_SID3::Cmb_NuevoPer_Click()
     }
 
     if (Txt_Tasa->text().isEmpty()) {
+        for (QListWidgetItem* item : std::as_const(listados)) Lst_Periodos->addItem(item);
+        listados.clear();
+        Lst_Periodos->setCurrentRow(-1);
+        // The list's first return is loaded once read; unread, none is chosen
+        // over the emptied window.
         MiModulo::Procesando = false;
         Cargar_List_FormSid3();
-        BorrarTabla();
         MiModulo::Procesando = true;
-        CargarTabla();
         vsIndexTab1->setEnabled(habilitado);
     } else {
+        qDeleteAll(listados);
         Lst_Periodos->addItem(QStringLiteral("Ingresando datos..."));
         Lst_Periodos->addItem(Txt_Mes->text() + QStringLiteral(" / ") + Txt_Anio->text() + QStringLiteral(" ") +
                               Txt_Tramite_Desc->text());

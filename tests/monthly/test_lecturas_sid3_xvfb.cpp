@@ -1,0 +1,228 @@
+// The monthly return on a real X server, as the user meets it: a return
+// chosen in the list while another program holds the data file keeps the
+// return shown on the screen, and the registers dialog closed by its
+// window's close box after an import hands the return the totals stored.
+#include "helper_mensual.h"
+#include "monthly/Frm_Registraciones.h"
+#include "monthly/Frm_SID3.h"
+#include "monthly/PanelImportacion.h"
+#include "platform/AccesoDatos.h"
+#include "platform/Dialogos.h"
+#include "platform/Entorno.h"
+#include "shell/MiModulo.h"
+#include "support/AvisoEnPantalla.h"
+#include "support/BaseTemporal.h"
+#include "support/EsperaEnVentana.h"
+#include "support/EventosX.h"
+#include "support/FallaProvocada.h"
+#include "support/Modal.h"
+#include "support/SqliteCrudo.h"
+#include "support/TomadoEntreLecturas.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+namespace {
+
+using EsperaEnVentana::Dijo;
+using EsperaEnVentana::Probar;
+
+// What the close box of a window's frame does: the window manager asks the
+// window to close (WM_DELETE_WINDOW). On a bare X server, which has no frame,
+// the same request comes from this connection, as another client's.
+bool PedirCierre(QWidget* ventana)
+{
+    int pantalla = 0;
+    xcb_connection_t* c = xcb_connect(qgetenv("DISPLAY").constData(), &pantalla);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return false;
+    }
+    auto atomo = [c](const char* nombre) {
+        xcb_intern_atom_reply_t* r =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(nombre)), nombre), nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(r);
+        return a;
+    };
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = xcb_window_t(ventana->winId());
+    e.type = atomo("WM_PROTOCOLS");
+    e.data.data32[0] = atomo("WM_DELETE_WINDOW");
+    e.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c, 0, e.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
+    // A round trip before this client goes: the request reached the server
+    // (flushed alone and disconnected at once, it was lost now and then).
+    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    xcb_disconnect(c);
+    return e.type != XCB_ATOM_NONE;
+}
+
+class LecturasSid3X : public ConBaseTemporal {
+protected:
+    void SetUp() override
+    {
+        REQUIERE_EVENTOS_X();
+        // The index history ends with the month of the file's making.
+        Entorno::FijarHoy(QDate(2003, 11, 20));
+        ConBaseTemporal::SetUp();
+        AccesoDatos& d = base->Datos();
+        cmd = Mensual::Contribuyente(d);
+        viejo = Mensual::Inscripcion(d, cmd, QDate(2002, 1, 10), QStringLiteral("PEREZ VIEJO"));
+        nuevo = Mensual::Inscripcion(d, cmd, QDate(2003, 6, 10), QStringLiteral("PEREZ NUEVO"));
+        s1 = Mensual::Retorno(d, viejo, 9, 2003, QDate(2003, 10, 15), QDate(2003, 10, 15));
+        Mensual::LineaRetorno(d, s1, QStringLiteral("100001"), QStringLiteral("Com1:ALMACEN"), 1000);
+        s2 = Mensual::Retorno(d, nuevo, 10, 2003, QDate(2003, 11, 17), QDate(2003, 11, 20));
+        Mensual::LineaRetorno(d, s2, QStringLiteral("100002"), QStringLiteral("Com1:BAZAR"), 500);
+    }
+    void TearDown() override
+    {
+        Entorno::FijarHoy(QDate());
+        if (base) ConBaseTemporal::TearDown();
+    }
+    std::unique_ptr<Frm_SID3> abrir()
+    {
+        std::unique_ptr<Frm_SID3> f = Mensual::Ventana(cmd, nuevo);
+        f->resize(1000, 720);
+        f->show();
+        return f;
+    }
+    qlonglong cmd = 0, viejo = 0, nuevo = 0, s1 = 0, s2 = 0;
+};
+
+// The other return chosen by a click on its item while the file is held:
+// held past the wait, the header, the boxes and the lines on the screen stay
+// those of the return shown, whose item is chosen again, and the stored rows
+// are untouched; held for a moment, the other return comes whole, its own
+// filing's name on the screen.
+TEST_F(LecturasSid3X, AReturnChosenWhileTheFileIsHeld)
+{
+    Dlg::Guion guion;
+    std::unique_ptr<Frm_SID3> f = abrir();
+    ASSERT_TRUE(EventosX::Activa(f.get()));
+    ASSERT_EQ(f->Sid_ID->text().toLongLong(), s2);
+    ASSERT_TRUE(EnPantalla(f->Text1(0)));
+    // The two tries click one item a moment apart: neither is a double click.
+    EventosX::DobleClic doble;
+    auto elegir = [&](int fila) {
+        QListWidget* l = f->Lst_Periodos;
+        return EventosX::ClicEn(l->viewport(), l->visualItemRect(l->item(fila)).center());
+    };
+    Probar({.nombre = "a click on the other return",
+            .ventana = [&] { return f.get(); },
+            .antes = [&] { guion.Olvidar(); },
+            .hacer = [&] { return elegir(1); },
+            .estado =
+                [&] {
+                    return f->Sid_ID->text() + f->CP01_ID->text() + CajasLigadas(*f).join('|') +
+                        QString::number(f->Lst_Periodos->currentRow()) +
+                        EsperaEnVentana::Filas(*base, {"Form_Sid3", "Form_Sid3_Act"});
+                },
+            .fallida =
+                [&] {
+                    EXPECT_TRUE(Dijo(guion, QStringLiteral("No se pudieron leer los datos...")));
+                    EXPECT_EQ(guion.Mensajes().size(), 1);
+                    EXPECT_EQ(f->Text1(0)->text(), QStringLiteral("PEREZ NUEVO"));
+                    EXPECT_TRUE(EnPantalla(f->Text1(0)));
+                    EXPECT_TRUE(EnPantalla(f->Gravado));
+                },
+            .hecha =
+                [&] {
+                    EXPECT_TRUE(guion.Mensajes().isEmpty());
+                    EXPECT_EQ(f->Sid_ID->text().toLongLong(), s1);
+                    EXPECT_EQ(f->CP01_ID->text().toLongLong(), viejo);
+                    EXPECT_EQ(f->Text1(0)->text(), QStringLiteral("PEREZ VIEJO"));
+                    EXPECT_EQ(f->Gravado->text(), QStringLiteral("1.000,00"));
+                    EXPECT_TRUE(EnPantalla(f->Text1(0)));
+                    EXPECT_TRUE(EnPantalla(f->Gravado));
+                },
+            .lectura = true},
+           *base);
+    // "Guardar" then stores the return shown on its own filing.
+    guion.Olvidar();
+    ASSERT_TRUE(EventosX::Clic(f->Cmd_Guardar));
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(" | ").toStdString();
+    SqliteCrudo& c = base->Crudo();
+    EXPECT_EQ(c.Valor(QStringLiteral("Select CP01_ID from Form_Sid3 where Sid_ID = %1").arg(s1)).toLongLong(), viejo);
+    EXPECT_EQ(c.Valor(QStringLiteral("Select CP01_ID from Form_Sid3 where Sid_ID = %1").arg(s2)).toLongLong(), nuevo);
+    EXPECT_EQ(c.Contar(QStringLiteral("Form_Sid3_Act"), QStringLiteral("Sid_ID = %1").arg(s2)), 1);
+}
+
+// Percepciones of the return shown: 3 rows, 1.375,06, stored with the return.
+// An import of 3 rows more, then the dialog closed by its window's close box
+// with the import panel still showing: the return's box shows 2.750,12 on
+// the screen, and the return is stored with it and 6 rows.
+TEST_F(LecturasSid3X, TheRegistersClosedByTheirCloseBoxAfterAnImport)
+{
+    AccesoDatos& d = base->Datos();
+    for (double m : {458.35, 458.35, 458.36})
+        ASSERT_EQ(d.Ejecutar(QStringLiteral("INSERT INTO Percepciones (Sid_ID, Per_Fecha, Per_Monto, Per_Concepto, "
+                                            "Per_CUIT) VALUES (?, ?, ?, 'PREVIA', '30712345671')"),
+                             QStringLiteral("OK"), {s2, QDate(2003, 10, 3), m}),
+                  QStringLiteral("OK"));
+    ASSERT_EQ(d.Ejecutar(QStringLiteral("UPDATE Form_Sid3 SET Sid_Percepciones = 1375.06, Sid_Percepcion_NumReg = 3 "
+                                        "WHERE Sid_ID = ?"),
+                         QStringLiteral("OK"), {s2}),
+              QStringLiteral("OK"));
+    const QString archivo = base->Carpeta() + QStringLiteral("/registros.txt");
+    {
+        QFile a(archivo);
+        ASSERT_TRUE(a.open(QIODevice::WriteOnly));
+        for (const char* m : {"458,35", "458,35", "458,36"})
+            a.write(QByteArray("17/10/2003\tAJUSTE\t") + m + "\tAGENTE NORTE SRL\t30 71234567 1\r\n");
+    }
+    Dlg::Guion guion;
+    guion.Archivo(archivo);
+    std::unique_ptr<Frm_SID3> f = abrir();
+    ASSERT_TRUE(EventosX::Activa(f.get()));
+    f->vsIndexTab1->setCurrentIndex(1);
+    ASSERT_EQ(f->Contrib(1)->text(), QStringLiteral("1.375,06"));
+
+    // The register opens as the deduction box opens it; the user works in it
+    // while it runs its own loop.
+    bool cerradoPorSuMarco = false;
+    AlAbrirseModal(QStringLiteral("Frm_Registraciones"), [&](QWidget* v) {
+        auto* r = qobject_cast<Frm_Registraciones*>(v);
+        ASSERT_NE(r, nullptr);
+        auto trabajar = [&] {
+            ASSERT_TRUE(EventosX::Activa(r));
+            ASSERT_TRUE(EventosX::Esperar([&] { return r->Lab_MontoTotal->text() == QStringLiteral("1.375,06"); }));
+            ASSERT_TRUE(EventosX::Clic(r->Importar));
+            ASSERT_TRUE(EventosX::Esperar([&] { return r->vsImport->isVisible(); }));
+            ASSERT_TRUE(EventosX::Clic(r->vsImport->Com_IngresarDatos));
+            ASSERT_TRUE(EventosX::Esperar([&] { return r->vsImport->Command2->isEnabled(); }));
+            ASSERT_EQ(base->Crudo().Contar(QStringLiteral("Percepciones")), 6);
+            ASSERT_TRUE(r->vsImport->isVisible());
+            ASSERT_TRUE(PedirCierre(r));
+            ASSERT_TRUE(EventosX::Esperar([&] { return !r->isVisible(); }));
+            cerradoPorSuMarco = true;
+        };
+        trabajar();
+        if (r && r->isVisible()) r->reject(); // a failed step leaves no dialog waiting for ever
+    });
+    f->CallRegistraciones(1);
+    ASSERT_TRUE(cerradoPorSuMarco);
+
+    EXPECT_EQ(f->Contrib(1)->text(), QStringLiteral("2.750,12"));
+    EXPECT_EQ(f->Contrib_Reg(1)->text(), QStringLiteral("6"));
+    EXPECT_TRUE(EnPantalla(f->Contrib(1)));
+    SqliteCrudo& c = base->Crudo();
+    EXPECT_DOUBLE_EQ(
+        c.Valor(QStringLiteral("Select Sid_Percepciones from Form_Sid3 where Sid_ID = %1").arg(s2)).toDouble(),
+        2750.12);
+    EXPECT_EQ(c.Valor(QStringLiteral("Select Sid_Percepcion_NumReg from Form_Sid3 where Sid_ID = %1").arg(s2)).toInt(),
+              6);
+}
+
+} // namespace
