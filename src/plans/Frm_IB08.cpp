@@ -348,6 +348,8 @@ void Frm_IB08::Cmd_Guardar_Click()
     });
     MiModulo::Procesando = false;
     if (borrado) {
+        // The list no longer offers it; the window keeps what it shows.
+        Planes::QuitarDeLista(List1, valor(IB08_ID));
         Dlg::MsgBox(Planes::RegistroBorrado(QStringLiteral("El pago")), Dlg::vbOKOnly | Dlg::vbExclamation, QString(),
                     this);
         return;
