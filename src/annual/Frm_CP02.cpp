@@ -33,6 +33,8 @@
     namespace
 {
     const QString CrLf = QStringLiteral("\r\n");
+    const QString kPeriodoBorrado =
+        QStringLiteral("El período ya no está almacenado: otro programa lo borró...");
 
     const QString kSelectLista = QStringLiteral("Select 'Período' as Periodo, CP02_Periodo, CP02_Tramite, CP02_ID ");
     const QString kFromLista =
@@ -535,33 +537,80 @@ void Frm_CP02::Form_Activate()
     QApplication::processEvents();
 
     Cmd_ID->setText(entrada_.cmdId);
-    const QString k = QString::number(clave(Cmd_ID));
-    const QString c = QString::number(clave(CP01_ID));
-    const QString cp01 = CP01_ID->text();
-    const QString sqlCp01 = QStringLiteral("Select ") + datos.ListaCampos(this, QStringLiteral("Cp01")) +
-        QStringLiteral(" FROM Form_Cp01 Where CMD_ID = ") + k + QStringLiteral(" AND Cp01_ID = ") + c;
-    datos.CargarControles(this, sqlCp01, QStringLiteral("CP01"));
-    // The parent of a new return stays the filing the main window gave.
-    CP01_ID->setText(cp01);
-    const QString sqlCp02 = QStringLiteral("Select ") + datos.ListaCampos(this, QStringLiteral("Cp02")) +
-        QStringLiteral(" FROM Cp02 Where CP02_ID = 0 ") + QStringLiteral(" AND Cp01_ID = ") + c;
-    datos.CargarControles(this, sqlCp02, QStringLiteral("CP02"));
+    registroLeido_ = leerRegistro();
+    // The return's own fields start empty (no return is chosen yet).
+    datos.LimpiarControles(this, QStringLiteral("CP02"));
     OptionResul_Change();
     PonerSolapas(!Entero(0)->text().trimmed().isEmpty());
 
     Procesando() = true;
-    llenarLista(ConsultaLista());
-    if (Cbox_Buscar->count() > 0) {
-        Procesando() = false;
-        seleccionarPrimero();
-        Procesando() = true;
+    // A file that could not give the registration row (its load said why)
+    // is not asked for the list too: one cause, said once. "Buscar" reads
+    // the list, and a print reads the registration row again.
+    if (registroLeido_) {
+        if (!llenarLista(ConsultaLista())) {
+            Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly, QString(), this);
+        } else if (Cbox_Buscar->count() > 0) {
+            Procesando() = false;
+            seleccionarPrimero();
+            Procesando() = true;
+        }
     }
-    Cargar_TablaAnticipo();
+    if (clave(CP02_ID) == 0) ponerAnticipo([] {
+        XArrayDB t;
+        CP02::AnticipoConMeses(t);
+        return t;
+    }());
     Procesando() = false;
     OcultarMensaje();
     unsetCursor();
     Activado = true;
     activando_ = false;
+}
+
+bool Frm_CP02::leerRegistro()
+{
+    AccesoDatos& datos = MiModulo::Datos();
+    const QString cp01 = CP01_ID->text();
+    const QString sql = QStringLiteral("Select ") + datos.ListaCampos(this, QStringLiteral("Cp01")) +
+        QStringLiteral(" FROM Form_Cp01 Where CMD_ID = ") + QString::number(clave(Cmd_ID)) +
+        QStringLiteral(" AND Cp01_ID = ") + QString::number(clave(CP01_ID));
+    const bool leido = datos.CargarControles(this, sql, QStringLiteral("CP01"));
+    // The parent of a new return stays the filing the main window gave.
+    CP01_ID->setText(cp01);
+    return leido;
+}
+
+std::optional<bool> Frm_CP02::existe(qlonglong id, QString* periodo)
+{
+    AccesoDatos& datos = MiModulo::Datos();
+    Recordset rs;
+    if (datos.AbrirConsulta(QStringLiteral("Select CP02_Periodo FROM CP02 WHERE CP02_ID = ") + QString::number(id), rs) !=
+        1) {
+        Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly | Dlg::vbCritical, QString(), this);
+        return std::nullopt;
+    }
+    if (rs.Eof()) {
+        Dlg::MsgBox(kPeriodoBorrado, Dlg::vbOKOnly | Dlg::vbExclamation, QString(), this);
+        return false;
+    }
+    if (periodo) *periodo = rs.Texto(0);
+    return true;
+}
+
+int Frm_CP02::filaDe(qlonglong id) const
+{
+    for (int i = 0; id > 0 && i < Cbox_Buscar->count(); ++i)
+        if (Cbox_Buscar->item(i)->data(Qt::UserRole).toLongLong() == id) return i;
+    return -1;
+}
+
+void Frm_CP02::elegirFila(int fila)
+{
+    const bool antes = Procesando();
+    Procesando() = true;
+    Cbox_Buscar->setCurrentRow(fila);
+    Procesando() = antes;
 }
 
 bool Frm_CP02::llenarLista(const QString& sql)
@@ -592,27 +641,32 @@ void Frm_CP02::Cbox_Buscar_Click()
     Procesando() = true;
     setCursor(Qt::WaitCursor);
     if (QListWidgetItem* item = Cbox_Buscar->currentItem()) {
-        const QString id = QString::number(item->data(Qt::UserRole).toLongLong());
+        const qlonglong id = item->data(Qt::UserRole).toLongLong();
         const QString sql = QStringLiteral("Select ") + MiModulo::Datos().ListaCampos(this, QStringLiteral("CP02")) +
-            QStringLiteral(" from CP02 where CP02_ID = ") + id;
-        if (!MiModulo::Datos().CargarControles(this, sql, QStringLiteral("CP02"))) {
-            // The return that could not be read is not taken (its box said
-            // why): the one shown stays shown and current, chosen again.
-            const qlonglong actual = clave(CP02_ID);
-            int fila = -1;
-            for (int i = 0; i < Cbox_Buscar->count(); ++i)
-                if (actual > 0 && Cbox_Buscar->item(i)->data(Qt::UserRole).toLongLong() == actual) fila = i;
-            Cbox_Buscar->setCurrentRow(fila);
+            QStringLiteral(" from CP02 where CP02_ID = ") + QString::number(id);
+        // The whole return is read before the window takes any of it: its
+        // lines into arrays of their own, its fields last (they show at once).
+        // A read that fails leaves the return shown, its key, fields and
+        // lines, as they were: the next save stores that one, whole.
+        QString periodo;
+        XArrayDB actividades, meses;
+        const std::optional<bool> esta = existe(id, &periodo);
+        const bool leida = esta.value_or(false) && leerImpAnual(id, periodo, actividades) && leerAnticipo(id, meses) &&
+            MiModulo::Datos().CargarControles(this, sql, QStringLiteral("CP02"));
+        if (esta && !*esta) delete Cbox_Buscar->takeItem(Cbox_Buscar->row(item));
+        if (!leida) {
+            elegirFila(filaDe(clave(CP02_ID)));
             unsetCursor();
             Procesando() = false;
             return;
         }
         OptionResul_Change();
-        CP02_ID->setText(id);
+        CP02_ID->setText(QString::number(id));
         CP02_ID_Change();
-        // The reload below rebinds both grids, which drops any cell being edited.
-        Cargar_TablaImpAnual();
-        Cargar_TablaAnticipo();
+        // Putting the arrays in rebinds both grids, which drops any cell being edited.
+        ponerImpAnual(actividades);
+        ponerAnticipo(meses);
+        actividadesLeidas_ = true;
         if (vsIndexTab1->currentIndex() == 0) vsIndexTab1->setCurrentIndex(1);
         cambioPeriodo_ = cambioTramite_ = false;
         update();
@@ -739,18 +793,53 @@ void Frm_CP02::Cmd_Borrar_Click()
     if (Dlg::MsgBox(QStringLiteral("Está seguro que desea borrar el ") + item->text() + QStringLiteral("..."),
                     Dlg::vbYesNo | Dlg::vbExclamation | Dlg::vbDefaultButton2, QString(), this) != Dlg::vbYes)
         return;
+    AccesoDatos& datos = MiModulo::Datos();
+    const qlonglong id = clave(CP02_ID);
+    const QString errorBorrado = QStringLiteral("Error al borrar el período selecciondo...");
+    // A return another program deleted is named as gone: a delete of no row
+    // would pass for this one's.
+    Recordset rs;
+    if (datos.AbrirConsulta(QStringLiteral("Select CP02_ID FROM CP02 WHERE CP02_ID = ") + QString::number(id), rs) !=
+        1) {
+        Dlg::MsgBox(MiModulo::ConMotivoBase(errorBorrado), Dlg::vbOKOnly, QString(), this);
+        return;
+    }
+    if (rs.Eof()) {
+        // The window keeps what it shows; the list no longer offers it.
+        if (const int fila = filaDe(id); fila >= 0) delete Cbox_Buscar->takeItem(fila);
+        elegirFila(-1);
+        Dlg::MsgBox(kPeriodoBorrado, Dlg::vbOKOnly | Dlg::vbExclamation, QString(), this);
+        return;
+    }
+    rs.Close();
     // The database's delete rule takes the return's activity and monthly lines with it.
-    const QString r = MiModulo::Datos().Ejecutar(
-        QStringLiteral("Delete FROM CP02 WHERE CP02_ID = ") + QString::number(clave(CP02_ID)), QStringLiteral("OK"));
+    const QString r =
+        datos.Ejecutar(QStringLiteral("Delete FROM CP02 WHERE CP02_ID = ") + QString::number(id), QStringLiteral("OK"));
     if (r.compare(QLatin1String("OK"), Qt::CaseInsensitive) != 0) {
-        Dlg::MsgBox(MiModulo::ConMotivoBase(QStringLiteral("Error al borrar el período selecciondo...")), Dlg::vbOKOnly,
-                    QString(), this);
+        Dlg::MsgBox(MiModulo::ConMotivoBase(errorBorrado), Dlg::vbOKOnly, QString(), this);
         return;
     }
     MostrarMensaje(QStringLiteral("Período borrado..."), 2000);
-    MiModulo::Datos().LimpiarControles(this, QStringLiteral("CP02"));
+    // What the delete itself knows stays if the list cannot be read again:
+    // the other returns, listed, none chosen.
+    ListaDatos quedan;
+    for (int i = Cbox_Buscar->count() - 1; i >= 0; --i) {
+        QListWidgetItem* it = Cbox_Buscar->takeItem(i);
+        if (it->data(Qt::UserRole).toLongLong() == id)
+            delete it;
+        else
+            quedan.insertItem(0, it);
+    }
+    datos.LimpiarControles(this, QStringLiteral("CP02"));
     Cmd_Alta_Click();
-    llenarLista(ConsultaLista());
+    if (!llenarLista(ConsultaLista())) {
+        const bool antes = Procesando();
+        Procesando() = true;
+        while (quedan.count() > 0) Cbox_Buscar->addItem(quedan.takeItem(0));
+        Cbox_Buscar->setCurrentRow(-1);
+        Procesando() = antes;
+        Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly, QString(), this);
+    }
 }
 
 void Frm_CP02::Cmd_AcepPeriodo_Click()
@@ -813,14 +902,26 @@ void Frm_CP02::Cmd_AcepPeriodo_Click()
                     Procesando() = true;
                     Cbox_Buscar->clear();
                     Procesando() = antes;
-                    Cargar_New_Actividades();
+                    // The old lines are gone from the database: a grid left
+                    // holding them is not this period's.
+                    if (!Cargar_New_Actividades()) actividadesLeidas_ = false;
                 }
             }
             unsetCursor();
         }
     }
-    Cargar_TablaImpAnual();
+    // Lines that could not be read leave the grid as it was (the cause said):
+    // for a return not stored that is another's, and its pages stay closed.
+    const bool leidas = Cargar_TablaImpAnual();
+    if (leidas)
+        actividadesLeidas_ = true;
+    else if (clave(CP02_ID) == 0)
+        actividadesLeidas_ = false;
     if (parar) return;
+    if (!leidas && clave(CP02_ID) == 0) {
+        PonerSolapas(false);
+        return;
+    }
 
     if (p.trimmed().isEmpty()) {
         PonerSolapas(false);
@@ -873,57 +974,83 @@ void Frm_CP02::Cmd_CallAccesorios_Click()
 
 // ---- Lines --------------------------------------------------------------------------------------
 
-void Frm_CP02::Cargar_New_Actividades()
+bool Frm_CP02::leerImpAnual(qlonglong id, const QString& periodo, XArrayDB& tabla)
 {
-    if (CP02::CargarNuevasActividades(MiModulo::Datos(), clave(Cmd_ID), Entero(0)->text(), TablaImpAnual) ==
-        CP02::Importacion::Error)
-        Dlg::MsgBox(MiModulo::ConMotivoBase(QStringLiteral("Error al abrir acceder a las actividades...")),
-                    Dlg::vbOKOnly, QString(), this);
-    TDBGrid1->ReBind();
-}
-
-void Frm_CP02::Cargar_TablaImpAnual()
-{
-    CP02::ImpAnualConCeros(TablaImpAnual);
-    TDBGrid1->ReBind();
-    const qlonglong n = clave(CP02_ID);
-    if (n > 0) {
-        switch (CP02::CargarLineasImpAnual(MiModulo::Datos(), n, TablaImpAnual)) {
+    AccesoDatos& datos = MiModulo::Datos();
+    if (id > 0) {
+        switch (CP02::CargarLineasImpAnual(datos, id, tabla)) {
         case CP02::Carga::Error:
             Dlg::MsgBox(MiModulo::ConMotivoBase(
                             QStringLiteral("Error al abrir acceder a las actividades del ruduvuzo anual...")),
                         Dlg::vbOKOnly, QString(), this);
-            break;
-        case CP02::Carga::SinLineas:
-            Cargar_New_Actividades();
-            break;
+            return false;
         case CP02::Carga::Cargada:
+            return true;
+        case CP02::Carga::SinLineas:
             break;
         }
-    } else {
-        Cargar_New_Actividades();
     }
+    if (CP02::CargarNuevasActividades(datos, clave(Cmd_ID), periodo, tabla) == CP02::Importacion::Error) {
+        Dlg::MsgBox(MiModulo::ConMotivoBase(QStringLiteral("Error al abrir acceder a las actividades...")),
+                    Dlg::vbOKOnly, QString(), this);
+        return false;
+    }
+    return true;
+}
+
+bool Frm_CP02::leerAnticipo(qlonglong id, XArrayDB& tabla)
+{
+    const CP02::Carga r = id > 0 ? CP02::CargarLineasAnticipo(MiModulo::Datos(), id, tabla) : CP02::Carga::SinLineas;
+    if (r == CP02::Carga::Error) {
+        Dlg::MsgBox(
+            MiModulo::ConMotivoBase(QStringLiteral("Error al abrir acceder a las actividades del ruduvuzo anual...")),
+            Dlg::vbOKOnly, QString(), this);
+        return false;
+    }
+    if (r == CP02::Carga::SinLineas) CP02::AnticipoConMeses(tabla);
+    return true;
+}
+
+void Frm_CP02::ponerImpAnual(const XArrayDB& tabla)
+{
+    // A cell being edited is let go of before its array changes under it.
+    TDBGrid1->ReBind();
+    TablaImpAnual = tabla;
     TDBGrid1->ReBind();
     CalculaZirodozo();
 }
 
-void Frm_CP02::Cargar_TablaAnticipo()
+void Frm_CP02::ponerAnticipo(const XArrayDB& tabla)
 {
-    const qlonglong n = clave(CP02_ID);
-    if (n == 0) {
-        CP02::AnticipoConMeses(TablaAnticipo);
-    } else {
-        const CP02::Carga r = CP02::CargarLineasAnticipo(MiModulo::Datos(), n, TablaAnticipo);
-        if (r == CP02::Carga::Error)
-            Dlg::MsgBox(MiModulo::ConMotivoBase(
-                            QStringLiteral("Error al abrir acceder a las actividades del ruduvuzo anual...")),
-                        Dlg::vbOKOnly, QString(), this);
-        else if (r == CP02::Carga::SinLineas)
-            CP02::AnticipoConMeses(TablaAnticipo);
-    }
+    TDBGrid2->ReBind();
+    TablaAnticipo = tabla;
     TDBGrid2->ReBind();
     CalculaTotalGrid2();
     TDBGrid2->ReBind();
+}
+
+bool Frm_CP02::Cargar_New_Actividades()
+{
+    XArrayDB t;
+    if (!leerImpAnual(0, Entero(0)->text(), t)) return false;
+    ponerImpAnual(t);
+    return true;
+}
+
+bool Frm_CP02::Cargar_TablaImpAnual()
+{
+    XArrayDB t;
+    if (!leerImpAnual(clave(CP02_ID), Entero(0)->text(), t)) return false;
+    ponerImpAnual(t);
+    return true;
+}
+
+bool Frm_CP02::Cargar_TablaAnticipo()
+{
+    XArrayDB t;
+    if (!leerAnticipo(clave(CP02_ID), t)) return false;
+    ponerAnticipo(t);
+    return true;
 }
 
 bool Frm_CP02::Guardar_TablaImpAnual()

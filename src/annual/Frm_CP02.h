@@ -20,6 +20,7 @@
 #include "platform/Ventana.h"
 
 #include <QString>
+#include <optional>
 
 class QGroupBox;
 class QHBoxLayout;
@@ -130,9 +131,11 @@ public:
     void Cmd_CallAccesorios_Click();
 
     // ---- Lines
-    void Cargar_TablaImpAnual();
-    void Cargar_TablaAnticipo();
-    void Cargar_New_Actividades();
+    // Each loader reads into an array of its own and puts it in the grid only
+    // once read: false (the cause shown) when the read failed, the grid as it was.
+    bool Cargar_TablaImpAnual();
+    bool Cargar_TablaAnticipo();
+    bool Cargar_New_Actividades();
     // Replace the stored lines of the return CP02_ID names (the caller reloads
     // the grids once the save is confirmed); false when the database refused:
     // the grid keeps what was typed.
@@ -173,9 +176,27 @@ protected:
 private:
     void construir();
     void prepararImpresion();
+    // The registration row the window shows for reference (and prints); false
+    // (said by the load) when it could not be read.
+    bool leerRegistro();
+    // Whether the stored return `id` is still there: its period in *periodo;
+    // nullopt when that could not be read (the cause shown), false when it is
+    // gone (said too).
+    std::optional<bool> existe(qlonglong id, QString* periodo);
+    // The lines of the return `id` (0: a return not stored, whose activities
+    // come from the registration for `periodo`), read whole; false when a read
+    // failed (its cause shown), the arrays then to be thrown away.
+    bool leerImpAnual(qlonglong id, const QString& periodo, XArrayDB& tabla);
+    bool leerAnticipo(qlonglong id, XArrayDB& tabla);
+    void ponerImpAnual(const XArrayDB& tabla);
+    void ponerAnticipo(const XArrayDB& tabla);
+    // The list item of the return `id`, -1 when it is not listed.
+    int filaDe(qlonglong id) const;
+    void elegirFila(int fila); // selects without loading
     bool revisarAntesDeGuardar();
     bool guardar();
-    void imprimir();
+    // False only when the registration row could not be read (said).
+    bool imprimir();
     void construirGrillas();
     void conectar();
     void Form_Load();
@@ -196,6 +217,12 @@ private:
 
     EntradaCP02 entrada_;
     bool activando_ = false;
+    // The registration row was read: until it is, a print reads it again first.
+    bool registroLeido_ = false;
+    // The activities grid holds the lines of the return or period on screen;
+    // false after a load of them failed and left another's lines there.
+    bool actividadesLeidas_ = true;
+    bool releida_ = true; // the last save read its lines back
     bool Calculando = false;
     bool EnterGrid2 = false;
     bool cambioPeriodo_ = false; // the changed mark of Entero(0)

@@ -161,6 +161,20 @@ bool Frm_CP02::guardar()
     // The return and both sets of lines are stored as a whole or not at all.
     Transaccion t(datos);
     if (!t.Iniciada()) return falla(Dlg::ConMotivo(QStringLiteral("Error al guardar los datos..."), t.Error()));
+    if (clave(CP02_ID) > 0) {
+        // A return another program deleted is not stored again under a new key.
+        Recordset rs;
+        if (datos.AbrirConsulta(QStringLiteral("Select CP02_ID FROM CP02 WHERE CP02_ID = ") +
+                                    QString::number(clave(CP02_ID)),
+                                rs) != 1)
+            return falla(Dlg::ConMotivo(QStringLiteral("Error al guardar los datos..."), datos.UltimoError()));
+        if (rs.Eof()) {
+            // The list no longer offers it; the window keeps what it shows.
+            if (const int fila = filaDe(clave(CP02_ID)); fila >= 0) delete Cbox_Buscar->takeItem(fila);
+            elegirFila(-1);
+            return falla(QStringLiteral("El período ya no está almacenado: otro programa lo borró..."));
+        }
+    }
     const qlonglong k = datos.GuardarControles(this, sql, QStringLiteral("CP02_ID"), QStringLiteral("CP01_ID"),
                                                clave(CP01_ID), QStringLiteral("CP02"));
     if (k == 0) return falla(Dlg::ConMotivo(QStringLiteral("Error al guardar los datos..."), datos.UltimoError()));
@@ -171,19 +185,36 @@ bool Frm_CP02::guardar()
     if (!Guardar_TablaImpAnual() || !Guardar_TablaAnticipo()) return falla(QString());
     if (!t.Confirmar()) return falla(Dlg::ConMotivo(QStringLiteral("Error al guardar los datos..."), t.Error()));
     CP02_ID_Change();
-    Cargar_TablaImpAnual();
-    Cargar_TablaAnticipo();
+    // The lines as stored; unread (the cause said), the grids keep what was
+    // just stored from them.
+    XArrayDB actividades, meses;
+    releida_ = leerImpAnual(k, Entero(0)->text(), actividades) && leerAnticipo(k, meses);
+    if (releida_) {
+        ponerImpAnual(actividades);
+        ponerAnticipo(meses);
+    }
     return true;
 }
 
 void Frm_CP02::Cmd_Guardar_Click()
 {
     repaint();
+    // Activities that could not be read for the period on screen are another
+    // return's: they are read now, or nothing is stored.
+    if (!actividadesLeidas_) {
+        if (!Cargar_TablaImpAnual()) return;
+        actividadesLeidas_ = true;
+    }
     if (!revisarAntesDeGuardar()) return;
     setCursor(Qt::WaitCursor);
     vsIndexTab1->setCurrentIndex(1);
-    if (guardar() && ImprimirAlGuardar) imprimir();
-    llenarLista(ConsultaLista());
+    if (guardar()) {
+        const bool leido = !ImprimirAlGuardar || imprimir();
+        // After a read that failed, the file is not asked again: its cause
+        // was said once.
+        if (releida_ && leido && !llenarLista(ConsultaLista()))
+            Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly, QString(), this);
+    }
     OcultarMensaje();
     unsetCursor();
 }
@@ -197,9 +228,16 @@ void Frm_CP02::Cmd_Imprimir_Click()
 
 // ---- Print ---------------------------------------------------------------------------------
 
-void Frm_CP02::imprimir()
+bool Frm_CP02::imprimir()
 {
     VSPrinter& vp = *VSPrinter1;
+    // Page 1 and the file's line name the taxpayer: a registration row that
+    // could not be read when the window opened is read now, or nothing is
+    // printed (its load said why).
+    if (!registroLeido_) {
+        registroLeido_ = leerRegistro();
+        if (!registroLeido_) return false;
+    }
     // A figure cut short on the page would be handed in as another amount:
     // the print is refused before a number is drawn or anything written.
     PaginasCP02::Fuente fuente = FuentePaginas();
@@ -209,13 +247,13 @@ void Frm_CP02::imprimir()
         unsetCursor();
         SecuenciaImpresion::RechazarImpresion(this, motivo);
         setCursor(Qt::WaitCursor);
-        return;
+        return true;
     }
     SecuenciaImpresion::PrepararDocumento(vp, QStringLiteral("Formulario CP02"));
     VSPrinter1->raise();
     NumeroFormulario = Formularios::NumeroFormulario(ImpresionCP02::kMultiplicador, ImpresionCP02::kMascara);
     // The return stays stored when the printer dialog is cancelled.
-    if (!DialogoImpresora(this, NombreArchivoImpreso(QStringLiteral("CP02"), Entero(0)->text()))) return;
+    if (!DialogoImpresora(this, NombreArchivoImpreso(QStringLiteral("CP02"), Entero(0)->text()))) return true;
 
     OcultarMensaje();
     Cmd_PreviewPrint->show();
@@ -243,6 +281,7 @@ void Frm_CP02::imprimir()
         Dlg::MsgBox(QStringLiteral("No se pudo imprimir el formulario CP02...") + CrLf + error, Dlg::vbCritical,
                     QString(), this);
     }
+    return true;
 }
 
 void Frm_CP02::Cmd_PreviewPrint_Click() { VSPrinter1->PrintDoc(); }

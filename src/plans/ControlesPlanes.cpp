@@ -1,5 +1,6 @@
 #include "plans/ControlesPlanes.h"
 
+#include "platform/AccesoDatos.h"
 #include "platform/Utilidades.h"
 #include "platform/VSPrinter.h"
 #include "platform/Ventana.h"
@@ -10,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 
 namespace Planes {
@@ -112,5 +114,37 @@ bool FiltrarTecla(QWidget* control, int& tecla)
 }
 
 void PrepararDocumento(VSPrinter& vp) { SecuenciaImpresion::PrepararDocumento(vp, QStringLiteral("Formulario IB08")); }
+
+std::optional<bool> Existe(AccesoDatos& datos, const QString& tabla, const QString& columna, qlonglong clave)
+{
+    Recordset rs;
+    if (datos.AbrirConsulta(QStringLiteral("Select ") + columna + QStringLiteral(" FROM ") + tabla +
+                                QStringLiteral(" WHERE ") + columna + QStringLiteral(" = ?"),
+                            rs, {clave}) != 1)
+        return std::nullopt;
+    return !rs.Eof();
+}
+
+int FilaDeClave(const QListWidget* lista, qlonglong clave)
+{
+    for (int i = 0; clave > 0 && i < lista->count(); ++i)
+        if (lista->item(i)->data(Qt::UserRole).toLongLong() == clave) return i;
+    return -1;
+}
+
+void QuitarDeLista(QListWidget* lista, qlonglong clave)
+{
+    // The list's own click handlers are kept out while its items move.
+    const bool antes = MiModulo::Procesando;
+    MiModulo::Procesando = true;
+    if (const int fila = FilaDeClave(lista, clave); fila >= 0) delete lista->takeItem(fila);
+    lista->setCurrentRow(-1);
+    MiModulo::Procesando = antes;
+}
+
+QString RegistroBorrado(const QString& registro)
+{
+    return registro + QStringLiteral(" ya no está almacenado: otro programa lo borró...");
+}
 
 } // namespace Planes

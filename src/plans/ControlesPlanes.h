@@ -5,8 +5,11 @@
 #include <QColor>
 #include <QString>
 #include <map>
+#include <optional>
 
+class AccesoDatos;
 class QGroupBox;
+class QListWidget;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -41,5 +44,15 @@ bool FiltrarTecla(QWidget* control, int& tecla);
 // The print-preview set-up of both slips: document "Formulario IB08", the zoom
 // choices, "|;", no margins, A4.
 void PrepararDocumento(VSPrinter& vp);
+
+// Whether the row of `tabla` whose `columna` is `clave` is still stored:
+// nullopt when that could not be read (AccesoDatos::UltimoError says why).
+std::optional<bool> Existe(AccesoDatos& datos, const QString& tabla, const QString& columna, qlonglong clave);
+// Takes the item whose key (Qt::UserRole) is `clave` out of the list; none chosen afterwards.
+void QuitarDeLista(QListWidget* lista, qlonglong clave);
+// The row of the item whose key is `clave`, -1 when it is not listed.
+int FilaDeClave(const QListWidget* lista, qlonglong clave);
+// What a window says of a record another program deleted while it showed it.
+QString RegistroBorrado(const QString& registro);
 
 } // namespace Planes

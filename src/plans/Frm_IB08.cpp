@@ -210,8 +210,10 @@ bool Frm_IB08::Form_Load()
                     Dlg::vbOKOnly | Dlg::vbMsgBoxHelpButton, titulo, this, 750);
         return false;
     }
+    // The slip names the taxpayer from these boxes: unread (the load said
+    // why), the window is not shown rather than print a slip without them.
+    if (!datos.CargarControles(this, sql, QStringLiteral("CP01"))) return false;
     CP01_ID->setText(QString::number(clave));
-    datos.CargarControles(this, sql, QStringLiteral("CP01"));
     MiModulo::Util().PrepararFormulario(this);
     return true;
 }
@@ -251,7 +253,7 @@ void Frm_IB08::Calc_Total()
     Numero[100]->setText(Planes::TotalIB08(Numero[0]->text(), Numero[1]->text(), Numero[2]->text()));
 }
 
-void Frm_IB08::CargarList1()
+bool Frm_IB08::CargarList1()
 {
     MiModulo::Procesando = true;
     const QString sql =
@@ -263,7 +265,7 @@ void Frm_IB08::CargarList1()
         // Nothing was read: the slip on screen and the list stay as they were.
         MiModulo::Procesando = false;
         MostrarFalla(MiModulo::ConMotivoBase(QStringLiteral("Error al acceder a la base de datos...")));
-        return;
+        return false;
     }
     List1->setCurrentRow(-1);
     MiModulo::Procesando = false;
@@ -271,6 +273,7 @@ void Frm_IB08::CargarList1()
         List1->setCurrentRow(0);
         List1_Click();
     }
+    return true;
 }
 
 void Frm_IB08::List1_Click()
@@ -278,14 +281,24 @@ void Frm_IB08::List1_Click()
     if (MiModulo::Procesando || List1->currentRow() < 0) return;
     MiModulo::Procesando = true;
     const QString id = List1->currentItem()->data(Qt::UserRole).toString();
+    const qlonglong clave = AbrirModulos::ValorNumerico(id);
     AccesoDatos& datos = MiModulo::Datos();
     // The key is the chosen slip's once its row is on screen: a read that
-    // fails (told by the load) leaves the slip shown under its own key.
-    if (!datos.CargarControles(this,
+    // fails (told by the load) leaves the slip shown under its own key, and
+    // the list naming it; a slip another program deleted is named as gone.
+    const std::optional<bool> esta = Planes::Existe(datos, QStringLiteral("Form_IB08"), QStringLiteral("IB08_ID"), clave);
+    if (!esta) Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly | Dlg::vbCritical, QString(), this);
+    if (esta && !*esta) {
+        Planes::QuitarDeLista(List1, clave);
+        Dlg::MsgBox(Planes::RegistroBorrado(QStringLiteral("El pago")), Dlg::vbOKOnly | Dlg::vbExclamation, QString(),
+                    this);
+    }
+    if (!esta.value_or(false) ||
+        !datos.CargarControles(this,
                                QStringLiteral("Select IB08_ID, ") + datos.ListaCampos(this, QStringLiteral("IB08")) +
-                                   QStringLiteral(" from FORM_IB08 Where IB08_ID = ") +
-                                   QString::number(AbrirModulos::ValorNumerico(id)),
+                                   QStringLiteral(" from FORM_IB08 Where IB08_ID = ") + QString::number(clave),
                                QStringLiteral("IB08"))) {
+        List1->setCurrentRow(Planes::FilaDeClave(List1, valor(IB08_ID)));
         MiModulo::Procesando = false;
         return;
     }
@@ -318,11 +331,29 @@ void Frm_IB08::Cmd_Guardar_Click()
     AccesoDatos& datos = MiModulo::Datos();
     const QString sql = QStringLiteral("Select IB08_ID, CP01_ID, ") + datos.ListaCampos(this, QStringLiteral("IB08")) +
         QStringLiteral(" FROM Form_IB08 Where IB08_ID = ") + QString::number(valor(IB08_ID));
-    const GuardadoEnTransaccion g = GuardarEnTransaccion(datos, [&] {
+    bool borrado = false;
+    const GuardadoEnTransaccion g = GuardarEnTransaccion(datos, [&]() -> qlonglong {
+        // A slip another program deleted is not stored again under a new key.
+        if (valor(IB08_ID) > 0) {
+            const std::optional<bool> esta =
+                Planes::Existe(datos, QStringLiteral("Form_IB08"), QStringLiteral("IB08_ID"), valor(IB08_ID));
+            if (!esta) return 0;
+            if (!*esta) {
+                borrado = true;
+                return 0;
+            }
+        }
         return datos.GuardarControles(this, sql, QStringLiteral("IB08_ID"), QStringLiteral("CP01_ID"), valor(CP01_ID),
                                       QStringLiteral("IB08"));
     });
     MiModulo::Procesando = false;
+    if (borrado) {
+        // The list no longer offers it; the window keeps what it shows.
+        Planes::QuitarDeLista(List1, valor(IB08_ID));
+        Dlg::MsgBox(Planes::RegistroBorrado(QStringLiteral("El pago")), Dlg::vbOKOnly | Dlg::vbExclamation, QString(),
+                    this);
+        return;
+    }
     if (g.clave <= 0) {
         Dlg::MsgBox(Dlg::ConMotivo(QStringLiteral("Error al acceder a la base de datos..."), g.motivo), Dlg::vbOKOnly,
                     QString(), this);
@@ -339,24 +370,43 @@ void Frm_IB08::Cmd_Borrar_Click()
     if (Dlg::MsgBox(QStringLiteral("Está seguro que desea borrar el pago de fecha ") + Fecha0->text() +
                         QStringLiteral(" ..."),
                     Dlg::vbYesNo | Dlg::vbQuestion | Dlg::vbDefaultButton2, QString(), this) == Dlg::vbYes) {
-        if (valor(IB08_ID) != 0) {
-            const QString r = MiModulo::Datos().Ejecutar(QStringLiteral("Delete from Form_IB08 Where IB08_ID = ?"),
-                                                         QStringLiteral("OK"), {valor(IB08_ID)});
+        bool borrado = false;
+        if (const qlonglong clave = valor(IB08_ID); clave != 0) {
+            AccesoDatos& datos = MiModulo::Datos();
+            const QString falla = QStringLiteral("Operación cancelada por sistema...");
+            // A slip another program deleted is named as gone: a delete of no
+            // row would pass for this one's. The window keeps what it shows.
+            const std::optional<bool> esta =
+                Planes::Existe(datos, QStringLiteral("Form_IB08"), QStringLiteral("IB08_ID"), clave);
+            if (esta && !*esta) {
+                Planes::QuitarDeLista(List1, clave);
+                MiModulo::Procesando = false;
+                Dlg::MsgBox(Planes::RegistroBorrado(QStringLiteral("El pago")), Dlg::vbOKOnly | Dlg::vbExclamation,
+                            QString(), this);
+                return;
+            }
+            const QString r = esta ? datos.Ejecutar(QStringLiteral("Delete from Form_IB08 Where IB08_ID = ?"),
+                                                    QStringLiteral("OK"), {clave})
+                                   : QString();
             if (r.compare(QStringLiteral("OK"), Qt::CaseInsensitive) != 0) {
                 // The slip is still stored: it stays loaded, and the list is not
                 // read again (that would load the newest slip in its place).
-                MostrarFalla(MiModulo::ConMotivoBase(QStringLiteral("Operación cancelada por sistema...")));
+                MostrarFalla(MiModulo::ConMotivoBase(falla));
                 MiModulo::Procesando = false;
                 return;
             }
             MostrarMensaje(QStringLiteral("Datos Borrados..."), kAviso);
             IB08_ID->clear();
+            Planes::QuitarDeLista(List1, clave);
+            borrado = true;
         } else {
             MiModulo::Datos().LimpiarControles(this, QStringLiteral("IB08"));
             IB08_ID->clear();
         }
         MiModulo::Procesando = false;
-        CargarList1();
+        // A list that cannot be read again keeps the other slips; the deleted
+        // one's figures go with it, so that "Guardar" does not store it anew.
+        if (!CargarList1() && borrado) MiModulo::Datos().LimpiarControles(this, QStringLiteral("IB08"));
     } else {
         MostrarMensaje(QStringLiteral("Operación cancelada..."), kAviso);
     }

@@ -55,7 +55,8 @@ public:
     int Concepto() const; // index of the selected option
 
     void Calc_Total();
-    void CargarList1();
+    // False when the list could not be read (it is left as it was, the cause shown).
+    bool CargarList1();
     void ImprimirIB08();
 
     // Heights of the window: while the user works and while the slip is previewed, twips.

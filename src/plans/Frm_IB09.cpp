@@ -29,6 +29,7 @@ namespace {
 const QString CrLf = QStringLiteral("\r\n");
 constexpr int kAviso = 1200;
 qlonglong valor(const QLabel* l) { return AbrirModulos::ValorNumerico(l->text()); }
+const QString kPlanBorrado = Planes::RegistroBorrado(QStringLiteral("El plan"));
 } // namespace
 
 Frm_IB09::Frm_IB09(QWidget* principal, QWidget* padre) : Ventana(padre), principal_(principal)
@@ -198,7 +199,11 @@ void Frm_IB09::Lst_Planes_Click()
     // fails (told by the load) leaves the plan shown under its own key.
     const QString antes = PFP_ID->text();
     PFP_ID->setText(Lst_Planes->currentItem()->data(Qt::UserRole).toString());
-    if (!CargarCuota()) PFP_ID->setText(antes);
+    if (!CargarCuota()) {
+        // The list names the plan shown again (a plan gone is no longer listed).
+        PFP_ID->setText(antes);
+        Lst_Planes->setCurrentRow(Planes::FilaDeClave(Lst_Planes, valor(PFP_ID)));
+    }
     MiModulo::Procesando = false;
 }
 
@@ -207,8 +212,24 @@ bool Frm_IB09::CargarCuota()
     const qlonglong pfp = valor(PFP_ID);
     if (pfp <= 0) return true;
     AccesoDatos& datos = MiModulo::Datos();
-    if (!datos.CargarControles(this, QStringLiteral("Select * from Form_PFP Where PFP_ID = ") + QString::number(pfp),
-                               QStringLiteral("PFP")))
+    const std::optional<bool> esta = Planes::Existe(datos, QStringLiteral("Form_PFP"), QStringLiteral("PFP_ID"), pfp);
+    if (!esta) {
+        Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly | Dlg::vbCritical, QString(), this);
+        return false;
+    }
+    if (!*esta) {
+        Planes::QuitarDeLista(Lst_Planes, pfp);
+        Dlg::MsgBox(kPlanBorrado, Dlg::vbOKOnly | Dlg::vbExclamation, QString(), this);
+        return false;
+    }
+    // The plan and the registration data printed with it are read together
+    // and shown in one step: a slip never names one plan's taxpayer beside
+    // another's figures.
+    if (!datos.CargarControles(
+            this, {{QStringLiteral("Select * from Form_PFP Where PFP_ID = ") + QString::number(pfp), QStringLiteral("PFP")},
+                   {QStringLiteral("Select ") + datos.ListaCampos(this, QStringLiteral("CP01")) +
+                        QStringLiteral(" FROM Form_CP01 Where Cp01_ID = ") + QString::number(valor(CP01_ID)),
+                    QStringLiteral("CP01")}}))
         return false;
     // Amounts as the windows show them: two decimals and the digit grouping.
     for (QLineEdit* c : {Text1[4], Numero[100]})
@@ -222,11 +243,6 @@ bool Frm_IB09::CargarCuota()
     Combo1->setEditText(QString());
     FijarTag(Combo1, Planes::LargoCuota(ok ? cuotas : 0));
     Fecha[0]->setText(VB::CStr(Entorno::Hoy()));
-
-    datos.CargarControles(this,
-                          QStringLiteral("Select ") + datos.ListaCampos(this, QStringLiteral("CP01")) +
-                              QStringLiteral(" FROM Form_CP01 Where Cp01_ID = ") + QString::number(valor(CP01_ID)),
-                          QStringLiteral("CP01"));
     CalculaVto();
     return true;
 }
@@ -280,14 +296,31 @@ void Frm_IB09::Command4_Click()
         MostrarMensaje(QStringLiteral("Operación cancelada por el operador..."), kAviso);
         return;
     }
-    const QString r = MiModulo::Datos().Ejecutar(QStringLiteral("Delete from Form_PFP Where PFP_ID = ?"),
-                                                 QStringLiteral("OK"), {valor(PFP_ID)});
+    AccesoDatos& datos = MiModulo::Datos();
+    const qlonglong clave = valor(PFP_ID);
+    // A plan another program deleted is named as gone: a delete of no row
+    // would pass for this one's.
+    const std::optional<bool> esta = Planes::Existe(datos, QStringLiteral("Form_PFP"), QStringLiteral("PFP_ID"), clave);
+    if (!esta) {
+        MostrarFalla(MiModulo::ConMotivoBase(QStringLiteral("Error al borrar el registro...")));
+        return;
+    }
+    if (!*esta) {
+        // The window keeps what it shows; the list no longer offers it.
+        Planes::QuitarDeLista(Lst_Planes, clave);
+        Dlg::MsgBox(kPlanBorrado, Dlg::vbOKOnly | Dlg::vbExclamation, QString(), this);
+        return;
+    }
+    const QString r =
+        datos.Ejecutar(QStringLiteral("Delete from Form_PFP Where PFP_ID = ?"), QStringLiteral("OK"), {clave});
     if (r.compare(QStringLiteral("OK"), Qt::CaseInsensitive) != 0) {
         // The plan is still stored: it stays on screen, as it is.
         MostrarFalla(MiModulo::ConMotivoBase(QStringLiteral("Error al borrar el registro...")));
         return;
     }
     MostrarMensaje(QStringLiteral("Registro borrado..."), kAviso);
+    // Gone from the list whether or not the list can be read again.
+    Planes::QuitarDeLista(Lst_Planes, clave);
     MiModulo::Datos().LimpiarControles(this, QStringLiteral("PFP"));
     for (int i : {100, 0}) Fecha[i]->clear();
     Entero[100]->clear();

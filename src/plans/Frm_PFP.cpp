@@ -325,16 +325,38 @@ void Frm_PFP::Command4_Click()
         return;
     }
     const QVariant clave = lista_->Campo(QStringLiteral("PFP_ID"));
-    const QString r = MiModulo::Datos().Ejecutar(QStringLiteral("Delete from Form_PFP Where PFP_ID = ?"),
-                                                 QStringLiteral("OK"), {clave});
+    AccesoDatos& datos = MiModulo::Datos();
+    // A plan another program deleted is named as gone (a delete of no row
+    // would pass for this one's), and the list is read again without it.
+    const std::optional<bool> esta =
+        Planes::Existe(datos, QStringLiteral("Form_PFP"), QStringLiteral("PFP_ID"), clave.toLongLong());
+    if (esta && !*esta) {
+        Dlg::MsgBox(Planes::RegistroBorrado(QStringLiteral("El plan")), Dlg::vbOKOnly | Dlg::vbExclamation, QString(),
+                    this);
+        releerSinBorrado();
+        return;
+    }
+    const QString r =
+        esta ? datos.Ejecutar(QStringLiteral("Delete from Form_PFP Where PFP_ID = ?"), QStringLiteral("OK"), {clave})
+             : QString();
     if (r.compare(QStringLiteral("OK"), Qt::CaseInsensitive) == 0) {
         MostrarMensaje(QStringLiteral("Registro borrado..."), kAviso);
         QApplication::processEvents(); // paints the notice
-        Cargar_Grilla();
+        releerSinBorrado();
     } else {
         // The plan is still stored: the list keeps it, and it stays the current row.
         MostrarFalla(MiModulo::ConMotivoBase(QStringLiteral("Error al borrar el registro...")));
     }
+}
+
+void Frm_PFP::releerSinBorrado()
+{
+    if (Cargar_Grilla()) return;
+    // Unread (the cause said), the list does not keep offering the plan that
+    // is gone: it is let go of, as a list never read, and "Borrar" and
+    // "Form Pago" read it again first.
+    TDBGrid1->SetDataSource(nullptr);
+    if (lista_->State() == Recordset::adStateOpen) lista_->Close();
 }
 
 void Frm_PFP::Command6_Click()

@@ -72,6 +72,9 @@ protected:
 private:
     void modoLista();
     void colocarPanel();
+    // The list after a plan left the database: read again, or emptied and
+    // marked unread when it cannot be.
+    void releerSinBorrado();
     QWidget* principal_;
     std::unique_ptr<Recordset> lista_;
 };

@@ -3,31 +3,72 @@
 // user's clicks and keys: "Borrar" of a stored return, "Guardar" and
 // "Imprimir" of a new one. Each waits for the file, shows that it waits, and
 // then fails with its cause keeping what was typed, or goes through
-// (tests/support/EsperaEnVentana.h).
+// (tests/support/EsperaEnVentana.h). And the window opened while the file is
+// held past the wait: it says so once, and its first print, the file free,
+// names the taxpayer it could not read.
 #include "annual/Frm_CP02.h"
 #include "annual/ReglasCP02.h"
 #include "helper_cp02.h"
+#include "helper_impresion_cp02.h"
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
+#include "platform/EsperaDatos.h"
 #include "platform/VSPrinter.h"
+#include "shell/Acciones.h"
 #include "shell/MiModulo.h"
 #include "shell/Modulos.h"
 #include "support/BaseTemporal.h"
 #include "support/EsperaEnVentana.h"
+#include "support/DiscoConFallas.h"
 #include "support/EventosX.h"
+#include "support/Modal.h"
+#include "support/TomadoEntreLecturas.h"
 
+#include <QGuiApplication>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace CP02;
 
 namespace {
+
+// Whether a box shows text on the screen: pixels of its inside well darker
+// than its background (the colour most of it has), from a picture of it.
+bool MuestraTexto(QWidget* caja)
+{
+    QGuiApplication::sync();
+    const QPoint p = caja->mapToGlobal(QPoint(0, 0));
+    const QImage foto = caja->screen()
+                            ->grabWindow(0, p.x() + 4, p.y() + 4, caja->width() - 8, caja->height() - 8)
+                            .toImage()
+                            .convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int> cuenta;
+    for (int y = 0; y < foto.height(); ++y)
+        for (int x = 0; x < foto.width(); ++x) ++cuenta[foto.pixel(x, y)];
+    QRgb fondo = 0;
+    int mas = -1;
+    for (auto it = cuenta.cbegin(); it != cuenta.cend(); ++it)
+        if (it.value() > mas) {
+            mas = it.value();
+            fondo = it.key();
+        }
+    int oscuros = 0;
+    for (int y = 0; y < foto.height(); ++y)
+        for (int x = 0; x < foto.width(); ++x)
+            oscuros += qGray(foto.pixel(x, y)) + 80 < qGray(fondo);
+    return oscuros > 20;
+}
 
 using EsperaEnVentana::Dijo;
 using EsperaEnVentana::Probar;
@@ -134,6 +175,83 @@ TEST_F(EsperaAnualX, ElBorrarElGuardarYElImprimir)
                     }},
                *base);
     }));
+}
+
+// Opened while another program holds the file past the wait: the window
+// reads its registration row, says why it could not, once, and reads no
+// more (the name box shows nothing). The file free, "Buscar" lists the
+// returns, and "Imprimir" of the one chosen reads the registration row
+// first: page 1 and the file's line name the taxpayer, and the return is
+// stored over itself.
+TEST_F(EsperaAnualX, LaAperturaConElArchivoTomado)
+{
+    AccesoDatos& d = base->Datos();
+    const qlonglong d2003 = base->Crudo().Valor(QStringLiteral("SELECT CP02_ID FROM CP02 WHERE CP02_Periodo = 2003"))
+                                .toLongLong();
+    ASSERT_EQ(d.Ejecutar(QStringLiteral("UPDATE CP02 SET Cp02_NumEmpleados = 2 WHERE CP02_ID = ?"), QStringLiteral("OK"),
+                         {d2003}),
+              QStringLiteral("OK"));
+    ASSERT_EQ(d.Ejecutar(QStringLiteral("INSERT INTO Cp02_ImpAnual (CP02_ID, CPIA_Codigo, CPIA_Actividad, CPIA_Exento, "
+                                        "CPIA_BaseImponible, CPIA_Alicuota, CPIA_NumEmp) VALUES (?, '11', "
+                                        "'Com1:KIOSCO', 0, 1000, 3, 2)"),
+                         QStringLiteral("OK"), {d2003}),
+              QStringLiteral("OK"));
+    Dlg::Guion guion;
+    // Taken as the window reads its registration row (the main window's own
+    // reads before it opens find the file free).
+    std::optional<TomadoEntreLecturas> otro;
+    otro.emplace(d.Manejador(), base->Archivo(), QStringLiteral("Form_Cp01"), QStringLiteral("CP01_Contribuyente"),
+                 EsperaEnVentana::kPlazoCorto);
+    bool visto = false;
+    std::function<void(QWidget*)> actuar = [&](QWidget* w) {
+        auto* f = static_cast<Frm_CP02*>(w);
+        if (!f->Activado) {
+            QTimer::singleShot(10, w, [&actuar, w] { actuar(w); });
+            return;
+        }
+        visto = true;
+        [&] {
+            ASSERT_TRUE(EventosX::Activa(f));
+            EXPECT_EQ(guion.Mensajes(),
+                      QStringList{QStringLiteral("No se pudieron leer los datos...\r\n") + MotivoFalla::kBloqueo});
+            EXPECT_FALSE(MuestraTexto(f->Text1(0)));
+            EXPECT_EQ(f->Cbox_Buscar->count(), 0);
+            EXPECT_TRUE(otro->Tomado());
+            otro.reset();
+
+            guion.Olvidar();
+            ASSERT_TRUE(EventosX::Clic(f->Cmb_Buscar));
+            ASSERT_TRUE(EventosX::Esperar([&] { return f->Cbox_Buscar->count() == 2; }));
+            ASSERT_EQ(f->Cbox_Buscar->item(0)->text(), QStringLiteral("Período 2003 Original"));
+            ASSERT_TRUE(EventosX::ClicEn(f->Cbox_Buscar->viewport(),
+                                         f->Cbox_Buscar->visualItemRect(f->Cbox_Buscar->item(0)).center()));
+            ASSERT_TRUE(EventosX::Esperar([&] { return f->CP02_ID->text() == QString::number(d2003); }));
+            guion.Impresora([](QPrinter& p) {
+                p.setPageSize(QPageSize(QPageSize::A4));
+                return true;
+            });
+            ASSERT_TRUE(EventosX::Clic(f->Cmd_Imprimir));
+            ASSERT_TRUE(EventosX::Esperar([&] { return f->VSPrinter1->PageCount() == 2; }))
+                << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(guion.Mensajes().filter(MotivoFalla::kBloqueo).isEmpty())
+                << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(MuestraTexto(f->Text1(0)));
+            const QStringList lineas = LineasArchivo(base->Carpeta() + QStringLiteral("/Archivos/CP02_") +
+                                                         f->NumeroFormulario + QStringLiteral(".txt"),
+                                                     f->NumeroFormulario);
+            ASSERT_EQ(lineas.size(), 2);
+            EXPECT_TRUE(lineas[0].contains(QStringLiteral("PEREZ JUAN"))) << lineas[0].toStdString();
+        }();
+        f->reject();
+    };
+    AlAbrirseModal(QStringLiteral("Frm_CP02"), actuar, EventosX::kEspera);
+    AccionBoton(&principal, QStringLiteral("Cmd_Cp02"));
+    EXPECT_TRUE(visto);
+    otro.reset();
+    // Stored over itself: the same returns and line, and its twelve months now.
+    EXPECT_EQ(base->Crudo().Contar(QStringLiteral("CP02")), 2);
+    EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Cp02_ImpAnual"), QStringLiteral("CP02_ID = %1").arg(d2003)), 1);
+    EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Cp02_AnticMin"), QStringLiteral("CP02_ID = %1").arg(d2003)), 12);
 }
 
 } // namespace
