@@ -298,17 +298,19 @@ TEST_F(Registro, AChoiceReadOnlyInPartLeavesTheRowShown)
             .toStdString();
     };
     const std::string guardadas = filas();
+    auto elegir = [&](Frm_AgenRet& f) {
+        f.Cbox_Buscar->setCurrentIndex(f.Cbox_Buscar->findData(elegida));
+        f.Cbox_Buscar_Click();
+    };
     const struct {
         const char* nombre;
         std::function<void(Frm_AgenRet&)> elegir;
         QString enLaCaja; // what the search box shows afterwards
+        const char* columna = "AgRet_Imp_Retenido"; // the read that fails
     } casos[] = {
-        {"an entry chosen",
-         [&](Frm_AgenRet& f) {
-             f.Cbox_Buscar->setCurrentIndex(f.Cbox_Buscar->findData(elegida));
-             f.Cbox_Buscar_Click();
-         },
-         QStringLiteral("10/06/2004,PEREZ JUAN")},
+        {"an entry chosen", elegir, QStringLiteral("10/06/2004,PEREZ JUAN")},
+        {"an entry chosen, whether it is still stored unread", elegir, QStringLiteral("10/06/2004,PEREZ JUAN"),
+         "AgRet_ID"},
         {"a search",
          [](Frm_AgenRet& f) {
              f.Cbox_Buscar->setEditText(QStringLiteral("ALV"));
@@ -334,7 +336,7 @@ TEST_F(Registro, AChoiceReadOnlyInPartLeavesTheRowShown)
         guion.Olvidar();
         {
             TomadoEntreLecturas otro(d.Manejador(), base->Archivo(), QStringLiteral("Form_AgentRetencion"),
-                                     QStringLiteral("AgRet_Imp_Retenido"));
+                                     QString::fromLatin1(c.columna));
             c.elegir(*f);
             ASSERT_TRUE(otro.Tomado());
         }
