@@ -1221,7 +1221,8 @@ void Frm_ARP::imprimirBoleta()
             return;
         }
     } else if (g != Guardado::Hecho) {
-        if (clave() <= 0) Lab_NumFormulario->clear(); // nothing stored: no number was used
+        // Nothing stored: the number drawn was not used.
+        Lab_NumFormulario->setText(clave() > 0 ? numeroAntes : QString());
         return;
     }
     imprimirBoletaGuardada();
