@@ -199,6 +199,40 @@ TEST_F(Registro, DeleteAsksAndANoKeepsTheRow)
     EXPECT_TRUE(f->Contribuyente0->text().isEmpty());
 }
 
+// A delete that succeeded, then an agent that cannot be read again: the
+// deleted row leaves the window and the list, the agent stays as it was
+// read, the cause is said once; the file free, a new row is stored on the
+// registration row.
+TEST_F(Registro, ADeleteThenAnAgentUnreadSaysItOnceAndKeepsTheAgent)
+{
+    const qlonglong fila = NuevaRetencion(base->Datos(), agente.cp01);
+    Dlg::Guion guion;
+    auto f = Abrir();
+    f->Cmb_Buscar_Click();
+    ASSERT_EQ(f->AgRet_ID->text(), QString::number(fila));
+    guion.Olvidar();
+    guion.Boton(Dlg::vbYes);
+    {
+        TomadoEntreLecturas otro(base->Datos().Manejador(), base->Archivo(), QStringLiteral("Form_Cp01"),
+                                 QStringLiteral("CP01_Contribuyente"));
+        f->Cmd_Borrar_Click();
+        ASSERT_TRUE(otro.Tomado());
+    }
+    ASSERT_EQ(guion.Mensajes().size(), 2);
+    EXPECT_EQ(guion.Ultima().texto, QStringLiteral("No se pudieron leer los datos...\r\n") + MotivoFalla::kBloqueo);
+    EXPECT_EQ(Filas(), 0);
+    EXPECT_TRUE(f->AgRet_ID->text().isEmpty());
+    EXPECT_TRUE(f->Contribuyente0->text().isEmpty());
+    EXPECT_EQ(f->Cbox_Buscar->count(), 0);
+    EXPECT_EQ(f->Text1(0)->text(), QStringLiteral("AGENTE DE PRUEBA SA"));
+    EXPECT_EQ(f->CP01_ID->text(), QString::number(agente.cp01));
+    EXPECT_EQ(f->Txt_NumAgente->text(), QStringLiteral("1234/5"));
+    Llenar(*f);
+    EXPECT_EQ(f->Cmd_Guardar_Click(), Frm_AgenRet::Guardado::Hecho);
+    EXPECT_EQ(base->Crudo().Valor(QStringLiteral("SELECT CP01_ID FROM Form_AgentRetencion")).toLongLong(),
+              agente.cp01);
+}
+
 TEST_F(Registro, AnEmptySearchListsEveryRowByNameLatestDateFirst)
 {
     Retencion r;
