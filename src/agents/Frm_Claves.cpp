@@ -1,5 +1,6 @@
 #include "agents/Frm_Claves.h"
 
+#include "agents/EstadoVentana.h"
 #include "agents/Frm_ClavesReglas.h"
 #include "platform/AccesoDatos.h"
 #include "platform/Ayuda.h"
@@ -254,23 +255,29 @@ bool Frm_Claves::cargar()
     const bool hayFila = !rs.Eof();
     const QVariant form = hayFila ? rs.Campo(0) : QVariant();
     rs.Close();
+    // The row named was deleted by another program since the opener looked it
+    // up: said, and its identity neither shown empty nor written as a new row.
+    const bool borrada = m > 0 && !hayFila;
     // The identity and the numbers come on screen together or not at all:
     // numbers that were never read are not "none", and a save would erase them.
-    if (!datos.CargarControles(
-            this, {{QStringLiteral("Select ") + datos.ListaCampos(this, QStringLiteral("Cp01")) +
-                        QStringLiteral(" FROM Form_Cp01 Where CMD_ID = ") + QString::number(n) +
-                        QStringLiteral(" AND Cp01_ID = ") + QString::number(m),
-                    QStringLiteral("CP01")},
-                   {QStringLiteral("Select CMD_NumAgenteRetencion, CMD_NumAgentePercepcion, CMD_ID from CMD "
-                                   "where CMD_ID = ") +
-                        QString::number(n),
-                    QStringLiteral("CMD")}})) {
+    std::vector<std::pair<QString, QString>> cargas;
+    if (!borrada)
+        cargas.emplace_back(QStringLiteral("Select ") + datos.ListaCampos(this, QStringLiteral("Cp01")) +
+                                QStringLiteral(" FROM Form_Cp01 Where CMD_ID = ") + QString::number(n) +
+                                QStringLiteral(" AND Cp01_ID = ") + QString::number(m),
+                            QStringLiteral("CP01"));
+    cargas.emplace_back(QStringLiteral("Select CMD_NumAgenteRetencion, CMD_NumAgentePercepcion, CMD_ID from CMD "
+                                       "where CMD_ID = ") +
+                            QString::number(n),
+                        QStringLiteral("CMD"));
+    if (!datos.CargarControles(this, cargas)) {
         sinLeer_ = datos.UltimoError();
         return false;
     }
     sinLeer_.reset();
     Cmd_ID->setText(QString::number(n));
-    const bool inscripcion = ClavesReglas::EsInscripcion(hayFila, form);
+    if (borrada) Dlg::MsgBox(Agentes::kBorrado, Dlg::vbOKOnly | Dlg::vbExclamation, QString(), this);
+    const bool inscripcion = borrada || ClavesReglas::EsInscripcion(hayFila, form);
     Chk_Form_Cp01->setChecked(inscripcion);
     if (!inscripcion && !identidadAbierta_) abrirIdentidad();
     return true;

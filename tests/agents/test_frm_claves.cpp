@@ -337,6 +337,27 @@ TEST_F(VentanaClaves, UnreadNumbersAreReadBeforeAnySave)
     }
 }
 
+// The identity row the opener named, deleted by another program since: the
+// window says so, keeps the identity closed, and a save writes the numbers
+// only, never a new identity row in its place.
+TEST_F(VentanaClaves, AnIdentityRowDeletedByAnotherProgramIsNotWrittenAgain)
+{
+    base->Datos().Ejecutar("UPDATE CMD SET CMD_NumAgentePercepcion = '0015/1' WHERE CMD_ID = ?", "OK", {cmd});
+    const qlonglong cp01 = S::Inscripcion(base->Datos(), cmd, QDate(2003, 1, 2), 0);
+    ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("DELETE FROM Form_Cp01 WHERE CP01_ID = %1").arg(cp01)));
+    Dlg::Guion guion;
+    Abrir(QString::number(cp01));
+    EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("El registro ya no existe: otro programa lo borró...")});
+    EXPECT_FALSE(f->IdentidadAbierta());
+    EXPECT_EQ(f->IngBrut[1]->Text(), "0015/1");
+    f->IngBrut[0]->SetText("1234/1");
+    guion.Olvidar();
+    f->Command1_Click();
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join("|").toStdString();
+    EXPECT_EQ(Cmd(), (QStringList{"1234/1", "0015/1"}));
+    EXPECT_EQ(base->Crudo().Contar("Form_Cp01"), 0);
+}
+
 // The agent-number window carries the taxpayer's name in its caption however
 // it opens: from the main window's agents button (while both numbers are
 // empty), and from the payment window's "&Claves", whose owner is the payment
