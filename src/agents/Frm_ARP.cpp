@@ -896,8 +896,7 @@ void Frm_ARP::Cmd_Borrar_Click()
     }
     const PagosARP::MarcasPago m = PagosARP::LeerMarcasPago(MiModulo::Datos(), key);
     if (m.estado != PagosARP::MarcasPago::Libre) {
-        const bool declarado =
-            m.estado == PagosARP::MarcasPago::Declarado || m.estado == PagosARP::MarcasPago::Tardio;
+        const bool declarado = m.estado == PagosARP::MarcasPago::Declarado || m.estado == PagosARP::MarcasPago::Tardio;
         Dlg::MsgBox(PagosARP::MensajeMarcas(m, MaskDesde->Text(), false), declarado ? Dlg::vbCritical : Dlg::vbOKOnly,
                     QString(), this);
         if (m.estado == PagosARP::MarcasPago::Borrado) quitarDeLista(key);
@@ -961,8 +960,8 @@ void Frm_ARP::Cbox_Buscar_Click()
     // A payment another program deleted since the list was read would load as
     // empty boxes and no registration row: it leaves the list, and the window
     // keeps what it showed.
-    const std::optional<bool> hay = Agentes::HayFila(
-        MiModulo::Datos(), QStringLiteral("Select ARP_ID From Form_ARP Where ARP_ID = ?"), {key});
+    const std::optional<bool> hay =
+        Agentes::HayFila(MiModulo::Datos(), QStringLiteral("Select ARP_ID From Form_ARP Where ARP_ID = ?"), {key});
     if (!hay || !*hay) {
         if (hay)
             quitarDeLista(key);
@@ -1233,8 +1232,8 @@ bool Frm_ARP::cargarAlmacenado()
     Ocupado ocupado(ocupado_);
     // The slip of a filed payment is its stored row: unread (or deleted by
     // another program), nothing prints, rather than the typed figures.
-    const std::optional<bool> hay = Agentes::HayFila(
-        MiModulo::Datos(), QStringLiteral("Select ARP_ID From Form_ARP Where ARP_ID = ?"), {clave()});
+    const std::optional<bool> hay =
+        Agentes::HayFila(MiModulo::Datos(), QStringLiteral("Select ARP_ID From Form_ARP Where ARP_ID = ?"), {clave()});
     if (!hay || !*hay) {
         Agentes::DecirSinFila(this, hay);
         return false;

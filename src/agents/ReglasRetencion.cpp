@@ -93,9 +93,9 @@ QString MensajeMarcas(const Marcas& m, const QString& accion, const QString& seg
     case Marcas::ErrorLectura:
         return Dlg::ConMotivo(QStringLiteral("Error al acceder a la base de dato..."), m.motivo);
     case Marcas::Borrada:
-        return guardar ? QStringLiteral("El registro que desea almacenar ya no existe: otro programa lo borró...\r\n") +
-                segunda
-                       : QStringLiteral("El registro que desea borrar ya no existe: otro programa lo borró...");
+        return guardar
+            ? QStringLiteral("El registro que desea almacenar ya no existe: otro programa lo borró...\r\n") + segunda
+            : QStringLiteral("El registro que desea borrar ya no existe: otro programa lo borró...");
     case Marcas::Libre:
         break;
     }
@@ -111,7 +111,8 @@ QString MensajeMarcasGuardar(const Marcas& m)
 
 QString MensajeMarcasBorrar(const Marcas& m)
 {
-    return MensajeMarcas(m, QStringLiteral("borrar está"), QStringLiteral("Por tal motivo no puede borrarlo..."), false);
+    return MensajeMarcas(m, QStringLiteral("borrar está"), QStringLiteral("Por tal motivo no puede borrarlo..."),
+                         false);
 }
 
 int ContarPagosDelMes(AccesoDatos& datos, qlonglong cmdId, const QDate& fecha, const Registro& r)

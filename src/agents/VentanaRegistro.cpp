@@ -221,12 +221,12 @@ void VentanaRegistro::cargarAgente(qlonglong cmdId)
         Cmd_ID->setText(QString::number(cmdId));
         // A later activation that cannot read keeps what an earlier one read.
         if (MiModulo::Datos().CargarControles(this,
-                                          QStringLiteral("Select ") +
-                                              MiModulo::Datos().ListaCampos(this, QStringLiteral("Cp01")) +
-                                              QStringLiteral(" FROM Form_Cp01 Where CMD_ID = %1 AND Cp01_ID = %2")
-                                                  .arg(cmdId)
-                                                  .arg(AbrirModulos::ValorNumerico(CP01_ID->text())),
-                                          QStringLiteral("CP01")))
+                                              QStringLiteral("Select ") +
+                                                  MiModulo::Datos().ListaCampos(this, QStringLiteral("Cp01")) +
+                                                  QStringLiteral(" FROM Form_Cp01 Where CMD_ID = %1 AND Cp01_ID = %2")
+                                                      .arg(cmdId)
+                                                      .arg(AbrirModulos::ValorNumerico(CP01_ID->text())),
+                                              QStringLiteral("CP01")))
             agenteLeido_ = true;
     }
     OcultarMensaje();
@@ -237,7 +237,8 @@ bool VentanaRegistro::agenteAlDia()
 {
     // What the opening could not read is read at the action that needs it:
     // a certificate never goes out without its agent.
-    if (!agenteLeido_) agenteLeido_ = MiModulo::Datos().CargarControles(this, SentenciaAgente(), QStringLiteral("CP01"));
+    if (!agenteLeido_)
+        agenteLeido_ = MiModulo::Datos().CargarControles(this, SentenciaAgente(), QStringLiteral("CP01"));
     return agenteLeido_;
 }
 
@@ -380,8 +381,8 @@ void VentanaRegistro::ClearForm()
             Txt_NumAgente->setText(rs.Eof() ? QString() : rs.Texto(columna));
             rs.Close();
         } else {
-            Dlg::MsgBox(MiModulo::ConMotivoBase(QStringLiteral("Error al acceder a la base de dato...")),
-                        Dlg::vbOKOnly, QString(), this);
+            Dlg::MsgBox(MiModulo::ConMotivoBase(QStringLiteral("Error al acceder a la base de dato...")), Dlg::vbOKOnly,
+                        QString(), this);
         }
     }
     if (Txt_NumAgente->text().isEmpty()) {

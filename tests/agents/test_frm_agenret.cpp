@@ -229,8 +229,7 @@ TEST_F(Registro, ADeleteThenAnAgentUnreadSaysItOnceAndKeepsTheAgent)
     EXPECT_EQ(f->Txt_NumAgente->text(), QStringLiteral("1234/5"));
     Llenar(*f);
     EXPECT_EQ(f->Cmd_Guardar_Click(), Frm_AgenRet::Guardado::Hecho);
-    EXPECT_EQ(base->Crudo().Valor(QStringLiteral("SELECT CP01_ID FROM Form_AgentRetencion")).toLongLong(),
-              agente.cp01);
+    EXPECT_EQ(base->Crudo().Valor(QStringLiteral("SELECT CP01_ID FROM Form_AgentRetencion")).toLongLong(), agente.cp01);
 }
 
 TEST_F(Registro, AnEmptySearchListsEveryRowByNameLatestDateFirst)
@@ -410,7 +409,8 @@ TEST_F(Registro, ARowAnotherProgramDeletedIsNamedGoneNeverStoredAgain)
     const std::string antes = pantalla();
     ASSERT_NE(antes.find("AgRet_Contribuyente=PEREZ JUAN"), std::string::npos);
 
-    ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("DELETE FROM Form_AgentRetencion WHERE AgRet_ID = %1").arg(otra)));
+    ASSERT_TRUE(
+        base->Crudo().Ejecutar(QStringLiteral("DELETE FROM Form_AgentRetencion WHERE AgRet_ID = %1").arg(otra)));
     guion.Olvidar();
     f->Cbox_Buscar->setCurrentIndex(f->Cbox_Buscar->findData(otra));
     f->Cbox_Buscar_Click();
@@ -435,8 +435,7 @@ TEST_F(Registro, ARowAnotherProgramDeletedIsNamedGoneNeverStoredAgain)
     f->Cmd_Alta_Click();
     Llenar(*f, QStringLiteral("NUEVO SA"));
     EXPECT_EQ(f->Cmd_Guardar_Click(), Frm_AgenRet::Guardado::Hecho);
-    EXPECT_EQ(base->Crudo().Valor(QStringLiteral("SELECT CP01_ID FROM Form_AgentRetencion")).toLongLong(),
-              agente.cp01);
+    EXPECT_EQ(base->Crudo().Valor(QStringLiteral("SELECT CP01_ID FROM Form_AgentRetencion")).toLongLong(), agente.cp01);
 }
 
 // A certificate names its agent and, for a declared row, the stored

@@ -136,7 +136,8 @@ TEST_F(Pagos, AgenteSinLeerSeCierraConSuCausa)
             ASSERT_TRUE(otro.Tomado());
         }
         EXPECT_TRUE(f->Cerrada());
-        EXPECT_EQ(g.Mensajes(), QStringList{QStringLiteral("No se pudieron leer los datos...\r\n") + MotivoFalla::kBloqueo});
+        EXPECT_EQ(g.Mensajes(),
+                  QStringList{QStringLiteral("No se pudieron leer los datos...\r\n") + MotivoFalla::kBloqueo});
     }
 }
 
@@ -281,47 +282,47 @@ TEST_F(Pagos, UnPagoElegidoQueNoSeLeeEnteroDejaElMostrado)
     const qlonglong elegido = Pago(d, otraInscripcion, QDate(2004, 8, 1), 20);
     // Whether the payment is still there, then its two rows.
     for (const char* columna : {"ARP_ID", "Arp_Importe_Depositado"}) {
-    SCOPED_TRACE(columna);
-    Dlg::Guion g;
-    auto f = Abrir();
-    f->Cmb_Buscar_Click();
-    ASSERT_EQ(f->Cbox_Buscar->count(), 2);
-    f->Cbox_Buscar->setCurrentIndex(f->Cbox_Buscar->findData(mostrado));
-    f->Cbox_Buscar_Click();
-    ASSERT_EQ(f->ARP_ID->text(), QString::number(mostrado));
-    ASSERT_EQ(f->CP01_ID->text(), QString::number(a.cp01));
-    auto pantalla = [&] {
-        QStringList t{f->ARP_ID->text(), f->MaskDesde->Text(), f->Cbox_Buscar->currentText()};
-        t << CajasLigadas(*f) << QStringLiteral("CP01_ID=") + f->CP01_ID->text();
-        return t.join(QLatin1Char('\n')).toStdString();
-    };
-    const std::string antes = pantalla();
-    ASSERT_NE(antes.find("CP01_Contribuyente=AGENTE DE PRUEBA SA"), std::string::npos);
-    g.Olvidar();
-    {
-        TomadoEntreLecturas otro(d.Manejador(), base->Archivo(), QStringLiteral("Form_ARP"),
-                                 QString::fromLatin1(columna));
-        f->Cbox_Buscar->setCurrentIndex(f->Cbox_Buscar->findData(elegido));
+        SCOPED_TRACE(columna);
+        Dlg::Guion g;
+        auto f = Abrir();
+        f->Cmb_Buscar_Click();
+        ASSERT_EQ(f->Cbox_Buscar->count(), 2);
+        f->Cbox_Buscar->setCurrentIndex(f->Cbox_Buscar->findData(mostrado));
         f->Cbox_Buscar_Click();
-        ASSERT_TRUE(otro.Tomado());
-    }
-    EXPECT_EQ(pantalla(), antes);
-    EXPECT_EQ(f->Cbox_Buscar->currentData().toLongLong(), mostrado);
-    EXPECT_FALSE(f->Frame1[1]->isEnabled());
-    ASSERT_EQ(g.Mensajes().size(), 1);
-    EXPECT_EQ(g.Ultima().texto, QStringLiteral("No se pudieron leer los datos...\r\n") + MotivoFalla::kBloqueo);
-    // The file free: the payment shown is stored over itself.
-    auto filas = [&] {
-        return base->Crudo()
-            .Valor(QStringLiteral("SELECT group_concat(ARP_ID || ':' || CP01_ID || ':' || Arp_Desde, ';') FROM "
-                                  "(SELECT * FROM Form_ARP ORDER BY ARP_ID)"))
-            .toString()
-            .toStdString();
-    };
-    const std::string guardadas = filas();
-    EXPECT_EQ(f->Cmd_Guardar_Click(), Frm_ARP::Guardado::Hecho);
-    EXPECT_EQ(f->ARP_ID->text(), QString::number(mostrado));
-    EXPECT_EQ(filas(), guardadas);
+        ASSERT_EQ(f->ARP_ID->text(), QString::number(mostrado));
+        ASSERT_EQ(f->CP01_ID->text(), QString::number(a.cp01));
+        auto pantalla = [&] {
+            QStringList t{f->ARP_ID->text(), f->MaskDesde->Text(), f->Cbox_Buscar->currentText()};
+            t << CajasLigadas(*f) << QStringLiteral("CP01_ID=") + f->CP01_ID->text();
+            return t.join(QLatin1Char('\n')).toStdString();
+        };
+        const std::string antes = pantalla();
+        ASSERT_NE(antes.find("CP01_Contribuyente=AGENTE DE PRUEBA SA"), std::string::npos);
+        g.Olvidar();
+        {
+            TomadoEntreLecturas otro(d.Manejador(), base->Archivo(), QStringLiteral("Form_ARP"),
+                                     QString::fromLatin1(columna));
+            f->Cbox_Buscar->setCurrentIndex(f->Cbox_Buscar->findData(elegido));
+            f->Cbox_Buscar_Click();
+            ASSERT_TRUE(otro.Tomado());
+        }
+        EXPECT_EQ(pantalla(), antes);
+        EXPECT_EQ(f->Cbox_Buscar->currentData().toLongLong(), mostrado);
+        EXPECT_FALSE(f->Frame1[1]->isEnabled());
+        ASSERT_EQ(g.Mensajes().size(), 1);
+        EXPECT_EQ(g.Ultima().texto, QStringLiteral("No se pudieron leer los datos...\r\n") + MotivoFalla::kBloqueo);
+        // The file free: the payment shown is stored over itself.
+        auto filas = [&] {
+            return base->Crudo()
+                .Valor(QStringLiteral("SELECT group_concat(ARP_ID || ':' || CP01_ID || ':' || Arp_Desde, ';') FROM "
+                                      "(SELECT * FROM Form_ARP ORDER BY ARP_ID)"))
+                .toString()
+                .toStdString();
+        };
+        const std::string guardadas = filas();
+        EXPECT_EQ(f->Cmd_Guardar_Click(), Frm_ARP::Guardado::Hecho);
+        EXPECT_EQ(f->ARP_ID->text(), QString::number(mostrado));
+        EXPECT_EQ(filas(), guardadas);
     }
 }
 
@@ -361,10 +362,11 @@ TEST_F(Pagos, UnPagoQueOtroProgramaBorroSeNombraNoSeGuardaDeNuevo)
     g.Olvidar();
     EXPECT_EQ(f->Cmd_Guardar_Click(), Frm_ARP::Guardado::Fallido);
     f->Cmd_Borrar_Click();
-    EXPECT_EQ(g.Mensajes(),
-              (QStringList{QStringLiteral("El pago que desea guardar ya no existe: otro programa lo borró...\r\nPor tal "
-                                          "motivo no puede almacenar las modificaciones..."),
-                           QStringLiteral("El pago que desea borrar ya no existe: otro programa lo borró...")}));
+    EXPECT_EQ(
+        g.Mensajes(),
+        (QStringList{QStringLiteral("El pago que desea guardar ya no existe: otro programa lo borró...\r\nPor tal "
+                                    "motivo no puede almacenar las modificaciones..."),
+                     QStringLiteral("El pago que desea borrar ya no existe: otro programa lo borró...")}));
     EXPECT_EQ(pantalla(), antes);
     EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_ARP")), 0);
 
@@ -376,7 +378,8 @@ TEST_F(Pagos, UnPagoQueOtroProgramaBorroSeNombraNoSeGuardaDeNuevo)
     FechaPago(*f, QStringLiteral("09/12/2004"));
     f->Numero(2)->setText(QStringLiteral("100"));
     g.Olvidar();
-    EXPECT_EQ(f->Cmd_Guardar_Click(), Frm_ARP::Guardado::Hecho) << g.Mensajes().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(f->Cmd_Guardar_Click(), Frm_ARP::Guardado::Hecho)
+        << g.Mensajes().join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(base->Crudo().Valor(QStringLiteral("SELECT CP01_ID FROM Form_ARP")).toLongLong(), a.cp01);
 }
 
@@ -400,7 +403,8 @@ TEST_F(Pagos, BoletaDeclaradaSinLeerNoSeImprime)
         f->Cmd_PrintPago_Click(1);
         ASSERT_TRUE(otro.Tomado());
     }
-    EXPECT_EQ(g.Mensajes(), QStringList{QStringLiteral("No se pudieron leer los datos...\r\n") + MotivoFalla::kBloqueo});
+    EXPECT_EQ(g.Mensajes(),
+              QStringList{QStringLiteral("No se pudieron leer los datos...\r\n") + MotivoFalla::kBloqueo});
     EXPECT_EQ(f->VSPrinter1()->PageCount(), 0);
     EXPECT_EQ(f->Numero(2)->text(), QStringLiteral("999,00"));
     g.Olvidar();
@@ -765,7 +769,8 @@ TEST_F(Declaraciones, CuerpoSinLeerNiPaginaNiArchivo)
         ASSERT_GE(f->VSPrinter1()->PageCount(), 1);
         EXPECT_TRUE(f->VSPrinter1()->Pagina(0).BuscarTexto(QStringLiteral("60,00")));
         EXPECT_TRUE(f->VSPrinter1()->Pagina(0).BuscarTexto(QStringLiteral("100,00")));
-        EXPECT_TRUE(QFile::exists(base->Carpeta() + QStringLiteral("/Archivos/IB16_") + numero + QStringLiteral(".txt")));
+        EXPECT_TRUE(
+            QFile::exists(base->Carpeta() + QStringLiteral("/Archivos/IB16_") + numero + QStringLiteral(".txt")));
     }
 }
 

@@ -287,9 +287,8 @@ TEST_F(VentanaClaves, RefusalAfterCompletenessWritesNoIdentity)
 // and only the next "Guardar" writes. Each read of the opening fails in turn.
 TEST_F(VentanaClaves, UnreadNumbersAreReadBeforeAnySave)
 {
-    const char* const lecturas[][2] = {{"Form_Cp01", "CP01_FormCP01"},
-                                       {"Form_Cp01", "CP01_DomFisc_Localidad"},
-                                       {"CMD", "CMD_NumAgentePercepcion"}};
+    const char* const lecturas[][2] = {
+        {"Form_Cp01", "CP01_FormCP01"}, {"Form_Cp01", "CP01_DomFisc_Localidad"}, {"CMD", "CMD_NumAgentePercepcion"}};
     for (const auto& l : lecturas) {
         SCOPED_TRACE(std::string(l[0]) + "." + l[1]);
         base->Datos().Ejecutar("DELETE FROM Form_Cp01", "OK");
