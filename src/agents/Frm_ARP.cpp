@@ -419,21 +419,31 @@ void Frm_ARP::Form_Activate()
     MiModulo::Util().PrepararFormulario(this);
     setWindowTitle(QStringLiteral("Formulario ARP ") + entrada_.contribuyente);
     MostrarMensaje(QStringLiteral("Cargando Datos..."), 0);
+    bool leido = false;
     {
         Espera espera(this);
         Cmd_ID->setText(QString::number(entrada_.cmdId));
-        MiModulo::Datos().CargarControles(
+        // The agent and its numbers come on screen together, or not at all.
+        leido = MiModulo::Datos().CargarControles(
             this,
-            QStringLiteral("Select ") + MiModulo::Datos().ListaCampos(this, QStringLiteral("Cp01")) +
-                QStringLiteral(" FROM Form_Cp01 Where CMD_ID = %1 AND Cp01_ID = %2").arg(cmd()).arg(cp01()),
-            QStringLiteral("CP01"));
-        MiModulo::Datos().CargarControles(
-            this,
-            QStringLiteral("Select CMD_NumAgenteRetencion,CMD_NumAgentePercepcion from CMD where CMD_ID = %1")
-                .arg(cmd()),
-            QStringLiteral("CMD"));
+            {{QStringLiteral("Select ") + MiModulo::Datos().ListaCampos(this, QStringLiteral("Cp01")) +
+                  QStringLiteral(" FROM Form_Cp01 Where CMD_ID = %1 AND Cp01_ID = %2").arg(cmd()).arg(cp01()),
+              QStringLiteral("CP01")},
+             {QStringLiteral("Select CMD_NumAgenteRetencion,CMD_NumAgentePercepcion from CMD where CMD_ID = %1")
+                  .arg(cmd()),
+              QStringLiteral("CMD")}});
     }
     OcultarMensaje();
+    if (!leido && !agenteLeido_) {
+        // Never read is not "no numbers": the load told why, and there is
+        // nothing this window can do without the agent.
+        cerrada_ = true;
+        ocupado_ = false;
+        reject();
+        return;
+    }
+    // A later activation that cannot read keeps what the first one read.
+    agenteLeido_ = true;
     if (!CargaDefault()) return;
     ocupado_ = false;
     if (MaskDesde->Text().trimmed().isEmpty() || MaskDesde->Text() == QStringLiteral("__/____")) {
@@ -835,10 +845,13 @@ Frm_ARP::Guardado Frm_ARP::Cmd_Guardar_Click()
     if (key > 0) {
         const PagosARP::MarcasPago m = PagosARP::LeerMarcasPago(MiModulo::Datos(), key);
         if (m.estado != PagosARP::MarcasPago::Libre) {
-            const bool error = m.estado == PagosARP::MarcasPago::ErrorLectura;
-            Dlg::MsgBox(PagosARP::MensajeMarcas(m, MaskDesde->Text(), true), error ? Dlg::vbOKOnly : Dlg::vbCritical,
-                        QString(), this);
-            return error ? Guardado::Fallido : Guardado::Declarado;
+            // A payment another program deleted is not stored again under a new key: the window keeps it shown.
+            const bool declarado =
+                m.estado == PagosARP::MarcasPago::Declarado || m.estado == PagosARP::MarcasPago::Tardio;
+            Dlg::MsgBox(PagosARP::MensajeMarcas(m, MaskDesde->Text(), true),
+                        declarado ? Dlg::vbCritical : Dlg::vbOKOnly, QString(), this);
+            if (m.estado == PagosARP::MarcasPago::Borrado) quitarDeLista(key);
+            return declarado ? Guardado::Declarado : Guardado::Fallido;
         }
     }
     if (!VB::IsNumeric(Numero(2)->text())) {
@@ -883,8 +896,10 @@ void Frm_ARP::Cmd_Borrar_Click()
     }
     const PagosARP::MarcasPago m = PagosARP::LeerMarcasPago(MiModulo::Datos(), key);
     if (m.estado != PagosARP::MarcasPago::Libre) {
-        Dlg::MsgBox(PagosARP::MensajeMarcas(m, MaskDesde->Text(), false),
-                    m.estado == PagosARP::MarcasPago::ErrorLectura ? Dlg::vbOKOnly : Dlg::vbCritical, QString(), this);
+        const bool declarado = m.estado == PagosARP::MarcasPago::Declarado || m.estado == PagosARP::MarcasPago::Tardio;
+        Dlg::MsgBox(PagosARP::MensajeMarcas(m, MaskDesde->Text(), false), declarado ? Dlg::vbCritical : Dlg::vbOKOnly,
+                    QString(), this);
+        if (m.estado == PagosARP::MarcasPago::Borrado) quitarDeLista(key);
         return;
     }
     if (Dlg::MsgBox(QStringLiteral("Está seguro que desea borrar ..."), Dlg::vbYesNo | Dlg::vbInformation, QString(),
@@ -942,6 +957,19 @@ void Frm_ARP::Cbox_Buscar_Click()
     if (ocupado_ || Cbox_Buscar->count() == 0 || Cbox_Buscar->currentIndex() < 0) return;
     Ocupado ocupado(ocupado_);
     const qlonglong key = Cbox_Buscar->currentData().toLongLong();
+    // A payment another program deleted since the list was read would load as
+    // empty boxes and no registration row: it leaves the list, and the window
+    // keeps what it showed.
+    const std::optional<bool> hay =
+        Agentes::HayFila(MiModulo::Datos(), QStringLiteral("Select ARP_ID From Form_ARP Where ARP_ID = ?"), {key});
+    if (!hay || !*hay) {
+        if (hay)
+            quitarDeLista(key);
+        else
+            Cbox_Buscar->setCurrentIndex(Cbox_Buscar->findData(clave()));
+        Agentes::DecirSinFila(this, hay);
+        return;
+    }
     // The payment and its registration row (its CP01_ID, the agent's identity)
     // come on screen together, and the key with them: a read that fails (told
     // by the load) leaves the payment shown whole, under its own key and row,
@@ -958,6 +986,14 @@ void Frm_ARP::Cbox_Buscar_Click()
     // Stored amounts shown in the window's two-decimal format, not computed again.
     for (int i : {100, 101, 0, 1, 102, 2})
         if (VB::IsNumeric(Numero(i)->text())) Numero(i)->setText(importe(VB::CDbl(Numero(i)->text())));
+}
+
+void Frm_ARP::quitarDeLista(qlonglong key)
+{
+    const QSignalBlocker b(Cbox_Buscar);
+    const int i = Cbox_Buscar->findData(key);
+    if (i >= 0) Cbox_Buscar->removeItem(i);
+    Cbox_Buscar->setCurrentIndex(Cbox_Buscar->findData(clave()));
 }
 
 // ---- Other windows -------------------------------------------------------------------------------
@@ -1134,7 +1170,7 @@ void Frm_ARP::Cmd_Imprimir_Click()
         // nothing to ask and nothing to save.
         const PagosARP::MarcasPago m = PagosARP::LeerMarcasPago(MiModulo::Datos(), clave());
         if (m.estado == PagosARP::MarcasPago::Declarado || m.estado == PagosARP::MarcasPago::Tardio) {
-            cargarAlmacenado();
+            if (!cargarAlmacenado()) return;
             // Saved but never printed before its declaration: the slip gets a number as any first print.
             if (NumeroFormulario.isEmpty())
                 NumeroFormulario = Formularios::NumeroFormulario(9999999, QStringLiteral("0000000"));
@@ -1171,6 +1207,7 @@ void Frm_ARP::Cmd_Imprimir_Click()
 
 void Frm_ARP::imprimirBoleta()
 {
+    const QString numeroAntes = Lab_NumFormulario->text();
     NumeroFormulario = Lab_NumFormulario->text().isEmpty()
         ? Formularios::NumeroFormulario(9999999, QStringLiteral("0000000"))
         : Lab_NumFormulario->text();
@@ -1178,22 +1215,36 @@ void Frm_ARP::imprimirBoleta()
     const Guardado g = Cmd_Guardar_Click();
     if (g == Guardado::Declarado) {
         // A filed declaration holds the payment: the stored row prints, with its own number.
-        cargarAlmacenado();
+        if (!cargarAlmacenado()) {
+            Lab_NumFormulario->setText(numeroAntes); // the number drawn was not stored
+            return;
+        }
     } else if (g != Guardado::Hecho) {
-        if (clave() <= 0) Lab_NumFormulario->clear(); // nothing stored: no number was used
+        // Nothing stored: the number drawn was not used.
+        Lab_NumFormulario->setText(clave() > 0 ? numeroAntes : QString());
         return;
     }
     imprimirBoletaGuardada();
 }
 
-void Frm_ARP::cargarAlmacenado()
+bool Frm_ARP::cargarAlmacenado()
 {
     Ocupado ocupado(ocupado_);
-    MiModulo::Datos().CargarControles(this, QStringLiteral("Select * from Form_ARP Where ARP_ID = %1").arg(clave()),
-                                      QStringLiteral("ARP"));
+    // The slip of a filed payment is its stored row: unread (or deleted by
+    // another program), nothing prints, rather than the typed figures.
+    const std::optional<bool> hay =
+        Agentes::HayFila(MiModulo::Datos(), QStringLiteral("Select ARP_ID From Form_ARP Where ARP_ID = ?"), {clave()});
+    if (!hay || !*hay) {
+        Agentes::DecirSinFila(this, hay);
+        return false;
+    }
+    if (!MiModulo::Datos().CargarControles(
+            this, QStringLiteral("Select * from Form_ARP Where ARP_ID = %1").arg(clave()), QStringLiteral("ARP")))
+        return false;
     for (int i : {100, 101, 0, 1, 102, 2})
         if (VB::IsNumeric(Numero(i)->text())) Numero(i)->setText(importe(VB::CDbl(Numero(i)->text())));
     NumeroFormulario = Lab_NumFormulario->text();
+    return true;
 }
 
 void Frm_ARP::imprimirBoletaGuardada()
@@ -1267,13 +1318,25 @@ void Frm_ARP::imprimirDeclaracion()
             return;
         }
     }
+    // The payments the declaration took are read before anything is printed
+    // or filed: a page or a file without its lines would pass for the filing.
+    // The marks stay; printing again finds the same number.
+    const ImpresionARP::Cuerpo cuerpo = ImpresionARP::LeerCuerpo(MiModulo::Datos(), d);
+    if (!cuerpo.leido) {
+        Vista->hide();
+        Dlg::MsgBox(Dlg::ConMotivo(QStringLiteral("No se pudieron leer los pagos de la Declaración Jurada: no se "
+                                                  "imprimió ni se generó el archivo..."),
+                                   cuerpo.motivo),
+                    Dlg::vbCritical, QString(), this);
+        return;
+    }
     Dlg::MsgBox(QStringLiteral("Declaración Jurada procesada correctamente..."), Dlg::vbInformation, QString(), this);
     CabeceraPercepcion = percepcion;
     CabeceraRetencion = !percepcion;
     {
         Espera espera(this);
         VSPrinter1()->StartDoc();
-        ImpresionARP::ImprimirCuerpo(*VSPrinter1(), ImpresionARP::LeerCuerpo(MiModulo::Datos(), d));
+        ImpresionARP::ImprimirCuerpo(*VSPrinter1(), cuerpo);
         CabeceraPercepcion = CabeceraRetencion = false;
         VSPrinter1()->EndDoc();
     }

@@ -158,7 +158,10 @@ private:
     void imprimirDeclaracion();
     void imprimirBoleta();
     void imprimirBoletaGuardada(); // the slip of the payment as stored
-    void cargarAlmacenado(); // the stored row back on screen, as stored
+    // The stored row back on screen, as stored; false (told why) when it could not be.
+    bool cargarAlmacenado();
+    // Takes a payment that is gone out of the search list.
+    void quitarDeLista(qlonglong key);
     bool boletaCabe(); // the figures fit the slip's bar code, else said
     bool imprimirPreparado();
     void cabeceraPagina();
@@ -175,6 +178,7 @@ private:
     QString valorFoco_; // a date field's text when it took the focus
     QString faltaIndice_; // the missing index last told (which date, and its text)
     bool cerrada_ = false;
+    bool agenteLeido_ = false; // the agent and its numbers were read once
     bool tabulando_ = false; // the focus moves on by Tab or Enter, not by a click
     bool ocupado_ = false; // the window's busy flag (the shared one is raised too)
 };

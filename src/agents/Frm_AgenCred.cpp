@@ -392,17 +392,23 @@ void Frm_AgenCred::Form_Activate()
     {
         Espera espera(this);
         Cmd_ID->setText(QString::number(entrada_.cmdId));
-        MiModulo::Datos().CargarControles(this,
-                                          QStringLiteral("Select ") +
-                                              MiModulo::Datos().ListaCampos(this, QStringLiteral("Cp01")) +
-                                              QStringLiteral(" FROM Form_Cp01 Where CMD_ID = %1 AND Cp01_ID = %2")
-                                                  .arg(entrada_.cmdId)
-                                                  .arg(AbrirModulos::ValorNumerico(CP01_ID->text())),
-                                          QStringLiteral("CP01"));
+        // A later activation that cannot read keeps what an earlier one read.
+        if (cargarAgente()) agenteLeido_ = true;
     }
     OcultarMensaje();
     // The declared rows that could not be read are not "none": the user is told why the lists are empty.
     if (!fallaListas_.isEmpty()) MostrarFalla(std::exchange(fallaListas_, QString()));
+}
+
+bool Frm_AgenCred::cargarAgente()
+{
+    return MiModulo::Datos().CargarControles(this,
+                                             QStringLiteral("Select ") +
+                                                 MiModulo::Datos().ListaCampos(this, QStringLiteral("Cp01")) +
+                                                 QStringLiteral(" FROM Form_Cp01 Where CMD_ID = %1 AND Cp01_ID = %2")
+                                                     .arg(entrada_.cmdId)
+                                                     .arg(AbrirModulos::ValorNumerico(CP01_ID->text())),
+                                             QStringLiteral("CP01"));
 }
 
 // ---- Picking and the pending list ---------------------------------------------------------
@@ -488,7 +494,7 @@ void Frm_AgenCred::Cmb_Buscar_Click()
 
 void Frm_AgenCred::Cmd_VerCred_Click() { vsVerImprimir->hide(); }
 
-void Frm_AgenCred::QueryVerImprimir()
+bool Frm_AgenCred::QueryVerImprimir()
 {
     Espera espera(this);
     QString factura = Txt_Busc_x_Factura->text().trimmed();
@@ -500,7 +506,9 @@ void Frm_AgenCred::QueryVerImprimir()
         factura.clear();
     }
     const QString antes = std::exchange(filtro_, factura);
-    if (!cargarLista()) filtro_ = antes; // the list shown is still the one of the search before
+    if (cargarLista()) return true;
+    filtro_ = antes; // the list shown is still the one of the search before
+    return false;
 }
 
 bool Frm_AgenCred::cargarLista()
@@ -518,7 +526,7 @@ bool Frm_AgenCred::cargarLista()
         }
         return false;
     }
-    creditos_.clear();
+    std::vector<FilaCredito> leidos;
     while (!rs.Eof()) {
         FilaCredito c;
         c.id = rs.Campo(QStringLiteral("AgCre_ID")).toLongLong();
@@ -534,18 +542,26 @@ bool Frm_AgenCred::cargarLista()
         c.importeNC = rs.Texto(QStringLiteral("ImporteNC"));
         c.ddjjNum = rs.Texto(QStringLiteral("DDJJ_Num"));
         c.ddjjFecha = rs.Texto(QStringLiteral("DDJJ_Fecha"));
-        creditos_.push_back(c);
+        leidos.push_back(c);
         rs.MoveNext();
     }
     rs.Close();
+    creditos_ = std::move(leidos);
     listaAbierta_ = true;
     listaNoImpresos_ = noImpresos;
     marcas_ = QVector<bool>(int(creditos_.size()), true);
+    mostrarLista();
+    return true;
+}
+
+void Frm_AgenCred::mostrarLista()
+{
+    const bool noImpresos = listaNoImpresos_;
     const int n = int(creditos_.size());
     vistaCreditos_.ReDim(0, n - 1, 0, 7);
     for (int f = 0; f < n; ++f) {
         const FilaCredito& c = creditos_[size_t(f)];
-        const QString valores[] = {SiNo(noImpresos ? true : c.impreso),
+        const QString valores[] = {SiNo(noImpresos ? Marca(f) : c.impreso),
                                    c.numFactura,
                                    c.importe,
                                    c.fecha,
@@ -576,7 +592,23 @@ bool Frm_AgenCred::cargarLista()
     Cmd_Imprimir->setEnabled(noImpresos);
     Pic_MsgImprimir->setVisible(!noImpresos);
     if (!noImpresos) Pic_MsgImprimir->raise();
-    return true;
+}
+
+void Frm_AgenCred::aplicarEscritura(const QList<qlonglong>& claves, bool borradas)
+{
+    // What a write that succeeded knows, when the list could not be read after
+    // it: a deleted note, or a printed one in the list of those not printed,
+    // leaves the list with its mark; a printed one in the whole list reads printed.
+    for (int f = int(creditos_.size()) - 1; f >= 0; --f) {
+        if (!claves.contains(creditos_[size_t(f)].id)) continue;
+        if (borradas || listaNoImpresos_) {
+            creditos_.erase(creditos_.begin() + f);
+            marcas_.remove(f);
+        } else {
+            creditos_[size_t(f)].impreso = true;
+        }
+    }
+    mostrarLista();
 }
 
 void Frm_AgenCred::FijarMarca(int fila, bool marca)
@@ -612,7 +644,10 @@ void Frm_AgenCred::Cmd_Borrar_Click()
     const bool leida = cargarLista();
     if (leida)
         for (int i = 0; i < marcas_.size() && i < marcas.size(); ++i) FijarMarca(i, marcas[i]);
-    if (hecho) return;
+    if (hecho) {
+        if (!leida) aplicarEscritura({c.id}, true);
+        return;
+    }
     // The credit note is still stored: it stays the current row.
     if (leida)
         for (int i = 0; i < int(creditos_.size()); ++i)
@@ -643,6 +678,10 @@ FormularioNCARP::Datos Frm_AgenCred::DatosNCARP() const
 void Frm_AgenCred::Cmd_Imprimir_Click()
 {
     if (!listaAbierta_ || creditos_.empty()) return;
+    // The form names its agent: what the opening could not read is read now,
+    // or nothing prints (the load told why).
+    if (!agenteLeido_) agenteLeido_ = cargarAgente();
+    if (!agenteLeido_) return;
     int marcadas = 0;
     for (int f = 0; f < int(creditos_.size()); ++f) marcadas += Marca(f) ? 1 : 0;
     if (marcadas > FormularioNCARP::kLineas)
@@ -674,10 +713,11 @@ void Frm_AgenCred::marcarImpresos(bool impreso)
     enPagina_.clear();
     if (!impreso || claves.isEmpty()) return;
     QString motivo;
-    if (!Credito::MarcarImpresos(MiModulo::Datos(), claves, &motivo))
+    const bool marcadas = Credito::MarcarImpresos(MiModulo::Datos(), claves, &motivo);
+    if (!marcadas)
         Dlg::MsgBox(Dlg::ConMotivo(QStringLiteral("No se pudieron marcar como impresas las notas de crédito..."), motivo),
                     Dlg::vbExclamation, QString(), this);
-    QueryVerImprimir();
+    if (!QueryVerImprimir() && marcadas) aplicarEscritura(claves, false);
 }
 
 void Frm_AgenCred::Pic_MsgImprimir_Click() { Dlg::MsgBox(kHabilitar, Dlg::vbOKOnly, QString(), this); }

@@ -91,7 +91,8 @@ public:
     bool AddCredito(const QString& modo);
     Credito::Guardado Cmd_Guardar_Click();
     void Cmb_Buscar_Click();
-    void QueryVerImprimir();
+    // false when the list could not be read (it stays as it was, the cause shown).
+    bool QueryVerImprimir();
     void Cmd_Borrar_Click();
     void Cmd_VerCred_Click();
     void Cmd_Imprimir_Click();
@@ -106,6 +107,10 @@ private:
     // The list's statement with the last confirmed search; false (the list as
     // it was, the cause in the status strip) when it could not be read.
     bool cargarLista();
+    void mostrarLista(); // the grid from the notes listed and their marks
+    // After a delete or a print that succeeded and a list that could not be read again.
+    void aplicarEscritura(const QList<qlonglong>& claves, bool borradas);
+    bool cargarAgente();
     void mostrarPendientes();
     void marcarImpresos(bool impreso);
 
@@ -116,6 +121,7 @@ private:
     std::vector<FilaCredito> creditos_;
     QVector<bool> marcas_;
     bool listaAbierta_ = false;
+    bool agenteLeido_ = false; // the agent's identity was read (the NCARP form names it)
     bool listaNoImpresos_ = true; // what the list shows: the credit notes not printed, or all
     QString filtro_;
     QString fallaListas_; // why the declared rows could not be read when the window opened

@@ -225,13 +225,14 @@ void Frm_AgenRet::ImprimirConstancia()
 
 void Frm_AgenRet::Cmd_Imprimir_Click()
 {
+    // A certificate without its agent would pass for a whole one.
+    if (!agenteAlDia()) return;
     if (clave() > 0) {
         // A declared row prints as it was stored, whatever the screen holds now,
         // and without the refusal a save of it would show.
         const ReglasRetencion::Marcas m = ReglasRetencion::LeerMarcas(MiModulo::Datos(), clave());
         if (m.estado == ReglasRetencion::Marcas::Declarada || m.estado == ReglasRetencion::Marcas::Tardia) {
-            cargarGuardada();
-            imprimir();
+            if (cargarGuardada()) imprimir();
             return;
         }
     }
@@ -241,7 +242,7 @@ void Frm_AgenRet::Cmd_Imprimir_Click()
     }
     const Guardado g = Cmd_Guardar_Click();
     if (g == Guardado::Declarado) {
-        cargarGuardada(); // declared since it was loaded
+        if (!cargarGuardada()) return; // declared since it was loaded
     } else if (g != Guardado::Hecho) {
         return;
     }
@@ -259,12 +260,22 @@ void Frm_AgenRet::imprimir()
     ImprimirConstancia();
 }
 
-void Frm_AgenRet::cargarGuardada()
+bool Frm_AgenRet::cargarGuardada()
 {
-    MiModulo::Datos().CargarControles(
-        this, QStringLiteral("Select * from Form_AgentRetencion Where AgRet_ID = %1").arg(clave()),
-        QStringLiteral("AgRet"));
+    // A declared row's certificate is the stored row: unread (or deleted by
+    // another program), nothing prints, rather than the typed figures.
+    const std::optional<bool> hay = Agentes::HayFila(
+        MiModulo::Datos(), QStringLiteral("Select AgRet_ID From Form_AgentRetencion Where AgRet_ID = ?"), {clave()});
+    if (!hay || !*hay) {
+        Agentes::DecirSinFila(this, hay);
+        return false;
+    }
+    if (!MiModulo::Datos().CargarControles(
+            this, QStringLiteral("Select * from Form_AgentRetencion Where AgRet_ID = %1").arg(clave()),
+            QStringLiteral("AgRet")))
+        return false;
     mostrarImportes();
+    return true;
 }
 
 void Frm_AgenRet::mostrarImportes()

@@ -70,7 +70,7 @@ protected:
 private:
     void vaciarOperacion() override;
     void mostrarImportes();
-    void cargarGuardada(); // the stored row back on screen
+    bool cargarGuardada(); // the stored row back on screen
     void imprimir(); // numbers, asks the printer and prints what the window shows
 
     EntradaAgenRet entrada_;

@@ -1,5 +1,6 @@
 #include "agents/Frm_Claves.h"
 
+#include "agents/EstadoVentana.h"
 #include "agents/Frm_ClavesReglas.h"
 #include "platform/AccesoDatos.h"
 #include "platform/Ayuda.h"
@@ -227,44 +228,59 @@ void Frm_Claves::Form_Activate()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (QWidget* m = Mensaje()) m->repaint();
 
-    AccesoDatos& datos = MiModulo::Datos();
-    const qlonglong n = entrada_.cmdId;
-    Cmd_ID->setText(QString::number(n));
-    const qlonglong m = CP01_ID->text().trimmed().toLongLong();
-    datos.CargarControles(this,
-                          QStringLiteral("Select ") + datos.ListaCampos(this, QStringLiteral("Cp01")) +
-                              QStringLiteral(" FROM Form_Cp01 Where CMD_ID = ") + QString::number(n) +
-                              QStringLiteral(" AND Cp01_ID = ") + QString::number(m),
-                          QStringLiteral("CP01"));
-    datos.CargarControles(this,
-                          QStringLiteral("Select CMD_NumAgenteRetencion, CMD_NumAgentePercepcion, CMD_ID from CMD "
-                                         "where CMD_ID = ") +
-                              QString::number(n),
-                          QStringLiteral("CMD"));
-    Cmd_ID->setText(QString::number(n));
+    Cmd_ID->setText(QString::number(entrada_.cmdId));
+    // Unread is not "no filing": the identity stays closed until it is read.
+    if (!cargar()) Chk_Form_Cp01->setChecked(true);
     for (MaskEdBox* b : {CUIT0, IngBrut[0], IngBrut[1], IngBrut[2]}) b->SetMask(QString());
-
-    // The bound load reads an empty CP01_FormCP01 as unticked; a filing must show ticked.
-    Recordset rs;
-    bool hayFila = false;
-    QVariant form;
-    const bool leida =
-        datos.AbrirConsulta(QStringLiteral("Select CP01_FormCP01 FROM Form_Cp01 Where CMD_ID = ? AND CP01_ID = ?"), rs,
-                            {n, m}) == 1;
-    if (leida && !rs.Eof()) {
-        hayFila = true;
-        form = rs.Campo(0);
-    }
-    // Unread is not "no filing": the identity is not opened for editing then.
-    if (!leida)
-        Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos...\r\n") + datos.UltimoError(), Dlg::vbOKOnly,
-                    QString(), this);
-    const bool inscripcion = !leida || ClavesReglas::EsInscripcion(hayFila, form);
-    Chk_Form_Cp01->setChecked(inscripcion);
-    if (!inscripcion) abrirIdentidad();
 
     OcultarMensaje();
     QApplication::restoreOverrideCursor();
+}
+
+bool Frm_Claves::cargar()
+{
+    AccesoDatos& datos = MiModulo::Datos();
+    const qlonglong n = entrada_.cmdId;
+    const qlonglong m = CP01_ID->text().trimmed().toLongLong();
+    // The box's value first: the bound load reads an empty CP01_FormCP01 as
+    // unticked, and a filing must show ticked.
+    Recordset rs;
+    if (datos.AbrirConsulta(QStringLiteral("Select CP01_FormCP01 FROM Form_Cp01 Where CMD_ID = ? AND CP01_ID = ?"), rs,
+                            {n, m}) != 1) {
+        sinLeer_ = datos.UltimoError();
+        Dlg::MsgBox(Dlg::ConMotivo(QStringLiteral("No se pudieron leer los datos..."), *sinLeer_), Dlg::vbCritical,
+                    QString(), this);
+        return false;
+    }
+    const bool hayFila = !rs.Eof();
+    const QVariant form = hayFila ? rs.Campo(0) : QVariant();
+    rs.Close();
+    // The row named was deleted by another program since the opener looked it
+    // up: said, and its identity neither shown empty nor written as a new row.
+    const bool borrada = m > 0 && !hayFila;
+    // The identity and the numbers come on screen together or not at all:
+    // numbers that were never read are not "none", and a save would erase them.
+    std::vector<std::pair<QString, QString>> cargas;
+    if (!borrada)
+        cargas.emplace_back(QStringLiteral("Select ") + datos.ListaCampos(this, QStringLiteral("Cp01")) +
+                                QStringLiteral(" FROM Form_Cp01 Where CMD_ID = ") + QString::number(n) +
+                                QStringLiteral(" AND Cp01_ID = ") + QString::number(m),
+                            QStringLiteral("CP01"));
+    cargas.emplace_back(QStringLiteral("Select CMD_NumAgenteRetencion, CMD_NumAgentePercepcion, CMD_ID from CMD "
+                                       "where CMD_ID = ") +
+                            QString::number(n),
+                        QStringLiteral("CMD"));
+    if (!datos.CargarControles(this, cargas)) {
+        sinLeer_ = datos.UltimoError();
+        return false;
+    }
+    sinLeer_.reset();
+    Cmd_ID->setText(QString::number(n));
+    if (borrada) Dlg::MsgBox(Agentes::kBorrado, Dlg::vbOKOnly | Dlg::vbExclamation, QString(), this);
+    const bool inscripcion = borrada || ClavesReglas::EsInscripcion(hayFila, form);
+    Chk_Form_Cp01->setChecked(inscripcion);
+    if (!inscripcion && !identidadAbierta_) abrirIdentidad();
+    return true;
 }
 
 void Frm_Claves::abrirIdentidad()
@@ -356,6 +372,7 @@ void Frm_Claves::Form_KeyDown(int& tecla, Qt::KeyboardModifiers shift)
 void Frm_Claves::Command1_Click()
 {
     if (Procesando()) return;
+    if (sinLeer_ && !releer()) return;
     const QString retencion = Valor(IngBrut[0]);
     const QString percepcion = Valor(IngBrut[1]);
     // The identity is written only where this window opened it, and not once the box is ticked.
@@ -420,6 +437,20 @@ bool Frm_Claves::guardar(bool escribirIdentidad, qlonglong& nuevoCp01, QString& 
     }
     Procesando() = false;
     return bien;
+}
+
+bool Frm_Claves::releer()
+{
+    // What the opening could not read is read now, before anything is written.
+    // A box the user typed in keeps its typing; the others show what is stored,
+    // for the user to see before saving.
+    const QString typed[2] = {Valor(IngBrut[0]), Valor(IngBrut[1])};
+    if (!cargar()) return false;
+    for (int i = 0; i < 2; ++i)
+        if (!typed[i].isEmpty()) IngBrut[i]->SetText(typed[i]);
+    Dlg::MsgBox(QStringLiteral("Se leyeron los datos guardados. Revíselos y vuelva a guardar..."), Dlg::vbInformation,
+                QString(), this);
+    return false;
 }
 
 void Frm_Claves::Cmd_Aceptar_Click() { reject(); }

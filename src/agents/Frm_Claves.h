@@ -17,6 +17,8 @@
 // hidden labels CP01_ID, Cmd_ID and CP01_InfComp_SistemaPago.
 #include "platform/Ventana.h"
 
+#include <optional>
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -56,6 +58,8 @@ public:
 
     // Whether the activation opened the identity part.
     bool IdentidadAbierta() const { return identidadAbierta_; }
+    // Why the stored row and numbers could not be read, while they are unread.
+    std::optional<QString> SinLeer() const { return sinLeer_; }
 
     // Loads the row and the numbers (done at the first showing).
     void Form_Activate();
@@ -77,9 +81,14 @@ private:
     void construir();
     void Form_Load();
     void abrirIdentidad();
+    // Reads the row and the numbers whole and shows them; false (the window
+    // as it was, the cause told) when a read failed.
+    bool cargar();
+    bool releer();
     bool guardar(bool escribirIdentidad, qlonglong& nuevoCp01, QString& motivo);
 
     EntradaClaves entrada_;
     bool activado_ = false;
     bool identidadAbierta_ = false;
+    std::optional<QString> sinLeer_;
 };

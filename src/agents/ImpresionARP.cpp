@@ -202,8 +202,10 @@ Cuerpo LeerCuerpo(AccesoDatos& datos, const PagosARP::Declaracion& d)
     if (datos.AbrirConsulta(QStringLiteral("Select Arp_FechaPago, Arp_NumFormulario, Arp_Importe_Depositado, "
                                            "Arp_Saldo ") +
                                 desde + QStringLiteral(" Order by Arp_FechaPago, Arp_ID"),
-                            rs, v) != 1)
+                            rs, v) != 1) {
+        c.motivo = datos.UltimoError();
         return c;
+    }
     for (; !rs.Eof(); rs.MoveNext())
         c.lineas.push_back({rs.Campo(QStringLiteral("Arp_FechaPago")), rs.Campo(QStringLiteral("Arp_NumFormulario")),
                             rs.Campo(QStringLiteral("Arp_Importe_Depositado"))});
@@ -219,6 +221,7 @@ Cuerpo LeerCuerpo(AccesoDatos& datos, const PagosARP::Declaracion& d)
         } else {
             // An unread total is not 0: nothing is printed rather than a wrong sum.
             c.leido = false;
+            c.motivo = datos.UltimoError();
         }
         return r;
     };

@@ -63,6 +63,7 @@ struct Cuerpo {
     std::vector<LineaPago> lineas;
     double totalRegistro = 0, totalDepositado = 0;
     bool leido = false; // false: the payments could not be read or there are none
+    QString motivo; // why they could not be read ("" when there are none)
 };
 // The payments the declaration took (declared in the period or taken late), by date.
 Cuerpo LeerCuerpo(AccesoDatos& datos, const PagosARP::Declaracion& d);

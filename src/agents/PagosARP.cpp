@@ -195,7 +195,7 @@ MarcasPago LeerMarcasPago(AccesoDatos& datos, qlonglong arpId)
         m.motivo = datos.UltimoError();
         return m;
     }
-    m.estado = MarcasPago::Libre;
+    m.estado = rs.Eof() ? MarcasPago::Borrado : MarcasPago::Libre;
     if (!rs.Eof()) {
         const QVariant f = rs.Campo(QStringLiteral("Arp_FechaDDJJ"));
         const QString p = rs.Texto(QStringLiteral("Arp_Periodo_DDJJOutDate"));
@@ -227,6 +227,9 @@ QString MensajeMarcas(const MarcasPago& m, const QString& periodo, bool guardar)
             QStringLiteral("\r\n") + fin;
     case MarcasPago::ErrorLectura:
         return Dlg::ConMotivo(QStringLiteral("Error al acceder a la base de datos..."), m.motivo);
+    case MarcasPago::Borrado:
+        return guardar ? QStringLiteral("El pago que desea guardar ya no existe: otro programa lo borró...\r\n") + fin
+                       : QStringLiteral("El pago que desea borrar ya no existe: otro programa lo borró...");
     case MarcasPago::Libre:
         break;
     }

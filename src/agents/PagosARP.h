@@ -69,7 +69,8 @@ QString MensajeFaltaIndice(bool vencimiento);
 // ---- Locks -------------------------------------------------------------------------
 
 struct MarcasPago {
-    enum Estado { Libre, Declarado, Tardio, ErrorLectura } estado = ErrorLectura;
+    // Borrado: no such payment (another program deleted it): nothing to save over or delete.
+    enum Estado { Libre, Declarado, Tardio, ErrorLectura, Borrado } estado = ErrorLectura;
     QString fecha, periodo;
     QString motivo; // ErrorLectura: the database's reason
 };

@@ -63,7 +63,7 @@ Marcas LeerMarcas(AccesoDatos& datos, qlonglong clave, const Registro& r)
         m.motivo = datos.UltimoError();
         return m;
     }
-    m.estado = Marcas::Libre;
+    m.estado = rs.Eof() ? Marcas::Borrada : Marcas::Libre;
     if (!rs.Eof()) {
         const QVariant fecha = rs.Campo(Con(r, QStringLiteral("{P}_FechaDDJJ")));
         const QString periodo = rs.Texto(Con(r, QStringLiteral("{P}_Periodo_DDJJOutDate")));
@@ -81,7 +81,7 @@ Marcas LeerMarcas(AccesoDatos& datos, qlonglong clave, const Registro& r)
 }
 
 namespace {
-QString MensajeMarcas(const Marcas& m, const QString& accion, const QString& segunda)
+QString MensajeMarcas(const Marcas& m, const QString& accion, const QString& segunda, bool guardar)
 {
     switch (m.estado) {
     case Marcas::Declarada:
@@ -92,6 +92,10 @@ QString MensajeMarcas(const Marcas& m, const QString& accion, const QString& seg
             m.periodo + QStringLiteral("\r\n") + segunda;
     case Marcas::ErrorLectura:
         return Dlg::ConMotivo(QStringLiteral("Error al acceder a la base de dato..."), m.motivo);
+    case Marcas::Borrada:
+        return guardar
+            ? QStringLiteral("El registro que desea almacenar ya no existe: otro programa lo borró...\r\n") + segunda
+            : QStringLiteral("El registro que desea borrar ya no existe: otro programa lo borró...");
     case Marcas::Libre:
         break;
     }
@@ -102,12 +106,13 @@ QString MensajeMarcas(const Marcas& m, const QString& accion, const QString& seg
 QString MensajeMarcasGuardar(const Marcas& m)
 {
     return MensajeMarcas(m, QStringLiteral("almacenar ya está"),
-                         QStringLiteral("Por tal motivo no puede almacenar las modificaciones..."));
+                         QStringLiteral("Por tal motivo no puede almacenar las modificaciones..."), true);
 }
 
 QString MensajeMarcasBorrar(const Marcas& m)
 {
-    return MensajeMarcas(m, QStringLiteral("borrar está"), QStringLiteral("Por tal motivo no puede borrarlo..."));
+    return MensajeMarcas(m, QStringLiteral("borrar está"), QStringLiteral("Por tal motivo no puede borrarlo..."),
+                         false);
 }
 
 int ContarPagosDelMes(AccesoDatos& datos, qlonglong cmdId, const QDate& fecha, const Registro& r)

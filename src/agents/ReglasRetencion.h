@@ -57,10 +57,11 @@ QString OrdenarEntero(const QString& texto);
 
 struct Marcas {
     enum Estado {
-        Libre, // no mark (or no such row): the row may be changed and deleted
+        Libre, // no mark: the row may be changed and deleted
         Declarada, // AgRet_FechaDDJJ holds a date: `fecha` is its short-date text
         Tardia, // AgRet_Periodo_DDJJOutDate holds a period: `periodo`
         ErrorLectura, // the marks could not be read: nothing may be changed
+        Borrada, // no such row (another program deleted it): nothing to save over or delete
     } estado = ErrorLectura;
     QString fecha, periodo;
     QString motivo; // ErrorLectura: the database's reason

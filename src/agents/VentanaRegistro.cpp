@@ -219,16 +219,27 @@ void VentanaRegistro::cargarAgente(qlonglong cmdId)
     {
         Espera espera(this);
         Cmd_ID->setText(QString::number(cmdId));
-        MiModulo::Datos().CargarControles(this,
-                                          QStringLiteral("Select ") +
-                                              MiModulo::Datos().ListaCampos(this, QStringLiteral("Cp01")) +
-                                              QStringLiteral(" FROM Form_Cp01 Where CMD_ID = %1 AND Cp01_ID = %2")
-                                                  .arg(cmdId)
-                                                  .arg(AbrirModulos::ValorNumerico(CP01_ID->text())),
-                                          QStringLiteral("CP01"));
+        // A later activation that cannot read keeps what an earlier one read.
+        if (MiModulo::Datos().CargarControles(this,
+                                              QStringLiteral("Select ") +
+                                                  MiModulo::Datos().ListaCampos(this, QStringLiteral("Cp01")) +
+                                                  QStringLiteral(" FROM Form_Cp01 Where CMD_ID = %1 AND Cp01_ID = %2")
+                                                      .arg(cmdId)
+                                                      .arg(AbrirModulos::ValorNumerico(CP01_ID->text())),
+                                              QStringLiteral("CP01")))
+            agenteLeido_ = true;
     }
     OcultarMensaje();
     Contribuyente0->setFocus();
+}
+
+bool VentanaRegistro::agenteAlDia()
+{
+    // What the opening could not read is read at the action that needs it:
+    // a certificate never goes out without its agent.
+    if (!agenteLeido_)
+        agenteLeido_ = MiModulo::Datos().CargarControles(this, SentenciaAgente(), QStringLiteral("CP01"));
+    return agenteLeido_;
 }
 
 // ---- Amounts and fields -----------------------------------------------------------------------
@@ -355,19 +366,24 @@ void VentanaRegistro::ClearForm()
     Cbox_Buscar->setEditText(QString());
     MiModulo::Datos().LimpiarControles(this, L(textos_.reglas.prefijo));
     etiquetaClave_->clear();
-    MiModulo::Datos().CargarControles(this, SentenciaAgente(), QStringLiteral("CP01"));
+    // A read that fails (told by the load) keeps the agent and its number as
+    // they were: the cause is shown once.
+    const bool leido = MiModulo::Datos().CargarControles(this, SentenciaAgente(), QStringLiteral("CP01"));
+    if (leido) agenteLeido_ = true;
     Contribuyente0->setFocus();
-    const QString columna = L(textos_.columnaCmd);
-    Recordset rs;
-    if (MiModulo::Datos().AbrirConsulta(QStringLiteral("Select %1 FROM Cmd WHERE Cmd_ID = %2")
-                                            .arg(columna)
-                                            .arg(AbrirModulos::ValorNumerico(Cmd_ID->text())),
-                                        rs) == 1) {
-        Txt_NumAgente->setText(rs.Eof() ? QString() : rs.Texto(columna));
-        rs.Close();
-    } else {
-        Dlg::MsgBox(MiModulo::ConMotivoBase(QStringLiteral("Error al acceder a la base de dato...")), Dlg::vbOKOnly,
-                    QString(), this);
+    if (leido) {
+        const QString columna = L(textos_.columnaCmd);
+        Recordset rs;
+        if (MiModulo::Datos().AbrirConsulta(QStringLiteral("Select %1 FROM Cmd WHERE Cmd_ID = %2")
+                                                .arg(columna)
+                                                .arg(AbrirModulos::ValorNumerico(Cmd_ID->text())),
+                                            rs) == 1) {
+            Txt_NumAgente->setText(rs.Eof() ? QString() : rs.Texto(columna));
+            rs.Close();
+        } else {
+            Dlg::MsgBox(MiModulo::ConMotivoBase(QStringLiteral("Error al acceder a la base de dato...")), Dlg::vbOKOnly,
+                        QString(), this);
+        }
     }
     if (Txt_NumAgente->text().isEmpty()) {
         Dlg::MsgBox(L(textos_.sinNumAgente), Dlg::vbOKOnly, QString(), this);
@@ -387,9 +403,11 @@ VentanaRegistro::Guardado VentanaRegistro::Cmd_Guardar_Click()
     if (key > 0) {
         const R::Marcas m = R::LeerMarcas(MiModulo::Datos(), key, textos_.reglas);
         if (m.estado != R::Marcas::Libre) {
-            const bool error = m.estado == R::Marcas::ErrorLectura;
-            Dlg::MsgBox(R::MensajeMarcasGuardar(m), error ? Dlg::vbOKOnly : Dlg::vbCritical, QString(), this);
-            return error ? Guardado::Fallido : Guardado::Declarado;
+            // A row another program deleted is not stored again under a new key: the window keeps it shown.
+            const bool declarada = m.estado == R::Marcas::Declarada || m.estado == R::Marcas::Tardia;
+            Dlg::MsgBox(R::MensajeMarcasGuardar(m), declarada ? Dlg::vbCritical : Dlg::vbOKOnly, QString(), this);
+            if (m.estado == R::Marcas::Borrada) quitarDeLista(key);
+            return declarada ? Guardado::Declarado : Guardado::Fallido;
         }
     }
     Ocupado ocupado(ocupado_);
@@ -435,8 +453,9 @@ void VentanaRegistro::Cmd_Borrar_Click()
     }
     const R::Marcas m = R::LeerMarcas(MiModulo::Datos(), key, textos_.reglas);
     if (m.estado != R::Marcas::Libre) {
-        Dlg::MsgBox(R::MensajeMarcasBorrar(m), m.estado == R::Marcas::ErrorLectura ? Dlg::vbOKOnly : Dlg::vbCritical,
-                    QString(), this);
+        const bool declarada = m.estado == R::Marcas::Declarada || m.estado == R::Marcas::Tardia;
+        Dlg::MsgBox(R::MensajeMarcasBorrar(m), declarada ? Dlg::vbCritical : Dlg::vbOKOnly, QString(), this);
+        if (m.estado == R::Marcas::Borrada) quitarDeLista(key);
         return;
     }
     if (Dlg::MsgBox(QStringLiteral("Está seguro que desea borrar ") + Contribuyente0->text() + QStringLiteral("..."),
@@ -499,6 +518,19 @@ void VentanaRegistro::Cbox_Buscar_Click()
     const qlonglong key = Cbox_Buscar->currentData().toLongLong();
     const QString tabla = L(textos_.reglas.tabla);
     const QString claveCol = L(textos_.clave);
+    // A row another program deleted since the list was read would load as
+    // empty boxes and no registration row: it leaves the list, and the window
+    // keeps what it showed.
+    const std::optional<bool> hay = Agentes::HayFila(
+        MiModulo::Datos(), QStringLiteral("Select %2 From %1 Where %2 = ?").arg(tabla, claveCol), {key});
+    if (!hay || !*hay) {
+        if (hay)
+            quitarDeLista(key);
+        else
+            Cbox_Buscar->setCurrentIndex(Cbox_Buscar->findData(clave()));
+        Agentes::DecirSinFila(this, hay);
+        return;
+    }
     // The row and its registration row (its CP01_ID, the agent's identity)
     // come on screen together, and the key with them: a read that fails (told
     // by the load) leaves the row shown whole, under its own key and
@@ -517,6 +549,17 @@ void VentanaRegistro::Cbox_Buscar_Click()
         return;
     }
     etiquetaClave_->setText(QString::number(key));
+}
+
+void VentanaRegistro::quitarDeLista(qlonglong key)
+{
+    const QSignalBlocker b(Cbox_Buscar);
+    const QString texto = Cbox_Buscar->currentText();
+    const int i = Cbox_Buscar->findData(key);
+    if (i >= 0) Cbox_Buscar->removeItem(i);
+    const int actual = Cbox_Buscar->findData(clave());
+    Cbox_Buscar->setCurrentIndex(actual);
+    if (actual < 0) Cbox_Buscar->setEditText(texto);
 }
 
 void VentanaRegistro::Command1_Click()

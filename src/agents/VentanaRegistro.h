@@ -125,6 +125,11 @@ protected:
     qlonglong clave() const;
     // Loads the agent's frame for the taxpayer and the registration row.
     void cargarAgente(qlonglong cmdId);
+    // Whether the agent's frame holds what is stored, reading it again when
+    // the last read failed (false, told why, when it still cannot be read).
+    bool agenteAlDia();
+    // Takes a row that is gone out of the search list.
+    void quitarDeLista(qlonglong key);
     // The amounts computed again from the base and the rate.
     void calcularImportes();
     void validarNumero(QLineEdit* caja);
@@ -142,4 +147,5 @@ protected:
 
     const Textos& textos_;
     bool ocupado_ = false;
+    bool agenteLeido_ = false;
 };

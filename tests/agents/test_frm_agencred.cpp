@@ -20,6 +20,7 @@
 #include "support/FallasArchivo.h"
 #include "support/Modal.h"
 #include "support/Tecleo.h"
+#include "support/TomadoEntreLecturas.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -340,6 +341,93 @@ TEST_F(Creditos, ADeleteMovesTheMarksOnlyWhenItSucceeded)
     ASSERT_EQ(f->Creditos().size(), 2u);
     EXPECT_TRUE(f->Marca(0));
     EXPECT_FALSE(f->Marca(1)); // the third row's mark, moved up
+}
+
+// After a delete or a print that succeeded, a list that cannot be read
+// again keeps what the write knows: the deleted note leaves the list with
+// its mark, and the notes just printed leave the list of those not printed;
+// the next NCARP form carries neither.
+TEST_F(Creditos, AListUnreadAfterADeleteOrAPrintKeepsWhatTheWriteKnows)
+{
+    Declarada(Percepcion());
+    Dlg::Guion guion;
+    auto f = Abrir();
+    for (const char* credito : {"1", "2", "3"}) Elegir(*f, 0, QString::fromLatin1(credito));
+    f->Cmb_Buscar_Click();
+    ASSERT_EQ(f->Creditos().size(), 3u); // newest first
+    f->FijarMarca(2, false); // "1"
+    auto listada = [&] {
+        QStringList t;
+        for (int i = 0; i < int(f->Creditos().size()); ++i)
+            t << f->Creditos()[size_t(i)].importeNC + (f->Marca(i) ? QStringLiteral("+") : QStringLiteral("-"));
+        return t.join(QLatin1Char(' ')).toStdString();
+    };
+    auto listaSinLeer = [&](const std::function<void()>& accion) {
+        TomadoEntreLecturas otro(base->Datos().Manejador(), base->Archivo(), QStringLiteral("Form_AgentCredito"),
+                                 QStringLiteral("AgCre_ImporteNC"));
+        accion();
+        ASSERT_TRUE(otro.Tomado());
+    };
+
+    guion.Boton(Dlg::vbYes);
+    listaSinLeer([&] {
+        f->TDB_Credito->SetBookmark(0);
+        f->Cmd_Borrar_Click();
+    });
+    EXPECT_EQ(Creditos_(), 2);
+    EXPECT_EQ(listada(), "2,00+ 1,00-");
+    const FormularioNCARP::Datos d = f->DatosNCARP();
+    ASSERT_EQ(d.lineas.size(), 1u);
+
+    const QString impreso = CarpetaPruebas() + QStringLiteral("/ncarp_sin_lista.pdf");
+    guion.Impresora([impreso](QPrinter& pr) {
+        pr.setPageSize(QPageSize(QPageSize::A4));
+        pr.setOutputFormat(QPrinter::PdfFormat);
+        pr.setOutputFileName(impreso);
+        return true;
+    });
+    f->Cmd_Imprimir_Click();
+    listaSinLeer([&] { f->Vista->Cmd_PreviewPrint()->click(); });
+    EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_AgentCredito"), QStringLiteral("AgCre_Impreso <> 0")), 1);
+    EXPECT_EQ(listada(), "1,00-");
+    f->FijarMarca(0, true);
+    ASSERT_EQ(f->DatosNCARP().lineas.size(), 1u);
+    EXPECT_EQ(f->DatosNCARP().lineas[0].importeNC, QStringLiteral("1,00"));
+}
+
+// The NCARP form names its agent: an agent the opening could not read is
+// read at "Imprimir", which prints nothing (the cause said) while it still
+// cannot be.
+TEST_F(Creditos, TheNcarpFormIsNeverPrintedWithoutItsAgent)
+{
+    Declarada(Percepcion());
+    Dlg::Guion guion;
+    auto f = std::make_unique<Frm_AgenCred>(EntradaCreditos(agente));
+    auto agenteSinLeer = [&](const std::function<void()>& accion) {
+        TomadoEntreLecturas otro(base->Datos().Manejador(), base->Archivo(), QStringLiteral("Form_Cp01"),
+                                 QStringLiteral("CP01_Contribuyente"));
+        accion();
+        ASSERT_TRUE(otro.Tomado());
+    };
+    agenteSinLeer([&] { f->Form_Activate(); });
+    EXPECT_TRUE(f->Text1(0)->text().isEmpty());
+    Elegir(*f, 0, QStringLiteral("10"));
+    f->Cmb_Buscar_Click();
+    ASSERT_EQ(f->Creditos().size(), 1u);
+    guion.Olvidar();
+    guion.Impresora([](QPrinter& pr) {
+        pr.setPageSize(QPageSize(QPageSize::A4));
+        return true;
+    });
+    agenteSinLeer([&] { f->Cmd_Imprimir_Click(); });
+    ASSERT_EQ(guion.Mensajes().size(), 1);
+    EXPECT_TRUE(guion.Ultima().texto.endsWith(MotivoFalla::kBloqueo));
+    EXPECT_EQ(f->VSPrinter1()->PageCount(), 0);
+    guion.Olvidar();
+    f->Cmd_Imprimir_Click();
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_GE(f->VSPrinter1()->PageCount(), 1);
+    EXPECT_TRUE(f->VSPrinter1()->Pagina(0).BuscarTexto(QStringLiteral("AGENTE DE PRUEBA SA")));
 }
 
 // The check box the list's style draws for a mark, ticked or not.

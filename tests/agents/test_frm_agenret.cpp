@@ -199,6 +199,39 @@ TEST_F(Registro, DeleteAsksAndANoKeepsTheRow)
     EXPECT_TRUE(f->Contribuyente0->text().isEmpty());
 }
 
+// A delete that succeeded, then an agent that cannot be read again: the
+// deleted row leaves the window and the list, the agent stays as it was
+// read, the cause is said once; the file free, a new row is stored on the
+// registration row.
+TEST_F(Registro, ADeleteThenAnAgentUnreadSaysItOnceAndKeepsTheAgent)
+{
+    const qlonglong fila = NuevaRetencion(base->Datos(), agente.cp01);
+    Dlg::Guion guion;
+    auto f = Abrir();
+    f->Cmb_Buscar_Click();
+    ASSERT_EQ(f->AgRet_ID->text(), QString::number(fila));
+    guion.Olvidar();
+    guion.Boton(Dlg::vbYes);
+    {
+        TomadoEntreLecturas otro(base->Datos().Manejador(), base->Archivo(), QStringLiteral("Form_Cp01"),
+                                 QStringLiteral("CP01_Contribuyente"));
+        f->Cmd_Borrar_Click();
+        ASSERT_TRUE(otro.Tomado());
+    }
+    ASSERT_EQ(guion.Mensajes().size(), 2);
+    EXPECT_EQ(guion.Ultima().texto, QStringLiteral("No se pudieron leer los datos...\r\n") + MotivoFalla::kBloqueo);
+    EXPECT_EQ(Filas(), 0);
+    EXPECT_TRUE(f->AgRet_ID->text().isEmpty());
+    EXPECT_TRUE(f->Contribuyente0->text().isEmpty());
+    EXPECT_EQ(f->Cbox_Buscar->count(), 0);
+    EXPECT_EQ(f->Text1(0)->text(), QStringLiteral("AGENTE DE PRUEBA SA"));
+    EXPECT_EQ(f->CP01_ID->text(), QString::number(agente.cp01));
+    EXPECT_EQ(f->Txt_NumAgente->text(), QStringLiteral("1234/5"));
+    Llenar(*f);
+    EXPECT_EQ(f->Cmd_Guardar_Click(), Frm_AgenRet::Guardado::Hecho);
+    EXPECT_EQ(base->Crudo().Valor(QStringLiteral("SELECT CP01_ID FROM Form_AgentRetencion")).toLongLong(), agente.cp01);
+}
+
 TEST_F(Registro, AnEmptySearchListsEveryRowByNameLatestDateFirst)
 {
     Retencion r;
@@ -298,17 +331,19 @@ TEST_F(Registro, AChoiceReadOnlyInPartLeavesTheRowShown)
             .toStdString();
     };
     const std::string guardadas = filas();
+    auto elegir = [&](Frm_AgenRet& f) {
+        f.Cbox_Buscar->setCurrentIndex(f.Cbox_Buscar->findData(elegida));
+        f.Cbox_Buscar_Click();
+    };
     const struct {
         const char* nombre;
         std::function<void(Frm_AgenRet&)> elegir;
         QString enLaCaja; // what the search box shows afterwards
+        const char* columna = "AgRet_Imp_Retenido"; // the read that fails
     } casos[] = {
-        {"an entry chosen",
-         [&](Frm_AgenRet& f) {
-             f.Cbox_Buscar->setCurrentIndex(f.Cbox_Buscar->findData(elegida));
-             f.Cbox_Buscar_Click();
-         },
-         QStringLiteral("10/06/2004,PEREZ JUAN")},
+        {"an entry chosen", elegir, QStringLiteral("10/06/2004,PEREZ JUAN")},
+        {"an entry chosen, whether it is still stored unread", elegir, QStringLiteral("10/06/2004,PEREZ JUAN"),
+         "AgRet_ID"},
         {"a search",
          [](Frm_AgenRet& f) {
              f.Cbox_Buscar->setEditText(QStringLiteral("ALV"));
@@ -334,7 +369,7 @@ TEST_F(Registro, AChoiceReadOnlyInPartLeavesTheRowShown)
         guion.Olvidar();
         {
             TomadoEntreLecturas otro(d.Manejador(), base->Archivo(), QStringLiteral("Form_AgentRetencion"),
-                                     QStringLiteral("AgRet_Imp_Retenido"));
+                                     QString::fromLatin1(c.columna));
             c.elegir(*f);
             ASSERT_TRUE(otro.Tomado());
         }
@@ -346,6 +381,125 @@ TEST_F(Registro, AChoiceReadOnlyInPartLeavesTheRowShown)
         EXPECT_EQ(f->Cmd_Guardar_Click(), Frm_AgenRet::Guardado::Hecho);
         EXPECT_EQ(f->AgRet_ID->text(), QString::number(mostrada));
         EXPECT_EQ(filas(), guardadas);
+    }
+}
+
+// A row another program deleted after it was listed, or while it is shown,
+// is named as gone: choosing it keeps the row shown (with its registration
+// row) and drops it from the list; saving it never inserts it again under a
+// new key, deleting it deletes nothing; a new row is stored as before.
+TEST_F(Registro, ARowAnotherProgramDeletedIsNamedGoneNeverStoredAgain)
+{
+    AccesoDatos& d = base->Datos();
+    Retencion r;
+    r.nombre = QStringLiteral("ALVAREZ");
+    const qlonglong otra = NuevaRetencion(d, agente.cp01, r);
+    r.nombre = QStringLiteral("PEREZ JUAN");
+    const qlonglong mostrada = NuevaRetencion(d, agente.cp01, r);
+    Dlg::Guion guion;
+    auto f = Abrir();
+    f->Cmb_Buscar_Click();
+    ASSERT_EQ(f->Cbox_Buscar->count(), 2);
+    f->Cbox_Buscar->setCurrentIndex(f->Cbox_Buscar->findData(mostrada));
+    f->Cbox_Buscar_Click();
+    auto pantalla = [&] {
+        const QStringList t = QStringList{f->AgRet_ID->text(), f->CP01_ID->text()} + CajasLigadas(*f);
+        return t.join(QLatin1Char('\n')).toStdString();
+    };
+    const std::string antes = pantalla();
+    ASSERT_NE(antes.find("AgRet_Contribuyente=PEREZ JUAN"), std::string::npos);
+
+    ASSERT_TRUE(
+        base->Crudo().Ejecutar(QStringLiteral("DELETE FROM Form_AgentRetencion WHERE AgRet_ID = %1").arg(otra)));
+    guion.Olvidar();
+    f->Cbox_Buscar->setCurrentIndex(f->Cbox_Buscar->findData(otra));
+    f->Cbox_Buscar_Click();
+    EXPECT_EQ(pantalla(), antes);
+    EXPECT_EQ(f->Cbox_Buscar->findData(otra), -1);
+    EXPECT_EQ(f->Cbox_Buscar->currentData().toLongLong(), mostrada);
+    EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("El registro ya no existe: otro programa lo borró...")});
+
+    ASSERT_TRUE(
+        base->Crudo().Ejecutar(QStringLiteral("DELETE FROM Form_AgentRetencion WHERE AgRet_ID = %1").arg(mostrada)));
+    guion.Olvidar();
+    EXPECT_EQ(f->Cmd_Guardar_Click(), Frm_AgenRet::Guardado::Fallido);
+    f->Cmd_Borrar_Click();
+    EXPECT_EQ(guion.Mensajes(),
+              (QStringList{QStringLiteral("El registro que desea almacenar ya no existe: otro programa lo borró...\r\n"
+                                          "Por tal motivo no puede almacenar las modificaciones..."),
+                           QStringLiteral("El registro que desea borrar ya no existe: otro programa lo borró...")}));
+    EXPECT_EQ(pantalla(), antes);
+    EXPECT_EQ(f->Cbox_Buscar->count(), 0);
+    EXPECT_EQ(Filas(), 0);
+
+    f->Cmd_Alta_Click();
+    Llenar(*f, QStringLiteral("NUEVO SA"));
+    EXPECT_EQ(f->Cmd_Guardar_Click(), Frm_AgenRet::Guardado::Hecho);
+    EXPECT_EQ(base->Crudo().Valor(QStringLiteral("SELECT CP01_ID FROM Form_AgentRetencion")).toLongLong(), agente.cp01);
+}
+
+// A certificate names its agent and, for a declared row, the stored
+// figures: when either could not be read nothing is printed (nor saved),
+// the screen stays as it was and the cause is said once; the file free, the
+// next "Imprimir" reads them and prints.
+TEST_F(Registro, ACertificateNeverPrintsWhatWasNotRead)
+{
+    AccesoDatos& d = base->Datos();
+    {
+        SCOPED_TRACE("the agent, unread at the opening");
+        Dlg::Guion guion;
+        guion.Impresora([](QPrinter&) { return true; });
+        std::unique_ptr<Frm_AgenRet> f;
+        {
+            TomadoEntreLecturas otro(d.Manejador(), base->Archivo(), QStringLiteral("Form_Cp01"),
+                                     QStringLiteral("CP01_Contribuyente"));
+            f = Abrir(QString(), true);
+            ASSERT_TRUE(otro.Tomado());
+            EXPECT_TRUE(f->Text1(0)->text().isEmpty());
+            Llenar(*f);
+            f->Cmd_Imprimir_Click();
+        }
+        ASSERT_EQ(guion.Mensajes().size(), 2);
+        for (const QString& m : guion.Mensajes()) EXPECT_TRUE(m.endsWith(MotivoFalla::kBloqueo)) << m.toStdString();
+        EXPECT_EQ(f->VSPrinter1()->PageCount(), 0);
+        EXPECT_EQ(Filas(), 0);
+        guion.Olvidar();
+        f->Cmd_Imprimir_Click();
+        EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral(" | ")).toStdString();
+        ASSERT_EQ(f->VSPrinter1()->PageCount(), 1);
+        EXPECT_TRUE(f->VSPrinter1()->Pagina(0).BuscarTexto(QStringLiteral("AGENTE DE PRUEBA SA")));
+        EXPECT_EQ(Filas(), 1);
+    }
+    {
+        SCOPED_TRACE("a declared row's stored figures");
+        d.Ejecutar(QStringLiteral("DELETE FROM Form_AgentRetencion"), QStringLiteral("OK"));
+        Retencion r;
+        r.nombre = QStringLiteral("DECLARADO SRL");
+        const qlonglong fila = NuevaRetencion(d, agente.cp01, r);
+        d.Ejecutar(QStringLiteral("UPDATE Form_AgentRetencion SET AgRet_FechaDDJJ = ? WHERE AgRet_ID = ?"),
+                   QStringLiteral("OK"), {QDate(2004, 7, 14), fila});
+        Dlg::Guion guion;
+        guion.Impresora([](QPrinter&) { return true; });
+        auto f = Abrir(QString(), true);
+        f->Cmb_Buscar_Click();
+        ASSERT_EQ(f->AgRet_ID->text(), QString::number(fila));
+        f->Contribuyente0->setText(QStringLiteral("CAMBIADO EN PANTALLA"));
+        guion.Olvidar();
+        {
+            TomadoEntreLecturas otro(d.Manejador(), base->Archivo(), QStringLiteral("Form_AgentRetencion"),
+                                     QStringLiteral("AgRet_Imp_Retenido"));
+            f->Cmd_Imprimir_Click();
+            ASSERT_TRUE(otro.Tomado());
+        }
+        ASSERT_EQ(guion.Mensajes().size(), 1);
+        EXPECT_EQ(guion.Ultima().texto, QStringLiteral("No se pudieron leer los datos...\r\n") + MotivoFalla::kBloqueo);
+        EXPECT_EQ(f->VSPrinter1()->PageCount(), 0);
+        EXPECT_EQ(f->Contribuyente0->text(), QStringLiteral("CAMBIADO EN PANTALLA"));
+        guion.Olvidar();
+        f->Cmd_Imprimir_Click();
+        EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral(" | ")).toStdString();
+        ASSERT_EQ(f->VSPrinter1()->PageCount(), 1);
+        EXPECT_TRUE(f->VSPrinter1()->Pagina(0).BuscarTexto(QStringLiteral("DECLARADO SRL")));
     }
 }
 

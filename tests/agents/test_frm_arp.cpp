@@ -119,6 +119,28 @@ TEST_F(Pagos, SinNumerosSeCierra)
         g.Mensajes().first().startsWith(QStringLiteral("Ud. necesita ingresar el número de Retención y/o Percepción")));
 }
 
+// The agent and its numbers that could not be read are not "no numbers":
+// the window says why, once, and closes (there is nothing it can do without
+// them), whichever of the two reads failed.
+TEST_F(Pagos, AgenteSinLeerSeCierraConSuCausa)
+{
+    const char* const lecturas[][2] = {{"Form_Cp01", "CP01_Contribuyente"}, {"CMD", "CMD_NumAgenteRetencion"}};
+    for (const auto& l : lecturas) {
+        SCOPED_TRACE(l[1]);
+        Dlg::Guion g;
+        std::unique_ptr<Frm_ARP> f;
+        {
+            TomadoEntreLecturas otro(base->Datos().Manejador(), base->Archivo(), QString::fromLatin1(l[0]),
+                                     QString::fromLatin1(l[1]));
+            f = Abrir();
+            ASSERT_TRUE(otro.Tomado());
+        }
+        EXPECT_TRUE(f->Cerrada());
+        EXPECT_EQ(g.Mensajes(),
+                  QStringList{QStringLiteral("No se pudieron leer los datos...\r\n") + MotivoFalla::kBloqueo});
+    }
+}
+
 TEST_F(Pagos, CajaDelPeriodoYVencimientos)
 {
     Dlg::Guion g;
@@ -258,46 +280,139 @@ TEST_F(Pagos, UnPagoElegidoQueNoSeLeeEnteroDejaElMostrado)
     const qlonglong otraInscripcion = d.UltimaClave();
     const qlonglong mostrado = Pago(d, a.cp01, QDate(2004, 7, 1), 10);
     const qlonglong elegido = Pago(d, otraInscripcion, QDate(2004, 8, 1), 20);
+    // Whether the payment is still there, then its two rows.
+    for (const char* columna : {"ARP_ID", "Arp_Importe_Depositado"}) {
+        SCOPED_TRACE(columna);
+        Dlg::Guion g;
+        auto f = Abrir();
+        f->Cmb_Buscar_Click();
+        ASSERT_EQ(f->Cbox_Buscar->count(), 2);
+        f->Cbox_Buscar->setCurrentIndex(f->Cbox_Buscar->findData(mostrado));
+        f->Cbox_Buscar_Click();
+        ASSERT_EQ(f->ARP_ID->text(), QString::number(mostrado));
+        ASSERT_EQ(f->CP01_ID->text(), QString::number(a.cp01));
+        auto pantalla = [&] {
+            QStringList t{f->ARP_ID->text(), f->MaskDesde->Text(), f->Cbox_Buscar->currentText()};
+            t << CajasLigadas(*f) << QStringLiteral("CP01_ID=") + f->CP01_ID->text();
+            return t.join(QLatin1Char('\n')).toStdString();
+        };
+        const std::string antes = pantalla();
+        ASSERT_NE(antes.find("CP01_Contribuyente=AGENTE DE PRUEBA SA"), std::string::npos);
+        g.Olvidar();
+        {
+            TomadoEntreLecturas otro(d.Manejador(), base->Archivo(), QStringLiteral("Form_ARP"),
+                                     QString::fromLatin1(columna));
+            f->Cbox_Buscar->setCurrentIndex(f->Cbox_Buscar->findData(elegido));
+            f->Cbox_Buscar_Click();
+            ASSERT_TRUE(otro.Tomado());
+        }
+        EXPECT_EQ(pantalla(), antes);
+        EXPECT_EQ(f->Cbox_Buscar->currentData().toLongLong(), mostrado);
+        EXPECT_FALSE(f->Frame1[1]->isEnabled());
+        ASSERT_EQ(g.Mensajes().size(), 1);
+        EXPECT_EQ(g.Ultima().texto, QStringLiteral("No se pudieron leer los datos...\r\n") + MotivoFalla::kBloqueo);
+        // The file free: the payment shown is stored over itself.
+        auto filas = [&] {
+            return base->Crudo()
+                .Valor(QStringLiteral("SELECT group_concat(ARP_ID || ':' || CP01_ID || ':' || Arp_Desde, ';') FROM "
+                                      "(SELECT * FROM Form_ARP ORDER BY ARP_ID)"))
+                .toString()
+                .toStdString();
+        };
+        const std::string guardadas = filas();
+        EXPECT_EQ(f->Cmd_Guardar_Click(), Frm_ARP::Guardado::Hecho);
+        EXPECT_EQ(f->ARP_ID->text(), QString::number(mostrado));
+        EXPECT_EQ(filas(), guardadas);
+    }
+}
+
+// A payment another program deleted after it was listed, or while it is
+// shown: choosing it keeps the payment shown with its registration row (so
+// a new payment is still stored), and drops it from the list; saving it
+// never stores it again under a new key, deleting it deletes nothing.
+TEST_F(Pagos, UnPagoQueOtroProgramaBorroSeNombraNoSeGuardaDeNuevo)
+{
+    AccesoDatos& d = base->Datos();
+    const qlonglong mostrado = Pago(d, a.cp01, QDate(2004, 7, 1), 10);
+    const qlonglong otro = Pago(d, a.cp01, QDate(2004, 8, 1), 20);
     Dlg::Guion g;
     auto f = Abrir();
     f->Cmb_Buscar_Click();
     ASSERT_EQ(f->Cbox_Buscar->count(), 2);
     f->Cbox_Buscar->setCurrentIndex(f->Cbox_Buscar->findData(mostrado));
     f->Cbox_Buscar_Click();
-    ASSERT_EQ(f->ARP_ID->text(), QString::number(mostrado));
-    ASSERT_EQ(f->CP01_ID->text(), QString::number(a.cp01));
     auto pantalla = [&] {
-        QStringList t{f->ARP_ID->text(), f->MaskDesde->Text(), f->Cbox_Buscar->currentText()};
-        t << CajasLigadas(*f) << QStringLiteral("CP01_ID=") + f->CP01_ID->text();
+        QStringList t{f->ARP_ID->text(), f->MaskDesde->Text(), QStringLiteral("CP01_ID=") + f->CP01_ID->text()};
+        t << CajasLigadas(*f);
         return t.join(QLatin1Char('\n')).toStdString();
     };
     const std::string antes = pantalla();
-    ASSERT_NE(antes.find("CP01_Contribuyente=AGENTE DE PRUEBA SA"), std::string::npos);
+    ASSERT_NE(antes.find("CP01_ID=" + std::to_string(a.cp01)), std::string::npos);
+
+    ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("DELETE FROM Form_ARP WHERE ARP_ID = %1").arg(otro)));
+    g.Olvidar();
+    f->Cbox_Buscar->setCurrentIndex(f->Cbox_Buscar->findData(otro));
+    f->Cbox_Buscar_Click();
+    EXPECT_EQ(pantalla(), antes);
+    EXPECT_EQ(f->Cbox_Buscar->findData(otro), -1);
+    EXPECT_EQ(f->Cbox_Buscar->currentData().toLongLong(), mostrado);
+    EXPECT_EQ(g.Mensajes(), QStringList{QStringLiteral("El registro ya no existe: otro programa lo borró...")});
+
+    ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("DELETE FROM Form_ARP WHERE ARP_ID = %1").arg(mostrado)));
+    g.Olvidar();
+    EXPECT_EQ(f->Cmd_Guardar_Click(), Frm_ARP::Guardado::Fallido);
+    f->Cmd_Borrar_Click();
+    EXPECT_EQ(
+        g.Mensajes(),
+        (QStringList{QStringLiteral("El pago que desea guardar ya no existe: otro programa lo borró...\r\nPor tal "
+                                    "motivo no puede almacenar las modificaciones..."),
+                     QStringLiteral("El pago que desea borrar ya no existe: otro programa lo borró...")}));
+    EXPECT_EQ(pantalla(), antes);
+    EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_ARP")), 0);
+
+    // A new payment: stored on the registration row, not refused for want of one.
+    f->Cmd_Alta_Click();
+    Periodo(*f, QStringLiteral("11/2004"));
+    PonerIndice(d, QDate(2004, 12, 15), 10);
+    PonerIndice(d, QDate(2004, 12, 9), 10);
+    FechaPago(*f, QStringLiteral("09/12/2004"));
+    f->Numero(2)->setText(QStringLiteral("100"));
+    g.Olvidar();
+    EXPECT_EQ(f->Cmd_Guardar_Click(), Frm_ARP::Guardado::Hecho)
+        << g.Mensajes().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(base->Crudo().Valor(QStringLiteral("SELECT CP01_ID FROM Form_ARP")).toLongLong(), a.cp01);
+}
+
+// The slip of a declared payment is its stored row: when that row cannot be
+// read again nothing prints, and the figures typed over it stay on screen;
+// the file free, the stored figures print.
+TEST_F(Pagos, BoletaDeclaradaSinLeerNoSeImprime)
+{
+    AccesoDatos& d = base->Datos();
+    Pago(d, a.cp01, QDate(2004, 7, 1), 10, QStringLiteral("Retención"), QDate(2004, 8, 20));
+    Dlg::Guion g;
+    g.Impresora(A4());
+    auto f = Abrir();
+    f->Cmb_Buscar_Click();
+    ASSERT_GT(AbrirModulos::ValorNumerico(f->ARP_ID->text()), 0);
+    f->Numero(2)->setText(QStringLiteral("999,00"));
     g.Olvidar();
     {
         TomadoEntreLecturas otro(d.Manejador(), base->Archivo(), QStringLiteral("Form_ARP"),
                                  QStringLiteral("Arp_Importe_Depositado"));
-        f->Cbox_Buscar->setCurrentIndex(f->Cbox_Buscar->findData(elegido));
-        f->Cbox_Buscar_Click();
+        f->Cmd_PrintPago_Click(1);
         ASSERT_TRUE(otro.Tomado());
     }
-    EXPECT_EQ(pantalla(), antes);
-    EXPECT_EQ(f->Cbox_Buscar->currentData().toLongLong(), mostrado);
-    EXPECT_FALSE(f->Frame1[1]->isEnabled());
-    ASSERT_EQ(g.Mensajes().size(), 1);
-    EXPECT_EQ(g.Ultima().texto, QStringLiteral("No se pudieron leer los datos...\r\n") + MotivoFalla::kBloqueo);
-    // The file free: the payment shown is stored over itself.
-    auto filas = [&] {
-        return base->Crudo()
-            .Valor(QStringLiteral("SELECT group_concat(ARP_ID || ':' || CP01_ID || ':' || Arp_Desde, ';') FROM "
-                                  "(SELECT * FROM Form_ARP ORDER BY ARP_ID)"))
-            .toString()
-            .toStdString();
-    };
-    const std::string guardadas = filas();
-    EXPECT_EQ(f->Cmd_Guardar_Click(), Frm_ARP::Guardado::Hecho);
-    EXPECT_EQ(f->ARP_ID->text(), QString::number(mostrado));
-    EXPECT_EQ(filas(), guardadas);
+    EXPECT_EQ(g.Mensajes(),
+              QStringList{QStringLiteral("No se pudieron leer los datos...\r\n") + MotivoFalla::kBloqueo});
+    EXPECT_EQ(f->VSPrinter1()->PageCount(), 0);
+    EXPECT_EQ(f->Numero(2)->text(), QStringLiteral("999,00"));
+    g.Olvidar();
+    f->Cmd_PrintPago_Click(1);
+    EXPECT_TRUE(g.Mensajes().isEmpty()) << g.Mensajes().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_EQ(f->VSPrinter1()->PageCount(), 1);
+    EXPECT_EQ(f->Numero(2)->text(), QStringLiteral("10,00"));
+    EXPECT_FALSE(f->VSPrinter1()->Pagina(0).BuscarTexto(QStringLiteral("999,00")));
 }
 
 TEST_F(Pagos, BoletaConCodigoDeBarras)
@@ -603,6 +718,60 @@ TEST_F(Declaraciones, FallaAlConfirmarNiPaginaNiArchivo)
                     .Valor(QStringLiteral("SELECT Arp_DDJJNumForm FROM Form_ARP WHERE ARP_ID = %1").arg(julio))
                     .toString()
                     .isEmpty());
+}
+
+// The payments a declaration took are read after the marking: when they (or
+// a total) cannot be, no page and no file go out, the cause is said, and the
+// marks stay; the file free, printing again gives the same number, the page
+// with its lines and the file.
+TEST_F(Declaraciones, CuerpoSinLeerNiPaginaNiArchivo)
+{
+    const char* const lecturas[][2] = {{"Form_ARP", "Arp_NumFormulario"},
+                                       {"Form_AgentRetencion", "AgRet_Imp_Retenido"}};
+    for (const auto& l : lecturas) {
+        SCOPED_TRACE(l[1]);
+        AccesoDatos& d = base->Datos();
+        d.Ejecutar(QStringLiteral("DELETE FROM Form_ARP"), QStringLiteral("OK"));
+        d.Ejecutar(QStringLiteral("DELETE FROM Form_AgentRetencion"), QStringLiteral("OK"));
+        QDir(base->Carpeta() + QStringLiteral("/Archivos")).removeRecursively();
+        QDir().mkpath(base->Carpeta() + QStringLiteral("/Archivos"));
+        const qlonglong julio = Pago(d, a.cp01, QDate(2004, 7, 1), 100);
+        Retener(d, a.cp01, QDate(2004, 7, 10), 60);
+        Entorno::FijarRnd([] { return 0.25; });
+        Dlg::Guion g;
+        auto f = Abrir();
+        Periodo(*f, QStringLiteral("07/2004")); // its totals read with the file free
+        {
+            TomadoEntreLecturas otro(d.Manejador(), base->Archivo(), QString::fromLatin1(l[0]),
+                                     QString::fromLatin1(l[1]));
+            g.Boton(Dlg::vbYes).Impresora(A4());
+            f->Cmd_PrintDDJJ_Click(1);
+            ASSERT_TRUE(otro.Tomado());
+        }
+        const QString numero = f->NumeroFormulario;
+        EXPECT_EQ(g.Mensajes().filter(QStringLiteral("No se pudieron leer los pagos de la Declaración Jurada: no se "
+                                                     "imprimió ni se generó el archivo...\r\n") +
+                                      MotivoFalla::kBloqueo),
+                  QStringList{QStringLiteral("No se pudieron leer los pagos de la Declaración Jurada: no se imprimió "
+                                             "ni se generó el archivo...\r\n") +
+                              MotivoFalla::kBloqueo});
+        EXPECT_FALSE(g.Mensajes().contains(QStringLiteral("Declaración Jurada procesada correctamente...")));
+        EXPECT_EQ(f->VSPrinter1()->PageCount(), 0);
+        EXPECT_TRUE(QDir(base->Carpeta() + QStringLiteral("/Archivos")).entryList(QDir::Files).isEmpty());
+        EXPECT_EQ(base->Crudo()
+                      .Valor(QStringLiteral("SELECT Arp_DDJJNumForm FROM Form_ARP WHERE ARP_ID = %1").arg(julio))
+                      .toString(),
+                  numero);
+
+        g.Olvidar();
+        Declarar(*f, g);
+        EXPECT_EQ(f->NumeroFormulario, numero);
+        ASSERT_GE(f->VSPrinter1()->PageCount(), 1);
+        EXPECT_TRUE(f->VSPrinter1()->Pagina(0).BuscarTexto(QStringLiteral("60,00")));
+        EXPECT_TRUE(f->VSPrinter1()->Pagina(0).BuscarTexto(QStringLiteral("100,00")));
+        EXPECT_TRUE(
+            QFile::exists(base->Carpeta() + QStringLiteral("/Archivos/IB16_") + numero + QStringLiteral(".txt")));
+    }
 }
 
 TEST(PaginasDeclaracion, TreintaPorPaginaYTotales)

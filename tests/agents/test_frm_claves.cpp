@@ -12,6 +12,7 @@
 #include "shell/Modulos.h"
 #include "support/BaseTemporal.h"
 #include "support/Modal.h"
+#include "support/TomadoEntreLecturas.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -278,6 +279,82 @@ TEST_F(VentanaClaves, RefusalAfterCompletenessWritesNoIdentity)
     f->Command1_Click();
     EXPECT_EQ(guion.Mensajes().size(), 1);
     EXPECT_EQ(base->Crudo().Filas("SELECT * FROM Form_Cp01"), antes);
+}
+
+// Numbers the opening could not read are not "none": a save with one typed
+// would erase the other. "Guardar" reads them first (refused, with the
+// cause, while the file is held), shows the stored ones beside the typed one,
+// and only the next "Guardar" writes. Each read of the opening fails in turn.
+TEST_F(VentanaClaves, UnreadNumbersAreReadBeforeAnySave)
+{
+    const char* const lecturas[][2] = {
+        {"Form_Cp01", "CP01_FormCP01"}, {"Form_Cp01", "CP01_DomFisc_Localidad"}, {"CMD", "CMD_NumAgentePercepcion"}};
+    for (const auto& l : lecturas) {
+        SCOPED_TRACE(std::string(l[0]) + "." + l[1]);
+        base->Datos().Ejecutar("DELETE FROM Form_Cp01", "OK");
+        base->Datos().Ejecutar("UPDATE CMD SET CMD_NumAgenteRetencion = '', CMD_NumAgentePercepcion = '0015/1' "
+                               "WHERE CMD_ID = ?",
+                               "OK", {cmd});
+        const qlonglong cp01 = S::Inscripcion(base->Datos(), cmd, QDate(2003, 1, 2), 0); // an identity row
+        Dlg::Guion guion;
+        {
+            TomadoEntreLecturas otro(base->Datos().Manejador(), base->Archivo(), l[0], l[1]);
+            Abrir(QString::number(cp01));
+            ASSERT_TRUE(otro.Tomado());
+            ASSERT_EQ(guion.Mensajes().size(), 1);
+            EXPECT_TRUE(guion.Ultima().texto.endsWith(MotivoFalla::kBloqueo));
+            EXPECT_TRUE(f->SinLeer().has_value());
+            EXPECT_FALSE(f->IdentidadAbierta());
+            EXPECT_TRUE(f->IngBrut[1]->Text().isEmpty());
+            f->IngBrut[0]->SetText("1234/1");
+            // Still held: refused with the cause, the typing kept.
+            guion.Olvidar();
+            f->Command1_Click();
+            ASSERT_EQ(guion.Mensajes().size(), 1);
+            EXPECT_TRUE(guion.Ultima().texto.endsWith(MotivoFalla::kBloqueo));
+            EXPECT_EQ(f->IngBrut[0]->Text(), "1234/1");
+        }
+        EXPECT_EQ(Cmd(), (QStringList{"", "0015/1"}));
+        // Free: read, shown, not yet written.
+        guion.Olvidar();
+        f->Command1_Click();
+        EXPECT_EQ(guion.Mensajes(),
+                  QStringList{QStringLiteral("Se leyeron los datos guardados. Revíselos y vuelva a guardar...")});
+        EXPECT_FALSE(f->SinLeer().has_value());
+        EXPECT_EQ(Cmd(), (QStringList{"", "0015/1"}));
+        EXPECT_EQ(f->IngBrut[0]->Text(), "1234/1");
+        EXPECT_EQ(f->IngBrut[1]->Text(), "0015/1");
+        EXPECT_TRUE(f->IdentidadAbierta());
+        EXPECT_EQ(f->Text1(2)->text(), "AGENTE SA");
+        Identidad();
+        guion.Olvidar();
+        f->Command1_Click();
+        EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join("|").toStdString();
+        EXPECT_EQ(Cmd(), (QStringList{"1234/1", "0015/1"}));
+        EXPECT_EQ(base->Crudo().Contar("Form_Cp01"), 1);
+        f.reset();
+    }
+}
+
+// The identity row the opener named, deleted by another program since: the
+// window says so, keeps the identity closed, and a save writes the numbers
+// only, never a new identity row in its place.
+TEST_F(VentanaClaves, AnIdentityRowDeletedByAnotherProgramIsNotWrittenAgain)
+{
+    base->Datos().Ejecutar("UPDATE CMD SET CMD_NumAgentePercepcion = '0015/1' WHERE CMD_ID = ?", "OK", {cmd});
+    const qlonglong cp01 = S::Inscripcion(base->Datos(), cmd, QDate(2003, 1, 2), 0);
+    ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("DELETE FROM Form_Cp01 WHERE CP01_ID = %1").arg(cp01)));
+    Dlg::Guion guion;
+    Abrir(QString::number(cp01));
+    EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("El registro ya no existe: otro programa lo borró...")});
+    EXPECT_FALSE(f->IdentidadAbierta());
+    EXPECT_EQ(f->IngBrut[1]->Text(), "0015/1");
+    f->IngBrut[0]->SetText("1234/1");
+    guion.Olvidar();
+    f->Command1_Click();
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join("|").toStdString();
+    EXPECT_EQ(Cmd(), (QStringList{"1234/1", "0015/1"}));
+    EXPECT_EQ(base->Crudo().Contar("Form_Cp01"), 0);
 }
 
 // The agent-number window carries the taxpayer's name in its caption however
