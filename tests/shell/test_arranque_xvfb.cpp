@@ -1,10 +1,12 @@
 // The built program started as a user starts it while another program holds
 // its data file whole (a second connection in BEGIN EXCLUSIVE), or on a
-// damaged data file, on a real X server (bare, and under a window manager):
+// damaged data file, or while another program reads it, on a real X server
+// (bare, and under a window manager):
 // the start waits for a held file by the program's one rule; held for a
 // moment, the main window opens; held past the wait, the box says the file is
 // held, never a wrong password, and "Reintentar" waits for it again; a file
-// with damaged pages is told as damaged and the maintenance window offered.
+// with damaged pages is told as damaged and the maintenance window offered;
+// a reader does not hold the start.
 #include "helper_programa_real.h"
 
 #include "support/BaseTemporal.h"
@@ -92,6 +94,33 @@ TEST_F(ArranqueReal, AFileHeldPastTheWaitIsToldAsHeldAndOpensOnceLetGo)
     EXPECT_GE(reloj.elapsed(), 40000);
     EXPECT_EQ(p.Cajas().size(), 1) << p.Cajas().join(" | ").toStdString();
     EXPECT_TRUE(p.VentanaNueva(QStringLiteral("Respaldo y Recuperación de datos")).isEmpty());
+}
+
+// Another program reading the file (its read transaction open) on a file
+// made before the registers' access paths: the start reads, skips the index
+// it cannot add now without waiting for that program, and the splash takes
+// the user's first key; no box, the file as it was.
+TEST_F(ArranqueReal, AReadOfAnotherProgramDoesNotHoldTheStart)
+{
+    ASSERT_TRUE(base.Crudo().Ejecutar(QStringLiteral("DROP INDEX IX_Form_ARP_DDJJ")));
+    auto indice = [&] {
+        return base.Crudo().Contar(QStringLiteral("sqlite_master"), QStringLiteral("name = 'IX_Form_ARP_DDJJ'"));
+    };
+    SqliteCrudo otro(base.Archivo());
+    ASSERT_TRUE(otro.Ejecutar(QStringLiteral("BEGIN; SELECT count(*) FROM CMD"))) << otro.Error().toStdString();
+    ProgramaReal p;
+    QString motivo;
+    QElapsedTimer reloj;
+    reloj.start();
+    ASSERT_TRUE(p.Iniciar(base.Carpeta(), &motivo)) << motivo.toStdString();
+    const QString principal = p.EsperarPrincipal();
+    ASSERT_FALSE(principal.isEmpty()) << p.Salida().toStdString();
+    // The program's wait for a held file is 20 s; the first key is given once
+    // the splash has the keyboard, and a second only 20 s later.
+    EXPECT_LT(reloj.elapsed(), 15000);
+    EXPECT_TRUE(p.Cajas().isEmpty()) << p.Cajas().join(" | ").toStdString();
+    EXPECT_EQ(indice(), 0);
+    EXPECT_TRUE(otro.Ejecutar(QStringLiteral("COMMIT")));
 }
 
 // Damaged pages past the first (the key opens the file): told as damaged, the
