@@ -9,6 +9,7 @@
 // a reader does not hold the start.
 #include "helper_programa_real.h"
 
+#include "shell/Esquema.h"
 #include "support/BaseTemporal.h"
 #include "support/DiscoConFallas.h"
 #include "support/EventosX.h"
@@ -97,11 +98,13 @@ TEST_F(ArranqueReal, AFileHeldPastTheWaitIsToldAsHeldAndOpensOnceLetGo)
 }
 
 // Another program reading the file (its read transaction open) on a file
-// made before the registers' access paths: the start reads, skips the index
-// it cannot add now without waiting for that program, and the splash takes
-// the user's first key; no box, the file as it was.
+// started before (it has the password column) but made before the registers'
+// access paths: the start reads, skips the index it cannot add now without
+// waiting for that program, and the splash takes the user's first key; no
+// box, the file as it was.
 TEST_F(ArranqueReal, AReadOfAnotherProgramDoesNotHoldTheStart)
 {
+    ASSERT_TRUE(base.Crudo().Ejecutar(Esquema::SentenciaColumnaClave()));
     ASSERT_TRUE(base.Crudo().Ejecutar(QStringLiteral("DROP INDEX IX_Form_ARP_DDJJ")));
     auto indice = [&] {
         return base.Crudo().Contar(QStringLiteral("sqlite_master"), QStringLiteral("name = 'IX_Form_ARP_DDJJ'"));
@@ -117,7 +120,7 @@ TEST_F(ArranqueReal, AReadOfAnotherProgramDoesNotHoldTheStart)
     ASSERT_FALSE(principal.isEmpty()) << p.Salida().toStdString();
     // The program's wait for a held file is 20 s; the first key is given once
     // the splash has the keyboard, and a second only 20 s later.
-    EXPECT_LT(reloj.elapsed(), 15000);
+    EXPECT_LT(reloj.elapsed(), 15000) << p.Salida().toStdString();
     EXPECT_TRUE(p.Cajas().isEmpty()) << p.Cajas().join(" | ").toStdString();
     EXPECT_EQ(indice(), 0);
     EXPECT_TRUE(otro.Ejecutar(QStringLiteral("COMMIT")));
