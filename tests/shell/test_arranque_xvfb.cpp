@@ -126,6 +126,30 @@ TEST_F(ArranqueReal, AReadOfAnotherProgramDoesNotHoldTheStart)
     EXPECT_TRUE(otro.Ejecutar(QStringLiteral("COMMIT")));
 }
 
+// A first start (the password column still to add) while another program
+// reads the file: the column's write waits for it the whole wait and gives
+// up. The one key the user gave the splash during that wait is the
+// go-ahead: the main window opens without another.
+TEST_F(ArranqueReal, AKeyGivenDuringAWaitThatRanOutIsTheGoAhead)
+{
+    SqliteCrudo otro(base.Archivo());
+    ASSERT_TRUE(otro.Ejecutar(QStringLiteral("BEGIN; SELECT count(*) FROM CMD"))) << otro.Error().toStdString();
+    ProgramaReal p;
+    QString motivo;
+    ASSERT_TRUE(p.Iniciar(base.Carpeta(), &motivo)) << motivo.toStdString();
+    const QString splash = p.EsperarVentana(QStringLiteral("Tarvex"), {}, EventosX::kArranque);
+    ASSERT_FALSE(splash.isEmpty()) << p.Salida().toStdString();
+    // The write has begun (its journal is there) and waits for the reader.
+    ASSERT_TRUE(EventosX::Esperar([&] { return QFileInfo::exists(base.Archivo() + QStringLiteral("-journal")); },
+                                  EventosX::kArranque));
+    p.Enfocar(splash);
+    p.Teclas({QStringLiteral("space")});
+    const QString principal = p.EsperarVentana(QStringLiteral("Tarvex - Versión"), {}, EventosX::kArranque);
+    EXPECT_FALSE(principal.isEmpty()) << p.Salida().toStdString();
+    EXPECT_TRUE(p.Cajas().isEmpty()) << p.Cajas().join(" | ").toStdString();
+    EXPECT_TRUE(otro.Ejecutar(QStringLiteral("COMMIT")));
+}
+
 // Damaged pages past the first (the key opens the file): told as damaged, the
 // backup named, and after the box the maintenance window, where it can be
 // restored; the file is left as it was.
