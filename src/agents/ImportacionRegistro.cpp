@@ -449,7 +449,8 @@ Resultado Importador::Importar(QIODevice& dev, qint64 tamano)
                     // row would be stored on its own: the import ends here.
                     res.errorBase = insercion.Error();
                     detener = true;
-                } else if (preguntar(QStringLiteral("Registro=%1 Desea continuar...").arg(res.lineas),
+                } else if (preguntar(Dlg::ConMotivo(QStringLiteral("Registro=%1 Desea continuar...").arg(res.lineas),
+                                                    insercion.Error()),
                                      Dlg::vbYesNo | Dlg::vbInformation) == Dlg::vbYes) {
                     ++res.rechazados;
                 } else {

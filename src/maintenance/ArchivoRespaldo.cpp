@@ -523,6 +523,44 @@ bool esBaseDelPrograma(const QString& nombre, const QString& temporal, QString* 
 
 } // namespace
 
+namespace {
+
+// A member read whole as the extraction will read it, its bytes dropped: a
+// damaged member (its CRC, or more or fewer bytes than it declares) is found
+// before anything is asked or written.
+bool miembroLegible(zip_t* za, zip_uint64_t indice, const QString& nombre, qint64 tamano, QString* detalle)
+{
+    zip_file_t* zf = zip_fopen_index(za, indice, 0);
+    if (!zf) {
+        *detalle = nombre + QStringLiteral(": ") + textoError(za);
+        return false;
+    }
+    qint64 leido = 0;
+    char buf[64 * 1024];
+    QString falla;
+    for (;;) {
+        const zip_int64_t n = zip_fread(zf, buf, sizeof buf);
+        if (n < 0) {
+            falla = nombre + QStringLiteral(": ") + textoError(zip_file_get_error(zf));
+            break;
+        }
+        if (n == 0) break;
+        leido += n;
+        if (leido > tamano) {
+            falla = QStringLiteral("%1 descomprime más de lo que declara").arg(nombre);
+            break;
+        }
+    }
+    if (zip_fclose(zf) != 0 && falla.isEmpty())
+        falla = nombre + QStringLiteral(" está dañado en el archivo comprimido (CRC)");
+    if (falla.isEmpty() && leido != tamano) falla = nombre + QStringLiteral(" descomprime menos de lo que declara");
+    if (falla.isEmpty()) return true;
+    *detalle = falla;
+    return false;
+}
+
+} // namespace
+
 Criterio CriterioRecuperacion() { return Criterio(); }
 
 bool RevisarMiembros(const QString& archivoZip, const Criterio& criterio, QList<Revision>& revision, QString* motivo)
@@ -600,6 +638,16 @@ InformeRecuperacion Recuperar(const QString& archivoZip, const QString& destino,
     if (excedido) {
         inf.resultado = ResultadoRecuperacion::Incompleta;
         return inf;
+    }
+    // A damaged member stops it before anything is asked: every member it
+    // would take is read whole first.
+    for (int i = 0; i < revision.size(); ++i) {
+        const Revision& v = revision.at(i);
+        if (v.veredicto != Veredicto::Toma) continue;
+        if (!miembroLegible(z.za, static_cast<zip_uint64_t>(i), v.miembro.nombre, v.miembro.tamano, &inf.detalle)) {
+            inf.resultado = ResultadoRecuperacion::Danado;
+            return inf;
+        }
     }
     // A file another connection holds stops the restore with the lock's cause.
     auto tomar = [&](BloqueoBase& bloqueo, const QString& nombre, const QString& ruta) {

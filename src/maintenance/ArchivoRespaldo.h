@@ -177,7 +177,8 @@ enum class ResultadoRecuperacion {
     Ok, // every chosen member was written (the user may have declined some)
     NadaQueRecuperar, // no member qualified: nothing was extracted
     Rechazada, // the user declined every replacement: nothing was written
-    Danado, // the archive cannot be read: nothing changed
+    Danado, // the archive, or a member it would take (CRC, size), cannot be read: found
+            // before any question; nothing changed
     Incompleta, // a member could not be extracted (larger than it declares or than
                 // the caps, no room), failed its check (criterio.revisarExtraido),
                 // could not be put in place, or the file it replaces is in use:
@@ -206,8 +207,9 @@ struct InformeRecuperacion {
 // opens as start-up opens the data file (Esquema::AbrirBaseDelPrograma: the
 // program's key, a schema the program writes) and reads whole. A member
 // replaces an existing file whose name differs only in case, under that
-// file's name; the journals beside a replaced database go with it. Every chosen
-// member is extracted and checked (CRC) under a temporary name first; only
+// file's name; the journals beside a replaced database go with it. Every member
+// it would take is read whole before anything is asked, so a damaged archive
+// is refused before any question. Every chosen member is extracted and checked (CRC) under a temporary name first; only
 // then are the files swapped in, each existing one kept aside until all are in
 // place, and put back when any swap fails. So a restore either replaces every
 // chosen file or leaves the folder as it was. A file in use by another

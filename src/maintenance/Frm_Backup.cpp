@@ -8,6 +8,7 @@
 #include "platform/Ayuda.h"
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
+#include "platform/PintarAhora.h"
 #include "platform/Teclado.h"
 #include "platform/Utilidades.h"
 #include "shell/MiModulo.h"
@@ -202,8 +203,7 @@ Frm_Backup::Frm_Backup(QWidget* padre) : QWidget(padre, Qt::Window)
 
 Frm_Backup::~Frm_Backup() = default;
 
-// Both bars show the wait unfinished: a restore has set them full before it
-// waits for the file.
+// Both bars show the wait unfinished, whatever they read before it.
 void Frm_Backup::AvisarEspera(const QString& texto)
 {
     Mayor->setAviso(texto);
@@ -344,11 +344,26 @@ Respaldo::AvisosRecuperacion Frm_Backup::avisosExtraccion(const QString& carpeta
         MsgBox(QStringLiteral("Archivo ") + nombre + QStringLiteral(" no recuperado..."), Dlg::vbExclamation,
                QStringLiteral("Advertencia del sistema"));
     };
+    // The bars follow what is extracted, drawn at once (no input is taken
+    // meanwhile): they read full only once every file is out.
+    avisos.progreso.mayor = [this](const QString& texto, int porcentaje) {
+        if (Mayor->statusText() == texto && Mayor->statusPercent() == porcentaje) return;
+        Mayor->setStatusText(texto);
+        Mayor->setStatusPercent(porcentaje);
+        PintarAhora(this);
+    };
+    avisos.progreso.menor = [this](int porcentaje) {
+        if (Menor->statusPercent() == porcentaje) return;
+        Menor->setStatusPercent(porcentaje);
+        PintarAhora(this);
+    };
     return avisos;
 }
 
 void Frm_Backup::mensajeExtraccion(const Respaldo::InformeRecuperacion& inf, const QString& nadaQueExtraer)
 {
+    // A refused extraction changed nothing: its bars do not stay as if done.
+    if (inf.resultado != Respaldo::ResultadoRecuperacion::Ok) barras(QString(), 0);
     switch (inf.resultado) {
     case Respaldo::ResultadoRecuperacion::Ok:
         MsgBox(QStringLiteral("Descompresión finalizada..."));
@@ -395,7 +410,7 @@ void Frm_Backup::RecupDeDiskette_Click()
     // The program's own connection would be left on the file being replaced,
     // and is not one of the users the restore must wait for.
     if (MiModulo::Datos().EstaAbierta()) MiModulo::Datos().Cerrar();
-    barras(QString(), 100);
+    barras(QString(), 0);
     // The data file is put in place only once it opens as the program's
     // database; until then the one there stays as it is.
     const Respaldo::InformeRecuperacion inf = Respaldo::Recuperar(
@@ -519,7 +534,7 @@ void Frm_Backup::Cmd_ActualizarWeb_Click()
         MsgBox(Dlg::ConMotivo(QStringLiteral("Archivo dañado..."), motivo));
         return;
     }
-    barras(QString(), 100);
+    barras(QString(), 0);
     const Respaldo::InformeRecuperacion inf =
         Actualizacion::Instalar(bajada.descarga, carpeta, avisosExtraccion(carpeta));
     mensajeExtraccion(inf,

@@ -4,6 +4,7 @@
 #include "platform/AnchoTextos.h"
 #include "platform/GestoClic.h"
 #include "platform/GrillaPie.h"
+#include "platform/LecturaValores.h"
 #include "platform/Teclado.h"
 #include "platform/Ventana.h"
 #include "platform/VB.h"
@@ -782,6 +783,15 @@ bool Grilla::confirmar(QWidget* editor)
     confirmando_ = true;
     bool cancelar = false;
     emit CellValidate(cancelar);
+    if (!cancelar && e && !importeLegible(e)) {
+        cancelar = true;
+        // One beep for one key or click, however many of its steps check the cell.
+        if (!pitado_) {
+            pitado_ = true;
+            QApplication::beep();
+            QTimer::singleShot(0, this, [this] { pitado_ = false; });
+        }
+    }
     if (cancelar) {
         confirmando_ = false;
         if (e && e == editor_ && e->isVisible()) e->setFocus();
@@ -795,6 +805,21 @@ bool Grilla::confirmar(QWidget* editor)
     emit CellEdited(col);
     confirmando_ = false;
     return true;
+}
+
+// What is typed into an amount cell is a figure, or nothing: a text that is
+// none ("1.2", where the point groups in threes, or a letter) would be stored
+// as zero or emptied by whichever window reads it. Each window still checks
+// its own capacity and sign; a cell opened and left as it was is not looked at.
+bool Grilla::importeLegible(QWidget* editor) const
+{
+    auto* le = qobject_cast<QLineEdit*>(editor);
+    if (!le || !celdaEditor_.isValid() || celdaEditor_.column() >= int(columnas_.size()) ||
+        !columnas_[size_t(celdaEditor_.column())].Importe)
+        return true;
+    const QString texto = le->text();
+    if (texto.trimmed().isEmpty() || texto == le->property(kInicial).toString()) return true;
+    return LecturaValores::LeerTecleado(texto, {Dinero::kEnterosExactos}).estado != LecturaValores::Tecleado::NoNumero;
 }
 
 // Checks and writes the cell being edited before the current cell may change

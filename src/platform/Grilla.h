@@ -10,7 +10,8 @@
 // KeyDown, KeyPress (per key; set the key to 0 to swallow it, change it to
 // type another), CellChanging and CellTextChanged (per change of the text),
 // and on leaving the cell CellValidate (set cancelar to keep the cell in
-// editing; the array keeps its old value). An accepted edit is then committed
+// editing; the array keeps its old value; an amount column's cell whose text
+// is no figure is then kept so too, with a beep). An accepted edit is then committed
 // once: for a "FormatText Event" column FormatText is raised with the new text
 // (the window may store it and recompute), the text goes into the array (only
 // when it was changed, so a cell opened and left as it was keeps its exact
@@ -79,7 +80,9 @@ struct ColumnaGrilla {
     int DataWidth = 0; // longest text that may be typed; 0 = no limit
     // An amount (or a count): a paste any of whose characters its keys
     // refuse is refused whole (Pegado), as what is left of it would be
-    // another figure.
+    // another figure; a typed text that is no figure ("1.2", "12a") is
+    // refused as the cell is left: it stays in editing with the text, and
+    // a beep.
     bool Importe = false;
     // A mark shown as a check box, ticked for "Si" (or -1): the window turns
     // it (a click, the space bar), the box is not typed.
@@ -238,6 +241,7 @@ private:
     QWidget* editorActual() const;
     bool confirmarEdicion();
     bool confirmar(QWidget* editor);
+    bool importeLegible(QWidget* editor) const;
     void cerrarEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint);
     void cancelarEdicion(QWidget* editor);
     void soltarEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint);
@@ -257,6 +261,7 @@ private:
     bool volviendo_ = false;
     bool recienRechazado_ = false;
     bool confirmando_ = false; // inside a commit: its handlers may refresh freely
+    bool pitado_ = false; // a refused amount already beeped for this key or click
     int altRechazada_ = 0; // the key of an Alt shortcut the cell's check refused
     const QString* pegado_ = nullptr; // what Text() gives while a pasted character is heard
     // The cell of the open editor: while its edit is committed the handlers see

@@ -2,6 +2,7 @@
 
 #include "platform/AccesoDatos.h"
 #include "platform/Entorno.h"
+#include "platform/EsperaDatos.h"
 #include "platform/FechaJet.h"
 #include "shell/Indices.h"
 
@@ -534,6 +535,10 @@ QStringList IndicesDeAcceso()
 
 bool AsegurarIndices(sqlite3* db, QString* error)
 {
+    // Only a speed-up: a file another program reads or writes now is left
+    // as it is (the next start adds them), never waited for; the user is at
+    // the splash, and a write would wait the whole wait for that program.
+    EsperaDatos::SinEspera sinEspera(db);
     for (const QString& s : IndicesDeAcceso()) {
         if (sqlite3_exec(db, s.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
             if (error) *error = MotivoBase(db);

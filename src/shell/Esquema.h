@@ -88,7 +88,8 @@ std::vector<double> IndicesDelMes(double indiceAnterior, double tasa, int dias);
 // no stored value.
 QStringList IndicesDeAcceso();
 // Creates those of IndicesDeAcceso() that the open database `db` lacks (files
-// made before them); false, with the reason, when the database refuses.
+// made before them); false, with the reason, when the database refuses. It
+// never waits for a file another program holds: it gives up at once (busy).
 bool AsegurarIndices(sqlite3* db, QString* error = nullptr);
 
 // The first day of the shipped history of indices.

@@ -403,7 +403,11 @@ void Inicia::Form_Activate()
         siguiente_ = QStringLiteral("Frm_Backup");
     }
 
-    // 9. The wait: the event loop runs on until a click or a key.
+    // 9. The wait: the event loop runs on until a click or a key. A wait for
+    // the file that ran out on the way (a write of the start's own) put its
+    // filter in front: a key or click given the splash meanwhile is still
+    // the user's go-ahead.
+    EntradaAlFrente();
     util.QuitarResaltado(picture1_, true);
     if (!Continuar) {
         esperando_ = true;

@@ -6,6 +6,7 @@
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
 #include "platform/Dinero.h"
+#include "shell/Esquema.h"
 #include "support/BaseTemporal.h"
 
 #include <QBuffer>
@@ -148,6 +149,27 @@ TEST_F(Importar, AcceptedLinesAreStoredAndBadOnesReportedWithTheirLineNumber)
     EXPECT_EQ(c.Valor(QStringLiteral("SELECT min(AgRet_Fecha_Retencion) FROM Form_AgentRetencion")).toDouble(),
               38148.0);
     EXPECT_EQ(c.Contar(QStringLiteral("Form_AgentRetencion"), QStringLiteral("AgRet_FechaDDJJ IS NOT NULL")), 0);
+}
+
+// A record the register's save refuses for a reason of its own (the table's
+// keys used up) is asked about with that reason.
+TEST_F(Importar, ARecordTheSaveRefusesIsAskedAboutWithItsCause)
+{
+    ASSERT_TRUE(base->Crudo().Ejecutar(
+        QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES ('Form_AgentRetencion', %1)")
+            .arg(Recordset::MaxEntero - 2)));
+    ASSERT_TRUE(Esquema::InstalarTopes(base->Datos().Manejador()));
+    Dlg::Guion guion;
+    guion.Boton(Dlg::vbYes).Boton(Dlg::vbOK).Boton(Dlg::vbNo).Boton(Dlg::vbOK);
+    const Resultado r = Correr({LineaRetencion(), LineaRetencion()}, ret);
+    EXPECT_EQ(r.insertados, 1);
+    EXPECT_EQ(r.rechazados, 1);
+    const QStringList m = guion.Mensajes();
+    ASSERT_GE(m.size(), 2);
+    EXPECT_EQ(m[0].toStdString(),
+              (QStringLiteral("Registro=2 Desea continuar...\r\n") + Esquema::MotivoTope("Form_AgentRetencion"))
+                  .toStdString());
+    EXPECT_EQ(m[1], QStringLiteral("Se rechazaron 1 registros de 2..."));
 }
 
 TEST_F(Importar, NoToTheConfirmationStoresNothing)

@@ -1037,6 +1037,9 @@ void PegarComoTecleado(Grilla& g, XArrayDB& a, const std::vector<CasoPegado>& ca
         SCOPED_TRACE(std::string("(") + std::to_string(c.fila) + "," + std::to_string(c.col) + ") <- " + c.pegado);
         const auto desde = [&] {
             if (g.Editando()) Tecla(Qt::Key_Escape);
+            // Entered from another cell every time, also after a refused edit
+            // that kept the cell: the window's move into it runs alike.
+            if (g.Bookmark() == c.fila && g.Col() == c.col) Situar(g, c.fila, c.col == 0 ? 1 : 0);
             PonerCeldas(a, inicial);
             a.SetValue(c.fila, c.col, QString());
             g.Refresh();

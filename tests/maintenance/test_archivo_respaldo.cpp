@@ -304,8 +304,8 @@ TEST_F(ArchivoRespaldo, DamagedArchivesChangeNothingOnDisk)
     EXPECT_EQ(Recuperar_(ZipA()).resultado, ResultadoRecuperacion::Danado);
     EXPECT_TRUE(preguntados.isEmpty());
 
-    // Directory intact, data of the second member spoilt: the first member was
-    // already extracted when the second fails its check.
+    // Directory intact, data of the second member spoilt: found before the
+    // first member's replacement is asked about, and said by its name.
     const QByteArray marca(4096, 'Q');
     CrearZip(ZipA(), {{"Ruduvuz.mdb", BaseDelPrograma()}, {"Otra.mdb", marca, 32, true}});
     entero = Leer(ZipA());
@@ -314,7 +314,10 @@ TEST_F(ArchivoRespaldo, DamagedArchivesChangeNothingOnDisk)
     entero[pos + 100] = 'R';
     Escribir(ZipA(), entero);
     EXPECT_TRUE(ArchivoValido(ZipA()));
-    EXPECT_EQ(Recuperar_(ZipA()).resultado, ResultadoRecuperacion::Incompleta);
+    const InformeRecuperacion inf = Recuperar_(ZipA());
+    EXPECT_EQ(inf.resultado, ResultadoRecuperacion::Danado);
+    EXPECT_EQ(inf.detalle.toStdString(), "Otra.mdb: El archivo comprimido está dañado");
+    EXPECT_TRUE(preguntados.isEmpty()) << preguntados.join(" | ").toStdString();
 
     EXPECT_TRUE(Leer(EnActual("Ruduvuz.mdb")) == actual);
     EXPECT_EQ(Leer(EnActual("Otra.mdb")), QByteArray("otra actual"));

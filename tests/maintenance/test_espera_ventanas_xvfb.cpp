@@ -208,9 +208,9 @@ TEST_F(EsperaRespaldoX, UnaEscrituraSinConfirmarNoDetieneElRespaldo)
     EXPECT_EQ(Filas(), 1);
 }
 
-// The restore sets both bars full before it takes the file; while it waits
-// for a held file, the screen shows both empty (the lower one without a
-// figure), the wait's notice in the upper one: nothing is done yet.
+// While the restore waits for a held file, the screen shows both bars empty
+// (the lower one without a figure), the wait's notice in the upper one:
+// nothing is done yet.
 TEST_F(EsperaRespaldoX, LasBarrasMuestranLaEsperaDeLaRecuperacionSinTerminar)
 {
     ASSERT_TRUE(EventosX::Activa(ventana.get(), EventosX::kArranque));

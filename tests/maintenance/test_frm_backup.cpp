@@ -301,10 +301,12 @@ TEST_F(VentanaBackup, ARestorePutsInPlaceOnlyTheProgramsDatabase)
     struct Caso {
         const char* nombre;
         std::function<void()> archivo;
-        QString causa; // the line under "Descompresión incompleta..." ("" a good archive)
+        QString causa; // the line under the first ("" a good archive)
         bool exacta = true; // otherwise the cause begins so
         QByteArray restaurada = {}; // a good archive's data file ("" the program's fresh one)
         QStringList quedan = {"Ruduvuz.mdb"}; // a good archive: the folder afterwards
+        // A damaged member is found before anything is asked.
+        QString encabezado = QStringLiteral("Descompresión incompleta...");
     };
     const std::vector<Caso> casos = {
         {"otro esquema con los nombres del programa",
@@ -365,7 +367,8 @@ TEST_F(VentanaBackup, ARestorePutsInPlaceOnlyTheProgramsDatabase)
              CrearZip(ZipA(), {{"Ruduvuz.mdb", buena}});
              Declarar(ZipA(), quint32(buena.size() + 4096));
          },
-         QStringLiteral("Ruduvuz.mdb descomprime menos de lo que declara")},
+         QStringLiteral("Ruduvuz.mdb descomprime menos de lo que declara"), true, {}, {"Ruduvuz.mdb"},
+         QStringLiteral("Archivo dañado...")},
         {"20.000 miembros",
          [&] {
              std::vector<Entrada> muchos{{"Ruduvuz.mdb", buena}};
@@ -402,7 +405,9 @@ TEST_F(VentanaBackup, ARestorePutsInPlaceOnlyTheProgramsDatabase)
             continue;
         }
         const QStringList lineas = m.split(QStringLiteral("\r\n"));
-        EXPECT_EQ(lineas.value(0), QString("Descompresión incompleta...")) << m.toStdString();
+        EXPECT_EQ(lineas.value(0), c.encabezado) << m.toStdString();
+        if (c.encabezado == QLatin1String("Archivo dañado..."))
+            EXPECT_EQ(g.Mensajes().size(), 1) << "nothing is asked before it";
         if (c.exacta) {
             EXPECT_EQ(lineas.value(1), c.causa) << m.toStdString();
         } else {
@@ -474,6 +479,83 @@ TEST_F(VentanaBackup, ATruncatedArchiveIsDamagedAndChangesNothing)
     EXPECT_EQ(Leer(EnActual("Ruduvuz.mdb")), QByteArray("la actual"));
     EXPECT_EQ(Listado(Actual()), QStringList{"Ruduvuz.mdb"});
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A restore says what was done on its bars: a damaged member (its data
+// spoilt, the directory intact) or a data file held by another connection is
+// refused before any question, with both bars empty while the refusal is
+// read; a restore that went through shows both full under its last box.
+TEST_F(VentanaBackup, ARefusedRestoreIsToldBeforeAnyQuestionAndItsBarsAreNotFull)
+{
+    Unidad('A', CarpetaA());
+    // Each bar as the window draws it full and empty.
+    auto dibujo = [](BarraEstado* b) { return b->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    auto dibujos = [&](int porcentaje) {
+        for (BarraEstado* b : {ventana->Mayor, ventana->Menor}) b->setStatusPercent(porcentaje);
+        return std::pair{dibujo(ventana->Mayor), dibujo(ventana->Menor)};
+    };
+    const auto llenas = dibujos(100), vacias = dibujos(0);
+    ASSERT_NE(llenas.first, vacias.first);
+    ASSERT_NE(llenas.second, vacias.second);
+
+    const QByteArray marca(4096, 'Q');
+    auto danado = [&] {
+        CrearZip(ZipA(), {{"Ruduvuz.mdb", BaseDelPrograma()}, {"Otra.mdb", marca, 32, true}});
+        QByteArray entero = Leer(ZipA());
+        entero[entero.indexOf(marca) + 100] = 'R';
+        Escribir(ZipA(), entero);
+    };
+    std::unique_ptr<SqliteCrudo> otra;
+    struct Caso {
+        const char* nombre;
+        std::function<void()> preparar;
+        QString primera; // the first box
+        std::pair<QImage, QImage> bajoLaCaja;
+    };
+    const std::vector<Caso> casos = {
+        {"dañado", danado, QStringLiteral("Archivo dañado...\r\nOtra.mdb: El archivo comprimido está dañado"),
+         vacias},
+        {"bloqueado",
+         [&] {
+             CrearZip(ZipA(), {{"Ruduvuz.mdb", BaseDelPrograma()}});
+             otra = std::make_unique<SqliteCrudo>(EnActual("Ruduvuz.mdb"));
+             ASSERT_TRUE(otra->Ejecutar("BEGIN; SELECT count(*) FROM CMD")) << otra->Error().toStdString();
+         },
+         QStringLiteral("Descompresión incompleta...\r\nRuduvuz.mdb: ") + MotivoBase(SQLITE_BUSY, {}), vacias},
+        {"recuperado", [&] { CrearZip(ZipA(), {{"Ruduvuz.mdb", BaseDelPrograma()}}); },
+         QStringLiteral("Descompresión finalizada..."), llenas},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        CrearBaseChica(EnActual("Ruduvuz.mdb"), 3);
+        Escribir(EnActual("Otra.mdb"), "otra anterior");
+        c.preparar();
+        if (::testing::Test::HasFatalFailure()) return;
+        const QByteArray antes = Leer(EnActual("Ruduvuz.mdb"));
+        Dlg::Guion g;
+        const bool pregunta = QString(c.nombre) == QLatin1String("recuperado");
+        if (pregunta) g.Boton(Dlg::vbYes); // Ruduvuz.mdb replaced
+        std::pair<QImage, QImage> vistas;
+        g.alPreguntar = [&](const Dlg::Pregunta& p) {
+            if (p.texto == c.primera) vistas = {dibujo(ventana->Mayor), dibujo(ventana->Menor)};
+        };
+        ventana->RecupDeDiskette_Click();
+        otra.reset();
+        const QStringList m = g.Mensajes();
+        ASSERT_FALSE(m.isEmpty());
+        if (pregunta) {
+            EXPECT_EQ(m.size(), 2) << m.join(" | ").toStdString();
+            EXPECT_EQ(m.back().toStdString(), c.primera.toStdString());
+        } else {
+            EXPECT_EQ(m.join(" | ").toStdString(), c.primera.toStdString()) << "nothing is asked before the refusal";
+            EXPECT_TRUE(Leer(EnActual("Ruduvuz.mdb")) == antes);
+            EXPECT_EQ(Leer(EnActual("Otra.mdb")), QByteArray("otra anterior"));
+        }
+        EXPECT_TRUE(vistas.first == c.bajoLaCaja.first) << "the upper bar under the box";
+        EXPECT_TRUE(vistas.second == c.bajoLaCaja.second) << "the lower bar under the box";
+        EXPECT_EQ(dibujo(ventana->Mayor), vacias.first) << "afterwards";
+        EXPECT_EQ(dibujo(ventana->Menor), vacias.second) << "afterwards";
+    }
 }
 
 TEST_F(VentanaBackup, WithoutADisketteTheRestoreLooksInTheRootOfTheCurrentDrive)

@@ -203,12 +203,14 @@ TEST_F(RespaldoHostil, AnUpperCaseMemberReplacesTheFileUnderItsOwnName)
 TEST_F(RespaldoHostil, AMemberLargerThanItDeclaresOrThanTheRoomChangesNothing)
 {
     Escribir(EnActual("Ruduvuz.mdb"), "vieja");
-    // The lying member comes first, so the one after it is never reached.
+    // The lying member is read whole before anything is asked: the archive is
+    // damaged, and the one after it is never reached.
     CrearZip(ZipA(), {{"Ruduvuz.mdb", Contenido(3, 64)}, {"Otra.mdb", "otra"}});
     DeclararMenos(ZipA(), 1000);
     InformeRecuperacion r = Recuperar_();
-    EXPECT_EQ(r.resultado, ResultadoRecuperacion::Incompleta) << r.detalle.toStdString();
+    EXPECT_EQ(r.resultado, ResultadoRecuperacion::Danado) << r.detalle.toStdString();
     EXPECT_TRUE(r.detalle.contains("declara")) << r.detalle.toStdString();
+    EXPECT_TRUE(preguntados.isEmpty());
     EXPECT_EQ(Listado(Actual()), QStringList{"Ruduvuz.mdb"});
     EXPECT_EQ(Leer(EnActual("Ruduvuz.mdb")), QByteArray("vieja"));
 

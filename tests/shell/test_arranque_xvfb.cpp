@@ -1,12 +1,15 @@
 // The built program started as a user starts it while another program holds
 // its data file whole (a second connection in BEGIN EXCLUSIVE), or on a
-// damaged data file, on a real X server (bare, and under a window manager):
+// damaged data file, or while another program reads it, on a real X server
+// (bare, and under a window manager):
 // the start waits for a held file by the program's one rule; held for a
 // moment, the main window opens; held past the wait, the box says the file is
 // held, never a wrong password, and "Reintentar" waits for it again; a file
-// with damaged pages is told as damaged and the maintenance window offered.
+// with damaged pages is told as damaged and the maintenance window offered;
+// a reader does not hold the start.
 #include "helper_programa_real.h"
 
+#include "shell/Esquema.h"
 #include "support/BaseTemporal.h"
 #include "support/DiscoConFallas.h"
 #include "support/EventosX.h"
@@ -92,6 +95,59 @@ TEST_F(ArranqueReal, AFileHeldPastTheWaitIsToldAsHeldAndOpensOnceLetGo)
     EXPECT_GE(reloj.elapsed(), 40000);
     EXPECT_EQ(p.Cajas().size(), 1) << p.Cajas().join(" | ").toStdString();
     EXPECT_TRUE(p.VentanaNueva(QStringLiteral("Respaldo y Recuperación de datos")).isEmpty());
+}
+
+// Another program reading the file (its read transaction open) on a file
+// started before (it has the password column) but made before the registers'
+// access paths: the start reads, skips the index it cannot add now without
+// waiting for that program, and the splash takes the user's first key; no
+// box, the file as it was.
+TEST_F(ArranqueReal, AReadOfAnotherProgramDoesNotHoldTheStart)
+{
+    ASSERT_TRUE(base.Crudo().Ejecutar(Esquema::SentenciaColumnaClave()));
+    ASSERT_TRUE(base.Crudo().Ejecutar(QStringLiteral("DROP INDEX IX_Form_ARP_DDJJ")));
+    auto indice = [&] {
+        return base.Crudo().Contar(QStringLiteral("sqlite_master"), QStringLiteral("name = 'IX_Form_ARP_DDJJ'"));
+    };
+    SqliteCrudo otro(base.Archivo());
+    ASSERT_TRUE(otro.Ejecutar(QStringLiteral("BEGIN; SELECT count(*) FROM CMD"))) << otro.Error().toStdString();
+    ProgramaReal p;
+    QString motivo;
+    QElapsedTimer reloj;
+    reloj.start();
+    ASSERT_TRUE(p.Iniciar(base.Carpeta(), &motivo)) << motivo.toStdString();
+    const QString principal = p.EsperarPrincipal();
+    ASSERT_FALSE(principal.isEmpty()) << p.Salida().toStdString();
+    // The program's wait for a held file is 20 s; the first key is given once
+    // the splash has the keyboard, and a second only 20 s later.
+    EXPECT_LT(reloj.elapsed(), 15000) << p.Salida().toStdString();
+    EXPECT_TRUE(p.Cajas().isEmpty()) << p.Cajas().join(" | ").toStdString();
+    EXPECT_EQ(indice(), 0);
+    EXPECT_TRUE(otro.Ejecutar(QStringLiteral("COMMIT")));
+}
+
+// A first start (the password column still to add) while another program
+// reads the file: the column's write waits for it the whole wait and gives
+// up. The one key the user gave the splash during that wait is the
+// go-ahead: the main window opens without another.
+TEST_F(ArranqueReal, AKeyGivenDuringAWaitThatRanOutIsTheGoAhead)
+{
+    SqliteCrudo otro(base.Archivo());
+    ASSERT_TRUE(otro.Ejecutar(QStringLiteral("BEGIN; SELECT count(*) FROM CMD"))) << otro.Error().toStdString();
+    ProgramaReal p;
+    QString motivo;
+    ASSERT_TRUE(p.Iniciar(base.Carpeta(), &motivo)) << motivo.toStdString();
+    const QString splash = p.EsperarVentana(QStringLiteral("Tarvex"), {}, EventosX::kArranque);
+    ASSERT_FALSE(splash.isEmpty()) << p.Salida().toStdString();
+    // The write has begun (its journal is there) and waits for the reader.
+    ASSERT_TRUE(EventosX::Esperar([&] { return QFileInfo::exists(base.Archivo() + QStringLiteral("-journal")); },
+                                  EventosX::kArranque));
+    p.Enfocar(splash);
+    p.Teclas({QStringLiteral("space")});
+    const QString principal = p.EsperarVentana(QStringLiteral("Tarvex - Versión"), {}, EventosX::kArranque);
+    EXPECT_FALSE(principal.isEmpty()) << p.Salida().toStdString();
+    EXPECT_TRUE(p.Cajas().isEmpty()) << p.Cajas().join(" | ").toStdString();
+    EXPECT_TRUE(otro.Ejecutar(QStringLiteral("COMMIT")));
 }
 
 // Damaged pages past the first (the key opens the file): told as damaged, the

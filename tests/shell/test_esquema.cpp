@@ -4,6 +4,7 @@
 // the data-access component.
 #include "platform/AccesoDatos.h"
 #include "platform/Entorno.h"
+#include "platform/EsperaDatos.h"
 #include "platform/FechaJet.h"
 #include "shell/Esquema.h"
 #include "shell/MiModulo.h"
@@ -11,6 +12,7 @@
 #include "support/SqliteCrudo.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSet>
@@ -846,6 +848,21 @@ TEST(Esquema, IndicesDeAccesoEnArchivosAnteriores)
                                   "from Form_AgentRetencion")
                               .toString();
 
+    {
+        // Another program reading the file: they are left for a later start,
+        // at once, whatever wait the connection has for a held file.
+        SqliteCrudo otro(b.archivo);
+        ASSERT_TRUE(otro.Ejecutar("BEGIN; SELECT count(*) FROM CMD")) << otro.Error().toStdString();
+        EsperaDatos::Instalar(c.Manejador(), EsperaDatos::kPlazo);
+        QElapsedTimer reloj;
+        reloj.start();
+        EXPECT_FALSE(Esquema::AsegurarIndices(c.Manejador()));
+        EXPECT_LT(reloj.elapsed(), 2000);
+        EXPECT_EQ(EsperaDatos::Plazo(c.Manejador()), EsperaDatos::kPlazo) << "the wait is whole again";
+        EXPECT_EQ(c.Contar("sqlite_master", "type = 'index' and name like 'IX_%'"), 21);
+        EXPECT_TRUE(otro.Ejecutar("COMMIT"));
+        EsperaDatos::Quitar(c.Manejador());
+    }
     for (int vez = 0; vez < 2; ++vez) {
         QString error;
         ASSERT_TRUE(Esquema::AsegurarIndices(c.Manejador(), &error)) << error.toStdString();

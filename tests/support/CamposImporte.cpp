@@ -221,6 +221,39 @@ void Probar(const Campo& c, Dlg::Guion& guion)
         EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
     }
 
+    // A cell typed with a text that is no figure of the profile (the point
+    // groups in threes there, it is no decimal comma) is refused where it is
+    // typed: it stays in editing with the text, and what it stores stays as
+    // it was; Escape gives the figure back. The usual forms go in.
+    if (c.grilla) {
+        const bool miles = c.enteros >= 4;
+        Teclear(c, miles ? QStringLiteral("2000") : QStringLiteral("20"));
+        const QString antes = Mostrado(c);
+        const QVariant guardado = c.grilla->Array() ? c.grilla->Array()->Value(c.fila, c.col) : QVariant();
+        guion.Olvidar();
+        for (const char* tecleado : {"1.2", "1234.5", "12.34,5"}) {
+            const QString t = QString::fromLatin1(tecleado);
+            Teclear(c, t);
+            EXPECT_TRUE(Editando(c)) << tecleado << ": the cell stays in editing";
+            EXPECT_EQ(Mostrado(c), tecleable(t)) << tecleado << ": the typing stays";
+            if (c.grilla->Array()) EXPECT_EQ(c.grilla->Array()->Value(c.fila, c.col), guardado) << tecleado;
+            QTest::keyClick(Foco(), Qt::Key_Escape);
+            Eventos();
+            EXPECT_FALSE(Editando(c)) << tecleado;
+            EXPECT_EQ(Mostrado(c), antes) << tecleado << ", then Escape";
+            if (c.grilla->Array()) EXPECT_EQ(c.grilla->Array()->Value(c.fila, c.col), guardado) << tecleado;
+        }
+        EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+        const std::pair<const char*, const char*> usuales[] = {
+            {"1.234", "1.234,00"}, {"1234,5", "1.234,50"}, {"1.234,50", "1.234,50"}};
+        const std::pair<const char*, const char*> chicos[] = {{"12,5", "12,50"}, {"7", "7,00"}, {"1,25", "1,25"}};
+        for (const auto& [tecleado, mostrado] : miles ? usuales : chicos) {
+            Teclear(c, QString::fromLatin1(tecleado));
+            EXPECT_FALSE(Editando(c)) << tecleado;
+            EXPECT_EQ(Mostrado(c), QString::fromLatin1(mostrado)) << tecleado;
+        }
+    }
+
     // Delete as X gives it (its text DEL): the key takes the character after
     // the cursor, whatever the field's key filter does with characters.
     Teclear(c, QStringLiteral("25"));

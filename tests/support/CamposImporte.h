@@ -7,8 +7,9 @@
 // pasted; the largest figure it takes; one whole digit more; the exponent
 // forms no field takes, pasted, which leave the field as it was; copied
 // figures with blanks or a line break around them, taken as typed, and with
-// what would make them another figure, refused whole; and Delete as X sends
-// it.
+// what would make them another figure, refused whole; in a cell, a text that
+// is no figure typed ("1.2", "1234.5") is refused where it is typed, beside
+// the usual forms that go in; and Delete as X sends it.
 #include <QString>
 
 class Grilla;
