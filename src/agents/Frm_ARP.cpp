@@ -40,6 +40,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -544,6 +545,11 @@ void Frm_ARP::vsElast_MensajeClick()
 void Frm_ARP::ponerVencimiento()
 {
     FechaVencimiento = PagosARP::Vencimiento(Var_Hasta);
+    // Proposed again only for another period, or into an empty box: a day the
+    // user moved it to (a holiday on the 15th) stays through every focus on
+    // the date boxes and the period box that follows, and is what is stored.
+    const bool otroPeriodo = Var_Hasta != std::exchange(vencimientoDe_, Var_Hasta);
+    if (!otroPeriodo && !Fecha(100)->text().isEmpty()) return;
     const QString texto = FechaVencimiento.isValid() ? VB::CStr(FechaVencimiento) : QString();
     if (Fecha(100)->text() != texto) Fecha(100)->setText(texto);
 }
