@@ -14,6 +14,7 @@
 #include "platform/Entorno.h"
 #include "platform/LecturaValores.h"
 #include "platform/MaskEdBox.h"
+#include "platform/PrimerCampo.h"
 #include "platform/Transaccion.h"
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
@@ -454,6 +455,14 @@ void Frm_ARP::Form_Activate()
     for (int i : {100, 0, 1})
         if (Numero(i)->text().isEmpty()) Numero(i)->setText(importe(0));
     ChequeaPeriodo();
+    if (!std::exchange(focoPuesto_, true)) {
+        // The keyboard starts on the period, the first field typed, once the
+        // operation is chosen; with both operations open, on the choice.
+        QWidget* primero = MaskDesde;
+        if (!Option3d1[0]->isChecked() && !Option3d1[1]->isChecked())
+            primero = Option3d1[0]->isEnabled() ? Option3d1[0] : Option3d1[1];
+        EnfocarAlAbrir(primero);
+    }
 }
 
 bool Frm_ARP::CargaDefault()
