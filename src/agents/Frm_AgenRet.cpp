@@ -11,7 +11,6 @@
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
 #include "platform/MaskEdBox.h"
-#include "platform/SeleccionAlEntrar.h"
 #include "platform/Transaccion.h"
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
@@ -81,11 +80,6 @@ Frm_AgenRet::Frm_AgenRet(const EntradaAgenRet& entrada, QWidget* padre)
         {"Text1", 13, "AgRet_Lugar", 50, "Lugar", 1, 2, 3},
         {"Fecha", 1, "AgRet_Lugar_Fecha", 10, "Fecha Emisión", 1, 6},
     });
-    // The base and the rate are typed over whole, however they are entered
-    // (a click too): a digit after "0,0000" is refused, one after an amount
-    // multiplies it.
-    SeleccionarAlEntrar(Numero(100));
-    SeleccionarAlEntrar(Numero(101));
     Numero(102)->setReadOnly(true);
     Numero(102)->setFocusPolicy(Qt::NoFocus);
     Numero(102)->setStyleSheet(QString::fromLatin1(kGris));

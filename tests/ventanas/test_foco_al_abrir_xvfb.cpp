@@ -14,6 +14,7 @@
 #include "agents/Frm_AgenPer.h"
 #include "agents/Frm_AgenRet.h"
 #include "agents/Frm_Claves.h"
+#include "agents/VentanaRegistro.h"
 #include "annual/Frm_CP02.h"
 #include "maintenance/Frm_Backup.h"
 #include "maintenance/Frm_Discador.h"
@@ -280,28 +281,41 @@ TEST_F(FocoAlAbrir, WhatIsTypedAtOnceLandsInTheFirstField)
 // focus coming back from a real message box: the digit typed replaces the
 // text. The withholding's base and rate by a click ("5" over 20.000,00 gave
 // 250.000,00; "3" after 0,0000 was refused); the new period's year after the
-// month's message, which the Tab that left the month brought.
+// month's message, which the Tab that left the month brought. The
+// collections' register shares the rule.
 TEST_F(FocoAlAbrir, BoxesSelectedOnEntryAreTypedOver)
 {
     Dlg::Guion guion;
-    {
-        Frm_AgenRet v(EntradaAgenRet{cmd, QStringLiteral("  PEREZ JUAN"), QStringLiteral("1234/5"),
-                                     QString::number(cp01)});
-        v.show();
-        ASSERT_TRUE(EventosX::Activa(&v));
+    const QString nombre = QStringLiteral("  PEREZ JUAN");
+    const std::vector<std::function<std::unique_ptr<VentanaRegistro>()>> registros = {
+        [&] {
+            return std::make_unique<Frm_AgenRet>(
+                EntradaAgenRet{cmd, nombre, QStringLiteral("1234/5"), QString::number(cp01)});
+        },
+        [&] {
+            return std::make_unique<Frm_AgenPer>(
+                EntradaAgenPer{cmd, nombre, QStringLiteral("1234/5"), QString::number(cp01)});
+        },
+    };
+    for (const auto& fabrica : registros) {
+        const std::unique_ptr<VentanaRegistro> v = fabrica();
+        SCOPED_TRACE(v->objectName().toStdString());
+        v->show();
+        ASSERT_TRUE(EventosX::Activa(v.get()));
         ASSERT_TRUE(Tecleo::Quietud());
-        v.Numero(100)->setText(QStringLiteral("20.000,00"));
-        v.Numero(101)->setText(QStringLiteral("0,0000"));
-        for (const auto& [caja, digito] : {std::pair{v.Numero(100), QStringLiteral("5")},
-                                           std::pair{v.Numero(101), QStringLiteral("3")}}) {
+        v->Numero(100)->setText(QStringLiteral("20.000,00"));
+        v->Numero(101)->setText(QStringLiteral("0,0000"));
+        for (const auto& [caja, digito] : {std::pair{v->Numero(100), QStringLiteral("5")},
+                                           std::pair{v->Numero(101), QStringLiteral("3")}}) {
             SCOPED_TRACE(caja->objectName().toStdString());
             ASSERT_TRUE(EventosX::Clic(caja));
             ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == caja; }));
-            const QImage foto = Foto(&v, QStringLiteral("Frm_AgenRet clic en ") + caja->objectName());
-            EXPECT_GE(PixelesDeFoco(foto, caja, &v), 40); // the selection, not only the frame
+            const QImage foto = Foto(v.get(), v->objectName() + QStringLiteral(" clic en ") + caja->objectName());
+            EXPECT_GE(PixelesDeFoco(foto, caja, v.get()), 40); // the selection, not only the frame
             ASSERT_TRUE(EventosX::Escribir(digito));
             EXPECT_EQ(caja->text(), digito);
         }
+        v->hide();
     }
     {
         guion.cajaReal = [](const Dlg::Pregunta&) { return true; };
