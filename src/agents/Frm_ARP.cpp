@@ -14,6 +14,7 @@
 #include "platform/Entorno.h"
 #include "platform/LecturaValores.h"
 #include "platform/MaskEdBox.h"
+#include "platform/PrimerCampo.h"
 #include "platform/Transaccion.h"
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
@@ -40,6 +41,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -463,6 +465,14 @@ void Frm_ARP::Form_Activate()
     for (int i : {100, 0, 1})
         if (Numero(i)->text().isEmpty()) Numero(i)->setText(importe(0));
     ChequeaPeriodo();
+    if (!std::exchange(focoPuesto_, true)) {
+        // The keyboard starts on the period, the first field typed, once the
+        // operation is chosen; with both operations open, on the choice.
+        QWidget* primero = MaskDesde;
+        if (!Option3d1[0]->isChecked() && !Option3d1[1]->isChecked())
+            primero = Option3d1[0]->isEnabled() ? Option3d1[0] : Option3d1[1];
+        EnfocarAlAbrir(primero);
+    }
 }
 
 bool Frm_ARP::CargaDefault()
@@ -554,6 +564,11 @@ void Frm_ARP::vsElast_MensajeClick()
 void Frm_ARP::ponerVencimiento()
 {
     FechaVencimiento = PagosARP::Vencimiento(Var_Hasta);
+    // Proposed again only for another period, or into an empty box: a day the
+    // user moved it to (a holiday on the 15th) stays through every focus on
+    // the date boxes and the period box that follows, and is what is stored.
+    const bool otroPeriodo = Var_Hasta != std::exchange(vencimientoDe_, Var_Hasta);
+    if (!otroPeriodo && !Fecha(100)->text().isEmpty()) return;
     const QString texto = FechaVencimiento.isValid() ? VB::CStr(FechaVencimiento) : QString();
     if (Fecha(100)->text() != texto) Fecha(100)->setText(texto);
 }

@@ -176,6 +176,8 @@ private:
 
     EntradaARP entrada_;
     QString valorFoco_; // a date field's text when it took the focus
+    QDate vencimientoDe_; // the period end the due date in Fecha(100) was proposed for
+    bool focoPuesto_ = false; // the first activation put the keyboard on the first field
     QString faltaIndice_; // the missing index last told (which date, and its text)
     bool cerrada_ = false;
     bool agenteLeido_ = false; // the agent and its numbers were read once

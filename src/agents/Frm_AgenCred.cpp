@@ -8,6 +8,7 @@
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
 #include "platform/GrillaEnlazada.h"
+#include "platform/PrimerCampo.h"
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
 #include "platform/VSPrinter.h"
@@ -396,6 +397,9 @@ void Frm_AgenCred::Form_Activate()
         if (cargarAgente()) agenteLeido_ = true;
     }
     OcultarMensaje();
+    // The keyboard starts on the declared rows to pick from, not on the tab
+    // bar first in the window's order, where no frame shows it.
+    if (!std::exchange(focoPuesto_, true)) EnfocarAlAbrir(PrimerCampo(vsIndexTab1->currentWidget()));
     // The declared rows that could not be read are not "none": the user is told why the lists are empty.
     if (!fallaListas_.isEmpty()) MostrarFalla(std::exchange(fallaListas_, QString()));
 }

@@ -125,6 +125,7 @@ private:
     bool listaNoImpresos_ = true; // what the list shows: the credit notes not printed, or all
     QString filtro_;
     QString fallaListas_; // why the declared rows could not be read when the window opened
+    bool focoPuesto_ = false; // the first activation put the keyboard on the page's list
     std::unique_ptr<Frm_AgenCredAdd> dialogo_;
     QString numeroFormulario_;
     QList<qlonglong> enPagina_; // the credit notes the page in the preview carries

@@ -6,6 +6,7 @@
 #include "platform/Ayuda.h"
 #include "platform/Dialogos.h"
 #include "platform/MaskEdBox.h"
+#include "platform/PrimerCampo.h"
 #include "platform/Transaccion.h"
 #include "platform/Utilidades.h"
 #include "shell/MiModulo.h"
@@ -235,6 +236,10 @@ void Frm_Claves::Form_Activate()
 
     OcultarMensaje();
     QApplication::restoreOverrideCursor();
+    // The keyboard starts on what is to be typed: the identity's first box
+    // when it is open, else the withholding agent's number (the check box
+    // first in the order is the window's to set, not the user's).
+    EnfocarAlAbrir(identidadAbierta_ ? static_cast<QWidget*>(Text1(2)) : static_cast<QWidget*>(IngBrut[0]));
 }
 
 bool Frm_Claves::cargar()

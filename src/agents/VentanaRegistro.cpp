@@ -9,6 +9,7 @@
 #include "platform/Ayuda.h"
 #include "platform/Dialogos.h"
 #include "platform/MaskEdBox.h"
+#include "platform/SeleccionAlEntrar.h"
 #include "platform/Transaccion.h"
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
@@ -106,6 +107,10 @@ void VentanaRegistro::crearMarcoOperacion(std::initializer_list<CampoOperacion> 
             e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             FijarFormatoDato(e, d.indice == 101 ? Importacion::kFormatoAlicuota : Importacion::kFormatoImporte);
             if (d.indice != 101) FijarEnterosImporte(e, R::kEnterosImporte);
+            // An amount or rate is typed over whole, however it is entered (a
+            // click too): a digit after "0,0000" is refused, one after an
+            // amount multiplies it.
+            SeleccionarAlEntrar(e);
         }
     }
 }

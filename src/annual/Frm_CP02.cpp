@@ -8,6 +8,7 @@
 #include "platform/Ayuda.h"
 #include "platform/Dialogos.h"
 #include "platform/ListaDatos.h"
+#include "platform/PrimerCampo.h"
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
 #include "shell/AbrirModulos.h"
@@ -566,6 +567,11 @@ void Frm_CP02::Form_Activate()
     unsetCursor();
     Activado = true;
     activando_ = false;
+    // The tab bar, first in the window's order, took the keyboard as it
+    // showed: a period typed at once would go nowhere. The period to type
+    // first, or, with a stored return shown, the first field of its page.
+    EnfocarAlAbrir(vsIndexTab1->currentIndex() == 0 ? static_cast<QWidget*>(Entero(0))
+                                                     : PrimerCampo(vsIndexTab1->currentWidget()));
 }
 
 bool Frm_CP02::leerRegistro()

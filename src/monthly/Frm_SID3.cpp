@@ -7,6 +7,7 @@
 #include "platform/AnchoTextos.h"
 #include "platform/Dialogos.h"
 #include "platform/LecturaValores.h"
+#include "platform/PrimerCampo.h"
 #include "platform/Transaccion.h"
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
@@ -617,6 +618,11 @@ void Frm_SID3::Form_Activate()
     } else {
         vsIndexTab1->setEnabled(true);
     }
+    // The keyboard starts where the user works, not on the taxpayer's name
+    // (read only, first in the window's order): the return's first field,
+    // or, with no return, "Nuevo Per.".
+    if (!std::exchange(focoPuesto_, true))
+        EnfocarAlAbrir(vsIndexTab1->isEnabled() ? PrimerCampo(vsIndexTab1->currentWidget()) : Cmb_NuevoPer);
 }
 
 void Frm_SID3::Form_Deactivate() { NuevoPeriodoOfrecido = true; }

@@ -91,6 +91,7 @@ public:
     // ---- Window state
     bool TasasIncompatibles = false;
     bool NuevoPeriodoOfrecido = false;
+    bool focoPuesto_ = false; // the first activation put the keyboard where the user works
     bool CerrarVentana = false;
     bool Recalculando = false;
     QDate FechaIndiceMinima, FechaIndiceMaxima;

@@ -3,6 +3,7 @@
 #include "monthly/PeriodoSid3.h"
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
+#include "platform/SeleccionAlEntrar.h"
 #include "platform/Utilidades.h"
 #include "shell/MiModulo.h"
 
@@ -29,6 +30,10 @@ NuevoTramite::NuevoTramite(const DestinoNuevoTramite& destino, QWidget* padre) :
         FijarAnchoTecleo(e, i == 1 ? 2 : 4);
         e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
         tasa_[i - 1] = e;
+        // Typed over whole when the focus comes in by Tab, also when it lands
+        // while the month's message still holds the keyboard and the window
+        // only hands it on as it comes back; a click keeps its caret.
+        SeleccionarAlEntrar(e, EntradaPorClic::DejaElCursor);
         g->addWidget(new QLabel(i == 1 ? QStringLiteral("Mes") : QStringLiteral("Año")), i - 1, 0);
         g->addWidget(e, i - 1, 1);
         AlValidar(e, [this, i] {

@@ -7,6 +7,7 @@
 #include "platform/Ayuda.h"
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
+#include "platform/PrimerCampo.h"
 #include "platform/Transaccion.h"
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
@@ -22,6 +23,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <utility>
 
 namespace {
 const QString CrLf = QStringLiteral("\r\n");
@@ -228,6 +230,15 @@ void Frm_IB08::Form_Activate()
         Option1[3]->hide();
     }
     // The form number's random source is the shared one (Entorno::Rnd), seeded once at start.
+    if (!std::exchange(focoPuesto_, true)) {
+        // The payment date first; over the blank slip's cover, whose boxes
+        // it hides, the concept chosen.
+        QWidget* primero = Fecha0;
+        if (!Tapa->isHidden())
+            for (QRadioButton* o : Option1)
+                if (o->isChecked()) primero = o;
+        EnfocarAlAbrir(primero);
+    }
 }
 
 int Frm_IB08::Concepto() const

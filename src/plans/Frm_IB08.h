@@ -81,4 +81,5 @@ protected:
 private:
     void fijarAlto(int twips);
     QWidget* principal_;
+    bool focoPuesto_ = false; // the first activation put the keyboard where the user starts
 };

@@ -6,6 +6,7 @@
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
 #include "platform/MaskEdBox.h"
+#include "platform/PrimerCampo.h"
 #include "platform/Transaccion.h"
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -886,6 +888,24 @@ void Frm_CP01::prepararPorTramite()
     // Opening on the store openings (a store-opening filing) counts as entering
     // them: a new filing is saved and its list shows the stores it takes over.
     if (vsIndexTab3->isTabVisible(3) && vsIndexTab3->currentIndex() == 3 && Lst_Com->count() == 0) vsIndexTab3_Cambio();
+    focoAlAbrir();
+}
+
+void Frm_CP01::focoAlAbrir()
+{
+    // The name box is the start of a whole filing. A store-opening filing
+    // types its store first ("Nombre Fantasía", where "Nuevo" puts it too),
+    // and a filing that shows one page starts on that page's first field:
+    // left to Qt the keyboard stays on a tab bar, or on a box the filing
+    // disabled, and what is typed goes nowhere.
+    QWidget* foco = focusWidget();
+    if (NumeroTramite() == 4) {
+        EnfocarAlAbrir(Ctl<QLineEdit>(this, QStringLiteral("Fantasia"), IndicesCP01::kComercios[3].fantasia));
+    } else if (!foco || qobject_cast<QTabBar*>(foco) || !foco->isVisible() || !foco->isEnabled()) {
+        QWidget* pagina = vsIndexTab1->currentWidget();
+        if (vsIndexTab1->currentIndex() == 3) pagina = vsIndexTab3->currentWidget();
+        EnfocarAlAbrir(PrimerCampo(pagina));
+    }
 }
 
 void Frm_CP01::aplicarColumnaCese(bool bloqueada)

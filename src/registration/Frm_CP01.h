@@ -191,6 +191,7 @@ protected:
     void Form_KeyDown(int& tecla, Qt::KeyboardModifiers shift) override;
 
 private:
+    void focoAlAbrir();
     void construir();
     void Form_Load();
     void cargarListas();

@@ -1,8 +1,10 @@
 #include "registration/ModifActOption.h"
 
 #include "shell/MiModulo.h"
+#include "platform/PrimerCampo.h"
 #include "platform/Utilidades.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QLabel>
@@ -61,4 +63,14 @@ void ModifActOption::Command1_Click()
         }
     }
     accept();
+}
+
+void ModifActOption::showEvent(QShowEvent* ev)
+{
+    Ventana::showEvent(ev);
+    // The keyboard starts on the answer chosen (the caller's own text, when
+    // it gave one), drawn with its focus frame: the arrows move the choice,
+    // Tab goes on to "Aceptar". Qt would give it to the first option of its
+    // order, which is not the chosen one, and draw no frame.
+    if (QAbstractButton* elegida = grupo_->checkedButton()) EnfocarAlAbrir(elegida);
 }

@@ -26,6 +26,9 @@ public:
 public slots:
     void Command1_Click();
 
+protected:
+    void showEvent(QShowEvent* ev) override;
+
 private:
     QButtonGroup* grupo_ = nullptr;
 };

@@ -232,7 +232,10 @@ bool ValidaCaja(MaskEdBox* caja, const QString& mascara, bool (*completo)(const 
     const QString t = Recortar(caja);
     QString vacia = mascara;
     vacia.replace(QLatin1Char('#'), QLatin1Char('_'));
-    if (t == vacia) {
+    // Empty whether its mask is on (only the prompts) or already off (a box
+    // left for a control that causes no validation is checked at the next
+    // move, without its mask): nothing to check either way.
+    if (t == vacia || t.isEmpty()) {
         caja->SetMask(QString());
         caja->SetText(QString());
         return true;

@@ -29,6 +29,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -251,6 +252,51 @@ TEST_F(PagosEnUso, UnMensajePorCausa)
     Teclear(f->Fecha(100), f->Fecha(100)->text().remove(QLatin1Char('/')));
     EXPECT_TRUE(g.Mensajes().isEmpty()) << g.Mensajes().join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(f->Numero(0)->text(), QStringLiteral("0,00"));
+}
+
+// A due day moved within its month (the 15th a holiday), then the window
+// worked in tab order, forward and back over both date boxes and the period:
+// the day the user typed stays and is stored; only another period proposes
+// its own due date again.
+TEST_F(PagosEnUso, UnDiaDeVencimientoCambiadoQuedaAlTabularYSeGuarda)
+{
+    Dlg::Guion g;
+    AbrirConRetencionDeNoviembre();
+    PonerIndice(base->Datos(), QDate(2004, 12, 16), 10);
+    Teclear(f->MaskDesde, QStringLiteral("112004"));
+    ASSERT_EQ(f->Fecha(100)->text(), QStringLiteral("15/12/2004"));
+    g.Olvidar();
+    Teclear(f->Fecha(100), QStringLiteral("16122004"));
+    ASSERT_EQ(g.Mensajes().size(), 1) << g.Mensajes().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(g.Mensajes().first().startsWith(QStringLiteral("Recuerde que ud. está completando")));
+    QSet<QWidget*> pasadas;
+    const auto tab = [&](bool atras) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, atras ? Qt::ShiftModifier : Qt::NoModifier);
+        eventos();
+        pasadas << QApplication::focusWidget();
+        EXPECT_EQ(f->Fecha(100)->text(), QStringLiteral("16/12/2004"))
+            << qPrintable(QApplication::focusWidget()->objectName());
+    };
+    // On from the due date, back to the period, and on again past both dates.
+    tab(false);
+    tab(false);
+    while (QApplication::focusWidget() != f->MaskDesde->focusProxy() && QApplication::focusWidget() != f->MaskDesde &&
+           pasadas.size() < 12)
+        tab(true);
+    for (int i = 0; i < 3; ++i) tab(false);
+    for (QWidget* fecha : {static_cast<QWidget*>(f->Fecha(0)), static_cast<QWidget*>(f->Fecha(100))})
+        EXPECT_TRUE(pasadas.contains(fecha)) << qPrintable(fecha->objectName());
+    Teclear(f->Numero(2), QStringLiteral("1000"));
+    QTest::mouseClick(f->Cmd_Guardar, Qt::LeftButton);
+    eventos();
+    ASSERT_EQ(Filas(), 1) << g.Mensajes().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(base->Crudo().Valor(QStringLiteral("SELECT Arp_FechaVto FROM Form_ARP")).toInt(),
+              QDate(1899, 12, 30).daysTo(QDate(2004, 12, 16)));
+    // Another period: its own due date comes.
+    f->Cmd_Alta_Click();
+    eventos();
+    Teclear(f->MaskDesde, QStringLiteral("102004"));
+    EXPECT_EQ(f->Fecha(100)->text(), QStringLiteral("15/11/2004"));
 }
 
 // A declared payment's slip prints what was stored, without a question.

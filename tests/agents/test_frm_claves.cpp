@@ -211,6 +211,7 @@ TEST_F(VentanaClaves, FilingStaysAFilingWhenUnticked)
         f->Text1(2)->setText("OTRO NOMBRE");
         f->IngBrut[1]->SetText("0015/1");
         Dlg::Guion guion;
+        f->Command1->setFocus(Qt::MouseFocusReason); // as the click on "Guardar" takes it
         f->Command1_Click();
         EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join("|").toStdString();
         const auto fila = base->Crudo().Filas(

@@ -457,4 +457,10 @@ TEST(NumAgente, DigitoVerificadorYCajaQueSeVacia)
     caja.SetText(QStringLiteral("2301/9"));
     EXPECT_TRUE(NumAgente_Check(&caja));
     EXPECT_EQ(caja.Text(), QStringLiteral("2301/9"));
+    // Left empty for a control that causes no validation, it loses its mask
+    // before the check that waited for the next move: still empty, accepted.
+    caja.SetMask(QString());
+    caja.SetText(QString());
+    EXPECT_TRUE(NumAgente_Check(&caja));
+    EXPECT_EQ(caja.Text(), QString());
 }

@@ -269,9 +269,8 @@ TEST_F(SoloTeclado, AnnualReturnCP02)
     f.show();
     ASSERT_TRUE(EventosX::Activa(&f, EventosX::kArranque));
 
-    // The period; "&Aceptar" shares its access key with "&Ayuda": the key
-    // takes the focus to it, Enter presses it.
-    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Tab")}));
+    // The period, where the window opens; "&Aceptar" shares its access key
+    // with "&Ayuda": the key takes the focus to it, Enter presses it.
     ASSERT_TRUE(Foco(f.Entero(0)));
     ASSERT_TRUE(EventosX::Escribir(QStringLiteral("2004\t")));
     ASSERT_TRUE(EventosX::Teclas({QStringLiteral("alt+a")}));
@@ -541,7 +540,7 @@ TEST_F(SoloTeclado, AgentsPayment)
     ASSERT_TRUE(EventosX::Escribir(QStringLiteral("112004\t")));
     // The due date the window proposes as the period is left is selected as
     // Tab enters it: a day typed over it is taken, with the reminder that it
-    // is the Tesca's date. (The next date box entered proposes it again.)
+    // is the Tesca's date, and stays through the next date box.
     ASSERT_TRUE(TabHasta(f.Fecha(100)));
     ASSERT_TRUE(EventosX::Escribir(QStringLiteral("14/12/2004")));
     ASSERT_TRUE(EventosX::Esperar([&] { return f.Fecha(100)->text() == QStringLiteral("14/12/2004"); }))
@@ -560,6 +559,8 @@ TEST_F(SoloTeclado, AgentsPayment)
     ASSERT_TRUE(EventosX::Teclas({QStringLiteral("alt+g")}));
     ASSERT_TRUE(EventosX::Esperar([&] { return C().Contar(QStringLiteral("Form_ARP")) == 1; }));
     EXPECT_EQ(C().Valor(QStringLiteral("SELECT Arp_Importe_Depositado FROM Form_ARP")).toDouble(), 1000.0);
+    EXPECT_EQ(C().Valor(QStringLiteral("SELECT Arp_FechaVto FROM Form_ARP")).toInt(),
+              QDate(1899, 12, 30).daysTo(QDate(2004, 12, 14)));
     EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral(" | ")).toStdString();
     // "Está seguro que desea pagar $1.000,00" has No as its default: "Sí" by its key.
     respuestas.push_back({QStringLiteral("Está seguro que desea pagar $"), {QStringLiteral("alt+s")}});

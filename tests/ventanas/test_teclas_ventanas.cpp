@@ -64,8 +64,9 @@ protected:
     void SetUp() override
     {
         ConPerezJuan::SetUp();
-        // An agent too, so that the agents' windows open on it.
-        base->Datos().Ejecutar(QStringLiteral("UPDATE CMD SET CMD_NumAgenteRetencion = '1234/5' WHERE CMD_ID = %1").arg(cmd),
+        // An agent too, so that the agents' windows open on it (a number its
+        // check takes: "Autorizaciones" opens in it, and keeps a wrong one).
+        base->Datos().Ejecutar(QStringLiteral("UPDATE CMD SET CMD_NumAgenteRetencion = '1234/1' WHERE CMD_ID = %1").arg(cmd),
                    QStringLiteral("OK"));
         principal = Frm_Principal::Instancia();
         principal->CargarGrilla();
