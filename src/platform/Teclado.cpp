@@ -2,13 +2,19 @@
 
 #include "platform/Activacion.h"
 
+#include <QAbstractButton>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcutEvent>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <vector>
+#include <xcb/xcb.h>
 
 namespace Teclado {
 
@@ -19,12 +25,20 @@ QWidget* Foco(const QWidget* ventana)
     return ventana->window()->focusWidget();
 }
 
+namespace {
+// The button an access key is pressing: Qt clicks it once its press has
+// been drawn, a moment after the key.
+QPointer<QAbstractButton> prensaDeAcceso;
+} // namespace
+
 bool EnterEnBoton(QWidget* receptor, const QKeyEvent* ev)
 {
     auto* boton = qobject_cast<QPushButton*>(receptor);
     if (!boton || (ev->key() != Qt::Key_Return && ev->key() != Qt::Key_Enter)) return false;
     if (ev->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-    if (!ev->isAutoRepeat() && boton->isEnabled() && boton->isVisible()) boton->click();
+    // An access key already presses it: the button is pressed once.
+    const bool yaPresionado = prensaDeAcceso == boton && boton->isDown();
+    if (!ev->isAutoRepeat() && !yaPresionado && boton->isEnabled() && boton->isVisible()) boton->click();
     return true;
 }
 
@@ -123,6 +137,189 @@ void darTecladoLuego(QWidget* w)
     });
 }
 
+// A window of the program that shows while another has the keyboard takes
+// it, as a desktop gives it to the window just opened (the maintenance
+// window over the splash it replaces), unless a modal window holds it.
+void tomarTeclado(QWidget* w)
+{
+    QPointer<QWidget> destino(w);
+    QTimer::singleShot(0, qApp, [destino] {
+        if (!destino || !destino->isVisible() || QApplication::activeWindow() == destino) return;
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != destino && modal->isVisible()) return;
+        destino->activateWindow();
+    });
+}
+
+// Keys typed ahead. Between the user's action that opens a window (a click,
+// Enter on a button, an access key) and that window having the keyboard, X
+// still sends the keys to the window left, which the new modal window blocks:
+// Qt drops them, or, before the new window shows, the window left acts on
+// them (an access key's button is pressed during its drawn press; an access
+// key typed ahead reaches the window behind). They are held as the X server
+// gave them, before Qt reads them, and handed back to the server in order,
+// addressed to the window that has the keyboard once it has it and its first
+// focus is in place; they then come in as any key does, access keys and
+// input methods included. A window that never takes the keyboard gets them
+// after kPlazoAdelanto all the same. Only on X: elsewhere the keys reach Qt
+// already addressed.
+constexpr qint64 kPlazoAdelanto = 3000;
+
+class Adelanto : public QObject, public QAbstractNativeEventFilter {
+public:
+    explicit Adelanto(QObject* padre) : QObject(padre)
+    {
+        if (auto* x = qApp->nativeInterface<QNativeInterface::QX11Application>()) conexion_ = x->connection();
+        reloj_ = new QTimer(this);
+        reloj_->setInterval(20);
+        connect(reloj_, &QTimer::timeout, this, &Adelanto::revisar);
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, &Adelanto::revisar, Qt::QueuedConnection);
+        if (conexion_) qApp->installNativeEventFilter(this);
+    }
+    ~Adelanto() override
+    {
+        if (conexion_ && qApp) qApp->removeNativeEventFilter(this);
+    }
+
+    // An access key began pressing `boton`: what is typed during its press
+    // waits for what the click opens.
+    void Prensa(QAbstractButton* boton)
+    {
+        if (!conexion_) return;
+        prensa_ = boton;
+        vencida_ = nullptr;
+        desde_.start();
+        disconnect(soltado_);
+        disconnect(clic_);
+        soltado_ = connect(
+            boton, &QAbstractButton::released, this, [this] { trasPrensa_ = true; }, Qt::SingleShotConnection);
+        // After the click's own handlers: a window it opens later (posted)
+        // shows within the next turns of the event loop.
+        clic_ = connect(
+            boton, &QAbstractButton::clicked, this,
+            [this] {
+                QTimer::singleShot(0, this, [this] {
+                    QTimer::singleShot(0, this, [this] {
+                        if (trasPrensa_) prensa_ = nullptr;
+                        trasPrensa_ = false;
+                        revisar();
+                    });
+                });
+            },
+            Qt::SingleShotConnection);
+    }
+
+    // A window of the program shows: it takes the keys typed ahead once it has the keyboard.
+    void Mostrada(QWidget* ventana)
+    {
+        if (!conexion_) return;
+        abriendo_ = ventana;
+        prensa_ = nullptr;
+        trasPrensa_ = false;
+        vencida_ = nullptr;
+        desde_.start();
+    }
+
+    bool nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr*) override
+    {
+        if (tipo != "xcb_generic_event_t") return false;
+        auto* e = static_cast<xcb_generic_event_t*>(mensaje);
+        const uint8_t clase = e->response_type & 0x7f;
+        if (clase != XCB_KEY_PRESS && clase != XCB_KEY_RELEASE) return false;
+        if (e->response_type & 0x80) {
+            // One handed back, on its way in now.
+            if (enCamino_ > 0) --enCamino_;
+            return false;
+        }
+        if (retenidas_.empty() && enCamino_ == 0 && !enTransito()) return false;
+        retenidas_.push_back(*static_cast<xcb_key_press_event_t*>(mensaje));
+        if (!reloj_->isActive()) reloj_->start();
+        return true;
+    }
+
+private:
+    // The window that is taking the keyboard and has not got it yet, or nullptr.
+    QWidget* entrante() const
+    {
+        if (QApplication::activePopupWidget()) return nullptr;
+        QWindow* foco = QGuiApplication::focusWindow();
+        const auto sinTeclado = [this, foco](QWidget* w) {
+            if (!w || !w->isVisible() || w == vencida_) return false;
+            for (QWindow* f = foco; f; f = f->transientParent())
+                if (f == w->windowHandle()) return false;
+            return true;
+        };
+        if (QWidget* modal = QApplication::activeModalWidget(); sinTeclado(modal)) return modal;
+        if (sinTeclado(abriendo_)) return abriendo_;
+        return nullptr;
+    }
+
+    bool enTransito() const
+    {
+        if ((prensa_ && prensa_->isDown()) || trasPrensa_) return desde_.elapsed() < kPlazoAdelanto;
+        return entrante() != nullptr;
+    }
+
+    void revisar()
+    {
+        if (enCamino_ > 0 && enviadas_.elapsed() > kPlazoAdelanto) enCamino_ = 0; // lost on the way
+        if (retenidas_.empty()) {
+            if (enCamino_ == 0) reloj_->stop();
+            return;
+        }
+        if (enCamino_ > 0) return;
+        if (enTransito()) {
+            if (desde_.elapsed() < kPlazoAdelanto) return;
+            // A window that does not take the keyboard gets its keys all the same.
+            vencida_ = entrante();
+            prensa_ = nullptr;
+            trasPrensa_ = false;
+        } else if (!listo_) {
+            // Once the window has the keyboard, what its activation set off
+            // (its first focus, a value selected) runs first.
+            listo_ = true;
+            QTimer::singleShot(0, this, &Adelanto::revisar);
+            return;
+        }
+        listo_ = false;
+        soltar();
+    }
+
+    void soltar()
+    {
+        xcb_window_t destino = XCB_NONE;
+        if (QWindow* foco = QGuiApplication::focusWindow())
+            destino = xcb_window_t(foco->winId());
+        else if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible())
+            destino = xcb_window_t(modal->winId());
+        for (xcb_key_press_event_t k : retenidas_) {
+            const xcb_window_t a = destino != XCB_NONE ? destino : k.event;
+            k.event = a;
+            k.child = XCB_NONE;
+            xcb_send_event(conexion_, false, a, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&k));
+            ++enCamino_;
+        }
+        retenidas_.clear();
+        xcb_flush(conexion_);
+        enviadas_.start();
+    }
+
+    xcb_connection_t* conexion_ = nullptr;
+    QTimer* reloj_ = nullptr;
+    std::vector<xcb_key_press_event_t> retenidas_;
+    int enCamino_ = 0;
+    QElapsedTimer enviadas_;
+    QElapsedTimer desde_;
+    QPointer<QAbstractButton> prensa_;
+    bool trasPrensa_ = false;
+    QPointer<QWidget> abriendo_;
+    QPointer<QWidget> vencida_;
+    bool listo_ = false;
+    QMetaObject::Connection soltado_, clic_;
+};
+
+QPointer<Adelanto> adelanto;
+
 class Filtro : public QObject {
 public:
     using QObject::QObject;
@@ -153,7 +350,21 @@ public:
             return false;
         }
         case QEvent::Show:
-            if (esVentanaComun(w) && !activaVisible()) darTecladoLuego(w);
+            if (esVentanaComun(w)) {
+                if (adelanto && !ev->spontaneous()) adelanto->Mostrada(w);
+                if (!activaVisible())
+                    darTecladoLuego(w);
+                else if (!ev->spontaneous() && Activacion::EsVentanaDelPrograma(w))
+                    tomarTeclado(w);
+            }
+            return false;
+        case QEvent::Shortcut:
+            // Qt draws the press of an access key's button, then clicks it.
+            if (auto* boton = qobject_cast<QAbstractButton*>(w);
+                boton && boton->isEnabled() && !static_cast<QShortcutEvent*>(ev)->isAmbiguous()) {
+                prensaDeAcceso = boton;
+                if (adelanto) adelanto->Prensa(boton);
+            }
             return false;
         case QEvent::WindowActivate:
             if (w->isWindow()) anotarActiva(w);
@@ -179,6 +390,7 @@ void Instalar()
     if (filtro || !qApp) return;
     filtro = new Filtro(qApp);
     qApp->installEventFilter(filtro);
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) adelanto = new Adelanto(qApp);
     if (QWidget* a = QApplication::activeWindow()) anotarActiva(a);
 }
 
