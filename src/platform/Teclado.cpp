@@ -137,6 +137,14 @@ void darTecladoLuego(QWidget* w)
     });
 }
 
+// Whether a window other than `w` shows that could take the keyboard.
+bool otraVisible(const QWidget* w)
+{
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t != w && t->isVisible() && esVentanaComun(t)) return true;
+    return false;
+}
+
 // A window of the program that shows while another has the keyboard takes
 // it, as a desktop gives it to the window just opened (the maintenance
 // window over the splash it replaces), unless a modal window holds it.
@@ -220,6 +228,31 @@ public:
         desde_.start();
     }
 
+    // The window that had the keyboard goes and no other of the program
+    // shows (the main window closing before the maintenance window opens):
+    // until the next one has it, no other program may take the keys meant
+    // for it (a window manager hands the keyboard to whatever is left), so
+    // the program holds the keyboard meanwhile.
+    void SinVentana()
+    {
+        if (!conexion_) return;
+        sinVentana_ = true;
+        vencida_ = nullptr;
+        desde_.start();
+        if (!agarrado_) {
+            const xcb_setup_t* setup = xcb_get_setup(conexion_);
+            const xcb_screen_iterator_t pantalla = xcb_setup_roots_iterator(setup);
+            if (pantalla.rem > 0) {
+                const auto pedido = xcb_grab_keyboard(conexion_, false, pantalla.data->root, XCB_CURRENT_TIME,
+                                                      XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+                xcb_discard_reply(conexion_, pedido.sequence);
+                xcb_flush(conexion_);
+                agarrado_ = true;
+            }
+        }
+        if (!reloj_->isActive()) reloj_->start();
+    }
+
     bool nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr*) override
     {
         if (tipo != "xcb_generic_event_t") return false;
@@ -231,8 +264,12 @@ public:
             if (enCamino_ > 0) --enCamino_;
             return false;
         }
-        if (retenidas_.empty() && enCamino_ == 0 && !enTransito()) return false;
-        retenidas_.push_back(*static_cast<xcb_key_press_event_t*>(mensaje));
+        auto* k = static_cast<xcb_key_press_event_t*>(mensaje);
+        // A key the program's hold of the keyboard brought (addressed to the
+        // root window) is no window's yet: Qt would drop it.
+        const bool delAgarre = k->event == k->root;
+        if (!delAgarre && retenidas_.empty() && enCamino_ == 0 && !enTransito()) return false;
+        retenidas_.push_back(*k);
         if (!reloj_->isActive()) reloj_->start();
         return true;
     }
@@ -257,13 +294,28 @@ private:
     bool enTransito() const
     {
         if ((prensa_ && prensa_->isDown()) || trasPrensa_) return desde_.elapsed() < kPlazoAdelanto;
+        if (sinVentana_) {
+            QWindow* foco = QGuiApplication::focusWindow();
+            if (!foco || !foco->isVisible()) return desde_.elapsed() < kPlazoAdelanto;
+        }
         return entrante() != nullptr;
+    }
+
+    void soltarTeclado()
+    {
+        sinVentana_ = false;
+        if (!agarrado_) return;
+        agarrado_ = false;
+        xcb_ungrab_keyboard(conexion_, XCB_CURRENT_TIME);
+        xcb_flush(conexion_);
     }
 
     void revisar()
     {
         if (enCamino_ > 0 && enviadas_.elapsed() > kPlazoAdelanto) enCamino_ = 0; // lost on the way
+        if (sinVentana_ && (!enTransito() || desde_.elapsed() >= kPlazoAdelanto)) soltarTeclado();
         if (retenidas_.empty()) {
+            if (sinVentana_) return;
             if (enCamino_ == 0) reloj_->stop();
             return;
         }
@@ -274,6 +326,7 @@ private:
             vencida_ = entrante();
             prensa_ = nullptr;
             trasPrensa_ = false;
+            soltarTeclado();
         } else if (!listo_) {
             // Once the window has the keyboard, what its activation set off
             // (its first focus, a value selected) runs first.
@@ -287,6 +340,7 @@ private:
 
     void soltar()
     {
+        soltarTeclado();
         xcb_window_t destino = XCB_NONE;
         if (QWindow* foco = QGuiApplication::focusWindow())
             destino = xcb_window_t(foco->winId());
@@ -294,6 +348,7 @@ private:
             destino = xcb_window_t(modal->winId());
         for (xcb_key_press_event_t k : retenidas_) {
             const xcb_window_t a = destino != XCB_NONE ? destino : k.event;
+            if (a == k.root) continue; // no window of the program to take it
             k.event = a;
             k.child = XCB_NONE;
             xcb_send_event(conexion_, false, a, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&k));
@@ -315,6 +370,8 @@ private:
     QPointer<QWidget> abriendo_;
     QPointer<QWidget> vencida_;
     bool listo_ = false;
+    bool sinVentana_ = false;
+    bool agarrado_ = false;
     QMetaObject::Connection soltado_, clic_;
 };
 
@@ -341,6 +398,9 @@ public:
             // the window under it gets it back, its owner or, owned by none,
             // the one that had it before.
             if (!esVentanaComun(w)) return false;
+            if (adelanto && (QApplication::activeWindow() == w || QGuiApplication::focusWindow() == w->windowHandle()) &&
+                !otraVisible(w))
+                adelanto->SinVentana();
             // (Qt names no active window any more once the active one hides.)
             const bool tenia = w->isModal() || QApplication::activeWindow() == w ||
                 (!activaVisible() && (ultimaConTeclado == w || (!recientes.empty() && recientes.front() == w)));
