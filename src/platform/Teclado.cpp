@@ -181,6 +181,11 @@ public:
         reloj_ = new QTimer(this);
         reloj_->setInterval(20);
         connect(reloj_, &QTimer::timeout, this, &Adelanto::revisar);
+        // A window shown is waited for until the keyboard goes to a window:
+        // to it, or, if the user or the window manager chose another, there.
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
+            if (w) abriendo_ = nullptr;
+        });
         connect(qApp, &QGuiApplication::focusWindowChanged, this, &Adelanto::revisar, Qt::QueuedConnection);
         if (conexion_) qApp->installNativeEventFilter(this);
     }
