@@ -10,6 +10,7 @@
 #include "platform/MaskEdBox.h"
 #include "platform/Ventana.h"
 #include "shell/Frm_Principal.h"
+#include "shell/Inicia.h"
 #include "shell/MiModulo.h"
 #include "shell/Modulos.h"
 #include "helper_ventanas.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -24,6 +26,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -192,6 +195,7 @@ protected:
     }
     void TearDown() override
     {
+        Inicia::Descargar();
         guion.reset();
         ConPerezJuan::TearDown();
     }
@@ -447,6 +451,42 @@ TEST_F(TecleoAdelantado, EveryKindOfBoxTakesKeysTypedAhead)
         ASSERT_TRUE(EventosX::Esperar([&] { return o.terminado; }));
         EXPECT_EQ(visto, esperado);
     }
+}
+
+// On a bare X server nobody gives a window the keyboard but the program: the
+// splash takes it as it shows, and the maintenance window that follows a
+// missing data file takes it from the splash, wherever the pointer is.
+TEST_F(TecleoAdelantado, TheSplashAndTheMaintenanceWindowTakeTheKeyboardWhereverThePointerIs)
+{
+    QTemporaryDir sinDatos; // no data file here
+    const QString carpeta = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(sinDatos.path()));
+    int salidas = 0;
+    std::unique_ptr<Sustituto> mantenimiento;
+    Modulos::Registrar(QStringLiteral("Frm_Backup"), [&](QWidget*) {
+        // Shown without an owner, as the maintenance window is.
+        mantenimiento = std::make_unique<Sustituto>(nullptr, QStringLiteral("Frm_Backup"));
+        QObject::connect(mantenimiento->salir, &QPushButton::clicked, [&salidas] { ++salidas; });
+        mantenimiento->show();
+    });
+    // The pointer in a corner no window covers.
+    {
+        Xdotool x({QStringLiteral("mousemove"), QStringLiteral("1279"), QStringLiteral("1023")});
+        ASSERT_TRUE(EventosX::Esperar([&] { return x.Termino(); }));
+    }
+    Inicia* s = Inicia::Instancia();
+    s->show();
+    // "Base de datos no econtrada..." is answered by Enter; then the splash waits for a key.
+    EXPECT_TRUE(EventosX::Esperar([&] { return s->Esperando(); }, EventosX::kArranque));
+    EXPECT_TRUE(EventosX::Esperar([&] { return QApplication::activeWindow() == s && EventosX::FocoX(s); }));
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("space")}));
+    ASSERT_TRUE(EventosX::Esperar([&] {
+        return mantenimiento && QApplication::activeWindow() == mantenimiento.get() &&
+            EventosX::FocoX(mantenimiento.get());
+    }));
+    ASSERT_TRUE(EventosX::Teclas({QStringLiteral("alt+s")}));
+    EXPECT_TRUE(EventosX::Esperar([&] { return salidas == 1; }));
+    QDir::setCurrent(carpeta);
 }
 
 } // namespace
