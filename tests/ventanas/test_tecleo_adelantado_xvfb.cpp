@@ -5,8 +5,10 @@
 // reach the window that opens, whole and in order: none is lost, none acts on
 // the window behind, none is repeated (an access key presses its button once,
 // whatever is typed during its press).
+#include "annual/Frm_CP02.h"
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
+#include "platform/Grilla.h"
 #include "platform/MaskEdBox.h"
 #include "platform/Ventana.h"
 #include "shell/Frm_Principal.h"
@@ -451,6 +453,74 @@ TEST_F(TecleoAdelantado, EveryKindOfBoxTakesKeysTypedAhead)
         ASSERT_TRUE(EventosX::Esperar([&] { return o.terminado; }));
         EXPECT_EQ(visto, esperado);
     }
+}
+
+// CP02's "Nuevo" empties the window for a new period and puts the focus on
+// its year: the year typed at once, during the button's press, stands whole.
+TEST_F(TecleoAdelantado, TheYearTypedAtOnceAfterCP02sNewStandsWhole)
+{
+    for (Via via : kVias) {
+        for (int retardo : kRetardos) {
+            SCOPED_TRACE(testing::Message() << nombre(via) << ", keys " << retardo << " ms after");
+            Frm_CP02 v(EntradaCP02{QString::number(cmd), QStringLiteral("PEREZ JUAN"), QString::number(cp01)});
+            v.show();
+            ASSERT_TRUE(EventosX::Activa(&v));
+            if (via == Via::Enter) ASSERT_TRUE(EventosX::Enfocar(v.Cmd_Alta));
+            Xdotool x(Secuencia(v.Cmd_Alta, via, QStringLiteral("alt+n"), retardo, QStringLiteral("2024")));
+            EXPECT_TRUE(EventosX::Esperar([&] {
+                if (!x.Termino() || QApplication::focusWidget() != v.Entero(0) || v.Entero(0)->text() != "2024")
+                    return false;
+                QGuiApplication::sync(); // every key sent has come in
+                QCoreApplication::processEvents();
+                return v.Entero(0)->text() == "2024";
+            }));
+            EXPECT_EQ(v.Entero(0)->text(), QStringLiteral("2024"));
+        }
+    }
+}
+
+// A grid's cell the window that opens puts the focus on: the figures typed
+// at once start its edit, whole.
+TEST_F(TecleoAdelantado, AGridCellTakesKeysTypedAhead)
+{
+    Ventana anfitriona;
+    auto* abrir = new QPushButton(QStringLiteral("&Abrir"), &anfitriona);
+    abrir->move(10, 10);
+    anfitriona.resize(200, 80);
+    QString visto;
+    bool editando = false;
+    QObject::connect(abrir, &QPushButton::clicked, &anfitriona, [&] {
+        Ventana v(&anfitriona);
+        XArrayDB filas(0, 0, 0, 1);
+        filas.SetValue(0, 0, QStringLiteral("353010"));
+        auto* g = new Grilla(&v);
+        g->SetArray(&filas);
+        g->ReBind();
+        g->resize(300, 120);
+        v.resize(320, 140);
+        g->setFocus();
+        g->SetBookmark(0);
+        g->SetCol(1);
+        // Hidden (its loop ends) once the keys are in, or after the deadline.
+        QTimer reloj;
+        QElapsedTimer desde;
+        desde.start();
+        QObject::connect(&reloj, &QTimer::timeout, &v, [&] {
+            if (!(g->Editando() && g->Text() == QStringLiteral("1234")) && desde.elapsed() < EventosX::kEspera) return;
+            editando = g->Editando();
+            visto = g->Text();
+            reloj.stop();
+            v.hide();
+        });
+        reloj.start(20);
+        v.exec();
+    });
+    anfitriona.show();
+    ASSERT_TRUE(EventosX::Activa(&anfitriona));
+    Xdotool x(Secuencia(abrir, Via::TeclaDeAcceso, QStringLiteral("alt+a"), 0, QStringLiteral("1234")));
+    ASSERT_TRUE(EventosX::Esperar([&] { return x.Termino() && !visto.isNull(); }));
+    EXPECT_TRUE(editando);
+    EXPECT_EQ(visto, QStringLiteral("1234"));
 }
 
 // On a bare X server nobody gives a window the keyboard but the program: the
