@@ -172,6 +172,8 @@ void tomarTeclado(QWidget* w)
 // after kPlazoAdelanto all the same. Only on X: elsewhere the keys reach Qt
 // already addressed.
 constexpr qint64 kPlazoAdelanto = 3000;
+// How long keys handed back may take to come in before the next ones follow.
+constexpr qint64 kPlazoEnCamino = 1000;
 
 class Adelanto : public QObject, public QAbstractNativeEventFilter {
 public:
@@ -317,7 +319,7 @@ private:
 
     void revisar()
     {
-        if (enCamino_ > 0 && enviadas_.elapsed() > kPlazoAdelanto) enCamino_ = 0; // lost on the way
+        if (enCamino_ > 0 && enviadas_.elapsed() > kPlazoEnCamino) enCamino_ = 0; // lost on the way
         if (sinVentana_ && (!enTransito() || desde_.elapsed() >= kPlazoAdelanto)) soltarTeclado();
         if (retenidas_.empty()) {
             if (sinVentana_) return;
@@ -346,18 +348,23 @@ private:
     void soltar()
     {
         soltarTeclado();
-        xcb_window_t destino = XCB_NONE;
-        if (QWindow* foco = QGuiApplication::focusWindow())
-            destino = xcb_window_t(foco->winId());
+        // A window that shows: one going away may no longer be there when
+        // the server hands the keys on, and they would be lost with it.
+        QWindow* destino = nullptr;
+        if (QWindow* foco = QGuiApplication::focusWindow(); foco && foco->isVisible() && foco->handle())
+            destino = foco;
         else if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible())
-            destino = xcb_window_t(modal->winId());
-        for (xcb_key_press_event_t k : retenidas_) {
-            const xcb_window_t a = destino != XCB_NONE ? destino : k.event;
-            if (a == k.root) continue; // no window of the program to take it
-            k.event = a;
-            k.child = XCB_NONE;
-            xcb_send_event(conexion_, false, a, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&k));
-            ++enCamino_;
+            destino = modal->windowHandle();
+        else if (QWidget* ultima = VentanaActual())
+            destino = ultima->windowHandle();
+        if (destino && destino->handle()) {
+            const auto a = xcb_window_t(destino->winId());
+            for (xcb_key_press_event_t k : retenidas_) {
+                k.event = a;
+                k.child = XCB_NONE;
+                xcb_send_event(conexion_, false, a, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&k));
+                ++enCamino_;
+            }
         }
         retenidas_.clear();
         xcb_flush(conexion_);
