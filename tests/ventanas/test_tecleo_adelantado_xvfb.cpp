@@ -6,6 +6,7 @@
 // the window behind, none is repeated (an access key presses its button once,
 // whatever is typed during its press).
 #include "annual/Frm_CP02.h"
+#include "monthly/NuevoTramite.h"
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
 #include "platform/Grilla.h"
@@ -475,6 +476,44 @@ TEST_F(TecleoAdelantado, TheYearTypedAtOnceAfterCP02sNewStandsWhole)
                 return v.Entero(0)->text() == "2024";
             }));
             EXPECT_EQ(v.Entero(0)->text(), QStringLiteral("2024"));
+        }
+    }
+}
+
+// CP03's new-period dialog, opened by a click, an Enter or an access key:
+// the month typed at once takes the place of the month it proposes.
+TEST_F(TecleoAdelantado, TheMonthTypedAtOnceStandsWholeInTheNewPeriodDialog)
+{
+    QLineEdit tasa, mes, anio, descripcion, numero;
+    Ventana anfitriona;
+    auto* abrir = new QPushButton(QStringLiteral("&Abrir"), &anfitriona);
+    abrir->move(10, 10);
+    anfitriona.resize(200, 80);
+    QObject::connect(abrir, &QPushButton::clicked, &anfitriona, [&] {
+        NuevoTramite v(DestinoNuevoTramite{&tasa, &mes, &anio, &descripcion, &numero, cmd, cp01}, &anfitriona);
+        v.exec();
+    });
+    anfitriona.show();
+    for (Via via : kVias) {
+        for (int retardo : kRetardos) {
+            SCOPED_TRACE(testing::Message() << nombre(via) << ", keys " << retardo << " ms after");
+            ASSERT_TRUE(EventosX::Activa(&anfitriona));
+            if (via == Via::Enter) ASSERT_TRUE(EventosX::Enfocar(abrir));
+            QString visto;
+            Xdotool x(Secuencia(abrir, via, QStringLiteral("alt+a"), retardo, QStringLiteral("10")));
+            Observador o(
+                [] {
+                    QWidget* m = QApplication::activeModalWidget();
+                    return m && m->objectName() == QLatin1String("NuevoTramite") ? m : nullptr;
+                },
+                [](QWidget*) { return TextoDelFoco() == QStringLiteral("10"); }, x,
+                [&visto](QWidget* v, bool) {
+                    visto = TextoDelFoco();
+                    static_cast<QDialog*>(v)->reject();
+                });
+            ASSERT_TRUE(EventosX::Esperar([&] { return o.terminado; }));
+            EXPECT_EQ(visto, QStringLiteral("10"));
+            EXPECT_EQ(o.vistas, 1);
         }
     }
 }
