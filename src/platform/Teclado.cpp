@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcutEvent>
@@ -29,6 +30,8 @@ namespace {
 // The button an access key is pressing: Qt clicks it once its press has
 // been drawn, a moment after the key.
 QPointer<QAbstractButton> prensaDeAcceso;
+// Told of each click a key or the mouse gives a button (keys typed ahead).
+void alClic(QAbstractButton* boton);
 } // namespace
 
 bool EnterEnBoton(QWidget* receptor, const QKeyEvent* ev)
@@ -38,7 +41,10 @@ bool EnterEnBoton(QWidget* receptor, const QKeyEvent* ev)
     if (ev->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
     // An access key already presses it: the button is pressed once.
     const bool yaPresionado = prensaDeAcceso == boton && boton->isDown();
-    if (!ev->isAutoRepeat() && !yaPresionado && boton->isEnabled() && boton->isVisible()) boton->click();
+    if (!ev->isAutoRepeat() && !yaPresionado && boton->isEnabled() && boton->isVisible()) {
+        alClic(boton);
+        boton->click();
+    }
     return true;
 }
 
@@ -202,26 +208,17 @@ public:
     {
         if (!conexion_) return;
         prensa_ = boton;
-        vencida_ = nullptr;
-        desde_.start();
-        disconnect(soltado_);
-        disconnect(clic_);
-        soltado_ = connect(
-            boton, &QAbstractButton::released, this, [this] { trasPrensa_ = true; }, Qt::SingleShotConnection);
-        // After the click's own handlers: a window it opens later (posted)
-        // shows within the next turns of the event loop.
-        clic_ = connect(
-            boton, &QAbstractButton::clicked, this,
-            [this] {
-                QTimer::singleShot(0, this, [this] {
-                    QTimer::singleShot(0, this, [this] {
-                        if (trasPrensa_) prensa_ = nullptr;
-                        trasPrensa_ = false;
-                        revisar();
-                    });
-                });
-            },
-            Qt::SingleShotConnection);
+        seguirClic(boton);
+    }
+
+    // A click (the mouse's, or Enter's) is about to reach `boton`: what is
+    // typed while its handlers run, before the window they open shows (a
+    // window that paints a cover first lets events in), waits for it too.
+    void Clic(QAbstractButton* boton)
+    {
+        if (!conexion_) return;
+        prensa_ = nullptr;
+        seguirClic(boton);
     }
 
     // A window of the program shows: it takes the keys typed ahead once it has the keyboard.
@@ -371,6 +368,36 @@ private:
         enviadas_.start();
     }
 
+    void seguirClic(QAbstractButton* boton)
+    {
+        vencida_ = nullptr;
+        desde_.start();
+        disconnect(soltado_);
+        disconnect(clic_);
+        // Its release comes with its click only.
+        soltado_ = connect(
+            boton, &QAbstractButton::released, this,
+            [this] {
+                trasPrensa_ = true;
+                desde_.start();
+            },
+            Qt::SingleShotConnection);
+        // After the click's own handlers: a window it opens later (posted)
+        // shows within the next turns of the event loop.
+        clic_ = connect(
+            boton, &QAbstractButton::clicked, this,
+            [this] {
+                QTimer::singleShot(0, this, [this] {
+                    QTimer::singleShot(0, this, [this] {
+                        if (trasPrensa_) prensa_ = nullptr;
+                        trasPrensa_ = false;
+                        revisar();
+                    });
+                });
+            },
+            Qt::SingleShotConnection);
+    }
+
     xcb_connection_t* conexion_ = nullptr;
     QTimer* reloj_ = nullptr;
     std::vector<xcb_key_press_event_t> retenidas_;
@@ -388,6 +415,11 @@ private:
 };
 
 QPointer<Adelanto> adelanto;
+
+void alClic(QAbstractButton* boton)
+{
+    if (adelanto) adelanto->Clic(boton);
+}
 
 class Filtro : public QObject {
 public:
@@ -429,6 +461,11 @@ public:
                 else if (!ev->spontaneous() && Activacion::EsVentanaDelPrograma(w))
                     tomarTeclado(w);
             }
+            return false;
+        case QEvent::MouseButtonRelease:
+            if (auto* boton = qobject_cast<QAbstractButton*>(w);
+                boton && boton->isEnabled() && static_cast<QMouseEvent*>(ev)->button() == Qt::LeftButton)
+                alClic(boton);
             return false;
         case QEvent::Shortcut:
             // Qt draws the press of an access key's button, then clicks it.
