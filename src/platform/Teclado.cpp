@@ -2,13 +2,20 @@
 
 #include "platform/Activacion.h"
 
+#include <QAbstractButton>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcutEvent>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <vector>
+#include <xcb/xcb.h>
 
 namespace Teclado {
 
@@ -19,12 +26,25 @@ QWidget* Foco(const QWidget* ventana)
     return ventana->window()->focusWidget();
 }
 
+namespace {
+// The button an access key is pressing: Qt clicks it once its press has
+// been drawn, a moment after the key.
+QPointer<QAbstractButton> prensaDeAcceso;
+// Told of each click a key or the mouse gives a button (keys typed ahead).
+void alClic(QAbstractButton* boton);
+} // namespace
+
 bool EnterEnBoton(QWidget* receptor, const QKeyEvent* ev)
 {
     auto* boton = qobject_cast<QPushButton*>(receptor);
     if (!boton || (ev->key() != Qt::Key_Return && ev->key() != Qt::Key_Enter)) return false;
     if (ev->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-    if (!ev->isAutoRepeat() && boton->isEnabled() && boton->isVisible()) boton->click();
+    // An access key already presses it: the button is pressed once.
+    const bool yaPresionado = prensaDeAcceso == boton && boton->isDown();
+    if (!ev->isAutoRepeat() && !yaPresionado && boton->isEnabled() && boton->isVisible()) {
+        alClic(boton);
+        boton->click();
+    }
     return true;
 }
 
@@ -123,6 +143,284 @@ void darTecladoLuego(QWidget* w)
     });
 }
 
+// Whether a window other than `w` shows that could take the keyboard.
+bool otraVisible(const QWidget* w)
+{
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t != w && t->isVisible() && esVentanaComun(t)) return true;
+    return false;
+}
+
+// A window of the program that shows while another has the keyboard takes
+// it, as a desktop gives it to the window just opened (the maintenance
+// window over the splash it replaces), unless a modal window holds it.
+void tomarTeclado(QWidget* w)
+{
+    QPointer<QWidget> destino(w);
+    QTimer::singleShot(0, qApp, [destino] {
+        if (!destino || !destino->isVisible() || QApplication::activeWindow() == destino) return;
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != destino && modal->isVisible()) return;
+        destino->activateWindow();
+    });
+}
+
+// Keys typed ahead. Between the user's action that opens a window (a click,
+// Enter on a button, an access key) and that window having the keyboard, X
+// still sends the keys to the window left, which the new modal window blocks:
+// Qt drops them, or, before the new window shows, the window left acts on
+// them (an access key's button is pressed during its drawn press; an access
+// key typed ahead reaches the window behind). They are held as the X server
+// gave them, before Qt reads them, and handed back to the server in order,
+// addressed to the window that has the keyboard once it has it and its first
+// focus is in place; they then come in as any key does, access keys and
+// input methods included. A window that never takes the keyboard gets them
+// after kPlazoAdelanto all the same. Only on X: elsewhere the keys reach Qt
+// already addressed.
+constexpr qint64 kPlazoAdelanto = 3000;
+// How long keys handed back may take to come in before the next ones follow.
+constexpr qint64 kPlazoEnCamino = 1000;
+
+class Adelanto : public QObject, public QAbstractNativeEventFilter {
+public:
+    explicit Adelanto(QObject* padre) : QObject(padre)
+    {
+        if (auto* x = qApp->nativeInterface<QNativeInterface::QX11Application>()) conexion_ = x->connection();
+        reloj_ = new QTimer(this);
+        reloj_->setInterval(20);
+        connect(reloj_, &QTimer::timeout, this, &Adelanto::revisar);
+        // A window shown is waited for until the keyboard goes to a window:
+        // to it, or, if the user or the window manager chose another, there.
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
+            if (w) abriendo_ = nullptr;
+        });
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, &Adelanto::revisar, Qt::QueuedConnection);
+        if (conexion_) qApp->installNativeEventFilter(this);
+    }
+    ~Adelanto() override
+    {
+        if (conexion_ && qApp) qApp->removeNativeEventFilter(this);
+    }
+
+    // An access key began pressing `boton`: what is typed during its press
+    // waits for what the click opens.
+    void Prensa(QAbstractButton* boton)
+    {
+        if (!conexion_) return;
+        prensa_ = boton;
+        seguirClic(boton);
+    }
+
+    // A click (the mouse's, or Enter's) is about to reach `boton`: what is
+    // typed while its handlers run, before the window they open shows (a
+    // window that paints a cover first lets events in), waits for it too.
+    void Clic(QAbstractButton* boton)
+    {
+        if (!conexion_) return;
+        prensa_ = nullptr;
+        seguirClic(boton);
+    }
+
+    // A window of the program shows: it takes the keys typed ahead once it has the keyboard.
+    void Mostrada(QWidget* ventana)
+    {
+        if (!conexion_) return;
+        abriendo_ = ventana;
+        prensa_ = nullptr;
+        trasPrensa_ = false;
+        vencida_ = nullptr;
+        desde_.start();
+    }
+
+    // The window that had the keyboard goes and no other of the program
+    // shows (the main window closing before the maintenance window opens):
+    // until the next one has it, no other program may take the keys meant
+    // for it (a window manager hands the keyboard to whatever is left), so
+    // the program holds the keyboard meanwhile.
+    void SinVentana()
+    {
+        if (!conexion_) return;
+        sinVentana_ = true;
+        vencida_ = nullptr;
+        desde_.start();
+        if (!agarrado_) {
+            const xcb_setup_t* setup = xcb_get_setup(conexion_);
+            const xcb_screen_iterator_t pantalla = xcb_setup_roots_iterator(setup);
+            if (pantalla.rem > 0) {
+                const auto pedido = xcb_grab_keyboard(conexion_, false, pantalla.data->root, XCB_CURRENT_TIME,
+                                                      XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+                xcb_discard_reply(conexion_, pedido.sequence);
+                xcb_flush(conexion_);
+                agarrado_ = true;
+            }
+        }
+        if (!reloj_->isActive()) reloj_->start();
+    }
+
+    bool nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr*) override
+    {
+        if (tipo != "xcb_generic_event_t") return false;
+        auto* e = static_cast<xcb_generic_event_t*>(mensaje);
+        const uint8_t clase = e->response_type & 0x7f;
+        if (clase != XCB_KEY_PRESS && clase != XCB_KEY_RELEASE) return false;
+        if (e->response_type & 0x80) {
+            // One handed back, on its way in now.
+            if (enCamino_ > 0) --enCamino_;
+            return false;
+        }
+        auto* k = static_cast<xcb_key_press_event_t*>(mensaje);
+        // A key the program's hold of the keyboard brought (addressed to the
+        // root window) is no window's yet: Qt would drop it.
+        const bool delAgarre = k->event == k->root;
+        if (!delAgarre && retenidas_.empty() && enCamino_ == 0 && !enTransito()) return false;
+        retenidas_.push_back(*k);
+        if (!reloj_->isActive()) reloj_->start();
+        return true;
+    }
+
+private:
+    // The window that is taking the keyboard and has not got it yet, or nullptr.
+    QWidget* entrante() const
+    {
+        if (QApplication::activePopupWidget()) return nullptr;
+        QWindow* foco = QGuiApplication::focusWindow();
+        const auto sinTeclado = [this, foco](QWidget* w) {
+            if (!w || !w->isVisible() || w == vencida_) return false;
+            for (QWindow* f = foco; f; f = f->transientParent())
+                if (f == w->windowHandle()) return false;
+            return true;
+        };
+        if (QWidget* modal = QApplication::activeModalWidget(); sinTeclado(modal)) return modal;
+        if (sinTeclado(abriendo_)) return abriendo_;
+        return nullptr;
+    }
+
+    bool enTransito() const
+    {
+        if ((prensa_ && prensa_->isDown()) || trasPrensa_) return desde_.elapsed() < kPlazoAdelanto;
+        if (sinVentana_) {
+            QWindow* foco = QGuiApplication::focusWindow();
+            if (!foco || !foco->isVisible()) return desde_.elapsed() < kPlazoAdelanto;
+        }
+        return entrante() != nullptr;
+    }
+
+    void soltarTeclado()
+    {
+        sinVentana_ = false;
+        if (!agarrado_) return;
+        agarrado_ = false;
+        xcb_ungrab_keyboard(conexion_, XCB_CURRENT_TIME);
+        xcb_flush(conexion_);
+    }
+
+    void revisar()
+    {
+        if (enCamino_ > 0 && enviadas_.elapsed() > kPlazoEnCamino) enCamino_ = 0; // lost on the way
+        if (sinVentana_ && (!enTransito() || desde_.elapsed() >= kPlazoAdelanto)) soltarTeclado();
+        if (retenidas_.empty()) {
+            if (sinVentana_) return;
+            if (enCamino_ == 0) reloj_->stop();
+            return;
+        }
+        if (enCamino_ > 0) return;
+        if (enTransito()) {
+            if (desde_.elapsed() < kPlazoAdelanto) return;
+            // A window that does not take the keyboard gets its keys all the same.
+            vencida_ = entrante();
+            prensa_ = nullptr;
+            trasPrensa_ = false;
+            soltarTeclado();
+        } else if (!listo_) {
+            // Once the window has the keyboard, what its activation set off
+            // (its first focus, a value selected) runs first.
+            listo_ = true;
+            QTimer::singleShot(0, this, &Adelanto::revisar);
+            return;
+        }
+        listo_ = false;
+        soltar();
+    }
+
+    void soltar()
+    {
+        soltarTeclado();
+        // A window that shows: one going away may no longer be there when
+        // the server hands the keys on, and they would be lost with it.
+        QWindow* destino = nullptr;
+        if (QWindow* foco = QGuiApplication::focusWindow(); foco && foco->isVisible() && foco->handle())
+            destino = foco;
+        else if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible())
+            destino = modal->windowHandle();
+        else if (QWidget* ultima = VentanaActual())
+            destino = ultima->windowHandle();
+        if (destino && destino->handle()) {
+            const auto a = xcb_window_t(destino->winId());
+            for (xcb_key_press_event_t k : retenidas_) {
+                k.event = a;
+                k.child = XCB_NONE;
+                xcb_send_event(conexion_, false, a, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&k));
+                ++enCamino_;
+            }
+        }
+        retenidas_.clear();
+        xcb_flush(conexion_);
+        enviadas_.start();
+    }
+
+    void seguirClic(QAbstractButton* boton)
+    {
+        vencida_ = nullptr;
+        desde_.start();
+        disconnect(soltado_);
+        disconnect(clic_);
+        // Its release comes with its click only.
+        soltado_ = connect(
+            boton, &QAbstractButton::released, this,
+            [this] {
+                trasPrensa_ = true;
+                desde_.start();
+            },
+            Qt::SingleShotConnection);
+        // After the click's own handlers: a window it opens later (posted)
+        // shows within the next turns of the event loop.
+        clic_ = connect(
+            boton, &QAbstractButton::clicked, this,
+            [this] {
+                QTimer::singleShot(0, this, [this] {
+                    QTimer::singleShot(0, this, [this] {
+                        if (trasPrensa_) prensa_ = nullptr;
+                        trasPrensa_ = false;
+                        revisar();
+                    });
+                });
+            },
+            Qt::SingleShotConnection);
+    }
+
+    xcb_connection_t* conexion_ = nullptr;
+    QTimer* reloj_ = nullptr;
+    std::vector<xcb_key_press_event_t> retenidas_;
+    int enCamino_ = 0;
+    QElapsedTimer enviadas_;
+    QElapsedTimer desde_;
+    QPointer<QAbstractButton> prensa_;
+    bool trasPrensa_ = false;
+    QPointer<QWidget> abriendo_;
+    QPointer<QWidget> vencida_;
+    bool listo_ = false;
+    bool sinVentana_ = false;
+    bool agarrado_ = false;
+    QMetaObject::Connection soltado_, clic_;
+};
+
+QPointer<Adelanto> adelanto;
+
+void alClic(QAbstractButton* boton)
+{
+    if (adelanto) adelanto->Clic(boton);
+}
+
 class Filtro : public QObject {
 public:
     using QObject::QObject;
@@ -144,6 +442,9 @@ public:
             // the window under it gets it back, its owner or, owned by none,
             // the one that had it before.
             if (!esVentanaComun(w)) return false;
+            if (adelanto && (QApplication::activeWindow() == w || QGuiApplication::focusWindow() == w->windowHandle()) &&
+                !otraVisible(w))
+                adelanto->SinVentana();
             // (Qt names no active window any more once the active one hides.)
             const bool tenia = w->isModal() || QApplication::activeWindow() == w ||
                 (!activaVisible() && (ultimaConTeclado == w || (!recientes.empty() && recientes.front() == w)));
@@ -153,7 +454,26 @@ public:
             return false;
         }
         case QEvent::Show:
-            if (esVentanaComun(w) && !activaVisible()) darTecladoLuego(w);
+            if (esVentanaComun(w)) {
+                if (adelanto && !ev->spontaneous()) adelanto->Mostrada(w);
+                if (!activaVisible())
+                    darTecladoLuego(w);
+                else if (!ev->spontaneous() && Activacion::EsVentanaDelPrograma(w))
+                    tomarTeclado(w);
+            }
+            return false;
+        case QEvent::MouseButtonRelease:
+            if (auto* boton = qobject_cast<QAbstractButton*>(w);
+                boton && boton->isEnabled() && static_cast<QMouseEvent*>(ev)->button() == Qt::LeftButton)
+                alClic(boton);
+            return false;
+        case QEvent::Shortcut:
+            // Qt draws the press of an access key's button, then clicks it.
+            if (auto* boton = qobject_cast<QAbstractButton*>(w);
+                boton && boton->isEnabled() && !static_cast<QShortcutEvent*>(ev)->isAmbiguous()) {
+                prensaDeAcceso = boton;
+                if (adelanto) adelanto->Prensa(boton);
+            }
             return false;
         case QEvent::WindowActivate:
             if (w->isWindow()) anotarActiva(w);
@@ -179,6 +499,7 @@ void Instalar()
     if (filtro || !qApp) return;
     filtro = new Filtro(qApp);
     qApp->installEventFilter(filtro);
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) adelanto = new Adelanto(qApp);
     if (QWidget* a = QApplication::activeWindow()) anotarActiva(a);
 }
 

@@ -16,7 +16,21 @@
 // - Without a window manager nothing gives the keyboard back when a window
 //   goes: a window closing that had it, or held the others under it, gives it
 //   to its owner, or, owned by none, to the window of the program that had it
-//   before; a window shown while no window has it takes it, as on a desktop.
+//   before; a window shown while no window has it takes it, as on a desktop,
+//   and so does a window of the program shown while another has it (the
+//   maintenance window over the splash), unless a modal window holds it.
+// - An access key presses its button once: an Enter typed during the press
+//   Qt draws before the click does not press it again.
+// - Keys typed ahead (on X): from the user's action that opens a window or a
+//   box (a click, Enter on a button, an access key, during the press it
+//   draws) until that window has the keyboard, X still sends the keys to the
+//   window left, which Qt drops as blocked or lets act behind the new one.
+//   They are held as the server gave them and handed back to it in order,
+//   for the window that has the keyboard once it has it and its first focus
+//   is in place, so they reach that focus as typed, access keys included. A
+//   window that does not take the keyboard within a few seconds gets them
+//   all the same. Keys made during a wait for the data file are still
+//   dropped by the wait's own rule (they keep the time they were typed).
 class QKeyEvent;
 class QPushButton;
 class QWidget;
@@ -56,7 +70,8 @@ QWidget* VentanaActual();
 void SinPredeterminado(QPushButton* boton);
 
 // The application-wide part, once: Enter on the buttons of windows that are
-// no base window, and the keyboard given back as windows close and open.
+// no base window, the keyboard given back as windows close and open, and
+// keys typed ahead held for the window that opens.
 void Instalar();
 
 } // namespace Teclado

@@ -4,6 +4,7 @@
 #include "platform/Dialogos.h"
 #include "platform/EsperaDatos.h"
 #include "platform/PintarAhora.h"
+#include "platform/Teclado.h"
 #include "platform/Regional.h"
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
@@ -192,6 +193,10 @@ Inicia::Inicia(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     setProperty("HelpContextID", 90);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFocusPolicy(Qt::StrongFocus);
+    // The first window of the program: the keyboard is given to it as it
+    // shows (without a window manager nobody else gives it), and keys typed
+    // while it opens or hands over are held for the window that follows.
+    Teclado::Instalar();
     setFixedSize(541, 420);
     setAutoFillBackground(true);
     QPalette pal = palette();
