@@ -1,7 +1,7 @@
 #pragma once
 // Scoped states of the agents' windows: the hourglass while a step runs, and
 // the busy flags raised while a window saves, prints or fills itself; and
-// whether the row a window is about to show is still stored.
+// what a window says of a row it is about to show that is no longer stored.
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
 #include "shell/MiModulo.h"
@@ -48,21 +48,10 @@ private:
 // What a window says of a row another program deleted after it was listed or shown.
 inline const QString kBorrado = QStringLiteral("El registro ya no existe: otro programa lo borró...");
 
-// Whether the statement finds a row; nothing when it could not be read (the
-// cause in the component's UltimoError). A bound load of a row that is gone
+// Says why a row FilaGuardada did not find is not shown: gone (`hay` false),
+// or unread, with the component's cause. A bound load of a row that is gone
 // empties the boxes, the registration row's key among them: a window asks
-// this first and keeps what it shows.
-inline std::optional<bool> HayFila(AccesoDatos& datos, const QString& sql, const QVariantList& valores)
-{
-    Recordset rs;
-    if (datos.AbrirConsulta(sql, rs, valores) != 1) return std::nullopt;
-    const bool hay = !rs.Eof();
-    rs.Close();
-    return hay;
-}
-
-// Says why a row HayFila did not find is not shown: gone (`hay` false), or
-// unread, with the component's cause.
+// FilaGuardada first and keeps what it shows.
 inline void DecirSinFila(QWidget* ventana, const std::optional<bool>& hay)
 {
     if (hay)

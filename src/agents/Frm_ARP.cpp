@@ -12,6 +12,7 @@
 #include "platform/Dialogos.h"
 #include "platform/Dinero.h"
 #include "platform/Entorno.h"
+#include "platform/FilaGuardada.h"
 #include "platform/LecturaValores.h"
 #include "platform/MaskEdBox.h"
 #include "platform/PrimerCampo.h"
@@ -976,7 +977,7 @@ void Frm_ARP::Cbox_Buscar_Click()
     // empty boxes and no registration row: it leaves the list, and the window
     // keeps what it showed.
     const std::optional<bool> hay =
-        Agentes::HayFila(MiModulo::Datos(), QStringLiteral("Select ARP_ID From Form_ARP Where ARP_ID = ?"), {key});
+        FilaGuardada(MiModulo::Datos(), QStringLiteral("Form_ARP"), QStringLiteral("ARP_ID"), key);
     if (!hay || !*hay) {
         if (hay)
             quitarDeLista(key);
@@ -1248,7 +1249,7 @@ bool Frm_ARP::cargarAlmacenado()
     // The slip of a filed payment is its stored row: unread (or deleted by
     // another program), nothing prints, rather than the typed figures.
     const std::optional<bool> hay =
-        Agentes::HayFila(MiModulo::Datos(), QStringLiteral("Select ARP_ID From Form_ARP Where ARP_ID = ?"), {clave()});
+        FilaGuardada(MiModulo::Datos(), QStringLiteral("Form_ARP"), QStringLiteral("ARP_ID"), clave());
     if (!hay || !*hay) {
         Agentes::DecirSinFila(this, hay);
         return false;

@@ -10,6 +10,7 @@
 #include "platform/Ayuda.h"
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
+#include "platform/FilaGuardada.h"
 #include "platform/MaskEdBox.h"
 #include "platform/Transaccion.h"
 #include "platform/Utilidades.h"
@@ -264,8 +265,8 @@ bool Frm_AgenRet::cargarGuardada()
 {
     // A declared row's certificate is the stored row: unread (or deleted by
     // another program), nothing prints, rather than the typed figures.
-    const std::optional<bool> hay = Agentes::HayFila(
-        MiModulo::Datos(), QStringLiteral("Select AgRet_ID From Form_AgentRetencion Where AgRet_ID = ?"), {clave()});
+    const std::optional<bool> hay =
+        FilaGuardada(MiModulo::Datos(), QStringLiteral("Form_AgentRetencion"), QStringLiteral("AgRet_ID"), clave());
     if (!hay || !*hay) {
         Agentes::DecirSinFila(this, hay);
         return false;

@@ -8,6 +8,7 @@
 #include "platform/AnchoTecleo.h"
 #include "platform/Ayuda.h"
 #include "platform/Dialogos.h"
+#include "platform/FilaGuardada.h"
 #include "platform/MaskEdBox.h"
 #include "platform/SeleccionAlEntrar.h"
 #include "platform/Transaccion.h"
@@ -526,8 +527,7 @@ void VentanaRegistro::Cbox_Buscar_Click()
     // A row another program deleted since the list was read would load as
     // empty boxes and no registration row: it leaves the list, and the window
     // keeps what it showed.
-    const std::optional<bool> hay = Agentes::HayFila(
-        MiModulo::Datos(), QStringLiteral("Select %2 From %1 Where %2 = ?").arg(tabla, claveCol), {key});
+    const std::optional<bool> hay = FilaGuardada(MiModulo::Datos(), tabla, claveCol, key);
     if (!hay || !*hay) {
         if (hay)
             quitarDeLista(key);

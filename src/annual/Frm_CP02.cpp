@@ -7,6 +7,7 @@
 #include "platform/AnchoTextos.h"
 #include "platform/Ayuda.h"
 #include "platform/Dialogos.h"
+#include "platform/FilaGuardada.h"
 #include "platform/ListaDatos.h"
 #include "platform/PrimerCampo.h"
 #include "platform/Utilidades.h"
@@ -590,17 +591,25 @@ bool Frm_CP02::leerRegistro()
 std::optional<bool> Frm_CP02::existe(qlonglong id, QString* periodo)
 {
     AccesoDatos& datos = MiModulo::Datos();
-    Recordset rs;
-    if (datos.AbrirConsulta(QStringLiteral("Select CP02_Periodo FROM CP02 WHERE CP02_ID = ") + QString::number(id), rs) !=
-        1) {
+    std::optional<bool> esta = FilaGuardada(datos, QStringLiteral("CP02"), QStringLiteral("CP02_ID"), id);
+    if (esta.value_or(false) && periodo) {
+        // A return another program deletes between the two reads is as gone.
+        Recordset rs;
+        if (datos.AbrirConsulta(QStringLiteral("Select CP02_Periodo FROM CP02 WHERE CP02_ID = ?"), rs, {id}) != 1)
+            esta.reset();
+        else if (rs.Eof())
+            esta = false;
+        else
+            *periodo = rs.Texto(0);
+    }
+    if (!esta) {
         Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly | Dlg::vbCritical, QString(), this);
         return std::nullopt;
     }
-    if (rs.Eof()) {
+    if (!*esta) {
         Dlg::MsgBox(kPeriodoBorrado, Dlg::vbOKOnly | Dlg::vbExclamation, QString(), this);
         return false;
     }
-    if (periodo) *periodo = rs.Texto(0);
     return true;
 }
 
@@ -804,20 +813,18 @@ void Frm_CP02::Cmd_Borrar_Click()
     const QString errorBorrado = QStringLiteral("Error al borrar el período selecciondo...");
     // A return another program deleted is named as gone: a delete of no row
     // would pass for this one's.
-    Recordset rs;
-    if (datos.AbrirConsulta(QStringLiteral("Select CP02_ID FROM CP02 WHERE CP02_ID = ") + QString::number(id), rs) !=
-        1) {
+    const std::optional<bool> esta = FilaGuardada(datos, QStringLiteral("CP02"), QStringLiteral("CP02_ID"), id);
+    if (!esta) {
         Dlg::MsgBox(MiModulo::ConMotivoBase(errorBorrado), Dlg::vbOKOnly, QString(), this);
         return;
     }
-    if (rs.Eof()) {
+    if (!*esta) {
         // The window keeps what it shows; the list no longer offers it.
         if (const int fila = filaDe(id); fila >= 0) delete Cbox_Buscar->takeItem(fila);
         elegirFila(-1);
         Dlg::MsgBox(kPeriodoBorrado, Dlg::vbOKOnly | Dlg::vbExclamation, QString(), this);
         return;
     }
-    rs.Close();
     // The database's delete rule takes the return's activity and monthly lines with it.
     const QString r =
         datos.Ejecutar(QStringLiteral("Delete FROM CP02 WHERE CP02_ID = ") + QString::number(id), QStringLiteral("OK"));

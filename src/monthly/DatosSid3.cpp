@@ -47,14 +47,6 @@ QString SentenciaEncabezadoInscripcion(const QString& campos, qlonglong cp01Id)
         QString::number(cp01Id);
 }
 
-Presencia Guardada(AccesoDatos& datos, const QString& tabla, const QString& columna, qlonglong clave)
-{
-    Recordset rs;
-    if (datos.AbrirConsulta(QStringLiteral("Select %2 FROM %1 Where %2 = ?").arg(tabla, columna), rs, {clave}) != 1)
-        return Presencia::SinLeer;
-    return rs.Eof() ? Presencia::Borrada : Presencia::Esta;
-}
-
 QString MensajeRetornoBorrado()
 {
     return QStringLiteral("La declaración ya no está guardada: otro programa la borró...");

@@ -24,10 +24,7 @@ QString CamposCP01Calificados(const QString& campos);
 QString SentenciaEncabezadoRetorno(const QString& campos, qlonglong sidId);
 QString SentenciaEncabezadoInscripcion(const QString& campos, qlonglong cp01Id);
 
-// Whether a stored row is still there (another program may have deleted
-// it): `tabla` and `columna` are the program's own names, never typed ones.
-enum class Presencia { Esta, Borrada, SinLeer };
-Presencia Guardada(AccesoDatos& datos, const QString& tabla, const QString& columna, qlonglong clave);
+// What a window says of a return another program deleted.
 QString MensajeRetornoBorrado();
 // What a record's read that failed says (the bound load's own words), before its cause.
 inline const QString kNoLeidos = QStringLiteral("No se pudieron leer los datos...");

@@ -7,6 +7,7 @@
 #include "platform/AccesoDatos.h"
 #include "platform/Ayuda.h"
 #include "platform/Dialogos.h"
+#include "platform/FilaGuardada.h"
 #include "platform/GrillaEnlazada.h"
 #include "platform/LecturaValores.h"
 #include "platform/MaskEdBox.h"
@@ -347,25 +348,20 @@ void Frm_Registraciones::TDBGrid1_RowChanged()
     if (!borrados_.contains(id)) {
         // A row another program deleted would load as empty boxes under its
         // key: it is named gone instead, and leaves the list.
-        switch (DatosSid3::Guardada(datos, entrada_.tabla, QStringLiteral("Per_ID"), id)) {
-        case DatosSid3::Presencia::Esta:
-            if (datos.CargarControles(this,
-                                      QStringLiteral("Select * FROM ") + entrada_.tabla +
-                                          QStringLiteral(" WHERE Per_Id = ") + QString::number(id),
-                                      QStringLiteral("Per"))) {
-                Per_ID->setText(QString::number(id));
-                return;
-            }
-            break;
-        case DatosSid3::Presencia::Borrada:
+        const std::optional<bool> esta = FilaGuardada(datos, entrada_.tabla, QStringLiteral("Per_ID"), id);
+        if (!esta) {
+            // Said as the row's own read says it.
+            Dlg::MsgBox(MiModulo::ConMotivoBase(DatosSid3::kNoLeidos), Dlg::vbCritical, QString(), this);
+        } else if (!*esta) {
             borrados_.insert(id);
             ocultarBorrados();
             Dlg::MsgBox(kRegistroBorrado, Dlg::vbOKOnly, QString(), this);
-            break;
-        case DatosSid3::Presencia::SinLeer:
-            // Said as the row's own read says it.
-            Dlg::MsgBox(MiModulo::ConMotivoBase(DatosSid3::kNoLeidos), Dlg::vbCritical, QString(), this);
-            break;
+        } else if (datos.CargarControles(this,
+                                         QStringLiteral("Select * FROM ") + entrada_.tabla +
+                                             QStringLiteral(" WHERE Per_Id = ") + QString::number(id),
+                                         QStringLiteral("Per"))) {
+            Per_ID->setText(QString::number(id));
+            return;
         }
     }
     volverAlMostrado();
@@ -424,12 +420,10 @@ void Frm_Registraciones::Guardar_Click()
     if (clavePer() != 0) {
         // A row another program deleted is not stored again under a new key;
         // the typing stays for the user to add it anew.
-        const DatosSid3::Presencia p =
-            DatosSid3::Guardada(MiModulo::Datos(), entrada_.tabla, QStringLiteral("Per_ID"), clavePer());
-        if (p != DatosSid3::Presencia::Esta) {
-            Dlg::MsgBox(p == DatosSid3::Presencia::Borrada
-                            ? kRegistroBorrado
-                            : Dlg::ConMotivo(kErrorBase, MiModulo::Datos().UltimoError()),
+        const std::optional<bool> esta =
+            FilaGuardada(MiModulo::Datos(), entrada_.tabla, QStringLiteral("Per_ID"), clavePer());
+        if (!esta.value_or(false)) {
+            Dlg::MsgBox(esta ? kRegistroBorrado : Dlg::ConMotivo(kErrorBase, MiModulo::Datos().UltimoError()),
                         Dlg::vbOKOnly, QString(), this);
             return;
         }
@@ -460,18 +454,19 @@ void Frm_Registraciones::Borrar_Click()
         return;
     }
     AccesoDatos& datos = MiModulo::Datos();
-    const DatosSid3::Presencia antes = DatosSid3::Guardada(datos, entrada_.tabla, QStringLiteral("Per_ID"), id);
-    if (antes == DatosSid3::Presencia::SinLeer) {
+    const std::optional<bool> antes = FilaGuardada(datos, entrada_.tabla, QStringLiteral("Per_ID"), id);
+    if (!antes) {
         Dlg::MsgBox(Dlg::ConMotivo(kErrorBase, datos.UltimoError()), Dlg::vbOKOnly, QString(), this);
         return;
     }
-    const QString r = antes == DatosSid3::Presencia::Borrada
+    const bool borrada = !*antes;
+    const QString r = borrada
         ? kRegistroBorrado
         : datos.Ejecutar(QStringLiteral("Delete FROM ") + entrada_.tabla + QStringLiteral("  Where Per_Id = ?"),
                          QStringLiteral("Registro borrado..."), {id});
     Dlg::MsgBox(r, Dlg::vbOKOnly, QString(), this);
     // A row the database kept stays loaded in the entry panel.
-    if (r != QLatin1String("Registro borrado...") && antes != DatosSid3::Presencia::Borrada) return;
+    if (r != QLatin1String("Registro borrado...") && !borrada) return;
     // The row is gone: it leaves the list, and its amount the totals, also
     // when the list cannot be read again (the totals are then not taken for
     // stored ones on closing: they are read once more).
@@ -480,7 +475,7 @@ void Frm_Registraciones::Borrar_Click()
     totalesLeidos_ = false;
     borrados_.insert(id);
     ocultarBorrados();
-    if (antes == DatosSid3::Presencia::Esta && EsNumero(Lab_MontoTotal->text())) {
+    if (!borrada && EsNumero(Lab_MontoTotal->text())) {
         const qlonglong quedan = qMax<qlonglong>(0, qlonglong(VB::Val(Lab_TotalRegistros->text())) - 1);
         Lab_TotalRegistros->setText(quedan > 0 ? QString::number(quedan) : QString());
         Lab_MontoTotal->setText(quedan > 0 ? Importe(Numero(Lab_MontoTotal->text()) - monto) : QString());

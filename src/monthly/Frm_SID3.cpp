@@ -6,6 +6,7 @@
 #include "platform/AccesoDatos.h"
 #include "platform/AnchoTextos.h"
 #include "platform/Dialogos.h"
+#include "platform/FilaGuardada.h"
 #include "platform/LecturaValores.h"
 #include "platform/PrimerCampo.h"
 #include "platform/Transaccion.h"
@@ -752,16 +753,15 @@ bool Frm_SID3::CargarTabla()
     // Everything of the return is read before anything shown is replaced: a
     // return is shown whole or not at all (one saved with another's lines
     // would lose its own, one under another's header would move to its filing).
-    switch (DatosSid3::Guardada(datos, QStringLiteral("Form_Sid3"), QStringLiteral("Sid_ID"), sid)) {
-    case DatosSid3::Presencia::Esta:
-        break;
-    case DatosSid3::Presencia::Borrada:
-        quitarDeLista(sid);
-        Dlg::MsgBox(DatosSid3::MensajeRetornoBorrado(), Dlg::vbOKOnly, QString(), this);
-        return false;
-    case DatosSid3::Presencia::SinLeer:
+    const std::optional<bool> esta = FilaGuardada(datos, QStringLiteral("Form_Sid3"), QStringLiteral("Sid_ID"), sid);
+    if (!esta) {
         // Said as the record's own read says it.
         Dlg::MsgBox(MiModulo::ConMotivoBase(DatosSid3::kNoLeidos), Dlg::vbCritical, QString(), this);
+        return false;
+    }
+    if (!*esta) {
+        quitarDeLista(sid);
+        Dlg::MsgBox(DatosSid3::MensajeRetornoBorrado(), Dlg::vbOKOnly, QString(), this);
         return false;
     }
     XArrayDB lineas = ArrayActividades;
@@ -853,14 +853,10 @@ bool Frm_SID3::Guardar_Sid3()
     if (!t.Iniciada()) return falla(Dlg::ConMotivo(kGuardar, t.Error()));
     // A stored return another program deleted is not stored again under a new key.
     if (const qlonglong actual = clave(Sid_ID); actual != 0) {
-        switch (DatosSid3::Guardada(datos, QStringLiteral("Form_Sid3"), QStringLiteral("Sid_ID"), actual)) {
-        case DatosSid3::Presencia::Esta:
-            break;
-        case DatosSid3::Presencia::Borrada:
-            return falla(DatosSid3::MensajeRetornoBorrado());
-        case DatosSid3::Presencia::SinLeer:
-            return falla(Dlg::ConMotivo(kGuardar, datos.UltimoError()));
-        }
+        const std::optional<bool> esta =
+            FilaGuardada(datos, QStringLiteral("Form_Sid3"), QStringLiteral("Sid_ID"), actual);
+        if (!esta) return falla(Dlg::ConMotivo(kGuardar, datos.UltimoError()));
+        if (!*esta) return falla(DatosSid3::MensajeRetornoBorrado());
     }
     const qlonglong sid = datos.GuardarControles(
         this, QStringLiteral("Select * FROM Form_Sid3 Where Sid_ID = ") + QString::number(clave(Sid_ID)),
@@ -896,15 +892,16 @@ void Frm_SID3::Cmb_Borrar_Click()
                                Txt_Tramite_Desc->text(),
                            Dlg::vbYesNo + Dlg::vbInformation + Dlg::vbDefaultButton2, QString(), this) == Dlg::vbYes) {
         AccesoDatos& datos = MiModulo::Datos();
-        const DatosSid3::Presencia antes =
-            DatosSid3::Guardada(datos, QStringLiteral("Form_Sid3"), QStringLiteral("Sid_ID"), sid);
-        if (antes == DatosSid3::Presencia::SinLeer) {
+        const std::optional<bool> antes =
+            FilaGuardada(datos, QStringLiteral("Form_Sid3"), QStringLiteral("Sid_ID"), sid);
+        if (!antes) {
             // Said as a refused delete is: nothing was deleted.
             MostrarFalla(QStringLiteral("Error: ") + datos.UltimoError());
             return;
         }
         // The database's delete rule takes the lines and register rows along.
-        const QString r = antes == DatosSid3::Presencia::Borrada
+        const bool borrada = !*antes;
+        const QString r = borrada
             ? QString()
             : datos.Ejecutar(QStringLiteral("Delete FROM Form_Sid3 Where Sid_ID = ?"), QString(), {sid});
         if (!r.isEmpty()) {
@@ -912,7 +909,7 @@ void Frm_SID3::Cmb_Borrar_Click()
             MostrarFalla(r);
             return;
         }
-        if (antes == DatosSid3::Presencia::Borrada)
+        if (borrada)
             Dlg::MsgBox(DatosSid3::MensajeRetornoBorrado(), Dlg::vbOKOnly, QString(), this);
         else
             MostrarMensaje(r, 2000);

@@ -1,6 +1,5 @@
 #include "plans/ControlesPlanes.h"
 
-#include "platform/AccesoDatos.h"
 #include "platform/Utilidades.h"
 #include "platform/VSPrinter.h"
 #include "platform/Ventana.h"
@@ -114,16 +113,6 @@ bool FiltrarTecla(QWidget* control, int& tecla)
 }
 
 void PrepararDocumento(VSPrinter& vp) { SecuenciaImpresion::PrepararDocumento(vp, QStringLiteral("Formulario IB08")); }
-
-std::optional<bool> Existe(AccesoDatos& datos, const QString& tabla, const QString& columna, qlonglong clave)
-{
-    Recordset rs;
-    if (datos.AbrirConsulta(QStringLiteral("Select ") + columna + QStringLiteral(" FROM ") + tabla +
-                                QStringLiteral(" WHERE ") + columna + QStringLiteral(" = ?"),
-                            rs, {clave}) != 1)
-        return std::nullopt;
-    return !rs.Eof();
-}
 
 int FilaDeClave(const QListWidget* lista, qlonglong clave)
 {

@@ -5,9 +5,7 @@
 #include <QColor>
 #include <QString>
 #include <map>
-#include <optional>
 
-class AccesoDatos;
 class QGroupBox;
 class QListWidget;
 class QLabel;
@@ -45,9 +43,6 @@ bool FiltrarTecla(QWidget* control, int& tecla);
 // choices, "|;", no margins, A4.
 void PrepararDocumento(VSPrinter& vp);
 
-// Whether the row of `tabla` whose `columna` is `clave` is still stored:
-// nullopt when that could not be read (AccesoDatos::UltimoError says why).
-std::optional<bool> Existe(AccesoDatos& datos, const QString& tabla, const QString& columna, qlonglong clave);
 // Takes the item whose key (Qt::UserRole) is `clave` out of the list; none chosen afterwards.
 void QuitarDeLista(QListWidget* lista, qlonglong clave);
 // The row of the item whose key is `clave`, -1 when it is not listed.

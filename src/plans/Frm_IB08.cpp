@@ -7,6 +7,7 @@
 #include "platform/Ayuda.h"
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
+#include "platform/FilaGuardada.h"
 #include "platform/PrimerCampo.h"
 #include "platform/Transaccion.h"
 #include "platform/Utilidades.h"
@@ -297,7 +298,7 @@ void Frm_IB08::List1_Click()
     // The key is the chosen slip's once its row is on screen: a read that
     // fails (told by the load) leaves the slip shown under its own key, and
     // the list naming it; a slip another program deleted is named as gone.
-    const std::optional<bool> esta = Planes::Existe(datos, QStringLiteral("Form_IB08"), QStringLiteral("IB08_ID"), clave);
+    const std::optional<bool> esta = FilaGuardada(datos, QStringLiteral("Form_IB08"), QStringLiteral("IB08_ID"), clave);
     if (!esta) Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly | Dlg::vbCritical, QString(), this);
     if (esta && !*esta) {
         Planes::QuitarDeLista(List1, clave);
@@ -347,7 +348,7 @@ void Frm_IB08::Cmd_Guardar_Click()
         // A slip another program deleted is not stored again under a new key.
         if (valor(IB08_ID) > 0) {
             const std::optional<bool> esta =
-                Planes::Existe(datos, QStringLiteral("Form_IB08"), QStringLiteral("IB08_ID"), valor(IB08_ID));
+                FilaGuardada(datos, QStringLiteral("Form_IB08"), QStringLiteral("IB08_ID"), valor(IB08_ID));
             if (!esta) return 0;
             if (!*esta) {
                 borrado = true;
@@ -388,7 +389,7 @@ void Frm_IB08::Cmd_Borrar_Click()
             // A slip another program deleted is named as gone: a delete of no
             // row would pass for this one's. The window keeps what it shows.
             const std::optional<bool> esta =
-                Planes::Existe(datos, QStringLiteral("Form_IB08"), QStringLiteral("IB08_ID"), clave);
+                FilaGuardada(datos, QStringLiteral("Form_IB08"), QStringLiteral("IB08_ID"), clave);
             if (esta && !*esta) {
                 Planes::QuitarDeLista(List1, clave);
                 MiModulo::Procesando = false;

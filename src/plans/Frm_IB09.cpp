@@ -7,6 +7,7 @@
 #include "platform/Ayuda.h"
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
+#include "platform/FilaGuardada.h"
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
 #include "platform/VistaImpresion.h"
@@ -212,7 +213,7 @@ bool Frm_IB09::CargarCuota()
     const qlonglong pfp = valor(PFP_ID);
     if (pfp <= 0) return true;
     AccesoDatos& datos = MiModulo::Datos();
-    const std::optional<bool> esta = Planes::Existe(datos, QStringLiteral("Form_PFP"), QStringLiteral("PFP_ID"), pfp);
+    const std::optional<bool> esta = FilaGuardada(datos, QStringLiteral("Form_PFP"), QStringLiteral("PFP_ID"), pfp);
     if (!esta) {
         Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly | Dlg::vbCritical, QString(), this);
         return false;
@@ -300,7 +301,7 @@ void Frm_IB09::Command4_Click()
     const qlonglong clave = valor(PFP_ID);
     // A plan another program deleted is named as gone: a delete of no row
     // would pass for this one's.
-    const std::optional<bool> esta = Planes::Existe(datos, QStringLiteral("Form_PFP"), QStringLiteral("PFP_ID"), clave);
+    const std::optional<bool> esta = FilaGuardada(datos, QStringLiteral("Form_PFP"), QStringLiteral("PFP_ID"), clave);
     if (!esta) {
         MostrarFalla(MiModulo::ConMotivoBase(QStringLiteral("Error al borrar el registro...")));
         return;

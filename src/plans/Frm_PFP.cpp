@@ -6,6 +6,7 @@
 #include "platform/AccesoDatos.h"
 #include "platform/Ayuda.h"
 #include "platform/Dialogos.h"
+#include "platform/FilaGuardada.h"
 #include "platform/GrillaEnlazada.h"
 #include "platform/Transaccion.h"
 #include "platform/Utilidades.h"
@@ -329,7 +330,7 @@ void Frm_PFP::Command4_Click()
     // A plan another program deleted is named as gone (a delete of no row
     // would pass for this one's), and the list is read again without it.
     const std::optional<bool> esta =
-        Planes::Existe(datos, QStringLiteral("Form_PFP"), QStringLiteral("PFP_ID"), clave.toLongLong());
+        FilaGuardada(datos, QStringLiteral("Form_PFP"), QStringLiteral("PFP_ID"), clave.toLongLong());
     if (esta && !*esta) {
         Dlg::MsgBox(Planes::RegistroBorrado(QStringLiteral("El plan")), Dlg::vbOKOnly | Dlg::vbExclamation, QString(),
                     this);

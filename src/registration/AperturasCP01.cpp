@@ -3,6 +3,7 @@
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
+#include "platform/FilaGuardada.h"
 #include "platform/Grilla.h"
 #include "platform/Transaccion.h"
 #include "platform/Utilidades.h"
@@ -183,7 +184,7 @@ bool Cmd_Com_Guardar_Click(QWidget* v, Estado& estado, const Enlaces& enlaces)
         // Neither the filing nor a stored store another program deleted is
         // stored again: the store would hang on nothing, or come back under a new key.
         const auto falta = [&](const QString& tabla, const QString& columna, qlonglong k, const QString& borrada) {
-            const std::optional<bool> hay = CP01::FilaExiste(datos, tabla, columna, k);
+            const std::optional<bool> hay = FilaGuardada(datos, tabla, columna, k);
             return !hay ? datos.UltimoError() : (*hay ? QString() : borrada);
         };
         if (!t.Iniciada())
@@ -256,7 +257,7 @@ bool Cmd_Com_Borrar_Click(QWidget* v, Estado& estado, const Enlaces& enlaces)
     AccesoDatos& datos = MiModulo::Datos();
     QString motivo;
     const std::optional<bool> hay =
-        CP01::FilaExiste(datos, QStringLiteral("Form_Cp01_Comercios"), QStringLiteral("Com_ID"), comId);
+        FilaGuardada(datos, QStringLiteral("Form_Cp01_Comercios"), QStringLiteral("Com_ID"), comId);
     const bool borrado = hay && *hay && BorrarComercio(datos, comId, &motivo);
     if (!hay || (*hay && !borrado)) {
         Dlg::MsgBox(Dlg::ConMotivo(QStringLiteral("Error al borrar los datos..."), hay ? motivo : datos.UltimoError()),
@@ -322,7 +323,7 @@ void Lst_Com_Click(QWidget* v, Estado& estado, const Enlaces& enlaces)
     // store's row, nor its grid another store's lines.
     XArrayDB lineas;
     const std::optional<bool> hay =
-        CP01::FilaExiste(datos, QStringLiteral("Form_Cp01_Comercios"), QStringLiteral("Com_ID"), clave);
+        FilaGuardada(datos, QStringLiteral("Form_Cp01_Comercios"), QStringLiteral("Com_ID"), clave);
     bool leido = false;
     if (!hay) {
         Dlg::MsgBox(MiModulo::ConMotivoBase(QStringLiteral("No se pudieron leer los datos...")), Dlg::vbCritical,

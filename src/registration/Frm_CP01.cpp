@@ -5,6 +5,7 @@
 #include "platform/Ayuda.h"
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
+#include "platform/FilaGuardada.h"
 #include "platform/MaskEdBox.h"
 #include "platform/PrimerCampo.h"
 #include "platform/Transaccion.h"
@@ -1227,7 +1228,7 @@ QString Frm_CP01::faltaFila(const QString& tabla, const QString& columna, qlongl
                             const QString& borrada)
 {
     if (clave <= 0) return QString();
-    const std::optional<bool> hay = CP01::FilaExiste(MiModulo::Datos(), tabla, columna, clave);
+    const std::optional<bool> hay = FilaGuardada(MiModulo::Datos(), tabla, columna, clave);
     if (!hay) return Dlg::ConMotivo(error, MiModulo::Datos().UltimoError());
     return *hay ? QString() : borrada;
 }

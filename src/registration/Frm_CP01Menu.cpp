@@ -3,6 +3,7 @@
 #include "platform/AccesoDatos.h"
 #include "platform/Ayuda.h"
 #include "platform/Dialogos.h"
+#include "platform/FilaGuardada.h"
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
 #include "registration/Frm_CP01.h"
@@ -382,8 +383,7 @@ qlonglong Frm_CP01Menu::tramiteParaActuar(const QString& sinElegir)
             return 0;
         }
     }
-    const std::optional<bool> hay =
-        CP01::FilaExiste(datos, QStringLiteral("Form_Cp01"), QStringLiteral("CP01_ID"), id);
+    const std::optional<bool> hay = FilaGuardada(datos, QStringLiteral("Form_Cp01"), QStringLiteral("CP01_ID"), id);
     if (!hay) {
         Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly, QString(), this);
         return 0;

@@ -233,16 +233,6 @@ XArrayDB LineasEscritas(const TablaLineas& t, const XArrayDB& array)
     return r;
 }
 
-std::optional<bool> FilaExiste(AccesoDatos& datos, const QString& tabla, const QString& columna, qlonglong clave)
-{
-    Recordset rs;
-    if (datos.AbrirConsulta(QStringLiteral("Select ") + columna + QStringLiteral(" from ") + tabla +
-                                QStringLiteral(" Where ") + columna + QStringLiteral(" = ") + QString::number(clave),
-                            rs) != 1)
-        return std::nullopt;
-    return !rs.Eof();
-}
-
 QString TramiteBorrado()
 {
     return QStringLiteral("El trámite ya no está en la base de datos: otro programa lo borró...");

@@ -99,9 +99,6 @@ bool CargarLineas(AccesoDatos& datos, const TablaLineas& t, qlonglong clave, XAr
 // The lines GuardarLineas writes from the array, in the order it writes them
 // (its storable rows, from row 0): what the table holds after that save.
 XArrayDB LineasEscritas(const TablaLineas& t, const XArrayDB& array);
-// Whether the row of `clave` is in the table; nullopt when it could not be read
-// (the cause is then the component's UltimoError).
-std::optional<bool> FilaExiste(AccesoDatos& datos, const QString& tabla, const QString& columna, qlonglong clave);
 
 // What a save, a choice or a delete says of a filing or a store that another
 // program deleted while the window showed it.

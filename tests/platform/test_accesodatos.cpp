@@ -1,5 +1,6 @@
 // The data-access component on a temporary password-protected database file.
 #include "platform/AccesoDatos.h"
+#include "platform/FilaGuardada.h"
 #include "support/DiscoConFallas.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -634,6 +635,20 @@ TEST_F(Datos, ABoundSaveNeverStoresAgainWhatAnotherProgramDeleted)
     EXPECT_EQ(cuenta(QStringLiteral("Select count(*) from Form_Cp01 Where CMD_ID = %1").arg(queda)), 2);
 }
 
+// An authorizer that refuses every read of one column of one table, so that a
+// read fails as an unreadable file's would.
+struct Negada {
+    QByteArray tabla, columna;
+    static int autorizar(void* yo, int accion, const char* t, const char* c, const char*, const char*)
+    {
+        auto* n = static_cast<Negada*>(yo);
+        return accion == SQLITE_READ && t && c && n->tabla.compare(t, Qt::CaseInsensitive) == 0 &&
+                n->columna.compare(c, Qt::CaseInsensitive) == 0
+            ? SQLITE_DENY
+            : SQLITE_OK;
+    }
+};
+
 // A bound save reads twice: the row it writes, then the parent it hangs on.
 // Either read failing (an authorizer refuses it) writes nothing, says why, and
 // is not taken for a record that is gone.
@@ -646,17 +661,6 @@ TEST_F(Datos, ABoundSaveWhoseReadFailsWritesNothing)
     auto* hijo = new QLineEdit(&w);
     hijo->setProperty("DataField", QStringLiteral("CP01_Contribuyente"));
     hijo->setText(QStringLiteral("HIJO"));
-    struct Negada {
-        QByteArray tabla, columna;
-        static int autorizar(void* yo, int accion, const char* t, const char* c, const char*, const char*)
-        {
-            auto* n = static_cast<Negada*>(yo);
-            return accion == SQLITE_READ && t && c && n->tabla.compare(t, Qt::CaseInsensitive) == 0 &&
-                    n->columna.compare(c, Qt::CaseInsensitive) == 0
-                ? SQLITE_DENY
-                : SQLITE_OK;
-        }
-    };
     for (Negada n : {Negada{"Form_Cp01", "CP01_ID"}, Negada{"CMD", "CMD_ID"}}) {
         SCOPED_TRACE(n.tabla.toStdString());
         sqlite3_set_authorizer(ad.Manejador(), &Negada::autorizar, &n);
@@ -674,6 +678,27 @@ TEST_F(Datos, ABoundSaveWhoseReadFailsWritesNothing)
     EXPECT_GT(ad.GuardarControles(&w, QStringLiteral("Select * from Form_Cp01 Where CP01_ID = 0"),
                                   QStringLiteral("CP01_ID"), QStringLiteral("CMD_ID"), padre, QStringLiteral("CP01")),
               0);
+}
+
+// A row's check by its key: stored, gone, or unread (a refused read is not
+// taken for a row that is gone, and leaves its cause).
+TEST_F(Datos, AStoredRowIsToldFromAGoneOneAndFromAnUnreadOne)
+{
+    ASSERT_EQ(ad.Ejecutar(QStringLiteral("INSERT INTO CMD (CMD_Contribuyente) VALUES ('QUEDA')"), QStringLiteral("OK")),
+              QStringLiteral("OK"));
+    const qlonglong queda = ad.UltimaClave();
+    const QString cmd = QStringLiteral("CMD"), clave = QStringLiteral("CMD_ID");
+    EXPECT_EQ(FilaGuardada(ad, cmd, clave, queda), std::optional<bool>(true));
+    EXPECT_EQ(FilaGuardada(ad, cmd, clave, queda + 1), std::optional<bool>(false));
+
+    Negada n{"CMD", "CMD_ID"};
+    sqlite3_set_authorizer(ad.Manejador(), &Negada::autorizar, &n);
+    const std::optional<bool> leida = FilaGuardada(ad, cmd, clave, queda);
+    const QString error = ad.UltimoError();
+    sqlite3_set_authorizer(ad.Manejador(), nullptr, nullptr);
+    EXPECT_EQ(leida, std::nullopt);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(FilaGuardada(ad, cmd, clave, queda), std::optional<bool>(true));
 }
 
 TEST_F(Datos, ListsAndCombosAreFilledWithKeys)
