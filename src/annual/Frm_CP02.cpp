@@ -591,16 +591,15 @@ bool Frm_CP02::leerRegistro()
 std::optional<bool> Frm_CP02::existe(qlonglong id, QString* periodo)
 {
     AccesoDatos& datos = MiModulo::Datos();
-    std::optional<bool> esta = FilaGuardada(datos, QStringLiteral("CP02"), QStringLiteral("CP02_ID"), id);
-    if (esta.value_or(false) && periodo) {
-        // A return another program deletes between the two reads is as gone.
-        Recordset rs;
-        if (datos.AbrirConsulta(QStringLiteral("Select CP02_Periodo FROM CP02 WHERE CP02_ID = ?"), rs, {id}) != 1)
-            esta.reset();
-        else if (rs.Eof())
-            esta = false;
-        else
-            *periodo = rs.Texto(0);
+    // The period comes with the answer: one read, so a return another
+    // program deletes meanwhile cannot be found by one read and not the other.
+    std::optional<bool> esta;
+    if (!periodo) {
+        esta = FilaGuardada(datos, QStringLiteral("CP02"), QStringLiteral("CP02_ID"), id);
+    } else if (Recordset rs;
+               datos.AbrirConsulta(QStringLiteral("Select CP02_Periodo FROM CP02 WHERE CP02_ID = ?"), rs, {id}) == 1) {
+        esta = !rs.Eof();
+        if (*esta) *periodo = rs.Texto(0);
     }
     if (!esta) {
         Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly | Dlg::vbCritical, QString(), this);
