@@ -602,7 +602,9 @@ std::optional<bool> Frm_CP02::existe(qlonglong id, QString* periodo)
         if (*esta) *periodo = rs.Texto(0);
     }
     if (!esta) {
-        Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly | Dlg::vbCritical, QString(), this);
+        // Said as the chosen return's load says it: this is its first read.
+        Dlg::MsgBox(MiModulo::ConMotivoBase(QStringLiteral("No se pudieron leer los datos...")),
+                    Dlg::vbOKOnly | Dlg::vbCritical, QString(), this);
         return std::nullopt;
     }
     if (!*esta) {

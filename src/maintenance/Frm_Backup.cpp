@@ -9,6 +9,7 @@
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
 #include "platform/PintarAhora.h"
+#include "platform/PrimerCampo.h"
 #include "platform/Teclado.h"
 #include "platform/Utilidades.h"
 #include "shell/MiModulo.h"
@@ -26,6 +27,7 @@
 #include <QScreen>
 #include <QStorageInfo>
 #include <QVBoxLayout>
+#include <utility>
 
 using Dlg::MsgBox;
 
@@ -241,7 +243,18 @@ void Frm_Backup::barras(const QString& texto, int porcentaje)
 void Frm_Backup::changeEvent(QEvent* e)
 {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) Form_Activate();
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
+        // The keyboard starts on the first button, its frame drawn: the
+        // window itself takes the focus too (F1), and there the user would
+        // see no control to press Enter or Space on.
+        if (!std::exchange(focoPuesto_, true))
+            for (QPushButton* b : {CopiarDiskette, RecupDeDiskette, Cmd_DiscoRigido, Cmd_ActualizarWeb, Cmd_Discar, Command1})
+                if (b->isEnabled()) {
+                    EnfocarAlAbrir(b);
+                    break;
+                }
+        Form_Activate();
+    }
 }
 
 void Frm_Backup::Form_Activate()

@@ -105,4 +105,5 @@ private:
     QPointer<Frm_Discador> discador_;
     bool ocupado_ = false; // two archive operations never run at once
     bool terminado_ = false;
+    bool focoPuesto_ = false; // the first activation put the keyboard on the first button
 };

@@ -195,6 +195,8 @@ TEST_F(FocoAlAbrir, EveryWindowOpensWithItsFocusSeen)
         {"Frm_PFP", [&] { return std::make_unique<Frm_PFP>(principal); }},
         {"Frm_IB09", [&] { return std::make_unique<Frm_IB09>(principal); }},
         {"Frm_IB08", [&] { return std::make_unique<Frm_IB08>(principal); }},
+        // Last: it closes the data file, as it works on the file itself.
+        {"Frm_Backup", [] { return std::make_unique<Frm_Backup>(); }},
     };
     for (const auto& [nv, fabrica] : ventanas) {
         const QString n = QString::fromLatin1(nv);
