@@ -1,8 +1,10 @@
 #include "plans/ControlesPlanes.h"
 
+#include "platform/Dialogos.h"
 #include "platform/Utilidades.h"
 #include "platform/VSPrinter.h"
 #include "platform/Ventana.h"
+#include "shell/AbrirModulos.h"
 #include "shell/MiModulo.h"
 #include "shell/SecuenciaImpresion.h"
 
@@ -134,6 +136,22 @@ void QuitarDeLista(QListWidget* lista, qlonglong clave)
 QString RegistroBorrado(const QString& registro)
 {
     return registro + QStringLiteral(" ya no está almacenado: otro programa lo borró...");
+}
+
+QString RegistroInscripcionBorrado() { return RegistroBorrado(QStringLiteral("El formulario de inscripción CP01")); }
+
+bool RegistroEncontrado(QLabel* cp01, const QString& clave, QWidget* ventana, bool sinClave)
+{
+    const bool encontrado = !cp01->text().isEmpty();
+    // The key stays the one the opener gave: a save or a later read names
+    // that row, never row 0.
+    cp01->setText(clave);
+    if (encontrado) return true;
+    if (AbrirModulos::ValorNumerico(clave) > 0)
+        Dlg::MsgBox(RegistroInscripcionBorrado(), Dlg::vbOKOnly | Dlg::vbExclamation, QString(), ventana);
+    else if (sinClave)
+        Dlg::MsgBox(AbrirModulos::MotivoSinInscripcion(), Dlg::vbOKOnly | Dlg::vbExclamation, QString(), ventana);
+    return false;
 }
 
 } // namespace Planes

@@ -49,5 +49,13 @@ void QuitarDeLista(QListWidget* lista, qlonglong clave);
 int FilaDeClave(const QListWidget* lista, qlonglong clave);
 // What a window says of a record another program deleted while it showed it.
 QString RegistroBorrado(const QString& registro);
+// After a bound load of the registration row named by `cp01` (a label bound
+// to CP01_ID, holding `clave` before the load): whether the row was found.
+// A row not found empties the label: it gets its key back, and `ventana`
+// says the row is gone. A key that names no row (none given) is said only
+// when `sinClave` asks, as the taxpayer's missing registration.
+bool RegistroEncontrado(QLabel* cp01, const QString& clave, QWidget* ventana, bool sinClave);
+// What a plan window says of a registration row another program deleted.
+QString RegistroInscripcionBorrado();
 
 } // namespace Planes

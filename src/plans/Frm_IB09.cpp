@@ -226,12 +226,15 @@ bool Frm_IB09::CargarCuota()
     // The plan and the registration data printed with it are read together
     // and shown in one step: a slip never names one plan's taxpayer beside
     // another's figures.
+    const QString cp01 = CP01_ID->text();
     if (!datos.CargarControles(
-            this, {{QStringLiteral("Select * from Form_PFP Where PFP_ID = ") + QString::number(pfp), QStringLiteral("PFP")},
-                   {QStringLiteral("Select ") + datos.ListaCampos(this, QStringLiteral("CP01")) +
-                        QStringLiteral(" FROM Form_CP01 Where Cp01_ID = ") + QString::number(valor(CP01_ID)),
-                    QStringLiteral("CP01")}}))
+            this,
+            {{QStringLiteral("Select * from Form_PFP Where PFP_ID = ") + QString::number(pfp), QStringLiteral("PFP")},
+             {consultaRegistro(), QStringLiteral("CP01")}}))
         return false;
+    // A registration row another program deleted leaves the plan shown
+    // without its taxpayer: said here, and the print refuses it.
+    registroLeido_ = Planes::RegistroEncontrado(CP01_ID, cp01, this, false);
     // Amounts as the windows show them: two decimals and the digit grouping.
     for (QLineEdit* c : {Text1[4], Numero[100]})
         if (!c->text().trimmed().isEmpty()) c->setText(Planes::ImporteOCero(c->text(), Planes::kEnterosPlan));
@@ -246,6 +249,20 @@ bool Frm_IB09::CargarCuota()
     Fecha[0]->setText(VB::CStr(Entorno::Hoy()));
     CalculaVto();
     return true;
+}
+
+QString Frm_IB09::consultaRegistro()
+{
+    return QStringLiteral("Select ") + MiModulo::Datos().ListaCampos(this, QStringLiteral("CP01")) +
+        QStringLiteral(" FROM Form_CP01 Where Cp01_ID = ") + QString::number(valor(CP01_ID));
+}
+
+bool Frm_IB09::leerRegistro()
+{
+    const QString cp01 = CP01_ID->text();
+    if (!MiModulo::Datos().CargarControles(this, consultaRegistro(), QStringLiteral("CP01"))) return false;
+    registroLeido_ = Planes::RegistroEncontrado(CP01_ID, cp01, this, true);
+    return registroLeido_;
 }
 
 void Frm_IB09::CalculaVto()
@@ -341,6 +358,10 @@ void Frm_IB09::Com_Help_Click()
 
 void Frm_IB09::Cmd_Imprimir_Click()
 {
+    // The slip names the taxpayer from the registration boxes: a row that
+    // could not be read, or was gone, is read again now, or nothing is
+    // printed (the read said why).
+    if (!registroLeido_ && !leerRegistro()) return;
     if (!Check_Datos()) {
         Dlg::MsgBox(QStringLiteral("Para poder almacenar los datos es necesario tener completo todos los campos..."),
                     Dlg::vbOKOnly, MiModulo::Util().TituloAplicacion, this);

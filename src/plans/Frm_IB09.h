@@ -74,7 +74,14 @@ protected:
 
 private:
     Planes::DatosCodigoCuota datosCodigo() const;
+    QString consultaRegistro();
+    // The registration row read again into its boxes; false (the cause said)
+    // when it could not be read or is no longer stored.
+    bool leerRegistro();
     void Fecha_LostFocus100();
     QWidget* principal_;
     QDate fechaVtoCalculada_;
+    // The registration boxes hold the row the opener named, as stored: the
+    // slip's taxpayer. Until then a print reads the row again first.
+    bool registroLeido_ = false;
 };

@@ -50,6 +50,8 @@ Frm_PFP::Frm_PFP(QWidget* principal, QWidget* padre)
     CP01_ID = Planes::Etiqueta(this, QStringLiteral("CP01_ID"));
     PFP_ID = Planes::Etiqueta(this, QStringLiteral("PFP_ID"));
     CP01_ID->setText(AbrirModulos::CP01_ID());
+    // Bound, so that the registration load tells a row no longer stored.
+    CP01_ID->setProperty("DataField", QStringLiteral("CP01_ID"));
 
     QGroupBox* frame1 = Planes::MarcoRegistro(this, 2, 3, 4, Text1);
 
@@ -175,12 +177,19 @@ void Frm_PFP::Form_Activate()
     QApplication::processEvents(); // paints the notice
 
     Cmd_ID->setText(AbrirModulos::TextoPrincipal(principal_, "Cmd_ID"));
-    AccesoDatos& datos = MiModulo::Datos();
-    const QString sql = QStringLiteral("Select ") + datos.ListaCampos(this, QStringLiteral("Cp01")) +
-        QStringLiteral(" FROM Form_Cp01 Where CMD_ID = ") + QString::number(valor(Cmd_ID)) +
-        QStringLiteral(" AND Cp01_ID = ") + QString::number(valor(CP01_ID));
-    datos.CargarControles(this, sql, QStringLiteral("CP01"));
-    Cargar_Grilla();
+    // One cause, said once: a file that cannot give the list is not asked
+    // for the registration row too (the boxes stay as they were, and only
+    // show it: a plan is saved under the key, and the instalment window
+    // reads the row itself).
+    if (Cargar_Grilla()) {
+        AccesoDatos& datos = MiModulo::Datos();
+        const QString cp01 = CP01_ID->text();
+        const QString sql = QStringLiteral("Select ") + datos.ListaCampos(this, QStringLiteral("Cp01")) +
+            QStringLiteral(" FROM Form_Cp01 Where CMD_ID = ") + QString::number(valor(Cmd_ID)) +
+            QStringLiteral(" AND Cp01_ID = ") + QString::number(valor(CP01_ID));
+        if (datos.CargarControles(this, sql, QStringLiteral("CP01")))
+            Planes::RegistroEncontrado(CP01_ID, cp01, this, false);
+    }
 
     OcultarMensaje();
     unsetCursor();

@@ -11,6 +11,9 @@
 #include "platform/Entorno.h"
 #include "platform/GrillaEnlazada.h"
 #include "platform/Regional.h"
+#include "platform/VSPrinter.h"
+#include "platform/VistaImpresion.h"
+#include "shell/AbrirModulos.h"
 #include "support/BaseTemporal.h"
 #include "support/FallaProvocada.h"
 #include "support/TomadoEntreLecturas.h"
@@ -338,4 +341,126 @@ TEST_F(LecturasPlanes, ThePlansWindowNamesADeletedPlanAsGone)
     EXPECT_EQ(base->Crudo().Contar("Form_PFP"), 1);
     EXPECT_EQ(planes.TDBGrid1->model()->rowCount(), 1);
     EXPECT_EQ(planes.Lista().Campo(QStringLiteral("PFP_ID")).toLongLong(), anterior);
+}
+
+// The registration row a plan window opens with (the taxpayer printed on the
+// slip), deleted by another program or unread at opening: the window says
+// so once, and the instalment slip is printed only from a read that found
+// it (the print reads it again, or refuses with the cause: no page). The
+// plans' window, its file held throughout, says the cause once.
+TEST_F(LecturasPlanes, ARegistrationRowGoneOrUnreadAtOpeningIsSaidAndNeverPrintedEmpty)
+{
+    const QString gone =
+        QStringLiteral("El formulario de inscripción CP01 ya no está almacenado: otro programa lo borró...");
+    AccesoDatos& datos = base->Datos();
+    // The taxpayer's latest registration row, the one the windows open with;
+    // the plans hang on the older one.
+    const qlonglong ultimo =
+        Registro(datos, cmd, QDate(2004, 2, 5), QStringLiteral("27-30456789/4"), QStringLiteral("902-654321/05"));
+    const auto vista = [](Frm_IB09& w) { return CajasLigadas(w).join(QLatin1Char('|')); };
+    const auto imprimir = [&](Frm_IB09& w) {
+        w.Combo1->setCurrentIndex(w.Combo1->findText(QStringLiteral("5")));
+        emit w.Combo1->activated(w.Combo1->currentIndex());
+        w.Cmd_Imprimir_Click();
+        return w.VSPrinter1()->PageCount();
+    };
+    const auto conContribuyente = [](Frm_IB09& w) {
+        const QStringList p = w.VSPrinter1()->Pagina(0).Textos();
+        return p.count(QStringLiteral("GOMEZ ANA")) >= 2 && p.count(QStringLiteral("27-30456789/4")) >= 2;
+    };
+    {
+        SCOPED_TRACE("deleted by another program");
+        // Kept aside on the other program's connection, to be put back later.
+        ASSERT_TRUE(base->Crudo().Ejecutar(
+            QStringLiteral("CREATE TEMP TABLE Aparte AS SELECT * FROM Form_Cp01 WHERE CP01_ID = %1;"
+                           "DELETE FROM Form_Cp01 WHERE CP01_ID = %1")
+                .arg(ultimo)));
+        Dlg::Guion guion;
+        Frm_IB09 w(principal.get());
+        w.CP01_ID->setText(QString::number(ultimo));
+        w.show();
+        eventos();
+        EXPECT_EQ(guion.Mensajes(), QStringList{gone});
+        EXPECT_EQ(w.PFP_ID->text(), QString::number(nuevo)); // the plan is shown, without a taxpayer
+        EXPECT_EQ(w.CP01_ID->text(), QString::number(ultimo));
+        EXPECT_TRUE(w.Text1.at(1)->text().isEmpty());
+        guion.Olvidar();
+        EXPECT_EQ(imprimir(w), 0);
+        EXPECT_EQ(guion.Mensajes(), QStringList{gone});
+        EXPECT_TRUE(w.Vista->isHidden());
+        EXPECT_TRUE(w.NumeroFormulario.isEmpty());
+
+        // The plans' window names the row as gone too, lists the plans, and
+        // a plan entered there is not stored under another key.
+        Frm_PFP planes(principal.get());
+        planes.CP01_ID->setText(QString::number(ultimo));
+        guion.Olvidar();
+        planes.show();
+        eventos();
+        EXPECT_EQ(guion.Mensajes(), QStringList{gone});
+        EXPECT_EQ(planes.TDBGrid1->model()->rowCount(), 2);
+        planes.Command2_Click();
+        planes.Text2->setText(QStringLiteral("PFP01"));
+        planes.Salir_Click();
+        EXPECT_EQ(base->Crudo().Contar("Form_PFP"), 2);
+
+        // The row back in the file: the print reads it and carries the taxpayer.
+        ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("INSERT INTO Form_Cp01 SELECT * FROM Aparte")));
+        guion.Olvidar();
+        EXPECT_EQ(imprimir(w), 2);
+        EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(conContribuyente(w));
+    }
+    {
+        SCOPED_TRACE("no registration row named");
+        Dlg::Guion guion;
+        Frm_IB09 w(principal.get());
+        w.show();
+        eventos();
+        EXPECT_EQ(imprimir(w), 0);
+        EXPECT_EQ(guion.Mensajes(), QStringList{AbrirModulos::MotivoSinInscripcion()});
+    }
+    {
+        SCOPED_TRACE("unread at opening");
+        Dlg::Guion guion;
+        Frm_IB09 w(principal.get());
+        w.CP01_ID->setText(QString::number(ultimo));
+        const QString antes = vista(w);
+        {
+            TomadoEntreLecturas otro = Tomar("Form_CP01", "CP01_Contribuyente");
+            w.show();
+            eventos();
+            EXPECT_TRUE(otro.Tomado());
+            ASSERT_EQ(guion.Mensajes().size(), 1) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(guion.Ultima().texto.endsWith(kBloqueo)) << guion.Ultima().texto.toStdString();
+            EXPECT_EQ(vista(w), antes);
+            guion.Olvidar();
+            EXPECT_EQ(imprimir(w), 0);
+            ASSERT_EQ(guion.Mensajes().size(), 1) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(guion.Ultima().texto.endsWith(kBloqueo)) << guion.Ultima().texto.toStdString();
+            EXPECT_TRUE(w.Vista->isHidden());
+        }
+        // The file free, the plan chosen: its slip names the taxpayer.
+        guion.Olvidar();
+        Elegir(w.Lst_Planes, nuevo, [&] { w.Lst_Planes_Click(); });
+        EXPECT_EQ(imprimir(w), 2);
+        EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(conContribuyente(w));
+
+        // The plans' window with the whole file held: its list and its
+        // registration row unread, the cause said once.
+        Frm_PFP planes(principal.get());
+        guion.Olvidar();
+        const int plazo = EsperaDatos::Plazo(datos.Manejador());
+        EsperaDatos::FijarPlazo(datos.Manejador(), 300);
+        {
+            BloqueoExterno otro(base->Archivo(), true);
+            ASSERT_TRUE(otro.Tomado()) << otro.Error().toStdString();
+            planes.show();
+            eventos();
+        }
+        EsperaDatos::FijarPlazo(datos.Manejador(), plazo);
+        EXPECT_EQ(guion.Mensajes(),
+                  QStringList{Dlg::ConMotivo(QStringLiteral("Error al acceder a la base de datos..."), kBloqueo)});
+    }
 }
