@@ -271,7 +271,7 @@ TEST_F(MotivosPrincipal, UnaFilaCuyoEstadoNoSeLeeNoQuedaResaltada)
                                  QStringLiteral("CP01_FormCP01"));
         Clic(p, 1);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !guion.Mensajes().isEmpty(); }, Tecleo::kPlazo));
-        QTest::qWait(0);
+        ASSERT_TRUE(Tecleo::Quietud());
         ASSERT_TRUE(otro.Tomado());
         EXPECT_EQ(guion.Mensajes(), QStringList{kErrorBase + QStringLiteral("\r\n") + kBloqueo});
     }
@@ -287,7 +287,7 @@ TEST_F(MotivosPrincipal, UnaFilaCuyoEstadoNoSeLeeNoQuedaResaltada)
     }
     Dlg::Guion guion;
     Clic(p, 1);
-    QTest::qWait(0);
+    ASSERT_TRUE(Tecleo::Quietud());
     EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join('|').toStdString();
     EXPECT_EQ(p->Lab_Contribuyente_Selecc->text(), QStringLiteral("  Zeta"));
     EXPECT_EQ(Resaltadas(p), QList<int>{1});
