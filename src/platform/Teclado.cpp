@@ -257,6 +257,8 @@ public:
         if (!reloj_->isActive()) reloj_->start();
     }
 
+    int EnEspera() const { return int(retenidas_.size()) + enCamino_; }
+
     bool nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr*) override
     {
         if (tipo != "xcb_generic_event_t") return false;
@@ -415,6 +417,11 @@ private:
 };
 
 QPointer<Adelanto> adelanto;
+} // namespace
+
+int TeclasEnEspera() { return adelanto ? adelanto->EnEspera() : 0; }
+
+namespace {
 
 void alClic(QAbstractButton* boton)
 {

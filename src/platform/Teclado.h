@@ -74,4 +74,9 @@ void SinPredeterminado(QPushButton* boton);
 // keys typed ahead held for the window that opens.
 void Instalar();
 
+// Keys typed ahead the program still holds or has handed back to the X
+// server and not yet received (0 off X): what the user typed has reached
+// the windows once this is 0.
+int TeclasEnEspera();
+
 } // namespace Teclado

@@ -1,4 +1,5 @@
 #include "support/EventosX.h"
+#include "platform/Teclado.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -111,6 +112,10 @@ bool Ejecutar(const QStringList& argumentos)
     ultimaTecla.start();
     QGuiApplication::sync();
     QCoreApplication::processEvents();
+    // Keys the program held for a window that was opening come back from the
+    // server later; the test looks at what was typed once all have arrived
+    // (a window that never takes the keyboard gets them within seconds).
+    if (!Esperar([] { return Teclado::TeclasEnEspera() == 0; })) return false;
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
