@@ -6,9 +6,11 @@
 // the window behind, none is repeated (an access key presses its button once,
 // whatever is typed during its press).
 #include "annual/Frm_CP02.h"
+#include "monthly/Frm_SID3.h"
 #include "monthly/NuevoTramite.h"
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
+#include "platform/FilaGuardada.h"
 #include "platform/Grilla.h"
 #include "platform/MaskEdBox.h"
 #include "platform/Ventana.h"
@@ -23,6 +25,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -34,6 +37,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -335,27 +339,63 @@ TEST_F(TecleoAdelantado, AnAccessKeyFollowedAtOnceByEnterOpensOneWindow)
     }
 }
 
-// The CP01 question, brought by a click on its button or an Enter on it (its
-// access key is shared by the other "C" buttons, so it only moves the focus):
-// an Enter typed at once answers it (its default, "Sí") and the box does not stay.
+// A question a button brings, by a click on it, an Enter on it or its own
+// access key (CP01's is shared by the other "C" buttons, so it only moves the
+// focus): an Enter typed at once answers it with its default and the box does
+// not stay (a box left open fails the wait that closes it). CP01's default is
+// "Sí", which goes on to its menu; deleting a CP03 period's default is "No",
+// which leaves the return stored and on screen.
 TEST_F(TecleoAdelantado, AnEnterTypedAheadAnswersTheQuestionTheButtonBrings)
 {
-    cajaDelCaso = QStringLiteral("Esta opción es solamente para contribuyentes del");
-    int menus = 0;
+    int menus = 0, menusAntes = 0;
     Modulos::Registrar(QStringLiteral("Frm_CP01Menu"), [&menus](QWidget*) { ++menus; });
-    for (Via via : {Via::Clic, Via::Enter}) {
-        for (int retardo : kRetardos) {
-            SCOPED_TRACE(testing::Message() << nombre(via) << ", Enter " << retardo << " ms after");
-            Frm_Principal* p = Principal(&Frm_Principal::Cmd_Cp01, via);
-            const size_t antes = guion->Preguntas().size();
-            const int menusAntes = menus;
-            Xdotool x(Secuencia(p->Cmd_Cp01, via, QStringLiteral("alt+c"), retardo, "key:Return"));
-            // The box answered by the keys alone; left open, it is closed after the deadline.
-            const bool respondida = EventosX::Esperar([&] { return x.Termino() && menus > menusAntes; });
-            EXPECT_TRUE(respondida);
-            ASSERT_TRUE(Devuelta());
-            ASSERT_GT(guion->Preguntas().size(), antes);
-            EXPECT_TRUE(guion->Preguntas()[antes].texto.startsWith(cajaDelCaso));
+    std::unique_ptr<Frm_SID3> cp03;
+    struct Caso {
+        const char* nombre;
+        const char* caja; // the question's opening words
+        std::vector<Via> vias;
+        const char* acceso;
+        std::function<QPushButton*(Via)> preparar; // shows the window; the button
+        std::function<bool()> respondida; // the box gone and its answer acted
+        std::function<bool()> devuelta; // the window back with the keyboard
+    };
+    const Caso casos[] = {
+        {"CP01", "Esta opción es solamente para contribuyentes del", {Via::Clic, Via::Enter}, "alt+c",
+         [&](Via via) {
+             menusAntes = menus;
+             return Principal(&Frm_Principal::Cmd_Cp01, via)->Cmd_Cp01;
+         },
+         [&] { return menus > menusAntes; }, [&] { return Devuelta(); }},
+        {"CP03 Borrar Per.", "Está seguro que desea borrar los datos del contribuyente ", {kVias[0], kVias[1], kVias[2]},
+         "alt+b",
+         [&](Via via) -> QPushButton* {
+             if (!cp03) cp03 = std::make_unique<Frm_SID3>(EntradaSid3{cmd, QStringLiteral("PEREZ JUAN")});
+             cp03->show();
+             EXPECT_TRUE(EventosX::Activa(cp03.get()));
+             EXPECT_TRUE(EventosX::Esperar([&] { return cp03->Sid_ID->text() == QString::number(sid); }));
+             if (via == Via::Enter) EXPECT_TRUE(EventosX::Enfocar(cp03->Cmb_Borrar));
+             return cp03->Cmb_Borrar;
+         },
+         [&] { return !QApplication::activeModalWidget() && cp03->Sid_ID->text() == QString::number(sid); },
+         [&] {
+             return EventosX::Esperar([&] {
+                 return QApplication::activeWindow() == cp03.get() && EventosX::FocoX(cp03.get());
+             }) && FilaGuardada(base->Datos(), QStringLiteral("Form_Sid3"), QStringLiteral("Sid_ID"), sid) == true;
+         }},
+    };
+    for (const Caso& c : casos) {
+        cajaDelCaso = QString::fromUtf8(c.caja);
+        for (Via via : c.vias) {
+            for (int retardo : kRetardos) {
+                SCOPED_TRACE(testing::Message() << c.nombre << ", " << nombre(via) << ", Enter " << retardo << " ms after");
+                QPushButton* boton = c.preparar(via);
+                const size_t antes = guion->Preguntas().size();
+                Xdotool x(Secuencia(boton, via, QString::fromLatin1(c.acceso), retardo, "key:Return"));
+                EXPECT_TRUE(EventosX::Esperar([&] { return x.Termino() && guion->Preguntas().size() > antes && c.respondida(); }));
+                ASSERT_TRUE(c.devuelta());
+                ASSERT_GT(guion->Preguntas().size(), antes);
+                EXPECT_TRUE(guion->Preguntas()[antes].texto.startsWith(cajaDelCaso));
+            }
         }
     }
 }
