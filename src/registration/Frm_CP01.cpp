@@ -11,6 +11,7 @@
 #include "platform/Transaccion.h"
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
+#include "registration/AperturasCP01.h"
 #include "registration/CamposCP01.h"
 #include "registration/IndicesCP01.h"
 #include "registration/ReglasCP01.h"
@@ -692,12 +693,7 @@ void Frm_CP01::Form_Load()
             lineasSinLeer_[n] = n < 4 || Com_ID->text().toLongLong() > 0;
     }
 
-    SQLComercios =
-        QStringLiteral("Select Com_Activ_Nombre, Com_ID ") +
-        QStringLiteral(
-            " From Form_Cp01 INNER JOIN Form_Cp01_Comercios ON Form_Cp01.CP01_ID = Form_Cp01_Comercios.Cp01_ID ") +
-        QStringLiteral(" Where Form_Cp01.CP01_ID = ") + QString::number(CP01_ID->text().toLongLong()) +
-        QStringLiteral(" Order by Com_Activ_Nombre, Com_ID ");
+    SQLComercios = AperturasCP01::SqlComercios(CP01_ID->text().toLongLong());
 }
 
 void Frm_CP01::cargarListas()
