@@ -14,6 +14,9 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <bitset>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -180,12 +183,29 @@ void tomarTeclado(QWidget* w)
 constexpr qint64 kPlazoAdelanto = 3000;
 // How long keys handed back may take to come in before the next ones follow.
 constexpr qint64 kPlazoEnCamino = 1000;
+// The server may hand the program the event that opens a window and the keys
+// typed after it in one go (the program was busy): Qt reads them all before
+// it delivers the first, so a key read then cannot yet tell that a window is
+// opening. Such a key waits until the event before it that may open one (a
+// click, Enter, Escape, an access key, a function key, a space let go) has
+// reached the program; one Qt drops (its window blocked) is waited for at
+// most kPlazoEntrega.
+constexpr qint64 kPlazoEntrega = 500;
 
 class Adelanto : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit Adelanto(QObject* padre) : QObject(padre)
     {
         if (auto* x = qApp->nativeInterface<QNativeInterface::QX11Application>()) conexion_ = x->connection();
+        if (conexion_) {
+            // Qt takes the mouse's buttons through XInput 2 where the server has it.
+            static const char kXInput[] = "XInputExtension";
+            const auto pedido = xcb_query_extension(conexion_, sizeof kXInput - 1, kXInput);
+            if (xcb_query_extension_reply_t* r = xcb_query_extension_reply(conexion_, pedido, nullptr)) {
+                if (r->present) xinput_ = r->major_opcode;
+                free(r);
+            }
+        }
         reloj_ = new QTimer(this);
         reloj_->setInterval(20);
         connect(reloj_, &QTimer::timeout, this, &Adelanto::revisar);
@@ -259,28 +279,115 @@ public:
 
     int EnEspera() const { return int(retenidas_.size()) + enCamino_; }
 
+    // Qt delivers an input event of the server's time `tiempo`: every event
+    // before it has been delivered too.
+    void Entregado(ulong tiempo)
+    {
+        if (pendiente_ && tiempo != 0 && int32_t(uint32_t(tiempo) - tiempoPendiente_) >= 0) pendiente_ = false;
+    }
+
     bool nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr*) override
     {
         if (tipo != "xcb_generic_event_t") return false;
         auto* e = static_cast<xcb_generic_event_t*>(mensaje);
         const uint8_t clase = e->response_type & 0x7f;
-        if (clase != XCB_KEY_PRESS && clase != XCB_KEY_RELEASE) return false;
-        if (e->response_type & 0x80) {
-            // One handed back, on its way in now.
-            if (enCamino_ > 0) --enCamino_;
+        switch (clase) {
+        case XCB_BUTTON_PRESS:
+        case XCB_BUTTON_RELEASE:
+            if (!(e->response_type & 0x80)) anotarPendiente(reinterpret_cast<xcb_button_press_event_t*>(e)->time);
+            return false;
+        case XCB_GE_GENERIC: {
+            // XInput 2's button press (4) and release (5): the time follows the device.
+            auto* g = reinterpret_cast<xcb_ge_generic_event_t*>(e);
+            if (xinput_ && g->extension == xinput_ && (g->event_type == 4 || g->event_type == 5)) {
+                uint32_t tiempo;
+                memcpy(&tiempo, reinterpret_cast<const char*>(e) + 12, sizeof tiempo);
+                anotarPendiente(tiempo);
+            }
+            return false;
+        }
+        case XCB_MAPPING_NOTIFY:
+            mapaLeido_ = false;
+            return false;
+        case XCB_KEY_PRESS:
+        case XCB_KEY_RELEASE:
+            break;
+        default:
             return false;
         }
         auto* k = static_cast<xcb_key_press_event_t*>(mensaje);
+        if (e->response_type & 0x80) {
+            // One handed back, on its way in now. Behind an event not yet
+            // delivered it waits again, before the keys typed after it.
+            if (enCamino_ > 0) --enCamino_;
+            if (!pendienteVivo() && frente_ == 0) {
+                if (abreVentana(*k)) anotarPendiente(k->time);
+                return false;
+            }
+            retenidas_.insert(retenidas_.begin() + frente_++, *k);
+            if (!reloj_->isActive()) reloj_->start();
+            return true;
+        }
         // A key the program's hold of the keyboard brought (addressed to the
         // root window) is no window's yet: Qt would drop it.
         const bool delAgarre = k->event == k->root;
-        if (!delAgarre && retenidas_.empty() && enCamino_ == 0 && !enTransito()) return false;
+        if (!delAgarre && retenidas_.empty() && enCamino_ == 0 && !pendienteVivo() && !enTransito()) {
+            if (abreVentana(*k)) anotarPendiente(k->time);
+            return false;
+        }
         retenidas_.push_back(*k);
         if (!reloj_->isActive()) reloj_->start();
         return true;
     }
 
 private:
+    bool pendienteVivo()
+    {
+        if (pendiente_ && desdePendiente_.elapsed() >= kPlazoEntrega) pendiente_ = false;
+        return pendiente_;
+    }
+
+    void anotarPendiente(uint32_t tiempo)
+    {
+        if (!pendiente_ || int32_t(tiempo - tiempoPendiente_) > 0) tiempoPendiente_ = tiempo;
+        pendiente_ = true;
+        desdePendiente_.start();
+    }
+
+    // Whether the key may open a window or a box, or close one: Enter,
+    // Escape, a function key or an access key pressed, a space let go (a
+    // button clicks on its release).
+    bool abreVentana(const xcb_key_press_event_t& k)
+    {
+        const bool suelta = (k.response_type & 0x7f) == XCB_KEY_RELEASE;
+        if (!suelta && (k.state & XCB_MOD_MASK_1)) return true;
+        if (!mapaLeido_) leerMapa();
+        return (suelta ? espacios_ : abridoras_).test(k.detail);
+    }
+
+    void leerMapa()
+    {
+        mapaLeido_ = true;
+        abridoras_.reset();
+        espacios_.reset();
+        const xcb_setup_t* setup = xcb_get_setup(conexion_);
+        const xcb_keycode_t desde = setup->min_keycode;
+        const int cuantas = setup->max_keycode - setup->min_keycode + 1;
+        const auto pedido = xcb_get_keyboard_mapping(conexion_, desde, uint8_t(cuantas));
+        xcb_get_keyboard_mapping_reply_t* r = xcb_get_keyboard_mapping_reply(conexion_, pedido, nullptr);
+        if (!r) return;
+        const xcb_keysym_t* simbolos = xcb_get_keyboard_mapping_keysyms(r);
+        const int porTecla = r->keysyms_per_keycode;
+        for (int i = 0; i < cuantas && porTecla > 0; ++i) {
+            const xcb_keysym_t s = simbolos[i * porTecla];
+            const bool abre = s == 0xff0d /* Return */ || s == 0xff8d /* KP_Enter */ || s == 0xff1b /* Escape */ ||
+                (s >= 0xffbe && s <= 0xffe0) /* F1..F35 */;
+            if (abre) abridoras_.set(desde + i);
+            if (s == 0x20) espacios_.set(desde + i);
+        }
+        free(r);
+    }
+
     // The window that is taking the keyboard and has not got it yet, or nullptr.
     QWidget* entrante() const
     {
@@ -326,6 +433,7 @@ private:
             return;
         }
         if (enCamino_ > 0) return;
+        if (pendienteVivo()) return;
         if (enTransito()) {
             if (desde_.elapsed() < kPlazoAdelanto) return;
             // A window that does not take the keyboard gets its keys all the same.
@@ -366,6 +474,7 @@ private:
             }
         }
         retenidas_.clear();
+        frente_ = 0;
         xcb_flush(conexion_);
         enviadas_.start();
     }
@@ -413,6 +522,15 @@ private:
     bool listo_ = false;
     bool sinVentana_ = false;
     bool agarrado_ = false;
+    // Keys handed back and held again: they go before those typed meanwhile.
+    size_t frente_ = 0;
+    // The latest event let through that may open a window, not yet delivered.
+    bool pendiente_ = false;
+    uint32_t tiempoPendiente_ = 0;
+    QElapsedTimer desdePendiente_;
+    uint8_t xinput_ = 0;
+    bool mapaLeido_ = false;
+    std::bitset<256> abridoras_, espacios_;
     QMetaObject::Connection soltado_, clic_;
 };
 
@@ -433,6 +551,18 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject* obj, QEvent* ev) override
     {
+        switch (ev->type()) {
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            if (adelanto) adelanto->Entregado(static_cast<QInputEvent*>(ev)->timestamp());
+            break;
+        default:
+            break;
+        }
         if (!obj->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(obj);
         switch (ev->type()) {

@@ -100,6 +100,9 @@ public:
         }
     }
     bool Termino() const { return p_.state() == QProcess::NotRunning; }
+    // The program busy (its loop held) until xdotool has sent everything:
+    // the server then hands the program every event of the sequence at once.
+    void EsperarOcupado() { p_.waitForFinished(EventosX::kEspera); }
 
 private:
     QProcess p_;
@@ -493,6 +496,48 @@ TEST_F(TecleoAdelantado, EveryKindOfBoxTakesKeysTypedAhead)
             });
         ASSERT_TRUE(EventosX::Esperar([&] { return o.terminado; }));
         EXPECT_EQ(visto, esperado);
+    }
+}
+
+// The program busy while the user opens a window and types on: the server
+// hands it the opening event and the keys after it in one go, and the keys
+// still wait for the window the first event opens.
+TEST_F(TecleoAdelantado, KeysTypedWhileTheProgramIsBusyReachTheWindowThatOpens)
+{
+    Ventana anfitriona;
+    auto* abrir = new QPushButton(QStringLiteral("&Abrir"), &anfitriona);
+    abrir->move(10, 10);
+    anfitriona.resize(200, 80);
+    QObject::connect(abrir, &QPushButton::clicked, &anfitriona, [&] {
+        Ventana v(&anfitriona);
+        v.setObjectName(QStringLiteral("Abierta"));
+        auto* caja = new QLineEdit(&v);
+        caja->move(10, 10);
+        v.resize(200, 80);
+        caja->setFocus();
+        v.exec();
+    });
+    anfitriona.show();
+    for (Via via : kVias) {
+        SCOPED_TRACE(nombre(via));
+        ASSERT_TRUE(EventosX::Activa(&anfitriona));
+        if (via == Via::Enter) ASSERT_TRUE(EventosX::Enfocar(abrir));
+        QString visto;
+        Xdotool x(Secuencia(abrir, via, QStringLiteral("alt+a"), 0, QStringLiteral("4321")));
+        x.EsperarOcupado();
+        Observador o(
+            [] {
+                QWidget* m = QApplication::activeModalWidget();
+                return m && m->objectName() == QLatin1String("Abierta") ? m : nullptr;
+            },
+            [](QWidget*) { return TextoDelFoco() == QStringLiteral("4321"); }, x,
+            [&visto](QWidget* v, bool) {
+                visto = TextoDelFoco();
+                static_cast<QDialog*>(v)->reject();
+            });
+        ASSERT_TRUE(EventosX::Esperar([&] { return o.terminado; }));
+        EXPECT_EQ(visto, QStringLiteral("4321"));
+        EXPECT_EQ(o.vistas, 1);
     }
 }
 
