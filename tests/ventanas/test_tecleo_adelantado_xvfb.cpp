@@ -6,6 +6,8 @@
 // the window behind, none is repeated (an access key presses its button once,
 // whatever is typed during its press).
 #include "annual/Frm_CP02.h"
+#include "maintenance/Frm_Backup.h"
+#include "maintenance/Mantenimiento.h"
 #include "monthly/Frm_SID3.h"
 #include "monthly/NuevoTramite.h"
 #include "platform/AccesoDatos.h"
@@ -14,6 +16,7 @@
 #include "platform/Grilla.h"
 #include "platform/MaskEdBox.h"
 #include "platform/Ventana.h"
+#include "plans/ModuloPlanes.h"
 #include "shell/Frm_Principal.h"
 #include "shell/Inicia.h"
 #include "shell/MiModulo.h"
@@ -187,6 +190,24 @@ public:
     QPushButton* salir;
 };
 
+// Counts the windows of a name that show, however briefly.
+class ContadorDeVentanas : public QObject {
+public:
+    explicit ContadorDeVentanas(const QString& nombre) : nombre_(nombre) { qApp->installEventFilter(this); }
+    ~ContadorDeVentanas() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* obj, QEvent* ev) override
+    {
+        if (ev->type() == QEvent::Show && obj->isWidgetType() && static_cast<QWidget*>(obj)->isWindow() &&
+            obj->objectName() == nombre_)
+            ++vistas;
+        return false;
+    }
+    int vistas = 0;
+
+private:
+    QString nombre_;
+};
+
 class TecleoAdelantado : public ConPerezJuan {
 protected:
     void SetUp() override
@@ -250,10 +271,8 @@ const int kRetardos[] = {0, 30, 100};
 // the focus on.
 TEST_F(TecleoAdelantado, KeysTypedAheadStandWholeInTheFirstBoxOfTheWindowThatOpens)
 {
-    Modulos::Registrar(QStringLiteral("Frm_PFP"), [](QWidget* dueno) {
-        Sustituto v(dueno, QStringLiteral("Frm_PFP"));
-        v.exec();
-    });
+    // A taxpayer without plans: the plans window opens on a new plan's first box.
+    RegistrarPlanes();
     struct Caso {
         QPushButton* Frm_Principal::*boton;
         const char* acceso; // "": the button has none
@@ -298,12 +317,7 @@ TEST_F(TecleoAdelantado, KeysTypedAheadStandWholeInTheFirstBoxOfTheWindowThatOpe
 // once, and the Enter goes to the window the button opens.
 TEST_F(TecleoAdelantado, AnAccessKeyFollowedAtOnceByEnterOpensOneWindow)
 {
-    int abiertas = 0;
-    Modulos::Registrar(QStringLiteral("Frm_PFP"), [&abiertas](QWidget* dueno) {
-        ++abiertas;
-        Sustituto v(dueno, QStringLiteral("Frm_PFP"));
-        v.exec();
-    });
+    RegistrarPlanes();
     struct Caso {
         QPushButton* Frm_Principal::*boton;
         const char* acceso;
@@ -376,7 +390,9 @@ TEST_F(TecleoAdelantado, AnEnterTypedAheadAnswersTheQuestionTheButtonBrings)
              cp03->show();
              EXPECT_TRUE(EventosX::Activa(cp03.get()));
              EXPECT_TRUE(EventosX::Esperar([&] { return cp03->Sid_ID->text() == QString::number(sid); }));
-             if (via == Via::Enter) EXPECT_TRUE(EventosX::Enfocar(cp03->Cmb_Borrar));
+             if (via == Via::Enter) {
+                 EXPECT_TRUE(EventosX::Enfocar(cp03->Cmb_Borrar));
+             }
              return cp03->Cmb_Borrar;
          },
          [&] { return !QApplication::activeModalWidget() && cp03->Sid_ID->text() == QString::number(sid); },
@@ -404,14 +420,13 @@ TEST_F(TecleoAdelantado, AnEnterTypedAheadAnswersTheQuestionTheButtonBrings)
 }
 
 // The main window's "Salir" brings the maintenance window; an Alt+S typed
-// at once is that window's, not the main window's.
+// at once is that window's (it ends the program), not the main window's.
 TEST_F(TecleoAdelantado, AnAccessKeyTypedAheadIsTheMaintenanceWindowsOwn)
 {
     int salidas = 0;
-    Modulos::Registrar(QStringLiteral("Frm_Backup"), [&salidas](QWidget* dueno) {
-        Sustituto v(dueno, QStringLiteral("Frm_Backup"));
-        if (v.exec() == QDialog::Accepted) ++salidas;
-    });
+    RegistrarMantenimiento();
+    Frm_Backup::FijarFinPrograma([&salidas] { ++salidas; });
+    ContadorDeVentanas mantenimiento(QStringLiteral("Frm_Backup"));
     for (Via via : kVias) {
         for (int retardo : kRetardos) {
             SCOPED_TRACE(testing::Message() << nombre(via) << ", Alt+S " << retardo << " ms after");
@@ -423,13 +438,16 @@ TEST_F(TecleoAdelantado, AnAccessKeyTypedAheadIsTheMaintenanceWindowsOwn)
             }
             Frm_Principal* p = Principal(&Frm_Principal::Salir, via);
             const int antes = salidas;
+            const int vistas = mantenimiento.vistas;
             Xdotool x(Secuencia(p->Salir, via, QStringLiteral("alt+s"), retardo, "key:alt+s"));
             EXPECT_TRUE(EventosX::Esperar([&] {
                 return x.Termino() && salidas > antes && !QApplication::activeModalWidget();
             }));
+            EXPECT_EQ(mantenimiento.vistas, vistas + 1);
             delete Frm_Principal::Instancia();
         }
     }
+    Frm_Backup::FijarFinPrograma({});
 }
 
 // Each kind of box a window may put the focus on takes keys typed ahead:
@@ -521,7 +539,9 @@ TEST_F(TecleoAdelantado, KeysTypedWhileTheProgramIsBusyReachTheWindowThatOpens)
     for (Via via : kVias) {
         SCOPED_TRACE(nombre(via));
         ASSERT_TRUE(EventosX::Activa(&anfitriona));
-        if (via == Via::Enter) ASSERT_TRUE(EventosX::Enfocar(abrir));
+        if (via == Via::Enter) {
+            ASSERT_TRUE(EventosX::Enfocar(abrir));
+        }
         QString visto;
         Xdotool x(Secuencia(abrir, via, QStringLiteral("alt+a"), 0, QStringLiteral("4321")));
         x.EsperarOcupado();
@@ -551,7 +571,9 @@ TEST_F(TecleoAdelantado, TheYearTypedAtOnceAfterCP02sNewStandsWhole)
             Frm_CP02 v(EntradaCP02{QString::number(cmd), QStringLiteral("PEREZ JUAN"), QString::number(cp01)});
             v.show();
             ASSERT_TRUE(EventosX::Activa(&v));
-            if (via == Via::Enter) ASSERT_TRUE(EventosX::Enfocar(v.Cmd_Alta));
+            if (via == Via::Enter) {
+                ASSERT_TRUE(EventosX::Enfocar(v.Cmd_Alta));
+            }
             Xdotool x(Secuencia(v.Cmd_Alta, via, QStringLiteral("alt+n"), retardo, QStringLiteral("2024")));
             EXPECT_TRUE(EventosX::Esperar([&] {
                 if (!x.Termino() || QApplication::focusWidget() != v.Entero(0) || v.Entero(0)->text() != "2024")
@@ -583,7 +605,9 @@ TEST_F(TecleoAdelantado, TheMonthTypedAtOnceStandsWholeInTheNewPeriodDialog)
         for (int retardo : kRetardos) {
             SCOPED_TRACE(testing::Message() << nombre(via) << ", keys " << retardo << " ms after");
             ASSERT_TRUE(EventosX::Activa(&anfitriona));
-            if (via == Via::Enter) ASSERT_TRUE(EventosX::Enfocar(abrir));
+            if (via == Via::Enter) {
+                ASSERT_TRUE(EventosX::Enfocar(abrir));
+            }
             QString visto;
             Xdotool x(Secuencia(abrir, via, QStringLiteral("alt+a"), retardo, QStringLiteral("10")));
             Observador o(
