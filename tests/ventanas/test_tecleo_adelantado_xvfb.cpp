@@ -170,6 +170,27 @@ QString TextoDelFoco()
     return QStringLiteral("(focus on %1)").arg(f ? f->objectName() : QStringLiteral("nothing"));
 }
 
+// Once xdotool is done: the modal window named `ventana` shows once, with the
+// keyboard and `esperado` in the box that has the focus. It is closed then,
+// or at the deadline.
+void TextoEnVentana(const Xdotool& x, const QString& ventana, const QString& esperado)
+{
+    QString visto;
+    Observador o(
+        [ventana] {
+            QWidget* m = QApplication::activeModalWidget();
+            return m && m->objectName() == ventana ? m : nullptr;
+        },
+        [esperado](QWidget*) { return TextoDelFoco() == esperado; }, x,
+        [&visto](QWidget* v, bool) {
+            visto = TextoDelFoco();
+            static_cast<QDialog*>(v)->reject();
+        });
+    ASSERT_TRUE(EventosX::Esperar([&] { return o.terminado; }));
+    EXPECT_EQ(visto, esperado);
+    EXPECT_EQ(o.vistas, 1);
+}
+
 // A module window in place of the real one: its first box, and "&Salir".
 class Sustituto : public Ventana {
 public:
@@ -292,21 +313,8 @@ TEST_F(TecleoAdelantado, KeysTypedAheadStandWholeInTheFirstBoxOfTheWindowThatOpe
                 Frm_Principal* p = Principal(c.boton, via);
                 const QString ventana = QString::fromLatin1(c.ventana);
                 const QString teclas = QString::fromLatin1(c.teclas);
-                QString visto;
                 Xdotool x(Secuencia(p->*c.boton, via, QString::fromLatin1(c.acceso), retardo, teclas));
-                Observador o(
-                    [ventana] {
-                        QWidget* m = QApplication::activeModalWidget();
-                        return m && m->objectName() == ventana ? m : nullptr;
-                    },
-                    [teclas](QWidget*) { return TextoDelFoco() == teclas; }, x,
-                    [&visto](QWidget* v, bool) {
-                        visto = TextoDelFoco();
-                        static_cast<QDialog*>(v)->reject();
-                    });
-                ASSERT_TRUE(EventosX::Esperar([&] { return o.terminado; }));
-                EXPECT_EQ(visto, teclas);
-                EXPECT_EQ(o.vistas, 1);
+                ASSERT_NO_FATAL_FAILURE(TextoEnVentana(x, ventana, teclas));
                 ASSERT_TRUE(Devuelta());
             }
         }
@@ -471,7 +479,6 @@ TEST_F(TecleoAdelantado, EveryKindOfBoxTakesKeysTypedAhead)
         auto* abrir = new QPushButton(QStringLiteral("&Abrir"), &anfitriona);
         abrir->move(10, 10);
         anfitriona.resize(200, 80);
-        QString visto;
         QObject::connect(abrir, &QPushButton::clicked, &anfitriona, [&] {
             Ventana v(&anfitriona);
             v.setObjectName(QStringLiteral("Abierta"));
@@ -501,19 +508,7 @@ TEST_F(TecleoAdelantado, EveryKindOfBoxTakesKeysTypedAhead)
         anfitriona.show();
         ASSERT_TRUE(EventosX::Activa(&anfitriona));
         Xdotool x(Secuencia(abrir, Via::TeclaDeAcceso, QStringLiteral("alt+a"), 0, QString::fromLatin1(c.teclas)));
-        const QString esperado = QString::fromLatin1(c.esperado);
-        Observador o(
-            [] {
-                QWidget* m = QApplication::activeModalWidget();
-                return m && m->objectName() == QLatin1String("Abierta") ? m : nullptr;
-            },
-            [esperado](QWidget*) { return TextoDelFoco() == esperado; }, x,
-            [&visto](QWidget* v, bool) {
-                visto = TextoDelFoco();
-                static_cast<QDialog*>(v)->reject();
-            });
-        ASSERT_TRUE(EventosX::Esperar([&] { return o.terminado; }));
-        EXPECT_EQ(visto, esperado);
+        ASSERT_NO_FATAL_FAILURE(TextoEnVentana(x, QStringLiteral("Abierta"), QString::fromLatin1(c.esperado)));
     }
 }
 
@@ -542,22 +537,9 @@ TEST_F(TecleoAdelantado, KeysTypedWhileTheProgramIsBusyReachTheWindowThatOpens)
         if (via == Via::Enter) {
             ASSERT_TRUE(EventosX::Enfocar(abrir));
         }
-        QString visto;
         Xdotool x(Secuencia(abrir, via, QStringLiteral("alt+a"), 0, QStringLiteral("4321")));
         x.EsperarOcupado();
-        Observador o(
-            [] {
-                QWidget* m = QApplication::activeModalWidget();
-                return m && m->objectName() == QLatin1String("Abierta") ? m : nullptr;
-            },
-            [](QWidget*) { return TextoDelFoco() == QStringLiteral("4321"); }, x,
-            [&visto](QWidget* v, bool) {
-                visto = TextoDelFoco();
-                static_cast<QDialog*>(v)->reject();
-            });
-        ASSERT_TRUE(EventosX::Esperar([&] { return o.terminado; }));
-        EXPECT_EQ(visto, QStringLiteral("4321"));
-        EXPECT_EQ(o.vistas, 1);
+        ASSERT_NO_FATAL_FAILURE(TextoEnVentana(x, QStringLiteral("Abierta"), QStringLiteral("4321")));
     }
 }
 
@@ -608,21 +590,8 @@ TEST_F(TecleoAdelantado, TheMonthTypedAtOnceStandsWholeInTheNewPeriodDialog)
             if (via == Via::Enter) {
                 ASSERT_TRUE(EventosX::Enfocar(abrir));
             }
-            QString visto;
             Xdotool x(Secuencia(abrir, via, QStringLiteral("alt+a"), retardo, QStringLiteral("10")));
-            Observador o(
-                [] {
-                    QWidget* m = QApplication::activeModalWidget();
-                    return m && m->objectName() == QLatin1String("NuevoTramite") ? m : nullptr;
-                },
-                [](QWidget*) { return TextoDelFoco() == QStringLiteral("10"); }, x,
-                [&visto](QWidget* v, bool) {
-                    visto = TextoDelFoco();
-                    static_cast<QDialog*>(v)->reject();
-                });
-            ASSERT_TRUE(EventosX::Esperar([&] { return o.terminado; }));
-            EXPECT_EQ(visto, QStringLiteral("10"));
-            EXPECT_EQ(o.vistas, 1);
+            ASSERT_NO_FATAL_FAILURE(TextoEnVentana(x, QStringLiteral("NuevoTramite"), QStringLiteral("10")));
         }
     }
 }
