@@ -211,6 +211,15 @@ public:
     QPushButton* salir;
 };
 
+// The "&Abrir" button (Alt+A) of a window that opens the window a case builds.
+QPushButton* BotonAbrir(Ventana& anfitriona)
+{
+    auto* abrir = new QPushButton(QStringLiteral("&Abrir"), &anfitriona);
+    abrir->move(10, 10);
+    anfitriona.resize(200, 80);
+    return abrir;
+}
+
 // Counts the windows of a name that show, however briefly.
 class ContadorDeVentanas : public QObject {
 public:
@@ -476,9 +485,7 @@ TEST_F(TecleoAdelantado, EveryKindOfBoxTakesKeysTypedAhead)
     for (const Caso& c : casos) {
         SCOPED_TRACE(int(c.tipo));
         Ventana anfitriona;
-        auto* abrir = new QPushButton(QStringLiteral("&Abrir"), &anfitriona);
-        abrir->move(10, 10);
-        anfitriona.resize(200, 80);
+        QPushButton* abrir = BotonAbrir(anfitriona);
         QObject::connect(abrir, &QPushButton::clicked, &anfitriona, [&] {
             Ventana v(&anfitriona);
             v.setObjectName(QStringLiteral("Abierta"));
@@ -518,9 +525,7 @@ TEST_F(TecleoAdelantado, EveryKindOfBoxTakesKeysTypedAhead)
 TEST_F(TecleoAdelantado, KeysTypedWhileTheProgramIsBusyReachTheWindowThatOpens)
 {
     Ventana anfitriona;
-    auto* abrir = new QPushButton(QStringLiteral("&Abrir"), &anfitriona);
-    abrir->move(10, 10);
-    anfitriona.resize(200, 80);
+    QPushButton* abrir = BotonAbrir(anfitriona);
     QObject::connect(abrir, &QPushButton::clicked, &anfitriona, [&] {
         Ventana v(&anfitriona);
         v.setObjectName(QStringLiteral("Abierta"));
@@ -575,9 +580,7 @@ TEST_F(TecleoAdelantado, TheMonthTypedAtOnceStandsWholeInTheNewPeriodDialog)
 {
     QLineEdit tasa, mes, anio, descripcion, numero;
     Ventana anfitriona;
-    auto* abrir = new QPushButton(QStringLiteral("&Abrir"), &anfitriona);
-    abrir->move(10, 10);
-    anfitriona.resize(200, 80);
+    QPushButton* abrir = BotonAbrir(anfitriona);
     QObject::connect(abrir, &QPushButton::clicked, &anfitriona, [&] {
         NuevoTramite v(DestinoNuevoTramite{&tasa, &mes, &anio, &descripcion, &numero, cmd, cp01}, &anfitriona);
         v.exec();
@@ -601,9 +604,7 @@ TEST_F(TecleoAdelantado, TheMonthTypedAtOnceStandsWholeInTheNewPeriodDialog)
 TEST_F(TecleoAdelantado, AGridCellTakesKeysTypedAhead)
 {
     Ventana anfitriona;
-    auto* abrir = new QPushButton(QStringLiteral("&Abrir"), &anfitriona);
-    abrir->move(10, 10);
-    anfitriona.resize(200, 80);
+    QPushButton* abrir = BotonAbrir(anfitriona);
     QString visto;
     bool editando = false;
     QObject::connect(abrir, &QPushButton::clicked, &anfitriona, [&] {
