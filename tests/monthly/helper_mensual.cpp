@@ -108,4 +108,17 @@ std::unique_ptr<Frm_SID3> Ventana(qlonglong cmdId, qlonglong cp01Id)
     return f;
 }
 
+DosTramites CrearDosTramites(AccesoDatos& d)
+{
+    DosTramites t;
+    t.cmd = Contribuyente(d);
+    t.viejo = Inscripcion(d, t.cmd, QDate(2002, 1, 10), QStringLiteral("PEREZ VIEJO"));
+    t.nuevo = Inscripcion(d, t.cmd, QDate(2003, 6, 10), QStringLiteral("PEREZ NUEVO"));
+    t.s1 = Retorno(d, t.viejo, 9, 2003, QDate(2003, 10, 15), QDate(2003, 10, 15));
+    LineaRetorno(d, t.s1, QStringLiteral("100001"), QStringLiteral("Com1:ALMACEN"), 1000);
+    t.s2 = Retorno(d, t.nuevo, 10, 2003, QDate(2003, 11, 17), QDate(2003, 11, 20));
+    LineaRetorno(d, t.s2, QStringLiteral("100002"), QStringLiteral("Com1:BAZAR"), 500);
+    return t;
+}
+
 } // namespace Mensual

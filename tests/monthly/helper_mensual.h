@@ -39,6 +39,14 @@ qlonglong Retorno(AccesoDatos& datos, qlonglong cp01Id, int mes, int anio, const
 void LineaRetorno(AccesoDatos& datos, qlonglong sidId, const QString& codigo, const QString& denominacion, double base,
                   double alicuota = 3);
 
+// One taxpayer with two filings, each with one return of one line: the older
+// filing ("PEREZ VIEJO", 2002) has 9/2003 (100001, ALMACEN, 1000), the newer
+// ("PEREZ NUEVO", 2003) has 10/2003 (100002, BAZAR, 500).
+struct DosTramites {
+    qlonglong cmd = 0, viejo = 0, nuevo = 0, s1 = 0, s2 = 0;
+};
+DosTramites CrearDosTramites(AccesoDatos& datos);
+
 // An annual return of a year with one activity line.
 qlonglong AnualCP02(AccesoDatos& datos, qlonglong cp01Id, int anio, int empleados);
 void LineaCP02(AccesoDatos& datos, qlonglong cp02Id, const QString& codigo, const QString& actividad, int empleados);

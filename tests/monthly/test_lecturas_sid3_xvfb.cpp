@@ -78,13 +78,12 @@ protected:
         Entorno::FijarHoy(QDate(2003, 11, 20));
         ConBaseTemporal::SetUp();
         AccesoDatos& d = base->Datos();
-        cmd = Mensual::Contribuyente(d);
-        viejo = Mensual::Inscripcion(d, cmd, QDate(2002, 1, 10), QStringLiteral("PEREZ VIEJO"));
-        nuevo = Mensual::Inscripcion(d, cmd, QDate(2003, 6, 10), QStringLiteral("PEREZ NUEVO"));
-        s1 = Mensual::Retorno(d, viejo, 9, 2003, QDate(2003, 10, 15), QDate(2003, 10, 15));
-        Mensual::LineaRetorno(d, s1, QStringLiteral("100001"), QStringLiteral("Com1:ALMACEN"), 1000);
-        s2 = Mensual::Retorno(d, nuevo, 10, 2003, QDate(2003, 11, 17), QDate(2003, 11, 20));
-        Mensual::LineaRetorno(d, s2, QStringLiteral("100002"), QStringLiteral("Com1:BAZAR"), 500);
+        const Mensual::DosTramites t = Mensual::CrearDosTramites(d);
+        cmd = t.cmd;
+        viejo = t.viejo;
+        nuevo = t.nuevo;
+        s1 = t.s1;
+        s2 = t.s2;
     }
     void TearDown() override
     {
