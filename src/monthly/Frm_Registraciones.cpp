@@ -353,9 +353,8 @@ void Frm_Registraciones::TDBGrid1_RowChanged()
             // Said as the row's own read says it.
             Dlg::MsgBox(MiModulo::ConMotivoBase(DatosSid3::kNoLeidos), Dlg::vbCritical, QString(), this);
         } else if (!*esta) {
-            borrados_.insert(id);
-            ocultarBorrados();
             Dlg::MsgBox(kRegistroBorrado, Dlg::vbOKOnly, QString(), this);
+            quitarBorrado(id);
         } else if (datos.CargarControles(this,
                                          QStringLiteral("Select * FROM ") + entrada_.tabla +
                                              QStringLiteral(" WHERE Per_Id = ") + QString::number(id),
@@ -372,7 +371,7 @@ void Frm_Registraciones::volverAlMostrado()
     // The row that could not be taken is not (its box said why): the row in
     // the entry panel stays current, its line chosen again, and a save goes
     // on writing that row and no other.
-    const qlonglong actual = clavePer();
+    const qlonglong actual = borrados_.contains(clavePer()) ? 0 : clavePer(); // a gone row has no line
     const QScopedValueRollback<bool> quieta(ListaActiva, false);
     for (int fila = 0; fila < lista_->RecordCount(); ++fila) {
         lista_->Move(fila);
@@ -383,6 +382,15 @@ void Frm_Registraciones::volverAlMostrado()
     }
     TDBGrid1->clearSelection();
     TDBGrid1->setCurrentIndex(QModelIndex());
+}
+
+void Frm_Registraciones::quitarBorrado(qlonglong id)
+{
+    // Hidden first: a list that cannot be read again still leaves it out,
+    // and its totals are then not taken for stored ones on closing.
+    borrados_.insert(id);
+    ocultarBorrados();
+    VerTabla();
 }
 
 void Frm_Registraciones::ocultarBorrados()
@@ -425,17 +433,31 @@ void Frm_Registraciones::Guardar_Click()
         if (!esta.value_or(false)) {
             Dlg::MsgBox(esta ? kRegistroBorrado : Dlg::ConMotivo(kErrorBase, MiModulo::Datos().UltimoError()),
                         Dlg::vbOKOnly, QString(), this);
+            // Gone, it leaves the list and the totals; its line is chosen no more.
+            if (esta) {
+                quitarBorrado(clavePer());
+                volverAlMostrado();
+            }
             return;
         }
     }
-    const qlonglong id = MiModulo::Datos().GuardarControles(
+    AccesoDatos& datos = MiModulo::Datos();
+    const qlonglong id = datos.GuardarControles(
         this,
         QStringLiteral("Select * from ") + entrada_.tabla + QStringLiteral(" Where Per_Id = ") +
             QString::number(clavePer()),
         QStringLiteral("Per_ID"), QStringLiteral("Sid_ID"), claveSid(), QStringLiteral("Per"));
     if (id == 0) {
         // The fields and the key stay, so a second try updates or inserts as the first would have.
-        Dlg::MsgBox(Dlg::ConMotivo(kErrorBase, MiModulo::Datos().UltimoError()), Dlg::vbOKOnly, QString(), this);
+        Dlg::MsgBox(Dlg::ConMotivo(kErrorBase, datos.UltimoError()), Dlg::vbOKOnly, QString(), this);
+        // The row (or the return it hangs on) went since it was checked: the
+        // list and the totals are read again, as after any row that leaves.
+        if (datos.RegistroBorrado()) {
+            if (clavePer() != 0) borrados_.insert(clavePer());
+            ocultarBorrados();
+            VerTabla();
+            volverAlMostrado();
+        }
         return;
     }
     Per_ID->setText(QString::number(id));

@@ -634,36 +634,137 @@ TEST_F(LecturasRegistros, ADeletedRowLeavesTheListThatCannotBeReadAgain)
     EXPECT_EQ(cantidad.text(), QStringLiteral("2"));
 }
 
-// A register row another program deleted is named gone when chosen (the row
-// in the entry panel stays) and when saved (it is not stored again).
-TEST_F(LecturasRegistros, ARowAnotherProgramDeletedIsNamedGone)
+// A register row another program deleted, met by choosing, saving or
+// deleting it: named gone, it leaves the list, and the list and its totals
+// are read again, so that "Salir" hands back, and CP03 stores, the totals of
+// the rows stored (3 rows, 600,00, one deleted: 2 rows, 400,00). Each read of
+// the action failing in turn: the check of the row leaves it listed until the
+// action is done again; a failed read again leaves the row out of the list
+// and the totals to the closing's own read.
+TEST_F(LecturasRegistros, ARowAnotherProgramDeletedLeavesTheListAndTheTotals)
 {
-    filas(s2, {QStringLiteral("10"), QStringLiteral("20")});
-    Dlg::Guion guion;
-    auto r = dialogo(QStringLiteral("Percepciones"), s2);
-    r->TDBGrid1->SetBookmark(1);
-    ASSERT_EQ(r->Concepto->text(), QStringLiteral("C2"));
-    const qlonglong segunda = r->Per_ID->text().toLongLong();
+    struct Accion {
+        const char* nombre;
+        bool cargada; // the gone row is in the entry panel before the action
+        std::function<void(Frm_Registraciones&, Dlg::Guion&)> hacer;
+    };
+    const Accion acciones[] = {
+        {"choose", false, [](Frm_Registraciones& r, Dlg::Guion&) { r.TDBGrid1->SetBookmark(1); }},
+        {"save", true,
+         [](Frm_Registraciones& r, Dlg::Guion&) {
+             r.Concepto->setText(QStringLiteral("C2 BIS"));
+             r.Guardar_Click();
+         }},
+        {"delete", true,
+         [](Frm_Registraciones& r, Dlg::Guion& g) {
+             g.Boton(Dlg::vbYes);
+             r.Borrar_Click();
+         }},
+    };
+    struct Falla {
+        const char* lectura;
+        const char* columna; // nullptr: none fails
+    };
+    const Falla fallas[] = {{"none", nullptr},
+                            {"the row's check", "Per_ID"},
+                            {"the totals", "Per_Monto"},
+                            {"the list", "Per_Concepto"}};
+    // The concepts the list shows, in its order.
+    const auto listados = [](Frm_Registraciones& r) {
+        QStringList t;
+        for (int f = 0; f < r.TDBGrid1->model()->rowCount(); ++f)
+            if (!r.TDBGrid1->isRowHidden(f)) t << r.TDBGrid1->model()->index(f, 1).data().toString();
+        return t;
+    };
     SqliteCrudo& c = base->Crudo();
-    ASSERT_TRUE(c.Ejecutar(QStringLiteral("Delete from Percepciones where Per_Concepto = 'C1'")));
-    r->TDBGrid1->SetBookmark(0);
-    EXPECT_EQ(guion.Mensajes(), QStringList{kRegistroBorrado});
-    EXPECT_EQ(r->Per_ID->text().toLongLong(), segunda);
-    EXPECT_EQ(r->Concepto->text(), QStringLiteral("C2"));
-    EXPECT_EQ(r->TDBGrid1->Bookmark(), 1);
-    EXPECT_TRUE(r->TDBGrid1->isRowHidden(0));
-
-    guion.Olvidar();
-    ASSERT_TRUE(c.Ejecutar(QStringLiteral("Delete from Percepciones")));
-    r->Concepto->setText(QStringLiteral("C2 BIS"));
-    r->CUIT->setFocus();
-    r->CUIT->SetText(QStringLiteral("30712345671"));
-    r->Concepto->setFocus();
-    r->Guardar_Click();
-    EXPECT_EQ(guion.Mensajes(), QStringList{kRegistroBorrado});
-    EXPECT_EQ(c.Contar(QStringLiteral("Percepciones")), 0);
-    EXPECT_EQ(r->Concepto->text(), QStringLiteral("C2 BIS"));
-    EXPECT_EQ(r->Per_ID->text().toLongLong(), segunda);
+    auto w = abrir();
+    ASSERT_EQ(w->Sid_ID->text().toLongLong(), s2);
+    for (const Accion& a : acciones)
+        for (const Falla& falla : fallas) {
+            SCOPED_TRACE(std::string(a.nombre) + ", failing: " + falla.lectura);
+            ASSERT_TRUE(c.Ejecutar(QStringLiteral("Delete from Percepciones")));
+            filas(s2, {QStringLiteral("100"), QStringLiteral("200"), QStringLiteral("300")});
+            Dlg::Guion guion;
+            bool visto = false;
+            AlAbrirseModal(QStringLiteral("Frm_Registraciones"), [&](QWidget* v) {
+                auto& r = *qobject_cast<Frm_Registraciones*>(v);
+                visto = true;
+                r.activateWindow();
+                Tecleo::Quietud();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return r.ListaActiva; }, Tecleo::kPlazo));
+                ASSERT_EQ(r.Lab_MontoTotal->text(), QStringLiteral("600,00"));
+                r.TDBGrid1->SetBookmark(a.cargada ? 1 : 2);
+                const QString cargada = r.Per_ID->text();
+                const qlonglong gone = c.Valor(QStringLiteral("Select Per_ID from Percepciones where "
+                                                              "Per_Concepto = 'C2'"))
+                                           .toLongLong();
+                ASSERT_TRUE(c.Ejecutar(QStringLiteral("Delete from Percepciones where Per_ID = %1").arg(gone)));
+                r.CUIT->setFocus();
+                r.CUIT->SetText(QStringLiteral("30712345671"));
+                r.Concepto->setFocus();
+                guion.Olvidar();
+                if (falla.columna) {
+                    auto otro = tomar("Percepciones", falla.columna);
+                    a.hacer(r, guion);
+                    EXPECT_TRUE(otro->Tomado());
+                    const QStringList m = guion.Mensajes();
+                    ASSERT_FALSE(m.isEmpty());
+                    EXPECT_TRUE(m.last().endsWith(MotivoFalla::kBloqueo)) << m.join(" | ").toStdString();
+                    if (std::string(falla.columna) == "Per_ID") {
+                        // Not known gone: still listed, the totals as read, the panel as it was.
+                        EXPECT_FALSE(m.contains(kRegistroBorrado)) << m.join(" | ").toStdString();
+                        EXPECT_EQ(listados(r), (QStringList{"C1", "C2", "C3"}));
+                        EXPECT_EQ(r.Per_ID->text(), cargada);
+                        // Done again with the file free, as below.
+                        otro.reset();
+                        guion.Olvidar();
+                        a.hacer(r, guion);
+                    } else {
+                        EXPECT_TRUE(m.contains(kRegistroBorrado)) << m.join(" | ").toStdString();
+                        EXPECT_EQ(listados(r), (QStringList{"C1", "C3"}));
+                    }
+                } else {
+                    a.hacer(r, guion);
+                }
+                if (!falla.columna || std::string(falla.columna) == "Per_ID") {
+                    EXPECT_EQ(guion.Mensajes().filter(QStringLiteral("Error")), QStringList());
+                    EXPECT_EQ(guion.Mensajes().last(), kRegistroBorrado);
+                    EXPECT_EQ(listados(r), (QStringList{"C1", "C3"}));
+                    EXPECT_EQ(r.Lab_TotalRegistros->text(), QStringLiteral("2"));
+                    EXPECT_EQ(r.Lab_MontoTotal->text(), QStringLiteral("400,00"));
+                }
+                // The entry panel: the row shown stays (chosen), the typing
+                // stays and is not stored again (saved), emptied (deleted);
+                // no line of the list stands for the gone row.
+                if (std::string(a.nombre) == "choose") {
+                    EXPECT_EQ(r.Per_ID->text(), cargada);
+                    EXPECT_EQ(r.Concepto->text(), QStringLiteral("C3"));
+                    EXPECT_EQ(r.TDBGrid1->model()->index(r.TDBGrid1->Bookmark(), 1).data().toString(),
+                              QStringLiteral("C3"));
+                } else if (std::string(a.nombre) == "save") {
+                    EXPECT_EQ(r.Per_ID->text(), cargada);
+                    EXPECT_EQ(r.Concepto->text(), QStringLiteral("C2 BIS"));
+                    EXPECT_EQ(r.TDBGrid1->Bookmark(), -1);
+                } else {
+                    EXPECT_TRUE(r.Per_ID->text().isEmpty());
+                    EXPECT_TRUE(r.Concepto->text().isEmpty());
+                }
+                EXPECT_EQ(c.Contar(QStringLiteral("Percepciones")), 2);
+                guion.Olvidar();
+                r.Cmd_Aceptar->click();
+            });
+            w->CallRegistraciones(1);
+            ASSERT_TRUE(visto);
+            EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(" | ").toStdString();
+            EXPECT_EQ(w->Contrib(1)->text(), QStringLiteral("400,00"));
+            EXPECT_EQ(w->Label(1)->text(), QStringLiteral("Percepciones: cantidad = 2"));
+            EXPECT_DOUBLE_EQ(
+                c.Valor(QStringLiteral("Select Sid_Percepciones from Form_Sid3 where Sid_ID = %1").arg(s2)).toDouble(),
+                400);
+            EXPECT_EQ(
+                c.Valor(QStringLiteral("Select Sid_Percepcion_NumReg from Form_Sid3 where Sid_ID = %1").arg(s2)).toInt(),
+                2);
+        }
 }
 
 } // namespace
