@@ -9,9 +9,11 @@
 // statements in DatosSid3 and ActividadesSid3; the window only shows and asks.
 #include "platform/Grilla.h"
 #include "platform/ListaDatos.h"
+#include "monthly/RegistrosSid3.h"
 #include "platform/Ventana.h"
 
 #include <QDate>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -115,6 +117,7 @@ public:
     // false, with the reason in *error and no copy offered, when the file
     // could not be written. The caller tells the user.
     bool Diskette_Sid3(QString& linea, QString* error);
+    // The annex of the registers read with page 1's figures (leerRegistrosImpresion).
     void Imp_Anexo();
     void VSPrinter1_NewPage();
 
@@ -232,4 +235,10 @@ private:
     // and no temporary item of a period already saved or dropped.
     void nombrarMostrado();
     void quitarDeLista(qlonglong sid);
+    // Reads the four registers for a print, in one read each for page 1's
+    // figures and the annex's rows. False when they differ from the window's
+    // boxes: the boxes then show (and the return stores) what was read.
+    // Throws the print's read failure when a register cannot be read.
+    bool leerRegistrosImpresion();
+    std::vector<RegistrosSid3::Filas> anexo_; // the rows the print's annex lists
 };

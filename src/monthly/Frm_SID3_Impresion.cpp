@@ -4,6 +4,7 @@
 #include "monthly/CalculoSid3.h"
 #include "monthly/Frm_SID3.h"
 #include "monthly/ImpresionSid3.h"
+#include "monthly/RegistrosSid3.h"
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
@@ -191,6 +192,16 @@ void Frm_SID3::Cmd_Imprimir_Click()
     }
     VSPrinter& vp = *VSPrinter1();
     try {
+        // Page 1's register figures and the annex's rows come from one read:
+        // when the registers no longer hold what the window shows (another
+        // program added or deleted rows), the figures read are shown and
+        // stored, and nothing is printed until the user has looked at them.
+        if (!leerRegistrosImpresion()) {
+            unsetCursor();
+            Dlg::MsgBox(QStringLiteral("Se leyeron los datos de los registros: revíselos y vuelva a imprimir..."),
+                        Dlg::vbInformation, QString(), this);
+            return;
+        }
         // A record that would not have its fixed width is never stamped nor handed in.
         Valores v = ValoresImpresion();
         v.numero = QStringLiteral("000000000");
@@ -259,6 +270,39 @@ void Frm_SID3::Cmd_Imprimir_Click()
         }
     }
     recargar();
+}
+
+bool Frm_SID3::leerRegistrosImpresion()
+{
+    AccesoDatos& datos = MiModulo::Datos();
+    const qlonglong sid = qlonglong(VB::Val(Sid_ID->text()));
+    std::vector<RegistrosSid3::Filas> leidos;
+    for (int i = 0; i < 4; ++i) {
+        RegistrosSid3::Filas r = RegistrosSid3::LeerFilas(datos, TablaDeRegistro(i), sid);
+        if (!r.leido) throw LecturaFallida(datos.UltimoError());
+        leidos.push_back(std::move(r));
+    }
+    bool iguales = true;
+    for (int i = 0; i < 4; ++i) {
+        const RegistrosSid3::Filas& r = leidos[size_t(i)];
+        if (CalculoSid3::Importe(r.total) != CalculoSid3::Importe(CalculoSid3::Numero(Contrib(i)->text())) ||
+            r.Cantidad() != qlonglong(VB::Val(Contrib_Reg(i)->text()))) {
+            iguales = false;
+            Contrib(i)->setText(CalculoSid3::Importe(r.total));
+            Contrib_Reg(i)->setText(QString::number(r.Cantidad()));
+            Contrib_Reg_Change(i);
+        }
+    }
+    if (!iguales) {
+        anexo_.clear();
+        // As after the registers dialog: the balances follow and the return
+        // stores the figures read (a refused save says why; the next print saves again).
+        Calc_FavorContrib();
+        Guardar_Sid3();
+        return false;
+    }
+    anexo_ = std::move(leidos);
+    return true;
 }
 
 Valores Frm_SID3::ValoresImpresion() const
@@ -446,22 +490,14 @@ void Frm_SID3::Imp_Anexo()
         ImprimiendoAnexo = false;
         return;
     }
-    AccesoDatos& datos = MiModulo::Datos();
-    const qlonglong sid = qlonglong(VB::Val(Sid_ID->text()));
     bool iniciada = false;
     const QVector<RegistroAnexo>& registros = RegistrosAnexo();
     for (int i = 0; i < registros.size(); ++i) {
-        const QString& tabla = registros[i].tabla; // one of the four fixed names
-        int filas = 0;
-        {
-            Recordset rs;
-            if (datos.AbrirConsulta(QStringLiteral("Select count(*) as NumRow from ") + tabla +
-                                        QStringLiteral(" Where Sid_id = ?"),
-                                    rs, {sid}) != 1)
-                throw LecturaFallida(datos.UltimoError());
-            if (!rs.Eof()) filas = rs.Campo(QStringLiteral("NumRow")).toInt();
-        }
-        if (filas <= 0) continue;
+        // The rows page 1's figures were checked against, read once for both.
+        const RegistrosSid3::Filas* leido = nullptr;
+        for (int k = 0; k < 4 && size_t(k) < anexo_.size(); ++k)
+            if (TablaDeRegistro(k) == registros[i].tabla) leido = &anexo_[size_t(k)];
+        if (!leido || leido->filas.empty()) continue;
         RegistroEnCurso = 0;
         if (!iniciada) {
             vp.NewPage();
@@ -474,34 +510,14 @@ void Frm_SID3::Imp_Anexo()
         vp.AddTable(kFormatoRegistro, kCabeceraRegistro, QString(), kGris, kBlanco);
         // Rows of values: a concept holding the table's separators stays in its cell.
         std::vector<QStringList> cuerpo;
-        {
-            Recordset rs;
-            if (datos.AbrirConsulta(QStringLiteral("Select * from ") + tabla +
-                                        QStringLiteral(" Where Sid_id = ? ORDER BY Per_ID "),
-                                    rs, {sid}) == 1) {
-                for (; !rs.Eof(); rs.MoveNext()) {
-                    const QVariant f = rs.Campo(QStringLiteral("Per_Fecha"));
-                    const QString monto = rs.Texto(QStringLiteral("Per_Monto"));
-                    cuerpo.push_back({f.canConvert<QDate>() && f.toDate().isValid() ? VB::CStr(f.toDate()) : QString(),
-                                      rs.Texto(QStringLiteral("Per_Concepto")), ImporteDe(monto),
-                                      rs.Texto(QStringLiteral("Per_Mes")), rs.Texto(QStringLiteral("Per_Año")),
-                                      rs.Texto(QStringLiteral("Per_Responsable")),
-                                      rs.Texto(QStringLiteral("Per_CUIT"))});
-                }
-            }
-        }
-        if (!cuerpo.empty()) vp.AddTable(kFormatoRegistro, QString(), cuerpo, kGris, kBlanco, true);
-        QString total;
-        {
-            Recordset rs;
-            if (datos.AbrirConsulta(QStringLiteral("Select sum(Per_Monto) as Sum_Monto from ") + tabla +
-                                        QStringLiteral(" Where Sid_id = ?"),
-                                    rs, {sid}) == 1 &&
-                !rs.Eof())
-                total = ImporteDe(rs.Texto(QStringLiteral("Sum_Monto")));
-        }
-        vp.AddTable(kFormatoRegistro, QString(), QStringLiteral("Totales||") + total + QStringLiteral("||||@"), kGris,
-                    kGris, true);
+        for (const RegistrosSid3::Fila& f : leido->filas)
+            cuerpo.push_back({f.fecha.canConvert<QDate>() && f.fecha.toDate().isValid() ? VB::CStr(f.fecha.toDate())
+                                                                                       : QString(),
+                              f.concepto, ImporteDe(f.monto), f.mes, f.anio, f.responsable, f.cuit});
+        vp.AddTable(kFormatoRegistro, QString(), cuerpo, kGris, kBlanco, true);
+        vp.AddTable(kFormatoRegistro, QString(), QStringLiteral("Totales||") + Importe(leido->total) +
+                        QStringLiteral("||||@"),
+                    kGris, kGris, true);
         if (i < 3 && cancelado()) break;
     }
     ImprimiendoAnexo = false;

@@ -1,6 +1,7 @@
 #include "monthly/RegistrosSid3.h"
 
 #include "platform/AccesoDatos.h"
+#include "platform/Dinero.h"
 
 namespace RegistrosSid3 {
 
@@ -49,6 +50,34 @@ Totales LeerTotales(AccesoDatos& datos, const QString& tabla, qlonglong sidId)
     t.total = total.toDouble();
     t.cantidad = rs.Campo(QStringLiteral("Cantidad")).toLongLong();
     return t;
+}
+
+Filas LeerFilas(AccesoDatos& datos, const QString& tabla, qlonglong sidId)
+{
+    Filas r;
+    if (!TablaValida(tabla)) return r;
+    Recordset rs;
+    if (datos.AbrirConsulta(QStringLiteral("Select * from ") + tabla +
+                                QStringLiteral(" Where Sid_id = ? ORDER BY Per_ID "),
+                            rs, {sidId}) != 1)
+        return r;
+    r.leido = true;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        Fila f;
+        f.fecha = rs.Campo(QStringLiteral("Per_Fecha"));
+        f.concepto = rs.Texto(QStringLiteral("Per_Concepto"));
+        f.monto = rs.Texto(QStringLiteral("Per_Monto"));
+        f.mes = rs.Texto(QStringLiteral("Per_Mes"));
+        f.anio = rs.Texto(QStringLiteral("Per_Año"));
+        f.responsable = rs.Texto(QStringLiteral("Per_Responsable"));
+        f.cuit = rs.Texto(QStringLiteral("Per_CUIT"));
+        const QVariant monto = rs.Campo(QStringLiteral("Per_Monto"));
+        if (monto.isValid() && !monto.isNull()) r.total += monto.toDouble();
+        r.filas.push_back(std::move(f));
+    }
+    // Summed as the register's own total is, then to the cent.
+    r.total = Dinero::Redondear(r.total);
+    return r;
 }
 
 Agente BuscarAgente(AccesoDatos& datos, const QString& tabla, const QString& numeroAgente)

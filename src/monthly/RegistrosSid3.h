@@ -5,6 +5,8 @@
 // the totals and the agent prefill.
 #include <QDate>
 #include <QString>
+#include <QVariant>
+#include <vector>
 
 class AccesoDatos;
 
@@ -32,6 +34,22 @@ struct Totales {
     qlonglong cantidad = 0;
 };
 Totales LeerTotales(AccesoDatos& datos, const QString& tabla, qlonglong sidId);
+
+// One stored row as read, in key order.
+struct Fila {
+    QVariant fecha;
+    QString concepto, monto, mes, anio, responsable, cuit; // monto: the stored amount's text
+};
+// A return's rows with their count and total, all from one read, so that
+// figures and rows never come from two states of the register; `leido` false
+// when the query failed.
+struct Filas {
+    bool leido = false;
+    std::vector<Fila> filas;
+    double total = 0; // rounded to the cent; an empty amount counts 0
+    qlonglong Cantidad() const { return qlonglong(filas.size()); }
+};
+Filas LeerFilas(AccesoDatos& datos, const QString& tabla, qlonglong sidId);
 
 // The agent's name and CUIT of the latest row of the register (any return)
 // with that agent number.

@@ -23,6 +23,7 @@
 #include "support/LectorBarras.h"
 #include "support/Maquetacion.h"
 #include "support/Tecleo.h"
+#include "support/TomadoEntreLecturas.h"
 
 #include <QDir>
 #include <QFile>
@@ -351,7 +352,16 @@ protected:
         f->show();
         Tecleo::Quietud();
     }
+    // A register row stored as the registers dialog stores it: the return's
+    // figures of that register follow.
     void registro(const QString& tabla, const QString& concepto, double monto, const QDate& fecha = {2003, 10, 5})
+    {
+        registroDeOtro(tabla, concepto, monto, fecha);
+        totalesRegistros();
+    }
+    // A register row another program stores: the return's figures stay.
+    void registroDeOtro(const QString& tabla, const QString& concepto, double monto,
+                        const QDate& fecha = {2003, 10, 5})
     {
         ASSERT_EQ(base->Datos().Ejecutar(QStringLiteral("INSERT INTO ") + tabla +
                                              QStringLiteral(" (Sid_ID, Per_Fecha, Per_Concepto, Per_Monto, Per_Mes, "
@@ -359,6 +369,21 @@ protected:
                                                             "(?, ?, ?, ?, 10, 2003, 'AGENTE SA', '30-71234567-1')"),
                                          QStringLiteral("OK"), {sid, fecha, concepto, monto}),
                   QStringLiteral("OK"));
+    }
+    // Each register's total and count stored in the return, as closing the registers dialog leaves them.
+    void totalesRegistros()
+    {
+        static const char* const k[4][3] = {{"Retenciones", "Sid_Retenciones", "Sid_Retencion_NumReg"},
+                                            {"Percepciones", "Sid_Percepciones", "Sid_Percepcion_NumReg"},
+                                            {"PagoACuenta", "Sid_Otros", "Sid_Otros_NumReg"},
+                                            {"Compensaciones", "Sid_Compensaciones", "Sid_Compensaciones_NumReg"}};
+        for (const auto& t : k)
+            ASSERT_TRUE(base->Crudo().Ejecutar(
+                QStringLiteral("UPDATE Form_Sid3 SET %2 = (SELECT ifnull(sum(Per_Monto), 0) FROM %1 WHERE Sid_ID = "
+                               "%4), %3 = (SELECT count(*) FROM %1 WHERE Sid_ID = %4) WHERE Sid_ID = %4")
+                    .arg(QLatin1String(t[0]), QLatin1String(t[1]), QLatin1String(t[2]))
+                    .arg(sid)))
+                << base->Crudo().Error().toStdString();
     }
     // Prints with the printer dialog accepted (a PDF file) and the deposit equal to the total.
     void imprimir(Dlg::Guion& guion, double r = 0.25)
@@ -1000,6 +1025,116 @@ TEST_F(ImpresionVentana, AnnexRegistersShareAPageAndALongOneGoesOn)
     for (const QString& x : t2.filter("PAGO ")) EXPECT_FALSE(x.endsWith("celda")) << x.toStdString();
 }
 
+// Page 1's register figures and the annex's rows come from one read. Rows
+// another program stored (two withholdings, 100 and 200) or deleted since the
+// window read its figures: "Imprimir" prints and files nothing, shows and
+// stores the figures read, and says so; the next "Imprimir" prints page 1 and
+// the annex alike. A register that cannot be read stops the print with its
+// cause, the window's figures as they were.
+TEST_F(ImpresionVentana, RegisterRowsChangedByAnotherProgramAreShownBeforeThePrint)
+{
+    const QString kLeidos = QStringLiteral("Se leyeron los datos de los registros: revíselos y vuelva a imprimir...");
+    const auto guardado = [this](const char* columna) {
+        return base->Crudo().Valor(QStringLiteral("Select %1 from Form_Sid3").arg(QLatin1String(columna)));
+    };
+    struct Caso {
+        const char* nombre;
+        std::function<void()> antes, otro; // before the window opens, then while it shows the return
+        QString total, cantidad;
+    };
+    const Caso casos[] = {
+        {"added", [] {},
+         [this] {
+             registroDeOtro("Retenciones", "PRIMERA", 100);
+             registroDeOtro("Retenciones", "SEGUNDA", 200);
+         },
+         QStringLiteral("300,00"), QStringLiteral("2")},
+        {"deleted",
+         [this] {
+             registro("Retenciones", "PRIMERA", 100);
+             registro("Retenciones", "SEGUNDA", 200);
+             registro("Retenciones", "TERCERA", 50);
+         },
+         [this] { ASSERT_TRUE(base->Crudo().Ejecutar("Delete from Retenciones where Per_Concepto = 'TERCERA'")); },
+         QStringLiteral("300,00"), QStringLiteral("2")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_TRUE(base->Crudo().Ejecutar("Delete from Retenciones"));
+        totalesRegistros();
+        c.antes();
+        Dlg::Guion guion;
+        abrir();
+        const QString antes = f->Contrib(0)->text();
+        c.otro();
+        imprimir(guion);
+        EXPECT_EQ(guion.Mensajes(), QStringList{kLeidos});
+        EXPECT_EQ(vp().PageCount(), 0);
+        EXPECT_TRUE(archivos().isEmpty()) << archivos().join(' ').toStdString();
+        EXPECT_NE(f->Contrib(0)->text(), antes);
+        EXPECT_EQ(f->Contrib(0)->text(), c.total);
+        EXPECT_EQ(f->Contrib_Reg(0)->text(), c.cantidad);
+        EXPECT_EQ(f->Label(0)->text(), QStringLiteral("Retenciones: cantidad = ") + c.cantidad);
+        EXPECT_EQ(f->Alias(1)->text(), c.total);
+        EXPECT_DOUBLE_EQ(guardado("Sid_Retenciones").toDouble(), 300);
+        EXPECT_EQ(guardado("Sid_Retencion_NumReg").toInt(), 2);
+
+        guion.Olvidar();
+        imprimir(guion);
+        ASSERT_EQ(vp().PageCount(), 2) << guion.Mensajes().join('|').toStdString();
+        const Valores v = f->ValoresImpresion();
+        EXPECT_EQ(v.total[0], c.total);
+        EXPECT_EQ(v.cantidad[0], c.cantidad);
+        EXPECT_EQ(v.deducciones, c.total);
+        // Page 1 carries the figures, the annex the rows and the same total.
+        bool enPagina = false;
+        for (const ValorImpreso& p : ValoresPagina(v))
+            enPagina = enPagina || p.valor == c.total;
+        EXPECT_TRUE(enPagina);
+        EXPECT_TRUE(vp().Pagina(0).Textos().contains(c.total)) << vp().Pagina(0).Textos().join('|').toStdString();
+        const QStringList t = vp().Pagina(1).Textos();
+        EXPECT_TRUE(t.contains("PRIMERA") && t.contains("SEGUNDA") && !t.contains("TERCERA")) << t.join('|').toStdString();
+        const int tot = t.indexOf("Totales");
+        ASSERT_GE(tot, 0);
+        EXPECT_EQ(t.mid(tot, 2), (QStringList{"Totales", c.total}));
+        EXPECT_EQ(archivos().size(), 1);
+        QDir(base->Carpeta() + QStringLiteral("/Archivos")).removeRecursively();
+        QDir(base->Carpeta()).mkpath(QStringLiteral("Archivos"));
+        f.reset();
+    }
+}
+
+// Each register read for the print failing in turn: nothing printed or filed,
+// the cause shown, the window's figures and the stored ones as they were.
+TEST_F(ImpresionVentana, ARegisterThatCannotBeReadStopsThePrint)
+{
+    registro("Retenciones", "PRIMERA", 100);
+    registro("Compensaciones", "COMP", 2);
+    Dlg::Guion guion;
+    abrir();
+    BloqueoExterno::AcortarEspera(base->Datos().Manejador());
+    const QString texto = QStringLiteral("Error al imprimir el formulario, el documento fue descartado...");
+    for (const char* tabla : {"Retenciones", "Percepciones", "PagoACuenta", "Compensaciones"}) {
+        SCOPED_TRACE(tabla);
+        guion.Olvidar();
+        {
+            TomadoEntreLecturas otro(base->Datos().Manejador(), base->Archivo(), QLatin1String(tabla),
+                                     QStringLiteral("Per_Concepto"));
+            imprimir(guion);
+            EXPECT_TRUE(otro.Tomado());
+        }
+        EXPECT_EQ(guion.Mensajes(), QStringList{texto + QStringLiteral("\r\n") + MotivoFalla::kBloqueo});
+        EXPECT_EQ(vp().PageCount(), 0);
+        EXPECT_TRUE(archivos().isEmpty());
+        EXPECT_EQ(f->Contrib(0)->text(), QStringLiteral("100,00"));
+        EXPECT_EQ(f->Contrib(3)->text(), QStringLiteral("2,00"));
+    }
+    // The file free: page 1 and the annex.
+    guion.Olvidar();
+    imprimir(guion);
+    EXPECT_EQ(vp().PageCount(), 2) << guion.Mensajes().join('|').toStdString();
+}
+
 TEST_F(ImpresionVentana, CancellingAfterTheFirstRegisterDiscardsTheDocument)
 {
     registro("Retenciones", "RET", 1);
@@ -1034,6 +1169,7 @@ TEST_F(ImpresionVentana, PageAndAnnexWholeAndCleanWithOrdinaryValuesAndAtCapacit
                                              "'30-71234567-1')"),
                           QStringLiteral("OK"), {sid, QDate(2003, 10, 5), concepto, monto, responsable}),
                       QStringLiteral("OK"));
+        totalesRegistros();
     };
     for (const char* caso : {"ordinaria", "al_limite"}) {
         SCOPED_TRACE(caso);
