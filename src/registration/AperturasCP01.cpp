@@ -223,7 +223,9 @@ bool Cmd_Com_Guardar_Click(QWidget* v, Estado& estado, const Enlaces& enlaces)
     if (XArrayDB* a = arrayTabla4(v); a && enlaces.ponerTabla4)
         enlaces.ponerTabla4(CP01::LineasEscritas(CP01::TablaDeGrilla(4), *a));
     estado.sqlComercios = SqlComercios(cp01Id);
-    if (!LlenarListaComercios(v, estado, enlaces, clave)) {
+    // Read again, the list shows its first store in name order, which need not
+    // be the one just saved.
+    if (!LlenarListaComercios(v, estado, enlaces)) {
         // Unread, the list still names the store just saved, chosen, as saved.
         if (auto* lista = listaDe(v)) {
             if (filaDe(lista, clave) < 0) {

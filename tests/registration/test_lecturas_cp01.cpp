@@ -481,6 +481,51 @@ TEST_F(LecturasCP01, AStoreListUnreadAfterAWriteShowsWhatTheWriteDid)
     EXPECT_EQ(f.Lst_Com->count(), 1);
 }
 
+// After a store is saved the list is read again and shows its first store in
+// name order, which the page then shows: saving "B SEGUNDO" leaves "A PRIMERO"
+// chosen and shown. When that store cannot be read (the file held at its
+// lines), the store just saved stays shown and chosen.
+TEST_F(LecturasCP01, AfterAStoreIsSavedTheListShowsItsFirstStore)
+{
+    Dlg::Guion guion;
+    auto ventana = AbrirAperturas();
+    Frm_CP01& f = *ventana;
+    const auto guardado = [this](qlonglong com) {
+        return C().Valor(QStringLiteral("SELECT Com_Activ_Nombre FROM Form_Cp01_Comercios WHERE Com_ID = %1").arg(com));
+    };
+    Elegir(f, comB);
+    ASSERT_EQ(f.Com_ID->text(), QString::number(comB));
+    f.Fantasia(3)->setText(QStringLiteral("B CAMBIADO"));
+    guion.Olvidar();
+    f.Cmd_Com_Guardar->click();
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(" | ").toStdString();
+    EXPECT_EQ(guardado(comB), QStringLiteral("B CAMBIADO"));
+    EXPECT_EQ(Listados(f), (QStringList{QStringLiteral("A PRIMERO"), QStringLiteral("B CAMBIADO")}));
+    EXPECT_EQ(f.Lst_Com->currentRow(), 0);
+    EXPECT_EQ(Elegido(f), comA);
+    EXPECT_EQ(f.Com_ID->text(), QString::number(comA));
+    EXPECT_EQ(f.Fantasia(3)->text(), QStringLiteral("A PRIMERO"));
+    EXPECT_EQ(Codigos(f.ArrayAperturas), QStringLiteral("523110"));
+    EXPECT_FALSE(f.ListaComerciosSinLeer);
+
+    Elegir(f, comB);
+    f.Fantasia(3)->setText(QStringLiteral("B OTRA VEZ"));
+    guion.Olvidar();
+    {
+        auto otro = Tomar("Form_Cp01_Com_Act", "Act_Codigo");
+        f.Cmd_Com_Guardar->click();
+        ASSERT_TRUE(otro->Tomado());
+    }
+    ASSERT_EQ(guion.Mensajes().size(), 1) << guion.Mensajes().join(" | ").toStdString();
+    EXPECT_TRUE(guion.Mensajes()[0].endsWith(MotivoFalla::kBloqueo)) << guion.Mensajes()[0].toStdString();
+    EXPECT_EQ(guardado(comB), QStringLiteral("B OTRA VEZ"));
+    EXPECT_EQ(Listados(f), (QStringList{QStringLiteral("A PRIMERO"), QStringLiteral("B OTRA VEZ")}));
+    EXPECT_EQ(Elegido(f), comB);
+    EXPECT_EQ(f.Com_ID->text(), QString::number(comB));
+    EXPECT_EQ(f.Fantasia(3)->text(), QStringLiteral("B OTRA VEZ"));
+    EXPECT_EQ(Codigos(f.ArrayAperturas), QStringLiteral("523120"));
+}
+
 // A store another program deleted: chosen, it is named as gone and leaves
 // the list (the store shown stays); saved, it is refused, not stored again.
 TEST_F(LecturasCP01, AStoreDeletedByAnotherProgramIsNamedAsGone)
