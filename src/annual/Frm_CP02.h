@@ -195,6 +195,9 @@ private:
     void elegirFila(int fila); // selects without loading
     bool revisarAntesDeGuardar();
     bool guardar();
+    // After a save whose list was not read again: the list holds the return
+    // saved, under its key, as the save wrote it.
+    void listarGuardada();
     // False only when the registration row could not be read (said).
     bool imprimir();
     void construirGrillas();

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -212,11 +213,40 @@ void Frm_CP02::Cmd_Guardar_Click()
         const bool leido = !ImprimirAlGuardar || imprimir();
         // After a read that failed, the file is not asked again: its cause
         // was said once.
-        if (releida_ && leido && !llenarLista(ConsultaLista()))
-            Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly, QString(), this);
+        bool listada = false;
+        if (releida_ && leido) {
+            listada = llenarLista(ConsultaLista());
+            if (!listada) Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly, QString(), this);
+        }
+        if (!listada) listarGuardada();
     }
     OcultarMensaje();
     unsetCursor();
+}
+
+void Frm_CP02::listarGuardada()
+{
+    // The list that was not read again names the return as the save wrote
+    // it: under its key, with its period and kind, in the list's order (the
+    // newest period first); chosen as after a list read, that is not at all.
+    const qlonglong id = clave(CP02_ID);
+    if (id <= 0) return;
+    const qlonglong periodo = qlonglong(VB::Val(Entero(0)->text()));
+    const QString texto =
+        QStringLiteral("Período ") + QString::number(periodo) + QStringLiteral(" ") + OptionResul0->text();
+    const bool antes = Procesando();
+    Procesando() = true;
+    if (const int fila = filaDe(id); fila >= 0) delete Cbox_Buscar->takeItem(fila);
+    int fila = 0;
+    while (fila < Cbox_Buscar->count() &&
+           qlonglong(VB::Val(Cbox_Buscar->item(fila)->text().section(QLatin1Char(' '), 1, 1))) >= periodo)
+        ++fila;
+    auto* item = new QListWidgetItem(texto);
+    item->setData(Qt::UserRole, id);
+    Cbox_Buscar->insertItem(fila, item);
+    FijarTag(Cbox_Buscar, Cbox_Buscar->count());
+    Cbox_Buscar->setCurrentRow(-1);
+    Procesando() = antes;
 }
 
 void Frm_CP02::Cmd_Imprimir_Click()

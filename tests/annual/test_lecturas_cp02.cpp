@@ -247,6 +247,53 @@ TEST_F(LecturasCP02, ASaveWhoseReloadFailsKeepsWhatItStored)
     }));
 }
 
+// A new return saved while its lines cannot be read back, or while the list
+// cannot be read again: the save stands, the cause is said once, and the list
+// names the new return under its key, as "Buscar" then lists it, chosen as
+// after a list read (not at all).
+TEST_F(LecturasCP02, ANewReturnSavedWithoutAReloadJoinsTheList)
+{
+    const Lectura lecturas[] = {
+        {"activity lines", "Cp02_ImpAnual", "CPIA_Codigo"},
+        {"months", "Cp02_AnticMin", "CPAM_Mes"},
+        {"the list", "CMD", "CMD_ID"},
+    };
+    Dlg::Guion guion;
+    ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
+        int anio = 2004;
+        for (const Lectura& l : lecturas) {
+            SCOPED_TRACE(l.nombre);
+            const qlonglong antes = C().Contar(QStringLiteral("CP02"));
+            f.Cmd_Alta_Click();
+            f.Entero(0)->setText(QString::number(anio));
+            f.Cmd_AcepPeriodo_Click();
+            f.NumEmpleados->setText(QStringLiteral("5"));
+            f.TablaImpAnual.SetValue(0, ColNumEmp, QStringLiteral("1"));
+            guion.Olvidar();
+            {
+                TomadoEntreLecturas otro = Tomar(l.tabla, l.columna);
+                f.Cmd_Guardar_Click();
+                EXPECT_TRUE(otro.Tomado());
+            }
+            ASSERT_EQ(guion.Mensajes().size(), 1u) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(guion.Ultima().texto.endsWith(kBloqueo)) << guion.Ultima().texto.toStdString();
+            EXPECT_EQ(C().Contar(QStringLiteral("CP02")), antes + 1);
+            const qlonglong nueva = f.CP02_ID->text().toLongLong();
+            EXPECT_EQ(nueva, C().Valor(QStringLiteral("Select max(CP02_ID) from CP02")).toLongLong());
+            ASSERT_EQ(f.Cbox_Buscar->count(), 1);
+            EXPECT_EQ(f.Cbox_Buscar->item(0)->data(Qt::UserRole).toLongLong(), nueva);
+            EXPECT_EQ(f.Cbox_Buscar->currentRow(), -1);
+            const QString listada = f.Cbox_Buscar->item(0)->text();
+            // As the list read from the file names it, first (the newest period).
+            f.Cmb_Buscar_Click();
+            ASSERT_GT(f.Cbox_Buscar->count(), 1);
+            EXPECT_EQ(f.Cbox_Buscar->item(0)->data(Qt::UserRole).toLongLong(), nueva);
+            EXPECT_EQ(f.Cbox_Buscar->item(0)->text(), listada);
+            ++anio;
+        }
+    }));
+}
+
 // A return another program deleted: chosen from the list, saved or deleted
 // while shown, it is named as gone; nothing is stored again under a new key,
 // and the window keeps the return it showed.
