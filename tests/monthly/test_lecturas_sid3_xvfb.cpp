@@ -26,6 +26,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
+#include "platform/GrillaEnlazada.h"
 #include <QTimer>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -222,6 +224,72 @@ TEST_F(LecturasSid3X, TheRegistersClosedByTheirCloseBoxAfterAnImport)
         2750.12);
     EXPECT_EQ(c.Valor(QStringLiteral("Select Sid_Percepcion_NumReg from Form_Sid3 where Sid_ID = %1").arg(s2)).toInt(),
               6);
+}
+
+// Percepciones of the return shown: C1 100, C2 200, C3 300. C3 chosen by a
+// click, another program deletes C2, and the user clicks C2's line: named
+// gone, it leaves the list, read again with its totals (2 rows, 400,00); C3
+// stays in the entry panel and its line is the one chosen and highlighted.
+// "Salir" by a click hands CP03 the totals of the rows stored.
+TEST_F(LecturasSid3X, ARowClickedAfterAnotherProgramDeletedIt)
+{
+    AccesoDatos& d = base->Datos();
+    int dia = 0;
+    for (double m : {100.0, 200.0, 300.0}) {
+        ++dia;
+        ASSERT_EQ(d.Ejecutar(QStringLiteral("INSERT INTO Percepciones (Sid_ID, Per_Fecha, Per_Monto, Per_Concepto, "
+                                            "Per_CUIT) VALUES (?, ?, ?, ?, '30712345671')"),
+                             QStringLiteral("OK"), {s2, QDate(2003, 10, dia), m, QStringLiteral("C%1").arg(dia)}),
+                  QStringLiteral("OK"));
+    }
+    Dlg::Guion guion;
+    std::unique_ptr<Frm_SID3> f = abrir();
+    ASSERT_TRUE(EventosX::Activa(f.get()));
+    SqliteCrudo& c = base->Crudo();
+    bool hecho = false;
+    AlAbrirseModal(QStringLiteral("Frm_Registraciones"), [&](QWidget* v) {
+        auto* r = qobject_cast<Frm_Registraciones*>(v);
+        ASSERT_NE(r, nullptr);
+        auto trabajar = [&] {
+            ASSERT_TRUE(EventosX::Activa(r));
+            ASSERT_TRUE(EventosX::Esperar([&] { return r->ListaActiva && r->Lab_TotalRegistros->text() == "3"; }));
+            QTableView* g = r->TDBGrid1;
+            auto linea = [g](int fila) {
+                return EventosX::ClicEn(g->viewport(), g->visualRect(g->model()->index(fila, 1)).center());
+            };
+            ASSERT_TRUE(linea(2));
+            ASSERT_TRUE(EventosX::Esperar([&] { return r->Concepto->text() == QStringLiteral("C3"); }));
+            ASSERT_TRUE(c.Ejecutar(QStringLiteral("Delete from Percepciones where Per_Concepto = 'C2'")));
+            guion.Olvidar();
+            ASSERT_TRUE(linea(1));
+            ASSERT_TRUE(EventosX::Esperar([&] { return g->model()->rowCount() == 2; }));
+            ASSERT_TRUE(EventosX::Esperar([&] { return !guion.Mensajes().isEmpty(); }));
+            EXPECT_EQ(guion.Mensajes(),
+                      QStringList{QStringLiteral("El registro ya no está guardado: otro programa lo borró...")});
+            EXPECT_EQ(r->Lab_TotalRegistros->text(), QStringLiteral("2"));
+            EXPECT_EQ(r->Lab_MontoTotal->text(), QStringLiteral("400,00"));
+            EXPECT_EQ(r->Concepto->text(), QStringLiteral("C3"));
+            // The line chosen, and the one highlighted, is C3's.
+            ASSERT_TRUE(EventosX::Esperar([&] {
+                const QModelIndexList filas = g->selectionModel()->selectedRows();
+                return g->currentIndex().row() == 1 && filas.size() == 1 && filas[0].row() == 1;
+            })) << g->currentIndex().row();
+            EXPECT_EQ(g->model()->index(1, 1).data().toString(), QStringLiteral("C3"));
+            ASSERT_TRUE(EventosX::Clic(r->Cmd_Aceptar));
+            ASSERT_TRUE(EventosX::Esperar([&] { return !r->isVisible(); }));
+            hecho = true;
+        };
+        trabajar();
+        if (r && r->isVisible()) r->reject(); // a failed step leaves no dialog waiting for ever
+    });
+    f->CallRegistraciones(1);
+    ASSERT_TRUE(hecho);
+    EXPECT_EQ(f->Contrib(1)->text(), QStringLiteral("400,00"));
+    EXPECT_EQ(f->Contrib_Reg(1)->text(), QStringLiteral("2"));
+    EXPECT_DOUBLE_EQ(
+        c.Valor(QStringLiteral("Select Sid_Percepciones from Form_Sid3 where Sid_ID = %1").arg(s2)).toDouble(), 400);
+    EXPECT_EQ(c.Valor(QStringLiteral("Select Sid_Percepcion_NumReg from Form_Sid3 where Sid_ID = %1").arg(s2)).toInt(),
+              2);
 }
 
 } // namespace
