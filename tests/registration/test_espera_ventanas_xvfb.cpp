@@ -15,6 +15,7 @@
 #include "shell/MiModulo.h"
 #include "support/BaseTemporal.h"
 #include "support/EsperaEnVentana.h"
+#include "support/AvisoEnPantalla.h"
 #include "support/EventosX.h"
 #include "support/TomadoEntreLecturas.h"
 #include "platform/Cp1252.h"
@@ -23,6 +24,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPushButton>
@@ -252,6 +254,41 @@ TEST_F(EsperaRegistroX, ElGuardarYElBorrarDeUnComercio)
                     EXPECT_EQ(f.Lst_Com->count(), 1);
                 }},
            *base);
+}
+
+// "B SEGUNDO" chosen by a click and saved by a click as "C TERCERO", which
+// sorts last: the list, read again, chooses and highlights its first store,
+// "A PRIMERO", and the page shows it.
+TEST_F(EsperaRegistroX, AfterTheSaveTheListShowsItsFirstStore)
+{
+    Dlg::Guion guion;
+    EntradaCP01 e;
+    e.cmdId = cmd;
+    e.menuCP01Id = QString::number(apertura);
+    Frm_CP01 f(e);
+    f.TramiteExistente = true;
+    f.CP01_ID->setText(QString::number(apertura));
+    f.show();
+    f.Form_Activate();
+    ASSERT_TRUE(EventosX::Activa(&f));
+    ASSERT_TRUE(EventosX::Esperar([&] { return f.Lst_Com->count() == 2 && !f.Com_ID->text().isEmpty(); }));
+    const QString primero = f.Com_ID->text();
+    QListWidget* l = f.Lst_Com;
+    ASSERT_TRUE(EventosX::ClicEn(l->viewport(), l->visualItemRect(l->item(1)).center()));
+    ASSERT_TRUE(EventosX::Esperar([&] { return f.Fantasia(3)->text() == QStringLiteral("B SEGUNDO"); }));
+    const QString segundo = f.Com_ID->text();
+    Teclear(f.Fantasia(3), QStringLiteral("C TERCERO"));
+    ASSERT_TRUE(EventosX::Clic(f.Cmd_Com_Guardar));
+    ASSERT_TRUE(EventosX::Esperar([&] { return l->item(1) && l->item(1)->text() == QStringLiteral("C TERCERO"); }));
+    ASSERT_TRUE(EventosX::Esperar([&] { return !MiModulo::Procesando && f.Com_ID->text() == primero; }));
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(" | ").toStdString();
+    EXPECT_EQ(base->Crudo().Valor(QStringLiteral("SELECT Com_Activ_Nombre FROM Form_Cp01_Comercios WHERE Com_ID = ") +
+                                  segundo),
+              QStringLiteral("C TERCERO"));
+    EXPECT_EQ(l->currentRow(), 0);
+    EXPECT_EQ(l->selectedItems(), QList<QListWidgetItem*>{l->item(0)});
+    EXPECT_EQ(f.Fantasia(3)->text(), QStringLiteral("A PRIMERO"));
+    EXPECT_TRUE(EnPantalla(f.Fantasia(3)));
 }
 
 } // namespace
