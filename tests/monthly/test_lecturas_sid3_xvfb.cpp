@@ -9,6 +9,8 @@
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
+#include "platform/VSPrinter.h"
+#include "platform/VistaImpresion.h"
 #include "shell/MiModulo.h"
 #include "support/AvisoEnPantalla.h"
 #include "support/BaseTemporal.h"
@@ -24,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -289,6 +292,41 @@ TEST_F(LecturasSid3X, ARowClickedAfterAnotherProgramDeletedIt)
     EXPECT_DOUBLE_EQ(
         c.Valor(QStringLiteral("Select Sid_Percepciones from Form_Sid3 where Sid_ID = %1").arg(s2)).toDouble(), 400);
     EXPECT_EQ(c.Valor(QStringLiteral("Select Sid_Percepcion_NumReg from Form_Sid3 where Sid_ID = %1").arg(s2)).toInt(),
+              2);
+}
+
+// Another program stores two withholdings (100 and 200) for the return on
+// screen, then "Imprimir" is clicked: nothing is printed, the withholdings'
+// box shows 300,00 on the screen, the return is stored with it and 2 rows,
+// and the user is told to look and print again.
+TEST_F(LecturasSid3X, APrintAfterAnotherProgramStoredWithholdingsShowsThemFirst)
+{
+    Dlg::Guion guion;
+    std::unique_ptr<Frm_SID3> f = abrir();
+    ASSERT_TRUE(EventosX::Activa(f.get()));
+    f->vsIndexTab1->setCurrentIndex(1);
+    ASSERT_EQ(f->Contrib(0)->text(), QStringLiteral("0,00"));
+    SqliteCrudo& c = base->Crudo();
+    ASSERT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO Retenciones (Sid_ID, Per_Fecha, Per_Monto, Per_Concepto) "
+                                          "VALUES (%1, 37915, 100, 'R1'), (%1, 37916, 200, 'R2')")
+                               .arg(s2)));
+    EsperaEnVentana::Teclear(f->ImporteDepositado, f->TotalContrib->text(), true);
+    guion.Impresora([](QPrinter&) { return false; });
+    guion.Olvidar();
+    ASSERT_TRUE(EventosX::Clic(f->Cmd_Imprimir));
+    ASSERT_TRUE(EventosX::Esperar([&] { return !guion.Mensajes().isEmpty() && f->Contrib(0)->text() == "300,00"; }))
+        << guion.Mensajes().join(" | ").toStdString();
+    EXPECT_EQ(guion.Mensajes(),
+              QStringList{QStringLiteral("Se leyeron los datos de los registros: revíselos y vuelva a imprimir...")});
+    EXPECT_EQ(f->VSPrinter1()->PageCount(), 0);
+    EXPECT_FALSE(f->Vista->isVisible());
+    EXPECT_EQ(f->Label(0)->text(), QStringLiteral("Retenciones: cantidad = 2"));
+    // The deductions' page, as the user turns to it to look.
+    f->vsIndexTab1->setCurrentIndex(1);
+    EXPECT_TRUE(EnPantalla(f->Contrib(0)));
+    EXPECT_DOUBLE_EQ(
+        c.Valor(QStringLiteral("Select Sid_Retenciones from Form_Sid3 where Sid_ID = %1").arg(s2)).toDouble(), 300);
+    EXPECT_EQ(c.Valor(QStringLiteral("Select Sid_Retencion_NumReg from Form_Sid3 where Sid_ID = %1").arg(s2)).toInt(),
               2);
 }
 
