@@ -1419,11 +1419,14 @@ void IntentarConNoCifra(const CeldaImporte& c, const Intento& intento, Dlg::Guio
         c.paginas->setCurrentIndex(p);
         Tecleo::Quietud();
     }
+    // The cell made current first: the window may compute as the cursor reaches it.
+    Situar(g, c.fila, c.col);
+    Tecleo::Quietud();
     const Estado antes = EstadoDe(g, a, c.fila, c.col);
     const QString archivo = c.archivo();
     const int pagina = c.paginas ? c.paginas->currentIndex() : -1;
     ASSERT_FALSE(antes.mostrado.isEmpty()) << "a stored figure";
-    Escribir(g, c.fila, c.col, QStringLiteral("1.2"));
+    Teclear(QStringLiteral("1.2"));
     ASSERT_TRUE(g.Editando());
     ASSERT_EQ(g.Text(), QStringLiteral("1.2"));
     guion.Olvidar();
