@@ -50,6 +50,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -1345,8 +1346,8 @@ TEST_F(EdicionGrillas, APasteIntoTheCreditNoteListIsTypedAsItsKeysWould)
 // "Guardar" and its access key, another page. Each says why once (the grid's
 // message) and does nothing else: the cell stays in editing with the text and
 // the focus, its stored figure, the footers and the file as they were; Escape
-// then gives the figure back. "Salir" and Alt+S close the window without a
-// word, storing nothing. (The annual count of employees takes digits alone:
+// then gives the figure back. "Salir", Alt+S and the frame's close box close
+// the window without a word, storing nothing. (The annual count of employees takes digits alone:
 // no such text can be typed there; the other grids take no typed amount.)
 
 struct CeldaImporte {
@@ -1404,6 +1405,8 @@ const std::vector<Intento>& Intentos()
          }},
         {"Salir", Efecto::Cierra, [](const CeldaImporte& c) { Tecleo::Clic(c.salir); }},
         {"Alt+S", Efecto::Cierra, [](const CeldaImporte&) { Tecleo::Atajo(Qt::Key_S); }},
+        // The frame's close box, as the window system asks it.
+        {"cierre del marco", Efecto::Cierra, [](const CeldaImporte& c) { c.ventana->windowHandle()->close(); }},
     };
     return i;
 }

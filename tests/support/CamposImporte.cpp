@@ -156,8 +156,9 @@ void Probar(const Campo& c, Dlg::Guion& guion)
         const QString visto = Pegar(c, QString::fromLatin1(exponente));
         if (c.pasado == Pasado::EnEdicion) {
             EXPECT_TRUE(Editando(c)) << exponente;
-            EXPECT_EQ(guion.Mensajes(), QStringList{Grilla::AvisoNoCifra(QString::fromLatin1(exponente),
-                                                                         c.grilla->Columna(c.col).Caption)});
+            // In the editor's words (the window's capitals).
+            EXPECT_EQ(guion.Mensajes(),
+                      QStringList{Grilla::AvisoNoCifra(Mostrado(c), c.grilla->Columna(c.col).Caption)});
             QTest::keyClick(Foco(), Qt::Key_Escape);
             Eventos();
         } else {
