@@ -31,7 +31,9 @@
 #include <QSignalBlocker>
 #include <QStackedLayout>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <memory>
 #include <utility>
 
 using Agentes::Espera;
@@ -190,6 +192,7 @@ Frm_AgenCred::Frm_AgenCred(const EntradaAgenCred& entrada, QWidget* padre)
     Cmd_Guardar = boton(this, "Cmd_Guardar", "&Guardar", "Guardar las notas de crédito");
     Cmb_Buscar = boton(this, "Cmb_Buscar", "&Buscar Imprimir", "Ver e Imprimir Notas de Crédito");
     Cmd_Aceptar = boton(this, "Cmd_Aceptar", "&Salir", "Salir de Notas de Crédito");
+    FijarSalida(Cmd_Aceptar); // whatever the list's cell holds
     Com_Help = boton(this, "Com_Help", "&Ayuda", "Ingresar a la Ayuda");
     auto* label2 =
         new QLabel(QStringLiteral("El mínimo no sujeto a percepción podrá consultarlo mensualmente a la Tesca"), this);
@@ -321,12 +324,20 @@ Frm_AgenCred::Frm_AgenCred(const EntradaAgenCred& entrada, QWidget* padre)
     connect(TDB_Credito, &Grilla::KeyDown, this, [marcar](int& tecla, Qt::KeyboardModifiers) {
         if (tecla == Qt::Key_Space && marcar()) tecla = 0;
     });
-    connect(TDB_Credito, &Grilla::CellValidate, this, [this](bool& cancelar) {
+    // An amount the list cannot take stays in its cell, as typed, with the
+    // reason, said once for one key or click.
+    auto avisada = std::make_shared<bool>(false);
+    connect(TDB_Credito, &Grilla::CellValidate, this, [this, avisada](bool& cancelar) {
         const QString campo = kCamposLista.value(TDB_Credito->Col());
         const QString t = TDB_Credito->Text();
-        if (campo == QLatin1String("Importe") && !t.trimmed().isEmpty() &&
-            !Credito::ImporteCredito(t, Credito::kEnterosImporte))
+        if (const QString rechazo = campo == QLatin1String("Importe") ? Credito::RechazoImporte(t) : QString();
+            !rechazo.isEmpty()) {
             cancelar = true;
+            if (!std::exchange(*avisada, true)) {
+                Dlg::MsgBox(rechazo, Dlg::vbOKOnly + Dlg::vbExclamation, QString(), this);
+                QTimer::singleShot(0, this, [avisada] { *avisada = false; });
+            }
+        }
         if (campo == QLatin1String("Fecha") && !t.trimmed().isEmpty() && !VB::IsDate(t)) cancelar = true;
     });
     connect(TDB_Credito, &Grilla::CellEdited, this, [this](int col) {

@@ -51,6 +51,22 @@ std::optional<double> ImporteCredito(const QString& texto, int enteros)
     return v.Valor();
 }
 
+QString RechazoImporte(const QString& texto)
+{
+    if (texto.trimmed().isEmpty() || ImporteCredito(texto, kEnterosImporte)) return {};
+    const LecturaValores::Tecleado v = LecturaValores::LeerTecleado(texto, {kEnterosImporte});
+    if (v.estado == LecturaValores::Tecleado::Excede) {
+        // The largest it takes: every digit a nine.
+        LecturaValores::Tecleado mayor;
+        mayor.estado = LecturaValores::Tecleado::Bien;
+        for (int k = 0; k < kEnterosImporte + mayor.decimales; ++k) mayor.unidades = mayor.unidades * 10 + 9;
+        return QStringLiteral("El importe de la nota de crédito no puede superar ") + mayor.Texto() +
+            QStringLiteral("...");
+    }
+    if (v.Ok()) return QStringLiteral("El importe de la nota de crédito no puede ser negativo...");
+    return Grilla::AvisoNoCifra(texto, QStringLiteral("Importe"));
+}
+
 QString Mostrar(const QString& texto) { return Importacion::FormatoImporte(Leer(texto).value_or(0)); }
 
 const QString kListaLlena = QStringLiteral(

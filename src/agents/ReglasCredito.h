@@ -23,6 +23,10 @@ namespace Credito {
 // list's cell is refused, as a text that is no number.
 constexpr int kEnterosImporte = 12;
 std::optional<double> ImporteCredito(const QString& texto, int enteros);
+// Why the list's cell refuses a typed amount, "" when it takes it: past the
+// capacity ("... no puede superar 999.999.999.999,99..."), negative, or no
+// figure at all (the grid's own words, Grilla::AvisoNoCifra).
+QString RechazoImporte(const QString& texto);
 
 // Whether the credit is above the amount withheld or collected (compared in
 // hundredths, as both boxes show them); an empty or unreadable text counts 0.

@@ -26,8 +26,10 @@ bool esExencion13(int indice) { return indice == 10 || indice == 20 || indice ==
 void Frm_CP02::CalculaZirodozo()
 {
     // A cell being typed is committed first: the steps below read what the
-    // cell shows and rewrite the array, never the open editor.
-    TDBGrid1->TerminarEdicion();
+    // cell shows and rewrite the array, never the open editor. A cell its
+    // check refused stays in editing, its figure kept, and nothing is
+    // computed from it.
+    if (!TDBGrid1->TerminarEdicion()) return;
     Calculando = true;
     const int c = TDBGrid1->Col(), r = TDBGrid1->Bookmark();
     if (r >= 0 && c >= 0) {
@@ -63,7 +65,9 @@ void Frm_CP02::mostrarMensajes(const QStringList& mensajes)
 
 void Frm_CP02::CalculaTotalGrid2()
 {
-    TDBGrid2->TerminarEdicion();
+    // A cell its check refused stays in editing, its figure kept (the
+    // editor's text is none), and nothing is computed from it.
+    if (!TDBGrid2->TerminarEdicion()) return;
     const int c = TDBGrid2->Col(), r = TDBGrid2->Bookmark();
     if (r >= 0 && c >= 0) {
         QString texto = TDBGrid2->Text();
@@ -211,12 +215,13 @@ void Frm_CP02::TDBGrid2_KeyDown(int& tecla)
     const int r = TDBGrid2->Bookmark();
     if (c == TablaAnticipo.UpperBound(2)) {
         // The typing is committed (its own accepted-edit rule runs), then the
-        // cell is rewritten from what it shows; the cursor stays.
-        TDBGrid2->TerminarEdicion();
+        // cell is rewritten from what it shows; the cursor stays. A text the
+        // cell refused stays in its editor, the figure stored as it was.
+        tecla = 0;
+        if (!TDBGrid2->TerminarEdicion()) return;
         QString texto = TDBGrid2->Text();
         CP02::ImporteCelda(TablaAnticipo, r, c, texto, CP02::kEnterosImporte);
         TDBGrid2->Refresh();
-        tecla = 0;
         return;
     }
     if (c == CP02::ColFechaPago && TDBGrid2->Editando()) {

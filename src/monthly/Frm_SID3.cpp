@@ -197,6 +197,8 @@ void Frm_SID3::construir()
         return b;
     };
     Salir = boton("Salir", QStringLiteral("&Salir"), QStringLiteral("Salir del Formulario CP03/SID03"));
+    // Whatever the grid's cell holds; a box's check still holds it.
+    FijarSalida(Salir);
     Cmb_NuevoPer = boton("Cmb_NuevoPer", QStringLiteral("&Nuevo Per."), QStringLiteral("Ingresar un nuevo período"));
     Cmb_Borrar = boton("Cmb_Borrar", QStringLiteral("&Borrar Per."),
                        QStringLiteral("Borrar el trámite del período seleccionado"));

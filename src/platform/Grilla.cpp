@@ -2,6 +2,7 @@
 
 #include "platform/AnchoTecleo.h"
 #include "platform/AnchoTextos.h"
+#include "platform/Dialogos.h"
 #include "platform/GestoClic.h"
 #include "platform/GrillaPie.h"
 #include "platform/LecturaValores.h"
@@ -9,6 +10,7 @@
 #include "platform/Ventana.h"
 #include "platform/VB.h"
 
+#include <QAbstractButton>
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QClipboard>
@@ -167,6 +169,15 @@ private:
 
 // ---- Delegate: the cell editor ---------------------------------------------------------
 
+// The button of the editor's window whose access key an Alt key is (none: nullptr).
+static QWidget* destinoDeAcceso(const QWidget* editor, const QKeyEvent* k)
+{
+    const QKeySequence tecla(QKeyCombination(k->modifiers() & ~Qt::KeypadModifier, Qt::Key(k->key())));
+    for (QAbstractButton* b : editor->window()->findChildren<QAbstractButton*>())
+        if (b->isVisible() && b->isEnabled() && QKeySequence::mnemonic(b->text()) == tecla) return b;
+    return nullptr;
+}
+
 namespace {
 // The editor's text when it opened: an edit left as it opened writes nothing.
 const char* const kInicial = "grillaTextoInicial";
@@ -235,8 +246,10 @@ public:
                 // Alt going down alone is no shortcut yet.
                 const bool soloModificador = k->key() == Qt::Key_Alt || k->key() == Qt::Key_AltGr ||
                     k->key() == Qt::Key_Shift || k->key() == Qt::Key_Control || k->key() == Qt::Key_Meta;
+                // The window's exit (or a control that causes no validation)
+                // is reached whatever the cell holds: its key goes on.
                 if ((k->modifiers() & Qt::AltModifier) && !soloModificador && editor == g_->editorActual() &&
-                    !g_->TerminarEdicion()) {
+                    CausaValidacion(destinoDeAcceso(editor, k), g_) && !g_->TerminarEdicion()) {
                     g_->altRechazada_ = k->key();
                     ev->accept();
                     return true;
@@ -782,15 +795,15 @@ bool Grilla::confirmar(QWidget* editor)
     QPointer<QWidget> e(editor);
     confirmando_ = true;
     bool cancelar = false;
-    emit CellValidate(cancelar);
-    if (!cancelar && e && !importeLegible(e)) {
+    // A text that is no figure is refused before the window's own check
+    // sees it (which would read it as some other amount, or refuse it
+    // without a word), and the user is told why: whatever tried to leave
+    // the cell (a key, a click, a button, a page) does nothing else.
+    if (!importeLegible(e)) {
         cancelar = true;
-        // One beep for one key or click, however many of its steps check the cell.
-        if (!pitado_) {
-            pitado_ = true;
-            QApplication::beep();
-            QTimer::singleShot(0, this, [this] { pitado_ = false; });
-        }
+        avisarNoCifra(e);
+    } else {
+        emit CellValidate(cancelar);
     }
     if (cancelar) {
         confirmando_ = false;
@@ -805,6 +818,30 @@ bool Grilla::confirmar(QWidget* editor)
     emit CellEdited(col);
     confirmando_ = false;
     return true;
+}
+
+QString Grilla::AvisoNoCifra(const QString& texto, const QString& columna)
+{
+    QString t = texto.trimmed();
+    if (t.size() > 30) t = t.left(30) + QStringLiteral("...");
+    QString nombre = columna.simplified();
+    return QStringLiteral("El importe \"") + t + QLatin1Char('"') +
+        (nombre.isEmpty() ? QString() : QStringLiteral(" de \"") + nombre + QLatin1Char('"')) +
+        QStringLiteral(" no es una cifra.\r\nCorríjalo, o pulse Esc para dejar el importe que tenía.");
+}
+
+// Said once for one key or click, however many of its steps check the cell
+// (a click on a button: the focus it takes, then its press).
+void Grilla::avisarNoCifra(QWidget* editor)
+{
+    if (avisoNoCifra_) return;
+    avisoNoCifra_ = true;
+    auto* le = qobject_cast<QLineEdit*>(editor);
+    const int col = celdaEditor_.isValid() ? celdaEditor_.column() : -1;
+    const QString columna = col >= 0 && size_t(col) < columnas_.size() ? columnas_[size_t(col)].Caption : QString();
+    Dlg::MsgBox(AvisoNoCifra(le ? le->text() : QString(), columna), Dlg::vbOKOnly + Dlg::vbExclamation, QString(),
+                window());
+    QTimer::singleShot(0, this, [this] { avisoNoCifra_ = false; });
 }
 
 // What is typed into an amount cell is a figure, or nothing: a text that is
@@ -1216,6 +1253,11 @@ bool Grilla::focoEditor(QWidget* editor, QFocusEvent* ev)
     QWidget* modal = QApplication::activeModalWidget();
     if (!f || f->window() != editor->window() || (modal && modal != editor->window())) return false;
     if (f == this || isAncestorOf(f)) return false;
+    // The window's exit, or a control that causes no validation (a
+    // "Cancelar"), is reached whatever the cell holds: the edit stays open,
+    // unchecked, and the window's check of the grid ends it should the
+    // window stay.
+    if (!CausaValidacion(f, this)) return false;
     QPointer<QWidget> e(editor);
     const bool clic = ev->reason() == Qt::MouseFocusReason;
     QPointer<QWidget> destino(f);

@@ -11,7 +11,8 @@
 // type another), CellChanging and CellTextChanged (per change of the text),
 // and on leaving the cell CellValidate (set cancelar to keep the cell in
 // editing; the array keeps its old value; an amount column's cell whose text
-// is no figure is then kept so too, with a beep). An accepted edit is then committed
+// is no figure is kept so before it, with a message that says why). An
+// accepted edit is then committed
 // once: for a "FormatText Event" column FormatText is raised with the new text
 // (the window may store it and recompute), the text goes into the array (only
 // when it was changed, so a cell opened and left as it was keeps its exact
@@ -19,7 +20,9 @@
 // holds whatever ends the edit: Enter, Tab, Shift+Tab, arrow and page keys, a
 // click on another cell or control, a window's shortcut, and a Refresh,
 // ReBind or SetArray asked while the editor is open (a refused edit is then
-// dropped). Escape, whatever KeyDown and KeyPress did with it, commits
+// dropped). The focus going to the window's exit or to a control that causes
+// no validation (Ventana.h) ends nothing: the edit waits, unchecked, for the
+// window's check of the grid, should the window stay. Escape, whatever KeyDown and KeyPress did with it, commits
 // nothing and gives the array cell back the value it had when the editor
 // opened. The editor is never reloaded from the array while it is open, and
 // a message box shown by a handler leaves it open under the box; an editor
@@ -81,8 +84,8 @@ struct ColumnaGrilla {
     // An amount (or a count): a paste any of whose characters its keys
     // refuse is refused whole (Pegado), as what is left of it would be
     // another figure; a typed text that is no figure ("1.2", "12a") is
-    // refused as the cell is left: it stays in editing with the text, and
-    // a beep.
+    // refused as the cell is left: it stays in editing with the text, the
+    // array keeps its figure, and a message says why (AvisoNoCifra).
     bool Importe = false;
     // A mark shown as a check box, ticked for "Si" (or -1): the window turns
     // it (a click, the space bar), the box is not typed.
@@ -186,6 +189,10 @@ public:
     // key into another (a paste moves no cell).
     int TeclaPegada(int caracter, const QString& mostrado);
 
+    // What an amount cell whose text is no figure says as it refuses to be
+    // left: the text typed and the column's caption.
+    static QString AvisoNoCifra(const QString& texto, const QString& columna);
+
     // The text a cell shows (after its number format or FormatText).
     QString TextoCelda(int fila, int col) const;
 
@@ -242,6 +249,7 @@ private:
     bool confirmarEdicion();
     bool confirmar(QWidget* editor);
     bool importeLegible(QWidget* editor) const;
+    void avisarNoCifra(QWidget* editor);
     void cerrarEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint);
     void cancelarEdicion(QWidget* editor);
     void soltarEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint);
@@ -261,7 +269,7 @@ private:
     bool volviendo_ = false;
     bool recienRechazado_ = false;
     bool confirmando_ = false; // inside a commit: its handlers may refresh freely
-    bool pitado_ = false; // a refused amount already beeped for this key or click
+    bool avisoNoCifra_ = false; // a refused amount already said why for this key or click
     int altRechazada_ = 0; // the key of an Alt shortcut the cell's check refused
     const QString* pegado_ = nullptr; // what Text() gives while a pasted character is heard
     // The cell of the open editor: while its edit is committed the handlers see

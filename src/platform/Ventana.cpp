@@ -159,8 +159,11 @@ static void mostrarDesdeElPrincipio(QLineEdit* caja)
     new DesdeElPrincipio(caja);
 }
 
-static bool causaValidacion(const QWidget* w)
+void FijarSalida(QWidget* boton) { boton->setProperty("Salida", true); }
+
+bool CausaValidacion(const QWidget* w, const QWidget* dejado)
 {
+    if (w && qobject_cast<const Grilla*>(dejado) && w->property("Salida").toBool()) return false;
     for (; w; w = w->parentWidget()) {
         QVariant v = w->property("CausesValidation");
         if (v.isValid()) return v.toBool();
@@ -168,6 +171,8 @@ static bool causaValidacion(const QWidget* w)
     }
     return true;
 }
+
+static bool causaValidacion(const QWidget* w, const QWidget* dejado = nullptr) { return CausaValidacion(w, dejado); }
 
 static int largoTag(const QWidget* c)
 {
@@ -753,7 +758,7 @@ bool Ventana::puedeSalir(QWidget* destino)
     QWidget* actual = actual_;
     if (!actual || validando_ || restaurando_) return true;
     if (!comprobarPendiente(destino)) return false;
-    if (destino && (controlDe(destino, this) == actual || !causaValidacion(destino))) return true;
+    if (destino && (controlDe(destino, this) == actual || !causaValidacion(destino, actual))) return true;
     if (!validar(actual)) {
         if (actual->isVisible() && actual->isEnabled()) devolverFoco(actual);
         return false;
@@ -769,11 +774,19 @@ bool Ventana::puedeSalir(QWidget* destino)
 bool Ventana::comprobarPendiente(QWidget* destino)
 {
     QWidget* d = destino ? controlDe(destino, this) : nullptr;
-    if (!pendiente_.Debida(d, !destino || causaValidacion(destino))) return true;
+    if (!pendiente_.Debida(d, !destino || causaValidacion(destino, pendiente_.Control()))) return true;
     QWidget* dejado = pendiente_.Control();
     pendiente_.Olvidar();
     // A control gone from sight meanwhile (its window reloaded, hidden) is no longer typed on.
     if (!esMia(dejado) || !dejado->isVisible() || !dejado->isEnabled()) return true;
+    // A grid left with a cell being typed (for its exit): the edit ends first,
+    // as leaving the cell ends it; a refusal says why and keeps the cell in
+    // editing, its editor taking the focus back.
+    if (auto* g = qobject_cast<Grilla*>(dejado); g && !g->TerminarEdicion()) {
+        QWidget* foco = QApplication::focusWidget();
+        if (!foco || !g->isAncestorOf(foco)) devolverFoco(g);
+        return false;
+    }
     if (validar(dejado)) return true;
     devolverFoco(dejado);
     return false;
@@ -792,7 +805,7 @@ void Ventana::devolverFoco(QWidget* control)
 // a grid's edit is committed first, then the control's check runs.
 bool Ventana::dejarPara(QWidget* destino)
 {
-    if (auto* g = qobject_cast<Grilla*>(actual_.data()); g && causaValidacion(destino) && !g->TerminarEdicion())
+    if (auto* g = qobject_cast<Grilla*>(actual_.data()); g && causaValidacion(destino, g) && !g->TerminarEdicion())
         return false;
     return puedeSalir(destino);
 }
@@ -1026,7 +1039,7 @@ void Ventana::alCambiarFoco(QWidget* anterior, QWidget* nuevo)
     // A move made by code, not asked beforehand: check now and come back when
     // refused. A move to a control that causes no validation puts the check off.
     if (viejo && otro && viejo == actual_ && salidaAprobada_ != viejo && !validando_ && !yaDecidido) {
-        if (!causaValidacion(otro)) {
+        if (!causaValidacion(otro, viejo)) {
             pendiente_.Dejado(viejo);
         } else {
             // The check put off first (a refusal takes the focus back to its control).

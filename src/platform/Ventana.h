@@ -95,6 +95,14 @@ void FijarTextoLibre(QComboBox* combo, bool libre);
 // "CausesValidation": false = moving the focus onto this control does not ask
 // the control being left (as a Cancel button that must always work).
 void FijarCausaValidacion(QWidget* control, bool causa);
+// "Salida": the window's exit ("Salir"), which closes it without saving. A
+// grid's cell being typed is left for it as for a control that causes no
+// validation, whatever the cell holds (its check waits, should the window
+// stay); any other control is checked as the exit's CausesValidation says.
+void FijarSalida(QWidget* boton);
+// Whether the focus going from `dejado` (or any control, when none is
+// named) to `destino` asks `dejado`'s check first.
+bool CausaValidacion(const QWidget* destino, const QWidget* dejado = nullptr);
 
 // The type-ahead match of a combo box's typed text against its items: the
 // first item that begins with the text, else the first that contains it;

@@ -450,7 +450,14 @@ TEST_F(CajasAgentes, EveryAmountFieldTakesItsFigureOrRefusesItWhole)
     f.Cmb_Buscar_Click();
     ASSERT_EQ(f.Creditos().size(), 1u);
     Eventos();
-    const CamposImporte::Campo celda{"Importe (lista)", 12, Pasado::EnEdicion, {}, nullptr, f.TDB_Credito, 0, 2};
+    const CamposImporte::Campo celda{"Importe (lista)",
+                                     12,
+                                     Pasado::EnEdicion,
+                                     "El importe de la nota de crédito no puede superar 999.999.999.999,99...",
+                                     nullptr,
+                                     f.TDB_Credito,
+                                     0,
+                                     2};
     CamposImporte::Probar(celda, guion);
     CamposImporte::Teclear(celda, QStringLiteral("1000,045"));
     EXPECT_EQ(CamposImporte::Mostrado(celda), QStringLiteral("1.000,05"));

@@ -688,7 +688,7 @@ TEST_F(Creditos, Captura)
 }
 
 // The note's "Importe" typed in the list past what its register holds (twelve
-// whole digits): the cell refuses and stays in editing, nothing is stored;
+// whole digits): the cell refuses, saying why, and stays in editing, nothing is stored;
 // at its largest it is stored to the cent. 99999999999999999 was once stored
 // as 1e17.
 TEST_F(Creditos, AnAmountPastItsCapacityIsRefusedInTheListNeverStored)
@@ -707,14 +707,19 @@ TEST_F(Creditos, AnAmountPastItsCapacityIsRefusedInTheListNeverStored)
     for (const char* tecleado : {"9999999999999", "99999999999999999", "999999999999,995"}) {
         Tecleo::Clic(g->viewport(), g->visualRect(g->model()->index(0, 2)).center());
         for (const char c : std::string(tecleado)) QTest::keyClick(f->windowHandle(), c);
+        guion.Olvidar();
         QTest::keyClick(f->windowHandle(), Qt::Key_Return);
         Tecleo::Eventos();
+        EXPECT_EQ(guion.Mensajes(),
+                  QStringList{QStringLiteral("El importe de la nota de crédito no puede superar 999.999.999.999,99...")})
+            << tecleado;
         EXPECT_TRUE(g->Editando()) << tecleado;
         EXPECT_EQ(g->Text(), QString::fromLatin1(tecleado));
         EXPECT_EQ(guardado(), antes) << tecleado;
         QTest::keyClick(f->windowHandle(), Qt::Key_Escape);
         Tecleo::Eventos();
     }
+    guion.Olvidar();
     Tecleo::Clic(g->viewport(), g->visualRect(g->model()->index(0, 2)).center());
     for (const char c : std::string("999999999999,99")) QTest::keyClick(f->windowHandle(), c);
     QTest::keyClick(f->windowHandle(), Qt::Key_Return);

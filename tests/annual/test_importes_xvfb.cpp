@@ -13,10 +13,12 @@
 #include "shell/Modulos.h"
 #include "support/BaseTemporal.h"
 #include "support/EventosX.h"
+#include "support/SqliteCrudo.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -149,6 +151,54 @@ TEST_F(ImportesCP02X, ALineNobodyEditedKeepsItsTaxEmpty)
         EXPECT_EQ(impuesto(), QStringLiteral("0,00"));
         EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
     }));
+}
+
+// The months grid's last column, "Imp. Depos. sin Recargos", holding 300,00:
+// "1.2" typed and Enter, as a person types them, say why in a real box,
+// answered by Enter, and the cell keeps its figure and the text in editing;
+// "Salir" clicked then closes the window, whatever the cell holds, storing
+// nothing.
+TEST_F(ImportesCP02X, ARefusedDepositSaysWhyKeepsItsFigureAndSalirStillCloses)
+{
+    base->Datos().Ejecutar(QStringLiteral("INSERT INTO Cp02_AnticMin (CP02_ID, CPAM_Mes, CPAM_Retenciones, "
+                                          "CPAM_Depos) VALUES (%1, '%2', 0, 300)")
+                               .arg(declaracion)
+                               .arg(NombreMes(0)),
+                           QStringLiteral("OK"));
+    Dlg::Guion guion;
+    guion.cajaReal = [](const Dlg::Pregunta&) { return true; };
+    bool cerrada = false;
+    ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
+        ASSERT_TRUE(EventosX::Activa(&f));
+        f.vsIndexTab1->setCurrentIndex(f.vsIndexTab1->indexOf(f.TDBGrid2->parentWidget()));
+        Grilla* g = f.TDBGrid2;
+        const QModelIndex celda = g->model()->index(0, ColDepositos);
+        g->scrollTo(celda);
+        ASSERT_TRUE(EventosX::Esperar([&] { return g->isVisible() && g->visualRect(celda).isValid(); }));
+        ASSERT_EQ(g->TextoCelda(0, ColDepositos), QStringLiteral("300,00"));
+        const QString pie = g->FooterText(ColDepositos);
+        ASSERT_TRUE(EventosX::ClicEn(g->viewport(), g->visualRect(celda).center()));
+        ASSERT_TRUE(EventosX::Esperar([&] { return g->Bookmark() == 0 && g->Col() == ColDepositos; }));
+        ASSERT_TRUE(EventosX::Escribir(QStringLiteral("1.2")));
+        ASSERT_TRUE(EventosX::Esperar([&] { return g->Editando() && g->Text() == QStringLiteral("1.2"); }));
+        const int cajas = EventosX::Cajas();
+        EventosX::ResponderCaja();
+        ASSERT_TRUE(EventosX::Teclas({QStringLiteral("Return")}));
+        ASSERT_TRUE(EventosX::Esperar([&] {
+            return EventosX::Cajas() == cajas + 1 && QApplication::activeModalWidget() == &f;
+        }));
+        EXPECT_EQ(guion.Mensajes(),
+                  QStringList{Grilla::AvisoNoCifra(QStringLiteral("1.2"), TituloColumna(2, ColDepositos))});
+        EXPECT_TRUE(g->Editando());
+        EXPECT_EQ(g->Text(), QStringLiteral("1.2"));
+        EXPECT_EQ(VB::CDbl(VB::CStr(f.TablaAnticipo.Value(0, ColDepositos))), 300.0);
+        EXPECT_EQ(g->FooterText(ColDepositos), pie);
+        ASSERT_TRUE(EventosX::Clic(f.Cmd_Aceptar));
+        cerrada = EventosX::Esperar([&] { return !f.isVisible(); });
+    }));
+    EXPECT_TRUE(cerrada);
+    EXPECT_EQ(guion.Mensajes().size(), 1u) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(base->Crudo().Valor(QStringLiteral("SELECT CPAM_Depos FROM Cp02_AnticMin")).toDouble(), 300.0);
 }
 
 } // namespace

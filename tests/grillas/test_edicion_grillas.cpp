@@ -50,6 +50,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -396,7 +397,8 @@ protected:
 
     // The credit-note window, active, of an agent with one collection
     // declared (invoice "0004321", return 0000052 of 14/07/2004).
-    std::unique_ptr<Frm_AgenCred> AbrirCreditos()
+    std::unique_ptr<Frm_AgenCred> AbrirCreditos() { return AbrirCreditos(AgenteConPercepcion()); }
+    Agente AgenteConPercepcion()
     {
         Ventana::FijarLineaDeComandos(QString());
         const Agente agente = NuevoAgente(D());
@@ -406,6 +408,10 @@ protected:
         D().Ejecutar(QStringLiteral("UPDATE Form_AgentPercepcion SET AgPer_FechaDDJJ = ?, AgPer_DDJJNumForm = "
                                     "'0000052', AgPer_DDJJFechaPres = ? WHERE AgPer_ID = ?"),
                      QStringLiteral("OK"), {QDate(2004, 7, 14), QDate(2004, 7, 14), per});
+        return agente;
+    }
+    std::unique_ptr<Frm_AgenCred> AbrirCreditos(const Agente& agente)
+    {
         auto f = std::make_unique<Frm_AgenCred>(EntradaCreditos(agente));
         f->show();
         f->Form_Activate();
@@ -1330,6 +1336,281 @@ TEST_F(EdicionGrillas, APasteIntoTheCreditNoteListIsTypedAsItsKeysWould)
                           {0, 2, "1.234,5", "1.234,5"},
                       },
                       guion);
+}
+
+// ---- A refused amount -----------------------------------------------------------------------------
+//
+// An amount cell typed with a text that is no figure ("1.2": the point groups
+// in threes in the program's profile), in every grid where amounts are typed,
+// and every way a person tries to go on: Enter, Tab, a click on another box,
+// "Guardar" and its access key, another page. Each says why once (the grid's
+// message) and does nothing else: the cell stays in editing with the text and
+// the focus, its stored figure, the footers and the file as they were; Escape
+// then gives the figure back. "Salir", Alt+S and the frame's close box close
+// the window without a word, storing nothing. (The annual count of employees takes digits alone:
+// no such text can be typed there; the other grids take no typed amount.)
+
+struct CeldaImporte {
+    QString nombre;
+    Ventana* ventana = nullptr;
+    Grilla* grilla = nullptr;
+    int fila = 0, col = 0;
+    QPushButton* guardar = nullptr;
+    QPushButton* salir = nullptr;
+    QTabWidget* paginas = nullptr; // none: the grid lies on no page (the credit-note list)
+    std::function<QString()> archivo; // what the file holds that the window could write
+};
+
+enum class Efecto { Avisa, Cierra };
+struct Intento {
+    const char* nombre;
+    Efecto efecto;
+    std::function<void(const CeldaImporte&)> hacer;
+};
+
+int PaginaDe(const CeldaImporte& c)
+{
+    for (QWidget* w = c.grilla; c.paginas && w; w = w->parentWidget())
+        if (const int i = c.paginas->indexOf(w); i >= 0) return i;
+    return -1;
+}
+
+// A focusable box of the window beside the grid, as a person clicks one.
+QLineEdit* OtraCaja(const CeldaImporte& c)
+{
+    for (QLineEdit* e : c.ventana->findChildren<QLineEdit*>())
+        if (e->isVisible() && e->isEnabled() && !c.grilla->isAncestorOf(e) && e->focusPolicy() != Qt::NoFocus)
+            return e;
+    return nullptr;
+}
+
+const std::vector<Intento>& Intentos()
+{
+    static const std::vector<Intento> i = {
+        {"Enter", Efecto::Avisa, [](const CeldaImporte&) { Tecla(Qt::Key_Return); }},
+        {"Tab", Efecto::Avisa, [](const CeldaImporte&) { Tecla(Qt::Key_Tab); }},
+        {"clic en otra caja", Efecto::Avisa,
+         [](const CeldaImporte& c) {
+             QLineEdit* otra = OtraCaja(c);
+             ASSERT_NE(otra, nullptr);
+             Tecleo::Clic(otra);
+         }},
+        {"Guardar", Efecto::Avisa, [](const CeldaImporte& c) { Tecleo::Clic(c.guardar); }},
+        {"Alt+G", Efecto::Avisa, [](const CeldaImporte&) { Tecleo::Atajo(Qt::Key_G); }},
+        {"otra página", Efecto::Avisa,
+         [](const CeldaImporte& c) {
+             if (!c.paginas) return;
+             QTabBar* barra = c.paginas->tabBar();
+             Tecleo::Clic(barra, barra->tabRect(PaginaDe(c) == 1 ? 2 : 1).center());
+         }},
+        {"Salir", Efecto::Cierra, [](const CeldaImporte& c) { Tecleo::Clic(c.salir); }},
+        {"Alt+S", Efecto::Cierra, [](const CeldaImporte&) { Tecleo::Atajo(Qt::Key_S); }},
+        // The frame's close box, as the window system asks it.
+        {"cierre del marco", Efecto::Cierra, [](const CeldaImporte& c) { c.ventana->windowHandle()->close(); }},
+    };
+    return i;
+}
+
+// "1.2" typed into the cell, then the attempt: what it must and must not do.
+void IntentarConNoCifra(const CeldaImporte& c, const Intento& intento, Dlg::Guion& guion)
+{
+    if (!c.paginas && QLatin1String(intento.nombre) == QLatin1String("otra página")) return;
+    SCOPED_TRACE(c.nombre.toStdString() + ", " + intento.nombre);
+    Grilla& g = *c.grilla;
+    const XArrayDB& a = *g.Array();
+    if (const int p = PaginaDe(c); p >= 0 && c.paginas->currentIndex() != p) {
+        c.paginas->setCurrentIndex(p);
+        Tecleo::Quietud();
+    }
+    // The cell made current first: the window may compute as the cursor reaches it.
+    Situar(g, c.fila, c.col);
+    Tecleo::Quietud();
+    const Estado antes = EstadoDe(g, a, c.fila, c.col);
+    const QString archivo = c.archivo();
+    const int pagina = c.paginas ? c.paginas->currentIndex() : -1;
+    ASSERT_FALSE(antes.mostrado.isEmpty()) << "a stored figure";
+    Teclear(QStringLiteral("1.2"));
+    ASSERT_TRUE(g.Editando());
+    ASSERT_EQ(g.Text(), QStringLiteral("1.2"));
+    guion.Olvidar();
+    intento.hacer(c);
+    Tecleo::Quietud();
+    if (intento.efecto == Efecto::Cierra) {
+        EXPECT_FALSE(c.ventana->isVisible());
+        EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+    } else {
+        EXPECT_EQ(guion.Mensajes(), QStringList{Grilla::AvisoNoCifra(QStringLiteral("1.2"), g.Columna(c.col).Caption)});
+        EXPECT_TRUE(c.ventana->isVisible());
+        if (c.paginas) EXPECT_EQ(c.paginas->currentIndex(), pagina);
+        ASSERT_TRUE(g.Editando());
+        EXPECT_EQ(g.Bookmark(), c.fila);
+        EXPECT_EQ(g.Col(), c.col);
+        EXPECT_EQ(g.Text(), QStringLiteral("1.2"));
+        // The next key types in the cell.
+        QWidget* foco = QApplication::focusWidget();
+        EXPECT_TRUE(foco && g.isAncestorOf(foco)) << (foco ? foco->objectName().toStdString() : "none");
+        const Estado mientras = EstadoDe(g, a, c.fila, c.col);
+        EXPECT_EQ(mientras.valor, antes.valor) << mientras.valor.toString().toStdString();
+        EXPECT_EQ(mientras.pies, antes.pies);
+        Tecla(Qt::Key_Escape);
+        EXPECT_FALSE(g.Editando());
+    }
+    const Estado despues = EstadoDe(g, a, c.fila, c.col);
+    EXPECT_EQ(despues.mostrado, antes.mostrado);
+    EXPECT_EQ(despues.valor, antes.valor) << despues.valor.toString().toStdString();
+    EXPECT_EQ(despues.pies, antes.pies);
+    EXPECT_EQ(c.archivo(), archivo);
+}
+
+QString Volcar(const std::vector<QVariantList>& filas)
+{
+    QStringList l;
+    for (const QVariantList& f : filas) {
+        QStringList c;
+        for (const QVariant& v : f) c << v.toString();
+        l << c.join(QLatin1Char('|'));
+    }
+    return l.join(QLatin1Char('\n'));
+}
+
+using AbrirConCeldas = std::function<bool(const std::function<void(const std::vector<CeldaImporte>&)>&)>;
+
+// Every attempt that leaves the window open on every cell, in one opening;
+// each that closes it on each cell, in an opening of its own.
+void IntentarEnCeldas(const AbrirConCeldas& abrir, Dlg::Guion& guion)
+{
+    size_t celdas = 0;
+    ASSERT_TRUE(abrir([&](const std::vector<CeldaImporte>& cs) {
+        celdas = cs.size();
+        for (const CeldaImporte& c : cs)
+            for (const Intento& i : Intentos())
+                if (i.efecto == Efecto::Avisa) IntentarConNoCifra(c, i, guion);
+    }));
+    ASSERT_GT(celdas, 0u);
+    for (const Intento& i : Intentos())
+        for (size_t k = 0; i.efecto == Efecto::Cierra && k < celdas; ++k)
+            ASSERT_TRUE(abrir([&](const std::vector<CeldaImporte>& cs) { IntentarConNoCifra(cs.at(k), i, guion); }));
+}
+
+TEST_F(EdicionGrillas, ARefusedAmountSaysWhyKeepsItsFigureAndNeverHoldsTheWindowShut)
+{
+    Dlg::Guion guion;
+    CajasReales(guion);
+
+    // The annual return: a stored activity and January, each amount 300,00.
+    {
+        using namespace CP02;
+        const qlonglong cmd = NuevoContribuyente(D());
+        const qlonglong cp01 = NuevaInscripcion(D(), cmd, QDate(2004, 1, 10));
+        const qlonglong cp02 = NuevaDeclaracion(D(), cp01, 2002, QStringLiteral("Original"));
+        C().Ejecutar(QStringLiteral("INSERT INTO Cp02_ImpAnual (CP02_ID, CPIA_Codigo, CPIA_Actividad, CPIA_Exento, "
+                                    "CPIA_BaseImponible, CPIA_Alicuota, CPIA_NumEmp) VALUES (%1, '11', "
+                                    "'Com1:KIOSCO', 0, 300, 3, 1)")
+                         .arg(cp02));
+        C().Ejecutar(QStringLiteral("INSERT INTO Cp02_AnticMin (CP02_ID, CPAM_Mes, CPAM_BaseImponible, "
+                                    "CPAM_AnticipDeter, CPAM_ZirodozoMin, CPAM_TotalComp, CPAM_Retenciones, "
+                                    "CPAM_Saldo, CPAM_Depos) VALUES (%1, '%2', 300, 300, 300, 300, 300, 0, 300)")
+                         .arg(cp02)
+                         .arg(NombreMes(0)));
+        PrincipalCP02 principal;
+        principal.Cmd_ID->setText(QString::number(cmd));
+        principal.Lab_Contribuyente_Selecc->setText(QStringLiteral("PEREZ JUAN"));
+        const auto archivo = [this] {
+            QString t;
+            for (const char* tabla : {"CP02", "Cp02_ImpAnual", "Cp02_AnticMin"})
+                t += Volcar(C().Filas(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(tabla))));
+            return t;
+        };
+        IntentarEnCeldas(
+            [&](const auto& probar) {
+                return ConVentanaCP02(principal, [&](Frm_CP02& f) {
+                    QApplication::setActiveWindow(&f);
+                    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+                    std::vector<CeldaImporte> cs;
+                    for (int col : {ColBase, ColAlicuota})
+                        cs.push_back({TituloColumna(1, col), &f, f.TDBGrid1, 0, col, f.Cmd_Guardar, f.Cmd_Aceptar,
+                                      f.vsIndexTab1, archivo});
+                    for (int col : {ColBaseMes, ColAnticipo, ColMinimo, ColRetenciones, ColDepositos})
+                        cs.push_back({TituloColumna(2, col), &f, f.TDBGrid2, 0, col, f.Cmd_Guardar, f.Cmd_Aceptar,
+                                      f.vsIndexTab1, archivo});
+                    probar(cs);
+                });
+            },
+            guion);
+        // Given back by Escape, the figure is what "Guardar" stores.
+        ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
+            QApplication::setActiveWindow(&f);
+            f.vsIndexTab1->setCurrentIndex(f.vsIndexTab1->indexOf(f.TDBGrid2->parentWidget()));
+            Tecleo::Quietud();
+            Escribir(*f.TDBGrid2, 0, ColDepositos, QStringLiteral("1.2"));
+            Tecla(Qt::Key_Return);
+            Tecleo::Quietud();
+            Tecla(Qt::Key_Escape);
+            guion.Olvidar();
+            Tecleo::Clic(f.Cmd_Guardar);
+            Tecleo::Quietud();
+        }));
+        EXPECT_EQ(C().Valor(QStringLiteral("SELECT CPAM_Depos FROM Cp02_AnticMin WHERE CPAM_Mes = '%1'")
+                                .arg(NombreMes(0)))
+                      .toDouble(),
+                  300);
+    }
+
+    // The monthly return: a stored line whose base is 1.000,00.
+    {
+        const qlonglong cmd = Mensual::Contribuyente(D());
+        const qlonglong cp01 = Mensual::Inscripcion(D(), cmd, QDate(2002, 1, 10));
+        const qlonglong sid = Mensual::Retorno(D(), cp01, 9, 2003, QDate(2003, 10, 15), QDate(2003, 10, 15));
+        Mensual::LineaRetorno(D(), sid, QStringLiteral("990001"), QStringLiteral("Com1:A"), 1000, 3);
+        const auto archivo = [this] {
+            return Volcar(C().Filas(QStringLiteral("SELECT * FROM Form_Sid3"))) +
+                Volcar(C().Filas(QStringLiteral("SELECT * FROM Form_Sid3_Act")));
+        };
+        IntentarEnCeldas(
+            [&](const auto& probar) {
+                auto f = Mensual::Ventana(cmd, cp01);
+                f->show();
+                QApplication::setActiveWindow(f.get());
+                if (!QTest::qWaitForWindowActive(f.get())) return false;
+                Tecleo::Quietud();
+                if (f->Sid_ID->text().toLongLong() != sid) return false;
+                probar(std::vector<CeldaImporte>{{QStringLiteral("Base Imp."), f.get(), f->TDBGrid1, 0,
+                                                  CalculoSid3::ColBaseImp, f->Cmd_Guardar, f->Salir, f->vsIndexTab1,
+                                                  archivo}});
+                return true;
+            },
+            guion);
+    }
+
+    // The credit-note list: a stored note of 10,00.
+    {
+        const auto archivo = [this] { return Volcar(C().Filas(QStringLiteral("SELECT * FROM Form_AgentCredito"))); };
+        const Agente agente = AgenteConPercepcion();
+        bool primera = true;
+        IntentarEnCeldas(
+            [&](const auto& probar) {
+                auto f = AbrirCreditos(agente);
+                if (!QTest::qWaitForWindowActive(f.get())) return false;
+                if (std::exchange(primera, false)) {
+                    f->TDB_Per->SetBookmark(0);
+                    AlAbrirseModal(QStringLiteral("Frm_AgenCredAdd"), [](QWidget* w) {
+                        auto* d = static_cast<Frm_AgenCredAdd*>(w);
+                        d->Numero(0)->setText(QStringLiteral("10"));
+                        d->Command2_Click();
+                    });
+                    f->Elegir(true);
+                    f->Cmd_Guardar_Click();
+                }
+                f->Cmb_Buscar_Click();
+                if (f->Creditos().size() != 1u) return false;
+                QApplication::setActiveWindow(f.get());
+                Tecleo::Quietud();
+                probar(std::vector<CeldaImporte>{{QStringLiteral("Importe"), f.get(), f->TDB_Credito, 0, 2,
+                                                  f->Cmd_Guardar, f->Cmd_Aceptar, nullptr, archivo}});
+                return true;
+            },
+            guion);
+    }
 }
 
 } // namespace

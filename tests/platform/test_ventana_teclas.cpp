@@ -72,8 +72,7 @@ public:
         AlValidar(mascara, rechazaCero("máscara", [this] { return mascara->ClipText().trimmed(); }));
         AlValidar(combo, rechazaCero("combo", [this] { return combo->currentText(); }));
         connect(grilla, &Grilla::CellValidate, this, [this](bool& cancelar) {
-            auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-            if (e && e->text() == "0") {
+            if (grilla->Editando() && grilla->Text() == "0") {
                 Dlg::MsgBox("El valor no puede ser cero... grilla");
                 cancelar = true;
             }
@@ -223,11 +222,12 @@ TEST_F(VentanaTeclas, AltWithAKeyNoControlTakesTypesNothing)
     EXPECT_EQ(v->pulsados, QStringList{"Cmd_Otro"});
 }
 
-// A box refused, then "Salir" (no validation) reached by a click or its key
-// and answered as "No" (its action ran, nothing closed): the box's check
-// waits, and runs at the next move to a control that causes validation, by
-// whatever way; a refusal shows its message, takes the focus back to the
-// box and the save does not run. Going back into the box ends the wait.
+// A box (or a grid's cell) refused, then "Salir" (no validation) reached by a
+// click or its key and answered as "No" (its action ran, nothing closed): the
+// box's check (the cell's edit, left open) waits, and runs at the next move
+// to a control that causes validation, by whatever way; a refusal shows its
+// message, takes the focus back to the box (the cell's editor) and the save
+// does not run. Going back into the box ends the wait.
 TEST_F(VentanaTeclas, ACheckPutOffBySalirRunsAtTheNextMoveThatValidates)
 {
     Dlg::Guion guion;
@@ -251,10 +251,11 @@ TEST_F(VentanaTeclas, ACheckPutOffBySalirRunsAtTheNextMoveThatValidates)
         if (control == v->combo) v->combo->setEditText(QString());
         if (control == v->caja) v->caja->clear();
         if (control == v->mascara) v->mascara->SetText(QString());
+        if (control == v->grilla && v->grilla->Editando()) v->grilla->SetText(QString());
     };
-    const std::map<QWidget*, QString> mensaje = {{v->caja, "caja"}, {v->mascara, "máscara"}, {v->combo, "combo"}};
+    const std::map<QWidget*, QString> mensaje = {
+        {v->caja, "caja"}, {v->mascara, "máscara"}, {v->combo, "combo"}, {v->grilla, "grilla"}};
     for (const auto& [nombre, control] : editores()) {
-        if (control == v->grilla) continue; // a cell is committed as it is left, whatever the control
         for (const auto& [porSalir, salir] : haciaSalir)
             for (const Via& via : haciaGuardar) {
                 SCOPED_TRACE(std::string(nombre) + ", " + porSalir + ", " + via.nombre);
@@ -277,6 +278,8 @@ TEST_F(VentanaTeclas, ACheckPutOffBySalirRunsAtTheNextMoveThatValidates)
                 EXPECT_EQ(guion.Mensajes().size(), 1);
                 EXPECT_EQ(foco(), control);
                 vaciar(control);
+                if (control == v->grilla && v->grilla->Editando())
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
             }
     }
 

@@ -143,7 +143,7 @@ void Probar(const Campo& c, Dlg::Guion& guion)
     case Pasado::EnEdicion:
         EXPECT_TRUE(Editando(c)) << "the cell stays in editing";
         EXPECT_EQ(Mostrado(c), tecleable(pasado));
-        EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(guion.Mensajes(), QStringList{c.mensaje});
         break;
     }
 
@@ -151,19 +151,22 @@ void Probar(const Campo& c, Dlg::Guion& guion)
     // key filter refuses them as it is left), never another figure.
     Teclear(c, QStringLiteral("25"));
     ASSERT_EQ(Mostrado(c), QStringLiteral("25,00"));
-    guion.Olvidar();
     for (const char* exponente : {"1,5E+06", "1e5"}) {
+        guion.Olvidar();
         const QString visto = Pegar(c, QString::fromLatin1(exponente));
         if (c.pasado == Pasado::EnEdicion) {
             EXPECT_TRUE(Editando(c)) << exponente;
+            // In the editor's words (the window's capitals).
+            EXPECT_EQ(guion.Mensajes(),
+                      QStringList{Grilla::AvisoNoCifra(Mostrado(c), c.grilla->Columna(c.col).Caption)});
             QTest::keyClick(Foco(), Qt::Key_Escape);
             Eventos();
         } else {
             EXPECT_EQ(visto, QStringLiteral("25,00")) << exponente;
+            EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
         }
         EXPECT_EQ(Mostrado(c), QStringLiteral("25,00")) << exponente;
     }
-    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
 
     // Copied figures: blanks, a tab or a line break around one are no part of
     // it, and it is kept as typed; what its keys would make another figure
@@ -210,30 +213,35 @@ void Probar(const Campo& c, Dlg::Guion& guion)
         guion.Olvidar();
         const QString visto = Pegar(c, pegado);
         if (Editando(c) && c.grilla) {
-            // A cell without a key filter refuses it as it is left.
+            // A cell without a key filter refuses it as it is left, saying why once.
             EXPECT_EQ(c.pasado, Pasado::EnEdicion) << pegado.toStdString();
+            EXPECT_EQ(guion.Mensajes().size(), 1) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
             QTest::keyClick(Foco(), Qt::Key_Escape);
             Eventos();
-        } else if (c.pasado != Pasado::EnEdicion) {
-            EXPECT_EQ(visto, QStringLiteral("25,00")) << pegado.toStdString();
+        } else {
+            if (c.pasado != Pasado::EnEdicion) EXPECT_EQ(visto, QStringLiteral("25,00")) << pegado.toStdString();
+            EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
         }
         EXPECT_EQ(Mostrado(c), QStringLiteral("25,00")) << pegado.toStdString();
-        EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
     }
 
     // A cell typed with a text that is no figure of the profile (the point
     // groups in threes there, it is no decimal comma) is refused where it is
-    // typed: it stays in editing with the text, and what it stores stays as
-    // it was; Escape gives the figure back. The usual forms go in.
+    // typed, saying why: it stays in editing with the text, and what it
+    // stores stays as it was; Escape gives the figure back. The usual forms
+    // go in.
     if (c.grilla) {
         const bool miles = c.enteros >= 4;
         Teclear(c, miles ? QStringLiteral("2000") : QStringLiteral("20"));
         const QString antes = Mostrado(c);
         const QVariant guardado = c.grilla->Array() ? c.grilla->Array()->Value(c.fila, c.col) : QVariant();
-        guion.Olvidar();
         for (const char* tecleado : {"1.2", "1234.5", "12.34,5"}) {
             const QString t = QString::fromLatin1(tecleado);
+            guion.Olvidar();
             Teclear(c, t);
+            EXPECT_EQ(guion.Mensajes(),
+                      QStringList{Grilla::AvisoNoCifra(tecleable(t), c.grilla->Columna(c.col).Caption)})
+                << tecleado;
             EXPECT_TRUE(Editando(c)) << tecleado << ": the cell stays in editing";
             EXPECT_EQ(Mostrado(c), tecleable(t)) << tecleado << ": the typing stays";
             if (c.grilla->Array()) EXPECT_EQ(c.grilla->Array()->Value(c.fila, c.col), guardado) << tecleado;
@@ -243,7 +251,7 @@ void Probar(const Campo& c, Dlg::Guion& guion)
             EXPECT_EQ(Mostrado(c), antes) << tecleado << ", then Escape";
             if (c.grilla->Array()) EXPECT_EQ(c.grilla->Array()->Value(c.fila, c.col), guardado) << tecleado;
         }
-        EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+        guion.Olvidar();
         const std::pair<const char*, const char*> usuales[] = {
             {"1.234", "1.234,00"}, {"1234,5", "1.234,50"}, {"1.234,50", "1.234,50"}};
         const std::pair<const char*, const char*> chicos[] = {{"12,5", "12,50"}, {"7", "7,00"}, {"1,25", "1,25"}};

@@ -8,7 +8,7 @@
 // forms no field takes, pasted, which leave the field as it was; copied
 // figures with blanks or a line break around them, taken as typed, and with
 // what would make them another figure, refused whole; in a cell, a text that
-// is no figure typed ("1.2", "1234.5") is refused where it is typed, beside
+// is no figure typed ("1.2", "1234.5") is refused where it is typed, saying why, beside
 // the usual forms that go in; and Delete as X sends it.
 #include <QString>
 
@@ -25,7 +25,10 @@ enum class Pasado {
     SinTecla, // the box takes no further key
     Vaciado, // the box or cell is emptied, as a text that is no number
     Mensaje, // refused with `mensaje`; the typing stays for the user to mend
-    EnEdicion, // the cell is refused and stays in editing, without a message
+    // A cell without a key filter: refused with `mensaje` as it is left, and
+    // stays in editing; a text that is no figure there too, with the grid's
+    // own words.
+    EnEdicion,
 };
 
 struct Campo {
