@@ -14,6 +14,7 @@
 #include "support/EventosX.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -27,7 +28,9 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -166,8 +169,14 @@ TEST_F(ImprimirDosVecesX, AltIPressedTwiceKeepsTheProposedDateAndPrintsOnce)
     const QString pregunta = QStringLiteral("Ingrese la fecha de presentación del");
     const QString confirmacion = QStringLiteral("Ud. presentará el formulario el ");
     int ronda = 0;
+    // Where the user was: a text box, or a combo box (which holds the busy flag while it has the focus).
+    const std::pair<const char*, std::function<QWidget*(Frm_CP01&)>> focos[] = {
+        {"name box", [](Frm_CP01& f) -> QWidget* { return f.Contribuyente(1); }},
+        {"combo box", [](Frm_CP01& f) -> QWidget* { return f.Combo1(5); }},
+    };
+    for (const auto& [donde, foco] : focos)
     for (int retardo : {0, 30, 150, 400}) {
-        SCOPED_TRACE(testing::Message() << "second Alt+I " << retardo << " ms after the first");
+        SCOPED_TRACE(testing::Message() << "from the " << donde << ", second Alt+I " << retardo << " ms after the first");
         Dlg::Guion guion;
         guion.entradaReal = [&](const Dlg::Pregunta& p) { return p.texto.startsWith(pregunta); };
         // The confirmation's default is "No": its own access key answers it.
@@ -188,7 +197,7 @@ TEST_F(ImprimirDosVecesX, AltIPressedTwiceKeepsTheProposedDateAndPrintsOnce)
         f.Form_Activate();
         ASSERT_TRUE(EventosX::Activa(&f));
         PersonaFisicaCP01(f, QStringLiteral("GOMEZ ANA"), CuitValido(QStringLiteral("27-12345678/")));
-        ASSERT_TRUE(EventosX::Enfocar(f.Contribuyente(1)));
+        ASSERT_TRUE(EventosX::Enfocar(foco(f)));
 
         QStringList teclas = {QStringLiteral("key"), QStringLiteral("alt+i")};
         if (retardo > 0) teclas << QStringLiteral("sleep") << QString::number(retardo / 1000.0, 'f', 3);
