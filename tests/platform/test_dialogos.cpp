@@ -8,7 +8,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -134,6 +137,57 @@ TEST(Dialogos, AltWithALetterIsTheBoxsAccessKeyOrNothing)
         TeclearEnCaja(c.teclas);
         EXPECT_EQ(c.abrir().toStdString(), c.esperado);
         EXPECT_EQ(ayuda.Contextos(), c.ayuda);
+        ASSERT_TRUE(Tecleo::Quietud());
+    }
+}
+
+// The file and printer dialogs: Alt with a letter typed in their file-name
+// box types nothing there.
+TEST(Dialogos, AltWithALetterTypesNothingInTheFileAndPrinterDialogs)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("salida.pdf"));
+    struct Caso {
+        const char* nombre;
+        const char* caja; // the file-name box's objectName
+        std::function<void()> abrir;
+    };
+    const Caso casos[] = {
+        {"open-file dialog with help", "fileNameEdit",
+         [&] { Dlg::AbrirArchivo(QStringLiteral("Importar"), QStringLiteral("*.txt"), dir.path(), nullptr, 1160); }},
+        {"printer dialog", "filename",
+         [&] {
+             QPrinter impresora;
+             impresora.setOutputFormat(QPrinter::PdfFormat);
+             impresora.setOutputFileName(pdf);
+             Dlg::ElegirImpresora(impresora);
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QString antes, despues;
+        QElapsedTimer desde;
+        desde.start();
+        QTimer reloj;
+        QObject::connect(&reloj, &QTimer::timeout, &reloj, [&] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            auto* caja = d ? d->findChild<QLineEdit*>(QString::fromLatin1(c.caja)) : nullptr;
+            if (!caja || !caja->isVisible() || QApplication::activeWindow() != d) {
+                if (d && desde.elapsed() > Tecleo::kPlazo) d->reject();
+                return;
+            }
+            reloj.stop();
+            caja->setFocus();
+            QTest::keyClicks(caja, QStringLiteral("ab"));
+            antes = caja->text();
+            QTest::keyClick(caja, Qt::Key_X, Qt::AltModifier);
+            despues = caja->text();
+            d->reject();
+        });
+        reloj.start(20);
+        c.abrir();
+        EXPECT_TRUE(antes.endsWith(QStringLiteral("ab"))) << antes.toStdString();
+        EXPECT_EQ(despues.toStdString(), antes.toStdString());
         ASSERT_TRUE(Tecleo::Quietud());
     }
 }
