@@ -112,24 +112,34 @@ TEST(Dialogos, AltWithALetterIsTheBoxsAccessKeyOrNothing)
         std::vector<int> ayuda; // help topics opened
     };
     const Caso casos[] = {
-        {"input box: the proposed date kept", {altI, {Qt::Key_X, Qt::AltModifier}, enter},
+        {"input box: the proposed date kept",
+         {altI, {Qt::Key_X, Qt::AltModifier}, enter},
          [] { return Dlg::InputBox(QStringLiteral("Fecha"), QString(), QStringLiteral("15/12/2026")); },
-         "15/12/2026", {}},
-        {"password box: the letters typed without Alt only", {{Qt::Key_A}, altI, {Qt::Key_B}, enter},
-         [] { return Dlg::InputBoxClave(QStringLiteral("Clave")); }, "ab", {}},
-        {"message box: Alt+U its help, then Enter its only button", {altI, {Qt::Key_U, Qt::AltModifier}, enter},
+         "15/12/2026",
+         {}},
+        {"password box: the letters typed without Alt only",
+         {{Qt::Key_A}, altI, {Qt::Key_B}, enter},
+         [] { return Dlg::InputBoxClave(QStringLiteral("Clave")); },
+         "ab",
+         {}},
+        {"message box: Alt+U its help, then Enter its only button",
+         {altI, {Qt::Key_U, Qt::AltModifier}, enter},
          [] {
              return QString::number(Dlg::MsgBox(QStringLiteral("Aviso"), Dlg::vbOKOnly | Dlg::vbMsgBoxHelpButton,
                                                 QString(), nullptr, 680));
          },
-         "1", {680}},
-        {"question, default Sí: Alt+N answers No", {altI, {Qt::Key_N, Qt::AltModifier}},
-         [] { return QString::number(Dlg::MsgBox(QStringLiteral("¿Seguro?"), Dlg::vbYesNo)); }, "7", {}},
-        {"question, default No: Alt+S answers Sí", {altI, {Qt::Key_S, Qt::AltModifier}},
-         [] {
-             return QString::number(Dlg::MsgBox(QStringLiteral("¿Seguro?"), Dlg::vbYesNo | Dlg::vbDefaultButton2));
-         },
-         "6", {}},
+         "1",
+         {680}},
+        {"question, default Sí: Alt+N answers No",
+         {altI, {Qt::Key_N, Qt::AltModifier}},
+         [] { return QString::number(Dlg::MsgBox(QStringLiteral("¿Seguro?"), Dlg::vbYesNo)); },
+         "7",
+         {}},
+        {"question, default No: Alt+S answers Sí",
+         {altI, {Qt::Key_S, Qt::AltModifier}},
+         [] { return QString::number(Dlg::MsgBox(QStringLiteral("¿Seguro?"), Dlg::vbYesNo | Dlg::vbDefaultButton2)); },
+         "6",
+         {}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);

@@ -13,18 +13,14 @@
 #include "support/BaseTemporal.h"
 #include "support/EventosX.h"
 
-#include <QAbstractButton>
 #include <QComboBox>
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPageSize>
-#include <QPointer>
 #include <QPrinter>
 #include <QProcess>
-#include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -107,8 +103,8 @@ private:
             }
             return;
         }
-        const bool lista = caja && caja->isVisible() && QApplication::activeWindow() == caja &&
-            EventosX::FocoX(caja) && entregado_();
+        const bool lista =
+            caja && caja->isVisible() && QApplication::activeWindow() == caja && EventosX::FocoX(caja) && entregado_();
         if (!lista) {
             if (desde_.elapsed() < EventosX::kEspera) return;
             reloj_.stop();
@@ -174,56 +170,58 @@ TEST_F(ImprimirDosVecesX, AltIPressedTwiceKeepsTheProposedDateAndPrintsOnce)
         {"name box", [](Frm_CP01& f) -> QWidget* { return f.Contribuyente(1); }},
         {"combo box", [](Frm_CP01& f) -> QWidget* { return f.Combo1(5); }},
     };
-    for (const auto& [donde, foco] : focos)
-    for (int retardo : {0, 30, 150, 400}) {
-        SCOPED_TRACE(testing::Message() << "from the " << donde << ", second Alt+I " << retardo << " ms after the first");
-        Dlg::Guion guion;
-        guion.entradaReal = [&](const Dlg::Pregunta& p) { return p.texto.startsWith(pregunta); };
-        // The confirmation's default is "No": its own access key answers it.
-        guion.cajaReal = [&](const Dlg::Pregunta& p) { return p.texto.startsWith(confirmacion); };
-        guion.alPreguntar = [&](const Dlg::Pregunta& p) {
-            if (p.texto.startsWith(confirmacion)) EventosX::ResponderCaja({QStringLiteral("alt+s")});
-        };
-        guion.Impresora([](QPrinter& p) {
-            p.setPageSize(QPageSize(QPageSize::A4));
-            return true;
-        });
+    for (const auto& [donde, foco] : focos) {
+        for (int retardo : {0, 30, 150, 400}) {
+            SCOPED_TRACE(testing::Message()
+                         << "from the " << donde << ", second Alt+I " << retardo << " ms after the first");
+            Dlg::Guion guion;
+            guion.entradaReal = [&](const Dlg::Pregunta& p) { return p.texto.startsWith(pregunta); };
+            // The confirmation's default is "No": its own access key answers it.
+            guion.cajaReal = [&](const Dlg::Pregunta& p) { return p.texto.startsWith(confirmacion); };
+            guion.alPreguntar = [&](const Dlg::Pregunta& p) {
+                if (p.texto.startsWith(confirmacion)) EventosX::ResponderCaja({QStringLiteral("alt+s")});
+            };
+            guion.Impresora([](QPrinter& p) {
+                p.setPageSize(QPageSize(QPageSize::A4));
+                return true;
+            });
 
-        EntradaCP01 e;
-        e.cmdId = NuevoContribuyente(base->Datos(), QStringLiteral("GOMEZ ANA %1").arg(++ronda));
-        e.tramiteElegido = QStringLiteral("1 - Inscripción");
-        Frm_CP01 f(e);
-        f.show();
-        f.Form_Activate();
-        ASSERT_TRUE(EventosX::Activa(&f));
-        PersonaFisicaCP01(f, QStringLiteral("GOMEZ ANA"), CuitValido(QStringLiteral("27-12345678/")));
-        ASSERT_TRUE(EventosX::Enfocar(foco(f)));
+            EntradaCP01 e;
+            e.cmdId = NuevoContribuyente(base->Datos(), QStringLiteral("GOMEZ ANA %1").arg(++ronda));
+            e.tramiteElegido = QStringLiteral("1 - Inscripción");
+            Frm_CP01 f(e);
+            f.show();
+            f.Form_Activate();
+            ASSERT_TRUE(EventosX::Activa(&f));
+            PersonaFisicaCP01(f, QStringLiteral("GOMEZ ANA"), CuitValido(QStringLiteral("27-12345678/")));
+            ASSERT_TRUE(EventosX::Enfocar(foco(f)));
 
-        QStringList teclas = {QStringLiteral("key"), QStringLiteral("alt+i")};
-        if (retardo > 0) teclas << QStringLiteral("sleep") << QString::number(retardo / 1000.0, 'f', 3);
-        teclas << QStringLiteral("key") << QStringLiteral("alt+i");
-        const int respondidas = EventosX::Cajas();
-        Xdotool x(teclas);
-        AlCuadroDeFecha cuadro(x);
-        // The print has ended once the box is answered and the busy flag it
-        // set is clear again; then whatever the keys still set off has run.
-        ASSERT_TRUE(EventosX::Esperar(
-            [&] { return cuadro.respondido && !MiModulo::Procesando && !QApplication::activeModalWidget(); }));
-        TodoEntregado entregado(x);
-        ASSERT_TRUE(EventosX::Esperar([&] { return entregado() && !QApplication::activeModalWidget(); }));
-        QCoreApplication::processEvents();
+            QStringList teclas = {QStringLiteral("key"), QStringLiteral("alt+i")};
+            if (retardo > 0) teclas << QStringLiteral("sleep") << QString::number(retardo / 1000.0, 'f', 3);
+            teclas << QStringLiteral("key") << QStringLiteral("alt+i");
+            const int respondidas = EventosX::Cajas();
+            Xdotool x(teclas);
+            AlCuadroDeFecha cuadro(x);
+            // The print has ended once the box is answered and the busy flag it
+            // set is clear again; then whatever the keys still set off has run.
+            ASSERT_TRUE(EventosX::Esperar(
+                [&] { return cuadro.respondido && !MiModulo::Procesando && !QApplication::activeModalWidget(); }));
+            TodoEntregado entregado(x);
+            ASSERT_TRUE(EventosX::Esperar([&] { return entregado() && !QApplication::activeModalWidget(); }));
+            QCoreApplication::processEvents();
 
-        EXPECT_EQ(cuadro.visto.toStdString(), "09/11/2004")
-            << guion.Mensajes().join(QStringLiteral(" | ")).toStdString();
-        EXPECT_EQ(EventosX::Cajas(), respondidas + 1); // the confirmation, by Alt+S
-        EXPECT_EQ(Contar(guion, QStringLiteral("InputBox")), 1);
-        EXPECT_EQ(Contar(guion, QStringLiteral("Impresora")), 1);
-        EXPECT_EQ(f.Fecha(100)->text().toStdString(), "09/11/2004");
-        EXPECT_EQ(f.VSPrinter1->PageCount(), 1);
-        EXPECT_TRUE(f.VSPrinter1->isVisible());
-        EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_Cp01"),
-                                       QStringLiteral("CMD_ID = ") + QString::number(e.cmdId)),
-                  1);
+            EXPECT_EQ(cuadro.visto.toStdString(), "09/11/2004")
+                << guion.Mensajes().join(QStringLiteral(" | ")).toStdString();
+            EXPECT_EQ(EventosX::Cajas(), respondidas + 1); // the confirmation, by Alt+S
+            EXPECT_EQ(Contar(guion, QStringLiteral("InputBox")), 1);
+            EXPECT_EQ(Contar(guion, QStringLiteral("Impresora")), 1);
+            EXPECT_EQ(f.Fecha(100)->text().toStdString(), "09/11/2004");
+            EXPECT_EQ(f.VSPrinter1->PageCount(), 1);
+            EXPECT_TRUE(f.VSPrinter1->isVisible());
+            EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_Cp01"),
+                                           QStringLiteral("CMD_ID = ") + QString::number(e.cmdId)),
+                      1);
+        }
     }
 }
 
