@@ -220,6 +220,11 @@ void Control_ARP::Cmd_Imprimir_Click()
     progreso.setCancelButtonText(QStringLiteral("Cancelar"));
     progreso.setRange(0, vp.PageCount());
     progreso.setMinimumDuration(0);
+    // The events let in to hear "Cancelar" reach no other control of the
+    // window: "Imprimir" pressed again would start a second printout inside
+    // this one, over the document being printed.
+    progreso.setWindowModality(Qt::WindowModal);
+    progreso.show();
     vp.PrintDoc([&](int i) {
         progreso.setLabelText(QStringLiteral("Imprimiendo...") + CrLf + donde + CrLf +
                               QStringLiteral("Página %1 de %2").arg(i + 1).arg(vp.PageCount()));

@@ -17,6 +17,7 @@
 #include "shell/Formularios.h"
 #include "shell/Impresion.h"
 #include "shell/MiModulo.h"
+#include "shell/SecuenciaImpresion.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -433,6 +434,8 @@ void Frm_IB08::Com_Help_Click()
 
 void Frm_IB08::Cmd_Imprimir_Click()
 {
+    const SecuenciaImpresion::UnaImpresion turno(this);
+    if (!turno) return;
     NumeroFormulario = Formularios::NumeroFormulario(9999999999.0, QStringLiteral("000000000"));
     Planes::DatosCodigoIB08 c{Text1[1]->text(),  NumeroFormulario,  Concepto(),          Fecha0->text(),
                               Numero[0]->text(), Numero[2]->text(), Numero[100]->text(), DiaMes0->text()};

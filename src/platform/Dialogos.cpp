@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -15,13 +16,61 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace Dlg {
 
 namespace {
 Guion* guionActual = nullptr;
+
+// The boxes shown now. Alt with a key that none of their buttons' access
+// keys took types nothing in them, nor in a window opened over one (the
+// printer's own settings), as in the program's windows: an access key of the
+// window behind pressed once more, which reaches the box the first press
+// opened, never writes its letter over what the box proposes.
+std::vector<QPointer<QWidget>> cajasAbiertas;
+
+bool enCaja(const QWidget* w)
+{
+    for (const QWidget* v = w ? w->window() : nullptr; v; v = v->parentWidget() ? v->parentWidget()->window() : nullptr)
+        if (std::find(cajasAbiertas.begin(), cajasAbiertas.end(), v) != cajasAbiertas.end()) return true;
+    return false;
 }
+
+class AltSinTexto : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* obj, QEvent* ev) override
+    {
+        return ev->type() == QEvent::KeyPress && obj->isWidgetType() &&
+            Teclado::AltSinDestino(static_cast<QKeyEvent*>(ev)) && enCaja(static_cast<QWidget*>(obj));
+    }
+};
+
+// While it lives, `caja` counts among the boxes shown.
+class Caja {
+public:
+    explicit Caja(QWidget* caja) : caja_(caja)
+    {
+        static QPointer<AltSinTexto> filtro;
+        if (!filtro && qApp) {
+            filtro = new AltSinTexto(qApp);
+            qApp->installEventFilter(filtro);
+        }
+        cajasAbiertas.push_back(caja_);
+    }
+    ~Caja()
+    {
+        std::erase_if(cajasAbiertas, [this](const QPointer<QWidget>& c) { return !c || c == caja_; });
+    }
+    Caja(const Caja&) = delete;
+    Caja& operator=(const Caja&) = delete;
+
+private:
+    QPointer<QWidget> caja_;
+};
+} // namespace
 
 struct Acceso {
     static Guion* actual() { return guionActual; }
@@ -199,6 +248,7 @@ int MsgBox(const QString& texto, int estilo, const QString& titulo, QWidget* pad
     // none had it, the box's owner.
     QWidget* activa = QApplication::activeWindow();
     const QPointer<QWidget> vuelta = activa && activa->isVisible() ? activa : dueno ? dueno->window() : nullptr;
+    Caja abierta(&box);
     auto r = static_cast<QMessageBox::StandardButton>(box.exec());
     // The help button shows the topic and the question stays to be answered.
     while (ayuda && box.clickedButton() == ayuda) {
@@ -216,36 +266,51 @@ int MsgBox(const QString& texto, int estilo, const QString& titulo, QWidget* pad
     return botones.size() == 1 ? botones[0].vb : vbNo;
 }
 
-QString InputBox(const QString& pregunta, const QString& titulo, const QString& porDefecto, QWidget* padre)
+// The real input box; `clave` masks what is typed.
+static QString entrada(const QString& pregunta, const QString& titulo, const QString& porDefecto, QWidget* padre,
+                       bool clave)
 {
-    if (Guion* g = Acceso::actual()) {
-        Acceso::anotar(g, {QStringLiteral("InputBox"), pregunta, tituloDe(titulo), 0, porDefecto});
-        QVariant v = Acceso::siguiente(g);
-        return v.isValid() ? v.toString() : QString();
-    }
     QInputDialog d(duenoDe(padre));
     d.setWindowTitle(tituloDe(titulo));
     d.setLabelText(pregunta);
+    if (clave) d.setTextEchoMode(QLineEdit::Password);
     d.setTextValue(porDefecto);
     d.setOkButtonText(QStringLiteral("Aceptar"));
     d.setCancelButtonText(QStringLiteral("Cancelar"));
+    Caja abierta(&d);
     return d.exec() == QDialog::Accepted ? d.textValue() : QString();
+}
+
+// An input box asked of a script: its answer, unless the script shows it
+// (`entradaReal`); then *real is set and nothing is answered.
+static QString preguntaEntrada(Guion* g, const Pregunta& p, bool* real)
+{
+    Acceso::anotar(g, p);
+    *real = g->entradaReal && g->entradaReal(p);
+    if (*real) return QString();
+    QVariant v = Acceso::siguiente(g);
+    return v.isValid() ? v.toString() : QString();
+}
+
+QString InputBox(const QString& pregunta, const QString& titulo, const QString& porDefecto, QWidget* padre)
+{
+    if (Guion* g = Acceso::actual()) {
+        bool real = false;
+        const QString r =
+            preguntaEntrada(g, {QStringLiteral("InputBox"), pregunta, tituloDe(titulo), 0, porDefecto}, &real);
+        if (!real) return r;
+    }
+    return entrada(pregunta, titulo, porDefecto, padre, false);
 }
 
 QString InputBoxClave(const QString& pregunta, const QString& titulo, QWidget* padre)
 {
     if (Guion* g = Acceso::actual()) {
-        Acceso::anotar(g, {QStringLiteral("InputBox"), pregunta, tituloDe(titulo), 0, {}});
-        QVariant v = Acceso::siguiente(g);
-        return v.isValid() ? v.toString() : QString();
+        bool real = false;
+        const QString r = preguntaEntrada(g, {QStringLiteral("InputBox"), pregunta, tituloDe(titulo), 0, {}}, &real);
+        if (!real) return r;
     }
-    QInputDialog d(duenoDe(padre));
-    d.setWindowTitle(tituloDe(titulo));
-    d.setLabelText(pregunta);
-    d.setTextEchoMode(QLineEdit::Password);
-    d.setOkButtonText(QStringLiteral("Aceptar"));
-    d.setCancelButtonText(QStringLiteral("Cancelar"));
-    return d.exec() == QDialog::Accepted ? d.textValue() : QString();
+    return entrada(pregunta, titulo, QString(), padre, true);
 }
 
 static QString archivo(const char* tipo, const QString& titulo, const QString& filtro, const QString& carpeta,
@@ -256,19 +321,18 @@ static QString archivo(const char* tipo, const QString& titulo, const QString& f
         QVariant v = Acceso::siguiente(g);
         return v.isValid() ? v.toString() : QString();
     }
-    QWidget* p = duenoDe(padre);
-    if (contextoAyuda == 0)
-        return guardar ? QFileDialog::getSaveFileName(p, tituloDe(titulo), carpeta, filtro)
-                       : QFileDialog::getOpenFileName(p, tituloDe(titulo), carpeta, filtro);
-    // The platform's own dialog has no room for a help button: Qt's has.
-    QFileDialog d(p, tituloDe(titulo), carpeta, filtro);
-    d.setOption(QFileDialog::DontUseNativeDialog);
+    QFileDialog d(duenoDe(padre), tituloDe(titulo), carpeta, filtro);
     d.setAcceptMode(guardar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     d.setFileMode(guardar ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (auto* botones = d.findChild<QDialogButtonBox*>()) {
-        QPushButton* ayuda = botones->addButton(QStringLiteral("Ay&uda"), QDialogButtonBox::HelpRole);
-        QObject::connect(ayuda, &QPushButton::clicked, &d, [contextoAyuda] { Ayuda::Mostrar(contextoAyuda); });
+    if (contextoAyuda != 0) {
+        // The platform's own dialog has no room for a help button: Qt's has.
+        d.setOption(QFileDialog::DontUseNativeDialog);
+        if (auto* botones = d.findChild<QDialogButtonBox*>()) {
+            QPushButton* ayuda = botones->addButton(QStringLiteral("Ay&uda"), QDialogButtonBox::HelpRole);
+            QObject::connect(ayuda, &QPushButton::clicked, &d, [contextoAyuda] { Ayuda::Mostrar(contextoAyuda); });
+        }
     }
+    Caja abierta(&d);
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return QString();
     return d.selectedFiles().constFirst();
 }
@@ -307,6 +371,7 @@ bool ElegirImpresora(QPrinter& impresora, QWidget* padre, bool conPaginas)
     d.setOptions(QAbstractPrintDialog::PrintDialogOptions(opciones));
     // The document is made after the dialog: any page number may be asked for.
     if (conPaginas) d.setMinMax(1, 9999);
+    Caja abierta(&d);
     return d.exec() == QDialog::Accepted;
 }
 

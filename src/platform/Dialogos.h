@@ -3,6 +3,8 @@
 // message boxes, input boxes, file dialogs and the printer dialog. By default
 // the real Qt dialogs are shown; a test installs a Guion (script) that answers
 // them in order and records what was asked, so every quoted text can be checked.
+// Alt with a key that no button of a real box takes as its access key types
+// nothing in it, as in the program's windows.
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -112,6 +114,9 @@ public:
     // the real dialog, answered by whoever is at the keyboard (a test's real
     // key events); they take no answer from the script.
     std::function<bool(const Pregunta&)> cajaReal;
+    // The same for input boxes: shown as the real box, typed into and
+    // answered from the keyboard.
+    std::function<bool(const Pregunta&)> entradaReal;
 
 private:
     friend struct Acceso;

@@ -27,6 +27,21 @@ void PrepararDocumento(VSPrinter& vp, const QString& nombre)
 }
 
 namespace {
+const char* const kEnCurso = "ImpresionEnCurso";
+} // namespace
+
+UnaImpresion::UnaImpresion(QWidget* ventana) : ventana_(ventana)
+{
+    propia_ = ventana && !ventana->property(kEnCurso).toBool();
+    if (propia_) ventana->setProperty(kEnCurso, true);
+}
+
+UnaImpresion::~UnaImpresion()
+{
+    if (propia_ && ventana_) ventana_->setProperty(kEnCurso, false);
+}
+
+namespace {
 QString ValorDe(const QString& campo)
 {
     return campo.startsWith(QLatin1String("el ")) ? QStringLiteral("El valor del ") + campo.mid(3)

@@ -2,6 +2,7 @@
 // The settings the printing sequence gives the preview control before every
 // printout: the document's name, the zoom choices, zero margins, the table
 // separators "|;" and A4 paper.
+#include <QPointer>
 #include <QString>
 #include <QVector>
 #include <functional>
@@ -12,6 +13,23 @@ class VSPrinter;
 namespace SecuenciaImpresion {
 
 void PrepararDocumento(VSPrinter& vp, const QString& nombre);
+
+// A print command runs once at a time in its window: pressed again while its
+// print runs (a print lets events in to lay the window out, paint a progress
+// or hear a cancel, and the press comes then), it does nothing. Held for the
+// command's length; false when that window's print already runs.
+class UnaImpresion {
+public:
+    explicit UnaImpresion(QWidget* ventana);
+    ~UnaImpresion();
+    UnaImpresion(const UnaImpresion&) = delete;
+    UnaImpresion& operator=(const UnaImpresion&) = delete;
+    explicit operator bool() const { return propia_; }
+
+private:
+    QPointer<QWidget> ventana_;
+    bool propia_ = false;
+};
 
 // A form is handed in only with every value whole in its place: the print
 // checks them once the return is saved and, when one does not fit, refuses

@@ -9,10 +9,12 @@
 #include "support/FallasArchivo.h"
 #include "support/Maquetacion.h"
 #include "support/Modal.h"
+#include "support/Tecleo.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QDir>
@@ -171,6 +173,34 @@ TEST_F(Visor, PrintedConstancias)
             op.rect.contains(totales->rect.center()))
             gris = true;
     EXPECT_TRUE(gris);
+    EXPECT_GT(QFileInfo(dir.filePath("constancias.pdf")).size(), 0);
+}
+
+// "Imprimir" clicked again while the constancias go to the printer page by
+// page (the progress lets events in to hear its "Cancelar"): the window is
+// held under the progress, so the click does nothing; one printout.
+TEST_F(Visor, ImprimirClickedWhileItPrintsDoesNothing)
+{
+    Abrir();
+    QTemporaryDir dir;
+    Dlg::Guion guion;
+    const auto pdf = [&](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(dir.filePath("constancias.pdf"));
+        return true;
+    };
+    guion.Impresora(pdf).Impresora(pdf);
+    bool pulsado = false;
+    QTimer::singleShot(0, v.get(), [&] {
+        pulsado = true;
+        Tecleo::Clic(v->Cmd_Imprimir);
+    });
+    v->Cmd_Imprimir_Click();
+    EXPECT_TRUE(pulsado);
+    int impresoras = 0;
+    for (const Dlg::Pregunta& p : guion.Preguntas()) impresoras += p.tipo == QLatin1String("Impresora");
+    EXPECT_EQ(impresoras, 1);
+    EXPECT_EQ(v->VSPrinter1->PageCount(), 1);
     EXPECT_GT(QFileInfo(dir.filePath("constancias.pdf")).size(), 0);
 }
 

@@ -13,12 +13,15 @@
 #include "shell/Modulos.h"
 #include "support/BaseTemporal.h"
 #include "support/SqliteCrudo.h"
+#include "support/Tecleo.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -176,6 +179,34 @@ TEST_F(IB08, InterestSlipCarriesTheCodeOnTheFirstTwoStubs)
     w->Cmd_PreviewCancel_Click();
     EXPECT_EQ(w->height(), 2910 / 15);
     EXPECT_TRUE(w->Vista->isHidden());
+}
+
+// "Imprimir" clicked again once the printer dialog has closed, while the slip
+// is being laid out and drawn (the window lets events in there): the click
+// does nothing; one printer dialog, one slip.
+TEST_F(IB08, ImprimirClickedWhileItPrintsDoesNothing)
+{
+    Registro(base->Datos(), cmd, QDate(2004, 1, 1), QStringLiteral("27-30456789/4"), QStringLiteral("903-112233/07"));
+    Dlg::Guion guion;
+    ASSERT_TRUE(Abrir());
+    w->Fecha0->setText(QStringLiteral("20/07/2004"));
+    w->DiaMes0->setText(QStringLiteral("06/04"));
+    w->Numero.at(0)->setText(QStringLiteral("850,00"));
+    w->Calc_Total();
+    bool pulsado = false;
+    guion.Impresora([&](QPrinter&) {
+        QTimer::singleShot(0, w.get(), [&] {
+            pulsado = true;
+            Tecleo::Clic(w->Cmd_Imprimir);
+        });
+        return true;
+    });
+    w->Cmd_Imprimir_Click();
+    EXPECT_TRUE(pulsado);
+    int impresoras = 0;
+    for (const Dlg::Pregunta& p : guion.Preguntas()) impresoras += p.tipo == QLatin1String("Impresora");
+    EXPECT_EQ(impresoras, 1);
+    EXPECT_EQ(w->VSPrinter1()->PageCount(), 1);
 }
 
 TEST_F(IB08, RegistrationSlipPrintsNoDateAmountsWordsOrCode)
