@@ -1,6 +1,7 @@
 #include "agents/Control_ARPDatos.h"
 
 #include "platform/AccesoDatos.h"
+#include "platform/FilaGuardada.h"
 #include "platform/Transaccion.h"
 #include "platform/VB.h"
 #include "shell/MiModulo.h"
@@ -163,6 +164,8 @@ bool BorrarDDJJ(Operacion op, const QString& operacion, const QString& numero, q
         QString::number(cmdId) + QStringLiteral(")");
     Transaccion t(datos);
     if (!t.Iniciada()) return falla(t.Error());
+    // A taxpayer another program deleted has nothing left to unmark: no "DDJJ borradas...".
+    if (!PadreGuardado(datos, QStringLiteral("CMD"), QStringLiteral("CMD_ID"), cmdId)) return falla(datos.UltimoError());
     const QString registro = QStringLiteral("Update ") + r.tabla + QStringLiteral(" Set ") + r.p +
         QStringLiteral("FechaDDJJ = NULL, ") + r.p + QStringLiteral("Periodo_DDJJOutDate = NULL, ") + r.p +
         QStringLiteral("DDJJNumForm = NULL, ") + r.p + QStringLiteral("DDJJFechaPres = NULL ") +

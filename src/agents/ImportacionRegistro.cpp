@@ -6,6 +6,7 @@
 #include "platform/Cp1252.h"
 #include "platform/Dialogos.h"
 #include "platform/Dinero.h"
+#include "platform/FilaGuardada.h"
 #include "platform/LecturaValores.h"
 #include "platform/Regional.h"
 #include "platform/Transaccion.h"
@@ -407,6 +408,16 @@ Resultado Importador::Importar(QIODevice& dev, qint64 tamano)
         preguntar(Dlg::ConMotivo(QStringLiteral("Error al iniciar la transacción, operación cancelada..."), t.Error()),
                   Dlg::vbInformation);
         return res;
+    }
+    // Rows under a registration row another program deleted would hang on
+    // nothing, found by no search: nothing goes in, and the row is named as gone.
+    if (!PadreGuardado(datos_, QStringLiteral("Form_Cp01"), QStringLiteral("CP01_ID"), cp01Id_)) {
+        res.padreBorrado = datos_.RegistroBorrado();
+        preguntar(res.padreBorrado
+                      ? datos_.UltimoError()
+                      : Dlg::ConMotivo(QStringLiteral("Error al acceder a la base de datos..."), datos_.UltimoError()),
+                  Dlg::vbExclamation);
+        return res; // rolled back
     }
     res.iniciada = true;
     const qint64 maximo = tamano > 0 ? tamano : 1;

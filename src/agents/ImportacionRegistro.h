@@ -139,6 +139,7 @@ struct Resultado {
     bool confirmado = false; // the user said Yes
     bool guardado = false; // and the commit went through
     QString errorBase; // the database failed (disk, lock, commit): its reason; nothing was stored
+    bool padreBorrado = false; // the registration row was deleted by another program: nothing was stored
 };
 
 class Importador {

@@ -4,6 +4,7 @@
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
 #include "platform/Dinero.h"
+#include "platform/FilaGuardada.h"
 #include "platform/Transaccion.h"
 #include "platform/VB.h"
 #include "shell/Vencimientos.h"
@@ -316,6 +317,8 @@ bool Marcar(AccesoDatos& datos, const Declaracion& d, const QString& numero, con
     const QString op = Unir(d.operacion);
     Transaccion t(datos);
     if (!t.Iniciada()) return falla(t.Error());
+    // A taxpayer another program deleted has no payments left to declare: named as gone.
+    if (!PadreGuardado(datos, QStringLiteral("CMD"), QStringLiteral("CMD_ID"), d.cmdId)) return falla(QString());
     auto ejecutar = [&](const QString& sql, const QVariantList& v) {
         return datos.Ejecutar(sql, QStringLiteral("OK"), v).compare(QLatin1String("OK"), Qt::CaseInsensitive) == 0;
     };

@@ -4,6 +4,7 @@
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
 #include "platform/Dinero.h"
+#include "platform/FilaGuardada.h"
 #include "platform/LecturaValores.h"
 #include "platform/Transaccion.h"
 #include "platform/VB.h"
@@ -108,6 +109,15 @@ Guardado Guardar(AccesoDatos& datos, qlonglong cp01, const XArrayDB& p)
         g.motivo = t.Error();
         return g;
     }
+    // A note is not stored under a registration row, nor for a declared row,
+    // that another program deleted: it would credit nothing, found by no list.
+    auto borrado = [&](int fila) {
+        g.estado = datos.RegistroBorrado() ? Guardado::PadreBorrado : Guardado::FilaFallida;
+        g.filaFallida = fila;
+        g.insertadas = 0;
+        g.motivo = datos.UltimoError();
+        return g; // the transaction rolls back on leaving
+    };
     const QString sql = QStringLiteral(
         "INSERT INTO Form_AgentCredito (CP01_ID, AgPer_ID, AgRet_ID, AgCre_BaseImp, AgCre_Alicuota, AgCre_Importe, "
         "AgCre_Fecha, AgCre_Contribuyente, AgCre_Domicilio, AgCre_DomNumero, AgCre_Telefono, AgCre_NumFactura, "
@@ -119,6 +129,12 @@ Guardado Guardar(AccesoDatos& datos, qlonglong cp01, const XArrayDB& p)
         auto texto = [&](int c) { return p.Value(f, c).toString(); };
         const bool per = modo.compare(QLatin1String("Per"), Qt::CaseInsensitive) == 0;
         const QVariant clave = Cantidad(texto(Clave));
+        if (g.insertadas == 0 && !PadreGuardado(datos, QStringLiteral("Form_Cp01"), QStringLiteral("CP01_ID"), cp01))
+            return borrado(-1);
+        if (clave.toLongLong() > 0 &&
+            !PadreGuardado(datos, per ? QStringLiteral("Form_AgentPercepcion") : QStringLiteral("Form_AgentRetencion"),
+                           per ? QStringLiteral("AgPer_ID") : QStringLiteral("AgRet_ID"), clave.toLongLong()))
+            return borrado(f);
         datos.Ejecutar(sql, QStringLiteral("OK"),
                        {cp01, per ? clave : QVariant(), per ? QVariant() : clave, Cantidad(texto(Base)),
                         Cantidad(texto(Alicuota)), Cantidad(texto(ImporteRP)), FechaDe(texto(Fecha)),
@@ -144,7 +160,7 @@ Guardado Guardar(AccesoDatos& datos, qlonglong cp01, const XArrayDB& p)
 QString MensajeFalla(const Guardado& g)
 {
     QString m = QStringLiteral("No se pudieron almacenar los datos...");
-    if (g.estado == Guardado::FilaFallida) m += QStringLiteral("\r\nError al ingresar la fila %1").arg(g.filaFallida);
+    if (g.filaFallida >= 0) m += QStringLiteral("\r\nError al ingresar la fila %1").arg(g.filaFallida);
     return Dlg::ConMotivo(m, g.motivo);
 }
 
@@ -201,7 +217,8 @@ bool MarcarImpresos(AccesoDatos& datos, const QList<qlonglong>& claves, QString*
     for (qlonglong c : claves) {
         datos.Ejecutar(QStringLiteral("UPDATE Form_AgentCredito SET AgCre_Impreso = ? WHERE AgCre_ID = ?"),
                        QStringLiteral("OK"), {true, c});
-        if (datos.HuboError()) return falla(datos.UltimoError());
+        // A note another program deleted is not counted as marked.
+        if (datos.HuboError() || !FilaActualizada(datos)) return falla(datos.UltimoError());
     }
     if (!t.Confirmar()) return falla(t.Error());
     return true;
@@ -273,7 +290,7 @@ Edicion Escribir(AccesoDatos& datos, qlonglong agCreId, const QString& campoList
     if (!t.Iniciada()) return fallida(t.Error());
     datos.Ejecutar(QStringLiteral("UPDATE Form_AgentCredito SET %1 = ? WHERE AgCre_ID = ?").arg(columna),
                    QStringLiteral("OK"), {valor, agCreId});
-    if (datos.HuboError()) return fallida(datos.UltimoError());
+    if (datos.HuboError() || !FilaActualizada(datos)) return fallida(datos.UltimoError());
     if (!t.Confirmar()) return fallida(t.Error());
     return Edicion::Hecha;
 }

@@ -68,7 +68,9 @@ QString Total(const XArrayDB& pendientes);
 extern const QString kListaLlena;
 
 struct Guardado {
-    enum Estado { Hecho, SinTransaccion, FilaFallida } estado = Hecho;
+    // PadreBorrado: the registration row, or the declared row a note credits
+    // (filaFallida), was deleted by another program; nothing was stored.
+    enum Estado { Hecho, SinTransaccion, FilaFallida, PadreBorrado } estado = Hecho;
     int insertadas = 0;
     int filaFallida = -1; // 0-based position in the pending list
     QString motivo; // the database's reason of a failure

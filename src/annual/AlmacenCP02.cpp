@@ -2,7 +2,9 @@
 
 #include "annual/ReglasCP02.h"
 #include "platform/AccesoDatos.h"
+#include "platform/FilaGuardada.h"
 #include "platform/Grilla.h"
+#include "platform/Transaccion.h"
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
 #include "shell/MiModulo.h"
@@ -112,14 +114,34 @@ QStringList SentenciasAnticipo(qlonglong cp02Id, const XArrayDB& tabla)
     return s;
 }
 
+namespace {
+// Lines are never written under a return another program deleted: they would
+// belong to no return. The check and the statements are one transaction (a
+// savepoint inside the return's save).
+bool GuardarBajoRetorno(qlonglong cp02Id, const QStringList& sentencias, QString* motivo)
+{
+    AccesoDatos& datos = MiModulo::Datos();
+    Transaccion t(datos);
+    QString falla = t.Iniciada() ? QString() : t.Error();
+    if (falla.isEmpty() && !PadreGuardado(datos, QStringLiteral("CP02"), QStringLiteral("CP02_ID"), cp02Id))
+        falla = datos.UltimoError();
+    if (falla.isEmpty() && !MiModulo::EjecutarEnTransaccion(sentencias, &falla) && falla.isEmpty())
+        falla = datos.UltimoError();
+    if (falla.isEmpty() && !t.Confirmar()) falla = t.Error();
+    if (falla.isEmpty()) return true;
+    if (motivo) *motivo = falla;
+    return false;
+}
+} // namespace
+
 bool GuardarLineasImpAnual(qlonglong cp02Id, const XArrayDB& tabla, QString* motivo)
 {
-    return MiModulo::EjecutarEnTransaccion(SentenciasImpAnual(cp02Id, tabla), motivo);
+    return GuardarBajoRetorno(cp02Id, SentenciasImpAnual(cp02Id, tabla), motivo);
 }
 
 bool GuardarLineasAnticipo(qlonglong cp02Id, const XArrayDB& tabla, QString* motivo)
 {
-    return MiModulo::EjecutarEnTransaccion(SentenciasAnticipo(cp02Id, tabla), motivo);
+    return GuardarBajoRetorno(cp02Id, SentenciasAnticipo(cp02Id, tabla), motivo);
 }
 
 } // namespace CP02

@@ -35,7 +35,8 @@ QStringList SentenciasImpAnual(qlonglong cp02Id, const XArrayDB& tabla);
 QStringList SentenciasAnticipo(qlonglong cp02Id, const XArrayDB& tabla);
 
 // Runs a saver's statements in one transaction (MiModulo::EjecutarEnTransaccion);
-// false when anything failed (nothing changed then).
+// false when anything failed or the return is gone (another program deleted
+// it: the bound save's refusal, RegistroBorrado()); nothing changed then.
 bool GuardarLineasImpAnual(qlonglong cp02Id, const XArrayDB& tabla, QString* motivo = nullptr);
 bool GuardarLineasAnticipo(qlonglong cp02Id, const XArrayDB& tabla, QString* motivo = nullptr);
 

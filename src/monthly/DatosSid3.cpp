@@ -3,6 +3,7 @@
 #include "monthly/CalculoSid3.h"
 #include "platform/AccesoDatos.h"
 #include "platform/FechaJet.h"
+#include "platform/FilaGuardada.h"
 #include "platform/Grilla.h"
 #include "platform/VB.h"
 
@@ -139,6 +140,9 @@ bool GuardarLineas(AccesoDatos& datos, qlonglong sidId, const XArrayDB& a, QStri
         if (error) *error = e;
         return false;
     };
+    // Never lines under a return another program deleted (read inside the caller's save).
+    if (!PadreGuardado(datos, QStringLiteral("Form_Sid3"), QStringLiteral("Sid_ID"), sidId))
+        return falla(datos.UltimoError());
     if (datos.Ejecutar(QStringLiteral("Delete FROM Form_Sid3_Act Where Sid_ID = ?"), QStringLiteral("OK"), {sidId}) !=
         QLatin1String("OK"))
         return falla(datos.UltimoError());

@@ -51,7 +51,8 @@ bool CargarLineas(AccesoDatos& datos, qlonglong sidId, XArrayDB& a);
 
 // Replaces the lines of a return by the array's filled rows (a code once
 // trimmed), in row order, every value bound. Runs inside the caller's
-// transaction; false (and the reason in *error) at the first refusal.
+// transaction; false (and the reason in *error) at the first refusal, or
+// when the return is gone (another program deleted it: RegistroBorrado()).
 bool GuardarLineas(AccesoDatos& datos, qlonglong sidId, const XArrayDB& a, QString* error = nullptr);
 // The values of one line's insert, in the column order of the statement.
 QVariantList ValoresLinea(qlonglong sidId, const XArrayDB& a, int fila);

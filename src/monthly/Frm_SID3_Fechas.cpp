@@ -7,6 +7,7 @@
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
+#include "platform/FilaGuardada.h"
 #include "platform/LecturaValores.h"
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
@@ -244,10 +245,13 @@ void Frm_SID3::Interes_LostFocus()
     if (!Interes->isReadOnly()) CalculaInteres();
     const qlonglong sid = AbrirModulos::ValorNumerico(Sid_ID->text());
     if (sid > 0) {
-        // The typed interest is stored at once, apart from the save button.
+        // The typed interest is stored at once, apart from the save button; a
+        // return another program deleted takes nothing, and says so.
         const QVariant valor = EsNumero(Interes->text()) ? QVariant(Numero(Interes->text())) : QVariant();
-        if (MiModulo::Datos().Ejecutar(QStringLiteral("Update Form_Sid3 Set Sid_Interes = ? Where Sid_ID = ?"),
-                                       QStringLiteral("OK"), {valor, sid}) != QLatin1String("OK"))
+        AccesoDatos& datos = MiModulo::Datos();
+        if (datos.Ejecutar(QStringLiteral("Update Form_Sid3 Set Sid_Interes = ? Where Sid_ID = ?"), QStringLiteral("OK"),
+                           {valor, sid}) != QLatin1String("OK") ||
+            !FilaActualizada(datos))
             Dlg::MsgBox(MiModulo::ConMotivoBase(QStringLiteral("Error al actualizar los intereses...")), Dlg::vbOKOnly,
                         QString(), this);
     }

@@ -7,6 +7,7 @@
 #include "platform/Cp1252.h"
 #include "platform/Dialogos.h"
 #include "platform/FechaJet.h"
+#include "platform/FilaGuardada.h"
 #include "platform/LecturaValores.h"
 #include "platform/Regional.h"
 #include "platform/Transaccion.h"
@@ -217,6 +218,13 @@ Resultado Importar(AccesoDatos& datos, const QString& tabla, qlonglong sidId, co
         r.cancelado = true;
         return r;
     }
+    // Rows under a return another program deleted would belong to no return
+    // and show in no list: nothing goes in, and the return is named as gone.
+    if (!PadreGuardado(datos, QStringLiteral("Form_Sid3"), QStringLiteral("Sid_ID"), sidId)) {
+        (datos.RegistroBorrado() ? r.padreBorrado : r.errorBase) = datos.UltimoError();
+        r.cancelado = true;
+        return r;
+    }
     QString linea;
     bool largo = false;
     qint64 numero = 0;
@@ -286,6 +294,7 @@ QStringList Mensajes(const Resultado& r)
 {
     // A fault of the database ended the run, not the user: its box says
     // that nothing went in, and no closing count follows it.
+    if (!r.padreBorrado.isEmpty()) return {r.padreBorrado};
     if (!r.errorBase.isEmpty())
         return {QStringLiteral("Error al acceder a la base de datos...") + CrLf + r.errorBase + CrLf +
                 QStringLiteral("Ningún registro fue ingresado...")};

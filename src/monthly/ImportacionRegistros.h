@@ -73,6 +73,7 @@ struct Resultado {
     std::vector<Rechazo> avisos; // the first kAvisosMaximos rejected lines and lines stored without their CUIT
     qint64 avisosOmitidos = 0; // further ones, counted only
     QString errorBase; // the database failed (disk, lock, commit): its reason; nothing was stored
+    QString padreBorrado; // the return the rows hang on is gone (another program deleted it): why nothing was stored
     QString errorArchivo; // the file could not be opened: why
 };
 struct Avance {

@@ -1317,6 +1317,9 @@ const QString kPadreBorrado = QStringLiteral(
 } // namespace
 
 bool AccesoDatos::RegistroBorrado() const { return d->hubo && d->codigo == SQLITE_NOTFOUND; }
+QString AccesoDatos::TextoBorrado(Borrado que) { return que == Borrado::Fila ? kRegistroBorrado : kPadreBorrado; }
+void AccesoDatos::RechazarBorrado(Borrado que) { d->fallo(TextoBorrado(que), SQLITE_NOTFOUND); }
+qlonglong AccesoDatos::FilasCambiadas() const { return d->db ? sqlite3_changes(d->db) : 0; }
 
 qlonglong AccesoDatos::guardarFila(Recordset& rs, const std::vector<std::pair<QString, QVariant>>& valoresLeidos,
                                    const QString& columnaClave, const QString& columnaPadre, qlonglong valorPadre,
@@ -1337,7 +1340,7 @@ qlonglong AccesoDatos::guardarFila(Recordset& rs, const std::vector<std::pair<QS
             return 0;
         }
         if (claveNombrada > 0) {
-            d->fallo(kRegistroBorrado, SQLITE_NOTFOUND);
+            RechazarBorrado(Borrado::Fila);
             return 0;
         }
     }
@@ -1348,7 +1351,7 @@ qlonglong AccesoDatos::guardarFila(Recordset& rs, const std::vector<std::pair<QS
             const int hay = d->hayFila(padre->nombre, padre->clave, valorPadre);
             if (hay < 0) return 0;
             if (hay == 0) {
-                d->fallo(kPadreBorrado, SQLITE_NOTFOUND);
+                RechazarBorrado(Borrado::Padre);
                 return 0;
             }
         }

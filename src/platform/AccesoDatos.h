@@ -194,6 +194,15 @@ public:
     // the parent row it hangs on, is no longer in the file: the record shown
     // was deleted by another program. Nothing was written.
     bool RegistroBorrado() const;
+    // The same refusal for a write outside the bound save (an import, a
+    // statement of its own), in the bound save's words: the row it writes
+    // (Fila) or the row it hangs on (Padre) was deleted by another program.
+    // Afterwards RegistroBorrado() holds and UltimoError() is the text.
+    enum class Borrado { Fila, Padre };
+    void RechazarBorrado(Borrado que);
+    static QString TextoBorrado(Borrado que);
+    // Rows the last action statement changed (its triggers' not counted).
+    qlonglong FilasCambiadas() const;
 
     // Lists.
     // A fill whose statement fails leaves the list or combo as it was (its

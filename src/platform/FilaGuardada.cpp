@@ -11,3 +11,18 @@ std::optional<bool> FilaGuardada(AccesoDatos& datos, const QString& tabla, const
     rs.Close();
     return hay;
 }
+
+bool PadreGuardado(AccesoDatos& datos, const QString& tabla, const QString& columna, qlonglong clave)
+{
+    const std::optional<bool> hay = FilaGuardada(datos, tabla, columna, clave);
+    if (!hay) return false;
+    if (!*hay) datos.RechazarBorrado(AccesoDatos::Borrado::Padre);
+    return *hay;
+}
+
+bool FilaActualizada(AccesoDatos& datos)
+{
+    if (datos.FilasCambiadas() > 0) return true;
+    datos.RechazarBorrado(AccesoDatos::Borrado::Fila);
+    return false;
+}

@@ -1,6 +1,7 @@
 #include "registration/ReglasCP01.h"
 
 #include "platform/AccesoDatos.h"
+#include "platform/FilaGuardada.h"
 #include "platform/Grilla.h"
 #include "platform/Regional.h"
 #include "platform/Transaccion.h"
@@ -269,6 +270,9 @@ ResultadoCopia CopiarComercios(AccesoDatos& datos, qlonglong origen, qlonglong d
         return r;
     };
     if (!t.Iniciada()) return fallar(t.Error());
+    // Stores are not copied under a filing another program deleted.
+    if (!PadreGuardado(datos, QStringLiteral("Form_Cp01"), QStringLiteral("CP01_ID"), destino))
+        return fallar(QString());
     Recordset nuevosCom, nuevasAct;
     if (datos.AbrirConsultaEditable(QStringLiteral("Select * from Form_Cp01_Comercios Where Cp01_ID = 0 "),
                                     nuevosCom) != 1 ||

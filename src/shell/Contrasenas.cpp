@@ -2,6 +2,7 @@
 
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
+#include "platform/FilaGuardada.h"
 #include "shell/Frm_Password.h"
 #include "shell/MiModulo.h"
 
@@ -92,7 +93,9 @@ bool GrabarClave(qlonglong cmdId, const QString& clave)
     const QString sql = QStringLiteral("Update CMD Set CMD_PassWord = ") +
         (c.isEmpty() ? QStringLiteral("Null") : SqlTexto(Cifrar(c))) + QStringLiteral(" Where CMD_ID = ") +
         QString::number(cmdId);
-    return MiModulo::Datos().Ejecutar(sql, QStringLiteral("OK")) == QLatin1String("OK");
+    // A taxpayer another program deleted keeps no password: that is no save.
+    AccesoDatos& datos = MiModulo::Datos();
+    return datos.Ejecutar(sql, QStringLiteral("OK")) == QLatin1String("OK") && FilaActualizada(datos);
 }
 
 int CifrarClavesAntiguas()

@@ -31,7 +31,8 @@ QString ClaveGuardada(qlonglong cmdId, bool* leida = nullptr);
 bool AvisarClaveIlegible(QWidget* dueno);
 
 // Writes the password of a taxpayer: "" removes it, any other text is stored
-// as its hash. False when the statement failed.
+// as its hash. False when the statement failed or the taxpayer is gone
+// (another program deleted it: RegistroBorrado()).
 bool GrabarClave(qlonglong cmdId, const QString& clave);
 
 // Replaces every password still stored in the clear by its hash (older
