@@ -6,6 +6,7 @@
 #include "agents/RegistroComun.h"
 #include "platform/AccesoDatos.h"
 #include "platform/AnchoTecleo.h"
+#include "platform/AnchoTextos.h"
 #include "platform/Ayuda.h"
 #include "platform/Dialogos.h"
 #include "platform/FilaGuardada.h"
@@ -108,6 +109,12 @@ void VentanaRegistro::crearMarcoOperacion(std::initializer_list<CampoOperacion> 
             e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             FijarFormatoDato(e, d.indice == 101 ? Importacion::kFormatoAlicuota : Importacion::kFormatoImporte);
             if (d.indice != 101) FijarEnterosImporte(e, R::kEnterosImporte);
+            // A stored figure at its field's capacity, sign included (an
+            // import may store a negative one), is shown whole.
+            if (d.indice == 101)
+                AnchoParaCifra(e, R::kEnterosAlicuota, R::kDecimalesAlicuota, true);
+            else
+                AnchoParaCifra(e, R::kEnterosImporte, 2, true);
             // An amount or rate is typed over whole, however it is entered (a
             // click too): a digit after "0,0000" is refused, one after an
             // amount multiplies it.
