@@ -9,6 +9,7 @@
 // the program computes (a total, a balance) is as wide as what the program
 // holds exactly, thirteen whole digits.
 #include "agents/Frm_ARP.h"
+#include "agents/Frm_AgenCred.h"
 #include "agents/Frm_AgenCredAdd.h"
 #include "agents/Frm_AgenPer.h"
 #include "agents/Frm_AgenRet.h"
@@ -110,10 +111,18 @@ TEST_F(CifrasEnCajas, EveryAmountBoxHoldsItsWidestFigureWhole)
         {"Frm_AgenPer",
          [&] { return std::make_unique<Frm_AgenPer>(EntradaAgenPer{cmd, nombre, QStringLiteral("5678/9"), id}); },
          registro},
+        {"Frm_AgenCred",
+         [&] {
+             return std::make_unique<Frm_AgenCred>(
+                 EntradaAgenCred{cmd, nombre, QStringLiteral("1234/5"), QStringLiteral("5678/9"), id});
+         },
+         {{"Txt_NumAgenteRet", "1234567890123"}, {"Txt_NumAgentePer", "1234567890123"}}},
         {"Frm_AgenCredAdd", [&] { return std::make_unique<Frm_AgenCredAdd>(); },
          {{"Numero_100", k12n}, {"Numero_101", kTasa}, {"Numero_102", k12n}, {"Numero_0", k12}}},
         {"Frm_ARP", [&] { return std::make_unique<Frm_ARP>(EntradaARP{cmd, nombre, id}); },
-         {{"Numero_100", k13},
+         {{"Num_Retencion", "1234567890123"},
+          {"Num_Percepcion", "1234567890123"},
+          {"Numero_100", k13},
           {"Numero_101", k13},
           {"Numero_0", k12},
           {"Numero_1", k13},
