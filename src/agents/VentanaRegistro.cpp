@@ -105,6 +105,12 @@ void VentanaRegistro::crearMarcoOperacion(std::initializer_list<CampoOperacion> 
         FijarAnchoTecleo(e, d.ancho);
         g->addWidget(new QLabel(L(d.etiqueta), f), d.fila, d.col);
         g->addWidget(e, d.fila, d.col + 1, 1, d.ancho_columnas);
+        // A date or a number at its full width of digits is read whole beside
+        // the figures, which take the row's room first.
+        if (QString::fromLatin1(d.nombre) == QLatin1String("Fecha"))
+            AnchoParaElMasLargo(e, {QStringLiteral("00/00/0000")});
+        else if (QString::fromLatin1(d.nombre) == QLatin1String("Entero"))
+            AnchoParaElMasLargo(e, {QString(d.ancho, QLatin1Char('0'))});
         if (QString::fromLatin1(d.nombre) == QLatin1String("Numero")) {
             e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             FijarFormatoDato(e, d.indice == 101 ? Importacion::kFormatoAlicuota : Importacion::kFormatoImporte);

@@ -17,6 +17,7 @@
 #include "helper_ventanas.h"
 #include "monthly/Frm_Registraciones.h"
 #include "monthly/Frm_SID3.h"
+#include "plans/Frm_IB08.h"
 #include "plans/Frm_IB09.h"
 #include "plans/Frm_PFP.h"
 #include "platform/AccesoDatos.h"
@@ -102,15 +103,23 @@ TEST_F(CifrasEnCajas, EveryAmountBoxHoldsItsWidestFigureWhole)
         Fabrica abrir;
         std::vector<Cifra> cifras;
     };
-    const std::vector<Cifra> registro = {
-        {"Numero_100", k12n}, {"Numero_101", kTasa}, {"Numero_102", k12n}, {"Txt_NumAgente", "1234567890123"}};
     const std::vector<Caso> casos = {
         {"Frm_AgenRet",
          [&] { return std::make_unique<Frm_AgenRet>(EntradaAgenRet{cmd, nombre, QStringLiteral("1234/5"), id}); },
-         registro},
+         {{"Numero_100", k12n},
+          {"Numero_101", kTasa},
+          {"Numero_102", k12n},
+          {"Txt_NumAgente", "1234567890123"},
+          {"Fecha_0", "00/00/0000"},
+          {"Fecha_1", "00/00/0000"},
+          {"Entero_2", "0000000"}}},
         {"Frm_AgenPer",
          [&] { return std::make_unique<Frm_AgenPer>(EntradaAgenPer{cmd, nombre, QStringLiteral("5678/9"), id}); },
-         registro},
+         {{"Numero_100", k12n},
+          {"Numero_101", kTasa},
+          {"Numero_102", k12n},
+          {"Txt_NumAgente", "1234567890123"},
+          {"Fecha_0", "00/00/0000"}}},
         {"Frm_AgenCred",
          [&] {
              return std::make_unique<Frm_AgenCred>(
@@ -155,8 +164,8 @@ TEST_F(CifrasEnCajas, EveryAmountBoxHoldsItsWidestFigureWhole)
          {{"Numero_0", k12}, {"Numero_1", k12}, {"Numero_2", k12}, {"Numero_3", k12}}},
         {"Frm_IB09", [&] { return std::make_unique<Frm_IB09>(principal); },
          {{"Numero_100", k12}, {"Numero_0", k12}, {"Numero_1", k12}}},
-        // IB08's slip is a fixed form of the design's twips, its figure boxes
-        // too narrow for twelve digits at any font the rule allows: not yet.
+        {"Frm_IB08", [&] { return std::make_unique<Frm_IB08>(principal); },
+         {{"Numero_0", k12}, {"Numero_1", k12}, {"Numero_2", k12}, {"Numero_100", k13}}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.ventana);
