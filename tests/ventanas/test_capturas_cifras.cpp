@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QStyleOptionFrame>
 #include <QTabWidget>
@@ -176,6 +177,9 @@ TEST_F(CifrasEnCajas, EveryAmountBoxHoldsItsWidestFigureWhole)
         // CP02 with a period typed: its pages past the first open for it.
         if (auto* periodo = w->findChild<QLineEdit*>(QStringLiteral("Entero_0")); periodo && c.ventana == std::string("Frm_CP02"))
             periodo->setText(QStringLiteral("2004"));
+        // IB08 with "Interés" chosen: its figures are not covered.
+        if (auto* interes = w->findChild<QRadioButton*>(QStringLiteral("Option1_3")); interes && c.ventana == std::string("Frm_IB08"))
+            interes->click();
         for (const Cifra& f : c.cifras) {
             auto* caja = w->findChild<QLineEdit*>(QString::fromLatin1(f.caja));
             ASSERT_NE(caja, nullptr) << f.caja;
