@@ -2,6 +2,7 @@
 
 #include "agents/ImportacionRegistro.h"
 #include "agents/ReglasCredito.h"
+#include "agents/ReglasRetencion.h"
 #include "platform/AnchoTextos.h"
 #include "platform/Dialogos.h"
 #include "platform/LecturaValores.h"
@@ -57,11 +58,16 @@ Frm_AgenCredAdd::Frm_AgenCredAdd(QWidget* padre) : Ventana(padre)
         // An amount at the register's capacity (twelve whole digits, as the
         // credit takes), a full date, the rate and the invoice number are
         // read whole in this platform's wider font.
-        const QString muestra = QLatin1String(d.nombre) == QLatin1String("Fecha") ? QStringLiteral("00/00/0000")
-            : QLatin1String(d.nombre) == QLatin1String("Text1")                   ? QString(d.ancho, QLatin1Char('0'))
-            : d.indice == 101 ? Importacion::FormatoImporte(999.99)
-                              : Importacion::FormatoImporte(999999999999.99);
-        AnchoParaElMasLargo(e, {muestra});
+        if (QLatin1String(d.nombre) == QLatin1String("Fecha"))
+            AnchoParaElMasLargo(e, {QStringLiteral("00/00/0000")});
+        else if (QLatin1String(d.nombre) == QLatin1String("Text1"))
+            AnchoParaElMasLargo(e, {QString(d.ancho, QLatin1Char('0'))});
+        else if (credito)
+            AnchoParaCifra(e, Credito::kEnterosImporte);
+        else if (d.indice == 101) // a register's rate, as the register holds it
+            AnchoParaCifra(e, ReglasRetencion::kEnterosAlicuota, ReglasRetencion::kDecimalesAlicuota, true);
+        else // a register's base or amount, which may be negative
+            AnchoParaCifra(e, ReglasRetencion::kEnterosImporte, 2, true);
         g->addWidget(new QLabel(QString::fromUtf8(d.etiqueta), marco), d.fila, d.col);
         g->addWidget(e, d.fila, d.col + 1);
     }

@@ -1,6 +1,7 @@
 #include "agents/RegistroComun.h"
 
 #include "agents/Frm_AgenImportar.h"
+#include "platform/AnchoTextos.h"
 #include "platform/Dialogos.h"
 #include "platform/MaskEdBox.h"
 #include "platform/Ventana.h"
@@ -41,6 +42,8 @@ QLineEdit* MarcoAgente(QGroupBox* f, const QString& columnaNumero, const QString
     n->setReadOnly(true);
     n->setFocusPolicy(Qt::NoFocus);
     n->setText(numero);
+    // The agent's numbers as the registration keeps them (thirteen characters), shown whole.
+    AnchoParaElMasLargo(n, {QString(13, QLatin1Char('0'))});
     g->addWidget(new QLabel(etiquetaNumero, f), 0, 6);
     g->addWidget(n, 0, 7);
     ro(35, "CP01_DomFisc_Domicilio", "Domicilio - Calle", 1, 0, 3);
@@ -55,8 +58,10 @@ QLineEdit* MarcoAgente(QGroupBox* f, const QString& columnaNumero, const QString
     ro(18, "CP01_DomFisc_CodPostal", "C. Postal", 3, 4);
     ro(42, "CP01_DomFisc_Localidad", "Localidad", 4, 0, 3);
     ro(1, "CP01_DomFisc_Provincia", "Provincia", 4, 4, 3);
-    FijarAnchoTecleo(ro(14, "CP01_IngBrut", "Ingresos Brutos", 5, 0), 13);
-    FijarAnchoTecleo(ro(15, "CP01_CUIT", "CUIT", 5, 2), 13);
+    for (QLineEdit* e : {ro(14, "CP01_IngBrut", "Ingresos Brutos", 5, 0), ro(15, "CP01_CUIT", "CUIT", 5, 2)}) {
+        FijarAnchoTecleo(e, 13);
+        AnchoParaElMasLargo(e, {QString(13, QLatin1Char('0'))});
+    }
     ro(9, "CP01_DomFisc_Email", "E-Mail", 5, 4, 3);
     return n;
 }

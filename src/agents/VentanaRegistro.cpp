@@ -6,6 +6,7 @@
 #include "agents/RegistroComun.h"
 #include "platform/AccesoDatos.h"
 #include "platform/AnchoTecleo.h"
+#include "platform/AnchoTextos.h"
 #include "platform/Ayuda.h"
 #include "platform/Dialogos.h"
 #include "platform/FilaGuardada.h"
@@ -104,10 +105,22 @@ void VentanaRegistro::crearMarcoOperacion(std::initializer_list<CampoOperacion> 
         FijarAnchoTecleo(e, d.ancho);
         g->addWidget(new QLabel(L(d.etiqueta), f), d.fila, d.col);
         g->addWidget(e, d.fila, d.col + 1, 1, d.ancho_columnas);
+        // A date or a number at its full width of digits is read whole beside
+        // the figures, which take the row's room first.
+        if (QString::fromLatin1(d.nombre) == QLatin1String("Fecha"))
+            AnchoParaElMasLargo(e, {QStringLiteral("00/00/0000")});
+        else if (QString::fromLatin1(d.nombre) == QLatin1String("Entero"))
+            AnchoParaElMasLargo(e, {QString(d.ancho, QLatin1Char('0'))});
         if (QString::fromLatin1(d.nombre) == QLatin1String("Numero")) {
             e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             FijarFormatoDato(e, d.indice == 101 ? Importacion::kFormatoAlicuota : Importacion::kFormatoImporte);
             if (d.indice != 101) FijarEnterosImporte(e, R::kEnterosImporte);
+            // A stored figure at its field's capacity, sign included (an
+            // import may store a negative one), is shown whole.
+            if (d.indice == 101)
+                AnchoParaCifra(e, R::kEnterosAlicuota, R::kDecimalesAlicuota, true);
+            else
+                AnchoParaCifra(e, R::kEnterosImporte, 2, true);
             // An amount or rate is typed over whole, however it is entered (a
             // click too): a digit after "0,0000" is refused, one after an
             // amount multiplies it.

@@ -7,6 +7,7 @@
 #include "platform/AnchoTextos.h"
 #include "platform/Ayuda.h"
 #include "platform/Dialogos.h"
+#include "platform/Dinero.h"
 #include "platform/FilaGuardada.h"
 #include "platform/ListaDatos.h"
 #include "platform/PrimerCampo.h"
@@ -232,6 +233,7 @@ void Frm_CP02::construir()
         auto* g = new QGridLayout;
         auto fila = [&](int r, const QString& caption, int indice, const QString& columna) {
             QLineEdit* e = campo(pag, QStringLiteral("Numero"), indice, columna, 0);
+            AnchoParaCifra(e, Dinero::kEnterosExactos); // a balance of the year's figures
             e->setReadOnly(true);
             e->setAlignment(Qt::AlignRight);
             auto* c = new QLabel(caption, pag);
@@ -276,9 +278,11 @@ void Frm_CP02::construir()
                          4);
             g->addWidget(
                 campo(pag, QStringLiteral("Fecha"), 10 * k + 1, QStringLiteral("CP02_ActEx_FechaFin_") + n, 10), k, 5);
-            g->addWidget(campo(pag, QStringLiteral("Numero"), 10 * k + 2, QStringLiteral("CP02_ActEx_ImporAlc_") + n,
-                               k == 1 ? 14 : 10),
-                         k, 6);
+            QLineEdit* alcanzado =
+                campo(pag, QStringLiteral("Numero"), 10 * k + 2, QStringLiteral("CP02_ActEx_ImporAlc_") + n, k == 1 ? 14 : 10);
+            // The first line's amount takes what the program holds exactly, the others their ten digits.
+            AnchoParaCifra(alcanzado, k == 1 ? CP02::kEnterosExencion : 10);
+            g->addWidget(alcanzado, k, 6);
         }
         g->setRowStretch(6, 1);
         vsIndexTab1->addTab(pag, QStringLiteral("Act. Exentas"));
@@ -388,6 +392,8 @@ void Frm_CP02::construirGrillas()
             QLineEdit* e = campo(marco, nombre, -1, columna, largo);
             e->setAlignment(Qt::AlignRight);
             MarcarImporte(e);
+            // Twelve characters hold twelve whole digits; a longer box a total of them.
+            AnchoParaCifra(e, largo > 12 ? Dinero::kEnterosExactos : CP02::kEnterosNoGravado);
             g->addWidget(new QLabel(caption, marco), 0, col);
             g->addWidget(e, 1, col);
             return e;

@@ -5,6 +5,7 @@
 #include "monthly/DatosSid3.h"
 #include "monthly/RegistrosSid3.h"
 #include "platform/AccesoDatos.h"
+#include "platform/AnchoTextos.h"
 #include "platform/Ayuda.h"
 #include "platform/Dialogos.h"
 #include "platform/FilaGuardada.h"
@@ -89,6 +90,8 @@ void Frm_Registraciones::construir()
     Monto->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     FijarFormatoDato(Monto, QStringLiteral("Standard"));
     FijarEnterosImporte(Monto, RegistrosSid3::kEnterosMonto);
+    // A stored amount at its capacity, negative too, is shown whole.
+    AnchoParaCifra(Monto, RegistrosSid3::kEnterosMonto, 2, true);
     IngBrut = mascara(QStringLiteral("IngBrut"), QStringLiteral("Per_NumAgenteRet"), QStringLiteral("N° Ag."));
     opcional(IngBrut);
     Agente = caja(QStringLiteral("Text1_5"), QStringLiteral("Per_Responsable"), 50, QStringLiteral("Agente"));

@@ -6,6 +6,7 @@
 #include "platform/AccesoDatos.h"
 #include "platform/AnchoTextos.h"
 #include "platform/Dialogos.h"
+#include "platform/Dinero.h"
 #include "platform/FilaGuardada.h"
 #include "platform/LecturaValores.h"
 #include "platform/PrimerCampo.h"
@@ -78,8 +79,12 @@ void Frm_SID3::construir()
             FijarTag(e, QStringLiteral("Numero"));
             FijarFormatoDato(e, QStringLiteral("Standard"));
             e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            // A stored figure, a total included, shown whole up to what the
+            // program holds exactly.
+            AnchoParaCifra(e, Dinero::kEnterosExactos);
+        } else {
+            e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("999.999.999,99")) + 14);
         }
-        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("999.999.999,99")) + 14);
         return e;
     };
     auto etiqueta = [this](QWidget* padre, const QString& nombre, const QString& columna, bool oculta) {

@@ -4,8 +4,10 @@
 #include "plans/ReglasPlanes.h"
 #include "plans/TalonIB08.h"
 #include "platform/AccesoDatos.h"
+#include "platform/AnchoTextos.h"
 #include "platform/Ayuda.h"
 #include "platform/Dialogos.h"
+#include "platform/Dinero.h"
 #include "platform/Entorno.h"
 #include "platform/FilaGuardada.h"
 #include "platform/PrimerCampo.h"
@@ -57,12 +59,16 @@ Frm_IB08::Frm_IB08(QWidget* principal, QWidget* padre) : Ventana(padre), princip
                               {"Actualización", 3600, 660},
                               {"Interés", 4770, 660},
                               {"Total", 5940, 660}};
+    QLabel* rotuloCifra[4] = {}; // "Importe" ... "Total"
+    int n = 0;
     for (const Rotulo& r : rotulos) {
         auto* l = new QLabel(QString::fromUtf8(r.texto), this);
         QFont f = l->font();
         f.setPointSizeF(7.5);
         l->setFont(f);
         l->move(px(r.izq), px(r.arriba) - 2);
+        if (n >= 5) rotuloCifra[n - 5] = l;
+        ++n;
     }
     Text1[0] = Planes::Caja(this, QStringLiteral("Text1"), 0, QStringLiteral("CP01_Contribuyente"), 35, true, gris);
     Text1[1] = Planes::Caja(this, QStringLiteral("Text1"), 1, QStringLiteral("CP01_IngBrut"), 13, true, gris);
@@ -82,6 +88,19 @@ Frm_IB08::Frm_IB08(QWidget* principal, QWidget* padre) : Ventana(padre), princip
     const int izq[6] = {120, 1290, 2430, 3600, 4770, 5940};
     QLineEdit* fila[6] = {Fecha0, DiaMes0, Numero[0], Numero[1], Numero[2], Numero[100]};
     for (int i = 0; i < 6; ++i) fila[i]->setGeometry(px(izq[i]), px(870), px(1110), px(315));
+    // A figure at its capacity (999.999.999.999,99; the total thirteen whole
+    // digits) is read whole: where the design's boxes are narrower, the
+    // figure boxes widen, their captions with them, and the window grows by
+    // what they need.
+    int cifra = px(1110);
+    for (const QString& t : CifrasMasAnchas(Dinero::kEnterosExactos)) cifra = qMax(cifra, AnchoParaMostrar(Numero[100], t) + 1);
+    const int paso = cifra + px(60);
+    for (int i = 2; i < 6; ++i) {
+        fila[i]->setGeometry(px(izq[2]) + (i - 2) * paso, px(870), cifra, px(315));
+        rotuloCifra[i - 2]->move(fila[i]->x(), rotuloCifra[i - 2]->y());
+    }
+    ancho_ = qMax(px(7110), fila[5]->geometry().right() + 1 + px(120) + 1);
+    const int mas = ancho_ - px(7110);
     for (int i : {0, 1, 2, 100}) Numero[i]->setAlignment(Qt::AlignRight);
 
     // Concepts, left to right: Interes, Multa, Inscripción, Reinscripción.
@@ -99,8 +118,8 @@ Frm_IB08::Frm_IB08(QWidget* principal, QWidget* padre) : Ventana(padre), princip
     Cmd_Imprimir = Planes::Boton(this, QStringLiteral("Cmd_Imprimir"), QStringLiteral("&Imprimir"),
                                  QStringLiteral("Guardar e Imprimir el pago"));
     Cmd_Aceptar = Planes::Boton(this, QStringLiteral("Cmd_Aceptar"), QStringLiteral("&Salir"));
-    Cmd_Imprimir->setGeometry(px(5580), px(1440), px(675), px(825));
-    Cmd_Aceptar->setGeometry(px(6270), px(1440), px(675), px(825));
+    Cmd_Imprimir->setGeometry(px(5580) + mas, px(1440), px(675), px(825));
+    Cmd_Aceptar->setGeometry(px(6270) + mas, px(1440), px(675), px(825));
     for (QPushButton* b : {Cmd_Imprimir, Cmd_Aceptar}) {
         // Buttons of the design's size: their captions in a smaller type.
         QFont f = b->font();
@@ -112,7 +131,7 @@ Frm_IB08::Frm_IB08(QWidget* principal, QWidget* padre) : Ventana(padre), princip
     // The cover of the registration concepts.
     Tapa = new QWidget(this);
     Tapa->setObjectName(QStringLiteral("Tapa"));
-    Tapa->setGeometry(0, 0, px(7110), px(1305)); // the window's width: a cover wider than it would be cut
+    Tapa->setGeometry(0, 0, ancho_, px(1305)); // the window's width: a cover wider than it would be cut
     Tapa->setAutoFillBackground(true);
     auto* label2 = new QLabel(QStringLiteral("El formulario se imprimirá en blanco, el mismo debe ser completado por "
                                              "personal de la Tesca del Valdora."),
@@ -149,7 +168,7 @@ Frm_IB08::Frm_IB08(QWidget* principal, QWidget* padre) : Ventana(padre), princip
     Vista = new VistaImpresion(this);
     Vista->Cmd_PreviewCancel()->setText(QStringLiteral("Cancel"));
     Vista->setAutoFillBackground(true); // covers the fields while the slip is previewed
-    Vista->setGeometry(0, 0, px(7110), px(6045)); // within the window's width: its edge is not cut
+    Vista->setGeometry(0, 0, ancho_, px(6045)); // within the window's width: its edge is not cut
     Vista->hide();
     disconnect(Vista->Cmd_PreviewCancel(), nullptr, Vista, nullptr);
     connect(Vista->Cmd_PreviewCancel(), &QPushButton::clicked, this, &Frm_IB08::Cmd_PreviewCancel_Click);
@@ -173,7 +192,7 @@ Frm_IB08::~Frm_IB08() { List1->disconnect(this); }
 
 VSPrinter* Frm_IB08::VSPrinter1() const { return Vista->VSPrinter1(); }
 
-void Frm_IB08::fijarAlto(int twips) { setFixedSize(px(7110), px(twips)); }
+void Frm_IB08::fijarAlto(int twips) { setFixedSize(ancho_, px(twips)); }
 
 bool Frm_IB08::Form_Load()
 {

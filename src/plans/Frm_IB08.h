@@ -80,6 +80,9 @@ protected:
 
 private:
     void fijarAlto(int twips);
+    // The window's width in pixels: the design's, or more where the figure
+    // row needs it to show its figures whole.
+    int ancho_ = 0;
     QWidget* principal_;
     bool focoPuesto_ = false; // the first activation put the keyboard where the user starts
 };

@@ -4,6 +4,7 @@
 #include "plans/ReglasPlanes.h"
 #include "plans/TalonCuota.h"
 #include "platform/AccesoDatos.h"
+#include "platform/AnchoTextos.h"
 #include "platform/Ayuda.h"
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
@@ -71,6 +72,8 @@ Frm_IB09::Frm_IB09(QWidget* principal, QWidget* padre) : Ventana(padre), princip
     Numero[0] = Planes::Caja(frame3, QStringLiteral("Numero"), 0, QString(), 12, true, gris);
     Numero[1] = Planes::Caja(frame3, QStringLiteral("Numero"), 1, QString(), 12, true, gris);
     for (QLineEdit* c : {Text1[4], Numero[100], Numero[0], Numero[1]}) c->setAlignment(Qt::AlignRight);
+    // An instalment or a deposit at its capacity is shown whole.
+    for (QLineEdit* c : {Numero[100], Numero[0], Numero[1]}) AnchoParaCifra(c, Planes::kEnterosPlan);
     for (QLineEdit* c : {Entero[100], Entero[0]}) c->setAlignment(Qt::AlignCenter);
     {
         auto* l = new QGridLayout(frame3);

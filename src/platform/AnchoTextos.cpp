@@ -1,5 +1,7 @@
 #include "platform/AnchoTextos.h"
 
+#include "platform/Regional.h"
+
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QEvent>
@@ -175,4 +177,25 @@ void AnchoParaElMasLargo(QLineEdit* caja, const QStringList& textos)
     if (!caja) return;
     Holgura* h = Holgura::De(caja);
     (h ? h : new Holgura(caja))->FijarTextos(textos);
+}
+
+QStringList CifrasMasAnchas(int enteros, int decimales, bool signo)
+{
+    const Regional::Perfil& perfil = Regional::Actual();
+    QStringList r;
+    for (char d = '0'; d <= '9'; ++d) {
+        QString t = signo ? QStringLiteral("-") : QString();
+        for (int i = qMax(1, enteros); i > 0; --i) {
+            t += QLatin1Char(d);
+            if (i > 1 && (i - 1) % 3 == 0) t += perfil.separadorMiles;
+        }
+        if (decimales > 0) t += perfil.separadorDecimal + QString(decimales, QLatin1Char(d));
+        r << t;
+    }
+    return r;
+}
+
+void AnchoParaCifra(QLineEdit* caja, int enteros, int decimales, bool signo)
+{
+    AnchoParaElMasLargo(caja, CifrasMasAnchas(enteros, decimales, signo));
 }

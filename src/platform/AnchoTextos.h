@@ -26,6 +26,18 @@ void AnchoParaElMasLargo(QComboBox* combo);
 // may put into it, or a sample of what may be typed).
 void AnchoParaElMasLargo(QLineEdit* caja, const QStringList& textos);
 
+// ---- Figures -------------------------------------------------------------------
+// A stored figure is shown whole: a box cut at its end shows "12.345.678,9"
+// for 12.345.678,90, a figure that reads as another. Each amount box asks the
+// room of the widest figure its field may hold.
+
+// The widest text of a figure of `enteros` whole digits and `decimales`
+// decimals, grouped as the boxes show it ("-999.999.999.999,99" for 12 and 2
+// with `signo`), one text for each digit: the widest digit is the font's.
+QStringList CifrasMasAnchas(int enteros, int decimales = 2, bool signo = false);
+// The box (an amount or a number) asks the room of those texts.
+void AnchoParaCifra(QLineEdit* caja, int enteros, int decimales = 2, bool signo = false);
+
 // ---- Grids ---------------------------------------------------------------------
 // A grid's column is as wide as its longest text needs: its caption (on one
 // line, or, where the header wraps words, its longest word), the texts the

@@ -132,8 +132,10 @@ TEST_F(CapturasCP02, TheMonthStaysInViewWhileTheFiguresScroll)
 
     g.MostrarCelda(11, CP02::kColumnasAnticipo - 1);
     QApplication::processEvents();
-    // The screen: the figures ask more than the page has.
-    if (f.screen()->size().width() <= 1024) {
+    // The screen: where the figures ask more than the page has, the
+    // last cell is scrolled into view. (The page is now as wide as the
+    // widest figures of the other pages' boxes ask, and may hold them all.)
+    if (f.screen()->size().width() <= 1024 && g.horizontalScrollBar()->maximum() > 0) {
         EXPECT_GT(g.horizontalScrollBar()->value(), 0);
     }
     const QModelIndex mes = g.model()->index(11, CP02::ColMes);

@@ -4,6 +4,7 @@
 // fifths, where the room is not there.
 #include "platform/AnchoTextos.h"
 #include "platform/Grilla.h"
+#include "platform/Regional.h"
 #include "platform/Ventana.h"
 #include "support/Captura.h"
 
@@ -253,4 +254,38 @@ TEST(AnchosTextos, ACaptionOfAValueIsNeverCut)
         EXPECT_EQ(banda->wordWrap(), c.lineas);
         EXPECT_TRUE(TextosCortados(&w).isEmpty()) << TextosCortados(&w).join('\n').toStdString();
     }
+}
+
+// A figure box asks the room of its field's widest figure, grouped as the
+// regional profile shows amounts, its sign counted where it may be negative:
+// the widest of them is shown whole, with room to spare for no more.
+TEST(AnchosTextos, AFigureBoxHoldsItsWidestFigure)
+{
+    Regional::Alcance propio{Regional::Perfil{}};
+    EXPECT_TRUE(CifrasMasAnchas(12, 2, true).contains(QStringLiteral("-999.999.999.999,99")));
+    EXPECT_TRUE(CifrasMasAnchas(13).contains(QStringLiteral("8.888.888.888.888,88")));
+    EXPECT_TRUE(CifrasMasAnchas(6, 4, true).contains(QStringLiteral("-000.000,0000")));
+    EXPECT_TRUE(CifrasMasAnchas(3, 0).contains(QStringLiteral("999")));
+    Regional::Perfil ingles;
+    ingles.separadorDecimal = QStringLiteral(".");
+    ingles.separadorMiles = QStringLiteral(",");
+    {
+        Regional::Alcance otro{ingles};
+        EXPECT_TRUE(CifrasMasAnchas(7).contains(QStringLiteral("9,999,999.99")));
+    }
+
+    QWidget ventana;
+    auto* lay = new QHBoxLayout(&ventana);
+    auto* caja = new QLineEdit(&ventana);
+    lay->addWidget(caja);
+    lay->addStretch(1);
+    AnchoParaCifra(caja, 12, 2, true);
+    ventana.show();
+    QApplication::processEvents();
+    caja->setText(QStringLiteral("-999.999.999.999,99"));
+    EXPECT_FALSE(TextoMasAnchoQueLaCaja(caja)) << caja->width();
+    RevisarTextos(&ventana, QStringLiteral("cifra"));
+    // Not a width taken from elsewhere: a figure of more digits would not fit.
+    caja->setText(QStringLiteral("-999.999.999.999.999,99"));
+    EXPECT_TRUE(TextoMasAnchoQueLaCaja(caja)) << caja->width();
 }
