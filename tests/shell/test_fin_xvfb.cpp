@@ -53,9 +53,11 @@ public:
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert(QStringLiteral("DISPLAY"), pantalla_);
             gestor_.setProcessEnvironment(env);
+            gestor_.setProcessChannelMode(QProcess::MergedChannels);
             gestor_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
             const bool listo = EventosX::Esperar(
                 [&] {
+                    if (gestor_.state() == QProcess::NotRunning) return true;
                     QProcess xprop;
                     xprop.setProcessEnvironment(env);
                     xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
@@ -63,8 +65,9 @@ public:
                     return xprop.readAllStandardOutput().contains("window id #");
                 },
                 EventosX::kArranque, false);
-            if (!listo) {
-                *motivo = QStringLiteral("openbox did not start on ") + pantalla_;
+            if (!listo || gestor_.state() == QProcess::NotRunning) {
+                *motivo = QStringLiteral("openbox did not start on ") + pantalla_ + QStringLiteral(": ") +
+                    QString::fromLocal8Bit(gestor_.readAll());
                 return false;
             }
         }
@@ -73,12 +76,17 @@ public:
     QString Pantalla() const { return pantalla_; }
 
     // The server goes, as when the session ends: its connections break.
+    // Ended as a session ends it (SIGTERM), so that it leaves no lock of its
+    // display behind for the next one.
     void Terminar()
     {
         for (QProcess* p : {&gestor_, &xvfb_}) {
             if (p->state() == QProcess::NotRunning) continue;
-            p->kill();
-            p->waitForFinished(EventosX::kEspera);
+            p->terminate();
+            if (!p->waitForFinished(EventosX::kEspera)) {
+                p->kill();
+                p->waitForFinished(EventosX::kEspera);
+            }
         }
     }
 

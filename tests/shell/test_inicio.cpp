@@ -264,6 +264,28 @@ TEST_F(Inicio, AFirstStartWhileAnotherProgramReadsTheFileAddsThePasswordColumnOr
     }
 }
 
+// Any other cause that keeps the column out (a full disk) is told with that
+// cause and the same two buttons; "Reintentar" once the cause is gone adds it.
+TEST_F(Inicio, APasswordColumnTheDiskRefusesIsToldWithItsCause)
+{
+    DiscoConFallas disco;
+    BaseTemporal base(false);
+    ASSERT_TRUE(base.Valida()) << qPrintable(base.Error());
+    base.UsarComoDirectorioActual();
+    disco.FallarDespuesDe(0);
+    Dlg::Guion guion;
+    guion.Boton(Dlg::vbRetry);
+    guion.alPreguntar = [&](const Dlg::Pregunta&) { disco.Desarmar(); };
+    Inicia* v = Arrancar();
+    ASSERT_EQ(guion.Mensajes().size(), 1);
+    EXPECT_EQ(guion.Mensajes()[0], QStringLiteral("No se pudo agregar al archivo de datos la columna de las claves de "
+                                                  "acceso (CMD_PassWord)\r\n") +
+                                       MotivoFalla::kLleno);
+    EXPECT_EQ(guion.Ultima().estilo, Dlg::vbRetryCancel + Dlg::vbExclamation);
+    EXPECT_EQ(v->Siguiente(), "Frm_Principal");
+    EXPECT_TRUE(base.Crudo().Columnas("CMD").contains("CMD_PassWord"));
+}
+
 TEST_F(Inicio, PasswordsAnOlderDatabaseKeepsInTheClearAreHashedAtStart)
 {
     BaseTemporal base(false);
