@@ -30,7 +30,38 @@ class ServidorX {
 public:
     ~ServidorX() { Terminar(); }
 
+    // Another test's server ending as this one takes its display number may
+    // take the new server's socket with it (it removes its lock, then its
+    // socket): a server no client can reach is started again.
     bool Iniciar(QString* motivo)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < EventosX::kArranque) {
+            if (!IniciarUnaVez(motivo)) return false;
+            if (Alcanzable()) return IniciarGestor(motivo);
+            Terminar();
+        }
+        *motivo = QStringLiteral("no X server of the test's own could be reached");
+        return false;
+    }
+
+private:
+    QProcessEnvironment Entorno() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), pantalla_);
+        return env;
+    }
+    bool Alcanzable() const
+    {
+        QProcess xprop;
+        xprop.setProcessEnvironment(Entorno());
+        xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+        xprop.waitForFinished(EventosX::kEspera);
+        return xprop.exitStatus() == QProcess::NormalExit && xprop.exitCode() == 0;
+    }
+    bool IniciarUnaVez(QString* motivo)
     {
         // Xvfb writes its display number once it accepts connections.
         xvfb_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
@@ -49,9 +80,12 @@ public:
             return false;
         }
         pantalla_ = QStringLiteral(":") + QString::fromLatin1(numero);
+        return true;
+    }
+    bool IniciarGestor(QString* motivo)
+    {
         if (qEnvironmentVariable("ORMELA_XVFB_WM") == QLatin1String("openbox")) {
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("DISPLAY"), pantalla_);
+            const QProcessEnvironment env = Entorno();
             gestor_.setProcessEnvironment(env);
             gestor_.setProcessChannelMode(QProcess::MergedChannels);
             gestor_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
@@ -73,6 +107,8 @@ public:
         }
         return true;
     }
+
+public:
     QString Pantalla() const { return pantalla_; }
 
     // The server goes, as when the session ends: its connections break.
