@@ -35,11 +35,17 @@ int main(int argc, char** argv)
     // maintenance window opens only after the main window has closed.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // A signal that ends the program closes the data file first.
+    Arranque::PrepararFin();
+
     // Qt's own dialogs speak the program's language.
     Regional::UsarIdiomaDelPrograma();
 
     RegistrarModulos();
 
     if (!Arranque::Main(Arranque::ParametrosDelPrograma())) return 0;
-    return app.exec();
+    const int resultado = app.exec();
+    // Closed while the application and everything the close uses still live.
+    Arranque::Terminar();
+    return resultado;
 }

@@ -40,10 +40,14 @@ struct Conexion {
     int plazo = 0;
 };
 
+// Never destroyed: a connection may be closed from a destructor that runs
+// while the program ends (exit() from Qt's X platform when the X server goes
+// away runs the static destructors in an order of its own), and it must find
+// the table still there.
 std::map<sqlite3*, std::unique_ptr<Conexion>>& conexiones()
 {
-    static std::map<sqlite3*, std::unique_ptr<Conexion>> c;
-    return c;
+    static auto* c = new std::map<sqlite3*, std::unique_ptr<Conexion>>;
+    return *c;
 }
 
 // The time of a wait that was shown, for the input made during it.
@@ -68,8 +72,10 @@ struct Espera {
 
 Espera& espera()
 {
-    static Espera e;
-    return e;
+    // Never destroyed either: a statement that ends while the program ends
+    // still tells it.
+    static auto* e = new Espera;
+    return *e;
 }
 
 bool conVentanas()

@@ -36,6 +36,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <sqlcipher/sqlite3.h>
+
 namespace Arranque {
 
 namespace {
@@ -391,14 +393,17 @@ void Inicia::Form_Activate()
                 Arranque::TerminarAhora();
                 return;
             }
-            AgregaCampo();
-            // A file made before the registers' access paths gains them here; one
-            // that cannot take them (read-only, full disk) still works, only slower.
-            Esquema::AsegurarIndices(datos.Manejador());
-            // An older database may keep passwords in the clear: they are
-            // hashed before anyone works with it.
-            Contrasenas::CifrarClavesAntiguas();
-            siguiente_ = QStringLiteral("Frm_Principal");
+            if (AsegurarColumnaClave()) {
+                // A file made before the registers' access paths gains them here; one
+                // that cannot take them (read-only, full disk) still works, only slower.
+                Esquema::AsegurarIndices(datos.Manejador());
+                // An older database may keep passwords in the clear: they are
+                // hashed before anyone works with it.
+                Contrasenas::CifrarClavesAntiguas();
+                siguiente_ = QStringLiteral("Frm_Principal");
+            } else {
+                siguiente_ = QStringLiteral("Frm_Backup");
+            }
         }
     } else {
         // 8.
@@ -466,7 +471,41 @@ QString Inicia::AbrirDatos(const QString& archivo)
         }
         return QStringLiteral("Frm_Backup");
     }
+    // exit() (the X server gone) closes this file before anything it uses ends.
+    Arranque::CerrarAlSalir();
     return QString();
+}
+
+// The column is a change of structure: it writes, and a write waits for
+// every other program that has the file open for a read (the file keeps a
+// rollback journal: the write's commit needs the file to itself). It cannot
+// be added without that wait, so it waits as every write does, shown on the
+// splash. Nor does the start go on without it: every password the user gave
+// a taxpayer would then be refused until the next start. Held past the wait,
+// the user is told so and tries again or gives up, as when the file does not
+// open.
+bool Inicia::AsegurarColumnaClave()
+{
+    AccesoDatos& datos = MiModulo::Datos();
+    const QString crLf = QStringLiteral("\r\n");
+    QString motivo;
+    bool bloqueada = false;
+    while (!AgregaCampo(&motivo, &bloqueada)) {
+        // A wait that ran out put its filter in front.
+        EntradaAlFrente();
+        const QString texto = bloqueada
+            ? motivo + crLf + QStringLiteral("Cierre el otro programa y presione Reintentar.")
+            : QStringLiteral("No se pudo agregar al archivo de datos la columna de las claves de acceso "
+                             "(CMD_PassWord)") +
+                crLf + motivo;
+        if (Dlg::MsgBox(texto, Dlg::vbRetryCancel + Dlg::vbExclamation, QString(), this) != Dlg::vbRetry) {
+            datos.Cerrar();
+            return false;
+        }
+        // The try again waits whole.
+        EsperaDatos::FijarPlazo(datos.Manejador(), EsperaDatos::kPlazo);
+    }
+    return true;
 }
 
 void Inicia::SeguirDespuesDeEsperar()
@@ -488,18 +527,30 @@ void Inicia::SeguirDespuesDeEsperar()
     qApp->removeEventFilter(this);
 }
 
-void Inicia::AgregaCampo()
+bool Inicia::AgregaCampo(QString* motivo, bool* bloqueada)
 {
     AccesoDatos& datos = MiModulo::Datos();
-    Recordset rs;
-    const QString sql = QStringLiteral("Select * From CMD Where CMD_ID = 0");
-    bool presente = false;
-    if (datos.AbrirConsulta(sql, rs) == 1) {
-        for (int i = 0; i < rs.CantidadCampos(); ++i)
-            if (rs.NombreCampo(i) == QLatin1String("CMD_PassWord")) presente = true;
-    }
-    if (!presente) {
-        datos.Ejecutar(Esquema::SentenciaColumnaClave(), QString());
-    }
-    if (rs.State() == Recordset::adStateOpen) rs.Close();
+    const auto presente = [&datos] {
+        Recordset rs;
+        bool hay = false;
+        if (datos.AbrirConsulta(QStringLiteral("Select * From CMD Where CMD_ID = 0"), rs) == 1) {
+            for (int i = 0; i < rs.CantidadCampos(); ++i)
+                if (rs.NombreCampo(i) == QLatin1String("CMD_PassWord")) hay = true;
+        }
+        if (rs.State() == Recordset::adStateOpen) rs.Close();
+        return hay;
+    };
+    if (bloqueada) *bloqueada = false;
+    if (presente()) return true;
+    const QString ok = QStringLiteral("OK");
+    if (datos.Ejecutar(Esquema::SentenciaColumnaClave(), ok) == ok) return true;
+    const QString porque = datos.UltimoError();
+    const int codigo = datos.UltimoCodigo() & 0xff;
+    const bool ocupada = codigo == SQLITE_BUSY || codigo == SQLITE_LOCKED || codigo == SQLITE_PROTOCOL;
+    // Another copy of the program may have added it meanwhile.
+    datos.RefrescarEsquema();
+    if (presente()) return true;
+    if (motivo) *motivo = porque;
+    if (bloqueada) *bloqueada = ocupada;
+    return false;
 }

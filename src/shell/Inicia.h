@@ -41,8 +41,10 @@ public:
     // Set by a click on the window or any key; ends the wait.
     bool Continuar = false;
 
-    // Adds CMD_PassWord to CMD when the database lacks it.
-    void AgregaCampo();
+    // Adds CMD_PassWord to CMD when the database lacks it; true once the
+    // column is there. Otherwise `motivo` says why (the database's cause) and
+    // `bloqueada` whether another program held the file past the wait.
+    bool AgregaCampo(QString* motivo = nullptr, bool* bloqueada = nullptr);
 
     // The start-up sequence; runs on every activation of the window.
     void Form_Activate();
@@ -77,6 +79,9 @@ private:
     void EntradaAlFrente();
     // Opens the data file; the next window when it does not open ("" when it does).
     QString AbrirDatos(const QString& archivo);
+    // The password column, added as the user decides when it cannot be:
+    // false when the user gave up (the data file is closed then).
+    bool AsegurarColumnaClave();
 
     QLabel* picture1_ = nullptr;
     QLabel* avisoEspera_ = nullptr;

@@ -17,9 +17,14 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace Arranque {
@@ -134,6 +139,67 @@ Parametros ParametrosDelPrograma()
 void PrepararSenales() { std::signal(SIGXFSZ, SIG_IGN); }
 
 void LiberarCopiaUnica() { copiaUnica.reset(); }
+
+namespace {
+
+// The signal handler's only work: the signal's number down a socket the
+// event loop listens to (a write is safe in a handler; closing a database is not).
+int tuberiaFin[2] = {-1, -1};
+
+void alRecibirSenal(int senal)
+{
+    const int guardado = errno;
+    const auto c = static_cast<unsigned char>(senal);
+    [[maybe_unused]] const ssize_t n = ::write(tuberiaFin[1], &c, 1);
+    errno = guardado;
+}
+
+[[noreturn]] void TerminarPorSenal(int senal)
+{
+    Terminar();
+    std::fflush(nullptr);
+    // Ended by the signal it was sent, as its sender expects to see.
+    std::signal(senal, SIG_DFL);
+    std::raise(senal);
+    std::_Exit(128 + senal);
+}
+
+void terminarAlSalir() { Terminar(); }
+
+} // namespace
+
+void Terminar()
+{
+    MiModulo::CerrarDatos();
+    LiberarCopiaUnica();
+}
+
+void PrepararFin()
+{
+    if (tuberiaFin[0] >= 0 || !QCoreApplication::instance()) return;
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, tuberiaFin) != 0) return;
+    auto* aviso = new QSocketNotifier(tuberiaFin[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(aviso, &QSocketNotifier::activated, aviso, [] {
+        unsigned char c = 0;
+        if (::read(tuberiaFin[0], &c, 1) == 1) TerminarPorSenal(c);
+    });
+    for (const int senal : {SIGTERM, SIGHUP, SIGINT}) {
+        struct sigaction antes {};
+        if (::sigaction(senal, nullptr, &antes) == 0 && antes.sa_handler == SIG_IGN) continue;
+        struct sigaction sa {};
+        sa.sa_handler = alRecibirSenal;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        ::sigaction(senal, &sa, nullptr);
+    }
+}
+
+void CerrarAlSalir()
+{
+    static bool registrado = false;
+    if (registrado) return;
+    registrado = std::atexit(terminarAlSalir) == 0;
+}
 
 bool Main(const Parametros& p)
 {

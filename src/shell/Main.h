@@ -86,4 +86,25 @@ bool Main(const Parametros& p);
 // Releases the single-copy lock (the program is ending).
 void LiberarCopiaUnica();
 
+// Every way the program ends closes the data file once, while everything
+// closing it uses still lives, and lets go of the single-copy lock: its own
+// end (the maintenance window closing, main() returning), exit() from Qt's X
+// platform when the X server goes away (the user logs out, a remote display
+// drops), and a signal that ends it (SIGTERM, SIGHUP, SIGINT).
+//
+// Closes the shared data connection (an open transaction is undone) and
+// releases the single-copy lock; again, it does nothing.
+void Terminar();
+// After the QApplication exists: each of the three signals is heard in the
+// event loop (the handler only notes it), where Terminar runs, and the
+// program then ends by that same signal. One the program was started with
+// ignored (nohup, a background job) stays ignored.
+void PrepararFin();
+// Once the data file has opened: exit() runs Terminar before anything else.
+// exit() runs what was registered in the reverse order: registered after
+// the file's first opening set up its encryption library (which registers
+// its own end then) and the data layer's tables, the close comes before
+// their end, whatever order the static destructors take.
+void CerrarAlSalir();
+
 } // namespace Arranque

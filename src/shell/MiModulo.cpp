@@ -47,6 +47,11 @@ Utilidades& Util()
     return *util;
 }
 
+void CerrarDatos()
+{
+    if (datos) datos->Cerrar();
+}
+
 void LiberarComponentes()
 {
     datos.reset();

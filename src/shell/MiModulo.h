@@ -22,6 +22,9 @@ extern int FilaActividad; // grid row that receives it
 AccesoDatos& Datos();
 Utilidades& Util();
 void LiberarComponentes();
+// Closes the shared data connection when there is one, without creating it
+// (the program ends).
+void CerrarDatos();
 
 // Runs the statements through Datos() in one Transaccion: all of them or, at
 // the first that fails (or a failed commit), none; the database's reason then

@@ -139,6 +139,17 @@ public:
         return programa_.state() == QProcess::NotRunning && programa_.exitStatus() == QProcess::NormalExit &&
             programa_.exitCode() == 0;
     }
+    // Waits, by the clock, for the program to end by whatever ends it; then
+    // how it ended (a signal's end is a CrashExit whose code is the signal).
+    bool EsperarFin(int ms = EventosX::kEspera)
+    {
+        return programa_.state() == QProcess::NotRunning || programa_.waitForFinished(ms);
+    }
+    QProcess::ExitStatus ComoTermino() const { return programa_.exitStatus(); }
+    int CodigoFin() const { return programa_.exitCode(); }
+    qint64 Pid() const { return programa_.processId(); }
+    // The runtime folder it was given, where its single-copy lock lies.
+    QString CarpetaRuntime() const { return runtime_.path(); }
     QString Salida()
     {
         salida_ += QString::fromUtf8(programa_.readAll());

@@ -6,7 +6,8 @@
 // moment, the main window opens; held past the wait, the box says the file is
 // held, never a wrong password, and "Reintentar" waits for it again; a file
 // with damaged pages is told as damaged and the maintenance window offered;
-// a reader does not hold the start.
+// a reader does not hold a start that has nothing to write; the password
+// column a first start adds waits for it.
 #include "helper_programa_real.h"
 
 #include "shell/Esquema.h"
@@ -127,10 +128,11 @@ TEST_F(ArranqueReal, AReadOfAnotherProgramDoesNotHoldTheStart)
 }
 
 // A first start (the password column still to add) while another program
-// reads the file: the column's write waits for it the whole wait and gives
-// up. The one key the user gave the splash during that wait is the
-// go-ahead: the main window opens without another.
-TEST_F(ArranqueReal, AKeyGivenDuringAWaitThatRanOutIsTheGoAhead)
+// reads the file: the column's write waits for that program, and the one
+// key the user gave the splash during that wait is the go-ahead: once the
+// reader lets go, the column is there and the main window opens without
+// another key and without a box.
+TEST_F(ArranqueReal, AKeyGivenDuringTheColumnsWaitIsTheGoAhead)
 {
     SqliteCrudo otro(base.Archivo());
     ASSERT_TRUE(otro.Ejecutar(QStringLiteral("BEGIN; SELECT count(*) FROM CMD"))) << otro.Error().toStdString();
@@ -144,10 +146,11 @@ TEST_F(ArranqueReal, AKeyGivenDuringAWaitThatRanOutIsTheGoAhead)
                                   EventosX::kArranque));
     p.Enfocar(splash);
     p.Teclas({QStringLiteral("space")});
+    EXPECT_TRUE(otro.Ejecutar(QStringLiteral("COMMIT")));
     const QString principal = p.EsperarVentana(QStringLiteral("Tarvex - Versión"), {}, EventosX::kArranque);
     EXPECT_FALSE(principal.isEmpty()) << p.Salida().toStdString();
     EXPECT_TRUE(p.Cajas().isEmpty()) << p.Cajas().join(" | ").toStdString();
-    EXPECT_TRUE(otro.Ejecutar(QStringLiteral("COMMIT")));
+    EXPECT_TRUE(base.Crudo().Columnas(QStringLiteral("CMD")).contains(QStringLiteral("CMD_PassWord")));
 }
 
 // Damaged pages past the first (the key opens the file): told as damaged, the

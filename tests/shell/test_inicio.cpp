@@ -9,6 +9,7 @@
 #include "shell/BackupMinimo.h"
 #include "shell/Contrasenas.h"
 #include "shell/Esquema.h"
+#include "shell/Frm_Id_Contrib.h"
 #include "shell/Frm_Principal.h"
 #include "shell/MiModulo.h"
 #include "shell/Modulos.h"
@@ -20,9 +21,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <sqlcipher/sqlite3.h>
 
 namespace {
@@ -172,6 +175,115 @@ TEST_F(Inicio, GoodStartAddsThePasswordColumnOnceAndShowsTheMainWindow)
     EXPECT_FALSE(Inicia::Cargada());
     p->Form_Activate(); // once only
     EXPECT_FALSE(Inicia::Cargada());
+}
+
+// A first start (the file as crear_base makes it, without the password
+// column) while another program reads the file, its read transaction open:
+// the column's write waits for that program as every write does, shown on
+// the splash. Let go within the wait, the start goes on without a word; held
+// past it, the box says the file is held, "Reintentar" waits again, and
+// "Cancelar" gives up for the maintenance window with the file as it was. The
+// start never goes on without the column: a taxpayer added with a password
+// afterwards keeps it.
+TEST_F(Inicio, AFirstStartWhileAnotherProgramReadsTheFileAddsThePasswordColumnOrSaysWhy)
+{
+    const QString bloqueada = QStringLiteral("El archivo de datos está bloqueado: otro programa lo está usando\r\n"
+                                             "Cierre el otro programa y presione Reintentar.");
+    struct Caso {
+        const char* nombre;
+        int lecturaMs; // how long the other program reads (-1: until the start is over)
+        std::vector<int> botones;
+        int cajas;
+        QString siguiente;
+    };
+    const Caso casos[] = {
+        {"read for 5 s", 5000, {}, 0, "Frm_Principal"},
+        {"read for 60 s, tried again until it let go", 60000, {Dlg::vbRetry, Dlg::vbRetry}, 2, "Frm_Principal"},
+        {"read past the wait, given up", -1, {Dlg::vbCancel}, 1, "Frm_Backup"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        BaseTemporal base(false);
+        ASSERT_TRUE(base.Valida()) << qPrintable(base.Error());
+        base.UsarComoDirectorioActual();
+        ASSERT_FALSE(base.Crudo().Columnas("CMD").contains("CMD_PassWord"));
+        SqliteCrudo otro(base.Archivo());
+        ASSERT_TRUE(otro.Ejecutar("BEGIN; SELECT count(*) FROM CMD")) << qPrintable(otro.Error());
+        std::thread soltar;
+        if (c.lecturaMs >= 0)
+            soltar = std::thread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(c.lecturaMs));
+                otro.Ejecutar("COMMIT");
+            });
+        backups = 0;
+        Dlg::Guion guion;
+        for (int b : c.botones) guion.Boton(b);
+        QElapsedTimer reloj;
+        reloj.start();
+        Inicia* v = Arrancar();
+        const qint64 hasta = reloj.elapsed();
+        if (soltar.joinable())
+            soltar.join();
+        else
+            otro.Ejecutar("COMMIT");
+
+        QStringList esperadas;
+        for (int i = 0; i < c.cajas; ++i) esperadas << bloqueada;
+        EXPECT_EQ(guion.Mensajes(), esperadas);
+        if (c.cajas > 0) {
+            EXPECT_EQ(guion.Ultima().estilo, Dlg::vbRetryCancel + Dlg::vbExclamation);
+        }
+        EXPECT_GE(hasta, c.siguiente == "Frm_Principal" ? c.lecturaMs - 500 : EsperaDatos::kPlazo - 500);
+        EXPECT_EQ(v->Siguiente(), c.siguiente);
+        EXPECT_EQ(backups, c.siguiente == "Frm_Backup" ? 1 : 0);
+        EXPECT_EQ(MiModulo::Datos().EstaAbierta(), c.siguiente == "Frm_Principal");
+        EXPECT_EQ(base.Crudo().Columnas("CMD").contains("CMD_PassWord"), c.siguiente == "Frm_Principal");
+
+        if (c.siguiente == "Frm_Principal") {
+            Frm_Id_Contrib d(nullptr, 0);
+            ASSERT_TRUE(d.Activar());
+            d.Text1[0]->setText(QStringLiteral("NUEVO"));
+            QTest::keyClicks(d.Text1[4], QStringLiteral("Clave1"));
+            Dlg::Guion alta;
+            alta.Texto(QStringLiteral("Clave1")); // the confirmation
+            d.Cmd_Aceptar_Click();
+            EXPECT_TRUE(alta.Mensajes().isEmpty()) << qPrintable(alta.Mensajes().join("|"));
+            ASSERT_GT(d.Guardado(), 0);
+            const QString guardada = base.Crudo()
+                                         .Valor(QStringLiteral("SELECT CMD_PassWord FROM CMD WHERE CMD_ID = %1")
+                                                    .arg(d.Guardado()))
+                                         .toString();
+            EXPECT_TRUE(Contrasenas::EsCifrada(guardada)) << qPrintable(guardada);
+            EXPECT_TRUE(Contrasenas::Coincide(QStringLiteral("clave1"), guardada));
+        }
+        MiModulo::Datos().Cerrar();
+        Inicia::Descargar();
+        if (Frm_Principal::Cargada()) delete Frm_Principal::Instancia();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Any other cause that keeps the column out (a full disk) is told with that
+// cause and the same two buttons; "Reintentar" once the cause is gone adds it.
+TEST_F(Inicio, APasswordColumnTheDiskRefusesIsToldWithItsCause)
+{
+    DiscoConFallas disco;
+    BaseTemporal base(false);
+    ASSERT_TRUE(base.Valida()) << qPrintable(base.Error());
+    base.UsarComoDirectorioActual();
+    disco.FallarDespuesDe(0);
+    Dlg::Guion guion;
+    guion.Boton(Dlg::vbRetry);
+    guion.alPreguntar = [&](const Dlg::Pregunta&) { disco.Desarmar(); };
+    Inicia* v = Arrancar();
+    ASSERT_EQ(guion.Mensajes().size(), 1);
+    EXPECT_EQ(guion.Mensajes()[0], QStringLiteral("No se pudo agregar al archivo de datos la columna de las claves de "
+                                                  "acceso (CMD_PassWord)\r\n") +
+                                       MotivoFalla::kLleno);
+    EXPECT_EQ(guion.Ultima().estilo, Dlg::vbRetryCancel + Dlg::vbExclamation);
+    EXPECT_EQ(v->Siguiente(), "Frm_Principal");
+    EXPECT_TRUE(base.Crudo().Columnas("CMD").contains("CMD_PassWord"));
 }
 
 TEST_F(Inicio, PasswordsAnOlderDatabaseKeepsInTheClearAreHashedAtStart)
