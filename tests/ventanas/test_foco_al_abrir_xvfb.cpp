@@ -474,7 +474,7 @@ TEST_F(FocoAlAbrir, AStoredValueIsNotTypedOverAtOnce)
             << Nombre(QApplication::focusWidget()).toStdString() << " " << caja->text().toStdString();
         ASSERT_TRUE(Tecleo::Quietud());
         guion.Olvidar(); // what the window says as it opens (the store-opening filing's notice)
-        const QImage foto = Foto(v.get(), QStringLiteral("%1 guardado").arg(QString::fromLatin1(c.ventana)));
+        const QImage foto = Foto(v.get(), QStringLiteral("%1 con datos").arg(QString::fromLatin1(c.ventana)));
         const int seleccion = PixelesDeSeleccion(foto, caja, v.get());
         if (c.propuesta) {
             EXPECT_GE(seleccion, kSeleccionVista);
