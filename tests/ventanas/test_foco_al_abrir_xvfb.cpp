@@ -4,7 +4,9 @@
 // highlighted frame or selection, a button's or option's focus frame), never
 // on a tab bar, a disabled control or nothing. The windows whose opening
 // focus was lost or hidden then take the digits typed at once into the field
-// the user fills first.
+// the user fills first. A value the first box opens with is drawn selected
+// only where the window proposes it; a stored one takes what is typed at
+// once after it, and its save keeps it.
 #include "agents/Control_ARP.h"
 #include "agents/Frm_ARP.h"
 #include "agents/Frm_AgenBuscar.h"
