@@ -72,6 +72,11 @@ private:
 
 void SeleccionarAlEntrar(QLineEdit* caja, EntradaPorClic clic)
 {
-    if (!caja || caja->findChild<QObject*>(QStringLiteral("SeleccionAlEntrar"), Qt::FindDirectChildrenOnly)) return;
+    if (!caja || SeSeleccionaAlEntrar(caja)) return;
     new AlEntrar(caja, clic);
+}
+
+bool SeSeleccionaAlEntrar(const QLineEdit* caja)
+{
+    return caja && caja->findChild<QObject*>(QStringLiteral("SeleccionAlEntrar"), Qt::FindDirectChildrenOnly);
 }

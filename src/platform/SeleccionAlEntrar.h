@@ -17,3 +17,8 @@ enum class EntradaPorClic {
 
 // Marks `caja` for the rest of its life; marking it again changes nothing.
 void SeleccionarAlEntrar(QLineEdit* caja, EntradaPorClic clic = EntradaPorClic::Selecciona);
+
+// Whether `caja` is so marked: its value is one proposed to be typed over (a
+// month, a year, a rate, an amount), not a stored name or record, which the
+// user adds to or corrects where the caret is.
+bool SeSeleccionaAlEntrar(const QLineEdit* caja);

@@ -6,6 +6,7 @@
 #include "platform/MaskEdBox.h"
 #include "platform/Pegado.h"
 #include "platform/Regional.h"
+#include "platform/SeleccionAlEntrar.h"
 #include "platform/Teclado.h"
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
@@ -277,13 +278,16 @@ bool Ventana::esMia(const QWidget* w) const { return w && w->window() == this; }
 
 // From the moment a window opens, or shows a page of its own accord (a
 // wizard's next step), until the user's first key or click in it, a box the
-// window puts the focus on is ready for typing: its value is selected, as Tab
-// into the box selects it, so what the user types replaces the value the
-// window proposes (a month, a count) instead of going after it or being
-// refused past the box's width. Qt gives a window's first focus as the
-// window's activation, which selects nothing. A box entered by a click keeps
-// the caret where the click put it; a read-only box, a masked box (which puts
-// the caret on its first place to type, as Tab does) and a grid's cell editor
+// window puts the focus on that holds a value proposed to be typed over (one
+// marked by SeleccionarAlEntrar: a month, a year, a rate) is ready for
+// typing: its value is selected, also when the window fills it only after
+// the focus came, so what the user types replaces the proposal instead of
+// going after it or being refused past the box's width. Any other box (a
+// stored name, a field of a record the window copied) opens with the caret
+// at the end of its text and nothing selected: what is typed at once goes
+// after the value, never over it. A box entered by a click keeps the caret
+// where the click put it; a read-only box, a masked box (which puts the
+// caret on its first place to type, as Tab does) and a grid's cell editor
 // are left as they are. Keys typed into another window meanwhile (a box the
 // window showed as it opened) do not end the moment.
 namespace {
@@ -319,11 +323,20 @@ public:
         case QEvent::Hide:
             if (w == ventana_) armado_ = false;
             break;
-        case QEvent::FocusIn:
+        case QEvent::FocusIn: {
             if (!armado_) break;
-            if (static_cast<QFocusEvent*>(ev)->reason() == Qt::MouseFocusReason) {
+            const Qt::FocusReason razon = static_cast<QFocusEvent*>(ev)->reason();
+            if (razon == Qt::MouseFocusReason) {
                 armado_ = false;
                 break;
+            }
+            // The dialog, as it shows, tells the box it will start on that
+            // it is entered by Tab, before the window has the keyboard: a box
+            // would select its text for it. The true entry comes with the
+            // window's activation.
+            if (razon == Qt::TabFocusReason && !w->hasFocus() && !ev->spontaneous()) {
+                QLineEdit* caja = cajaDe(w);
+                if (caja && !SeSeleccionaAlEntrar(caja)) return true;
             }
             seleccionar(w);
             // A page the window shows gets the focus before the window puts
@@ -333,6 +346,7 @@ public:
                 if (armado_ && caja && caja->hasFocus()) seleccionar(caja);
             });
             break;
+        }
         default: // the user's own key or click
             armado_ = false;
             break;
@@ -347,16 +361,29 @@ private:
         auto* pila = qobject_cast<const QStackedWidget*>(w->parentWidget());
         return pila && qobject_cast<const QTabWidget*>(pila->parentWidget());
     }
-    static void seleccionar(QWidget* w)
+    // The text box `w` is, or an editable combo box's own, where the first
+    // moment acts on it: not read-only, not masked (a masked box takes its
+    // mask as it is entered, after this), not a grid's cell editor.
+    static QLineEdit* cajaDe(QWidget* w)
     {
         auto* caja = qobject_cast<QLineEdit*>(w);
         if (auto* combo = qobject_cast<QComboBox*>(w)) caja = combo->isEditable() ? combo->lineEdit() : nullptr;
-        if (!caja || caja->isReadOnly() || !caja->inputMask().isEmpty() || caja->text().isEmpty() ||
-            caja->hasSelectedText())
-            return;
+        if (!caja || qobject_cast<MaskEdBox*>(caja) || caja->isReadOnly() || !caja->inputMask().isEmpty())
+            return nullptr;
         for (QWidget* p = caja->parentWidget(); p; p = p->parentWidget())
-            if (qobject_cast<QAbstractItemView*>(p)) return;
-        caja->selectAll();
+            if (qobject_cast<QAbstractItemView*>(p)) return nullptr;
+        return caja;
+    }
+    static void seleccionar(QWidget* w)
+    {
+        QLineEdit* caja = cajaDe(w);
+        if (!caja || caja->text().isEmpty() || caja->hasSelectedText()) return;
+        // A selection the window makes itself as the box is entered (a
+        // proposal it writes then) comes after this and stands.
+        if (SeSeleccionaAlEntrar(caja))
+            caja->selectAll();
+        else
+            caja->end(false);
     }
     Ventana* ventana_;
     bool armado_ = true; // made as the window first shows

@@ -4,6 +4,7 @@
 #include "platform/Ayuda.h"
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
+#include "platform/SeleccionAlEntrar.h"
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
 #include "shell/Indices.h"
@@ -104,6 +105,9 @@ Frm_Indices::Frm_Indices(QWidget* dueno) : Ventana(dueno)
             Tasa_Validate(i);
             return true; // the focus always moves on
         });
+        // The window proposes the next month, its year and the last rate:
+        // typed over, unless a click puts the caret.
+        SeleccionarAlEntrar(Tasa[i], EntradaPorClic::DejaElCursor);
     }
     // Month, year, rate: the order in which they are typed.
     const int orden[3] = {1, 2, 0};

@@ -145,3 +145,36 @@ TEST(SeleccionAlEntrar, TheVariantThatKeepsAClicksCaret)
     eventos();
     EXPECT_EQ(v.caja->selectedText(), v.caja->text());
 }
+
+// A window's first focus: a box proposing its value (marked) opens with it
+// selected, typed over; any other box (a stored name) opens with the caret
+// at its end and nothing selected, so what is typed at once goes after it.
+TEST(SeleccionAlEntrar, AWindowOpensSelectingOnlyAProposal)
+{
+    struct Caso {
+        const char* caja;
+        bool marcada;
+        const char* queda;
+    };
+    const Caso casos[] = {{"Caja", true, "5"}, {"Antes", false, "ANTES5"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caja);
+        DosCajas v(EntradaPorClic::Selecciona);
+        QLineEdit* caja = c.marcada ? v.caja : v.antes;
+        EXPECT_EQ(SeSeleccionaAlEntrar(caja), c.marcada);
+        caja->setCursorPosition(0);
+        caja->setFocus(); // where the window starts, given as it shows
+        v.show();
+        v.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+        eventos();
+        ASSERT_TRUE(caja->hasFocus());
+        if (c.marcada) {
+            EXPECT_EQ(caja->selectedText(), caja->text());
+        } else {
+            EXPECT_FALSE(caja->hasSelectedText());
+        }
+        QTest::keyClicks(caja, QStringLiteral("5"));
+        EXPECT_EQ(caja->text(), QString::fromLatin1(c.queda));
+    }
+}

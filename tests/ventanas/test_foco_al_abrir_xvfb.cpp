@@ -4,7 +4,9 @@
 // highlighted frame or selection, a button's or option's focus frame), never
 // on a tab bar, a disabled control or nothing. The windows whose opening
 // focus was lost or hidden then take the digits typed at once into the field
-// the user fills first.
+// the user fills first. A value the first box opens with is drawn selected
+// only where the window proposes it; a stored one takes what is typed at
+// once after it, and its save keeps it.
 #include "agents/Control_ARP.h"
 #include "agents/Frm_ARP.h"
 #include "agents/Frm_AgenBuscar.h"
@@ -46,14 +48,17 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QRadioButton>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -106,6 +111,26 @@ int PixelesDeFoco(const QImage& foto, const QWidget* control, const QWidget* ven
         }
     return n;
 }
+
+// The pixels inside `caja` (its frame left out) in the colour its selection
+// is drawn in: none when nothing is selected, a band as wide as the text
+// when all of it is.
+int PixelesDeSeleccion(const QImage& foto, const QWidget* caja, const QWidget* ventana)
+{
+    const QColor marca = caja->palette().color(QPalette::Active, QPalette::Highlight);
+    const QRect r = QRect(caja->mapTo(ventana, QPoint(0, 0)), caja->size()).adjusted(3, 3, -3, -3) & foto.rect();
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c = foto.pixelColor(x, y);
+            if (std::abs(c.red() - marca.red()) + std::abs(c.green() - marca.green()) +
+                    std::abs(c.blue() - marca.blue()) < 40)
+                ++n;
+        }
+    return n;
+}
+constexpr int kSeleccionVista = 40; // a selected text of two characters draws more
+constexpr int kSinSeleccion = 4;    // a caret or a frame's corner, at most
 
 } // namespace
 
@@ -198,6 +223,9 @@ TEST_F(FocoAlAbrir, EveryWindowOpensWithItsFocusSeen)
         // Last: it closes the data file, as it works on the file itself.
         {"Frm_Backup", [] { return std::make_unique<Frm_Backup>(); }},
     };
+    // The windows whose first box opens with a value proposed to be typed
+    // over: the new period's month, the credit's amount at zero.
+    const QStringList propuestas = {QStringLiteral("NuevoTramite"), QStringLiteral("Frm_AgenCredAdd")};
     for (const auto& [nv, fabrica] : ventanas) {
         const QString n = QString::fromLatin1(nv);
         SCOPED_TRACE(nv);
@@ -217,6 +245,18 @@ TEST_F(FocoAlAbrir, EveryWindowOpensWithItsFocusSeen)
         auto* lista = qobject_cast<QAbstractItemView*>(f);
         if (!lista || (lista->model() && lista->model()->rowCount() > 0))
             EXPECT_GE(PixelesDeFoco(foto, f, w.get()), 8) << Nombre(f).toStdString();
+        // A value the first box holds is drawn selected only where the window
+        // proposes it to be typed over; a stored or copied one is not.
+        QLineEdit* caja = qobject_cast<QLineEdit*>(f);
+        if (auto* combo = qobject_cast<QComboBox*>(f)) caja = combo->lineEdit();
+        if (caja && !caja->text().isEmpty()) {
+            const int seleccion = PixelesDeSeleccion(foto, caja, w.get());
+            std::printf("%-22s   \"%s\" selection %d\n", nv, qPrintable(caja->text()), seleccion);
+            if (propuestas.contains(n))
+                EXPECT_GE(seleccion, kSeleccionVista) << caja->text().toStdString();
+            else
+                EXPECT_LE(seleccion, kSinSeleccion) << caja->text().toStdString();
+        }
         w->hide();
     }
 }
@@ -336,5 +376,126 @@ TEST_F(FocoAlAbrir, BoxesSelectedOnEntryAreTypedOver)
         Foto(&v, QStringLiteral("NuevoTramite año tras el mensaje"));
         ASSERT_TRUE(EventosX::Escribir(QStringLiteral("2003")));
         EXPECT_EQ(v.Tasa(2)->text(), QStringLiteral("2003"));
+    }
+}
+
+// The windows that open on a stored value: the name of an agent who files no
+// registration (the agent-numbers window with its identity open), the first
+// store a new store-opening filing takes over from the last filing, the
+// taxpayer being changed. Each opens with the caret after the value and
+// nothing selected, in its picture too: what is typed at once goes after it,
+// and the save stores the value with it, never the keys alone in its place
+// (the name "12341" was stored, without a word). Where the window proposes
+// the value (the new period's month) it is drawn selected and typed over.
+TEST_F(FocoAlAbrir, AStoredValueIsNotTypedOverAtOnce)
+{
+    Dlg::Guion guion;
+    ConNumeroDeAgente();
+    AccesoDatos& d = base->Datos();
+    const QString id = QString::number(cp01);
+    const QString nombre = QStringLiteral("  PEREZ JUAN");
+    // The agent's identity row, complete, so that its save asks nothing.
+    d.Ejecutar(QStringLiteral("UPDATE Form_Cp01 SET CP01_FormCP01 = 0, CP01_DomFisc_Domicilio = 'SAN MARTIN', "
+                              "CP01_DomFisc_DomNumero = 125, CP01_DomFisc_CodPostal = '5000', "
+                              "CP01_DomFisc_Localidad = 'CAPITAL', CP01_DomFisc_Provincia = 'VALDORA' "
+                              "WHERE CP01_ID = %1")
+                   .arg(cp01),
+               QStringLiteral("OK"));
+    struct Caso {
+        const char* ventana;
+        std::function<void()> preparar;
+        std::function<std::unique_ptr<Ventana>()> fabrica;
+        std::function<QLineEdit*(Ventana*)> caja;
+        QString abre;     // the value the box opens with
+        bool propuesta;   // the window's own proposal, to be typed over
+        QString tecleado; // typed as soon as the window is there
+        QString queda;
+        std::function<bool(Ventana*)> guardar; // nullptr: nothing to save
+        QString consulta;                      // what the save stored, rows joined by "|"
+        QString guardado;
+    };
+    const std::vector<Caso> casos = {
+        {"Frm_Claves", nullptr,
+         [&] { return std::make_unique<Frm_Claves>(EntradaClaves{cmd, nombre, id}); },
+         [](Ventana* v) { return static_cast<Frm_Claves*>(v)->Text1(2); }, QStringLiteral("PEREZ JUAN"), false,
+         QStringLiteral("12341"), QStringLiteral("PEREZ JUAN12341"),
+         [](Ventana*) { return EventosX::Teclas({QStringLiteral("alt+g")}); },
+         QStringLiteral("SELECT CP01_Contribuyente FROM Form_Cp01 WHERE CP01_ID = %1").arg(cp01),
+         QStringLiteral("PEREZ JUAN12341")},
+        {"Frm_CP01 apertura",
+         [&] {
+             d.Ejecutar(QStringLiteral("INSERT INTO Form_Cp01_Comercios (Cp01_ID, Com_Com_ID, Com_Activ_Nombre) "
+                                       "VALUES (%1, 5, 'LA ESQUINA')")
+                            .arg(cp01),
+                        QStringLiteral("OK"));
+         },
+         [&] {
+             return std::make_unique<Frm_CP01>(
+                 EntradaCP01{cmd, nombre, id, 0, QStringLiteral("4 - Apertura Comercio")});
+         },
+         [](Ventana* v) { return static_cast<Frm_CP01*>(v)->Fantasia(3); }, QStringLiteral("LA ESQUINA"), false,
+         QStringLiteral("mi local"), QStringLiteral("LA ESQUINAMI LOCAL"),
+         [](Ventana* v) { return EventosX::Clic(static_cast<Frm_CP01*>(v)->Cmd_Com_Guardar); },
+         QStringLiteral("SELECT Com_Activ_Nombre FROM Form_Cp01_Comercios ORDER BY Com_ID"),
+         QStringLiteral("LA ESQUINA|LA ESQUINAMI LOCAL")},
+        // A new filing of one page starts from the last one: its street, copied.
+        {"Frm_CP01 domicilio", nullptr,
+         [&] {
+             return std::make_unique<Frm_CP01>(
+                 EntradaCP01{cmd, nombre, id, 0, QStringLiteral("3 - Modificar Datos - Domicilio")});
+         },
+         [](Ventana* v) { return static_cast<Frm_CP01*>(v)->Text1(35); }, QStringLiteral("SAN MARTIN"), false,
+         QStringLiteral("12"), QStringLiteral("SAN MARTIN12"), nullptr, QString(), QString()},
+        {"Frm_Id_Contrib", nullptr,
+         [&] {
+             auto v = std::make_unique<Frm_Id_Contrib>(Frm_Principal::Instancia(), cmd);
+             EXPECT_TRUE(v->Activar());
+             return v;
+         },
+         [](Ventana* v) { return static_cast<Frm_Id_Contrib*>(v)->Text1[0]; }, QStringLiteral("PEREZ JUAN"), false,
+         QStringLiteral("12"), QStringLiteral("PEREZ JUAN12"),
+         [](Ventana*) { return EventosX::Teclas({QStringLiteral("alt+a")}); },
+         QStringLiteral("SELECT CMD_Contribuyente FROM CMD WHERE CMD_ID = %1").arg(cmd),
+         QStringLiteral("PEREZ JUAN12")},
+        {"NuevoTramite", nullptr,
+         [&] {
+             static QLineEdit a, b, c, e, n;
+             return std::make_unique<NuevoTramite>(DestinoNuevoTramite{&a, &b, &c, &e, &n, cmd, cp01});
+         },
+         [](Ventana* v) { return static_cast<NuevoTramite*>(v)->Tasa(1); }, QStringLiteral("10"), true,
+         QStringLiteral("11"), QStringLiteral("11"), nullptr, QString(), QString()},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.ventana);
+        if (c.preparar) c.preparar();
+        std::unique_ptr<Ventana> v = c.fabrica();
+        QLineEdit* caja = c.caja(v.get());
+        v->show();
+        ASSERT_TRUE(EventosX::Activa(v.get()));
+        ASSERT_TRUE(EventosX::Esperar([&] { return QApplication::focusWidget() == caja && caja->text() == c.abre; }))
+            << Nombre(QApplication::focusWidget()).toStdString() << " " << caja->text().toStdString();
+        ASSERT_TRUE(Tecleo::Quietud());
+        guion.Olvidar(); // what the window says as it opens (the store-opening filing's notice)
+        const QImage foto = Foto(v.get(), QStringLiteral("%1 con datos").arg(QString::fromLatin1(c.ventana)));
+        const int seleccion = PixelesDeSeleccion(foto, caja, v.get());
+        if (c.propuesta) {
+            EXPECT_GE(seleccion, kSeleccionVista);
+        } else {
+            EXPECT_LE(seleccion, kSinSeleccion);
+            EXPECT_EQ(caja->cursorPosition(), caja->text().size());
+        }
+        ASSERT_TRUE(EventosX::Escribir(c.tecleado));
+        EXPECT_TRUE(EventosX::Esperar([&] { return caja->text() == c.queda; })) << caja->text().toStdString();
+        if (c.guardar) {
+            ASSERT_TRUE(c.guardar(v.get()));
+            const auto leido = [&] {
+                QStringList filas;
+                for (const auto& fila : base->Crudo().Filas(c.consulta)) filas << fila[0].toString();
+                return filas.join(QLatin1Char('|'));
+            };
+            EXPECT_TRUE(EventosX::Esperar([&] { return leido() == c.guardado; })) << leido().toStdString();
+            EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral(" | ")).toStdString();
+        }
+        v->hide();
     }
 }

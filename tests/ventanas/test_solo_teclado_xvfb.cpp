@@ -809,10 +809,11 @@ TEST_F(SoloTeclado, ActivityCountTypedAsItsPageOpens)
     EXPECT_EQ(VB::Val(MiModulo::ActividadElegida[4]), minimo3.toDouble()) << MiModulo::ActividadElegida[4].toStdString();
 }
 
-// The taxpayer dialog opens on the name it changes: typed at once, the name
-// typed replaces it; clicked first at its end, what is typed goes after it,
-// where the click put the caret. Each is stored as typed (Alt+A).
-TEST_F(SoloTeclado, AProposedNameIsTypedOverUnlessClicked)
+// The taxpayer dialog opens on the name it changes, stored: typed at once,
+// what is typed goes after it (the name is no proposal to be typed over);
+// clicked first at its start, what is typed goes where the click put the
+// caret. Each is stored as typed (Alt+A).
+TEST_F(SoloTeclado, AStoredNameIsTypedAfterOrWhereClicked)
 {
     D().Ejecutar(QStringLiteral("INSERT INTO CMD (CMD_Contribuyente) VALUES ('PEREZ JUAN')"), QStringLiteral("OK"));
     cmd = D().UltimaClave();
@@ -823,8 +824,8 @@ TEST_F(SoloTeclado, AProposedNameIsTypedOverUnlessClicked)
         const char* queda;
     };
     const Caso casos[] = {
-        {"typed at once", false, "gomez ana", "GOMEZ ANA"},
-        {"clicked at its end first", true, " hijo", "GOMEZ ANA HIJO"},
+        {"typed at once", false, " hijo", "PEREZ JUAN HIJO"},
+        {"clicked at its start first", true, "don ", "DON PEREZ JUAN HIJO"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.como);
@@ -834,8 +835,8 @@ TEST_F(SoloTeclado, AProposedNameIsTypedOverUnlessClicked)
         ASSERT_TRUE(EventosX::Activa(&d));
         ASSERT_TRUE(Foco(d.Text1[0]));
         if (c.clic) {
-            ASSERT_TRUE(EventosX::ClicEn(d.Text1[0], QPoint(d.Text1[0]->width() - 6, d.Text1[0]->height() / 2)));
-            ASSERT_TRUE(EventosX::Esperar([&] { return d.Text1[0]->cursorPosition() == d.Text1[0]->text().size(); }));
+            ASSERT_TRUE(EventosX::ClicEn(d.Text1[0], QPoint(2, d.Text1[0]->height() / 2)));
+            ASSERT_TRUE(EventosX::Esperar([&] { return d.Text1[0]->cursorPosition() == 0; }));
         }
         ASSERT_TRUE(EventosX::Escribir(QString::fromLatin1(c.tecleado)));
         EXPECT_EQ(d.Text1[0]->text().toUpper(), QString::fromLatin1(c.queda));
