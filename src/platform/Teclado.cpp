@@ -308,7 +308,10 @@ public:
         if (!reloj_->isActive()) reloj_->start();
     }
 
-    int EnEspera() const { return int(retenidas_.size()) + enCamino_ + int(enApp_.size()) + (conCorte_ ? 1 : 0); }
+    int EnEspera() const
+    {
+        return int(retenidas_.size()) + enCamino_ + int(enApp_.size()) + (conCorte_ || entregando_ ? 1 : 0);
+    }
 
     // Qt delivers an input event of the server's time `tiempo`: every event
     // before it has been delivered too.
@@ -367,9 +370,11 @@ public:
         auto* k = static_cast<xcb_key_press_event_t*>(mensaje);
         if (e->response_type & 0x80) {
             // One handed back, on its way in now. Behind an event not yet
-            // delivered it waits again, before the keys typed after it.
+            // delivered, or while what an earlier one opens is on its way (an
+            // access key's drawn press, the window it opens), it waits again,
+            // before the keys typed after it.
             if (enCamino_ > 0) --enCamino_;
-            if (!pendienteVivo() && frente_ == 0) {
+            if (!pendienteVivo() && frente_ == 0 && !enTransito()) {
                 // The last one of a batch is waited for until Qt delivers it:
                 // what was made after it (a click held meanwhile) follows it.
                 if (abreVentana(*k) || enCamino_ == 0) anotarPendiente(k->time);
@@ -512,12 +517,12 @@ private:
         if (sinVentana_ && (!enTransito() || desde_.elapsed() >= kPlazoAdelanto)) soltarTeclado();
         if (retenidas_.empty() && enApp_.empty()) {
             // Everything held has been handed on and the last of it delivered.
-            if (enCamino_ == 0 && !pendienteVivo()) conCorte_ = false;
+            if (enCamino_ == 0 && !entregando_ && !pendienteVivo()) conCorte_ = false;
             if (sinVentana_ || conCorte_) return;
             if (enCamino_ == 0) reloj_->stop();
             return;
         }
-        if (enCamino_ > 0) return;
+        if (enCamino_ > 0 || entregando_) return;
         if (pendienteVivo()) return;
         if (enTransito()) {
             if (desde_.elapsed() < kPlazoAdelanto) return;
@@ -542,20 +547,28 @@ private:
 
     // Hands on the mouse events held before the next key: moves together,
     // up to the first button or wheel event, which may open a window (its own
-    // loop then runs the rest).
+    // loop then runs the rest). They are handed on from a posted call, not
+    // from the check's timer: a window they open runs its loop inside, where
+    // that timer, still at work, would never come round again.
     void entregar()
     {
+        auto lote = std::make_shared<std::vector<Retenido>>();
         while (!enApp_.empty() && !teclaPrimero()) {
-            Retenido r = std::move(enApp_.front());
+            lote->push_back(std::move(enApp_.front()));
             enApp_.pop_front();
-            const QEvent::Type t = r.ev->type();
-            const bool mueve = t == QEvent::MouseMove;
-            if (r.ventana && r.ventana->isVisible() && !bloqueada(r.ventana)) {
-                if (!mueve) QTimer::singleShot(0, this, [this] { QTimer::singleShot(0, this, &Adelanto::revisar); });
-                QCoreApplication::sendEvent(r.ventana, r.ev.get());
-            }
-            if (!mueve) return;
+            if (lote->back().ev->type() != QEvent::MouseMove) break;
         }
+        entregando_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this, lote] {
+                entregando_ = false;
+                QTimer::singleShot(0, this, [this] { QTimer::singleShot(0, this, &Adelanto::revisar); });
+                for (Retenido& r : *lote)
+                    if (r.ventana && r.ventana->isVisible() && !bloqueada(r.ventana))
+                        QCoreApplication::sendEvent(r.ventana, r.ev.get());
+            },
+            Qt::QueuedConnection);
     }
 
     // Hands back to the server the keys held before the next mouse event.
@@ -587,6 +600,8 @@ private:
         frente_ = 0;
         xcb_flush(conexion_);
         enviadas_.start();
+        // Until they are in and delivered.
+        if (!reloj_->isActive()) reloj_->start();
     }
 
     void seguirClic(QAbstractButton* boton)
@@ -624,6 +639,8 @@ private:
     std::vector<xcb_key_press_event_t> retenidas_;
     // The mouse events held behind them, in the server's order.
     std::deque<Retenido> enApp_;
+    // Some of them on their way (a posted call).
+    bool entregando_ = false;
     // While keys are held or on their way (`conCorte_`), the server's time of
     // the first: the mouse events from then on are held too.
     bool conCorte_ = false;

@@ -6,11 +6,8 @@
 // click on the window behind the dialog (which the dialog blocks), or the
 // program stopped (SIGSTOP) while the whole burst is sent, then continued,
 // so that the server hands it everything in one go.
-#include "agents/Frm_AgenPer.h"
-#include "agents/Frm_AgenRet.h"
-#include "monthly/Frm_SID3.h"
-#include "plans/Frm_IB08.h"
-#include "plans/Frm_PFP.h"
+#include "annual/Frm_CP02.h"
+#include "annual/ModuloCP02.h"
 #include "platform/Dialogos.h"
 #include "platform/Grilla.h"
 #include "platform/MaskEdBox.h"
@@ -22,15 +19,18 @@
 #include "shell/Modulos.h"
 #include "helper_ventanas.h"
 #include "support/EventosX.h"
+#include "support/SqliteCrudo.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -144,6 +144,14 @@ bool Asentado(const Rafaga& r)
     QGuiApplication::sync();
     QCoreApplication::processEvents();
     return EventosX::Esperar([] { return Teclado::TeclasEnEspera() == 0; });
+}
+
+// What the burst makes, once all of it has come in: waited for a few
+// seconds more (the program may still be handing on what it held); a wrong
+// result stays wrong and is then reported by the checks that follow.
+void Llegado(const std::function<bool()>& condicion)
+{
+    EventosX::Esperar(condicion, 10000, false);
 }
 
 std::string Foco()
@@ -324,6 +332,9 @@ TEST_F(OrdenEntrada, EveryKindOfBoxHoldsItsOwnKeys)
                                          antes),
                                antes));
             // The edit of a cell left is in its row once the other box has the focus.
+            Llegado([&] {
+                return c.a.Texto() == QString::fromLatin1(c.esperadoA) && c.b.Texto() == QString::fromLatin1(c.esperadoB);
+            });
             EXPECT_EQ(c.a.Texto(), QString::fromLatin1(c.esperadoA)) << Foco();
             EXPECT_EQ(c.b.Texto(), QString::fromLatin1(c.esperadoB)) << Foco();
         }
@@ -334,11 +345,102 @@ TEST_F(OrdenEntrada, EveryKindOfBoxHoldsItsOwnKeys)
             f.Vaciar();
             ASSERT_TRUE(EventosX::Activa(&f));
             ASSERT_TRUE(Enviar(Secuencia(&f, l, QStringLiteral("9876"), Lugar{}, QString(), antes, f.guardar), antes));
+            Llegado([&] { return !f.guardado.isEmpty(); });
             ASSERT_EQ(f.guardado.size(), 4) << Foco() << " grid editing " << f.grilla->Editando() << " \""
                                             << f.grilla->Text().toStdString() << '"';
             const QString esperado = l.w == f.mascara ? QStringLiteral("98/76") : QStringLiteral("9876");
             EXPECT_TRUE(f.guardado.contains(esperado)) << f.guardado.join(QLatin1Char('|')).toStdString();
         }
+    }
+}
+
+// The taxpayer dialog: "Domicilio" then "Teléfono", each with its own keys,
+// and "Aceptar" clicked after keys stores them.
+TEST_F(OrdenEntrada, TheTaxpayerDialogKeepsEachBoxsKeysAndStoresThem)
+{
+    SqliteCrudo crudo(base->Archivo());
+    for (Antes antes : kAntes) {
+        SCOPED_TRACE(nombre(antes));
+        {
+            Frm_Id_Contrib d(nullptr, cmd);
+            ASSERT_TRUE(d.Activar());
+            ASSERT_NO_FATAL_FAILURE(Mostrar(&d));
+            d.Text1[1]->clear();
+            d.Text1[2]->clear();
+            d.Text1[0]->setFocus();
+            ASSERT_TRUE(Enviar(Secuencia(&d, Lugar{d.Text1[1]}, QStringLiteral("77"), Lugar{d.Text1[2]},
+                                         QStringLiteral("88"), antes),
+                               antes));
+            Llegado([&] { return d.Text1[1]->text() == "77" && d.Text1[2]->text() == "88"; });
+            EXPECT_EQ(d.Text1[1]->text(), QStringLiteral("77")) << Foco();
+            EXPECT_EQ(d.Text1[2]->text(), QStringLiteral("88")) << Foco();
+            d.reject();
+        }
+        Frm_Id_Contrib d(nullptr, cmd);
+        ASSERT_TRUE(d.Activar());
+        ASSERT_NO_FATAL_FAILURE(Mostrar(&d));
+        d.Text1[1]->clear();
+        d.Text1[0]->setFocus();
+        ASSERT_TRUE(Enviar(Secuencia(&d, Lugar{d.Text1[1]}, QStringLiteral("99"), Lugar{}, QString(), antes,
+                                     d.Cmd_Aceptar),
+                           antes));
+        EXPECT_TRUE(EventosX::Esperar([&] { return !d.isVisible(); }));
+        EXPECT_EQ(crudo.Valor(QStringLiteral("SELECT CMD_Domicilio FROM CMD WHERE CMD_ID = %1").arg(cmd)).toString(),
+                  QStringLiteral("99"));
+    }
+}
+
+// CP02 opened by a click on the main window, then at once Alt+N ("Nuevo")
+// and the year: the year stands whole in the box "Nuevo" empties.
+TEST_F(OrdenEntrada, TheYearTypedAtOnceAfterCP02OpensByAClickStandsWhole)
+{
+    Dlg::Guion guion;
+    guion.alPreguntar = [](const Dlg::Pregunta&) { EventosX::ResponderCaja(); };
+    detras->hide();
+    Ventana::FijarCompartidos(&MiModulo::Procesando, &MiModulo::PunteroGuardado, &MiModulo::ValorAuxiliar);
+    Modulos::Olvidar();
+    RegistrarAnual();
+    Frm_Principal* p = Frm_Principal::Instancia();
+    p->show();
+    ASSERT_TRUE(EventosX::Activa(p, EventosX::kArranque));
+    for (int vez = 0; vez < 5; ++vez) {
+        SCOPED_TRACE(vez);
+        ASSERT_TRUE(EventosX::Esperar([p] {
+            return QApplication::activeWindow() == p && EventosX::FocoX(p) && !QApplication::activeModalWidget() &&
+                p->Picture2->isEnabled() && p->Cmd_Cp02->isEnabled();
+        }));
+        const QPoint b = p->Cmd_Cp02->mapToGlobal(p->Cmd_Cp02->rect().center());
+        // One xdotool call: the keys follow the click's release at once.
+        Rafaga r({Mover(b) + QStringList{QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"),
+                                         QStringLiteral("0.15"), QStringLiteral("mouseup"), QStringLiteral("1"),
+                                         QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30"),
+                                         QStringLiteral("alt+n"), QStringLiteral("2"), QStringLiteral("0"),
+                                         QStringLiteral("2"), QStringLiteral("4")}},
+                 false);
+        // CP02 runs its own loop: it is looked at, and closed, from inside it.
+        QString visto;
+        bool cerrada = false;
+        QTimer reloj;
+        QElapsedTimer desde;
+        desde.start();
+        QObject::connect(&reloj, &QTimer::timeout, &reloj, [&] {
+            auto* v = qobject_cast<Frm_CP02*>(QApplication::activeModalWidget());
+            if (!v || !r.Termino() || Teclado::TeclasEnEspera() != 0) {
+                if (desde.elapsed() > EventosX::kEspera) reloj.stop();
+                return;
+            }
+            QGuiApplication::sync();
+            QCoreApplication::processEvents();
+            if (v->Entero(0)->text() != QStringLiteral("2024") && desde.elapsed() < 5000) return;
+            visto = v->Entero(0)->text();
+            reloj.stop();
+            cerrada = true;
+            v->reject();
+        });
+        reloj.start(20);
+        ASSERT_TRUE(EventosX::Esperar([&] { return cerrada; }))
+            << "burst ended " << r.Termino() << ", held " << Teclado::TeclasEnEspera();
+        EXPECT_EQ(visto, QStringLiteral("2024"));
     }
 }
 
