@@ -1,0 +1,235 @@
+// One order for all the user does, in the program's own windows, on a real
+// X server (bare and under a window manager): a click on one box, keys, a
+// click on another, keys, at a person's speed, idle, after a wheel notch,
+// after a click on the window behind, and with the program stopped while the
+// burst is sent. Each box ends as it does when the same clicks and keys come
+// one by one, each let in before the next is made: it holds its own keys.
+#include "agents/Frm_AgenPer.h"
+#include "agents/Frm_AgenRet.h"
+#include "monthly/Frm_SID3.h"
+#include "plans/Frm_PFP.h"
+#include "platform/AccesoDatos.h"
+#include "platform/Dialogos.h"
+#include "platform/Grilla.h"
+#include "platform/Teclado.h"
+#include "platform/Ventana.h"
+#include "shell/Frm_Principal.h"
+#include "helper_ventanas.h"
+#include "support/EventosX.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+enum class Antes { Nada, Rueda, ClicDetras, Detenido };
+
+const char* nombre(Antes a)
+{
+    switch (a) {
+    case Antes::Nada:
+        return "idle";
+    case Antes::Rueda:
+        return "after a wheel notch";
+    case Antes::ClicDetras:
+        return "after a click on the window behind";
+    case Antes::Detenido:
+        return "program stopped while the burst is sent";
+    }
+    return "";
+}
+
+// A box, or a grid's cell, found by the name of its control.
+struct Lugar {
+    QString control;
+    int fila = -1, col = -1;
+};
+
+QWidget* Control(QWidget* v, const QString& nombre)
+{
+    QWidget* w = v->findChild<QWidget*>(nombre);
+    EXPECT_TRUE(w) << nombre.toStdString();
+    return w;
+}
+
+QPoint Punto(QWidget* v, const Lugar& l)
+{
+    QWidget* w = Control(v, l.control);
+    if (auto* g = qobject_cast<Grilla*>(w)) {
+        g->scrollTo(g->model()->index(l.fila, l.col));
+        return g->viewport()->mapToGlobal(g->visualRect(g->model()->index(l.fila, l.col)).center());
+    }
+    return w->mapToGlobal(QPoint(4, w->height() / 2));
+}
+
+QString Texto(QWidget* v, const Lugar& l)
+{
+    QWidget* w = Control(v, l.control);
+    if (auto* g = qobject_cast<Grilla*>(w))
+        return g->Editando() && g->Bookmark() == l.fila && g->Col() == l.col ? g->Text() : g->TextoCelda(l.fila, l.col);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+    return QStringLiteral("(no box)");
+}
+
+void Vaciar(QWidget* v, const Lugar& l)
+{
+    QWidget* w = Control(v, l.control);
+    if (auto* g = qobject_cast<Grilla*>(w)) {
+        g->TerminarEdicion();
+        g->Array()->SetValue(l.fila, g->Array()->LowerBound(2) + l.col, QString());
+        g->ReBind();
+    } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        e->clear();
+    }
+}
+
+using Pasos = std::vector<QStringList>;
+
+Pasos Clic(const QPoint& p)
+{
+    return {{QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()), QStringLiteral("mousedown"),
+             QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("0.15"), QStringLiteral("mouseup"),
+             QStringLiteral("1")}};
+}
+
+Pasos Tipear(const QString& teclas)
+{
+    return {{QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), teclas}};
+}
+
+// xdotool, one call per step, through a shell that stops this program
+// meanwhile when `detenido`; waited for until all of it has come in.
+bool Enviar(const Pasos& pasos, bool detenido)
+{
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    QString guion = QStringLiteral("set -e\n");
+    if (detenido)
+        guion = QStringLiteral("trap 'kill -CONT %1' EXIT\nkill -STOP %1\n").arg(QCoreApplication::applicationPid()) +
+            guion;
+    for (const QStringList& paso : pasos) {
+        guion += QLatin1Char('\'') + xdotool + QLatin1Char('\'');
+        for (const QString& a : paso) guion += QStringLiteral(" '") + a + QLatin1Char('\'');
+        guion += QLatin1Char('\n');
+    }
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), guion});
+    if (!EventosX::Esperar([&] { return p.state() == QProcess::NotRunning && Teclado::TeclasEnEspera() == 0; }))
+        return false;
+    QGuiApplication::sync();
+    QCoreApplication::processEvents();
+    return EventosX::Esperar([] { return Teclado::TeclasEnEspera() == 0; }) && p.exitCode() == 0;
+}
+
+class OrdenEnVentanas : public ConPerezJuan {
+protected:
+    void SetUp() override
+    {
+        REQUIERE_EVENTOS_X();
+        ConPerezJuan::SetUp();
+        guion = std::make_unique<Dlg::Guion>();
+        guion->alPreguntar = [](const Dlg::Pregunta&) { EventosX::ResponderCaja(); };
+        base->Datos().Ejecutar(QStringLiteral("UPDATE CMD SET CMD_NumAgenteRetencion = '2301/9'"),
+                               QStringLiteral("OK"));
+        detras = std::make_unique<Ventana>();
+        detras->setObjectName(QStringLiteral("Detras"));
+        detras->resize(1200, 900);
+        detras->move(0, 0);
+        detras->show();
+        ASSERT_TRUE(EventosX::Activa(detras.get()));
+    }
+    void TearDown() override
+    {
+        detras.reset();
+        guion.reset();
+        ConPerezJuan::TearDown();
+    }
+    QPoint PuntoDetras(const QWidget* v) const
+    {
+        const QRect tapa = v->frameGeometry().adjusted(-2, -2, 2, 2);
+        const QRect r = detras->rect().adjusted(8, 8, -8, -8);
+        for (const QPoint& p : {r.bottomRight(), r.topRight(), r.bottomLeft(), r.topLeft()}) {
+            const QPoint g = detras->mapToGlobal(p);
+            if (!tapa.contains(g)) return g;
+        }
+        ADD_FAILURE() << "the window covers the whole window behind it";
+        return detras->mapToGlobal(r.topLeft());
+    }
+    std::unique_ptr<Dlg::Guion> guion;
+    std::unique_ptr<Ventana> detras;
+};
+
+TEST_F(OrdenEnVentanas, EachBoxHoldsItsOwnKeysInEveryWindow)
+{
+    const QString nombreC = QStringLiteral("  PEREZ JUAN");
+    const QString id = QString::number(cp01);
+    Frm_Principal* principal = Frm_Principal::Instancia();
+    struct Caso {
+        const char* ventana;
+        std::function<std::unique_ptr<QWidget>()> abrir;
+        Lugar a;
+        const char* teclasA;
+        Lugar b;
+        const char* teclasB;
+    };
+    const std::vector<Caso> casos = {
+        {"CP03, boxes", [&] { return std::make_unique<Frm_SID3>(EntradaSid3{cmd, nombreC}); },
+         {QStringLiteral("NoGravado")}, "5", {QStringLiteral("Gravado")}, "7"},
+        {"payment plans", [&] { return std::make_unique<Frm_PFP>(principal); }, {QStringLiteral("Numero_1")}, "3",
+         {QStringLiteral("Text1_1")}, "45"},
+        {"collections register",
+         [&] { return std::make_unique<Frm_AgenPer>(EntradaAgenPer{cmd, nombreC, QStringLiteral("1234/5"), id}); },
+         {QStringLiteral("Contribuyente_0")}, "ana", {QStringLiteral("Text1_10")}, "calle"},
+        {"withholding register",
+         [&] { return std::make_unique<Frm_AgenRet>(EntradaAgenRet{cmd, nombreC, QStringLiteral("1234/5"), id}); },
+         {QStringLiteral("Text1_10")}, "cc", {QStringLiteral("Text1_3")}, "dd"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.ventana);
+        std::unique_ptr<QWidget> v = c.abrir();
+        v->setParent(detras.get(), v->windowFlags() | Qt::Dialog);
+        v->setWindowModality(Qt::ApplicationModal);
+        v->show();
+        ASSERT_TRUE(EventosX::Activa(v.get()));
+        const QString ta = QString::fromLatin1(c.teclasA), tb = QString::fromLatin1(c.teclasB);
+        const auto preparar = [&] {
+            Vaciar(v.get(), c.a);
+            Vaciar(v.get(), c.b);
+            EXPECT_TRUE(EventosX::Activa(v.get()));
+        };
+        // The same clicks and keys, each let in before the next.
+        preparar();
+        ASSERT_TRUE(Enviar(Clic(Punto(v.get(), c.a)), false));
+        ASSERT_TRUE(Enviar(Tipear(ta), false));
+        ASSERT_TRUE(Enviar(Clic(Punto(v.get(), c.b)), false));
+        ASSERT_TRUE(Enviar(Tipear(tb), false));
+        const QString refA = Texto(v.get(), c.a), refB = Texto(v.get(), c.b);
+        ASSERT_FALSE(refA.isEmpty());
+        ASSERT_FALSE(refB.isEmpty());
+        for (Antes antes : {Antes::Nada, Antes::Rueda, Antes::ClicDetras, Antes::Detenido}) {
+            SCOPED_TRACE(nombre(antes));
+            preparar();
+            Pasos s = Clic(Punto(v.get(), c.a));
+            if (antes == Antes::Rueda)
+                s.push_back({QStringLiteral("mousemove"), QString::number(v->mapToGlobal(QPoint(v->width() - 4, 4)).x()),
+                             QString::number(v->mapToGlobal(QPoint(v->width() - 4, 4)).y()), QStringLiteral("click"),
+                             QStringLiteral("5")});
+            if (antes == Antes::ClicDetras) s.push_back(Clic(PuntoDetras(v.get())).front());
+            for (const Pasos& p : {Tipear(ta), Clic(Punto(v.get(), c.b)), Tipear(tb)}) s.insert(s.end(), p.begin(), p.end());
+            ASSERT_TRUE(Enviar(s, antes == Antes::Detenido));
+            EventosX::Esperar([&] { return Texto(v.get(), c.a) == refA && Texto(v.get(), c.b) == refB; }, 10000, false);
+            EXPECT_EQ(Texto(v.get(), c.a).toStdString(), refA.toStdString());
+            EXPECT_EQ(Texto(v.get(), c.b).toStdString(), refB.toStdString());
+        }
+        v->hide();
+    }
+}
+
+} // namespace
