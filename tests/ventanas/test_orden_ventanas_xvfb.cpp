@@ -6,7 +6,9 @@
 // one by one, each let in before the next is made: it holds its own keys.
 #include "agents/Frm_AgenPer.h"
 #include "agents/Frm_AgenRet.h"
+#include "monthly/CalculoSid3.h"
 #include "monthly/Frm_SID3.h"
+#include "plans/Frm_IB08.h"
 #include "plans/Frm_PFP.h"
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
@@ -18,6 +20,7 @@
 #include "support/EventosX.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
@@ -171,6 +174,24 @@ TEST_F(OrdenEnVentanas, EachBoxHoldsItsOwnKeysInEveryWindow)
     const QString nombreC = QStringLiteral("  PEREZ JUAN");
     const QString id = QString::number(cp01);
     Frm_Principal* principal = Frm_Principal::Instancia();
+    principal->Cmd_ID->setText(QString::number(cmd)); // IB08 and the plans find the taxpayer by it
+    // Two activity lines in the stored return, whose grid the window shows.
+    for (const char* linea : {"'100001', 'Com1:ALMACEN'", "'100002', 'Com1:BAZAR'"})
+        base->Datos().Ejecutar(QStringLiteral("INSERT INTO Form_Sid3_Act (Sid_ID, SidAct_Codigo, SidAct_Denominacion, "
+                                              "SidAct_Exento, SidAct_NumEmp, SidAct_BaseMinimo, SidAct_Alicuota, "
+                                              "SidAct_BaseImp, SidAct_Zirodozo) VALUES (%1, %2, 0, 1, 0, 3, 0, 0)")
+                                   .arg(sid)
+                                   .arg(QString::fromLatin1(linea)),
+                               QStringLiteral("OK"));
+    const auto sid3 = [&] { return std::make_unique<Frm_SID3>(EntradaSid3{cmd, nombreC}); };
+    // IB08 reads its taxpayer's gross income before it is shown, as the main
+    // window opens it: without it the window offers only the blank slip, whose
+    // cover hides the amount boxes.
+    const auto ib08 = [&]() -> std::unique_ptr<QWidget> {
+        auto f = std::make_unique<Frm_IB08>(principal);
+        EXPECT_TRUE(f->Form_Load());
+        return f;
+    };
     struct Caso {
         const char* ventana;
         std::function<std::unique_ptr<QWidget>()> abrir;
@@ -180,8 +201,12 @@ TEST_F(OrdenEnVentanas, EachBoxHoldsItsOwnKeysInEveryWindow)
         const char* teclasB;
     };
     const std::vector<Caso> casos = {
-        {"CP03, boxes", [&] { return std::make_unique<Frm_SID3>(EntradaSid3{cmd, nombreC}); },
-         {QStringLiteral("NoGravado")}, "5", {QStringLiteral("Gravado")}, "7"},
+        {"CP03, boxes", sid3, {QStringLiteral("NoGravado")}, "5", {QStringLiteral("Gravado")}, "7"},
+        {"CP03, grid rows", sid3, {QStringLiteral("TDBGrid1"), 0, CalculoSid3::ColBaseImp}, "7",
+         {QStringLiteral("TDBGrid1"), 1, CalculoSid3::ColBaseImp}, "8"},
+        {"CP03, grid base then minimum", sid3, {QStringLiteral("TDBGrid1"), 0, CalculoSid3::ColBaseImp}, "1500",
+         {QStringLiteral("TDBGrid1"), 0, CalculoSid3::ColMinimo}, ""},
+        {"IB08", ib08, {QStringLiteral("Numero_0")}, "111", {QStringLiteral("Numero_1")}, "222"},
         {"payment plans", [&] { return std::make_unique<Frm_PFP>(principal); }, {QStringLiteral("Numero_1")}, "3",
          {QStringLiteral("Text1_1")}, "45"},
         {"collections register",
@@ -201,7 +226,7 @@ TEST_F(OrdenEnVentanas, EachBoxHoldsItsOwnKeysInEveryWindow)
         const QString ta = QString::fromLatin1(c.teclasA), tb = QString::fromLatin1(c.teclasB);
         const auto preparar = [&] {
             Vaciar(v.get(), c.a);
-            Vaciar(v.get(), c.b);
+            if (!tb.isEmpty()) Vaciar(v.get(), c.b);
             EXPECT_TRUE(EventosX::Activa(v.get()));
         };
         // The same clicks and keys, each let in before the next.
@@ -209,10 +234,13 @@ TEST_F(OrdenEnVentanas, EachBoxHoldsItsOwnKeysInEveryWindow)
         ASSERT_TRUE(Enviar(Clic(Punto(v.get(), c.a)), false));
         ASSERT_TRUE(Enviar(Tipear(ta), false));
         ASSERT_TRUE(Enviar(Clic(Punto(v.get(), c.b)), false));
-        ASSERT_TRUE(Enviar(Tipear(tb), false));
+        if (!tb.isEmpty()) {
+            ASSERT_TRUE(Enviar(Tipear(tb), false));
+        }
         const QString refA = Texto(v.get(), c.a), refB = Texto(v.get(), c.b);
+        std::printf("%s: %s | %s\n", c.ventana, qPrintable(refA), qPrintable(refB));
         ASSERT_FALSE(refA.isEmpty());
-        ASSERT_FALSE(refB.isEmpty());
+        ASSERT_TRUE(tb.isEmpty() || !refB.isEmpty());
         for (Antes antes : {Antes::Nada, Antes::Rueda, Antes::ClicDetras, Antes::Detenido}) {
             SCOPED_TRACE(nombre(antes));
             preparar();
@@ -222,7 +250,8 @@ TEST_F(OrdenEnVentanas, EachBoxHoldsItsOwnKeysInEveryWindow)
                              QString::number(v->mapToGlobal(QPoint(v->width() - 4, 4)).y()), QStringLiteral("click"),
                              QStringLiteral("5")});
             if (antes == Antes::ClicDetras) s.push_back(Clic(PuntoDetras(v.get())).front());
-            for (const Pasos& p : {Tipear(ta), Clic(Punto(v.get(), c.b)), Tipear(tb)}) s.insert(s.end(), p.begin(), p.end());
+            for (const Pasos& p : {Tipear(ta), Clic(Punto(v.get(), c.b)), tb.isEmpty() ? Pasos{} : Tipear(tb)})
+                s.insert(s.end(), p.begin(), p.end());
             ASSERT_TRUE(Enviar(s, antes == Antes::Detenido));
             EventosX::Esperar([&] { return Texto(v.get(), c.a) == refA && Texto(v.get(), c.b) == refB; }, 10000, false);
             EXPECT_EQ(Texto(v.get(), c.a).toStdString(), refA.toStdString());
