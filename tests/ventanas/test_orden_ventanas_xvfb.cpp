@@ -7,6 +7,7 @@
 #include "agents/Frm_AgenPer.h"
 #include "agents/Frm_AgenRet.h"
 #include "monthly/CalculoSid3.h"
+#include "monthly/Frm_Registraciones.h"
 #include "monthly/Frm_SID3.h"
 #include "plans/Frm_IB08.h"
 #include "plans/Frm_PFP.h"
@@ -256,6 +257,88 @@ TEST_F(OrdenEnVentanas, EachBoxHoldsItsOwnKeysInEveryWindow)
             EventosX::Esperar([&] { return Texto(v.get(), c.a) == refA && Texto(v.get(), c.b) == refB; }, 10000, false);
             EXPECT_EQ(Texto(v.get(), c.a).toStdString(), refA.toStdString());
             EXPECT_EQ(Texto(v.get(), c.b).toStdString(), refB.toStdString());
+        }
+        v->hide();
+    }
+}
+
+// A save clicked right after keys stores them, whatever came before: the keys
+// reach their box before the click reaches the button.
+TEST_F(OrdenEnVentanas, ASaveClickedAfterKeysStoresThem)
+{
+    guion->alPreguntar = nullptr; // the saves' notices are answered by the script
+    const QString nombreC = QStringLiteral("  PEREZ JUAN");
+    Frm_Principal* principal = Frm_Principal::Instancia();
+    principal->Cmd_ID->setText(QString::number(cmd));
+    static QLineEdit monto;
+    static QLabel cantidad;
+    struct Caso {
+        const char* ventana;
+        std::function<std::unique_ptr<QWidget>()> abrir;
+        std::function<void(QWidget*)> preparar; // the boxes as the user left them before the keys
+        const char* caja;
+        const char* teclas;
+        const char* boton;
+        const char* borrar; // what the save stores is emptied before each run
+        const char* leer; // what the save stored
+        const char* esperado;
+    };
+    const std::vector<Caso> casos = {
+        {"CP03", [&] { return std::make_unique<Frm_SID3>(EntradaSid3{cmd, nombreC}); },
+         [](QWidget* v) { static_cast<Frm_SID3*>(v)->NoGravado->clear(); }, "NoGravado", "5", "Cmd_Guardar",
+         "UPDATE Form_Sid3 SET Sid_No_Gravado = NULL", "SELECT Sid_No_Gravado FROM Form_Sid3", "5"},
+        {"payment plans", [&] { return std::make_unique<Frm_PFP>(principal); },
+         [](QWidget* v) {
+             auto* f = static_cast<Frm_PFP*>(v);
+             if (!f->EnIngreso()) f->Command2_Click();
+             f->findChild<QLineEdit*>(QStringLiteral("Text1_1"))->setText(QStringLiteral("77"));
+         },
+         "Numero_1", "3", "Salir", "DELETE FROM Form_PFP", "SELECT PFP_Tasa FROM Form_PFP", "3"},
+        {"register of withholdings",
+         [&] {
+             return std::make_unique<Frm_Registraciones>(EntradaRegistros{
+                 QStringLiteral("Retenciones"), &monto, &cantidad, QString::number(sid), QStringLiteral("10"),
+                 QStringLiteral("2004")});
+         },
+         [](QWidget* v) {
+             static_cast<Frm_Registraciones*>(v)->Nuevo_Click();
+             const std::pair<const char*, const char*> cajas[] = {
+                 {"Fecha_0", "15/10/2004"}, {"Text1_1", "COMPRA"}, {"Monto_0", "100,00"}, {"CUIT", "20-12345678/6"}};
+             for (const auto& [n, t] : cajas) v->findChild<QLineEdit*>(QString::fromLatin1(n))->setText(QString::fromUtf8(t));
+         },
+         "Text1_1", "X", "Guardar", "DELETE FROM Retenciones", "SELECT Per_Concepto FROM Retenciones", "COMPRAX"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.ventana);
+        std::unique_ptr<QWidget> v = c.abrir();
+        v->setParent(detras.get(), v->windowFlags() | Qt::Dialog);
+        v->setWindowModality(Qt::ApplicationModal);
+        v->show();
+        ASSERT_TRUE(EventosX::Activa(v.get()));
+        QWidget* caja = Control(v.get(), QString::fromLatin1(c.caja));
+        QWidget* boton = Control(v.get(), QString::fromLatin1(c.boton));
+        ASSERT_TRUE(caja && boton);
+        const auto guardado = [&] {
+            return base->Crudo().Valor(QString::fromLatin1(c.leer)).toString();
+        };
+        for (Antes antes : {Antes::Nada, Antes::Rueda, Antes::ClicDetras, Antes::Detenido}) {
+            SCOPED_TRACE(nombre(antes));
+            base->Datos().Ejecutar(QString::fromLatin1(c.borrar), QStringLiteral("OK"));
+            c.preparar(v.get());
+            ASSERT_TRUE(EventosX::Activa(v.get()));
+            // At the end of what the box holds: the keys go after it.
+            Pasos s = Clic(caja->mapToGlobal(QPoint(caja->width() - 4, caja->height() / 2)));
+            if (antes == Antes::Rueda)
+                s.push_back({QStringLiteral("mousemove"), QString::number(v->mapToGlobal(QPoint(v->width() - 4, 4)).x()),
+                             QString::number(v->mapToGlobal(QPoint(v->width() - 4, 4)).y()), QStringLiteral("click"),
+                             QStringLiteral("5")});
+            if (antes == Antes::ClicDetras) s.push_back(Clic(PuntoDetras(v.get())).front());
+            for (const Pasos& p : {Tipear(QString::fromLatin1(c.teclas)), Clic(boton->mapToGlobal(boton->rect().center()))})
+                s.insert(s.end(), p.begin(), p.end());
+            ASSERT_TRUE(Enviar(s, antes == Antes::Detenido));
+            EventosX::Esperar([&] { return guardado() == QLatin1String(c.esperado); }, 10000, false);
+            EXPECT_EQ(guardado().toStdString(), c.esperado) << guion->Mensajes().join(QLatin1Char('|')).toStdString();
+            guion->Olvidar();
         }
         v->hide();
     }
