@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcutEvent>
@@ -17,6 +18,8 @@
 #include <bitset>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <memory>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -168,18 +171,29 @@ void tomarTeclado(QWidget* w)
     });
 }
 
-// Keys typed ahead. Between the user's action that opens a window (a click,
-// Enter on a button, an access key) and that window having the keyboard, X
-// still sends the keys to the window left, which the new modal window blocks:
-// Qt drops them, or, before the new window shows, the window left acts on
-// them (an access key's button is pressed during its drawn press; an access
-// key typed ahead reaches the window behind). They are held as the X server
-// gave them, before Qt reads them, and handed back to the server in order,
-// addressed to the window that has the keyboard once it has it and its first
-// focus is in place; they then come in as any key does, access keys and
-// input methods included. A window that never takes the keyboard gets them
-// after kPlazoAdelanto all the same. Only on X: elsewhere the keys reach Qt
-// already addressed.
+// Keys typed ahead, and one order for all the user's input. Between the
+// user's action that opens a window (a click, Enter on a button, an access
+// key) and that window having the keyboard, X still sends the keys to the
+// window left, which the new modal window blocks: Qt drops them, or, before
+// the new window shows, the window left acts on them (an access key's button
+// is pressed during its drawn press; an access key typed ahead reaches the
+// window behind). They are held as the X server gave them, before Qt reads
+// them, and handed back to the server in order, addressed to the window that
+// has the keyboard once it has it and its first focus is in place; they then
+// come in as any key does, access keys and input methods included. A window
+// that never takes the keyboard gets them after kPlazoAdelanto all the same.
+// Only on X: elsewhere the keys reach Qt already addressed.
+//
+// While keys are held, every mouse event the server made after the first of
+// them (buttons, moves, the wheel) is held too, inside the program, as Qt
+// was about to hand it to its window, and handed on to that window in the
+// order of the server's times between the keys: a click never overtakes the
+// keys typed before it, nor keys the click after them. The mouse's events
+// go through XInput 2, which cannot be sent back to the server, so the
+// program's own queue carries them; the keys go back through the server,
+// which addresses them to the window that now has the keyboard as a key
+// typed there is. An event Qt never hands to a window (a click on a window a
+// modal one blocks) is never held and holds nothing.
 constexpr qint64 kPlazoAdelanto = 3000;
 // How long keys handed back may take to come in before the next ones follow.
 constexpr qint64 kPlazoEnCamino = 1000;
@@ -188,9 +202,26 @@ constexpr qint64 kPlazoEnCamino = 1000;
 // it delivers the first, so a key read then cannot yet tell that a window is
 // opening. Such a key waits until the event before it that may open one (a
 // click, Enter, Escape, an access key, a function key, a space let go) has
-// reached the program; one Qt drops (its window blocked) is waited for at
-// most kPlazoEntrega.
+// reached the program; one Qt drops is waited for at most kPlazoEntrega. A
+// turn of the wheel and a click on a blocked window open nothing (Qt hands on
+// the first as a wheel event and drops the second): no key waits for them.
 constexpr qint64 kPlazoEntrega = 500;
+
+// Whether the server's time `a` is `b` or later (it wraps every 49 days).
+bool noAntes(uint32_t a, uint32_t b) { return int32_t(a - b) >= 0; }
+
+// Whether Qt drops the input it would hand `w`, blocked by a modal window.
+bool bloqueada(const QWindow* w)
+{
+    const QWindow* modal = QGuiApplication::modalWindow();
+    if (!w || !modal || w == modal || modal->isAncestorOf(w, QWindow::IncludeTransients)) return false;
+    if (w->type() == Qt::Popup || w->type() == Qt::ToolTip) return false;
+    if (modal->modality() != Qt::WindowModal) return true;
+    for (const QWindow* p = modal->transientParent() ? modal->transientParent() : modal->parent(); p;
+         p = p->transientParent() ? p->transientParent() : p->parent())
+        if (p == w) return true;
+    return false;
+}
 
 class Adelanto : public QObject, public QAbstractNativeEventFilter {
 public:
@@ -277,13 +308,28 @@ public:
         if (!reloj_->isActive()) reloj_->start();
     }
 
-    int EnEspera() const { return int(retenidas_.size()) + enCamino_; }
+    int EnEspera() const
+    {
+        return int(retenidas_.size()) + enCamino_ + int(enApp_.size()) + (conCorte_ || entregando_ ? 1 : 0);
+    }
 
     // Qt delivers an input event of the server's time `tiempo`: every event
     // before it has been delivered too.
     void Entregado(ulong tiempo)
     {
-        if (pendiente_ && tiempo != 0 && int32_t(uint32_t(tiempo) - tiempoPendiente_) >= 0) pendiente_ = false;
+        if (pendiente_ && tiempo != 0 && noAntes(uint32_t(tiempo), tiempoPendiente_)) pendiente_ = false;
+    }
+
+    // Qt hands `ventana` a mouse event of the server's (`ev`, spontaneous):
+    // made after a key that is held, it is held too, and true is returned.
+    bool Retener(QWindow* ventana, const QEvent* ev)
+    {
+        if (!conCorte_) return false;
+        const auto tiempo = uint32_t(static_cast<const QInputEvent*>(ev)->timestamp());
+        if (!noAntes(tiempo, corte_)) return false;
+        enApp_.push_back(Retenido{QPointer<QWindow>(ventana), std::unique_ptr<QEvent>(ev->clone()), tiempo});
+        if (!reloj_->isActive()) reloj_->start();
+        return true;
     }
 
     bool nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr*) override
@@ -294,15 +340,21 @@ public:
         switch (clase) {
         case XCB_BUTTON_PRESS:
         case XCB_BUTTON_RELEASE:
-            if (!(e->response_type & 0x80)) anotarPendiente(reinterpret_cast<xcb_button_press_event_t*>(e)->time);
+            if (!(e->response_type & 0x80)) {
+                auto* b = reinterpret_cast<xcb_button_press_event_t*>(e);
+                botonLeido(b->detail, b->event, b->time);
+            }
             return false;
         case XCB_GE_GENERIC: {
-            // XInput 2's button press (4) and release (5): the time follows the device.
+            // XInput 2's button press (4) and release (5): the time, the
+            // button and the window follow the device.
             auto* g = reinterpret_cast<xcb_ge_generic_event_t*>(e);
             if (xinput_ && g->extension == xinput_ && (g->event_type == 4 || g->event_type == 5)) {
-                uint32_t tiempo;
+                uint32_t tiempo, boton, ventana;
                 memcpy(&tiempo, reinterpret_cast<const char*>(e) + 12, sizeof tiempo);
-                anotarPendiente(tiempo);
+                memcpy(&boton, reinterpret_cast<const char*>(e) + 16, sizeof boton);
+                memcpy(&ventana, reinterpret_cast<const char*>(e) + 24, sizeof ventana);
+                botonLeido(boton, ventana, tiempo);
             }
             return false;
         }
@@ -318,29 +370,59 @@ public:
         auto* k = static_cast<xcb_key_press_event_t*>(mensaje);
         if (e->response_type & 0x80) {
             // One handed back, on its way in now. Behind an event not yet
-            // delivered it waits again, before the keys typed after it.
+            // delivered, or while what an earlier one opens is on its way (an
+            // access key's drawn press, the window it opens), it waits again,
+            // before the keys typed after it.
             if (enCamino_ > 0) --enCamino_;
-            if (!pendienteVivo() && frente_ == 0) {
-                if (abreVentana(*k)) anotarPendiente(k->time);
+            if (!pendienteVivo() && frente_ == 0 && !enTransito()) {
+                // The last one of a batch is waited for until Qt delivers it:
+                // what was made after it (a click held meanwhile) follows it.
+                if (abreVentana(*k) || enCamino_ == 0) anotarPendiente(k->time);
                 return false;
             }
-            retenidas_.insert(retenidas_.begin() + frente_++, *k);
-            if (!reloj_->isActive()) reloj_->start();
+            retener(*k, frente_++);
             return true;
         }
         // A key the program's hold of the keyboard brought (addressed to the
         // root window) is no window's yet: Qt would drop it.
         const bool delAgarre = k->event == k->root;
-        if (!delAgarre && retenidas_.empty() && enCamino_ == 0 && !pendienteVivo() && !enTransito()) {
+        if (!delAgarre && retenidas_.empty() && enApp_.empty() && enCamino_ == 0 && !pendienteVivo() &&
+            !enTransito()) {
             if (abreVentana(*k)) anotarPendiente(k->time);
             return false;
         }
-        retenidas_.push_back(*k);
-        if (!reloj_->isActive()) reloj_->start();
+        retener(*k, retenidas_.size());
         return true;
     }
 
 private:
+    // A mouse event Qt holds back until the keys before it are in.
+    struct Retenido {
+        QPointer<QWindow> ventana;
+        std::unique_ptr<QEvent> ev;
+        uint32_t tiempo;
+    };
+
+    void retener(const xcb_key_press_event_t& k, size_t donde)
+    {
+        if (!conCorte_ || !noAntes(k.time, corte_)) corte_ = k.time;
+        conCorte_ = true;
+        retenidas_.insert(retenidas_.begin() + ptrdiff_t(donde), k);
+        if (!reloj_->isActive()) reloj_->start();
+    }
+
+    // A mouse button read from the server, not yet delivered. A button that
+    // may open a window is waited for by the keys after it; the wheel's
+    // (4 to 7) and one on a window Qt blocks never are. While keys are held
+    // the event is held in the program (`Retener`) and waited for once handed on.
+    void botonLeido(uint32_t boton, uint32_t ventana, uint32_t tiempo)
+    {
+        if (conCorte_ || (boton >= 4 && boton <= 7)) return;
+        for (QWindow* w : QGuiApplication::allWindows())
+            if (w->handle() && uint32_t(w->winId()) == ventana && bloqueada(w)) return;
+        anotarPendiente(tiempo);
+    }
+
     bool pendienteVivo()
     {
         if (pendiente_ && desdePendiente_.elapsed() >= kPlazoEntrega) pendiente_ = false;
@@ -423,16 +505,24 @@ private:
         xcb_flush(conexion_);
     }
 
+    // Whether the next held event is a key (else a mouse event).
+    bool teclaPrimero() const
+    {
+        return !retenidas_.empty() && (enApp_.empty() || noAntes(enApp_.front().tiempo, retenidas_.front().time));
+    }
+
     void revisar()
     {
         if (enCamino_ > 0 && enviadas_.elapsed() > kPlazoEnCamino) enCamino_ = 0; // lost on the way
         if (sinVentana_ && (!enTransito() || desde_.elapsed() >= kPlazoAdelanto)) soltarTeclado();
-        if (retenidas_.empty()) {
-            if (sinVentana_) return;
+        if (retenidas_.empty() && enApp_.empty()) {
+            // Everything held has been handed on and the last of it delivered.
+            if (enCamino_ == 0 && !entregando_ && !pendienteVivo()) conCorte_ = false;
+            if (sinVentana_ || conCorte_) return;
             if (enCamino_ == 0) reloj_->stop();
             return;
         }
-        if (enCamino_ > 0) return;
+        if (enCamino_ > 0 || entregando_) return;
         if (pendienteVivo()) return;
         if (enTransito()) {
             if (desde_.elapsed() < kPlazoAdelanto) return;
@@ -441,7 +531,7 @@ private:
             prensa_ = nullptr;
             trasPrensa_ = false;
             soltarTeclado();
-        } else if (!listo_) {
+        } else if (!listo_ && teclaPrimero()) {
             // Once the window has the keyboard, what its activation set off
             // (its first focus, a value selected) runs first.
             listo_ = true;
@@ -449,9 +539,39 @@ private:
             return;
         }
         listo_ = false;
-        soltar();
+        if (teclaPrimero())
+            soltar();
+        else
+            entregar();
     }
 
+    // Hands on the mouse events held before the next key: moves together,
+    // up to the first button or wheel event, which may open a window (its own
+    // loop then runs the rest). They are handed on from a posted call, not
+    // from the check's timer: a window they open runs its loop inside, where
+    // that timer, still at work, would never come round again.
+    void entregar()
+    {
+        auto lote = std::make_shared<std::vector<Retenido>>();
+        while (!enApp_.empty() && !teclaPrimero()) {
+            lote->push_back(std::move(enApp_.front()));
+            enApp_.pop_front();
+            if (lote->back().ev->type() != QEvent::MouseMove) break;
+        }
+        entregando_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this, lote] {
+                entregando_ = false;
+                QTimer::singleShot(0, this, [this] { QTimer::singleShot(0, this, &Adelanto::revisar); });
+                for (Retenido& r : *lote)
+                    if (r.ventana && r.ventana->isVisible() && !bloqueada(r.ventana))
+                        QCoreApplication::sendEvent(r.ventana, r.ev.get());
+            },
+            Qt::QueuedConnection);
+    }
+
+    // Hands back to the server the keys held before the next mouse event.
     void soltar()
     {
         soltarTeclado();
@@ -464,19 +584,24 @@ private:
             destino = modal->windowHandle();
         else if (QWidget* ultima = VentanaActual())
             destino = ultima->windowHandle();
+        size_t n = 0;
+        while (n < retenidas_.size() && (enApp_.empty() || noAntes(enApp_.front().tiempo, retenidas_[n].time))) ++n;
         if (destino && destino->handle()) {
             const auto a = xcb_window_t(destino->winId());
-            for (xcb_key_press_event_t k : retenidas_) {
+            for (size_t i = 0; i < n; ++i) {
+                xcb_key_press_event_t k = retenidas_[i];
                 k.event = a;
                 k.child = XCB_NONE;
                 xcb_send_event(conexion_, false, a, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&k));
                 ++enCamino_;
             }
         }
-        retenidas_.clear();
+        retenidas_.erase(retenidas_.begin(), retenidas_.begin() + ptrdiff_t(n));
         frente_ = 0;
         xcb_flush(conexion_);
         enviadas_.start();
+        // Until they are in and delivered.
+        if (!reloj_->isActive()) reloj_->start();
     }
 
     void seguirClic(QAbstractButton* boton)
@@ -512,6 +637,14 @@ private:
     xcb_connection_t* conexion_ = nullptr;
     QTimer* reloj_ = nullptr;
     std::vector<xcb_key_press_event_t> retenidas_;
+    // The mouse events held behind them, in the server's order.
+    std::deque<Retenido> enApp_;
+    // Some of them on their way (a posted call).
+    bool entregando_ = false;
+    // While keys are held or on their way (`conCorte_`), the server's time of
+    // the first: the mouse events from then on are held too.
+    bool conCorte_ = false;
+    uint32_t corte_ = 0;
     int enCamino_ = 0;
     QElapsedTimer enviadas_;
     QElapsedTimer desde_;
@@ -551,6 +684,20 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject* obj, QEvent* ev) override
     {
+        switch (ev->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+            // Made after keys that are held: it waits behind them.
+            if (adelanto && ev->spontaneous() && obj->isWindowType() &&
+                adelanto->Retener(static_cast<QWindow*>(obj), ev))
+                return true;
+            break;
+        default:
+            break;
+        }
         switch (ev->type()) {
         case QEvent::ShortcutOverride:
         case QEvent::KeyPress:

@@ -31,6 +31,11 @@
 //   window that does not take the keyboard within a few seconds gets them
 //   all the same. Keys made during a wait for the data file are still
 //   dropped by the wait's own rule (they keep the time they were typed).
+// - One order for all input (on X): while keys are held, the mouse's events
+//   made after them (buttons, moves, the wheel) are held in the program and
+//   handed to their windows between the keys, in the order the server made
+//   them, so a click never overtakes keys typed before it. A turn of the
+//   wheel or a click on a window a modal one blocks holds no key.
 class QKeyEvent;
 class QPushButton;
 class QWidget;
@@ -74,9 +79,9 @@ void SinPredeterminado(QPushButton* boton);
 // keys typed ahead held for the window that opens.
 void Instalar();
 
-// Keys typed ahead the program still holds or has handed back to the X
-// server and not yet received (0 off X): what the user typed has reached
-// the windows once this is 0.
+// Keys and mouse events the program still holds, or keys handed back to the
+// X server and not yet delivered (0 off X): what the user did has reached the
+// windows once this is 0.
 int TeclasEnEspera();
 
 } // namespace Teclado

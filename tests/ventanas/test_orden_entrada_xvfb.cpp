@@ -1,0 +1,447 @@
+// One order for all the user does, on a real X server (bare and under a
+// window manager), at a person's speed (a click held 150 ms, keys 30 ms
+// apart): a click on one box, keys, a click on another, keys. Each box holds
+// exactly the keys typed after the click on it, and a save clicked after
+// keys stores them, whatever came before: nothing, a turn of the wheel, a
+// click on the window behind the dialog (which the dialog blocks), or the
+// program stopped (SIGSTOP) while the whole burst is sent, then continued,
+// so that the server hands it everything in one go.
+#include "annual/Frm_CP02.h"
+#include "annual/ModuloCP02.h"
+#include "platform/Dialogos.h"
+#include "platform/Grilla.h"
+#include "platform/MaskEdBox.h"
+#include "platform/Teclado.h"
+#include "platform/Ventana.h"
+#include "shell/Frm_Id_Contrib.h"
+#include "shell/Frm_Principal.h"
+#include "shell/MiModulo.h"
+#include "shell/Modulos.h"
+#include "helper_ventanas.h"
+#include "support/EventosX.h"
+#include "support/SqliteCrudo.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// What comes between the click on the first box and the keys typed into it.
+enum class Antes { Nada, Rueda, ClicDetras, Detenido };
+
+const char* nombre(Antes a)
+{
+    switch (a) {
+    case Antes::Nada:
+        return "idle";
+    case Antes::Rueda:
+        return "after a wheel notch";
+    case Antes::ClicDetras:
+        return "after a click on the window behind";
+    case Antes::Detenido:
+        return "program stopped while the burst is sent";
+    }
+    return "";
+}
+
+const Antes kAntes[] = {Antes::Nada, Antes::Rueda, Antes::ClicDetras, Antes::Detenido};
+
+// A place the user clicks and types into: a box, or a grid's cell.
+struct Lugar {
+    QPointer<QWidget> w;
+    int fila = -1, col = -1;
+
+    QPoint Punto() const
+    {
+        if (auto* g = qobject_cast<Grilla*>(w.data()))
+            return g->viewport()->mapToGlobal(g->visualRect(g->model()->index(fila, col)).center());
+        // Near the left edge: the caret goes to the start of an empty box
+        // (a masked box's first place) and after a short text.
+        return w->mapToGlobal(QPoint(4, w->height() / 2));
+    }
+    QString Texto() const
+    {
+        if (auto* g = qobject_cast<Grilla*>(w.data()))
+            return g->Editando() && g->Bookmark() == fila && g->Col() == col ? g->Text() : g->TextoCelda(fila, col);
+        if (auto* m = qobject_cast<MaskEdBox*>(w.data())) return m->Text();
+        if (auto* c = qobject_cast<QComboBox*>(w.data())) return c->currentText();
+        if (auto* e = qobject_cast<QLineEdit*>(w.data())) return e->text();
+        return QStringLiteral("(no box)");
+    }
+};
+
+// The user's burst, as xdotool gives it: one xdotool call for each step
+// (its "type" takes every word after it as text).
+using Pasos = std::vector<QStringList>;
+
+QStringList Mover(const QPoint& p)
+{
+    return {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())};
+}
+
+// A click as a hand gives it: the button held 150 ms.
+Pasos Clic(const QPoint& p)
+{
+    return {Mover(p) + QStringList{QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"),
+                                   QStringLiteral("0.15"), QStringLiteral("mouseup"), QStringLiteral("1")}};
+}
+
+Pasos Tipear(const QString& teclas)
+{
+    return {{QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), teclas}};
+}
+
+// The burst sent on its own (the windows run their own loops), with the
+// program stopped meanwhile when `detenido`.
+class Rafaga {
+public:
+    Rafaga(const Pasos& pasos, bool detenido)
+    {
+        p_.setProcessChannelMode(QProcess::ForwardedChannels);
+        const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+        QString guion = QStringLiteral("set -e\n");
+        const QString pid = QString::number(QCoreApplication::applicationPid());
+        // The shell stops this program, sends the burst, and lets it go on.
+        if (detenido) guion = QStringLiteral("trap 'kill -CONT %1' EXIT\nkill -STOP %1\n").arg(pid) + guion;
+        for (const QStringList& paso : pasos) {
+            guion += QLatin1Char('\'') + xdotool + QLatin1Char('\'');
+            for (const QString& a : paso) guion += QStringLiteral(" '") + a + QLatin1Char('\'');
+            guion += QLatin1Char('\n');
+        }
+        p_.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), guion});
+    }
+    ~Rafaga()
+    {
+        if (p_.state() != QProcess::NotRunning) {
+            p_.kill();
+            p_.waitForFinished(EventosX::kEspera);
+        }
+    }
+    bool Termino() const { return p_.state() == QProcess::NotRunning; }
+    bool Bien() const { return p_.exitStatus() == QProcess::NormalExit && p_.exitCode() == 0; }
+
+private:
+    QProcess p_;
+};
+
+// Once the burst is sent and everything the program held handed on: every
+// event the server has for the program has come in.
+bool Asentado(const Rafaga& r)
+{
+    if (!EventosX::Esperar([&] { return r.Termino() && Teclado::TeclasEnEspera() == 0; })) return false;
+    QGuiApplication::sync();
+    QCoreApplication::processEvents();
+    return EventosX::Esperar([] { return Teclado::TeclasEnEspera() == 0; });
+}
+
+// What the burst makes, once all of it has come in: waited for a few
+// seconds more (the program may still be handing on what it held); a wrong
+// result stays wrong and is then reported by the checks that follow.
+void Llegado(const std::function<bool()>& condicion)
+{
+    EventosX::Esperar(condicion, 10000, false);
+}
+
+std::string Foco()
+{
+    QWidget* f = QApplication::focusWidget();
+    return "focus on " + (f ? f->objectName().toStdString() + " [" + f->metaObject()->className() + "]" : "nothing");
+}
+
+// A dialog shown modal over the window behind it, as the program shows its
+// windows over the main one.
+class ConVentanaDetras : public ConPerezJuan {
+protected:
+    void SetUp() override
+    {
+        REQUIERE_EVENTOS_X();
+        ConPerezJuan::SetUp();
+        detras = std::make_unique<Ventana>();
+        detras->setObjectName(QStringLiteral("Detras"));
+        detras->resize(900, 700);
+        detras->move(0, 0);
+        detras->show();
+        ASSERT_TRUE(EventosX::Activa(detras.get()));
+    }
+    void TearDown() override
+    {
+        detras.reset();
+        ConPerezJuan::TearDown();
+    }
+
+    // Shows `v` modal over the window behind, with the keyboard.
+    void Mostrar(QWidget* v)
+    {
+        v->setParent(detras.get(), v->windowFlags() | Qt::Dialog);
+        v->setWindowModality(Qt::ApplicationModal);
+        v->show();
+        ASSERT_TRUE(EventosX::Activa(v));
+    }
+
+    // A point of the window behind that the dialog does not cover.
+    QPoint PuntoDetras(const QWidget* v) const
+    {
+        const QRect tapa = v->frameGeometry().adjusted(-2, -2, 2, 2);
+        const QRect r = detras->rect().adjusted(8, 8, -8, -8);
+        for (const QPoint& p : {r.topLeft(), r.bottomRight(), r.topRight(), r.bottomLeft()}) {
+            const QPoint g = detras->mapToGlobal(p);
+            if (!tapa.contains(g)) return g;
+        }
+        ADD_FAILURE() << "the dialog covers the whole window behind it";
+        return detras->mapToGlobal(r.topLeft());
+    }
+
+    // The burst: a click on `a`, what `antes` puts there, `teclasA`, a click
+    // on `b`, `teclasB`; then `fin` (a click on a save button), if given.
+    Pasos Secuencia(QWidget* v, const Lugar& a, const QString& teclasA, const Lugar& b, const QString& teclasB,
+                    Antes antes, QWidget* fin = nullptr) const
+    {
+        Pasos s = Clic(a.Punto());
+        switch (antes) {
+        case Antes::Rueda: {
+            // One notch over the window's margin, beside its controls.
+            s.push_back(Mover(v->mapToGlobal(QPoint(v->width() - 4, v->height() - 4))) +
+                        QStringList{QStringLiteral("click"), QStringLiteral("5")});
+            break;
+        }
+        case Antes::ClicDetras:
+            s.push_back(Clic(PuntoDetras(v)).front());
+            break;
+        case Antes::Nada:
+        case Antes::Detenido:
+            break;
+        }
+        const auto mas = [&s](const Pasos& p) { s.insert(s.end(), p.begin(), p.end()); };
+        mas(Tipear(teclasA));
+        if (b.w) {
+            mas(Clic(b.Punto()));
+            mas(Tipear(teclasB));
+        }
+        if (fin) mas(Clic(fin->mapToGlobal(fin->rect().center())));
+        return s;
+    }
+
+    // Sends the burst and waits until all of it has come in.
+    bool Enviar(const Pasos& s, Antes antes)
+    {
+        Rafaga r(s, antes == Antes::Detenido);
+        return Asentado(r) && r.Bien();
+    }
+
+    std::unique_ptr<Ventana> detras;
+};
+
+// A dialog with a box of every kind the program's windows have, and a button
+// that keeps what they hold when it is clicked.
+class Formulario : public Ventana {
+public:
+    explicit Formulario() : Ventana(nullptr)
+    {
+        setObjectName(QStringLiteral("Formulario"));
+        texto = new QLineEdit(this);
+        texto->setObjectName(QStringLiteral("Texto"));
+        texto->setGeometry(10, 10, 160, 26);
+        mascara = new MaskEdBox(this);
+        mascara->setObjectName(QStringLiteral("Mascara"));
+        mascara->SetMask(QStringLiteral("##/##"));
+        mascara->setGeometry(10, 46, 160, 26);
+        combo = new QComboBox(this);
+        combo->setObjectName(QStringLiteral("Combo"));
+        combo->setEditable(true);
+        FijarTextoLibre(combo, true);
+        combo->setGeometry(10, 82, 160, 26);
+        filas.ReDim(0, 1, 0, 0);
+        grilla = new Grilla(this);
+        grilla->setObjectName(QStringLiteral("Grilla"));
+        grilla->SetArray(&filas);
+        grilla->ReBind();
+        grilla->setGeometry(10, 118, 200, 100);
+        guardar = new QPushButton(QStringLiteral("&Guardar"), this);
+        guardar->setObjectName(QStringLiteral("Guardar"));
+        guardar->setGeometry(10, 230, 100, 30);
+        connect(guardar, &QPushButton::clicked, this, [this] {
+            guardado = {texto->text(), mascara->Text(), combo->currentText(),
+                        grilla->Editando() ? grilla->Text() : grilla->TextoCelda(grilla->Bookmark(), 0)};
+        });
+        resize(260, 280);
+    }
+    void Vaciar()
+    {
+        grilla->TerminarEdicion();
+        texto->clear();
+        mascara->SetText(QString());
+        combo->setEditText(QString());
+        filas.SetValue(0, 0, QString());
+        filas.SetValue(1, 0, QString());
+        grilla->ReBind();
+        guardado.clear();
+        guardar->setFocus();
+    }
+    QLineEdit* texto;
+    MaskEdBox* mascara;
+    QComboBox* combo;
+    XArrayDB filas;
+    Grilla* grilla;
+    QPushButton* guardar;
+    QStringList guardado;
+};
+
+class OrdenEntrada : public ConVentanaDetras {};
+
+// Every kind of box, two by two: each holds the keys typed after the click
+// on it, and "Guardar" clicked after keys keeps them.
+TEST_F(OrdenEntrada, EveryKindOfBoxHoldsItsOwnKeys)
+{
+    Formulario f;
+    ASSERT_NO_FATAL_FAILURE(Mostrar(&f));
+    const Lugar texto{f.texto}, mascara{f.mascara}, combo{f.combo}, celda1{f.grilla, 0, 0}, celda2{f.grilla, 1, 0};
+    struct Caso {
+        const char* que;
+        Lugar a;
+        const char* teclasA;
+        const char* esperadoA;
+        Lugar b;
+        const char* teclasB;
+        const char* esperadoB;
+    };
+    const Caso casos[] = {
+        {"text, then masked", texto, "ab", "ab", mascara, "1234", "12/34"},
+        {"masked, then combo", mascara, "5678", "56/78", combo, "cd", "cd"},
+        {"combo, then grid cell", combo, "ef", "ef", celda1, "12", "12"},
+        {"grid cell, then the next row's", celda1, "7", "7", celda2, "8", "8"},
+        {"grid cell, then text", celda2, "34", "34", texto, "gh", "gh"},
+    };
+    for (Antes antes : kAntes) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(testing::Message() << c.que << ", " << nombre(antes));
+            f.Vaciar();
+            ASSERT_TRUE(EventosX::Activa(&f));
+            ASSERT_TRUE(Enviar(Secuencia(&f, c.a, QString::fromLatin1(c.teclasA), c.b, QString::fromLatin1(c.teclasB),
+                                         antes),
+                               antes));
+            // The edit of a cell left is in its row once the other box has the focus.
+            Llegado([&] {
+                return c.a.Texto() == QString::fromLatin1(c.esperadoA) && c.b.Texto() == QString::fromLatin1(c.esperadoB);
+            });
+            EXPECT_EQ(c.a.Texto(), QString::fromLatin1(c.esperadoA)) << Foco();
+            EXPECT_EQ(c.b.Texto(), QString::fromLatin1(c.esperadoB)) << Foco();
+        }
+        // The save clicked after keys typed into each kind of box.
+        for (const Lugar& l : {texto, mascara, combo, celda1}) {
+            SCOPED_TRACE(testing::Message() << "save after keys in " << l.w->objectName().toStdString() << ", "
+                                            << nombre(antes));
+            f.Vaciar();
+            ASSERT_TRUE(EventosX::Activa(&f));
+            ASSERT_TRUE(Enviar(Secuencia(&f, l, QStringLiteral("9876"), Lugar{}, QString(), antes, f.guardar), antes));
+            Llegado([&] { return !f.guardado.isEmpty(); });
+            ASSERT_EQ(f.guardado.size(), 4) << Foco() << " grid editing " << f.grilla->Editando() << " \""
+                                            << f.grilla->Text().toStdString() << '"';
+            const QString esperado = l.w == f.mascara ? QStringLiteral("98/76") : QStringLiteral("9876");
+            EXPECT_TRUE(f.guardado.contains(esperado)) << f.guardado.join(QLatin1Char('|')).toStdString();
+        }
+    }
+}
+
+// The taxpayer dialog: "Domicilio" then "Teléfono", each with its own keys,
+// and "Aceptar" clicked after keys stores them.
+TEST_F(OrdenEntrada, TheTaxpayerDialogKeepsEachBoxsKeysAndStoresThem)
+{
+    SqliteCrudo crudo(base->Archivo());
+    for (Antes antes : kAntes) {
+        SCOPED_TRACE(nombre(antes));
+        {
+            Frm_Id_Contrib d(nullptr, cmd);
+            ASSERT_TRUE(d.Activar());
+            ASSERT_NO_FATAL_FAILURE(Mostrar(&d));
+            d.Text1[1]->clear();
+            d.Text1[2]->clear();
+            d.Text1[0]->setFocus();
+            ASSERT_TRUE(Enviar(Secuencia(&d, Lugar{d.Text1[1]}, QStringLiteral("77"), Lugar{d.Text1[2]},
+                                         QStringLiteral("88"), antes),
+                               antes));
+            Llegado([&] { return d.Text1[1]->text() == "77" && d.Text1[2]->text() == "88"; });
+            EXPECT_EQ(d.Text1[1]->text(), QStringLiteral("77")) << Foco();
+            EXPECT_EQ(d.Text1[2]->text(), QStringLiteral("88")) << Foco();
+            d.reject();
+        }
+        Frm_Id_Contrib d(nullptr, cmd);
+        ASSERT_TRUE(d.Activar());
+        ASSERT_NO_FATAL_FAILURE(Mostrar(&d));
+        d.Text1[1]->clear();
+        d.Text1[0]->setFocus();
+        ASSERT_TRUE(Enviar(Secuencia(&d, Lugar{d.Text1[1]}, QStringLiteral("99"), Lugar{}, QString(), antes,
+                                     d.Cmd_Aceptar),
+                           antes));
+        EXPECT_TRUE(EventosX::Esperar([&] { return !d.isVisible(); }));
+        EXPECT_EQ(crudo.Valor(QStringLiteral("SELECT CMD_Domicilio FROM CMD WHERE CMD_ID = %1").arg(cmd)).toString(),
+                  QStringLiteral("99"));
+    }
+}
+
+// CP02 opened by a click on the main window, then at once Alt+N ("Nuevo")
+// and the year: the year stands whole in the box "Nuevo" empties.
+TEST_F(OrdenEntrada, TheYearTypedAtOnceAfterCP02OpensByAClickStandsWhole)
+{
+    Dlg::Guion guion;
+    guion.alPreguntar = [](const Dlg::Pregunta&) { EventosX::ResponderCaja(); };
+    detras->hide();
+    Ventana::FijarCompartidos(&MiModulo::Procesando, &MiModulo::PunteroGuardado, &MiModulo::ValorAuxiliar);
+    Modulos::Olvidar();
+    RegistrarAnual();
+    Frm_Principal* p = Frm_Principal::Instancia();
+    p->show();
+    ASSERT_TRUE(EventosX::Activa(p, EventosX::kArranque));
+    for (int vez = 0; vez < 5; ++vez) {
+        SCOPED_TRACE(vez);
+        ASSERT_TRUE(EventosX::Esperar([p] {
+            return QApplication::activeWindow() == p && EventosX::FocoX(p) && !QApplication::activeModalWidget() &&
+                p->Picture2->isEnabled() && p->Cmd_Cp02->isEnabled();
+        }));
+        const QPoint b = p->Cmd_Cp02->mapToGlobal(p->Cmd_Cp02->rect().center());
+        // One xdotool call: the keys follow the click's release at once.
+        Rafaga r({Mover(b) + QStringList{QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"),
+                                         QStringLiteral("0.15"), QStringLiteral("mouseup"), QStringLiteral("1"),
+                                         QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30"),
+                                         QStringLiteral("alt+n"), QStringLiteral("2"), QStringLiteral("0"),
+                                         QStringLiteral("2"), QStringLiteral("4")}},
+                 false);
+        // CP02 runs its own loop: it is looked at, and closed, from inside it.
+        QString visto;
+        bool cerrada = false;
+        QTimer reloj;
+        QElapsedTimer desde;
+        desde.start();
+        QObject::connect(&reloj, &QTimer::timeout, &reloj, [&] {
+            auto* v = qobject_cast<Frm_CP02*>(QApplication::activeModalWidget());
+            if (!v || !r.Termino() || Teclado::TeclasEnEspera() != 0) {
+                if (desde.elapsed() > EventosX::kEspera) reloj.stop();
+                return;
+            }
+            QGuiApplication::sync();
+            QCoreApplication::processEvents();
+            if (v->Entero(0)->text() != QStringLiteral("2024") && desde.elapsed() < 5000) return;
+            visto = v->Entero(0)->text();
+            reloj.stop();
+            cerrada = true;
+            v->reject();
+        });
+        reloj.start(20);
+        ASSERT_TRUE(EventosX::Esperar([&] { return cerrada; }))
+            << "burst ended " << r.Termino() << ", held " << Teclado::TeclasEnEspera();
+        EXPECT_EQ(visto, QStringLiteral("2024"));
+    }
+}
+
+} // namespace
