@@ -18,6 +18,7 @@
 #include "helper_programa_real.h"
 
 #include "shell/ArchivoPresentacion.h"
+#include "shell/Esquema.h"
 #include "support/BaseTemporal.h"
 #include "support/EventosX.h"
 #include "support/SqliteCrudo.h"
@@ -61,6 +62,11 @@ protected:
         REQUIERE_EVENTOS_X();
         ASSERT_TRUE(QFileInfo(qEnvironmentVariable("ORMELA_BINARY_DIR") + QStringLiteral("/ORMELA")).isExecutable());
         ASSERT_TRUE(base.Valida()) << base.Error().toStdString();
+        // The file as an earlier start left it: the password column a first
+        // start adds is a write of its own, which the limit would refuse
+        // before any of the writes tested here.
+        SqliteCrudo crudo(base.Archivo());
+        ASSERT_TRUE(crudo.Ejecutar(Esquema::SentenciaColumnaClave())) << crudo.Error().toStdString();
     }
     BaseTemporal base{false};
 };
