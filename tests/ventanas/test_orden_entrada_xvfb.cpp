@@ -19,6 +19,7 @@
 #include "shell/Modulos.h"
 #include "helper_ventanas.h"
 #include "support/EventosX.h"
+#include "support/Rafaga.h"
 #include "support/SqliteCrudo.h"
 
 #include <QApplication>
@@ -36,27 +37,9 @@
 #include <memory>
 #include <vector>
 
+using namespace Rafagas;
+
 namespace {
-
-// What comes between the click on the first box and the keys typed into it.
-enum class Antes { Nada, Rueda, ClicDetras, Detenido };
-
-const char* nombre(Antes a)
-{
-    switch (a) {
-    case Antes::Nada:
-        return "idle";
-    case Antes::Rueda:
-        return "after a wheel notch";
-    case Antes::ClicDetras:
-        return "after a click on the window behind";
-    case Antes::Detenido:
-        return "program stopped while the burst is sent";
-    }
-    return "";
-}
-
-const Antes kAntes[] = {Antes::Nada, Antes::Rueda, Antes::ClicDetras, Antes::Detenido};
 
 // A place the user clicks and types into: a box, or a grid's cell.
 struct Lugar {
@@ -81,70 +64,6 @@ struct Lugar {
         return QStringLiteral("(no box)");
     }
 };
-
-// The user's burst, as xdotool gives it: one xdotool call for each step
-// (its "type" takes every word after it as text).
-using Pasos = std::vector<QStringList>;
-
-QStringList Mover(const QPoint& p)
-{
-    return {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())};
-}
-
-// A click as a hand gives it: the button held 150 ms.
-Pasos Clic(const QPoint& p)
-{
-    return {Mover(p) + QStringList{QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"),
-                                   QStringLiteral("0.15"), QStringLiteral("mouseup"), QStringLiteral("1")}};
-}
-
-Pasos Tipear(const QString& teclas)
-{
-    return {{QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), teclas}};
-}
-
-// The burst sent on its own (the windows run their own loops), with the
-// program stopped meanwhile when `detenido`.
-class Rafaga {
-public:
-    Rafaga(const Pasos& pasos, bool detenido)
-    {
-        p_.setProcessChannelMode(QProcess::ForwardedChannels);
-        const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-        QString guion = QStringLiteral("set -e\n");
-        const QString pid = QString::number(QCoreApplication::applicationPid());
-        // The shell stops this program, sends the burst, and lets it go on.
-        if (detenido) guion = QStringLiteral("trap 'kill -CONT %1' EXIT\nkill -STOP %1\n").arg(pid) + guion;
-        for (const QStringList& paso : pasos) {
-            guion += QLatin1Char('\'') + xdotool + QLatin1Char('\'');
-            for (const QString& a : paso) guion += QStringLiteral(" '") + a + QLatin1Char('\'');
-            guion += QLatin1Char('\n');
-        }
-        p_.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), guion});
-    }
-    ~Rafaga()
-    {
-        if (p_.state() != QProcess::NotRunning) {
-            p_.kill();
-            p_.waitForFinished(EventosX::kEspera);
-        }
-    }
-    bool Termino() const { return p_.state() == QProcess::NotRunning; }
-    bool Bien() const { return p_.exitStatus() == QProcess::NormalExit && p_.exitCode() == 0; }
-
-private:
-    QProcess p_;
-};
-
-// Once the burst is sent and everything the program held handed on: every
-// event the server has for the program has come in.
-bool Asentado(const Rafaga& r)
-{
-    if (!EventosX::Esperar([&] { return r.Termino() && Teclado::TeclasEnEspera() == 0; })) return false;
-    QGuiApplication::sync();
-    QCoreApplication::processEvents();
-    return EventosX::Esperar([] { return Teclado::TeclasEnEspera() == 0; });
-}
 
 // What the burst makes, once all of it has come in: waited for a few
 // seconds more (the program may still be handing on what it held); a wrong
@@ -325,7 +244,7 @@ TEST_F(OrdenEntrada, EveryKindOfBoxHoldsItsOwnKeys)
     };
     for (Antes antes : kAntes) {
         for (const Caso& c : casos) {
-            SCOPED_TRACE(testing::Message() << c.que << ", " << nombre(antes));
+            SCOPED_TRACE(testing::Message() << c.que << ", " << Nombre(antes));
             f.Vaciar();
             ASSERT_TRUE(EventosX::Activa(&f));
             ASSERT_TRUE(Enviar(Secuencia(&f, c.a, QString::fromLatin1(c.teclasA), c.b, QString::fromLatin1(c.teclasB),
@@ -341,7 +260,7 @@ TEST_F(OrdenEntrada, EveryKindOfBoxHoldsItsOwnKeys)
         // The save clicked after keys typed into each kind of box.
         for (const Lugar& l : {texto, mascara, combo, celda1}) {
             SCOPED_TRACE(testing::Message() << "save after keys in " << l.w->objectName().toStdString() << ", "
-                                            << nombre(antes));
+                                            << Nombre(antes));
             f.Vaciar();
             ASSERT_TRUE(EventosX::Activa(&f));
             ASSERT_TRUE(Enviar(Secuencia(&f, l, QStringLiteral("9876"), Lugar{}, QString(), antes, f.guardar), antes));
@@ -360,7 +279,7 @@ TEST_F(OrdenEntrada, TheTaxpayerDialogKeepsEachBoxsKeysAndStoresThem)
 {
     SqliteCrudo crudo(base->Archivo());
     for (Antes antes : kAntes) {
-        SCOPED_TRACE(nombre(antes));
+        SCOPED_TRACE(Nombre(antes));
         {
             Frm_Id_Contrib d(nullptr, cmd);
             ASSERT_TRUE(d.Activar());

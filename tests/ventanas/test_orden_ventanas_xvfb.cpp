@@ -19,6 +19,7 @@
 #include "shell/Frm_Principal.h"
 #include "helper_ventanas.h"
 #include "support/EventosX.h"
+#include "support/Rafaga.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -31,24 +32,9 @@
 #include <memory>
 #include <vector>
 
+using namespace Rafagas;
+
 namespace {
-
-enum class Antes { Nada, Rueda, ClicDetras, Detenido };
-
-const char* nombre(Antes a)
-{
-    switch (a) {
-    case Antes::Nada:
-        return "idle";
-    case Antes::Rueda:
-        return "after a wheel notch";
-    case Antes::ClicDetras:
-        return "after a click on the window behind";
-    case Antes::Detenido:
-        return "program stopped while the burst is sent";
-    }
-    return "";
-}
 
 // A box, or a grid's cell, found by the name of its control.
 struct Lugar {
@@ -92,44 +78,6 @@ void Vaciar(QWidget* v, const Lugar& l)
     } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
         e->clear();
     }
-}
-
-using Pasos = std::vector<QStringList>;
-
-Pasos Clic(const QPoint& p)
-{
-    return {{QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()), QStringLiteral("mousedown"),
-             QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("0.15"), QStringLiteral("mouseup"),
-             QStringLiteral("1")}};
-}
-
-Pasos Tipear(const QString& teclas)
-{
-    return {{QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), teclas}};
-}
-
-// xdotool, one call per step, through a shell that stops this program
-// meanwhile when `detenido`; waited for until all of it has come in.
-bool Enviar(const Pasos& pasos, bool detenido)
-{
-    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    QString guion = QStringLiteral("set -e\n");
-    if (detenido)
-        guion = QStringLiteral("trap 'kill -CONT %1' EXIT\nkill -STOP %1\n").arg(QCoreApplication::applicationPid()) +
-            guion;
-    for (const QStringList& paso : pasos) {
-        guion += QLatin1Char('\'') + xdotool + QLatin1Char('\'');
-        for (const QString& a : paso) guion += QStringLiteral(" '") + a + QLatin1Char('\'');
-        guion += QLatin1Char('\n');
-    }
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), guion});
-    if (!EventosX::Esperar([&] { return p.state() == QProcess::NotRunning && Teclado::TeclasEnEspera() == 0; }))
-        return false;
-    QGuiApplication::sync();
-    QCoreApplication::processEvents();
-    return EventosX::Esperar([] { return Teclado::TeclasEnEspera() == 0; }) && p.exitCode() == 0;
 }
 
 class OrdenEnVentanas : public ConPerezJuan {
@@ -242,8 +190,8 @@ TEST_F(OrdenEnVentanas, EachBoxHoldsItsOwnKeysInEveryWindow)
         std::printf("%s: %s | %s\n", c.ventana, qPrintable(refA), qPrintable(refB));
         ASSERT_FALSE(refA.isEmpty());
         ASSERT_TRUE(tb.isEmpty() || !refB.isEmpty());
-        for (Antes antes : {Antes::Nada, Antes::Rueda, Antes::ClicDetras, Antes::Detenido}) {
-            SCOPED_TRACE(nombre(antes));
+        for (Antes antes : kAntes) {
+            SCOPED_TRACE(Nombre(antes));
             preparar();
             Pasos s = Clic(Punto(v.get(), c.a));
             if (antes == Antes::Rueda)
@@ -321,8 +269,8 @@ TEST_F(OrdenEnVentanas, ASaveClickedAfterKeysStoresThem)
         const auto guardado = [&] {
             return base->Crudo().Valor(QString::fromLatin1(c.leer)).toString();
         };
-        for (Antes antes : {Antes::Nada, Antes::Rueda, Antes::ClicDetras, Antes::Detenido}) {
-            SCOPED_TRACE(nombre(antes));
+        for (Antes antes : kAntes) {
+            SCOPED_TRACE(Nombre(antes));
             base->Datos().Ejecutar(QString::fromLatin1(c.borrar), QStringLiteral("OK"));
             c.preparar(v.get());
             ASSERT_TRUE(EventosX::Activa(v.get()));
