@@ -33,6 +33,11 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
 
 namespace {
 
@@ -285,12 +290,11 @@ TEST_F(RevisadoAlEscribir, WhatAWriteReliesOnIsCheckedInsideItAndAChangeMeanwhil
             OtroProgramaEntre otro(D().Manejador(), base->Archivo(), c->paso, c->tabla, QString(), c->otro());
             e.escribir();
             Tecleo::Quietud();
-            ASSERT_TRUE(otro.Llego());
-            ASSERT_TRUE(otro.Hecho()) << otro.Error().toStdString();
+            EXPECT_TRUE(otro.Llego());
+            EXPECT_TRUE(otro.Hecho()) << otro.Error().toStdString();
         }
         const QStringList m = guion.Mensajes();
-        ASSERT_FALSE(m.isEmpty());
-        EXPECT_EQ(m.last(), c->motivo()) << m.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(m.value(m.size() - 1), c->motivo()) << m.join(QStringLiteral(" | ")).toStdString();
         c->comprobar();
     }
 }
