@@ -6,6 +6,7 @@
 // the former lines in place.
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class AccesoDatos;
 class XArrayDB;
@@ -39,5 +40,14 @@ QStringList SentenciasAnticipo(qlonglong cp02Id, const XArrayDB& tabla);
 // it: the bound save's refusal, RegistroBorrado()); nothing changed then.
 bool GuardarLineasImpAnual(qlonglong cp02Id, const XArrayDB& tabla, QString* motivo = nullptr);
 bool GuardarLineasAnticipo(qlonglong cp02Id, const XArrayDB& tabla, QString* motivo = nullptr);
+
+// What a save relies on about the other returns, read inside its own
+// transaction where no other program can store or delete one before it ends:
+// the taxpayer `cmdId` keeps one return per year and kind, and a Rectificativa
+// only beside the Original of its year. "" when the return `cp02Id` (0: new)
+// may be stored as `periodo` and `tramite` (`original` names the first kind),
+// else why not; nothing when the returns could not be read (UltimoError).
+std::optional<QString> ReglaDelPeriodo(AccesoDatos& datos, qlonglong cmdId, qlonglong cp02Id, const QString& periodo,
+                                       const QString& tramite, const QString& original);
 
 } // namespace CP02

@@ -818,25 +818,20 @@ void Frm_CP02::Cmd_Borrar_Click()
     AccesoDatos& datos = MiModulo::Datos();
     const qlonglong id = clave(CP02_ID);
     const QString errorBorrado = QStringLiteral("Error al borrar el período selecciondo...");
-    // A return another program deleted is named as gone: a delete of no row
-    // would pass for this one's.
-    const std::optional<bool> esta = FilaGuardada(datos, QStringLiteral("CP02"), QStringLiteral("CP02_ID"), id);
-    if (!esta) {
-        Dlg::MsgBox(MiModulo::ConMotivoBase(errorBorrado), Dlg::vbOKOnly, QString(), this);
-        return;
-    }
-    if (!*esta) {
-        // The window keeps what it shows; the list no longer offers it.
-        if (const int fila = filaDe(id); fila >= 0) delete Cbox_Buscar->takeItem(fila);
-        elegirFila(-1);
-        Dlg::MsgBox(kPeriodoBorrado, Dlg::vbOKOnly | Dlg::vbExclamation, QString(), this);
-        return;
-    }
     // The database's delete rule takes the return's activity and monthly lines with it.
     const QString r =
         datos.Ejecutar(QStringLiteral("Delete FROM CP02 WHERE CP02_ID = ") + QString::number(id), QStringLiteral("OK"));
     if (r.compare(QLatin1String("OK"), Qt::CaseInsensitive) != 0) {
         Dlg::MsgBox(MiModulo::ConMotivoBase(errorBorrado), Dlg::vbOKOnly, QString(), this);
+        return;
+    }
+    if (datos.FilasCambiadas() == 0) {
+        // Another program deleted it, up to the moment this delete ran: named
+        // as gone, not as deleted here. The window keeps what it shows; the
+        // list no longer offers it.
+        if (const int fila = filaDe(id); fila >= 0) delete Cbox_Buscar->takeItem(fila);
+        elegirFila(-1);
+        Dlg::MsgBox(kPeriodoBorrado, Dlg::vbOKOnly | Dlg::vbExclamation, QString(), this);
         return;
     }
     MostrarMensaje(QStringLiteral("Período borrado..."), 2000);
@@ -994,39 +989,43 @@ void Frm_CP02::Cmd_CallAccesorios_Click()
 
 // ---- Lines --------------------------------------------------------------------------------------
 
-bool Frm_CP02::leerImpAnual(qlonglong id, const QString& periodo, XArrayDB& tabla)
+namespace {
+bool FallaLectura(QWidget* v, const QString& texto, QString* falla)
+{
+    const QString t = MiModulo::ConMotivoBase(texto);
+    if (falla)
+        *falla = t;
+    else
+        Dlg::MsgBox(t, Dlg::vbOKOnly, QString(), v);
+    return false;
+}
+} // namespace
+
+bool Frm_CP02::leerImpAnual(qlonglong id, const QString& periodo, XArrayDB& tabla, QString* falla)
 {
     AccesoDatos& datos = MiModulo::Datos();
     if (id > 0) {
         switch (CP02::CargarLineasImpAnual(datos, id, tabla)) {
         case CP02::Carga::Error:
-            Dlg::MsgBox(MiModulo::ConMotivoBase(
-                            QStringLiteral("Error al abrir acceder a las actividades del ruduvuzo anual...")),
-                        Dlg::vbOKOnly, QString(), this);
-            return false;
+            return FallaLectura(this, QStringLiteral("Error al abrir acceder a las actividades del ruduvuzo anual..."),
+                                falla);
         case CP02::Carga::Cargada:
             return true;
         case CP02::Carga::SinLineas:
             break;
         }
     }
-    if (CP02::CargarNuevasActividades(datos, clave(Cmd_ID), periodo, tabla) == CP02::Importacion::Error) {
-        Dlg::MsgBox(MiModulo::ConMotivoBase(QStringLiteral("Error al abrir acceder a las actividades...")),
-                    Dlg::vbOKOnly, QString(), this);
-        return false;
-    }
+    if (CP02::CargarNuevasActividades(datos, clave(Cmd_ID), periodo, tabla) == CP02::Importacion::Error)
+        return FallaLectura(this, QStringLiteral("Error al abrir acceder a las actividades..."), falla);
     return true;
 }
 
-bool Frm_CP02::leerAnticipo(qlonglong id, XArrayDB& tabla)
+bool Frm_CP02::leerAnticipo(qlonglong id, XArrayDB& tabla, QString* falla)
 {
     const CP02::Carga r = id > 0 ? CP02::CargarLineasAnticipo(MiModulo::Datos(), id, tabla) : CP02::Carga::SinLineas;
-    if (r == CP02::Carga::Error) {
-        Dlg::MsgBox(
-            MiModulo::ConMotivoBase(QStringLiteral("Error al abrir acceder a las actividades del ruduvuzo anual...")),
-            Dlg::vbOKOnly, QString(), this);
-        return false;
-    }
+    if (r == CP02::Carga::Error)
+        return FallaLectura(this, QStringLiteral("Error al abrir acceder a las actividades del ruduvuzo anual..."),
+                            falla);
     if (r == CP02::Carga::SinLineas) CP02::AnticipoConMeses(tabla);
     return true;
 }

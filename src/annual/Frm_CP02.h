@@ -186,8 +186,10 @@ private:
     // The lines of the return `id` (0: a return not stored, whose activities
     // come from the registration for `periodo`), read whole; false when a read
     // failed (its cause shown), the arrays then to be thrown away.
-    bool leerImpAnual(qlonglong id, const QString& periodo, XArrayDB& tabla);
-    bool leerAnticipo(qlonglong id, XArrayDB& tabla);
+    // A read that fails is said in a box, or given in *falla when asked for
+    // (a save says it once its transaction is over).
+    bool leerImpAnual(qlonglong id, const QString& periodo, XArrayDB& tabla, QString* falla = nullptr);
+    bool leerAnticipo(qlonglong id, XArrayDB& tabla, QString* falla = nullptr);
     void ponerImpAnual(const XArrayDB& tabla);
     void ponerAnticipo(const XArrayDB& tabla);
     // The list item of the return `id`, -1 when it is not listed.

@@ -4,6 +4,7 @@
 // the tables of PaginasCP02.
 #include "annual/Frm_CP02.h"
 
+#include "annual/AlmacenCP02.h"
 #include "annual/ImpresionCP02.h"
 #include "annual/PaginasCP02.h"
 #include "annual/ReglasCP02.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 
 namespace {
@@ -176,6 +178,12 @@ bool Frm_CP02::guardar()
             return falla(QStringLiteral("El período ya no está almacenado: otro programa lo borró..."));
         }
     }
+    // The period and kind were accepted against the returns stored then; the
+    // save is what relies on them, so they are checked again here.
+    const std::optional<QString> regla = CP02::ReglaDelPeriodo(datos, clave(Cmd_ID), clave(CP02_ID), Entero(0)->text(),
+                                                               OptionResul0->text(), Option3D1[0]->text());
+    if (!regla) return falla(Dlg::ConMotivo(QStringLiteral("Error al guardar los datos..."), datos.UltimoError()));
+    if (!regla->isEmpty()) return falla(*regla);
     const qlonglong k = datos.GuardarControles(this, sql, QStringLiteral("CP02_ID"), QStringLiteral("CP01_ID"),
                                                clave(CP01_ID), QStringLiteral("CP02"));
     if (k == 0) return falla(Dlg::ConMotivo(QStringLiteral("Error al guardar los datos..."), datos.UltimoError()));
@@ -184,15 +192,20 @@ bool Frm_CP02::guardar()
     repaint();
     // Each saver shows its own message when it fails.
     if (!Guardar_TablaImpAnual() || !Guardar_TablaAnticipo()) return falla(QString());
+    // The lines as stored, read back before the save ends: nothing another
+    // program writes once it is over reaches the grids, nor the print that
+    // follows. Unread (the cause said once it is over), the grids keep what
+    // was just stored from them.
+    XArrayDB actividades, meses;
+    QString sinLeer;
+    releida_ = leerImpAnual(k, Entero(0)->text(), actividades, &sinLeer) && leerAnticipo(k, meses, &sinLeer);
     if (!t.Confirmar()) return falla(Dlg::ConMotivo(QStringLiteral("Error al guardar los datos..."), t.Error()));
     CP02_ID_Change();
-    // The lines as stored; unread (the cause said), the grids keep what was
-    // just stored from them.
-    XArrayDB actividades, meses;
-    releida_ = leerImpAnual(k, Entero(0)->text(), actividades) && leerAnticipo(k, meses);
     if (releida_) {
         ponerImpAnual(actividades);
         ponerAnticipo(meses);
+    } else {
+        Dlg::MsgBox(sinLeer, Dlg::vbOKOnly, QString(), this);
     }
     return true;
 }

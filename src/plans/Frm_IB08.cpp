@@ -406,25 +406,23 @@ void Frm_IB08::Cmd_Borrar_Click()
         if (const qlonglong clave = valor(IB08_ID); clave != 0) {
             AccesoDatos& datos = MiModulo::Datos();
             const QString falla = QStringLiteral("Operación cancelada por sistema...");
-            // A slip another program deleted is named as gone: a delete of no
-            // row would pass for this one's. The window keeps what it shows.
-            const std::optional<bool> esta =
-                FilaGuardada(datos, QStringLiteral("Form_IB08"), QStringLiteral("IB08_ID"), clave);
-            if (esta && !*esta) {
-                Planes::QuitarDeLista(List1, clave);
-                MiModulo::Procesando = false;
-                Dlg::MsgBox(Planes::RegistroBorrado(QStringLiteral("El pago")), Dlg::vbOKOnly | Dlg::vbExclamation,
-                            QString(), this);
-                return;
-            }
-            const QString r = esta ? datos.Ejecutar(QStringLiteral("Delete from Form_IB08 Where IB08_ID = ?"),
-                                                    QStringLiteral("OK"), {clave})
-                                   : QString();
+            const QString r = datos.Ejecutar(QStringLiteral("Delete from Form_IB08 Where IB08_ID = ?"),
+                                             QStringLiteral("OK"), {clave});
             if (r.compare(QStringLiteral("OK"), Qt::CaseInsensitive) != 0) {
                 // The slip is still stored: it stays loaded, and the list is not
                 // read again (that would load the newest slip in its place).
                 MostrarFalla(MiModulo::ConMotivoBase(falla));
                 MiModulo::Procesando = false;
+                return;
+            }
+            if (datos.FilasCambiadas() == 0) {
+                // Another program deleted it, up to the moment this delete
+                // ran: named as gone, not as deleted here. The window keeps
+                // what it shows.
+                Planes::QuitarDeLista(List1, clave);
+                MiModulo::Procesando = false;
+                Dlg::MsgBox(Planes::RegistroBorrado(QStringLiteral("El pago")), Dlg::vbOKOnly | Dlg::vbExclamation,
+                            QString(), this);
                 return;
             }
             MostrarMensaje(QStringLiteral("Datos Borrados..."), kAviso);
@@ -456,8 +454,11 @@ void Frm_IB08::Cmd_Imprimir_Click()
     const SecuenciaImpresion::UnaImpresion turno(this);
     if (!turno) return;
     NumeroFormulario = Formularios::NumeroFormulario(9999999999.0, QStringLiteral("000000000"));
-    Planes::DatosCodigoIB08 c{Text1[1]->text(),  NumeroFormulario,  Concepto(),          Fecha0->text(),
-                              Numero[0]->text(), Numero[2]->text(), Numero[100]->text(), DiaMes0->text()};
+    // The slip printed is the one shown now: the lay-out below lets events
+    // through before it is drawn.
+    const Planes::DatosTalonIB08 d = TalonMostrado();
+    const Planes::DatosCodigoIB08 c{d.ingresosBrutos, d.numeroFormulario, d.concepto, d.fechaPago,
+                                    d.importe,        d.interes,          d.total,    d.posicionFiscal};
     if (Planes::ConceptoConImportes(c.concepto) && !Planes::ImportesIB08Caben(c)) {
         Dlg::MsgBox(QStringLiteral("Los importes no caben en el código de barras del formulario (hasta 999.999,99)..."),
                     Dlg::vbOKOnly | Dlg::vbExclamation, QString(), this);
@@ -475,7 +476,7 @@ void Frm_IB08::Cmd_Imprimir_Click()
     Vista->Mostrar();
     repaint();
     vp.StartDoc();
-    ImprimirIB08();
+    ImprimirIB08(d);
     vp.EndDoc();
     OcultarMensaje();
 }
@@ -489,25 +490,27 @@ void Frm_IB08::Cmd_PreviewCancel_Click()
     Vista->hide();
 }
 
-void Frm_IB08::ImprimirIB08()
+Planes::DatosTalonIB08 Frm_IB08::TalonMostrado() const
 {
     Planes::DatosTalonIB08 d;
-    d.ingresosBrutos = Text1[1]->text();
-    d.cuit = Text1[2]->text();
-    d.contribuyente = Text1[0]->text();
+    d.ingresosBrutos = Text1.at(1)->text();
+    d.cuit = Text1.at(2)->text();
+    d.contribuyente = Text1.at(0)->text();
     d.numeroFormulario = NumeroFormulario;
     d.concepto = Concepto();
     d.posicionFiscal = DiaMes0->text();
     d.fechaPago = Fecha0->text();
-    d.importe = Numero[0]->text();
-    d.actualizacion = Numero[1]->text();
-    d.interes = Numero[2]->text();
-    d.total = Numero[100]->text();
+    d.importe = Numero.at(0)->text();
+    d.actualizacion = Numero.at(1)->text();
+    d.interes = Numero.at(2)->text();
+    d.total = Numero.at(100)->text();
     if (VB::IsNumeric(d.total)) d.letras = MiModulo::Util().NumeroEnLetras(d.total);
     d.codigo = Planes::CodigoBarrasIB08({d.ingresosBrutos, d.numeroFormulario, d.concepto, d.fechaPago, d.importe,
                                          d.interes, d.total, d.posicionFiscal});
-    Planes::DibujarTalonIB08(*VSPrinter1(), d);
+    return d;
 }
+
+void Frm_IB08::ImprimirIB08(const Planes::DatosTalonIB08& d) { Planes::DibujarTalonIB08(*VSPrinter1(), d); }
 
 void Frm_IB08::Control_KeyPress(QWidget* control, int& tecla)
 {

@@ -9,6 +9,7 @@
 // List1, Cmb_Buscar, Com_Help, Cmd_Alta, Cmd_Borrar, Cmd_Guardar, Cmd_ID,
 // CP01_ID, IB08_ID; the preview VistaImpresion (VSPrinter1, Cmd_PreviewPrint,
 // Cmd_PreviewCancel).
+#include "plans/TalonIB08.h"
 #include "platform/ListaDatos.h"
 #include "platform/Ventana.h"
 
@@ -57,7 +58,10 @@ public:
     void Calc_Total();
     // False when the list could not be read (it is left as it was, the cause shown).
     bool CargarList1();
-    void ImprimirIB08();
+    // The slip as the window shows it, under this print's form number: what
+    // a print takes when it begins and draws whatever the window shows later.
+    Planes::DatosTalonIB08 TalonMostrado() const;
+    void ImprimirIB08(const Planes::DatosTalonIB08& d);
 
     // Heights of the window: while the user works and while the slip is previewed, twips.
     static constexpr int kAltoTrabajo = 2910, kAltoVista = 6450;

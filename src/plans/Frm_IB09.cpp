@@ -319,24 +319,19 @@ void Frm_IB09::Command4_Click()
     }
     AccesoDatos& datos = MiModulo::Datos();
     const qlonglong clave = valor(PFP_ID);
-    // A plan another program deleted is named as gone: a delete of no row
-    // would pass for this one's.
-    const std::optional<bool> esta = FilaGuardada(datos, QStringLiteral("Form_PFP"), QStringLiteral("PFP_ID"), clave);
-    if (!esta) {
-        MostrarFalla(MiModulo::ConMotivoBase(QStringLiteral("Error al borrar el registro...")));
-        return;
-    }
-    if (!*esta) {
-        // The window keeps what it shows; the list no longer offers it.
-        Planes::QuitarDeLista(Lst_Planes, clave);
-        Dlg::MsgBox(kPlanBorrado, Dlg::vbOKOnly | Dlg::vbExclamation, QString(), this);
-        return;
-    }
     const QString r =
         datos.Ejecutar(QStringLiteral("Delete from Form_PFP Where PFP_ID = ?"), QStringLiteral("OK"), {clave});
     if (r.compare(QStringLiteral("OK"), Qt::CaseInsensitive) != 0) {
         // The plan is still stored: it stays on screen, as it is.
         MostrarFalla(MiModulo::ConMotivoBase(QStringLiteral("Error al borrar el registro...")));
+        return;
+    }
+    if (datos.FilasCambiadas() == 0) {
+        // Another program deleted it, up to the moment this delete ran: named
+        // as gone, not as deleted here. The window keeps what it shows; the
+        // list no longer offers it.
+        Planes::QuitarDeLista(Lst_Planes, clave);
+        Dlg::MsgBox(kPlanBorrado, Dlg::vbOKOnly | Dlg::vbExclamation, QString(), this);
         return;
     }
     MostrarMensaje(QStringLiteral("Registro borrado..."), kAviso);
@@ -372,6 +367,7 @@ void Frm_IB09::Cmd_Imprimir_Click()
     }
     NumeroFormulario = Formularios::NumeroFormulario(9999999, QStringLiteral("0000000"));
     const Planes::DatosCodigoCuota c = datosCodigo();
+    const Planes::DatosTalonCuota d = TalonMostrado();
     if (!Planes::CodigoBarrasCuota(c)) {
         Dlg::MsgBox(QStringLiteral("Los importes o la cuota no caben en el código de barras del talón..."),
                     Dlg::vbOKOnly | Dlg::vbExclamation, QString(), this);
@@ -384,7 +380,7 @@ void Frm_IB09::Cmd_Imprimir_Click()
         return;
     Vista->Mostrar();
     vp.StartDoc();
-    Imp_Cuota();
+    Imp_Cuota(d);
     vp.EndDoc();
 }
 
@@ -399,28 +395,30 @@ Planes::DatosCodigoCuota Frm_IB09::datosCodigo() const
             VB::CDate(Fecha.at(0)->text())};
 }
 
-void Frm_IB09::Imp_Cuota()
+Planes::DatosTalonCuota Frm_IB09::TalonMostrado() const
 {
     const Planes::DatosCodigoCuota c = datosCodigo();
     Planes::DatosTalonCuota d;
-    d.tipoFormulario = Text1[6]->text();
+    d.tipoFormulario = Text1.at(6)->text();
     d.numeroFormulario = NumeroFormulario;
-    d.numeroPlan = Text1[5]->text();
+    d.numeroPlan = Text1.at(5)->text();
     d.cuota = Combo1->currentText();
-    d.ingresosBrutos = Text1[2]->text();
-    d.cuit = Text1[3]->text();
-    d.contribuyente = Text1[1]->text();
-    d.cantidadCuotas = Entero[100]->text();
-    d.tasa = Entero[0]->text();
-    d.importeCuota = Numero[100]->text();
-    d.vencimiento = Fecha[100]->text();
-    d.interes = Numero[0]->text();
-    d.deposito = Numero[1]->text();
-    d.pago = Fecha[0]->text();
-    d.letras = MiModulo::Util().NumeroEnLetras(Numero[1]->text());
+    d.ingresosBrutos = Text1.at(2)->text();
+    d.cuit = Text1.at(3)->text();
+    d.contribuyente = Text1.at(1)->text();
+    d.cantidadCuotas = Entero.at(100)->text();
+    d.tasa = Entero.at(0)->text();
+    d.importeCuota = Numero.at(100)->text();
+    d.vencimiento = Fecha.at(100)->text();
+    d.interes = Numero.at(0)->text();
+    d.deposito = Numero.at(1)->text();
+    d.pago = Fecha.at(0)->text();
+    d.letras = MiModulo::Util().NumeroEnLetras(Numero.at(1)->text());
     d.codigo = Planes::CodigoBarrasCuota(c).value_or(QString());
-    Planes::DibujarTalonCuota(*VSPrinter1(), d);
+    return d;
 }
+
+void Frm_IB09::Imp_Cuota(const Planes::DatosTalonCuota& d) { Planes::DibujarTalonCuota(*VSPrinter1(), d); }
 
 // ---- Field handlers ---------------------------------------------------------------
 

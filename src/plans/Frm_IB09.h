@@ -12,6 +12,7 @@
 // Command4, Com_Help; the preview VistaImpresion (VSPrinter1,
 // Cmd_PreviewPrint, Cmd_PreviewCancel); Mensaje.
 #include "plans/ReglasPlanes.h"
+#include "plans/TalonCuota.h"
 #include "platform/ListaDatos.h"
 #include "platform/Ventana.h"
 
@@ -57,7 +58,10 @@ public:
     bool CargarCuota();
     // False when the list could not be read (it is left as it was, the cause shown).
     bool CargarPlanes();
-    void Imp_Cuota();
+    // The slip as the window shows it, under this print's form number: what
+    // a print takes when it begins and draws whatever the window shows later.
+    Planes::DatosTalonCuota TalonMostrado() const;
+    void Imp_Cuota(const Planes::DatosTalonCuota& d);
 
 public slots:
     void Form_Activate();

@@ -6,7 +6,6 @@
 #include "platform/AccesoDatos.h"
 #include "platform/Ayuda.h"
 #include "platform/Dialogos.h"
-#include "platform/FilaGuardada.h"
 #include "platform/GrillaEnlazada.h"
 #include "platform/Transaccion.h"
 #include "platform/Utilidades.h"
@@ -336,19 +335,16 @@ void Frm_PFP::Command4_Click()
     }
     const QVariant clave = lista_->Campo(QStringLiteral("PFP_ID"));
     AccesoDatos& datos = MiModulo::Datos();
-    // A plan another program deleted is named as gone (a delete of no row
-    // would pass for this one's), and the list is read again without it.
-    const std::optional<bool> esta =
-        FilaGuardada(datos, QStringLiteral("Form_PFP"), QStringLiteral("PFP_ID"), clave.toLongLong());
-    if (esta && !*esta) {
+    const QString r =
+        datos.Ejecutar(QStringLiteral("Delete from Form_PFP Where PFP_ID = ?"), QStringLiteral("OK"), {clave});
+    if (r.compare(QStringLiteral("OK"), Qt::CaseInsensitive) == 0 && datos.FilasCambiadas() == 0) {
+        // Another program deleted it, up to the moment this delete ran: named
+        // as gone, not as deleted here, and the list is read again without it.
         Dlg::MsgBox(Planes::RegistroBorrado(QStringLiteral("El plan")), Dlg::vbOKOnly | Dlg::vbExclamation, QString(),
                     this);
         releerSinBorrado();
         return;
     }
-    const QString r =
-        esta ? datos.Ejecutar(QStringLiteral("Delete from Form_PFP Where PFP_ID = ?"), QStringLiteral("OK"), {clave})
-             : QString();
     if (r.compare(QStringLiteral("OK"), Qt::CaseInsensitive) == 0) {
         MostrarMensaje(QStringLiteral("Registro borrado..."), kAviso);
         QApplication::processEvents(); // paints the notice

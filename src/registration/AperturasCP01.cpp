@@ -10,6 +10,7 @@
 #include "platform/VB.h"
 #include "platform/Ventana.h"
 #include "registration/ArrayActividades.h"
+#include "registration/CamposCP01.h"
 #include "registration/ControlesCP01.h"
 #include "registration/IndicesCP01.h"
 #include "registration/ReglasCP01.h"
@@ -106,6 +107,18 @@ XArrayDB* arrayTabla4(QWidget* v)
     return g ? g->Array() : nullptr;
 }
 
+// "" when the store's number is free among the taxpayer's stores, else why not.
+QString numeroTomado(QWidget* v, AccesoDatos& datos, qlonglong comId)
+{
+    auto* caja = Ctl<QLineEdit>(v, QStringLiteral("Entero"), IndicesCP01::kComercios[3].comerNum);
+    const QString numero = caja ? caja->text().trimmed() : QString();
+    if (numero.isEmpty()) return QString();
+    const std::optional<bool> tomado =
+        CamposCP01::NumeroComercioTomado(datos, numero, NumeroDe(texto(v, "Cmd_ID")), comId);
+    if (!tomado) return datos.UltimoError();
+    return *tomado ? QStringLiteral("Este número de comercio ya existe...") : QString();
+}
+
 struct Espera {
     Espera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~Espera() { QApplication::restoreOverrideCursor(); }
@@ -123,14 +136,26 @@ QString SqlComercios(qlonglong cp01Id)
         QStringLiteral(" Order by Com_Activ_Nombre, Com_ID ");
 }
 
-bool BorrarComercio(AccesoDatos& datos, qlonglong comId, QString* motivo)
+std::optional<bool> BorrarComercio(AccesoDatos& datos, qlonglong comId, QString* motivo)
 {
-    // The store's activity lines go with it: nothing else refers to them.
-    return EjecutarEnTransaccion(
-        datos,
-        {QStringLiteral("Delete from Form_Cp01_Com_Act Where Com_ID = ") + QString::number(comId),
-         QStringLiteral("Delete from Form_Cp01_Comercios Where Com_ID = ") + QString::number(comId)},
-        motivo);
+    const auto falla = [&](const QString& m) -> std::optional<bool> {
+        if (motivo) *motivo = m;
+        return std::nullopt;
+    };
+    Transaccion t(datos);
+    if (!t.Iniciada()) return falla(t.Error());
+    // The store's activity lines go with it: nothing else refers to them. A
+    // store another program deleted before this delete ran is told as gone,
+    // not as deleted here.
+    if (datos.Ejecutar(QStringLiteral("Delete from Form_Cp01_Comercios Where Com_ID = ?"), QStringLiteral("OK"),
+                       {comId}) != QLatin1String("OK"))
+        return falla(datos.UltimoError());
+    if (datos.FilasCambiadas() == 0) return false;
+    if (datos.Ejecutar(QStringLiteral("Delete from Form_Cp01_Com_Act Where Com_ID = ?"), QStringLiteral("OK"),
+                       {comId}) != QLatin1String("OK"))
+        return falla(datos.UltimoError());
+    if (!t.Confirmar()) return falla(t.Error());
+    return true;
 }
 
 void Cmd_Com_Nuevo_Click(QWidget* v, const Enlaces& enlaces)
@@ -148,7 +173,7 @@ void Cmd_Com_Nuevo_Click(QWidget* v, const Enlaces& enlaces)
     if (auto* f = Ctl<QLineEdit>(v, QStringLiteral("Fantasia"), IndicesCP01::kComercios[3].fantasia)) f->setFocus();
 }
 
-bool Cmd_Com_Guardar_Click(QWidget* v, Estado& estado, const Enlaces& enlaces)
+bool Cmd_Com_Guardar_Click(QWidget* v, Estado& estado, const Enlaces& enlaces, bool mantenerMostrado)
 {
     if (MiModulo::Procesando) return false;
     qlonglong comId = NumeroDe(texto(v, "Com_ID"));
@@ -194,6 +219,9 @@ bool Cmd_Com_Guardar_Click(QWidget* v, Estado& estado, const Enlaces& enlaces)
         if (falla.isEmpty() && comId > 0)
             falla = falta(QStringLiteral("Form_Cp01_Comercios"), QStringLiteral("Com_ID"), comId,
                           CP01::ComercioBorrado());
+        // The store's number was free when its box was left; another store may
+        // have taken it since.
+        if (falla.isEmpty()) falla = numeroTomado(v, datos, comId);
         if (falla.isEmpty()) {
             clave = datos.GuardarControles(v, sql, QStringLiteral("Com_ID"), QStringLiteral("Cp01_ID"), cp01Id,
                                            QStringLiteral("Com"));
@@ -224,8 +252,8 @@ bool Cmd_Com_Guardar_Click(QWidget* v, Estado& estado, const Enlaces& enlaces)
         enlaces.ponerTabla4(CP01::LineasEscritas(CP01::TablaDeGrilla(4), *a));
     estado.sqlComercios = SqlComercios(cp01Id);
     // Read again, the list shows its first store in name order, which need not
-    // be the one just saved.
-    if (!LlenarListaComercios(v, estado, enlaces)) {
+    // be the one just saved; the print keeps the store it is printing.
+    if (!LlenarListaComercios(v, estado, enlaces, mantenerMostrado ? clave : 0, !mantenerMostrado)) {
         // Unread, the list still names the store just saved, chosen, as saved.
         if (auto* lista = listaDe(v)) {
             if (filaDe(lista, clave) < 0) {
@@ -258,14 +286,13 @@ bool Cmd_Com_Borrar_Click(QWidget* v, Estado& estado, const Enlaces& enlaces)
     }
     AccesoDatos& datos = MiModulo::Datos();
     QString motivo;
-    const std::optional<bool> hay =
-        FilaGuardada(datos, QStringLiteral("Form_Cp01_Comercios"), QStringLiteral("Com_ID"), comId);
-    const bool borrado = hay && *hay && BorrarComercio(datos, comId, &motivo);
-    if (!hay || (*hay && !borrado)) {
-        Dlg::MsgBox(Dlg::ConMotivo(QStringLiteral("Error al borrar los datos..."), hay ? motivo : datos.UltimoError()),
-                    Dlg::vbOKOnly, QString(), v);
+    const std::optional<bool> hecho = BorrarComercio(datos, comId, &motivo);
+    if (!hecho) {
+        Dlg::MsgBox(Dlg::ConMotivo(QStringLiteral("Error al borrar los datos..."), motivo), Dlg::vbOKOnly, QString(),
+                    v);
         return false;
     }
+    const bool borrado = *hecho;
     // Gone either way: one another program deleted is named so, and leaves
     // the window as one deleted here does.
     if (!borrado) Dlg::MsgBox(CP01::ComercioBorrado(), Dlg::vbOKOnly, QString(), v);
@@ -284,7 +311,7 @@ bool Cmd_Com_Borrar_Click(QWidget* v, Estado& estado, const Enlaces& enlaces)
     return borrado;
 }
 
-bool LlenarListaComercios(QWidget* v, Estado& estado, const Enlaces& enlaces, qlonglong elegir)
+bool LlenarListaComercios(QWidget* v, Estado& estado, const Enlaces& enlaces, qlonglong elegir, bool cargar)
 {
     auto* lista = listaDe(v);
     if (!lista) return false;
@@ -300,6 +327,12 @@ bool LlenarListaComercios(QWidget* v, Estado& estado, const Enlaces& enlaces, ql
     }
     estado.listaSinLeer = false;
     lista->setCurrentRow(-1);
+    if (!cargar) {
+        // The store shown stays, chosen where the list now names it.
+        lista->setCurrentRow(filaDe(lista, elegir));
+        MiModulo::Procesando = false;
+        return true;
+    }
     if (lista->count() > 0) lista->setCurrentRow(qMax(0, filaDe(lista, elegir)));
     MiModulo::Procesando = false;
     if (lista->count() > 0) Lst_Com_Click(v, estado, enlaces);

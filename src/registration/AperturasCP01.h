@@ -8,6 +8,7 @@
 // notice) comes in through Enlaces.
 #include <QString>
 #include <functional>
+#include <optional>
 
 class AccesoDatos;
 class Grilla;
@@ -32,9 +33,10 @@ qlonglong NumeroDe(const QString& texto);
 // The store-list statement of a filing.
 QString SqlComercios(qlonglong cp01Id);
 
-// Deletes a store opening and its activity lines, in one transaction; true when
-// done, else the database's reason goes to *motivo.
-bool BorrarComercio(AccesoDatos& datos, qlonglong comId, QString* motivo = nullptr);
+// Deletes a store opening and its activity lines, in one transaction: true
+// when done, false when the store was no longer stored (nothing is deleted),
+// nothing when it failed (the database's reason then goes to *motivo).
+std::optional<bool> BorrarComercio(AccesoDatos& datos, qlonglong comId, QString* motivo = nullptr);
 
 // The window's form-level texts this page keeps.
 struct Estado {
@@ -46,16 +48,20 @@ struct Estado {
 };
 
 void Cmd_Com_Nuevo_Click(QWidget* ventana, const Enlaces& enlaces);
-// True when the store was saved.
-bool Cmd_Com_Guardar_Click(QWidget* ventana, Estado& estado, const Enlaces& enlaces);
+// True when the store was saved. The list is read again and shows its first
+// store; `mantenerMostrado` (the store-opening print, which prints the store
+// it saved) chooses the store saved instead and leaves it shown as saved.
+bool Cmd_Com_Guardar_Click(QWidget* ventana, Estado& estado, const Enlaces& enlaces, bool mantenerMostrado = false);
 // True when a stored store was deleted.
 bool Cmd_Com_Borrar_Click(QWidget* ventana, Estado& estado, const Enlaces& enlaces);
 // Loads the store chosen in Lst_Com.
 void Lst_Com_Click(QWidget* ventana, Estado& estado, const Enlaces& enlaces);
 // Refills Lst_Com from estado.sqlComercios and selects the store `elegir`, or
-// else its first item (which loads it). False, said, and the list as it was,
-// when it could not be read.
-bool LlenarListaComercios(QWidget* ventana, Estado& estado, const Enlaces& enlaces, qlonglong elegir = 0);
+// else its first item, and loads it; with `cargar` false the store `elegir`
+// is only chosen (the window already shows it). False, said, and the list as
+// it was, when it could not be read.
+bool LlenarListaComercios(QWidget* ventana, Estado& estado, const Enlaces& enlaces, qlonglong elegir = 0,
+                          bool cargar = true);
 
 // ---- Tabs ---------------------------------------------------------------------
 

@@ -1177,6 +1177,9 @@ bool Frm_CP01::GuardarCP01(bool preguntarFecha)
             falla = faltaFila(QStringLiteral("Form_Cp01"), QStringLiteral("CP01_ID"), claveAnterior,
                               QStringLiteral("Error al guardar los datos del formulario CP01..."), CP01::TramiteBorrado());
             if (falla.isEmpty())
+            // The menu let this kind in by the taxpayer's latest filing then: a
+            // new filing is stored only while that still lets it in.
+            if (falla.isEmpty() && claveAnterior == 0) falla = tramitePermitido();
                 clave = datos.GuardarControles(this, sql, QStringLiteral("CP01_ID"), QStringLiteral("CMD_ID"),
                                            Cmd_ID->text().toLongLong(), QStringLiteral("CP01"));
             if (falla.isEmpty() && clave == 0)
@@ -1218,6 +1221,23 @@ void Frm_CP01::mostrarEscritas(int n, qlonglong clave)
     if (!CP01::CargarLineas(MiModulo::Datos(), t, clave, a)) a = escritas;
     lineasSinLeer_[n] = false;
     GrillaNumero(n)->ReBind();
+}
+
+QString Frm_CP01::tramitePermitido()
+{
+    AccesoDatos& datos = MiModulo::Datos();
+    const std::optional<int> ultimo = CP01::TipoUltimoTramite(datos, Cmd_ID->text().toLongLong());
+    if (!ultimo)
+        return Dlg::ConMotivo(QStringLiteral("Error al guardar los datos del formulario CP01..."), datos.UltimoError());
+    if (CP01::DecidirTramite(NumeroTramite() - 1, *ultimo) == CP01::Paso::SoloReinscripcion)
+        return QStringLiteral("Sólo se acepta el trámite Reinscripción luego de un Cese...");
+    if (NumeroTramite() != 1) return QString();
+    // One Inscripción per taxpayer.
+    Recordset rs;
+    if (datos.AbrirConsulta(QStringLiteral("Select CP01_ID from Form_Cp01 Where Cmd_ID = ? AND CP01_Tramite = ?"), rs,
+                            {Cmd_ID->text().toLongLong(), CP01::CaptionTramite(0)}) != 1)
+        return Dlg::ConMotivo(QStringLiteral("Error al guardar los datos del formulario CP01..."), datos.UltimoError());
+    return rs.Eof() ? QString() : QStringLiteral("Ya está inscripto el contribuyente...");
 }
 
 QString Frm_CP01::faltaFila(const QString& tabla, const QString& columna, qlonglong clave, const QString& error,

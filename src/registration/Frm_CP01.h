@@ -163,11 +163,19 @@ public:
     // ---- Printing (Frm_CP01_Impresion.cpp)
     QString NumeroFormulario; // the form number of the latest print
     VSPrinter* VSPrinter1 = nullptr; // the preview, behind Cmd_PreviewPrint and Cmd_PreviewCancel
+    // What a print prints, taken as values when it begins: the pages' texts
+    // and each grid's lines as its save writes them (1..4). The saves inside
+    // the print, and the reads that follow them, change none of it.
+    struct ValoresImpresion {
+        PaginasCP01::Lector leer;
+        XArrayDB lineas[5];
+    };
+    ValoresImpresion TomarValoresImpresion() const;
     // The pages: each draws one page on VSPrinter1, stamps it and writes its
     // line; false, with the file and the reason in *error, when the line could not be written.
-    bool Imprimir_Cp01Hoja1(QString* error = nullptr);
-    bool Imprimir_Cp01Hoja2(QString* error = nullptr);
-    bool Imprimir_ApertComercio(QString* error = nullptr);
+    bool Imprimir_Cp01Hoja1(const ValoresImpresion& valores, QString* error = nullptr);
+    bool Imprimir_Cp01Hoja2(const ValoresImpresion& valores, QString* error = nullptr);
+    bool Imprimir_ApertComercio(const ValoresImpresion& valores, QString* error = nullptr);
     // The texts the pages read, as the window shows them.
     PaginasCP01::Lector LectorPaginas() const;
 
@@ -214,6 +222,9 @@ private:
     // `error` with the cause when it could not be read, `borrada` when it is gone.
     QString faltaFila(const QString& tabla, const QString& columna, qlonglong clave, const QString& error,
                       const QString& borrada);
+    // "" when the taxpayer's filings let a new filing of the kind shown be
+    // stored (read inside that filing's save, as the menu read them), else why not.
+    QString tramitePermitido();
     void guardarGrilla(int n);
     void aplicarColumnaCese(bool bloqueada);
     void enlazarNombres();
@@ -224,14 +235,16 @@ private:
     bool camposValidate(QWidget* control);
     void agregarActividad(int grilla);
     void borrarActividad(int grilla);
-    bool comercios(int boton); // 0 Nuevo, 1 Guardar, 2 Borrar, 3 list click; true when stored or deleted
+    // 0 Nuevo, 1 Guardar, 2 Borrar, 3 list click, 4 Guardar keeping the store
+    // shown (the store-opening print); true when stored or deleted.
+    bool comercios(int boton);
     void vsIndexTab3_Cambio();
     // Printing (Frm_CP01_Impresion.cpp).
     void prepararImpresion();
     bool revisarPersonas();
     bool revisarComercio(int n);
     bool guardarComercioMostrado();
-    void imprimirDocumento(bool apertura);
+    void imprimirDocumento(bool apertura, const ValoresImpresion& valores);
 
     EntradaCP01 entrada_;
     bool sincronizandoNombre_ = false;

@@ -441,11 +441,12 @@ void Frm_CP01Menu::Cmd_BorrarTramite_Click()
                             QStringLiteral(" del contribuyente ") + nombre + QStringLiteral(" ..."),
                         Dlg::vbYesNo | Dlg::vbDefaultButton2, QString(), this);
     }
+    // The database's delete rule takes the taxpayer's returns, agents' rows and
+    // plans with the last filing: the user is told how many before anything
+    // goes, and the delete goes only while those are what would go.
+    CP01::DocumentosQueSeBorran docs;
     if (r == Dlg::vbYes) {
-        // The database's delete rule takes the taxpayer's returns, agents' rows and
-        // plans with the last filing: the user is told how many before anything goes.
-        const CP01::DocumentosQueSeBorran docs =
-            CP01::ContarDocumentosQueSeBorran(MiModulo::Datos(), cmdId_, inscripcion ? 0 : id);
+        docs = CP01::ContarDocumentosQueSeBorran(MiModulo::Datos(), cmdId_, inscripcion ? 0 : id);
         if (!docs.ok) {
             Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos...") + CrLf + docs.error, Dlg::vbOKOnly,
                         QString(), this);
@@ -460,9 +461,15 @@ void Frm_CP01Menu::Cmd_BorrarTramite_Click()
         return;
     }
     // The filing goes with its activity lines and store openings, all or nothing.
-    const QString res = inscripcion ? CP01::BorrarTodosLosTramites(MiModulo::Datos(), cmdId_)
-                                    : CP01::BorrarTramite(MiModulo::Datos(), id);
-    if (res == QLatin1String("OK")) {
+    const QString res = inscripcion ? CP01::BorrarTodosLosTramites(MiModulo::Datos(), cmdId_, &docs)
+                                    : CP01::BorrarTramite(MiModulo::Datos(), id, cmdId_, &docs);
+    if (res == CP01::TramiteBorrado()) {
+        // Deleted by another program meanwhile: named so, and it leaves the list.
+        Dlg::MsgBox(res, Dlg::vbOKOnly, QString(), this);
+        quitarFilas(id, false);
+    } else if (res == CP01::DocumentosCambiados()) {
+        Dlg::MsgBox(res, Dlg::vbOKOnly | Dlg::vbExclamation, QString(), this);
+    } else if (res == QLatin1String("OK")) {
         if (!CargarGrilla()) {
             // Unread, the list drops what the delete took: no deleted filing
             // stays listed or chosen.

@@ -106,7 +106,8 @@ bool Frm_CP01::comercios(int boton)
         AperturasCP01::Cmd_Com_Nuevo_Click(this, en);
         break;
     case 1:
-        hecho = AperturasCP01::Cmd_Com_Guardar_Click(this, e, en);
+    case 4:
+        hecho = AperturasCP01::Cmd_Com_Guardar_Click(this, e, en, boton == 4);
         break;
     case 2:
         hecho = AperturasCP01::Cmd_Com_Borrar_Click(this, e, en);

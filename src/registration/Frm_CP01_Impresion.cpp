@@ -14,7 +14,6 @@
 #include "shell/Formularios.h"
 #include "shell/Impresion.h"
 #include "shell/MiModulo.h"
-#include "shell/SecuenciaImpresion.h"
 #include "shell/Presentacion.h"
 #include "shell/SecuenciaImpresion.h"
 
@@ -157,25 +156,42 @@ PaginasCP01::Lector Frm_CP01::LectorPaginas() const
     };
 }
 
+Frm_CP01::ValoresImpresion Frm_CP01::TomarValoresImpresion() const
+{
+    ValoresImpresion v;
+    v.leer = PaginasCP01::Fijar(LectorPaginas());
+    const XArrayDB* arrays[5] = {nullptr, &ArrayComercio1, &ArrayComercio2, &ArrayComercio3, &ArrayAperturas};
+    for (int n = 1; n <= 4; ++n) v.lineas[n] = CP01::LineasEscritas(CP01::TablaDeGrilla(n), *arrays[n]);
+    return v;
+}
+
+namespace {
+// Page 2 goes with page 1 when business 2 or 3 has a trade name.
+bool ConHoja2(const Frm_CP01::ValoresImpresion& v)
+{
+    return PaginasCP01::ConHoja2(v.leer(PaginasCP01::ControlComercio(2, 3)),
+                                 v.leer(PaginasCP01::ControlComercio(3, 3)));
+}
+} // namespace
+
 // ---- The pages ---------------------------------------------------------------------
 
-bool Frm_CP01::Imprimir_Cp01Hoja1(QString* error)
+bool Frm_CP01::Imprimir_Cp01Hoja1(const ValoresImpresion& valores, QString* error)
 {
-    const QString total =
-        PaginasCP01::ConHoja2(Fantasia(1)->text(), Fantasia(2)->text()) ? QStringLiteral("2") : QStringLiteral("1");
-    const PaginasCP01::Pagina p = PaginasCP01::Hoja1(LectorPaginas(), 1, ArrayComercio1, total);
+    const QString total = ConHoja2(valores) ? QStringLiteral("2") : QStringLiteral("1");
+    const PaginasCP01::Pagina p = PaginasCP01::Hoja1(valores.leer, 1, valores.lineas[1], total);
     return ImpresionCP01::ImprimirPagina(*VSPrinter1, 1, p, NumeroFormulario, 1, error);
 }
 
-bool Frm_CP01::Imprimir_Cp01Hoja2(QString* error)
+bool Frm_CP01::Imprimir_Cp01Hoja2(const ValoresImpresion& valores, QString* error)
 {
-    const PaginasCP01::Pagina p = PaginasCP01::Hoja2(LectorPaginas(), ArrayComercio2, ArrayComercio3);
+    const PaginasCP01::Pagina p = PaginasCP01::Hoja2(valores.leer, valores.lineas[2], valores.lineas[3]);
     return ImpresionCP01::ImprimirPagina(*VSPrinter1, 2, p, NumeroFormulario, 2, error);
 }
 
-bool Frm_CP01::Imprimir_ApertComercio(QString* error)
+bool Frm_CP01::Imprimir_ApertComercio(const ValoresImpresion& valores, QString* error)
 {
-    const PaginasCP01::Pagina p = PaginasCP01::Hoja1(LectorPaginas(), 4, ArrayAperturas, QStringLiteral("1"));
+    const PaginasCP01::Pagina p = PaginasCP01::Hoja1(valores.leer, 4, valores.lineas[4], QStringLiteral("1"));
     return ImpresionCP01::ImprimirPagina(*VSPrinter1, 1, p, NumeroFormulario, 1, error);
 }
 
@@ -289,8 +305,10 @@ void Frm_CP01::Cmd_Imprimir_Click()
     vsIndexTab3->setCurrentIndex(0);
     repaint();
     Procesando() = true;
-    // Only what was stored is printed.
-    if (GuardarCP01(true) && VB::IsDate(FechaPresentacion)) imprimirDocumento(false);
+    // Only what was stored is printed, and as the window showed it: the grids
+    // read back after the save may already hold another program's lines.
+    const ValoresImpresion valores = TomarValoresImpresion();
+    if (GuardarCP01(true) && VB::IsDate(FechaPresentacion)) imprimirDocumento(false, valores);
     unsetCursor();
     Procesando() = false;
 }
@@ -340,33 +358,28 @@ void Frm_CP01::Cmd_ImpAperCom_Click()
         QString& f;
         ~Olvidar() { f.clear(); }
     } olvidar{fechaAcordada_};
+    // The page is of the store shown now, as its save stores it: taken before
+    // that save, whose list read again could show another store, and before
+    // the filing's save, which reads its own grids back.
+    const ValoresImpresion valores = TomarValoresImpresion();
     // The form handed in must be the one stored: the store opening first, as its own button stores it.
     if (!guardarComercioMostrado()) return;
 
     setCursor(Qt::WaitCursor);
     Procesando() = true;
-    if (GuardarCP01(false) && VB::IsDate(FechaPresentacion)) imprimirDocumento(true);
+    if (GuardarCP01(false) && VB::IsDate(FechaPresentacion)) imprimirDocumento(true, valores);
     unsetCursor();
     Procesando() = false;
 }
 
 bool Frm_CP01::guardarComercioMostrado()
 {
-    if (!comercios(1)) return false;
-    // The list was refilled: the store just stored is shown again, as stored.
-    const qlonglong clave = Com_ID->text().toLongLong();
-    for (int i = 0; i < Lst_Com->count(); ++i)
-        if (Lst_Com->item(i)->data(Qt::UserRole).toLongLong() == clave) {
-            if (Lst_Com->currentRow() != i) {
-                Lst_Com->setCurrentRow(i);
-                comercios(3);
-            }
-            return Com_ID->text().toLongLong() == clave;
-        }
-    return false;
+    // The store's own save, except that the list read again keeps the store
+    // printed chosen and shown as saved, rather than its first store.
+    return comercios(4);
 }
 
-void Frm_CP01::imprimirDocumento(bool apertura)
+void Frm_CP01::imprimirDocumento(bool apertura, const ValoresImpresion& valores)
 {
     VSPrinter& vp = *VSPrinter1;
     SecuenciaImpresion::PrepararDocumento(vp, QStringLiteral("Formulario CP01"));
@@ -388,12 +401,12 @@ void Frm_CP01::imprimirDocumento(bool apertura)
     QString error;
     const bool bien = SecuenciaImpresion::ProducirPresentacion(
         vp, this, ImpresionCP01::kPrefijo, NumeroFormulario,
-        [this, &vp, apertura](QString* e) {
-            if (apertura) return Imprimir_ApertComercio(e);
-            if (!Imprimir_Cp01Hoja1(e)) return false;
-            if (!PaginasCP01::ConHoja2(Fantasia(1)->text(), Fantasia(2)->text())) return true;
+        [this, &vp, &valores, apertura](QString* e) {
+            if (apertura) return Imprimir_ApertComercio(valores, e);
+            if (!Imprimir_Cp01Hoja1(valores, e)) return false;
+            if (!ConHoja2(valores)) return true;
             vp.NewPage();
-            return Imprimir_Cp01Hoja2(e);
+            return Imprimir_Cp01Hoja2(valores, e);
         },
         &error);
     if (!bien) {

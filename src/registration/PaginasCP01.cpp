@@ -3,6 +3,8 @@
 #include "platform/VB.h"
 #include "registration/ArrayActividades.h"
 
+#include <QHash>
+
 namespace PaginasCP01 {
 
 namespace {
@@ -280,6 +282,22 @@ const ValorImpreso* Pagina::Buscar(const QString& item) const
 bool ConHoja2(const QString& fantasia2, const QString& fantasia3)
 {
     return !fantasia2.trimmed().isEmpty() || !fantasia3.trimmed().isEmpty();
+}
+
+Lector Fijar(const Lector& leer)
+{
+    QHash<QString, QString> textos;
+    const auto tomar = [&](const Control& c) {
+        if (c.familia != F::Numero && c.familia != F::Actividad) textos.insert(NombreControl(c), leer(c));
+    };
+    for (const QVector<Item>* items : {&ItemsHoja1(), &ItemsHoja2()})
+        for (const Item& it : *items) tomar(it.control);
+    for (int k = 1; k <= 5; ++k)
+        for (int campo = 1; campo <= 15; ++campo) tomar(ControlResponsable(k, campo));
+    for (int comercio = 1; comercio <= 4; ++comercio)
+        for (int campo = 1; campo <= 14; ++campo) tomar(ControlComercio(comercio, campo));
+    return
+        [leer, textos](const Control& c) { return c.familia == F::Numero ? leer(c) : textos.value(NombreControl(c)); };
 }
 
 Pagina Hoja1(const Lector& leer, int comercio, const XArrayDB& actividades, const QString& total)

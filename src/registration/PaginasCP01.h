@@ -111,6 +111,13 @@ struct Pagina {
 // trade name other than blanks.
 bool ConHoja2(const QString& fantasia2, const QString& fantasia3);
 
+// The texts of every control a page reads (pages 1 and 2, each business and
+// the store opening, each responsable), read once through `leer` now: a print
+// composes its pages from what the window showed when it began, whatever a
+// save or a list read again inside it shows afterwards. The form number, drawn
+// later in the print, is still asked of `leer` when the page is composed.
+Lector Fijar(const Lector& leer);
+
 // Page 1 (comercio 1, activity array of business 1, total "1" or "2") or the
 // store-opening page (comercio 4, the store's array, total "1").
 Pagina Hoja1(const Lector& leer, int comercio, const XArrayDB& actividades, const QString& total);

@@ -316,12 +316,35 @@ ResultadoCopia CopiarComercios(AccesoDatos& datos, qlonglong origen, qlonglong d
 }
 
 namespace {
+bool mismos(const DocumentosQueSeBorran& a, const DocumentosQueSeBorran& b)
+{
+    return a.mensuales == b.mensuales && a.anuales == b.anuales && a.agentes == b.agentes && a.planes == b.planes &&
+        a.boletas == b.boletas;
+}
+
 // The deletes of filings in one transaction: the lines of their stores, the
-// stores, the lines of the businesses, then the filings themselves.
-QString borrarDonde(AccesoDatos& datos, const QString& filtroCp01)
+// stores, the lines of the businesses, then the filings themselves. What the
+// user agreed to is checked inside it, where no other program can change it
+// before the deletes: the filing chosen still stored (`cp01Id`, 0 for every
+// filing) and, with `acordados`, the same documents going with it.
+QString borrarDonde(AccesoDatos& datos, const QString& filtroCp01, qlonglong cmdId, qlonglong cp01Id,
+                    const DocumentosQueSeBorran* acordados)
 {
     const QString enTramites =
         QStringLiteral(" (Select CP01_ID from Form_Cp01 Where ") + filtroCp01 + QStringLiteral(") ");
+    Transaccion t(datos);
+    if (!t.Iniciada()) return QStringLiteral("Error: ") + t.Error();
+    if (cp01Id > 0) {
+        const std::optional<bool> hay =
+            FilaGuardada(datos, QStringLiteral("Form_Cp01"), QStringLiteral("CP01_ID"), cp01Id);
+        if (!hay) return QStringLiteral("Error: ") + datos.UltimoError();
+        if (!*hay) return TramiteBorrado();
+    }
+    if (acordados) {
+        const DocumentosQueSeBorran ahora = ContarDocumentosQueSeBorran(datos, cmdId, cp01Id);
+        if (!ahora.ok) return QStringLiteral("Error: ") + ahora.error;
+        if (!mismos(ahora, *acordados)) return DocumentosCambiados();
+    }
     const QStringList pasos = {
         QStringLiteral(
             "Delete from Form_Cp01_Com_Act Where Com_ID IN (Select Com_ID from Form_Cp01_Comercios Where Cp01_ID IN") +
@@ -332,20 +355,27 @@ QString borrarDonde(AccesoDatos& datos, const QString& filtroCp01)
         QStringLiteral("Delete from Form_Cp01_Act3 Where CP01_ID IN") + enTramites,
         QStringLiteral("Delete from Form_Cp01 Where ") + filtroCp01,
     };
-    QString motivo;
-    if (!EjecutarEnTransaccion(datos, pasos, &motivo)) return QStringLiteral("Error: ") + motivo;
+    for (const QString& paso : pasos)
+        if (!ok(datos.Ejecutar(paso, QStringLiteral("OK")))) return QStringLiteral("Error: ") + datos.UltimoError();
+    if (!t.Confirmar()) return QStringLiteral("Error: ") + t.Error();
     return QStringLiteral("OK");
 }
 } // namespace
 
-QString BorrarTramite(AccesoDatos& datos, qlonglong cp01Id)
+QString BorrarTramite(AccesoDatos& datos, qlonglong cp01Id, qlonglong cmdId, const DocumentosQueSeBorran* acordados)
 {
-    return borrarDonde(datos, QStringLiteral("CP01_ID = ") + QString::number(cp01Id));
+    return borrarDonde(datos, QStringLiteral("CP01_ID = ") + QString::number(cp01Id), cmdId, cp01Id, acordados);
 }
 
-QString BorrarTodosLosTramites(AccesoDatos& datos, qlonglong cmdId)
+QString BorrarTodosLosTramites(AccesoDatos& datos, qlonglong cmdId, const DocumentosQueSeBorran* acordados)
 {
-    return borrarDonde(datos, QStringLiteral("Cmd_ID = ") + QString::number(cmdId));
+    return borrarDonde(datos, QStringLiteral("Cmd_ID = ") + QString::number(cmdId), cmdId, 0, acordados);
+}
+
+QString DocumentosCambiados()
+{
+    return QStringLiteral("Otro programa cambió los documentos que se borrarían junto con el trámite: no se borró "
+                          "nada...\r\nVuelva a intentarlo para confirmar lo que se borrará...");
 }
 
 DocumentosQueSeBorran ContarDocumentosQueSeBorran(AccesoDatos& datos, qlonglong cmdId, qlonglong cp01Id)

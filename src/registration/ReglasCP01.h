@@ -119,11 +119,6 @@ struct ResultadoCopia {
 // that cannot be read is a failure, not an empty source.
 ResultadoCopia CopiarComercios(AccesoDatos& datos, qlonglong origen, qlonglong destino);
 
-// Deletes one filing, or every filing of the taxpayer (the Inscripción), with
-// the rows that hang on them, in one transaction; the result is "OK" or the failure.
-QString BorrarTramite(AccesoDatos& datos, qlonglong cp01Id);
-QString BorrarTodosLosTramites(AccesoDatos& datos, qlonglong cmdId);
-
 // The taxpayer's documents that a delete of filings takes with it. They hang
 // on the filings and move to the filing left, so they go only when no filing
 // of the taxpayer is left: with every filing (`cp01Id` 0), or with the last one.
@@ -137,6 +132,19 @@ struct DocumentosQueSeBorran {
     int boletas = 0; // IB08 slips
     int Total() const { return mensuales + anuales + agentes + planes + boletas; }
 };
+
+// Deletes one filing of taxpayer `cmdId`, or every filing of the taxpayer (the
+// Inscripción), with the rows that hang on them, in one transaction. Inside
+// it, before anything goes: the filing is still stored (else TramiteBorrado()
+// is the result) and, when `acordados` names the documents the user was told
+// go with it, the same documents still go (else DocumentosCambiados()).
+// Otherwise the result is "OK" or "Error: " and the failure.
+QString BorrarTramite(AccesoDatos& datos, qlonglong cp01Id, qlonglong cmdId = 0,
+                      const DocumentosQueSeBorran* acordados = nullptr);
+QString BorrarTodosLosTramites(AccesoDatos& datos, qlonglong cmdId, const DocumentosQueSeBorran* acordados = nullptr);
+// Why a delete of filings stopped: other documents would go with it than the
+// ones the user was told.
+QString DocumentosCambiados();
 DocumentosQueSeBorran ContarDocumentosQueSeBorran(AccesoDatos& datos, qlonglong cmdId, qlonglong cp01Id = 0);
 // The question that names them, one line per kind that has any.
 QString PreguntaDocumentosQueSeBorran(const DocumentosQueSeBorran& d, const QString& contribuyente, bool todos);

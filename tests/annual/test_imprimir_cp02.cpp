@@ -14,6 +14,7 @@
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
+#include "platform/VB.h"
 #include "platform/VSPrinter.h"
 #include "shell/Mancha.h"
 #include "shell/MiModulo.h"
@@ -23,6 +24,7 @@
 #include "support/Captura.h"
 #include "support/DiscoLleno.h"
 #include "support/FallasArchivo.h"
+#include "support/OtroProgramaEntre.h"
 
 #include <memory>
 #include <QApplication>
@@ -34,6 +36,7 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -95,6 +98,18 @@ protected:
             p.setPageSize(QPageSize(QPageSize::A4));
             return acepta;
         });
+    }
+    // Every return and line stored, as another program reads them.
+    QStringList Volcado()
+    {
+        QStringList r;
+        for (const char* t : {"CP02", "Cp02_ImpAnual", "Cp02_AnticMin"})
+            for (const QVariantList& fila : C().Filas(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(t)))) {
+                QStringList campos;
+                for (const QVariant& v : fila) campos << v.toString();
+                r << campos.join(QLatin1Char('|'));
+            }
+        return r;
     }
     static int Ofertas(const Dlg::Guion& g)
     {
@@ -335,6 +350,84 @@ TEST_F(ImprimirCP02, PrintingSavesDrawsTheNumberAndWritesTwoStampedLines)
 
 // A calculator's figure typed into a base is one figure on screen, stored, on
 // the page and in the submission line.
+// The lines a print files are the ones its save stored, as the window showed
+// them at the click: another program that changes them once the save is over
+// changes nothing printed, filed or shown.
+TEST_F(ImprimirCP02, APrintFilesTheLinesItsSaveStoredWhateverIsWrittenAfter)
+{
+    Dlg::Guion g;
+    Impresora(g);
+    ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
+        Nueva(f);
+        const QString ajena = QStringLiteral("OTRA ACTIVIDAD");
+        {
+            OtroProgramaEntre otro(
+                D().Manejador(), base->Archivo(), OtroProgramaEntre::Paso::LecturaTrasGuardar,
+                QStringLiteral("Cp02_ImpAnual"), QStringLiteral("CPIA_Codigo"),
+                QStringLiteral("UPDATE Cp02_ImpAnual SET CPIA_Actividad = 'Com1:%1', CPIA_NumEmp = 77").arg(ajena));
+            QTest::mouseClick(f.Cmd_Imprimir, Qt::LeftButton);
+        }
+        const VSPrinter& vp = *f.VSPrinter1;
+        ASSERT_EQ(vp.PageCount(), 2) << g.Mensajes().join(QLatin1Char('|')).toStdString();
+        for (const char* t : {"KIOSCO", "ALQUILER"})
+            EXPECT_NE(vp.Pagina(0).BuscarTexto(QString::fromLatin1(t)), nullptr) << t;
+        EXPECT_EQ(vp.Pagina(0).BuscarTexto(ajena), nullptr);
+        const QStringList lineas = LineasArchivo(Archivo(QStringLiteral("123456789")), QStringLiteral("123456789"));
+        ASSERT_EQ(lineas.size(), 2);
+        // The line carries each activity's code and employees: 4 and 9, as typed.
+        const QStringList campos = lineas[0].split(QLatin1Char('|'));
+        EXPECT_TRUE(campos.contains(QStringLiteral("9")));
+        EXPECT_FALSE(campos.contains(QStringLiteral("77")));
+        EXPECT_EQ(VB::CStr(f.TablaImpAnual.Value(1, ColNumEmp)), QStringLiteral("9"));
+    }));
+}
+
+// A return is stored only while the returns it was accepted against still let
+// it in: another program that stores the same year and kind meanwhile, or
+// deletes the Original a Rectificativa stands beside, stops the save, which
+// says why and stores nothing.
+TEST_F(ImprimirCP02, ASaveChecksTheOtherReturnsOfItsYearInsideItself)
+{
+    const qlonglong original = NuevaDeclaracion(D(), cp01, 2003, QStringLiteral("Original"));
+    const struct {
+        const char* nombre;
+        const char* tramite;
+        QString otro; // what the other program does after the period was accepted
+        QString motivo;
+    } casos[] = {
+        {"the same year and kind stored meanwhile", "Original",
+         QStringLiteral("INSERT INTO CP02 (CP01_ID, Cp02_Periodo, Cp02_Tramite) VALUES (%1, 2004, 'Original')")
+             .arg(cp01),
+         QStringLiteral("El período 2004 Original ya está almacenado: búsquelo en la lista de períodos...")},
+        {"the Original deleted meanwhile", "Rectificativa",
+         QStringLiteral("DELETE FROM CP02 WHERE CP02_ID = %1").arg(original),
+         QStringLiteral("No existe trámite original del período para hacer una rectificativa...")},
+    };
+    Dlg::Guion g;
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
+            const bool rectificativa = QString::fromLatin1(k.tramite) == QLatin1String("Rectificativa");
+            f.Cmd_Alta_Click();
+            f.Entero(0)->setText(rectificativa ? QStringLiteral("2003") : QStringLiteral("2004"));
+            if (rectificativa) f.Option3D1[1]->click();
+            ASSERT_EQ(f.OptionResul0->text(), QString::fromLatin1(k.tramite));
+            f.Cmd_AcepPeriodo_Click();
+            ASSERT_TRUE(f.vsIndexTab1->isTabVisible(1)) << g.Mensajes().join(QLatin1Char('|')).toStdString();
+            f.NumEmpleados->setText(QStringLiteral("9"));
+            for (int r = 0; r < 2; ++r) f.TablaImpAnual.SetValue(r, ColNumEmp, QStringLiteral("1"));
+            ASSERT_TRUE(C().Ejecutar(k.otro)) << C().Error().toStdString();
+            const QStringList antes = Volcado();
+            g.Olvidar();
+            QTest::mouseClick(f.Cmd_Guardar, Qt::LeftButton);
+            ASSERT_FALSE(g.Mensajes().isEmpty());
+            EXPECT_EQ(g.Mensajes().first(), k.motivo);
+            EXPECT_EQ(Volcado(), antes);
+            EXPECT_EQ(f.CP02_ID->text().toLongLong(), 0);
+        }));
+    }
+}
+
 TEST_F(ImprimirCP02, ATypedBaseIsTheSameFigureEverywhere)
 {
     Dlg::Guion g;

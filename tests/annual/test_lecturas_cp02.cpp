@@ -158,6 +158,38 @@ struct Lectura {
     const char *tabla, *columna;
 };
 
+const QString kNoAutorizada = QStringLiteral("La operación no está autorizada en la base de datos");
+
+// Every read of one column refused while this lives: a read that fails
+// inside a save, where no other program can take the file.
+class LecturaNegada {
+public:
+    LecturaNegada(sqlite3* db, const char* tabla, const char* columna) : db_(db), tabla_(tabla), columna_(columna)
+    {
+        sqlite3_set_authorizer(db_, &LecturaNegada::alPreparar, this);
+    }
+    ~LecturaNegada() { sqlite3_set_authorizer(db_, nullptr, nullptr); }
+    LecturaNegada(const LecturaNegada&) = delete;
+    LecturaNegada& operator=(const LecturaNegada&) = delete;
+    bool Negada() const { return negadas_ > 0; }
+
+private:
+    static int alPreparar(void* yo, int accion, const char* tabla, const char* columna, const char*, const char*)
+    {
+        auto* t = static_cast<LecturaNegada*>(yo);
+        if (accion == SQLITE_READ && tabla && columna && qstricmp(tabla, t->tabla_) == 0 &&
+            qstricmp(columna, t->columna_) == 0) {
+            ++t->negadas_;
+            return SQLITE_DENY;
+        }
+        return SQLITE_OK;
+    }
+    sqlite3* db_;
+    const char* tabla_;
+    const char* columna_;
+    int negadas_ = 0;
+};
+
 // Choosing a return reads whether it is still stored, its activity lines (or,
 // without any, the registration's activities of its year), its months and its
 // fields. Each made to fail in turn leaves the return shown whole, still the
@@ -228,14 +260,25 @@ TEST_F(LecturasCP02, ASaveWhoseReloadFailsKeepsWhatItStored)
         ASSERT_TRUE(guardadas.startsWith(QStringLiteral("71:Com1:DEL 2001:2 / "))) << guardadas.toStdString();
         for (const Lectura& l : lecturas) {
             SCOPED_TRACE(l.nombre);
+            // The lines are read back before the save lets the file go: no
+            // other program comes between the two.
             guion.Olvidar();
             {
                 TomadoEntreLecturas otro = Tomar(l.tabla, l.columna);
                 f.Cmd_Guardar_Click();
-                EXPECT_TRUE(otro.Tomado());
+                EXPECT_FALSE(otro.Tomado());
+            }
+            EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(Vista(f), antes);
+            // A read back that fails all the same keeps what was stored, and says why once.
+            guion.Olvidar();
+            {
+                LecturaNegada negada(D().Manejador(), l.tabla, l.columna);
+                f.Cmd_Guardar_Click();
+                EXPECT_TRUE(negada.Negada());
             }
             ASSERT_EQ(guion.Mensajes().size(), 1u) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
-            EXPECT_TRUE(guion.Ultima().texto.endsWith(kBloqueo)) << guion.Ultima().texto.toStdString();
+            EXPECT_TRUE(guion.Ultima().texto.endsWith(kNoAutorizada)) << guion.Ultima().texto.toStdString();
             EXPECT_EQ(Vista(f), antes);
             EXPECT_EQ(Lineas(d2001), guardadas);
         }
@@ -270,13 +313,23 @@ TEST_F(LecturasCP02, ANewReturnSavedWithoutAReloadJoinsTheList)
             f.NumEmpleados->setText(QStringLiteral("5"));
             f.TablaImpAnual.SetValue(0, ColNumEmp, QStringLiteral("1"));
             guion.Olvidar();
+            // The lines are read back inside the save: they fail by a read
+            // refused; the list, read after it, by the file taken meanwhile.
+            const bool lista = QLatin1String(l.tabla) == QLatin1String("CMD");
             {
-                TomadoEntreLecturas otro = Tomar(l.tabla, l.columna);
+                std::optional<TomadoEntreLecturas> otro;
+                std::optional<LecturaNegada> negada;
+                if (lista)
+                    otro.emplace(D().Manejador(), base->Archivo(), QString::fromLatin1(l.tabla),
+                                 QString::fromLatin1(l.columna));
+                else
+                    negada.emplace(D().Manejador(), l.tabla, l.columna);
                 f.Cmd_Guardar_Click();
-                EXPECT_TRUE(otro.Tomado());
+                EXPECT_TRUE(lista ? otro->Tomado() : negada->Negada());
             }
             ASSERT_EQ(guion.Mensajes().size(), 1u) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
-            EXPECT_TRUE(guion.Ultima().texto.endsWith(kBloqueo)) << guion.Ultima().texto.toStdString();
+            EXPECT_TRUE(guion.Ultima().texto.endsWith(lista ? kBloqueo : kNoAutorizada))
+                << guion.Ultima().texto.toStdString();
             EXPECT_EQ(C().Contar(QStringLiteral("CP02")), antes + 1);
             const qlonglong nueva = f.CP02_ID->text().toLongLong();
             EXPECT_EQ(nueva, C().Valor(QStringLiteral("Select max(CP02_ID) from CP02")).toLongLong());

@@ -209,6 +209,42 @@ TEST_F(IB08, ImprimirClickedWhileItPrintsDoesNothing)
     EXPECT_EQ(w->VSPrinter1()->PageCount(), 1);
 }
 
+// The slip printed is the one shown at the click: an edit that reaches the
+// window while the slip is laid out (the window lets events in there) shows
+// in the box, not on the slip nor in its code.
+TEST_F(IB08, TheSlipPrintedIsTheOneShownWhenImprimirWasClicked)
+{
+    Registro(base->Datos(), cmd, QDate(2004, 1, 1), QStringLiteral("27-30456789/4"), QStringLiteral("903-112233/07"));
+    Dlg::Guion guion;
+    ASSERT_TRUE(Abrir());
+    Entorno::FijarRnd([] { return 4566.5 / 9999999999.0; });
+    w->Fecha0->setText(QStringLiteral("20/07/2004"));
+    w->DiaMes0->setText(QStringLiteral("06/04"));
+    w->Numero.at(0)->setText(QStringLiteral("850,00"));
+    w->Numero.at(1)->setText(QStringLiteral("0,00"));
+    w->Numero.at(2)->setText(QStringLiteral("12,75"));
+    w->Calc_Total();
+    guion.Impresora([&](QPrinter&) {
+        QTimer::singleShot(0, w.get(), [&] {
+            w->Numero.at(0)->setText(QStringLiteral("999,00"));
+            w->Calc_Total();
+        });
+        return true;
+    });
+    Tecleo::Clic(w->Cmd_Imprimir);
+    eventos();
+    ASSERT_EQ(w->VSPrinter1()->PageCount(), 1);
+    EXPECT_EQ(w->Numero.at(100)->text(), "1.011,75"); // the edit reached the window
+    const QStringList textos = w->VSPrinter1()->Pagina(0).Textos();
+    EXPECT_TRUE(textos.contains(QStringLiteral("850,00")));
+    EXPECT_TRUE(textos.contains(QStringLiteral("862,75")));
+    EXPECT_FALSE(textos.contains(QStringLiteral("999,00")));
+    EXPECT_FALSE(textos.contains(QStringLiteral("1.011,75")));
+    const QString pdf = CarpetaPruebas() + QStringLiteral("/ib08_mostrado.pdf");
+    ASSERT_TRUE(w->VSPrinter1()->ExportarPdf(pdf, 600));
+    EXPECT_EQ(LeerITF(pdf, 1, 30, 85, 150, 20), "90311223307000000456730407200008500000001275000862750604");
+}
+
 TEST_F(IB08, RegistrationSlipPrintsNoDateAmountsWordsOrCode)
 {
     Registro(base->Datos(), cmd, QDate(2004, 1, 1), QStringLiteral("27-30456789/4"), QStringLiteral("903-112233/07"));
