@@ -400,7 +400,17 @@ void Frm_Claves::Command1_Click()
 
     qlonglong nuevoCp01 = 0;
     QString motivo;
-    if (!guardar(escribirIdentidad, nuevoCp01, motivo)) {
+    bool inscripcion = false;
+    if (!guardar(escribirIdentidad, nuevoCp01, motivo, &inscripcion)) {
+        if (inscripcion) {
+            // The filing is shown as stored, identity closed; the numbers typed stay to be saved again.
+            Dlg::MsgBox(ClavesReglas::kYaInscripcion, Dlg::vbOKOnly | Dlg::vbExclamation, QString(), this);
+            if (cargar()) {
+                IngBrut[0]->SetText(retencion);
+                IngBrut[1]->SetText(percepcion);
+            }
+            return;
+        }
         Dlg::MsgBox(Dlg::ConMotivo(ClavesReglas::kErrorGrabar, motivo), Dlg::vbOKOnly, QString(), this);
         return;
     }
@@ -408,7 +418,7 @@ void Frm_Claves::Command1_Click()
     Cmd_Aceptar->setFocus(Qt::OtherFocusReason);
 }
 
-bool Frm_Claves::guardar(bool escribirIdentidad, qlonglong& nuevoCp01, QString& motivo)
+bool Frm_Claves::guardar(bool escribirIdentidad, qlonglong& nuevoCp01, QString& motivo, bool* inscripcion)
 {
     AccesoDatos& datos = MiModulo::Datos();
     const qlonglong n = entrada_.cmdId;
@@ -417,6 +427,21 @@ bool Frm_Claves::guardar(bool escribirIdentidad, qlonglong& nuevoCp01, QString& 
     Transaccion t(datos);
     bool bien = t.Iniciada();
     if (!bien) motivo = t.Error();
+    if (bien && escribirIdentidad && m > 0) {
+        // The identity is written over an agent's own row only: whether it
+        // still is one is read here, where no other program can make it a
+        // registration filing before the write. A row gone is the bound
+        // save's to refuse.
+        Recordset rs;
+        if (datos.AbrirConsulta(QStringLiteral("Select CP01_FormCP01 FROM Form_Cp01 Where CP01_ID = ?"), rs, {m}) !=
+            1) {
+            bien = false;
+            motivo = datos.UltimoError();
+        } else if (!rs.Eof() && ClavesReglas::EsInscripcion(true, rs.Campo(0))) {
+            bien = false;
+            if (inscripcion) *inscripcion = true;
+        }
+    }
     if (bien && escribirIdentidad) {
         nuevoCp01 = datos.GuardarControles(
             this,
