@@ -284,30 +284,33 @@ bool Frm_Claves::cargar()
     if (borrada) Dlg::MsgBox(Agentes::kBorrado, Dlg::vbOKOnly | Dlg::vbExclamation, QString(), this);
     const bool inscripcion = borrada || ClavesReglas::EsInscripcion(hayFila, form);
     Chk_Form_Cp01->setChecked(inscripcion);
-    if (!inscripcion && !identidadAbierta_) abrirIdentidad();
+    // A filing's identity is not entered here: closed again when another
+    // program made the row one while the window showed it.
+    if (inscripcion == identidadAbierta_) abrirIdentidad(!inscripcion);
     return true;
 }
 
-void Frm_Claves::abrirIdentidad()
+void Frm_Claves::abrirIdentidad(bool abrir)
 {
-    identidadAbierta_ = true;
-    Frame1[2]->setTitle(QStringLiteral("Información del Agente de Retención/Percepción"));
-    CP01_InfComp_SistemaPago->setText(QStringLiteral("-"));
-    const QColor abierto = FondoDe(IngBrut[0]);
+    identidadAbierta_ = abrir;
+    Frame1[2]->setTitle(abrir ? QStringLiteral("Información del Agente de Retención/Percepción")
+                              : QStringLiteral("Información del CP01"));
+    if (abrir) CP01_InfComp_SistemaPago->setText(QStringLiteral("-"));
+    const QColor fondo = abrir ? FondoDe(IngBrut[0]) : kGris;
     for (MaskEdBox* mb : {IngBrut[2], CUIT0}) {
-        mb->setEnabled(true);
-        Fondo(mb, abierto);
+        mb->setEnabled(abrir);
+        Fondo(mb, fondo);
     }
     for (int i : {2, 35, 37, 38, 39, 40, 41, 42}) {
-        Text1(i)->setReadOnly(false);
-        Fondo(Text1(i), abierto);
+        Text1(i)->setReadOnly(!abrir);
+        Fondo(Text1(i), fondo);
     }
     for (int i : {0, 1, 3, 4}) {
-        Entero(i)->setReadOnly(false);
-        Fondo(Entero(i), abierto);
+        Entero(i)->setReadOnly(!abrir);
+        Fondo(Entero(i), fondo);
     }
-    Combo1_0->setEnabled(true);
-    Fondo(Combo1_0, abierto);
+    Combo1_0->setEnabled(abrir);
+    Fondo(Combo1_0, fondo);
 }
 
 // ---- Fields ---------------------------------------------------------------------------

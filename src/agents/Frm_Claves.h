@@ -80,7 +80,8 @@ protected:
 private:
     void construir();
     void Form_Load();
-    void abrirIdentidad();
+    // Opens the identity part for entry, or closes it as a filing's.
+    void abrirIdentidad(bool abrir = true);
     // Reads the row and the numbers whole and shows them; false (the window
     // as it was, the cause told) when a read failed.
     bool cargar();

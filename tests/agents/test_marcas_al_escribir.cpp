@@ -2,10 +2,10 @@
 // (a declaration's marks, a credited row still declared, an agent's own
 // identity row, a declaration number still free or still held), with that
 // state changed by another program between the check and the write: while
-// the delete's question is shown, or as the write begins its transaction
-// (after it waited for the file). Nothing is deleted or changed that the
-// check would refuse, the window says why in its own words, and it shows the
-// row as stored.
+// the delete's question is shown, or just as the write begins its
+// transaction (where a save that waited for the file the other program held
+// goes on). Nothing is deleted or changed that the check would refuse, the
+// window says why in its own words, and it shows the row as stored.
 #include "agents/Control_ARPDatos.h"
 #include "agents/Frm_ARP.h"
 #include "agents/Frm_AgenCred.h"
@@ -318,6 +318,8 @@ TEST_F(MarcasAlEscribir, AStateChangedBetweenTheCheckAndTheWriteRefusesItWithThe
          [&] {
              // The filing shown as stored, its identity closed; the number typed stays to be saved again.
              EXPECT_TRUE(claves->Chk_Form_Cp01->isChecked());
+             EXPECT_FALSE(claves->IdentidadAbierta());
+             EXPECT_TRUE(claves->Text1(2)->isReadOnly());
              EXPECT_EQ(claves->Text1(2)->text(), QStringLiteral("INSCRIPTO SA"));
              EXPECT_EQ(claves->IngBrut[0]->Text(), QStringLiteral("4321/0"));
          }},
