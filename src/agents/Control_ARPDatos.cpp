@@ -172,11 +172,17 @@ bool BorrarDDJJ(Operacion op, const QString& operacion, const QString& numero, q
         QStringLiteral(" Where ") + r.p + QStringLiteral("DDJJNumForm = ?") + delContribuyente;
     if (datos.Ejecutar(registro, QStringLiteral("OK"), {numero}) != QLatin1String("OK"))
         return falla(datos.UltimoError());
+    const qlonglong filas = datos.FilasCambiadas();
     const QString pagos = QStringLiteral(" Update Form_ARP  Set Arp_FechaDDJJ = NULL,  Arp_Periodo_DDJJOutDate = NULL, "
                                          " Arp_DDJJNumForm = NULL,  Arp_DDJJFechaPres = NULL ") +
         QStringLiteral(" Where Arp_DDJJNumForm = ?   AND ARP_Operacion = ? ") + delContribuyente;
     if (datos.Ejecutar(pagos, QStringLiteral("OK"), {numero, operacion}) != QLatin1String("OK"))
         return falla(datos.UltimoError());
+    // The declaration was read before the questions: one that another
+    // program withdrew meanwhile is not reported as withdrawn here.
+    if (filas + datos.FilasCambiadas() == 0)
+        return falla(
+            QStringLiteral("La DDJJ N° %1 ya no está en la base de datos: otro programa la borró...").arg(numero));
     if (!t.Confirmar()) return falla(t.Error());
     return true;
 }

@@ -65,7 +65,8 @@ DDJJ PrimeraDelPeriodo(const QString& operacion, qlonglong cmdId, const QDate& d
 
 // Clears, in one transaction, the four marks of the declaration number in
 // the operation's register and in the payments of that operation, for the
-// taxpayer's rows only. False (and the reason) when anything failed: then
+// taxpayer's rows only. False (and the reason) when anything failed, or when
+// no row held the number any more (another program withdrew it): then
 // nothing changed.
 bool BorrarDDJJ(Operacion op, const QString& operacion, const QString& numero, qlonglong cmdId,
                 QString* error = nullptr);

@@ -855,20 +855,27 @@ void Frm_ARP::ClearForm()
 
 void Frm_ARP::Cmd_Alta_Click() { ClearForm(); }
 
+Frm_ARP::Guardado Frm_ARP::rechazarMarcado(const PagosARP::MarcasPago& m, bool guardar)
+{
+    const qlonglong key = clave();
+    const bool declarado = PagosARP::Declarado(m);
+    Dlg::MsgBox(PagosARP::MensajeMarcas(m, MaskDesde->Text(), guardar), declarado ? Dlg::vbCritical : Dlg::vbOKOnly,
+                QString(), this);
+    // A payment another program deleted is not stored again under a new key: the window keeps it shown.
+    if (m.estado == PagosARP::MarcasPago::Borrado) quitarDeLista(key);
+    // A declared payment is shown as it was stored, its slip number among it.
+    if (declarado &&
+        FilaGuardada(MiModulo::Datos(), QStringLiteral("Form_ARP"), QStringLiteral("ARP_ID"), key).value_or(false))
+        cargarPago(key);
+    return declarado ? Guardado::Declarado : Guardado::Fallido;
+}
+
 Frm_ARP::Guardado Frm_ARP::Cmd_Guardar_Click()
 {
     const qlonglong key = clave();
     if (key > 0) {
         const PagosARP::MarcasPago m = PagosARP::LeerMarcasPago(MiModulo::Datos(), key);
-        if (m.estado != PagosARP::MarcasPago::Libre) {
-            // A payment another program deleted is not stored again under a new key: the window keeps it shown.
-            const bool declarado =
-                m.estado == PagosARP::MarcasPago::Declarado || m.estado == PagosARP::MarcasPago::Tardio;
-            Dlg::MsgBox(PagosARP::MensajeMarcas(m, MaskDesde->Text(), true),
-                        declarado ? Dlg::vbCritical : Dlg::vbOKOnly, QString(), this);
-            if (m.estado == PagosARP::MarcasPago::Borrado) quitarDeLista(key);
-            return declarado ? Guardado::Declarado : Guardado::Fallido;
-        }
+        if (m.estado != PagosARP::MarcasPago::Libre) return rechazarMarcado(m, true);
     }
     if (!VB::IsNumeric(Numero(2)->text())) {
         Dlg::MsgBox(QStringLiteral("Ingrese el importe a depositar..."), Dlg::vbInformation, QString(), this);
@@ -886,13 +893,26 @@ Frm_ARP::Guardado Frm_ARP::Cmd_Guardar_Click()
                     this);
         return Guardado::Fallido;
     }
-    Espera espera(this);
-    Ocupado ocupado(ocupado_);
-    const GuardadoEnTransaccion g = GuardarEnTransaccion(MiModulo::Datos(), [&] {
-        return MiModulo::Datos().GuardarControles(
-            this, QStringLiteral("Select * FROM Form_ARP Where ARP_ID = %1").arg(key), QStringLiteral("ARP_ID"),
-            QStringLiteral("CP01_ID"), cp01(), QStringLiteral("ARP"));
-    });
+    // The marks read above may have changed since (a declaration filed by
+    // another program while the save waited for the file): the save relies
+    // on those read inside its own transaction.
+    PagosARP::MarcasPago dentro;
+    dentro.estado = PagosARP::MarcasPago::Libre;
+    GuardadoEnTransaccion g;
+    {
+        Espera espera(this);
+        Ocupado ocupado(ocupado_);
+        g = GuardarEnTransaccion(MiModulo::Datos(), [&]() -> qlonglong {
+            if (key > 0) {
+                dentro = PagosARP::LeerMarcasPago(MiModulo::Datos(), key);
+                if (dentro.estado != PagosARP::MarcasPago::Libre) return 0;
+            }
+            return MiModulo::Datos().GuardarControles(
+                this, QStringLiteral("Select * FROM Form_ARP Where ARP_ID = %1").arg(key), QStringLiteral("ARP_ID"),
+                QStringLiteral("CP01_ID"), cp01(), QStringLiteral("ARP"));
+        });
+    }
+    if (dentro.estado != PagosARP::MarcasPago::Libre) return rechazarMarcado(dentro, true);
     if (g.clave <= 0) {
         Dlg::MsgBox(Dlg::ConMotivo(kErrorGuardar, g.motivo), Dlg::vbOKOnly, QString(), this);
         return Guardado::Fallido;
@@ -912,10 +932,7 @@ void Frm_ARP::Cmd_Borrar_Click()
     }
     const PagosARP::MarcasPago m = PagosARP::LeerMarcasPago(MiModulo::Datos(), key);
     if (m.estado != PagosARP::MarcasPago::Libre) {
-        const bool declarado = m.estado == PagosARP::MarcasPago::Declarado || m.estado == PagosARP::MarcasPago::Tardio;
-        Dlg::MsgBox(PagosARP::MensajeMarcas(m, MaskDesde->Text(), false), declarado ? Dlg::vbCritical : Dlg::vbOKOnly,
-                    QString(), this);
-        if (m.estado == PagosARP::MarcasPago::Borrado) quitarDeLista(key);
+        rechazarMarcado(m, false);
         return;
     }
     if (Dlg::MsgBox(QStringLiteral("Está seguro que desea borrar ..."), Dlg::vbYesNo | Dlg::vbInformation, QString(),
@@ -923,12 +940,19 @@ void Frm_ARP::Cmd_Borrar_Click()
         MostrarMensaje(QStringLiteral("Operación cancelada por el usuario..."), 2000);
         return;
     }
-    Espera espera(this);
-    const QString r = MiModulo::Datos().Ejecutar(QStringLiteral("Delete from Form_ARP Where ARP_ID = ?"),
-                                                 QStringLiteral("OK"), {key});
-    if (r.compare(QLatin1String("OK"), Qt::CaseInsensitive) != 0) {
+    // Declared while the question was shown: the marks are read again inside the delete.
+    PagosARP::BorradoPago b;
+    {
+        Espera espera(this);
+        b = PagosARP::BorrarPago(MiModulo::Datos(), key);
+    }
+    if (b.marcas.estado != PagosARP::MarcasPago::Libre) {
+        rechazarMarcado(b.marcas, false);
+        return;
+    }
+    if (!b.hecho) {
         // The payment is still stored: it stays on screen, as it is.
-        MostrarFalla(MiModulo::ConMotivoBase(QStringLiteral("Error\r\nOperación cancelada por el sistema...")));
+        MostrarFalla(Dlg::ConMotivo(QStringLiteral("Error\r\nOperación cancelada por el sistema..."), b.motivo));
         return;
     }
     ClearForm();
@@ -986,22 +1010,28 @@ void Frm_ARP::Cbox_Buscar_Click()
         Agentes::DecirSinFila(this, hay);
         return;
     }
+    if (!cargarPago(key)) Cbox_Buscar->setCurrentIndex(Cbox_Buscar->findData(clave()));
+}
+
+bool Frm_ARP::cargarPago(qlonglong key)
+{
+    Ocupado ocupado(ocupado_);
     // The payment and its registration row (its CP01_ID, the agent's identity)
     // come on screen together, and the key with them: a read that fails (told
     // by the load) leaves the payment shown whole, under its own key and row,
     // so "Guardar" stores it over itself and nowhere else, and the list goes
     // back to naming it.
     if (!MiModulo::Datos().CargarControles(
-            this, {{sentenciaAgente(key), QStringLiteral("CP01")},
-                   {QStringLiteral("Select * from Form_ARP Where ARP_ID = %1").arg(key), QStringLiteral("ARP")}})) {
-        Cbox_Buscar->setCurrentIndex(Cbox_Buscar->findData(clave()));
-        return;
-    }
+            this,
+            {{sentenciaAgente(key), QStringLiteral("CP01")},
+             {QStringLiteral("Select * from Form_ARP Where ARP_ID = %1").arg(key), QStringLiteral("ARP")}}))
+        return false;
     ARP_ID->setText(QString::number(key));
     Frame1[1]->setEnabled(false);
     // Stored amounts shown in the window's two-decimal format, not computed again.
     for (int i : {100, 101, 0, 1, 102, 2})
         if (VB::IsNumeric(Numero(i)->text())) Numero(i)->setText(importe(VB::CDbl(Numero(i)->text())));
+    return true;
 }
 
 void Frm_ARP::quitarDeLista(qlonglong key)
@@ -1131,7 +1161,7 @@ ImpresionARP::DatosDeclaracion Frm_ARP::DatosDeclaracion() const
 
 void Frm_ARP::cabeceraPagina()
 {
-    if (CabeceraPercepcion || CabeceraRetencion) ImpresionARP::ImprimirCabecera(*VSPrinter1(), DatosDeclaracion());
+    if (CabeceraPercepcion || CabeceraRetencion) ImpresionARP::ImprimirCabecera(*VSPrinter1(), cabecera_);
 }
 
 void Frm_ARP::Cmd_PrintDDJJ_Click(int)
@@ -1235,6 +1265,9 @@ void Frm_ARP::imprimirBoleta()
             Lab_NumFormulario->setText(numeroAntes); // the number drawn was not stored
             return;
         }
+        // Saved but never printed before its declaration: the slip gets a number as any first print.
+        if (NumeroFormulario.isEmpty())
+            NumeroFormulario = Formularios::NumeroFormulario(9999999, QStringLiteral("0000000"));
     } else if (g != Guardado::Hecho) {
         // Nothing stored: the number drawn was not used.
         Lab_NumFormulario->setText(clave() > 0 ? numeroAntes : QString());
@@ -1268,10 +1301,13 @@ void Frm_ARP::imprimirBoletaGuardada()
     // A stored payment prints its stored figures: they too must fit the code.
     if (!boletaCabe()) return;
     Ocupado ocupado(ocupado_);
+    // The slip is the payment shown (and stored) as it starts: nothing the
+    // window reads again while the printer is chosen changes what it prints.
+    const ImpresionARP::DatosBoleta datos = DatosBoleta();
+    const QString op = OptionResul0->text();
     if (!imprimirPreparado()) return;
     CabeceraPercepcion = CabeceraRetencion = false;
-    const ImpresionARP::DatosBoleta datos = DatosBoleta();
-    if (!PagosARP::EsPercepcion(OptionResul0->text()) && !PagosARP::EsRetencion(OptionResul0->text())) return;
+    if (!PagosARP::EsPercepcion(op) && !PagosARP::EsRetencion(op)) return;
     Espera espera(this);
     VSPrinter1()->StartDoc();
     if (!ImpresionARP::ImprimirBoleta(*VSPrinter1(), datos)) {
@@ -1300,7 +1336,18 @@ void Frm_ARP::imprimirDeclaracion()
     const bool percepcion = PagosARP::EsPercepcion(op);
     if (!percepcion && !PagosARP::EsRetencion(op)) return;
     Ocupado ocupado(ocupado_);
+    // The return chosen as the print starts, and what its heading and file
+    // take from the window: nothing the window reads again later in the
+    // print (a payment or an agent loaded anew) changes what is marked,
+    // printed or filed.
     const PagosARP::Declaracion d = DeclaracionActual();
+    ImpresionARP::DatosDeclaracion cabecera = DatosDeclaracion();
+    DeclaracionArchivos::EntradaDeclaracion e;
+    e.cmdId = cmd();
+    e.numAgente = percepcion ? Num_Percepcion->text() : Num_Retencion->text();
+    e.importeTotal = Numero(100)->text();
+    e.periodoDesde = MaskDesde->Text();
+    e.periodoHasta = MaskHasta->Text();
     MostrarMensaje(QStringLiteral("Buscando número de DDJJ..."), 0);
     const std::optional<QString> hallado = PagosARP::BuscarNumero(MiModulo::Datos(), d);
     OcultarMensaje();
@@ -1318,12 +1365,13 @@ void Frm_ARP::imprimirDeclaracion()
         Dlg::MsgBox(MiModulo::ConMotivoBase(kErrorDatos), Dlg::vbOKOnly, QString(), this);
         return;
     }
+    const QString numero = NumeroFormulario; // the marks, the heading and the file carry this one
     if (!imprimirPreparado()) return;
     {
         Espera espera(this);
         MostrarMensaje(QStringLiteral("Procesando Pagos del período"), 0);
         QString motivo;
-        const bool hecho = PagosARP::Marcar(MiModulo::Datos(), d, NumeroFormulario, Entorno::Hoy(), &motivo);
+        const bool hecho = PagosARP::Marcar(MiModulo::Datos(), d, numero, Entorno::Hoy(), &motivo);
         OcultarMensaje();
         if (!hecho) {
             Vista->hide();
@@ -1347,6 +1395,8 @@ void Frm_ARP::imprimirDeclaracion()
         return;
     }
     Dlg::MsgBox(QStringLiteral("Declaración Jurada procesada correctamente..."), Dlg::vbInformation, QString(), this);
+    cabecera.numero = numero;
+    cabecera_ = cabecera;
     CabeceraPercepcion = percepcion;
     CabeceraRetencion = !percepcion;
     {
@@ -1356,13 +1406,7 @@ void Frm_ARP::imprimirDeclaracion()
         CabeceraPercepcion = CabeceraRetencion = false;
         VSPrinter1()->EndDoc();
     }
-    DeclaracionArchivos::EntradaDeclaracion e;
-    e.numeroFormulario = NumeroFormulario;
-    e.cmdId = cmd();
-    e.numAgente = percepcion ? Num_Percepcion->text() : Num_Retencion->text();
-    e.importeTotal = Numero(100)->text();
-    e.periodoDesde = MaskDesde->Text();
-    e.periodoHasta = MaskHasta->Text();
+    e.numeroFormulario = numero;
     if (percepcion)
         DeclaracionArchivos::GeneraDisqueteAP02(e, this);
     else

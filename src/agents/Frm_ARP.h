@@ -162,6 +162,12 @@ private:
     bool cargarAlmacenado();
     // Takes a payment that is gone out of the search list.
     void quitarDeLista(qlonglong key);
+    // Loads a stored payment and its registration row over the window, with
+    // its key; false (the window as it was, the load told why) when unread.
+    bool cargarPago(qlonglong key);
+    // A save or a delete the payment's marks refuse: says why; a payment gone
+    // leaves the list, a declared one is shown as stored.
+    Guardado rechazarMarcado(const PagosARP::MarcasPago& m, bool guardar);
     bool boletaCabe(); // the figures fit the slip's bar code, else said
     bool imprimirPreparado();
     void cabeceraPagina();
@@ -183,4 +189,5 @@ private:
     bool agenteLeido_ = false; // the agent and its numbers were read once
     bool tabulando_ = false; // the focus moves on by Tab or Enter, not by a click
     bool ocupado_ = false; // the window's busy flag (the shared one is raised too)
+    ImpresionARP::DatosDeclaracion cabecera_; // the heading of the declaration being printed
 };

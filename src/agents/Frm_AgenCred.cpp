@@ -343,13 +343,21 @@ Frm_AgenCred::Frm_AgenCred(const EntradaAgenCred& entrada, QWidget* padre)
     connect(TDB_Credito, &Grilla::CellEdited, this, [this](int col) {
         const int f = TDB_Credito->Bookmark();
         if (f < 0 || f >= int(creditos_.size())) return;
-        QString motivo;
-        const Credito::Edicion e = Credito::Escribir(MiModulo::Datos(), creditos_[size_t(f)].id,
-                                                     kCamposLista.value(col), vistaCreditos_.Value(f, col).toString(),
-                                                     &motivo);
+        QString motivo, guardado;
+        const QString campo = kCamposLista.value(col);
+        const Credito::Edicion e = Credito::Escribir(MiModulo::Datos(), creditos_[size_t(f)].id, campo,
+                                                     vistaCreditos_.Value(f, col).toString(), &motivo, &guardado);
         if (e != Credito::Edicion::Hecha) {
             QueryVerImprimir(); // the list shows what is stored
             MostrarFalla(Dlg::ConMotivo(kErrorSistema, motivo));
+            return;
+        }
+        // The note holds what was stored, as the list reads it: the form and
+        // the list print and show that one value, not the one first loaded.
+        if (QString* valor = CampoDe(creditos_[size_t(f)], campo)) {
+            *valor = guardado;
+            vistaCreditos_.SetValue(f, col, guardado);
+            TDB_Credito->Refresh();
         }
     });
 
@@ -672,9 +680,23 @@ void Frm_AgenCred::Cmd_Borrar_Click()
 
 // ---- Printing -------------------------------------------------------------------------------
 
-FormularioNCARP::Datos Frm_AgenCred::DatosNCARP() const
+QString* Frm_AgenCred::CampoDe(FilaCredito& c, const QString& campo)
 {
-    FormularioNCARP::Datos d;
+    const std::pair<const char*, QString FilaCredito::*> campos[] = {
+        {"NumFactura", &FilaCredito::numFactura}, {"Importe", &FilaCredito::importe},
+        {"Fecha", &FilaCredito::fecha},           {"Contribuyente", &FilaCredito::contribuyente},
+        {"Domicilio", &FilaCredito::domicilio},   {"Número", &FilaCredito::numero},
+        {"Teléfono", &FilaCredito::telefono},
+    };
+    for (const auto& [nombre, miembro] : campos)
+        if (campo == QString::fromUtf8(nombre)) return &(c.*miembro);
+    return nullptr;
+}
+
+Frm_AgenCred::Pagina Frm_AgenCred::pagina() const
+{
+    Pagina p;
+    FormularioNCARP::Datos& d = p.datos;
     d.numero = numeroFormulario_;
     d.agente = Text1(0)->text();
     d.fecha = VB::CStr(Entorno::Hoy());
@@ -686,9 +708,13 @@ FormularioNCARP::Datos Frm_AgenCred::DatosNCARP() const
         if (!Marca(f)) continue;
         const FilaCredito& c = creditos_[size_t(f)];
         d.lineas.push_back({c.ddjjFecha, c.ddjjNum, c.base, c.fecha, c.importe, c.importeNC});
+        p.claves << c.id;
+        p.facturas << c.numFactura;
     }
-    return d;
+    return p;
 }
+
+FormularioNCARP::Datos Frm_AgenCred::DatosNCARP() const { return pagina().datos; }
 
 void Frm_AgenCred::Cmd_Imprimir_Click()
 {
@@ -705,34 +731,49 @@ void Frm_AgenCred::Cmd_Imprimir_Click()
                         .arg(FormularioNCARP::kLineas),
                     Dlg::vbInformation, QString(), this);
     numeroFormulario_ = Formularios::NumeroFormulario(9999999, QStringLiteral("0000000"));
+    // The page is what the list shows as "Imprimir" is pressed, and the notes
+    // marked are the ones it carries: nothing the window reads again while
+    // the printer is chosen changes either.
+    Pagina p = pagina();
     VSPrinter& vp = *VSPrinter1();
     SecuenciaImpresion::PrepararDocumento(vp, QStringLiteral("Formulario NCARP"));
-    enPagina_.clear();
+    enPagina_ = Pagina();
     if (!DialogoImpresora(this, NombreArchivoImpreso(QStringLiteral("NCARP"), numeroFormulario_))) {
         QueryVerImprimir();
         return;
     }
-    const FormularioNCARP::Datos d = DatosNCARP();
-    for (int f = 0; f < int(creditos_.size()) && enPagina_.size() < int(d.lineas.size()); ++f)
-        if (Marca(f)) enPagina_ << creditos_[size_t(f)].id;
+    enPagina_ = std::move(p);
     Vista->Mostrar();
     Espera espera(this);
     vp.Action(3);
-    FormularioNCARP::Imprimir_DDJJ(vp, d);
+    FormularioNCARP::Imprimir_DDJJ(vp, enPagina_.datos);
     vp.Action(6);
 }
 
 void Frm_AgenCred::marcarImpresos(bool impreso)
 {
-    const QList<qlonglong> claves = enPagina_;
-    enPagina_.clear();
-    if (!impreso || claves.isEmpty()) return;
-    QString motivo;
-    const bool marcadas = Credito::MarcarImpresos(MiModulo::Datos(), claves, &motivo);
-    if (!marcadas)
-        Dlg::MsgBox(Dlg::ConMotivo(QStringLiteral("No se pudieron marcar como impresas las notas de crédito..."), motivo),
-                    Dlg::vbExclamation, QString(), this);
-    if (!QueryVerImprimir() && marcadas) aplicarEscritura(claves, false);
+    const Pagina p = std::exchange(enPagina_, Pagina());
+    if (!impreso || p.claves.isEmpty()) return;
+    const Credito::Marcado m = Credito::MarcarImpresos(MiModulo::Datos(), p.claves);
+    if (!m.hecho) {
+        Dlg::MsgBox(
+            Dlg::ConMotivo(QStringLiteral("No se pudieron marcar como impresas las notas de crédito..."), m.motivo),
+            Dlg::vbExclamation, QString(), this);
+    } else if (!m.borradas.isEmpty()) {
+        QStringList facturas;
+        for (int i = 0; i < p.claves.size(); ++i)
+            if (m.borradas.contains(p.claves[i])) facturas << p.facturas.value(i);
+        Dlg::MsgBox(Credito::MensajeBorradas(facturas, int(p.claves.size() - m.borradas.size())), Dlg::vbExclamation,
+                    QString(), this);
+    }
+    // A list that cannot be read again drops what the marking knows: the
+    // notes marked and the notes gone.
+    if (QueryVerImprimir() || !m.hecho) return;
+    QList<qlonglong> marcadas;
+    for (qlonglong c : p.claves)
+        if (!m.borradas.contains(c)) marcadas << c;
+    aplicarEscritura(m.borradas, true);
+    aplicarEscritura(marcadas, false);
 }
 
 void Frm_AgenCred::Pic_MsgImprimir_Click() { Dlg::MsgBox(kHabilitar, Dlg::vbOKOnly, QString(), this); }

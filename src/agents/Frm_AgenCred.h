@@ -11,6 +11,7 @@
 #include "platform/Ventana.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <memory>
 #include <vector>
@@ -110,6 +111,16 @@ private:
     void mostrarLista(); // the grid from the notes listed and their marks
     // After a delete or a print that succeeded and a list that could not be read again.
     void aplicarEscritura(const QList<qlonglong>& claves, bool borradas);
+    // The page as the list shows it now: its values, and the notes it carries
+    // (keys and invoice numbers, in the page's order).
+    struct Pagina {
+        FormularioNCARP::Datos datos;
+        QList<qlonglong> claves;
+        QStringList facturas;
+    };
+    Pagina pagina() const;
+    // One note's field by the list's column name (nullptr for the mark).
+    static QString* CampoDe(FilaCredito& c, const QString& campoLista);
     bool cargarAgente();
     void mostrarPendientes();
     void marcarImpresos(bool impreso);
@@ -128,7 +139,7 @@ private:
     bool focoPuesto_ = false; // the first activation put the keyboard on the page's list
     std::unique_ptr<Frm_AgenCredAdd> dialogo_;
     QString numeroFormulario_;
-    QList<qlonglong> enPagina_; // the credit notes the page in the preview carries
+    Pagina enPagina_; // what the page in the preview carries
 };
 
 // The payment window's "&Crédito": opens a fresh register for both agent

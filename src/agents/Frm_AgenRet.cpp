@@ -253,12 +253,15 @@ void Frm_AgenRet::Cmd_Imprimir_Click()
 void Frm_AgenRet::imprimir()
 {
     numeroFormulario_ = Formularios::NumeroFormulario(9999999, QStringLiteral("0000000"));
+    // The certificate is the row shown (and stored) as the print starts:
+    // nothing the window reads again while the printer is chosen changes it.
+    const CertificadoRetencion::Datos datos = DatosCertificado(numeroFormulario_);
     SecuenciaImpresion::PrepararDocumento(*VSPrinter1(), QStringLiteral("Form Agente Retencion"));
     if (!DialogoImpresora(this, NombreArchivoImpreso(QStringLiteral("Certificado Retencion"), numeroFormulario_)))
         return;
     Vista->Mostrar();
     Espera espera(this);
-    ImprimirConstancia();
+    CertificadoRetencion::ImprimirConstancia(*VSPrinter1(), datos);
 }
 
 bool Frm_AgenRet::cargarGuardada()

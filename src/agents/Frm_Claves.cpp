@@ -284,30 +284,33 @@ bool Frm_Claves::cargar()
     if (borrada) Dlg::MsgBox(Agentes::kBorrado, Dlg::vbOKOnly | Dlg::vbExclamation, QString(), this);
     const bool inscripcion = borrada || ClavesReglas::EsInscripcion(hayFila, form);
     Chk_Form_Cp01->setChecked(inscripcion);
-    if (!inscripcion && !identidadAbierta_) abrirIdentidad();
+    // A filing's identity is not entered here: closed again when another
+    // program made the row one while the window showed it.
+    if (inscripcion == identidadAbierta_) abrirIdentidad(!inscripcion);
     return true;
 }
 
-void Frm_Claves::abrirIdentidad()
+void Frm_Claves::abrirIdentidad(bool abrir)
 {
-    identidadAbierta_ = true;
-    Frame1[2]->setTitle(QStringLiteral("Información del Agente de Retención/Percepción"));
-    CP01_InfComp_SistemaPago->setText(QStringLiteral("-"));
-    const QColor abierto = FondoDe(IngBrut[0]);
+    identidadAbierta_ = abrir;
+    Frame1[2]->setTitle(abrir ? QStringLiteral("Información del Agente de Retención/Percepción")
+                              : QStringLiteral("Información del CP01"));
+    if (abrir) CP01_InfComp_SistemaPago->setText(QStringLiteral("-"));
+    const QColor fondo = abrir ? FondoDe(IngBrut[0]) : kGris;
     for (MaskEdBox* mb : {IngBrut[2], CUIT0}) {
-        mb->setEnabled(true);
-        Fondo(mb, abierto);
+        mb->setEnabled(abrir);
+        Fondo(mb, fondo);
     }
     for (int i : {2, 35, 37, 38, 39, 40, 41, 42}) {
-        Text1(i)->setReadOnly(false);
-        Fondo(Text1(i), abierto);
+        Text1(i)->setReadOnly(!abrir);
+        Fondo(Text1(i), fondo);
     }
     for (int i : {0, 1, 3, 4}) {
-        Entero(i)->setReadOnly(false);
-        Fondo(Entero(i), abierto);
+        Entero(i)->setReadOnly(!abrir);
+        Fondo(Entero(i), fondo);
     }
-    Combo1_0->setEnabled(true);
-    Fondo(Combo1_0, abierto);
+    Combo1_0->setEnabled(abrir);
+    Fondo(Combo1_0, fondo);
 }
 
 // ---- Fields ---------------------------------------------------------------------------
@@ -400,7 +403,17 @@ void Frm_Claves::Command1_Click()
 
     qlonglong nuevoCp01 = 0;
     QString motivo;
-    if (!guardar(escribirIdentidad, nuevoCp01, motivo)) {
+    bool inscripcion = false;
+    if (!guardar(escribirIdentidad, nuevoCp01, motivo, &inscripcion)) {
+        if (inscripcion) {
+            // The filing is shown as stored, identity closed; the numbers typed stay to be saved again.
+            Dlg::MsgBox(ClavesReglas::kYaInscripcion, Dlg::vbOKOnly | Dlg::vbExclamation, QString(), this);
+            if (cargar()) {
+                IngBrut[0]->SetText(retencion);
+                IngBrut[1]->SetText(percepcion);
+            }
+            return;
+        }
         Dlg::MsgBox(Dlg::ConMotivo(ClavesReglas::kErrorGrabar, motivo), Dlg::vbOKOnly, QString(), this);
         return;
     }
@@ -408,7 +421,7 @@ void Frm_Claves::Command1_Click()
     Cmd_Aceptar->setFocus(Qt::OtherFocusReason);
 }
 
-bool Frm_Claves::guardar(bool escribirIdentidad, qlonglong& nuevoCp01, QString& motivo)
+bool Frm_Claves::guardar(bool escribirIdentidad, qlonglong& nuevoCp01, QString& motivo, bool* inscripcion)
 {
     AccesoDatos& datos = MiModulo::Datos();
     const qlonglong n = entrada_.cmdId;
@@ -417,6 +430,21 @@ bool Frm_Claves::guardar(bool escribirIdentidad, qlonglong& nuevoCp01, QString& 
     Transaccion t(datos);
     bool bien = t.Iniciada();
     if (!bien) motivo = t.Error();
+    if (bien && escribirIdentidad && m > 0) {
+        // The identity is written over an agent's own row only: whether it
+        // still is one is read here, where no other program can make it a
+        // registration filing before the write. A row gone is the bound
+        // save's to refuse.
+        Recordset rs;
+        if (datos.AbrirConsulta(QStringLiteral("Select CP01_FormCP01 FROM Form_Cp01 Where CP01_ID = ?"), rs, {m}) !=
+            1) {
+            bien = false;
+            motivo = datos.UltimoError();
+        } else if (!rs.Eof() && ClavesReglas::EsInscripcion(true, rs.Campo(0))) {
+            bien = false;
+            if (inscripcion) *inscripcion = true;
+        }
+    }
     if (bien && escribirIdentidad) {
         nuevoCp01 = datos.GuardarControles(
             this,

@@ -80,12 +80,16 @@ protected:
 private:
     void construir();
     void Form_Load();
-    void abrirIdentidad();
+    // Opens the identity part for entry, or closes it as a filing's.
+    void abrirIdentidad(bool abrir = true);
     // Reads the row and the numbers whole and shows them; false (the window
     // as it was, the cause told) when a read failed.
     bool cargar();
     bool releer();
-    bool guardar(bool escribirIdentidad, qlonglong& nuevoCp01, QString& motivo);
+    // The identity (when asked) and the numbers in one transaction. *inscripcion
+    // true: the identity's row had become a registration filing (another
+    // program saved one there), read inside the transaction; nothing written.
+    bool guardar(bool escribirIdentidad, qlonglong& nuevoCp01, QString& motivo, bool* inscripcion);
 
     EntradaClaves entrada_;
     bool activado_ = false;

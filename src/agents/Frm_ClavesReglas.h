@@ -39,5 +39,9 @@ inline const QString kErrorRetencion = QStringLiteral("Error en el número de ag
 inline const QString kErrorPercepcion = QStringLiteral("Error en el número de agente de percepción...");
 inline const QString kSinClave = QStringLiteral("Error: identificador único no encontrado...");
 inline const QString kErrorGrabar = QStringLiteral("Error al grabar los registros...");
+// The identity row became a registration filing while the window showed it.
+inline const QString kYaInscripcion =
+    QStringLiteral("Otro programa guardó un Formulario CP01 en estos datos del agente: ya no se modifican desde esta "
+                   "ventana. Revise los datos guardados y vuelva a guardar los números...");
 
 } // namespace ClavesReglas

@@ -237,6 +237,32 @@ QString MensajeMarcas(const MarcasPago& m, const QString& periodo, bool guardar)
     return QString();
 }
 
+bool Declarado(const MarcasPago& m) { return m.estado == MarcasPago::Declarado || m.estado == MarcasPago::Tardio; }
+
+BorradoPago BorrarPago(AccesoDatos& datos, qlonglong arpId)
+{
+    BorradoPago b;
+    Transaccion t(datos);
+    if (!t.Iniciada()) {
+        b.marcas.estado = MarcasPago::Libre;
+        b.motivo = t.Error();
+        return b;
+    }
+    b.marcas = LeerMarcasPago(datos, arpId);
+    if (b.marcas.estado != MarcasPago::Libre) return b; // rolled back on leaving
+    if (datos.Ejecutar(QStringLiteral("Delete from Form_ARP Where ARP_ID = ?"), QStringLiteral("OK"), {arpId})
+            .compare(QLatin1String("OK"), Qt::CaseInsensitive) != 0) {
+        b.motivo = datos.UltimoError();
+        return b;
+    }
+    if (!t.Confirmar()) {
+        b.motivo = t.Error();
+        return b;
+    }
+    b.hecho = true;
+    return b;
+}
+
 // ---- Declaration ----------------------------------------------------------------------------
 
 namespace {
@@ -253,6 +279,15 @@ QVariantList ValoresDeclarada(const Declaracion& d)
     return {d.cmdId, Unir(d.operacion), d.desde, d.hasta, d.desde, d.periodo};
 }
 const QString kUnionArp = QStringLiteral(" INNER JOIN Form_ARP ON Form_Cp01.CP01_ID = Form_ARP.CP01_ID ");
+} // namespace
+
+namespace {
+// Where a declaration number is held: it is new when none of them holds it.
+const char* const kChequeos[] = {
+    "Select TOP 1 AgPer_DDJJNumForm From Form_AgentPercepcion Where AgPer_DDJJNumForm = ?",
+    "Select TOP 1 AgRet_DDJJNumForm From Form_AgentRetencion Where AgRet_DDJJNumForm = ?",
+    "Select TOP 1 Arp_DDJJNumForm From Form_ARP Where Arp_DDJJNumForm = ?",
+};
 } // namespace
 
 std::optional<bool> HayPagoEnPeriodo(AccesoDatos& datos, const Declaracion& d)
@@ -286,11 +321,6 @@ QString NumeroNuevo(AccesoDatos& datos, const std::function<QString()>& sortear,
     auto enArchivos = [&](const QString& n) {
         return archivos.contains(QStringLiteral("ib16_") + n + QStringLiteral(".txt")) ||
             archivos.contains(QStringLiteral("ap02_") + n + QStringLiteral(".txt"));
-    };
-    static const char* const kChequeos[] = {
-        "Select TOP 1 AgPer_DDJJNumForm From Form_AgentPercepcion Where AgPer_DDJJNumForm = ?",
-        "Select TOP 1 AgRet_DDJJNumForm From Form_AgentRetencion Where AgRet_DDJJNumForm = ?",
-        "Select TOP 1 Arp_DDJJNumForm From Form_ARP Where Arp_DDJJNumForm = ?",
     };
     for (int intento = 0; intento < 1000; ++intento) {
         const QString n = sortear();
@@ -331,6 +361,14 @@ bool Marcar(AccesoDatos& datos, const Declaracion& d, const QString& numero, con
                ValoresDeclarada(d));
     if (!pagos) return falla(QString());
     if (!*pagos) {
+        // A new number was found free before the printer was chosen; another
+        // program may have filed a declaration under it since.
+        for (const char* sql : kChequeos) {
+            const std::optional<bool> usado = Existe(datos, QString::fromLatin1(sql), {numero});
+            if (!usado) return falla(QString());
+            if (*usado)
+                return falla(QStringLiteral("El número de declaración %1 ya lo tomó otra declaración...").arg(numero));
+        }
         if (!ejecutar(QStringLiteral("UPDATE Form_ARP SET Arp_FechaDDJJ = ?, Arp_DDJJNumForm = ?, "
                                      "Arp_DDJJFechaPres = ? Where") +
                           deCmd +

@@ -77,6 +77,19 @@ struct MarcasPago {
 MarcasPago LeerMarcasPago(AccesoDatos& datos, qlonglong arpId);
 // The stop box's text of a save (guardar) or a delete; `periodo` is the period box.
 QString MensajeMarcas(const MarcasPago& m, const QString& periodo, bool guardar);
+// Whether a payment is a declared one (a filed declaration holds it).
+bool Declarado(const MarcasPago& m);
+
+// Deletes a payment in one transaction, its marks read inside it first, so a
+// declaration another program files meanwhile is never deleted under it.
+// marcas not Libre: refused by them (declared, gone, or marks unread), nothing
+// deleted. Libre and not hecho: the delete failed, the reason in motivo.
+struct BorradoPago {
+    MarcasPago marcas;
+    bool hecho = false;
+    QString motivo;
+};
+BorradoPago BorrarPago(AccesoDatos& datos, qlonglong arpId);
 
 // ---- Declaration --------------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 #include "agents/ReglasCredito.h"
 
 #include "agents/ImportacionRegistro.h"
+#include "agents/ReglasRetencion.h"
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
 #include "platform/Dinero.h"
@@ -131,10 +132,25 @@ Guardado Guardar(AccesoDatos& datos, qlonglong cp01, const XArrayDB& p)
         const QVariant clave = Cantidad(texto(Clave));
         if (g.insertadas == 0 && !PadreGuardado(datos, QStringLiteral("Form_Cp01"), QStringLiteral("CP01_ID"), cp01))
             return borrado(-1);
-        if (clave.toLongLong() > 0 &&
-            !PadreGuardado(datos, per ? QStringLiteral("Form_AgentPercepcion") : QStringLiteral("Form_AgentRetencion"),
-                           per ? QStringLiteral("AgPer_ID") : QStringLiteral("AgRet_ID"), clave.toLongLong()))
-            return borrado(f);
+        if (clave.toLongLong() > 0) {
+            // A note credits a declared row only: the row's marks are read
+            // here, where no other program can withdraw its return before the
+            // note is written.
+            const ReglasRetencion::Marcas m = ReglasRetencion::LeerMarcas(
+                datos, clave.toLongLong(), per ? ReglasRetencion::kPercepcion : ReglasRetencion::kRetencion);
+            if (m.estado == ReglasRetencion::Marcas::Borrada) datos.RechazarBorrado(AccesoDatos::Borrado::Padre);
+            if (m.estado == ReglasRetencion::Marcas::Borrada || m.estado == ReglasRetencion::Marcas::ErrorLectura)
+                return borrado(f);
+            if (m.estado == ReglasRetencion::Marcas::Libre) {
+                g.estado = Guardado::SinDeclarar;
+                g.filaFallida = f;
+                g.insertadas = 0;
+                g.motivo = QStringLiteral("La %1 que acredita ya no está incorporada en una DDJJ: otro programa "
+                                          "quitó su declaración")
+                               .arg(per ? QStringLiteral("percepción") : QStringLiteral("retención"));
+                return g; // the transaction rolls back on leaving
+            }
+        }
         datos.Ejecutar(sql, QStringLiteral("OK"),
                        {cp01, per ? clave : QVariant(), per ? QVariant() : clave, Cantidad(texto(Base)),
                         Cantidad(texto(Alicuota)), Cantidad(texto(ImporteRP)), FechaDe(texto(Fecha)),
@@ -206,22 +222,43 @@ QString SentenciaCreditos(qlonglong cmdId, bool soloNoImpresos, const QString& f
     return sql + QStringLiteral(" Order By AgCre_ID Desc ");
 }
 
-bool MarcarImpresos(AccesoDatos& datos, const QList<qlonglong>& claves, QString* motivo)
+Marcado MarcarImpresos(AccesoDatos& datos, const QList<qlonglong>& claves)
 {
+    Marcado r;
     auto falla = [&](const QString& m) {
-        if (motivo) *motivo = m;
-        return false;
+        r.borradas.clear();
+        r.motivo = m;
+        return r;
     };
     Transaccion t(datos);
     if (!t.Iniciada()) return falla(t.Error());
     for (qlonglong c : claves) {
         datos.Ejecutar(QStringLiteral("UPDATE Form_AgentCredito SET AgCre_Impreso = ? WHERE AgCre_ID = ?"),
                        QStringLiteral("OK"), {true, c});
-        // A note another program deleted is not counted as marked.
-        if (datos.HuboError() || !FilaActualizada(datos)) return falla(datos.UltimoError());
+        if (datos.HuboError()) return falla(datos.UltimoError());
+        // A note another program deleted has nothing to mark: it is named,
+        // and the others of the page are still marked, or they would be
+        // printed and declared again on the next form.
+        if (datos.FilasCambiadas() == 0) r.borradas << c;
     }
     if (!t.Confirmar()) return falla(t.Error());
-    return true;
+    r.hecho = true;
+    return r;
+}
+
+QString MensajeBorradas(const QStringList& facturas, int marcadas)
+{
+    const bool una = facturas.size() == 1;
+    QString m = una ? QStringLiteral("La nota de crédito de la factura n° %1 ya no está en la base de datos: otro "
+                                     "programa la borró y no se marcó como impresa...")
+                    : QStringLiteral("Las notas de crédito de las facturas n° %1 ya no están en la base de datos: "
+                                     "otro programa las borró y no se marcaron como impresas...");
+    m = m.arg(facturas.join(QStringLiteral(", ")));
+    if (marcadas > 0)
+        m += marcadas == 1
+            ? QStringLiteral("\r\nLa otra nota del formulario quedó marcada como impresa...")
+            : QStringLiteral("\r\nLas otras %1 notas del formulario quedaron marcadas como impresas...").arg(marcadas);
+    return m;
 }
 
 namespace {
@@ -259,7 +296,7 @@ int AnchoCampo(const QString& campo)
 }
 
 Edicion Escribir(AccesoDatos& datos, qlonglong agCreId, const QString& campoLista, const QString& texto,
-                 QString* motivo)
+                 QString* motivo, QString* guardado)
 {
     const QString columna = ColumnaTabla(campoLista);
     if (columna.isEmpty()) return Edicion::Rechazada;
@@ -291,7 +328,15 @@ Edicion Escribir(AccesoDatos& datos, qlonglong agCreId, const QString& campoList
     datos.Ejecutar(QStringLiteral("UPDATE Form_AgentCredito SET %1 = ? WHERE AgCre_ID = ?").arg(columna),
                    QStringLiteral("OK"), {valor, agCreId});
     if (datos.HuboError() || !FilaActualizada(datos)) return fallida(datos.UltimoError());
+    Recordset rs;
+    if (datos.AbrirConsulta(QStringLiteral("Select %1 FROM Form_AgentCredito WHERE AgCre_ID = ?").arg(columna), rs,
+                            {agCreId}) != 1 ||
+        rs.Eof())
+        return fallida(datos.UltimoError());
+    const QString leido = rs.Texto(0);
+    rs.Close();
     if (!t.Confirmar()) return fallida(t.Error());
+    if (guardado) *guardado = leido;
     return Edicion::Hecha;
 }
 

@@ -69,14 +69,17 @@ extern const QString kListaLlena;
 
 struct Guardado {
     // PadreBorrado: the registration row, or the declared row a note credits
-    // (filaFallida), was deleted by another program; nothing was stored.
-    enum Estado { Hecho, SinTransaccion, FilaFallida, PadreBorrado } estado = Hecho;
+    // (filaFallida), was deleted by another program; SinDeclarar: the row it
+    // credits is no longer declared (another program withdrew its return).
+    // Nothing was stored either way.
+    enum Estado { Hecho, SinTransaccion, FilaFallida, PadreBorrado, SinDeclarar } estado = Hecho;
     int insertadas = 0;
     int filaFallida = -1; // 0-based position in the pending list
     QString motivo; // the database's reason of a failure
 };
 // Inserts every filled row of the pending list under the registration row,
-// all or nothing.
+// all or nothing. Whether each credited row is still stored and declared is
+// read inside the same transaction, just before its note is written.
 Guardado Guardar(AccesoDatos& datos, qlonglong cp01, const XArrayDB& pendientes);
 // The exclamation box's text of a failed store, with the database's reason.
 QString MensajeFalla(const Guardado& g);
@@ -92,9 +95,19 @@ QString SentenciaCreditos(qlonglong cmdId, bool soloNoImpresos, const QString& f
 
 // ---- Stored credit notes ----------------------------------------------------------
 
-// Marks the credit notes printed, in one transaction; false (and nothing
-// marked) when any write failed, with the database's reason in *motivo.
-bool MarcarImpresos(AccesoDatos& datos, const QList<qlonglong>& claves, QString* motivo = nullptr);
+// Marks the credit notes a printed page carries, in one transaction: every
+// one still stored is marked, and those another program deleted meanwhile
+// are given back in `borradas` (nothing of them to mark). hecho false, and
+// nothing marked, when a write failed: the database's reason in `motivo`.
+struct Marcado {
+    bool hecho = false;
+    QList<qlonglong> borradas;
+    QString motivo;
+};
+Marcado MarcarImpresos(AccesoDatos& datos, const QList<qlonglong>& claves);
+// What the user is told when a marking found notes gone: the invoice numbers
+// of the gone ones, and whether the others of the page were marked.
+QString MensajeBorradas(const QStringList& facturas, int marcadas);
 // The list's editable columns by their query names, and the table column each writes.
 QString ColumnaTabla(const QString& campoLista);
 // The most characters a text column of the list takes, its table column's
@@ -104,8 +117,10 @@ enum class Edicion { Hecha, Rechazada, Fallida };
 // Writes one edited cell of a stored credit note at once. A value that cannot
 // be read in its column's kind (an amount, a date) or a text longer than its
 // column takes is refused; a failed write gives the database's reason in
-// *motivo.
+// *motivo. Written, *guardado is the value as stored, read back in the same
+// transaction in the form the list reads it (an amount with its decimals, a
+// date as a date), so the list, the form and the file hold one value.
 Edicion Escribir(AccesoDatos& datos, qlonglong agCreId, const QString& campoLista, const QString& texto,
-                 QString* motivo = nullptr);
+                 QString* motivo = nullptr, QString* guardado = nullptr);
 
 } // namespace Credito

@@ -3,6 +3,7 @@
 #include "agents/ImportacionRegistro.h"
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
+#include "platform/Transaccion.h"
 #include "platform/VB.h"
 
 namespace ReglasRetencion {
@@ -113,6 +114,32 @@ QString MensajeMarcasBorrar(const Marcas& m)
 {
     return MensajeMarcas(m, QStringLiteral("borrar está"), QStringLiteral("Por tal motivo no puede borrarlo..."),
                          false);
+}
+
+bool Declarada(const Marcas& m) { return m.estado == Marcas::Declarada || m.estado == Marcas::Tardia; }
+
+BorradoFila BorrarFila(AccesoDatos& datos, qlonglong clave, const Registro& r)
+{
+    BorradoFila b;
+    Transaccion t(datos);
+    if (!t.Iniciada()) {
+        b.marcas.estado = Marcas::Libre;
+        b.motivo = t.Error();
+        return b;
+    }
+    b.marcas = LeerMarcas(datos, clave, r);
+    if (b.marcas.estado != Marcas::Libre) return b; // rolled back on leaving
+    if (datos.Ejecutar(Con(r, QStringLiteral("Delete from {T} Where {P}_ID = ?")), QStringLiteral("OK"), {clave})
+            .compare(QLatin1String("OK"), Qt::CaseInsensitive) != 0) {
+        b.motivo = datos.UltimoError();
+        return b;
+    }
+    if (!t.Confirmar()) {
+        b.motivo = t.Error();
+        return b;
+    }
+    b.hecho = true;
+    return b;
 }
 
 int ContarPagosDelMes(AccesoDatos& datos, qlonglong cmdId, const QDate& fecha, const Registro& r)

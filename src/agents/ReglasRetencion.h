@@ -70,6 +70,19 @@ Marcas LeerMarcas(AccesoDatos& datos, qlonglong clave, const Registro& r = kRete
 // The critical box's text for a save or a delete of a locked row ("" when free).
 QString MensajeMarcasGuardar(const Marcas& m);
 QString MensajeMarcasBorrar(const Marcas& m);
+// Whether a filed declaration holds the row.
+bool Declarada(const Marcas& m);
+
+// Deletes a register row in one transaction, its marks read inside it first,
+// so a declaration another program files meanwhile is never deleted under
+// it. marcas not Libre: refused by them (declared, gone, or marks unread),
+// nothing deleted. Libre and not hecho: the delete failed, the reason in motivo.
+struct BorradoFila {
+    Marcas marcas;
+    bool hecho = false;
+    QString motivo;
+};
+BorradoFila BorrarFila(AccesoDatos& datos, qlonglong clave, const Registro& r = kRetencion);
 
 // ---- Payments of the month ---------------------------------------------------
 

@@ -416,18 +416,27 @@ void VentanaRegistro::Cmd_Alta_Click()
     Contribuyente0->setFocus();
 }
 
+VentanaRegistro::Guardado VentanaRegistro::rechazarMarcada(const R::Marcas& m, bool guardar)
+{
+    const qlonglong key = clave();
+    const bool declarada = R::Declarada(m);
+    Dlg::MsgBox(guardar ? R::MensajeMarcasGuardar(m) : R::MensajeMarcasBorrar(m),
+                declarada ? Dlg::vbCritical : Dlg::vbOKOnly, QString(), this);
+    // A row another program deleted is not stored again under a new key: the window keeps it shown.
+    if (m.estado == R::Marcas::Borrada) quitarDeLista(key);
+    // A declared row is shown as it was stored: what was typed over it cannot
+    // be stored any more, and a certificate printed next prints the row.
+    if (declarada && FilaGuardada(MiModulo::Datos(), L(textos_.reglas.tabla), L(textos_.clave), key).value_or(false))
+        cargarFila(key);
+    return declarada ? Guardado::Declarado : Guardado::Fallido;
+}
+
 VentanaRegistro::Guardado VentanaRegistro::Cmd_Guardar_Click()
 {
     const qlonglong key = clave();
     if (key > 0) {
         const R::Marcas m = R::LeerMarcas(MiModulo::Datos(), key, textos_.reglas);
-        if (m.estado != R::Marcas::Libre) {
-            // A row another program deleted is not stored again under a new key: the window keeps it shown.
-            const bool declarada = m.estado == R::Marcas::Declarada || m.estado == R::Marcas::Tardia;
-            Dlg::MsgBox(R::MensajeMarcasGuardar(m), declarada ? Dlg::vbCritical : Dlg::vbOKOnly, QString(), this);
-            if (m.estado == R::Marcas::Borrada) quitarDeLista(key);
-            return declarada ? Guardado::Declarado : Guardado::Fallido;
-        }
+        if (m.estado != R::Marcas::Libre) return rechazarMarcada(m, true);
     }
     Ocupado ocupado(ocupado_);
     if (!Check_Datos()) {
@@ -446,13 +455,23 @@ VentanaRegistro::Guardado VentanaRegistro::Cmd_Guardar_Click()
     const QVariant columna = Txt_NumAgente->property("DataField");
     Txt_NumAgente->setProperty("DataField", L(textos_.columnaNumAgente));
     const QString claveCol = L(textos_.clave);
-    const GuardadoEnTransaccion g = GuardarEnTransaccion(MiModulo::Datos(), [&] {
+    // The marks read above may have changed since (a declaration filed by
+    // another program while the save waited for the file): the save relies
+    // on those read inside its own transaction.
+    R::Marcas dentro;
+    dentro.estado = R::Marcas::Libre;
+    const GuardadoEnTransaccion g = GuardarEnTransaccion(MiModulo::Datos(), [&]() -> qlonglong {
+        if (key > 0) {
+            dentro = R::LeerMarcas(MiModulo::Datos(), key, textos_.reglas);
+            if (dentro.estado != R::Marcas::Libre) return 0;
+        }
         return MiModulo::Datos().GuardarControles(
             this, QStringLiteral("Select * FROM %1 Where %2 = %3").arg(L(textos_.reglas.tabla), claveCol).arg(key),
             claveCol, QStringLiteral("CP01_ID"), cp01, L(textos_.reglas.prefijo));
     });
     const qlonglong nueva = g.clave;
     Txt_NumAgente->setProperty("DataField", columna);
+    if (dentro.estado != R::Marcas::Libre) return rechazarMarcada(dentro, true);
     if (nueva <= 0) {
         // The screen keeps what was typed and the former key.
         Dlg::MsgBox(Dlg::ConMotivo(kErrorGuardar, g.motivo), Dlg::vbOKOnly, QString(), this);
@@ -472,9 +491,7 @@ void VentanaRegistro::Cmd_Borrar_Click()
     }
     const R::Marcas m = R::LeerMarcas(MiModulo::Datos(), key, textos_.reglas);
     if (m.estado != R::Marcas::Libre) {
-        const bool declarada = m.estado == R::Marcas::Declarada || m.estado == R::Marcas::Tardia;
-        Dlg::MsgBox(R::MensajeMarcasBorrar(m), declarada ? Dlg::vbCritical : Dlg::vbOKOnly, QString(), this);
-        if (m.estado == R::Marcas::Borrada) quitarDeLista(key);
+        rechazarMarcada(m, false);
         return;
     }
     if (Dlg::MsgBox(QStringLiteral("Está seguro que desea borrar ") + Contribuyente0->text() + QStringLiteral("..."),
@@ -482,13 +499,19 @@ void VentanaRegistro::Cmd_Borrar_Click()
         MostrarMensaje(QStringLiteral("Operación cancelada por el usuario..."), 2000);
         return;
     }
-    Espera espera(this);
-    const QString r = MiModulo::Datos().Ejecutar(
-        QStringLiteral("Delete from %1 Where %2 = %3").arg(L(textos_.reglas.tabla), L(textos_.clave)).arg(key),
-        QStringLiteral("OK"));
-    if (r.compare(QLatin1String("OK"), Qt::CaseInsensitive) != 0) {
+    // Declared while the question was shown: the marks are read again inside the delete.
+    R::BorradoFila b;
+    {
+        Espera espera(this);
+        b = R::BorrarFila(MiModulo::Datos(), key, textos_.reglas);
+    }
+    if (b.marcas.estado != R::Marcas::Libre) {
+        rechazarMarcada(b.marcas, false);
+        return;
+    }
+    if (!b.hecho) {
         // The row is still stored: it stays on screen, as it is.
-        MostrarFalla(MiModulo::ConMotivoBase(QStringLiteral("Error\r\nOperación cancelada por el sistema...")));
+        MostrarFalla(Dlg::ConMotivo(QStringLiteral("Error\r\nOperación cancelada por el sistema..."), b.motivo));
         return;
     }
     ClearForm();
@@ -549,6 +572,14 @@ void VentanaRegistro::Cbox_Buscar_Click()
         Agentes::DecirSinFila(this, hay);
         return;
     }
+    if (!cargarFila(key)) Cbox_Buscar->setCurrentIndex(Cbox_Buscar->findData(clave()));
+}
+
+bool VentanaRegistro::cargarFila(qlonglong key)
+{
+    Ocupado ocupado(ocupado_);
+    const QString tabla = L(textos_.reglas.tabla);
+    const QString claveCol = L(textos_.clave);
     // The row and its registration row (its CP01_ID, the agent's identity)
     // come on screen together, and the key with them: a read that fails (told
     // by the load) leaves the row shown whole, under its own key and
@@ -562,11 +593,10 @@ void VentanaRegistro::Cbox_Buscar_Click()
                       .arg(key),
               QStringLiteral("CP01")},
              {QStringLiteral("Select * from %1 Where %2 = %3").arg(tabla, claveCol).arg(key),
-              L(textos_.reglas.prefijo)}})) {
-        Cbox_Buscar->setCurrentIndex(Cbox_Buscar->findData(clave()));
-        return;
-    }
+              L(textos_.reglas.prefijo)}}))
+        return false;
     etiquetaClave_->setText(QString::number(key));
+    return true;
 }
 
 void VentanaRegistro::quitarDeLista(qlonglong key)

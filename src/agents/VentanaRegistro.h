@@ -130,6 +130,12 @@ protected:
     bool agenteAlDia();
     // Takes a row that is gone out of the search list.
     void quitarDeLista(qlonglong key);
+    // Loads a stored row and its registration row over the window, with its
+    // key; false (the window as it was, the load told why) when unread.
+    bool cargarFila(qlonglong key);
+    // A save or a delete the row's marks refuse: says why; a row gone leaves
+    // the list, a declared one is shown as stored.
+    Guardado rechazarMarcada(const ReglasRetencion::Marcas& m, bool guardar);
     // The amounts computed again from the base and the rate.
     void calcularImportes();
     void validarNumero(QLineEdit* caja);

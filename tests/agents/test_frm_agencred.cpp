@@ -918,3 +918,105 @@ TEST_F(Creditos, ThePreviewFollowsTheWindowsSize)
         EXPECT_EQ(f->Vista->geometry(), f->rect()) << tam.width();
     }
 }
+
+// A note corrected in the list prints as corrected and stored: 40 typed over
+// 25 in "Importe" and a date typed in its short form, each with Enter, are
+// what the list shows, the table keeps and the printed form reads, one value.
+TEST_F(Creditos, TheNcarpPrintsTheNoteAsCorrectedInTheList)
+{
+    Percepcion p;
+    p.base = 1000;
+    p.alicuota = 2.5;
+    p.importe = 25;
+    Declarada(p);
+    Dlg::Guion guion;
+    auto f = ListaEnPantalla();
+    ASSERT_TRUE(f->vsVerImprimir->isVisible());
+    Grilla* g = f->TDB_Credito;
+    auto teclear = [&](int col, const char* texto) {
+        Tecleo::Clic(g->viewport(), g->visualRect(g->model()->index(0, col)).center());
+        for (const char c : std::string(texto)) QTest::keyClick(f->windowHandle(), c);
+        QTest::keyClick(f->windowHandle(), Qt::Key_Return);
+        Tecleo::Eventos();
+    };
+    teclear(2, "40");
+    teclear(3, "1/2/2004");
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+    EXPECT_DOUBLE_EQ(base->Crudo().Valor(QStringLiteral("SELECT AgCre_Importe FROM Form_AgentCredito")).toDouble(), 40);
+    EXPECT_EQ(g->TextoCelda(0, 2), QStringLiteral("40,00"));
+    EXPECT_EQ(g->TextoCelda(0, 3), QStringLiteral("01/02/2004"));
+
+    const QString impreso = CarpetaPruebas() + QStringLiteral("/ncarp_corregida.pdf");
+    QFile::remove(impreso);
+    guion.Impresora([impreso](QPrinter& pr) {
+        pr.setPageSize(QPageSize(QPageSize::A4));
+        pr.setOutputFormat(QPrinter::PdfFormat);
+        pr.setOutputFileName(impreso);
+        return true;
+    });
+    Tecleo::Clic(f->Cmd_Imprimir);
+    Tecleo::Clic(f->Vista->Cmd_PreviewPrint());
+    const QString texto = TextoPdf(impreso);
+    EXPECT_TRUE(texto.contains(QStringLiteral("40,00"))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("25,00")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("01/02/2004")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("10/06/2004")));
+    EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_AgentCredito"), QStringLiteral("AgCre_Impreso <> 0")), 1);
+}
+
+// Another program deletes notes of a page while its preview is open: at
+// "Imprimir" every note still stored is marked printed, and the gone ones are
+// named by their invoice in words of a marking (nothing of a refused save).
+TEST_F(Creditos, APageWhoseNotesWereDeletedElsewhereMarksTheOthersAndNamesTheGone)
+{
+    struct Caso {
+        QStringList borradas; // invoices another program deletes
+        QString dicho;
+        int marcadas;
+    };
+    const Caso casos[] = {
+        {{QStringLiteral("0000022")},
+         QStringLiteral("La nota de crédito de la factura n° 0000022 ya no está en la base de datos: otro programa la "
+                        "borró y no se marcó como impresa...\r\nLa otra nota del formulario quedó marcada como "
+                        "impresa..."),
+         1},
+        {{QStringLiteral("0000011"), QStringLiteral("0000022")},
+         QStringLiteral("Las notas de crédito de las facturas n° 0000022, 0000011 ya no están en la base de datos: "
+                        "otro programa las borró y no se marcaron como impresas..."),
+         0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.dicho.toStdString());
+        base->Datos().Ejecutar(QStringLiteral("DELETE FROM Form_AgentCredito"), QStringLiteral("OK"));
+        base->Datos().Ejecutar(QStringLiteral("DELETE FROM Form_AgentPercepcion"), QStringLiteral("OK"));
+        for (const char* factura : {"0000011", "0000022"}) {
+            Percepcion p;
+            p.factura = QString::fromLatin1(factura);
+            Declarada(p);
+        }
+        Dlg::Guion guion;
+        auto f = Abrir();
+        Elegir(*f, 0, QStringLiteral("10"));
+        Elegir(*f, 1, QStringLiteral("20"));
+        f->Cmb_Buscar_Click();
+        ASSERT_EQ(f->Creditos().size(), 2u);
+        guion.Impresora([](QPrinter& pr) {
+            pr.setPageSize(QPageSize(QPageSize::A4));
+            pr.setOutputFormat(QPrinter::PdfFormat);
+            pr.setOutputFileName(CarpetaPruebas() + QStringLiteral("/ncarp_borradas.pdf"));
+            return true;
+        });
+        f->Cmd_Imprimir_Click();
+        ASSERT_FALSE(f->Vista->isHidden());
+        for (const QString& factura : c.borradas)
+            ASSERT_TRUE(base->Crudo().Ejecutar(
+                QStringLiteral("DELETE FROM Form_AgentCredito WHERE AgCre_NumFactura = '%1'").arg(factura)));
+        guion.Olvidar();
+        f->Vista->Cmd_PreviewPrint()->click();
+        EXPECT_EQ(guion.Mensajes(), QStringList{c.dicho});
+        EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_AgentCredito"), QStringLiteral("AgCre_Impreso <> 0")),
+                  c.marcadas);
+        // The list of notes not printed holds none of them now.
+        EXPECT_TRUE(f->Creditos().empty());
+    }
+}

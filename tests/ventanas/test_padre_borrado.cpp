@@ -247,7 +247,7 @@ TEST_F(PadreBorrado, ARuleThatWritesUnderADeletedRowStoresNothingAndSaysWhy)
         Borrado que;
         std::function<QString()> escribir; // the refusal's text; "" when it went through
     };
-    qlonglong clave = 0, otra = 0;
+    qlonglong clave = 0;
     QString motivo;
     auto conMotivo = [&](bool hecho) { return hecho ? QString() : motivo; };
     const Caso casos[] = {
@@ -331,14 +331,6 @@ TEST_F(PadreBorrado, ARuleThatWritesUnderADeletedRowStoresNothingAndSaysWhy)
                  ? QString()
                  : motivo;
          }},
-        {"notas de crédito impresas",
-         [&] {
-             otra = NotaCredito(); // still stored: not marked either
-             clave = NotaCredito();
-             return QStringLiteral("DELETE FROM Form_AgentCredito WHERE AgCre_ID = %1").arg(clave);
-         },
-         QStringLiteral("Form_AgentCredito"), Borrado::Fila,
-         [&] { return conMotivo(Credito::MarcarImpresos(D(), {otra, clave}, &motivo)); }},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
