@@ -257,7 +257,8 @@ struct Puntero {
     bool emulado = false; // one Qt ignores: made by the server for another, or a device's own copy
 };
 
-template <typename T> T leer(const uint8_t* p, size_t en)
+template <typename T>
+T leer(const uint8_t* p, size_t en)
 {
     T v;
     memcpy(&v, p + en, sizeof v);
@@ -294,8 +295,7 @@ Puntero desdeXInput(const uint8_t* p, uint16_t tipoXI)
         // A wheel with scroll valuators turns them on a motion: any valuator
         // beyond the position's two.
         const uint8_t* valores = mascara + botonesLargo * 4;
-        for (int i = 0; i < valoresLargo * 4 && !r.rueda; ++i)
-            r.rueda = (valores[i] & (i == 0 ? 0xfc : 0xff)) != 0;
+        for (int i = 0; i < valoresLargo * 4 && !r.rueda; ++i) r.rueda = (valores[i] & (i == 0 ? 0xfc : 0xff)) != 0;
     } else {
         r.rueda = tipoXI == 5 && r.detalle >= 4 && r.detalle <= 7;
         // Its press makes nothing; it goes on with the release.
@@ -500,10 +500,7 @@ private:
     static int nivelActual() { return QThread::currentThread()->loopLevel(); }
 
     // Whether what comes in now waits behind what is held or on its way.
-    bool retiene()
-    {
-        return !cola_.empty() || enCamino_ > 0 || entregando_ || pendienteVivo();
-    }
+    bool retiene() { return !cola_.empty() || enCamino_ > 0 || entregando_ || pendienteVivo(); }
 
     // While an access key's press is drawn, or a click's handlers run, the
     // window under the mouse may be about to change.
@@ -556,7 +553,8 @@ private:
     // An event handed back comes in. Behind an event not yet delivered, or
     // while what an earlier one opens is on its way (an access key's drawn
     // press, the window it opens), it waits again, before those made meanwhile.
-    template <typename T> bool devuelto(const T& ev)
+    template <typename T>
+    bool devuelto(const T& ev)
     {
         xcb_key_press_event_t k;
         static_assert(sizeof k == sizeof ev);
@@ -626,7 +624,6 @@ private:
         if (!mapaLeido_) leerMapa();
         return (suelta ? espacios_ : abridoras_).test(k.detail);
     }
-
 
     void leerMapa()
     {
@@ -955,7 +952,8 @@ public:
             // the one that had it before.
             if (!esVentanaComun(w)) return false;
             if (adelanto && !ev->spontaneous()) adelanto->Cerrada(w);
-            if (adelanto && (QApplication::activeWindow() == w || QGuiApplication::focusWindow() == w->windowHandle()) &&
+            if (adelanto &&
+                (QApplication::activeWindow() == w || QGuiApplication::focusWindow() == w->windowHandle()) &&
                 !otraVisible(w))
                 adelanto->SinVentana();
             // (Qt names no active window any more once the active one hides.)

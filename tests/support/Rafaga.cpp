@@ -7,7 +7,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -37,8 +36,9 @@ QStringList Mover(const QPoint& p)
 
 Pasos Clic(const QPoint& p)
 {
-    return {Mover(p) + QStringList{QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"),
-                                   QStringLiteral("0.15"), QStringLiteral("mouseup"), QStringLiteral("1")}};
+    return {Mover(p) +
+            QStringList{QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"),
+                        QStringLiteral("0.15"), QStringLiteral("mouseup"), QStringLiteral("1")}};
 }
 
 Pasos Tipear(const QString& teclas)
@@ -128,10 +128,6 @@ bool PasoAPaso(const Pasos& pasos)
         if (siguiente >= pasos.size() || quieto.elapsed() < 250) return;
         if (!existe(QStringLiteral("hecho-") + QString::number(siguiente - 1))) return;
         quieto.invalidate();
-        if (qEnvironmentVariableIsSet("DEPURAR_PASOS")) {
-            auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-            fprintf(stderr, "PASO %zu foco %s txt '%s' modal %s\n", siguiente, QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "-", e ? qPrintable(e->text()) : "", QApplication::activeModalWidget() ? qPrintable(QApplication::activeModalWidget()->objectName()) : "-");
-        }
         abrir(siguiente++);
     });
     reloj.start(20);

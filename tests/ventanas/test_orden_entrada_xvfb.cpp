@@ -323,19 +323,22 @@ QPoint Centro(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
 // The left button pressed at `desde`, moved to `hasta` and let go there, as a hand drags.
 QStringList Arrastre(const QPoint& desde, const QPoint& hasta)
 {
-    return Mover(desde) + QStringList{QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"),
-                                      QStringLiteral("0.15")} +
-        Mover(hasta) + QStringList{QStringLiteral("sleep"), QStringLiteral("0.15"), QStringLiteral("mouseup"),
-                                   QStringLiteral("1")};
+    return Mover(desde) +
+        QStringList{QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("0.15")} +
+        Mover(hasta) +
+        QStringList{QStringLiteral("sleep"), QStringLiteral("0.15"), QStringLiteral("mouseup"), QStringLiteral("1")};
 }
 
 QStringList Doble(const QPoint& p)
 {
-    return Mover(p) + QStringList{QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
-                                  QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")};
+    return Mover(p) + QStringList{QStringLiteral("click"),   QStringLiteral("--repeat"), QStringLiteral("2"),
+                                  QStringLiteral("--delay"), QStringLiteral("80"),       QStringLiteral("1")};
 }
 
-QStringList Tecla(const QString& tecla) { return {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30"), tecla}; }
+QStringList Tecla(const QString& tecla)
+{
+    return {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30"), tecla};
+}
 
 // All a window shows and did that a click or a key may change.
 std::string Estado(const Formulario& f)
@@ -369,7 +372,9 @@ TEST_F(OrdenEntrada, AClickHandedBackIsAClick)
     };
     const std::vector<Caso> casos = {
         {"a drag selecting a word, then a key", "PEREZ JUAN",
-         [&] { return Pasos{Arrastre(PuntoEnTexto(f.texto, 0), PuntoEnTexto(f.texto, 5)), Tipear(QStringLiteral("Q"))[0]}; },
+         [&] {
+             return Pasos{Arrastre(PuntoEnTexto(f.texto, 0), PuntoEnTexto(f.texto, 5)), Tipear(QStringLiteral("Q"))[0]};
+         },
          "Q JUAN"},
         {"a press on a button let go on another, then a key", "",
          [&] {
@@ -407,8 +412,7 @@ TEST_F(OrdenEntrada, AClickHandedBackIsAClick)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
         const auto preparar = [&] {
-            if (desdeLaUltima.isValid())
-                EventosX::Esperar([&] { return desdeLaUltima.elapsed() > 2 * doble; });
+            if (desdeLaUltima.isValid()) EventosX::Esperar([&] { return desdeLaUltima.elapsed() > 2 * doble; });
             f.Vaciar();
             f.texto->setText(QString::fromLatin1(c.texto));
             f.lista->setCurrentRow(-1);
@@ -540,7 +544,9 @@ TEST_F(OrdenEntrada, TheDeleteQuestionTakesTheKeyTypedAtOnceAfterASearch)
     for (const char* tecla : {"Return", "alt+n", "Escape"}) {
         for (const auto& [lento, detenido] : {std::pair{true, false}, {false, false}, {false, true}}) {
             SCOPED_TRACE(testing::Message() << tecla
-                                            << (lento ? ", slowly" : detenido ? ", program stopped" : ", idle"));
+                                            << (lento          ? ", slowly"
+                                                    : detenido ? ", program stopped"
+                                                               : ", idle"));
             guion.Olvidar();
             ASSERT_TRUE(EventosX::Esperar([p] {
                 return QApplication::activeWindow() == p && EventosX::FocoX(p) && !QApplication::activeModalWidget() &&

@@ -309,7 +309,8 @@ TEST_F(OrdenEnVentanas, ABoxAnsweredAheadThenAClickAndKeys)
     const QString nombreC = QStringLiteral("  PEREZ JUAN");
     const QString id = QString::number(cp01);
     const auto tecla = [](const char* t) {
-        return QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30"), QString::fromLatin1(t)};
+        return QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30"),
+                           QString::fromLatin1(t)};
     };
     struct Caso {
         const char* ventana;
@@ -323,24 +324,38 @@ TEST_F(OrdenEnVentanas, ABoxAnsweredAheadThenAClickAndKeys)
     };
     const std::vector<Caso> casos = {
         {"payments, a new payment with no deposit",
-         [&] { return std::make_unique<Frm_ARP>(EntradaARP{cmd, nombreC, id}); },
-         [](QWidget* v) { static_cast<Frm_ARP*>(v)->Cmd_Alta_Click(); }, "Cmd_Guardar", "Return", "Fecha_100",
+         [&] {
+             return std::make_unique<Frm_ARP>(EntradaARP{cmd, nombreC, id});
+         },
+         [](QWidget* v) { static_cast<Frm_ARP*>(v)->Cmd_Alta_Click(); },
+         "Cmd_Guardar",
+         "Return",
+         "Fecha_100",
          {tecla("End"), tecla("BackSpace"), tecla("BackSpace"), tecla("BackSpace"), Tipear(QStringLiteral("777"))[0]},
          "SELECT COUNT(*) FROM Form_ARP"},
         {"withholding register, a new row",
-         [&] { return std::make_unique<Frm_AgenRet>(EntradaAgenRet{cmd, nombreC, QStringLiteral("1234/5"), id}); },
-         [](QWidget* v) { static_cast<Frm_AgenRet*>(v)->Cmd_Alta_Click(); }, "Cmd_Guardar", "Return", "Text1_3",
-         {Tipear(QStringLiteral("xyz"))[0]}, "SELECT COUNT(*) FROM Form_AgentRetencion"},
+         [&] {
+             return std::make_unique<Frm_AgenRet>(EntradaAgenRet{cmd, nombreC, QStringLiteral("1234/5"), id});
+         },
+         [](QWidget* v) { static_cast<Frm_AgenRet*>(v)->Cmd_Alta_Click(); },
+         "Cmd_Guardar",
+         "Return",
+         "Text1_3",
+         {Tipear(QStringLiteral("xyz"))[0]},
+         "SELECT COUNT(*) FROM Form_AgentRetencion"},
         {"withholding register, a stored row deleted and kept",
-         [&] { return std::make_unique<Frm_AgenRet>(EntradaAgenRet{cmd, nombreC, QStringLiteral("1234/5"), id}); },
+         [&] {
+             return std::make_unique<Frm_AgenRet>(EntradaAgenRet{cmd, nombreC, QStringLiteral("1234/5"), id});
+         },
          [&](QWidget* v) {
              auto* f = static_cast<Frm_AgenRet*>(v);
              if (base->Crudo().Valor(QStringLiteral("SELECT COUNT(*) FROM Form_AgentRetencion")).toInt() == 0)
                  base->Datos().Ejecutar(
-                     QStringLiteral("INSERT INTO Form_AgentRetencion (CP01_ID, AgRet_NumAgReten, AgRet_Contribuyente, "
-                                    "AgRet_CUIT, AgRet_Domicilio, AgRet_Fecha_Retencion, AgRet_BaseImp, AgRet_Alicuota, "
-                                    "AgRet_Imp_Retenido) VALUES (?, '1234/5', 'GOMEZ ANA', '20-12345678/6', "
-                                    "'SAN MARTIN', ?, 1000, 3, 30)"),
+                     QStringLiteral(
+                         "INSERT INTO Form_AgentRetencion (CP01_ID, AgRet_NumAgReten, AgRet_Contribuyente, "
+                         "AgRet_CUIT, AgRet_Domicilio, AgRet_Fecha_Retencion, AgRet_BaseImp, AgRet_Alicuota, "
+                         "AgRet_Imp_Retenido) VALUES (?, '1234/5', 'GOMEZ ANA', '20-12345678/6', "
+                         "'SAN MARTIN', ?, 1000, 3, 30)"),
                      QStringLiteral("OK"), {cp01, QDate(2004, 10, 3)});
              // Found by the window's own search, and shown.
              f->Cmd_Alta_Click();
@@ -350,7 +365,10 @@ TEST_F(OrdenEnVentanas, ABoxAnsweredAheadThenAClickAndKeys)
              f->Cbox_Buscar_Click();
              EXPECT_EQ(f->Contribuyente0->text(), QStringLiteral("GOMEZ ANA"));
          },
-         "Cmd_Borrar", "alt+n", "Text1_8", {Tipear(QStringLiteral("xyz"))[0]},
+         "Cmd_Borrar",
+         "alt+n",
+         "Text1_8",
+         {Tipear(QStringLiteral("xyz"))[0]},
          "SELECT COUNT(*) FROM Form_AgentRetencion"},
         {"taxpayer dialog, a name already taken",
          [&] {
@@ -363,7 +381,11 @@ TEST_F(OrdenEnVentanas, ABoxAnsweredAheadThenAClickAndKeys)
              d->Text1[0]->setText(QStringLiteral("PEREZ JUAN"));
              d->Text1[1]->clear();
          },
-         "Cmd_Aceptar", "Escape", "Text1_1", {Tipear(QStringLiteral("xyz"))[0]}, "SELECT COUNT(*) FROM CMD"},
+         "Cmd_Aceptar",
+         "Escape",
+         "Text1_1",
+         {Tipear(QStringLiteral("xyz"))[0]},
+         "SELECT COUNT(*) FROM CMD"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.ventana);
