@@ -344,14 +344,14 @@ QStringList Tecla(const QString& tecla)
 std::string Estado(const Formulario& f)
 {
     QWidget* foco = QApplication::focusWidget();
-    return QStringLiteral("text \"%1\", saved [%2], other %3, opened [%4], focus %5, box %6, menu %7")
+    return QStringLiteral("text \"%1\", masked \"%8\", saved [%2], other %3, opened [%4], focus %5, box %6, menu %7")
         .arg(f.texto->text(), f.guardado.join(QLatin1Char('|')))
         .arg(f.otros)
         .arg(f.abiertas.join(QLatin1Char('|')), foco ? foco->objectName() : QStringLiteral("none"),
              QApplication::activeModalWidget() && QApplication::activeModalWidget() != &f
                  ? QApplication::activeModalWidget()->objectName()
                  : QStringLiteral("none"),
-             QApplication::activePopupWidget() ? QStringLiteral("open") : QStringLiteral("none"))
+             QApplication::activePopupWidget() ? QStringLiteral("open") : QStringLiteral("none"), f.mascara->Text())
         .toStdString();
 }
 
@@ -371,31 +371,33 @@ TEST_F(OrdenEntrada, AClickHandedBackIsAClick)
         const char* esperado; // what it holds after
     };
     const std::vector<Caso> casos = {
-        {"a drag selecting a word, then a key", "PEREZ JUAN",
+        {"a drag selecting a word, between keys", "PEREZ JUAN",
          [&] {
-             return Pasos{Arrastre(PuntoEnTexto(f.texto, 0), PuntoEnTexto(f.texto, 5)), Tipear(QStringLiteral("Q"))[0]};
+             // Typing in another box first: the drag's press brings the focus.
+             return Pasos{Clic(Centro(f.mascara))[0], Tipear(QStringLiteral("1"))[0],
+                          Arrastre(PuntoEnTexto(f.texto, 0), PuntoEnTexto(f.texto, 5)), Tipear(QStringLiteral("Q"))[0]};
          },
          "Q JUAN"},
-        {"a press on a button let go on another, then a key", "",
+        {"a press on a button let go on another, between keys", "",
          [&] {
              return Pasos{Clic(PuntoEnTexto(f.texto, 0))[0], Tipear(QStringLiteral("5"))[0],
                           Arrastre(Centro(f.guardar), Centro(f.otro)), Tipear(QStringLiteral("6"))[0]};
          },
          "5"},
-        {"a double click on a word, then a key", "PEREZ JUAN",
+        {"a double click on a word, between keys", "PEREZ JUAN",
          [&] {
-             // The box has the focus already: a click entering it selects its whole text.
-             f.texto->setFocus();
-             return Pasos{Doble(PuntoEnTexto(f.texto, 8)), Tipear(QStringLiteral("X"))[0]};
+             return Pasos{Clic(Centro(f.mascara))[0], Tipear(QStringLiteral("1"))[0], Doble(PuntoEnTexto(f.texto, 8)),
+                          Tipear(QStringLiteral("X"))[0]};
          },
          "PEREZ X"},
-        {"a double click on a list row that opens a window, keys in it", "",
+        {"a double click on a list row that opens a window, between keys", "",
          [&] {
              const QRect fila = f.lista->visualItemRect(f.lista->item(1));
-             return Pasos{Doble(f.lista->viewport()->mapToGlobal(fila.center())), Tipear(QStringLiteral("hija"))[0],
+             return Pasos{Clic(PuntoEnTexto(f.texto, 0))[0], Tipear(QStringLiteral("k"))[0],
+                          Doble(f.lista->viewport()->mapToGlobal(fila.center())), Tipear(QStringLiteral("hija"))[0],
                           Tecla(QStringLiteral("Return"))};
          },
-         ""},
+         "k"},
         {"a right click, Escape, between keys", "",
          [&] {
              const QPoint p = PuntoEnTexto(f.texto, 0);
@@ -543,6 +545,8 @@ TEST_F(OrdenEntrada, TheDeleteQuestionTakesTheKeyTypedAtOnceAfterASearch)
     SqliteCrudo crudo(base->Archivo());
     for (const char* tecla : {"Return", "alt+n", "Escape"}) {
         for (const auto& [lento, detenido] : {std::pair{true, false}, {false, false}, {false, true}}) {
+            // Slowly the steps come out the same whatever the key (each says "No").
+            if (lento && std::string(tecla) != "Return") continue;
             SCOPED_TRACE(testing::Message() << tecla
                                             << (lento          ? ", slowly"
                                                     : detenido ? ", program stopped"
