@@ -5,7 +5,10 @@
 // keys stores them, whatever came before: nothing, a turn of the wheel, a
 // click on the window behind the dialog (which the dialog blocks), or the
 // program stopped (SIGSTOP) while the whole burst is sent, then continued,
-// so that the server hands it everything in one go.
+// so that the server hands it everything in one go. A click, a drag, a
+// double click, a press let go elsewhere and a right click made between keys
+// end as the same steps made slowly; so does the main window's delete
+// question with its answer typed at once after a search.
 #include "annual/Frm_CP02.h"
 #include "annual/ModuloCP02.h"
 #include "platform/Dialogos.h"

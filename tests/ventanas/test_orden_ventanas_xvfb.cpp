@@ -3,7 +3,8 @@
 // click on another, keys, at a person's speed, idle, after a wheel notch,
 // after a click on the window behind, and with the program stopped while the
 // burst is sent. Each box ends as it does when the same clicks and keys come
-// one by one, each let in before the next is made: it holds its own keys.
+// one by one, each let in before the next is made: it holds its own keys. A
+// box answered ahead, then a click on another box and keys, ends the same.
 #include "agents/Frm_ARP.h"
 #include "agents/Frm_AgenPer.h"
 #include "agents/Frm_AgenRet.h"
