@@ -597,11 +597,17 @@ private:
         return pendiente_;
     }
 
+    // Noted as the event is read. Qt hands it on in the same turn of its loop
+    // (its delivery may run a box's loop): by the next turn it has been
+    // delivered, also where a filter in front of this one swallows it (input
+    // made during a wait for the data file), which this filter never sees.
     void anotarPendiente(uint32_t tiempo)
     {
         if (!pendiente_ || int32_t(tiempo - tiempoPendiente_) > 0) tiempoPendiente_ = tiempo;
         pendiente_ = true;
         desdePendiente_.start();
+        QMetaObject::invokeMethod(
+            this, [this, tiempo] { Entregado(tiempo); }, Qt::QueuedConnection);
     }
 
     // Whether a box closed and the loop it ran has not yet given way to the
