@@ -839,25 +839,18 @@ private:
         desde_.start();
         disconnect(soltado_);
         disconnect(clic_);
-        // Its release comes with its click only; a press let go elsewhere (or
-        // moved off the button) is released without one and clicks nothing.
-        soltado_ = connect(
-            boton, &QAbstractButton::released, this,
-            [this] {
-                trasPrensa_ = true;
-                clicado_ = false;
-                desde_.start();
-                QTimer::singleShot(0, this, [this] {
-                    if (!clicado_) trasPrensa_ = false;
-                });
-            },
-            Qt::SingleShotConnection);
+        // Its release comes with its click, unless the mouse moves off the
+        // button while it is held (the button is let go then and clicks nothing).
+        soltado_ = connect(boton, &QAbstractButton::released, this, [this] {
+            if (QGuiApplication::mouseButtons() & Qt::LeftButton) return;
+            trasPrensa_ = true;
+            desde_.start();
+        });
         // After the click's own handlers: a window it opens later (posted)
         // shows within the next turns of the event loop.
         clic_ = connect(
             boton, &QAbstractButton::clicked, this,
             [this] {
-                clicado_ = true;
                 QTimer::singleShot(0, this, [this] {
                     QTimer::singleShot(0, this, [this] {
                         if (trasPrensa_) prensa_ = nullptr;
@@ -886,7 +879,6 @@ private:
     QElapsedTimer desde_;
     QPointer<QAbstractButton> prensa_;
     bool trasPrensa_ = false;
-    bool clicado_ = false;
     QPointer<QWidget> abriendo_;
     QPointer<QWidget> vencida_;
     bool listo_ = false;

@@ -417,7 +417,7 @@ TEST_F(OrdenEntrada, AClickHandedBackIsAClick)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
         const auto preparar = [&] {
-            if (desdeLaUltima.isValid()) EventosX::Esperar([&] { return desdeLaUltima.elapsed() > 2 * doble; });
+            if (desdeLaUltima.isValid()) EventosX::Esperar([&] { return desdeLaUltima.elapsed() > doble; });
             f.Vaciar();
             f.texto->setText(QString::fromLatin1(c.texto));
             f.lista->setCurrentRow(-1);
