@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcutEvent>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -184,18 +185,28 @@ void tomarTeclado(QWidget* w)
 // that never takes the keyboard gets them after kPlazoAdelanto all the same.
 // Only on X: elsewhere the keys reach Qt already addressed.
 //
-// While keys are held, every mouse event the server made after the first of
-// them (buttons, moves, the wheel) is held too, inside the program, as Qt
-// was about to hand it to its window, and handed on to that window in the
-// order of the server's times between the keys: a click never overtakes the
-// keys typed before it, nor keys the click after them. The mouse's events
-// go through XInput 2, which cannot be sent back to the server, so the
-// program's own queue carries them; the keys go back through the server,
-// which addresses them to the window that now has the keyboard as a key
-// typed there is. An event Qt never hands to a window (a click on a window a
-// modal one blocks) is never held and holds nothing.
+// The mouse's events made while anything is held (buttons and moves) are
+// held in the same queue, before Qt reads them, and go back the same way:
+// sent to the program's own window as the core protocol's button and motion
+// events (the same time, place, buttons and modifiers), which Qt reads as
+// the user's, so a click handed back focuses, a drag selects, two clicks are
+// a double click, and a press let go elsewhere presses nothing. XInput 2's
+// events cannot be sent, and Qt takes the core ones all the same. One queue,
+// in the order the server made them: a click never overtakes the keys typed
+// before it, nor keys the click before them. A press goes to the window of
+// the program under it when it is handed back (a box that was there may be
+// gone), its moves and its release where the press went (X's own grab of the
+// pointer). Whatever may open or close a window (a click, Enter, Escape, an
+// access key) is handed back alone, and what follows it only once it has had
+// its effect: delivered, the window it opens holding the keyboard, the box it
+// answers gone and the code that showed that box back in its own loop. A
+// click Qt then finds blocked by a modal window is dropped by Qt, as the
+// desktop drops it. The wheel is the exception: Qt takes it only from
+// XInput 2 (scroll valuators, or buttons 4 to 7 on their release), so that
+// event goes on to Qt and its place in the queue waits for the wheel event Qt
+// makes of it, handed on inside the program.
 constexpr qint64 kPlazoAdelanto = 3000;
-// How long keys handed back may take to come in before the next ones follow.
+// How long events handed back may take to come in before the next ones follow.
 constexpr qint64 kPlazoEnCamino = 1000;
 // The server may hand the program the event that opens a window and the keys
 // typed after it in one go (the program was busy): Qt reads them all before
@@ -223,13 +234,83 @@ bool bloqueada(const QWindow* w)
     return false;
 }
 
+// The window of the program whose X window is `id`, or nullptr.
+QWindow* ventanaX(uint32_t id)
+{
+    if (id == XCB_NONE) return nullptr;
+    for (QWindow* w : QGuiApplication::allWindows())
+        if (w->handle() && uint32_t(w->winId()) == id) return w;
+    return nullptr;
+}
+
+// The core protocol's mask of mouse button `b` (1 to 5) in an event's state.
+uint16_t mascaraBoton(uint32_t b) { return b >= 1 && b <= 5 ? uint16_t(XCB_BUTTON_MASK_1 << (b - 1)) : 0; }
+
+// The mouse's event as the core protocol carries it, read from the server's.
+struct Puntero {
+    uint8_t tipo = 0; // XCB_BUTTON_PRESS, XCB_BUTTON_RELEASE or XCB_MOTION_NOTIFY
+    uint32_t detalle = 0, tiempo = 0;
+    xcb_window_t raiz = XCB_NONE, ventana = XCB_NONE;
+    int16_t x = 0, y = 0; // on the screen
+    uint16_t estado = 0; // modifiers and buttons before the event
+    bool rueda = false; // Qt makes a turn of the wheel of it
+    bool emulado = false; // one Qt ignores: made by the server for another, or a device's own copy
+};
+
+template <typename T>
+T leer(const uint8_t* p, size_t en)
+{
+    T v;
+    memcpy(&v, p + en, sizeof v);
+    return v;
+}
+
+// XInput 2's button press (4), release (5) and motion (6) as the core
+// protocol would carry them. The layout is the device event's, with the
+// full sequence number XCB puts after the first 32 bytes.
+Puntero desdeXInput(const uint8_t* p, uint16_t tipoXI)
+{
+    Puntero r;
+    r.tipo = tipoXI == 4 ? XCB_BUTTON_PRESS : tipoXI == 5 ? XCB_BUTTON_RELEASE : XCB_MOTION_NOTIFY;
+    r.tiempo = leer<uint32_t>(p, 12);
+    r.detalle = tipoXI == 6 ? 0 : leer<uint32_t>(p, 16);
+    r.raiz = leer<uint32_t>(p, 20);
+    r.ventana = leer<uint32_t>(p, 24);
+    // Fixed point 16.16, as Qt rounds it.
+    r.x = int16_t(leer<int32_t>(p, 36) / 0x10000);
+    r.y = int16_t(leer<int32_t>(p, 40) / 0x10000);
+    const uint16_t botonesLargo = leer<uint16_t>(p, 52);
+    const uint16_t valoresLargo = leer<uint16_t>(p, 54);
+    // XIPointerEmulated; and the same event as the device itself gives it
+    // (its own id as the source), which Qt takes only from the master pointer.
+    r.emulado = (leer<uint32_t>(p, 60) & 0x10000) || leer<uint16_t>(p, 10) == leer<uint16_t>(p, 56);
+    const uint32_t modificadores = leer<uint32_t>(p, 76); // effective
+    const uint8_t grupo = p[83]; // effective
+    uint16_t botones = 0;
+    const uint8_t* mascara = p + 84;
+    for (uint32_t b = 1; b <= 5 && b < botonesLargo * 32u; ++b)
+        if (mascara[b / 8] & (1u << (b % 8))) botones |= mascaraBoton(b);
+    r.estado = uint16_t((modificadores & 0xff) | botones | ((grupo & 3) << 13));
+    if (tipoXI == 6) {
+        // A wheel with scroll valuators turns them on a motion: any valuator
+        // beyond the position's two.
+        const uint8_t* valores = mascara + botonesLargo * 4;
+        for (int i = 0; i < valoresLargo * 4 && !r.rueda; ++i) r.rueda = (valores[i] & (i == 0 ? 0xfc : 0xff)) != 0;
+    } else {
+        r.rueda = tipoXI == 5 && r.detalle >= 4 && r.detalle <= 7;
+        // Its press makes nothing; it goes on with the release.
+        if (r.detalle >= 4 && r.detalle <= 7 && tipoXI == 4) r.emulado = true;
+    }
+    return r;
+}
+
 class Adelanto : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit Adelanto(QObject* padre) : QObject(padre)
     {
         if (auto* x = qApp->nativeInterface<QNativeInterface::QX11Application>()) conexion_ = x->connection();
         if (conexion_) {
-            // Qt takes the mouse's buttons through XInput 2 where the server has it.
+            // Qt takes the mouse through XInput 2 where the server has it.
             static const char kXInput[] = "XInputExtension";
             const auto pedido = xcb_query_extension(conexion_, sizeof kXInput - 1, kXInput);
             if (xcb_query_extension_reply_t* r = xcb_query_extension_reply(conexion_, pedido, nullptr)) {
@@ -281,6 +362,27 @@ public:
         trasPrensa_ = false;
         vencida_ = nullptr;
         desde_.start();
+        const int nivel = nivelActual();
+        // Shown from the loop a box closed back into: that box's code has gone on.
+        if (cierre_ >= 0 && nivel <= cierre_) cierre_ = -1;
+        std::erase_if(mostradas_, [ventana](const auto& m) { return !m.first || m.first == ventana; });
+        mostradas_.emplace_back(QPointer<QWidget>(ventana), nivel);
+    }
+
+    // A window of the program hides. One that ran its own loop (a box, a
+    // window shown modally) is gone for the code that showed it only once
+    // that loop has ended: what follows the event that closed it waits.
+    void Cerrada(QWidget* ventana)
+    {
+        if (!conexion_) return;
+        int nivel = -1;
+        std::erase_if(mostradas_, [ventana, &nivel](const auto& m) {
+            if (m.first == ventana) nivel = m.second;
+            return !m.first || m.first == ventana;
+        });
+        if (nivel < 0 || nivelActual() <= nivel) return;
+        cierre_ = cierre_ < 0 ? nivel : std::min(cierre_, nivel);
+        desdeCierre_.start();
     }
 
     // The window that had the keyboard goes and no other of the program
@@ -308,10 +410,7 @@ public:
         if (!reloj_->isActive()) reloj_->start();
     }
 
-    int EnEspera() const
-    {
-        return int(retenidas_.size()) + enCamino_ + int(enApp_.size()) + (conCorte_ || entregando_ ? 1 : 0);
-    }
+    int EnEspera() const { return int(cola_.size()) + enCamino_ + (activo_ || entregando_ ? 1 : 0); }
 
     // Qt delivers an input event of the server's time `tiempo`: every event
     // before it has been delivered too.
@@ -320,16 +419,18 @@ public:
         if (pendiente_ && tiempo != 0 && noAntes(uint32_t(tiempo), tiempoPendiente_)) pendiente_ = false;
     }
 
-    // Qt hands `ventana` a mouse event of the server's (`ev`, spontaneous):
-    // made after a key that is held, it is held too, and true is returned.
+    // Qt hands `ventana` a turn of the wheel (`ev`, spontaneous) made of an
+    // event that has its place in the queue: it waits there, and true is returned.
     bool Retener(QWindow* ventana, const QEvent* ev)
     {
-        if (!conCorte_) return false;
         const auto tiempo = uint32_t(static_cast<const QInputEvent*>(ev)->timestamp());
-        if (!noAntes(tiempo, corte_)) return false;
-        enApp_.push_back(Retenido{QPointer<QWindow>(ventana), std::unique_ptr<QEvent>(ev->clone()), tiempo});
-        if (!reloj_->isActive()) reloj_->start();
-        return true;
+        for (Retenido& r : cola_)
+            if (r.clase == Clase::Rueda && !r.rueda && r.tiempo == tiempo) {
+                r.rueda.reset(ev->clone());
+                r.ventanaRueda = ventana;
+                return true;
+            }
+        return false;
     }
 
     bool nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr*) override
@@ -340,23 +441,27 @@ public:
         switch (clase) {
         case XCB_BUTTON_PRESS:
         case XCB_BUTTON_RELEASE:
-            if (!(e->response_type & 0x80)) {
-                auto* b = reinterpret_cast<xcb_button_press_event_t*>(e);
-                botonLeido(b->detail, b->event, b->time);
-            }
-            return false;
+        case XCB_MOTION_NOTIFY: {
+            auto* b = reinterpret_cast<xcb_button_press_event_t*>(e);
+            if (e->response_type & 0x80) return devuelto(*b);
+            // The core protocol's own, from a server without XInput 2.
+            Puntero p;
+            p.tipo = clase;
+            p.detalle = clase == XCB_MOTION_NOTIFY ? 0 : b->detail;
+            p.tiempo = b->time;
+            p.raiz = b->root;
+            p.ventana = b->event;
+            p.x = b->root_x;
+            p.y = b->root_y;
+            p.estado = b->state;
+            p.rueda = clase == XCB_BUTTON_PRESS && b->detail >= 4 && b->detail <= 7;
+            p.emulado = clase == XCB_BUTTON_RELEASE && b->detail >= 4 && b->detail <= 7;
+            return punteroLeido(p);
+        }
         case XCB_GE_GENERIC: {
-            // XInput 2's button press (4) and release (5): the time, the
-            // button and the window follow the device.
             auto* g = reinterpret_cast<xcb_ge_generic_event_t*>(e);
-            if (xinput_ && g->extension == xinput_ && (g->event_type == 4 || g->event_type == 5)) {
-                uint32_t tiempo, boton, ventana;
-                memcpy(&tiempo, reinterpret_cast<const char*>(e) + 12, sizeof tiempo);
-                memcpy(&boton, reinterpret_cast<const char*>(e) + 16, sizeof boton);
-                memcpy(&ventana, reinterpret_cast<const char*>(e) + 24, sizeof ventana);
-                botonLeido(boton, ventana, tiempo);
-            }
-            return false;
+            if (!xinput_ || g->extension != xinput_ || g->event_type < 4 || g->event_type > 6) return false;
+            return punteroLeido(desdeXInput(reinterpret_cast<const uint8_t*>(e), g->event_type));
         }
         case XCB_MAPPING_NOTIFY:
             mapaLeido_ = false;
@@ -368,58 +473,121 @@ public:
             return false;
         }
         auto* k = static_cast<xcb_key_press_event_t*>(mensaje);
-        if (e->response_type & 0x80) {
-            // One handed back, on its way in now. Behind an event not yet
-            // delivered, or while what an earlier one opens is on its way (an
-            // access key's drawn press, the window it opens), it waits again,
-            // before the keys typed after it.
-            if (enCamino_ > 0) --enCamino_;
-            if (!pendienteVivo() && frente_ == 0 && !enTransito()) {
-                // The last one of a batch is waited for until Qt delivers it:
-                // what was made after it (a click held meanwhile) follows it.
-                if (abreVentana(*k) || enCamino_ == 0) anotarPendiente(k->time);
-                return false;
-            }
-            retener(*k, frente_++);
-            return true;
-        }
+        if (e->response_type & 0x80) return devuelto(*k);
         // A key the program's hold of the keyboard brought (addressed to the
         // root window) is no window's yet: Qt would drop it.
         const bool delAgarre = k->event == k->root;
-        if (!delAgarre && retenidas_.empty() && enApp_.empty() && enCamino_ == 0 && !pendienteVivo() &&
-            !enTransito()) {
+        if (!delAgarre && !retiene() && !enTransito()) {
             if (abreVentana(*k)) anotarPendiente(k->time);
             return false;
         }
-        retener(*k, retenidas_.size());
+        retener(Clase::Tecla, *k, cola_.size());
         return true;
     }
 
 private:
-    // A mouse event Qt holds back until the keys before it are in.
+    enum class Clase : uint8_t { Tecla, Raton, Rueda };
+    // An event held: a key or the mouse's as the core protocol carries it,
+    // or the place of a turn of the wheel and, once Qt made it, its event.
     struct Retenido {
-        QPointer<QWindow> ventana;
-        std::unique_ptr<QEvent> ev;
+        Clase clase;
+        xcb_key_press_event_t ev; // a button's and a motion's share its layout
         uint32_t tiempo;
+        std::unique_ptr<QEvent> rueda;
+        QPointer<QWindow> ventanaRueda;
     };
 
-    void retener(const xcb_key_press_event_t& k, size_t donde)
+    static int nivelActual() { return QThread::currentThread()->loopLevel(); }
+
+    // Whether what comes in now waits behind what is held or on its way.
+    bool retiene() { return !cola_.empty() || enCamino_ > 0 || entregando_ || pendienteVivo(); }
+
+    // While an access key's press is drawn, or a click's handlers run, the
+    // window under the mouse may be about to change.
+    bool enPrensa() const
     {
-        if (!conCorte_ || !noAntes(k.time, corte_)) corte_ = k.time;
-        conCorte_ = true;
-        retenidas_.insert(retenidas_.begin() + ptrdiff_t(donde), k);
+        return ((prensa_ && prensa_->isDown()) || trasPrensa_) && desde_.elapsed() < kPlazoAdelanto;
+    }
+
+    void retener(Clase clase, const xcb_key_press_event_t& k, size_t donde)
+    {
+        Retenido r{clase, k, k.time, nullptr, nullptr};
+        r.ev.response_type &= 0x7f;
+        cola_.insert(cola_.begin() + ptrdiff_t(donde), std::move(r));
+        activo_ = true;
         if (!reloj_->isActive()) reloj_->start();
     }
 
-    // A mouse button read from the server, not yet delivered. A button that
-    // may open a window is waited for by the keys after it; the wheel's
-    // (4 to 7) and one on a window Qt blocks never are. While keys are held
-    // the event is held in the program (`Retener`) and waited for once handed on.
+    // The mouse's event from the server, before Qt reads it: held while
+    // anything is held, true then.
+    bool punteroLeido(const Puntero& p)
+    {
+        if (p.emulado) return false;
+        if (p.rueda) {
+            if (retiene()) {
+                cola_.push_back(Retenido{Clase::Rueda, {}, p.tiempo, nullptr, nullptr});
+                activo_ = true;
+                if (!reloj_->isActive()) reloj_->start();
+            }
+            return false;
+        }
+        if (!retiene() && !enPrensa()) {
+            if (p.tipo != XCB_MOTION_NOTIFY) botonLeido(p.detalle, p.ventana, p.tiempo);
+            return false;
+        }
+        xcb_key_press_event_t k{};
+        k.response_type = p.tipo;
+        k.detail = uint8_t(p.detalle);
+        k.time = p.tiempo;
+        k.root = p.raiz;
+        k.event = p.ventana;
+        k.child = XCB_NONE;
+        k.root_x = p.x;
+        k.root_y = p.y;
+        k.state = p.estado;
+        k.same_screen = 1;
+        retener(Clase::Raton, k, cola_.size());
+        return true;
+    }
+
+    // An event handed back comes in. Behind an event not yet delivered, or
+    // while what an earlier one opens is on its way (an access key's drawn
+    // press, the window it opens), it waits again, before those made meanwhile.
+    template <typename T>
+    bool devuelto(const T& ev)
+    {
+        xcb_key_press_event_t k;
+        static_assert(sizeof k == sizeof ev);
+        memcpy(&k, &ev, sizeof k);
+        const uint8_t tipo = k.response_type & 0x7f;
+        const bool tecla = tipo == XCB_KEY_PRESS || tipo == XCB_KEY_RELEASE;
+        if (enCamino_ > 0) --enCamino_;
+        if (!pendienteVivo() && frente_ == 0 && !enTransito()) {
+            // The last one of a batch is waited for until Qt delivers it,
+            // and one that may open a window in any case.
+            if (tecla ? abreVentana(k) || enCamino_ == 0 : abreRaton(k)) anotarPendiente(k.time);
+            return false;
+        }
+        retener(tecla ? Clase::Tecla : Clase::Raton, k, frente_++);
+        return true;
+    }
+
+    // A button of the mouse (not the wheel's) on a window Qt does not block:
+    // it may open a window.
+    static bool abreRaton(const xcb_key_press_event_t& k) { return esBoton(k) && !bloqueada(ventanaX(k.event)); }
+
+    static bool esBoton(const xcb_key_press_event_t& k)
+    {
+        return (k.response_type & 0x7f) != XCB_MOTION_NOTIFY && !(k.detail >= 4 && k.detail <= 7);
+    }
+
+    // A mouse button read from the server and let through, not yet
+    // delivered. A button that may open a window is waited for by what comes
+    // after it; the wheel's (4 to 7) and one on a window Qt blocks never are.
     void botonLeido(uint32_t boton, uint32_t ventana, uint32_t tiempo)
     {
-        if (conCorte_ || (boton >= 4 && boton <= 7)) return;
-        for (QWindow* w : QGuiApplication::allWindows())
-            if (w->handle() && uint32_t(w->winId()) == ventana && bloqueada(w)) return;
+        if (boton >= 4 && boton <= 7) return;
+        if (bloqueada(ventanaX(ventana))) return;
         anotarPendiente(tiempo);
     }
 
@@ -429,11 +597,27 @@ private:
         return pendiente_;
     }
 
+    // Noted as the event is read. Qt hands it on in the same turn of its loop
+    // (its delivery may run a box's loop): by the next turn it has been
+    // delivered, also where a filter in front of this one swallows it (input
+    // made during a wait for the data file), which this filter never sees.
     void anotarPendiente(uint32_t tiempo)
     {
         if (!pendiente_ || int32_t(tiempo - tiempoPendiente_) > 0) tiempoPendiente_ = tiempo;
         pendiente_ = true;
         desdePendiente_.start();
+        QMetaObject::invokeMethod(
+            this, [this, tiempo] { Entregado(tiempo); }, Qt::QueuedConnection);
+    }
+
+    // Whether a box closed and the loop it ran has not yet given way to the
+    // code that showed it.
+    bool cerrandoCaja()
+    {
+        if (cierre_ < 0) return false;
+        if (nivelActual() > cierre_ && desdeCierre_.elapsed() < kPlazoAdelanto) return true;
+        cierre_ = -1;
+        return false;
     }
 
     // Whether the key may open a window or a box, or close one: Enter,
@@ -505,25 +689,20 @@ private:
         xcb_flush(conexion_);
     }
 
-    // Whether the next held event is a key (else a mouse event).
-    bool teclaPrimero() const
-    {
-        return !retenidas_.empty() && (enApp_.empty() || noAntes(enApp_.front().tiempo, retenidas_.front().time));
-    }
-
     void revisar()
     {
         if (enCamino_ > 0 && enviadas_.elapsed() > kPlazoEnCamino) enCamino_ = 0; // lost on the way
         if (sinVentana_ && (!enTransito() || desde_.elapsed() >= kPlazoAdelanto)) soltarTeclado();
-        if (retenidas_.empty() && enApp_.empty()) {
+        if (cola_.empty()) {
             // Everything held has been handed on and the last of it delivered.
-            if (enCamino_ == 0 && !entregando_ && !pendienteVivo()) conCorte_ = false;
-            if (sinVentana_ || conCorte_) return;
+            if (enCamino_ == 0 && !entregando_ && !pendienteVivo()) activo_ = false;
+            if (sinVentana_ || activo_) return;
             if (enCamino_ == 0) reloj_->stop();
             return;
         }
         if (enCamino_ > 0 || entregando_) return;
-        if (pendienteVivo()) return;
+        if (pendienteVivo() || cerrandoCaja()) return;
+        const bool tecla = cola_.front().clase == Clase::Tecla;
         if (enTransito()) {
             if (desde_.elapsed() < kPlazoAdelanto) return;
             // A window that does not take the keyboard gets its keys all the same.
@@ -531,7 +710,7 @@ private:
             prensa_ = nullptr;
             trasPrensa_ = false;
             soltarTeclado();
-        } else if (!listo_ && teclaPrimero()) {
+        } else if (!listo_ && tecla) {
             // Once the window has the keyboard, what its activation set off
             // (its first focus, a value selected) runs first.
             listo_ = true;
@@ -539,44 +718,43 @@ private:
             return;
         }
         listo_ = false;
-        if (teclaPrimero())
-            soltar();
+        if (cola_.front().clase == Clase::Rueda)
+            entregarRueda();
         else
-            entregar();
+            devolver();
     }
 
-    // Hands on the mouse events held before the next key: moves together,
-    // up to the first button or wheel event, which may open a window (its own
-    // loop then runs the rest). They are handed on from a posted call, not
-    // from the check's timer: a window they open runs its loop inside, where
+    // Hands on the turn of the wheel at the head of the queue, inside the
+    // program (Qt takes no wheel the server is sent). From a posted call, not
+    // from the check's timer: a window it opens runs its loop inside, where
     // that timer, still at work, would never come round again.
-    void entregar()
+    void entregarRueda()
     {
-        auto lote = std::make_shared<std::vector<Retenido>>();
-        while (!enApp_.empty() && !teclaPrimero()) {
-            lote->push_back(std::move(enApp_.front()));
-            enApp_.pop_front();
-            if (lote->back().ev->type() != QEvent::MouseMove) break;
-        }
+        Retenido r = std::move(cola_.front());
+        cola_.pop_front();
+        // Qt made no wheel of it (on a window a modal one blocks): nothing to hand on.
+        if (!r.rueda) return;
         entregando_ = true;
+        auto lote = std::make_shared<Retenido>(std::move(r));
         QMetaObject::invokeMethod(
             this,
             [this, lote] {
                 entregando_ = false;
                 QTimer::singleShot(0, this, [this] { QTimer::singleShot(0, this, &Adelanto::revisar); });
-                for (Retenido& r : *lote)
-                    if (r.ventana && r.ventana->isVisible() && !bloqueada(r.ventana))
-                        QCoreApplication::sendEvent(r.ventana, r.ev.get());
+                if (QWindow* w = lote->ventanaRueda; w && w->isVisible() && !bloqueada(w))
+                    QCoreApplication::sendEvent(w, lote->rueda.get());
             },
             Qt::QueuedConnection);
     }
 
-    // Hands back to the server the keys held before the next mouse event.
-    void soltar()
+    // Hands back to the server what is held, in order, up to the first event
+    // that may open or close a window; what follows it is addressed once it
+    // has had its effect.
+    void devolver()
     {
         soltarTeclado();
-        // A window that shows: one going away may no longer be there when
-        // the server hands the keys on, and they would be lost with it.
+        // Keys go to a window that shows: one going away may no longer be
+        // there when the server hands them on, and they would be lost with it.
         QWindow* destino = nullptr;
         if (QWindow* foco = QGuiApplication::focusWindow(); foco && foco->isVisible() && foco->handle())
             destino = foco;
@@ -585,23 +763,74 @@ private:
         else if (QWidget* ultima = VentanaActual())
             destino = ultima->windowHandle();
         size_t n = 0;
-        while (n < retenidas_.size() && (enApp_.empty() || noAntes(enApp_.front().tiempo, retenidas_[n].time))) ++n;
-        if (destino && destino->handle()) {
-            const auto a = xcb_window_t(destino->winId());
-            for (size_t i = 0; i < n; ++i) {
-                xcb_key_press_event_t k = retenidas_[i];
-                k.event = a;
-                k.child = XCB_NONE;
-                xcb_send_event(conexion_, false, a, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&k));
-                ++enCamino_;
+        while (n < cola_.size() && cola_[n].clase != Clase::Rueda) {
+            Retenido& r = cola_[n++];
+            if (r.clase == Clase::Tecla) {
+                enviarTecla(r.ev, destino);
+                if (abreVentana(r.ev)) break;
+            } else if (QWindow* w = enviarRaton(r.ev); w && esBoton(r.ev) && !bloqueada(w)) {
+                break;
             }
         }
-        retenidas_.erase(retenidas_.begin(), retenidas_.begin() + ptrdiff_t(n));
+        cola_.erase(cola_.begin(), cola_.begin() + ptrdiff_t(n));
         frente_ = 0;
         xcb_flush(conexion_);
         enviadas_.start();
         // Until they are in and delivered.
         if (!reloj_->isActive()) reloj_->start();
+    }
+
+    void enviarTecla(xcb_key_press_event_t k, QWindow* destino)
+    {
+        if (!destino || !destino->handle()) return;
+        const auto a = xcb_window_t(destino->winId());
+        k.event = a;
+        k.child = XCB_NONE;
+        xcb_send_event(conexion_, false, a, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&k));
+        ++enCamino_;
+    }
+
+    // The window of the program at a place on the screen now.
+    static QWindow* bajo(int16_t x, int16_t y)
+    {
+        QWindow* w = QGuiApplication::topLevelAt(QPoint(x, y));
+        return w && w->handle() && w->isVisible() ? w : nullptr;
+    }
+
+    // A press goes to the window of the program under it; its moves and its
+    // release go where it went, as X's grab of the pointer sends them; a
+    // move with no button down goes to the window under it.
+    // The window it went to, or nullptr.
+    QWindow* enviarRaton(xcb_key_press_event_t b)
+    {
+        const uint8_t tipo = b.response_type & 0x7f;
+        const uint16_t botones = b.state & 0x1f00;
+        QWindow* original = ventanaX(b.event);
+        QWindow* destino = nullptr;
+        if (tipo == XCB_BUTTON_PRESS) {
+            destino = botones && agarre_ ? agarre_.data() : bajo(b.root_x, b.root_y);
+            agarre_ = destino;
+        } else if (botones) {
+            destino = agarre_ ? agarre_.data() : original;
+            if (tipo == XCB_BUTTON_RELEASE && !(botones & ~mascaraBoton(b.detail))) agarre_ = nullptr;
+        } else {
+            destino = bajo(b.root_x, b.root_y);
+            if (!destino) destino = original;
+        }
+        // Nothing of the program is there any more.
+        if (!destino || !destino->handle()) return nullptr;
+        const auto a = xcb_window_t(destino->winId());
+        xcb_translate_coordinates_reply_t* t = xcb_translate_coordinates_reply(
+            conexion_, xcb_translate_coordinates(conexion_, b.root, a, b.root_x, b.root_y), nullptr);
+        if (!t) return nullptr;
+        b.event_x = t->dst_x;
+        b.event_y = t->dst_y;
+        free(t);
+        b.event = a;
+        b.child = XCB_NONE;
+        xcb_send_event(conexion_, false, a, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&b));
+        ++enCamino_;
+        return destino;
     }
 
     void seguirClic(QAbstractButton* boton)
@@ -610,14 +839,13 @@ private:
         desde_.start();
         disconnect(soltado_);
         disconnect(clic_);
-        // Its release comes with its click only.
-        soltado_ = connect(
-            boton, &QAbstractButton::released, this,
-            [this] {
-                trasPrensa_ = true;
-                desde_.start();
-            },
-            Qt::SingleShotConnection);
+        // Its release comes with its click, unless the mouse moves off the
+        // button while it is held (the button is let go then and clicks nothing).
+        soltado_ = connect(boton, &QAbstractButton::released, this, [this] {
+            if (QGuiApplication::mouseButtons() & Qt::LeftButton) return;
+            trasPrensa_ = true;
+            desde_.start();
+        });
         // After the click's own handlers: a window it opens later (posted)
         // shows within the next turns of the event loop.
         clic_ = connect(
@@ -636,17 +864,18 @@ private:
 
     xcb_connection_t* conexion_ = nullptr;
     QTimer* reloj_ = nullptr;
-    std::vector<xcb_key_press_event_t> retenidas_;
-    // The mouse events held behind them, in the server's order.
-    std::deque<Retenido> enApp_;
-    // Some of them on their way (a posted call).
+    // What is held, in the server's order.
+    std::deque<Retenido> cola_;
+    // Events handed back and held again: they go before those made meanwhile.
+    size_t frente_ = 0;
+    // A turn of the wheel on its way (a posted call).
     bool entregando_ = false;
-    // While keys are held or on their way (`conCorte_`), the server's time of
-    // the first: the mouse events from then on are held too.
-    bool conCorte_ = false;
-    uint32_t corte_ = 0;
+    // Something held, or on its way and not yet delivered.
+    bool activo_ = false;
     int enCamino_ = 0;
     QElapsedTimer enviadas_;
+    // The window a press handed back went to, while a button is down.
+    QPointer<QWindow> agarre_;
     QElapsedTimer desde_;
     QPointer<QAbstractButton> prensa_;
     bool trasPrensa_ = false;
@@ -655,8 +884,11 @@ private:
     bool listo_ = false;
     bool sinVentana_ = false;
     bool agarrado_ = false;
-    // Keys handed back and held again: they go before those typed meanwhile.
-    size_t frente_ = 0;
+    // The windows shown, each with the loop level it was shown from; the
+    // lowest level a box closed back into, while its loop has not ended.
+    std::vector<std::pair<QPointer<QWidget>, int>> mostradas_;
+    int cierre_ = -1;
+    QElapsedTimer desdeCierre_;
     // The latest event let through that may open a window, not yet delivered.
     bool pendiente_ = false;
     uint32_t tiempoPendiente_ = 0;
@@ -684,20 +916,10 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject* obj, QEvent* ev) override
     {
-        switch (ev->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::Wheel:
-            // Made after keys that are held: it waits behind them.
-            if (adelanto && ev->spontaneous() && obj->isWindowType() &&
-                adelanto->Retener(static_cast<QWindow*>(obj), ev))
-                return true;
-            break;
-        default:
-            break;
-        }
+        // A turn of the wheel made behind what is held waits in its place.
+        if (ev->type() == QEvent::Wheel && adelanto && ev->spontaneous() && obj->isWindowType() &&
+            adelanto->Retener(static_cast<QWindow*>(obj), ev))
+            return true;
         switch (ev->type()) {
         case QEvent::ShortcutOverride:
         case QEvent::KeyPress:
@@ -705,6 +927,7 @@ public:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
             if (adelanto) adelanto->Entregado(static_cast<QInputEvent*>(ev)->timestamp());
             break;
         default:
@@ -726,7 +949,9 @@ public:
             // the window under it gets it back, its owner or, owned by none,
             // the one that had it before.
             if (!esVentanaComun(w)) return false;
-            if (adelanto && (QApplication::activeWindow() == w || QGuiApplication::focusWindow() == w->windowHandle()) &&
+            if (adelanto && !ev->spontaneous()) adelanto->Cerrada(w);
+            if (adelanto &&
+                (QApplication::activeWindow() == w || QGuiApplication::focusWindow() == w->windowHandle()) &&
                 !otraVisible(w))
                 adelanto->SinVentana();
             // (Qt names no active window any more once the active one hides.)

@@ -31,11 +31,18 @@
 //   window that does not take the keyboard within a few seconds gets them
 //   all the same. Keys made during a wait for the data file are still
 //   dropped by the wait's own rule (they keep the time they were typed).
-// - One order for all input (on X): while keys are held, the mouse's events
-//   made after them (buttons, moves, the wheel) are held in the program and
-//   handed to their windows between the keys, in the order the server made
-//   them, so a click never overtakes keys typed before it. A turn of the
-//   wheel or a click on a window a modal one blocks holds no key.
+// - One path and one order for all input (on X): while anything is held,
+//   the mouse's buttons and moves are held too, before Qt reads them, in the
+//   same queue, and go back through the server as the core protocol's events
+//   (the same time, place, buttons and modifiers), which Qt takes as the
+//   user's: a click handed back focuses, a drag selects, two clicks are a
+//   double click, a press let go elsewhere presses nothing. A press goes to
+//   the window of the program under it when it is handed back, its moves and
+//   its release where the press went. What may open or close a window goes
+//   back alone; what follows it waits until it has had its effect (the box
+//   it answers gone and the code that showed the box back in its own loop).
+//   A turn of the wheel, which Qt takes from XInput 2 only, keeps its place
+//   in the queue and is handed on inside the program.
 class QKeyEvent;
 class QPushButton;
 class QWidget;
@@ -79,8 +86,8 @@ void SinPredeterminado(QPushButton* boton);
 // keys typed ahead held for the window that opens.
 void Instalar();
 
-// Keys and mouse events the program still holds, or keys handed back to the
-// X server and not yet delivered (0 off X): what the user did has reached the
+// Keys and mouse events the program still holds, or handed back to the X
+// server and not yet delivered (0 off X): what the user did has reached the
 // windows once this is 0.
 int TeclasEnEspera();
 

@@ -3,9 +3,14 @@
 #include "platform/Teclado.h"
 #include "support/EventosX.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
 
 namespace Rafagas {
 
@@ -31,8 +36,9 @@ QStringList Mover(const QPoint& p)
 
 Pasos Clic(const QPoint& p)
 {
-    return {Mover(p) + QStringList{QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"),
-                                   QStringLiteral("0.15"), QStringLiteral("mouseup"), QStringLiteral("1")}};
+    return {Mover(p) +
+            QStringList{QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"),
+                        QStringLiteral("0.15"), QStringLiteral("mouseup"), QStringLiteral("1")}};
 }
 
 Pasos Tipear(const QString& teclas)
@@ -40,7 +46,7 @@ Pasos Tipear(const QString& teclas)
     return {{QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), teclas}};
 }
 
-Rafaga::Rafaga(const Pasos& pasos, bool detenido)
+Rafaga::Rafaga(const Pasos& pasos, bool detenido, const QString& compuerta)
 {
     p_.setProcessChannelMode(QProcess::ForwardedChannels);
     const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
@@ -48,10 +54,14 @@ Rafaga::Rafaga(const Pasos& pasos, bool detenido)
     const QString pid = QString::number(QCoreApplication::applicationPid());
     // The shell stops this program, sends the burst, and lets it go on.
     if (detenido) guion = QStringLiteral("trap 'kill -CONT %1' EXIT\nkill -STOP %1\n").arg(pid) + guion;
-    for (const QStringList& paso : pasos) {
+    for (size_t i = 0; i < pasos.size(); ++i) {
+        const QString n = QString::number(i);
+        if (!compuerta.isEmpty())
+            guion += QStringLiteral("while [ ! -e '%1/%2' ]; do sleep 0.02; done\n").arg(compuerta, n);
         guion += QLatin1Char('\'') + xdotool + QLatin1Char('\'');
-        for (const QString& a : paso) guion += QStringLiteral(" '") + a + QLatin1Char('\'');
+        for (const QString& a : pasos[i]) guion += QStringLiteral(" '") + a + QLatin1Char('\'');
         guion += QLatin1Char('\n');
+        if (!compuerta.isEmpty()) guion += QStringLiteral("touch '%1/hecho-%2'\n").arg(compuerta, n);
     }
     p_.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), guion});
 }
@@ -76,6 +86,52 @@ bool Enviar(const Pasos& pasos, bool detenido)
 {
     Rafaga r(pasos, detenido);
     return Asentado(r) && r.Bien();
+}
+
+namespace {
+
+// Whether what the user did has settled: everything delivered, and the
+// window that should have the keyboard holding it (or a menu open).
+bool Quieto()
+{
+    if (Teclado::TeclasEnEspera() != 0) return false;
+    if (QApplication::activePopupWidget()) return true;
+    QWidget* v = QApplication::activeModalWidget();
+    if (!v) v = QApplication::activeWindow();
+    return v && v->isVisible() && QApplication::activeWindow() == v && EventosX::FocoX(v);
+}
+
+} // namespace
+
+bool PasoAPaso(const Pasos& pasos)
+{
+    QTemporaryDir carpeta;
+    if (!carpeta.isValid()) return false;
+    const QString dir = carpeta.path();
+    const auto existe = [&dir](const QString& nombre) { return QFileInfo::exists(dir + QLatin1Char('/') + nombre); };
+    const auto abrir = [&dir](size_t i) {
+        QFile f(dir + QLatin1Char('/') + QString::number(i));
+        f.open(QIODevice::WriteOnly);
+    };
+    abrir(0);
+    Rafaga r(pasos, false, dir);
+    // Looked at from a timer, which also runs inside the loop of a box a step opens.
+    size_t siguiente = 1;
+    QElapsedTimer quieto;
+    QTimer reloj;
+    QObject::connect(&reloj, &QTimer::timeout, &reloj, [&] {
+        if (!Quieto()) {
+            quieto.invalidate();
+            return;
+        }
+        if (!quieto.isValid()) quieto.start();
+        if (siguiente >= pasos.size() || quieto.elapsed() < 250) return;
+        if (!existe(QStringLiteral("hecho-") + QString::number(siguiente - 1))) return;
+        quieto.invalidate();
+        abrir(siguiente++);
+    });
+    reloj.start(20);
+    return EventosX::Esperar([&] { return r.Termino() && quieto.isValid() && quieto.elapsed() >= 250; }) && r.Bien();
 }
 
 } // namespace Rafagas

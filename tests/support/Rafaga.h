@@ -25,7 +25,9 @@ Pasos Tipear(const QString& teclas);
 
 class Rafaga {
 public:
-    Rafaga(const Pasos& pasos, bool detenido);
+    // `compuerta`, when given, is a folder: each step waits there for a file
+    // named by its number before it is sent, and leaves "hecho-<number>" once sent.
+    Rafaga(const Pasos& pasos, bool detenido, const QString& compuerta = QString());
     ~Rafaga();
     Rafaga(const Rafaga&) = delete;
     Rafaga& operator=(const Rafaga&) = delete;
@@ -42,5 +44,12 @@ bool Asentado(const Rafaga& r);
 
 // The burst sent and waited for until all of it has come in.
 bool Enviar(const Pasos& pasos, bool detenido);
+
+// The same steps made slowly, as a person who looks before each: a step is
+// sent once what the one before it did has settled for a moment (all of it
+// delivered, the window that should have the keyboard holding it, or a menu
+// open). Boxes the steps open run their loops meanwhile; false if the steps
+// did not all go within the wait's deadline.
+bool PasoAPaso(const Pasos& pasos);
 
 } // namespace Rafagas

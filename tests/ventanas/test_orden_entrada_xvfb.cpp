@@ -5,7 +5,10 @@
 // keys stores them, whatever came before: nothing, a turn of the wheel, a
 // click on the window behind the dialog (which the dialog blocks), or the
 // program stopped (SIGSTOP) while the whole burst is sent, then continued,
-// so that the server hands it everything in one go.
+// so that the server hands it everything in one go. A click, a drag, a
+// double click, a press let go elsewhere and a right click made between keys
+// end as the same steps made slowly; so does the main window's delete
+// question with its answer typed at once after a search.
 #include "annual/Frm_CP02.h"
 #include "annual/ModuloCP02.h"
 #include "platform/Dialogos.h"
@@ -24,14 +27,18 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QStyleHints>
 #include <QTimer>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -194,7 +201,31 @@ public:
             guardado = {texto->text(), mascara->Text(), combo->currentText(),
                         grilla->Editando() ? grilla->Text() : grilla->TextoCelda(grilla->Bookmark(), 0)};
         });
-        resize(260, 280);
+        otro = new QPushButton(QStringLiteral("Otro"), this);
+        otro->setObjectName(QStringLiteral("Otro"));
+        otro->setGeometry(120, 230, 100, 30);
+        connect(otro, &QPushButton::clicked, this, [this] { ++otros; });
+        // A list whose row, double clicked, opens a window of its own loop,
+        // as the program's lists open a record.
+        lista = new QListWidget(this);
+        lista->setObjectName(QStringLiteral("Lista"));
+        lista->addItems({QStringLiteral("Uno"), QStringLiteral("Dos"), QStringLiteral("Tres")});
+        lista->setGeometry(230, 10, 120, 100);
+        connect(lista, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+            QDialog hija(this);
+            hija.setObjectName(QStringLiteral("Hija"));
+            hija.setWindowTitle(item->text());
+            auto* caja = new QLineEdit(&hija);
+            caja->setObjectName(QStringLiteral("CajaHija"));
+            caja->setGeometry(10, 10, 160, 26);
+            auto* aceptar = new QPushButton(QStringLiteral("Aceptar"), &hija);
+            aceptar->setGeometry(10, 46, 100, 30);
+            aceptar->setDefault(true);
+            connect(aceptar, &QPushButton::clicked, &hija, &QDialog::accept);
+            hija.resize(200, 90);
+            if (hija.exec() == QDialog::Accepted) abiertas << item->text() + QLatin1Char(':') + caja->text();
+        });
+        resize(360, 280);
     }
     void Vaciar()
     {
@@ -206,6 +237,8 @@ public:
         filas.SetValue(1, 0, QString());
         grilla->ReBind();
         guardado.clear();
+        otros = 0;
+        abiertas.clear();
         guardar->setFocus();
     }
     QLineEdit* texto;
@@ -215,6 +248,11 @@ public:
     Grilla* grilla;
     QPushButton* guardar;
     QStringList guardado;
+    QPushButton* otro;
+    int otros = 0;
+    QListWidget* lista;
+    // Each window the list opened and accepted: its row and what was typed into it.
+    QStringList abiertas;
 };
 
 class OrdenEntrada : public ConVentanaDetras {};
@@ -269,6 +307,135 @@ TEST_F(OrdenEntrada, EveryKindOfBoxHoldsItsOwnKeys)
                                             << f.grilla->Text().toStdString() << '"';
             const QString esperado = l.w == f.mascara ? QStringLiteral("98/76") : QStringLiteral("9876");
             EXPECT_TRUE(f.guardado.contains(esperado)) << f.guardado.join(QLatin1Char('|')).toStdString();
+        }
+    }
+}
+
+// The point of a line edit's text before its character `pos`.
+QPoint PuntoEnTexto(QLineEdit* e, int pos)
+{
+    const int antes = e->cursorPosition();
+    e->setCursorPosition(pos);
+    const QRect r = e->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    e->setCursorPosition(antes);
+    return e->mapToGlobal(QPoint(r.center().x(), e->height() / 2));
+}
+
+QPoint Centro(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
+
+// The left button pressed at `desde`, moved to `hasta` and let go there, as a hand drags.
+QStringList Arrastre(const QPoint& desde, const QPoint& hasta)
+{
+    return Mover(desde) +
+        QStringList{QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("0.15")} +
+        Mover(hasta) +
+        QStringList{QStringLiteral("sleep"), QStringLiteral("0.15"), QStringLiteral("mouseup"), QStringLiteral("1")};
+}
+
+QStringList Doble(const QPoint& p)
+{
+    return Mover(p) + QStringList{QStringLiteral("click"),   QStringLiteral("--repeat"), QStringLiteral("2"),
+                                  QStringLiteral("--delay"), QStringLiteral("80"),       QStringLiteral("1")};
+}
+
+QStringList Tecla(const QString& tecla)
+{
+    return {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30"), tecla};
+}
+
+// All a window shows and did that a click or a key may change.
+std::string Estado(const Formulario& f)
+{
+    QWidget* foco = QApplication::focusWidget();
+    return QStringLiteral("text \"%1\", masked \"%8\", saved [%2], other %3, opened [%4], focus %5, box %6, menu %7")
+        .arg(f.texto->text(), f.guardado.join(QLatin1Char('|')))
+        .arg(f.otros)
+        .arg(f.abiertas.join(QLatin1Char('|')), foco ? foco->objectName() : QStringLiteral("none"),
+             QApplication::activeModalWidget() && QApplication::activeModalWidget() != &f
+                 ? QApplication::activeModalWidget()->objectName()
+                 : QStringLiteral("none"),
+             QApplication::activePopupWidget() ? QStringLiteral("open") : QStringLiteral("none"), f.mascara->Text())
+        .toStdString();
+}
+
+// A click handed back is a click: it focuses, a drag selects, a double click
+// is one (on a word, and on a list row that opens a window), a press let go
+// on another button presses neither, a right click opens the menu Escape
+// closes. Each gesture between keys ends as the same steps made slowly,
+// idle and with the program stopped while the burst is sent.
+TEST_F(OrdenEntrada, AClickHandedBackIsAClick)
+{
+    Formulario f;
+    ASSERT_NO_FATAL_FAILURE(Mostrar(&f));
+    struct Caso {
+        const char* que;
+        const char* texto; // what the text box holds before
+        std::function<Pasos()> pasos;
+        const char* esperado; // what it holds after
+    };
+    const std::vector<Caso> casos = {
+        {"a drag selecting a word, between keys", "PEREZ JUAN",
+         [&] {
+             // Typing in another box first: the drag's press brings the focus.
+             return Pasos{Clic(Centro(f.mascara))[0], Tipear(QStringLiteral("1"))[0],
+                          Arrastre(PuntoEnTexto(f.texto, 0), PuntoEnTexto(f.texto, 5)), Tipear(QStringLiteral("Q"))[0]};
+         },
+         "Q JUAN"},
+        {"a press on a button let go on another, between keys", "",
+         [&] {
+             return Pasos{Clic(PuntoEnTexto(f.texto, 0))[0], Tipear(QStringLiteral("5"))[0],
+                          Arrastre(Centro(f.guardar), Centro(f.otro)), Tipear(QStringLiteral("6"))[0]};
+         },
+         "5"},
+        {"a double click on a word, between keys", "PEREZ JUAN",
+         [&] {
+             return Pasos{Clic(Centro(f.mascara))[0], Tipear(QStringLiteral("1"))[0], Doble(PuntoEnTexto(f.texto, 8)),
+                          Tipear(QStringLiteral("X"))[0]};
+         },
+         "PEREZ X"},
+        {"a double click on a list row that opens a window, between keys", "",
+         [&] {
+             const QRect fila = f.lista->visualItemRect(f.lista->item(1));
+             return Pasos{Clic(PuntoEnTexto(f.texto, 0))[0], Tipear(QStringLiteral("k"))[0],
+                          Doble(f.lista->viewport()->mapToGlobal(fila.center())), Tipear(QStringLiteral("hija"))[0],
+                          Tecla(QStringLiteral("Return"))};
+         },
+         "k"},
+        {"a right click, Escape, between keys", "",
+         [&] {
+             const QPoint p = PuntoEnTexto(f.texto, 0);
+             return Pasos{Clic(p)[0], Tipear(QStringLiteral("ab"))[0],
+                          Mover(p) + QStringList{QStringLiteral("click"), QStringLiteral("3")},
+                          Tecla(QStringLiteral("Escape")), Tipear(QStringLiteral("cd"))[0]};
+         },
+         "abcd"},
+    };
+    // Two runs' clicks are never one gesture: a run starts once Qt would no
+    // longer take its first press as the second (or third) of the last run's.
+    QElapsedTimer desdeLaUltima;
+    const int doble = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        const auto preparar = [&] {
+            if (desdeLaUltima.isValid()) EventosX::Esperar([&] { return desdeLaUltima.elapsed() > doble; });
+            f.Vaciar();
+            f.texto->setText(QString::fromLatin1(c.texto));
+            f.lista->setCurrentRow(-1);
+            ASSERT_TRUE(EventosX::Activa(&f));
+        };
+        ASSERT_NO_FATAL_FAILURE(preparar());
+        ASSERT_TRUE(PasoAPaso(c.pasos()));
+        desdeLaUltima.start();
+        const std::string lento = Estado(f);
+        std::printf("%s, slowly: %s\n", c.que, lento.c_str());
+        EXPECT_EQ(f.texto->text().toStdString(), c.esperado) << lento;
+        for (Antes antes : {Antes::Nada, Antes::Detenido}) {
+            SCOPED_TRACE(Nombre(antes));
+            ASSERT_NO_FATAL_FAILURE(preparar());
+            ASSERT_TRUE(Enviar(c.pasos(), antes));
+            desdeLaUltima.start();
+            Llegado([&] { return Estado(f) == lento; });
+            EXPECT_EQ(Estado(f), lento);
         }
     }
 }
@@ -360,6 +527,60 @@ TEST_F(OrdenEntrada, TheYearTypedAtOnceAfterCP02OpensByAClickStandsWhole)
         ASSERT_TRUE(EventosX::Esperar([&] { return cerrada; }))
             << "burst ended " << r.Termino() << ", held " << Teclado::TeclasEnEspera();
         EXPECT_EQ(visto, QStringLiteral("2024"));
+    }
+}
+
+// The main window's search box holding typed text, then a click on "Borrar"
+// and at once the key that answers its question (Enter, Alt+N and Escape
+// all say "No"): leaving the box runs the search, and then the question is
+// asked once and answered by the key, nothing deleted; idle and with the
+// program stopped while the burst is sent.
+TEST_F(OrdenEntrada, TheDeleteQuestionTakesTheKeyTypedAtOnceAfterASearch)
+{
+    Dlg::Guion guion;
+    guion.cajaReal = [](const Dlg::Pregunta&) { return true; };
+    detras->hide();
+    Ventana::FijarCompartidos(&MiModulo::Procesando, &MiModulo::PunteroGuardado, &MiModulo::ValorAuxiliar);
+    Modulos::Olvidar();
+    Frm_Principal* p = Frm_Principal::Instancia();
+    p->show();
+    ASSERT_TRUE(EventosX::Activa(p, EventosX::kArranque));
+    SqliteCrudo crudo(base->Archivo());
+    for (const char* tecla : {"Return", "alt+n", "Escape"}) {
+        for (const auto& [lento, detenido] : {std::pair{true, false}, {false, false}, {false, true}}) {
+            // Slowly the steps come out the same whatever the key (each says "No").
+            if (lento && std::string(tecla) != "Return") continue;
+            SCOPED_TRACE(testing::Message() << tecla
+                                            << (lento          ? ", slowly"
+                                                    : detenido ? ", program stopped"
+                                                               : ", idle"));
+            guion.Olvidar();
+            ASSERT_TRUE(EventosX::Esperar([p] {
+                return QApplication::activeWindow() == p && EventosX::FocoX(p) && !QApplication::activeModalWidget() &&
+                    p->Cmd_BajaContrib->isEnabled();
+            }));
+            p->Txt_Buscar->clear();
+            const QPoint caja = p->Txt_Buscar->mapToGlobal(QPoint(4, p->Txt_Buscar->height() / 2));
+            const QPoint borrar = p->Cmd_BajaContrib->mapToGlobal(p->Cmd_BajaContrib->rect().center());
+            Pasos s = Clic(caja);
+            s.push_back(Tipear(QStringLiteral("PEREZ"))[0]);
+            s.push_back({QStringLiteral("sleep"), QStringLiteral("0.3")});
+            s.push_back(Clic(borrar)[0]);
+            s.push_back({QStringLiteral("key"), QString::fromLatin1(tecla)});
+            if (lento) {
+                ASSERT_TRUE(PasoAPaso(s));
+            } else {
+                // The click's release and the key in one xdotool call: the key follows it at once.
+                s[s.size() - 2] += s.back();
+                s.pop_back();
+                ASSERT_TRUE(Enviar(s, detenido ? Antes::Detenido : Antes::Nada));
+            }
+            Llegado([&] { return guion.Preguntas().size() == 1 && !QApplication::activeModalWidget(); });
+            EXPECT_EQ(guion.Preguntas().size(), 1u) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+            EXPECT_FALSE(QApplication::activeModalWidget()) << "the question is still open";
+            EXPECT_EQ(crudo.Valor(QStringLiteral("SELECT COUNT(*) FROM CMD")).toInt(), 1);
+            if (auto* caja = qobject_cast<QDialog*>(QApplication::activeModalWidget())) caja->reject();
+        }
     }
 }
 

@@ -3,7 +3,9 @@
 // click on another, keys, at a person's speed, idle, after a wheel notch,
 // after a click on the window behind, and with the program stopped while the
 // burst is sent. Each box ends as it does when the same clicks and keys come
-// one by one, each let in before the next is made: it holds its own keys.
+// one by one, each let in before the next is made: it holds its own keys. A
+// box answered ahead, then a click on another box and keys, ends the same.
+#include "agents/Frm_ARP.h"
 #include "agents/Frm_AgenPer.h"
 #include "agents/Frm_AgenRet.h"
 #include "monthly/CalculoSid3.h"
@@ -16,6 +18,7 @@
 #include "platform/Grilla.h"
 #include "platform/Teclado.h"
 #include "platform/Ventana.h"
+#include "shell/Frm_Id_Contrib.h"
 #include "shell/Frm_Principal.h"
 #include "helper_ventanas.h"
 #include "support/EventosX.h"
@@ -23,6 +26,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QComboBox>
+#include <QDate>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
@@ -287,6 +292,147 @@ TEST_F(OrdenEnVentanas, ASaveClickedAfterKeysStoresThem)
             EventosX::Esperar([&] { return guardado() == QLatin1String(c.esperado); }, 10000, false);
             EXPECT_EQ(guardado().toStdString(), c.esperado) << guion->Mensajes().join(QLatin1Char('|')).toStdString();
             guion->Olvidar();
+        }
+        v->hide();
+    }
+}
+
+// A box answered ahead, then a click on another box of the window and keys:
+// the box is answered once, and the click waits until it is gone and the
+// code that showed it has gone on (which may have put the focus elsewhere),
+// then lands where it was made, the keys after it; as the same steps made
+// slowly, nothing stored that they would not store. Idle and with the
+// program stopped while the burst is sent.
+TEST_F(OrdenEnVentanas, ABoxAnsweredAheadThenAClickAndKeys)
+{
+    guion->alPreguntar = nullptr;
+    guion->cajaReal = [](const Dlg::Pregunta&) { return true; };
+    const QString nombreC = QStringLiteral("  PEREZ JUAN");
+    const QString id = QString::number(cp01);
+    const auto tecla = [](const char* t) {
+        return QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30"),
+                           QString::fromLatin1(t)};
+    };
+    struct Caso {
+        const char* ventana;
+        std::function<std::unique_ptr<QWidget>()> abrir;
+        std::function<void(QWidget*)> preparar;
+        const char* boton; // clicked: it shows a box
+        const char* respuesta; // the key that answers the box
+        const char* caja; // clicked once the box is answered
+        Pasos teclas; // typed into it
+        const char* contar; // what is stored
+    };
+    const std::vector<Caso> casos = {
+        {"payments, a new payment with no deposit",
+         [&] {
+             return std::make_unique<Frm_ARP>(EntradaARP{cmd, nombreC, id});
+         },
+         [](QWidget* v) { static_cast<Frm_ARP*>(v)->Cmd_Alta_Click(); },
+         "Cmd_Guardar",
+         "Return",
+         "Fecha_100",
+         {tecla("End"), tecla("BackSpace"), tecla("BackSpace"), tecla("BackSpace"), Tipear(QStringLiteral("777"))[0]},
+         "SELECT COUNT(*) FROM Form_ARP"},
+        {"withholding register, a new row",
+         [&] {
+             return std::make_unique<Frm_AgenRet>(EntradaAgenRet{cmd, nombreC, QStringLiteral("1234/5"), id});
+         },
+         [](QWidget* v) { static_cast<Frm_AgenRet*>(v)->Cmd_Alta_Click(); },
+         "Cmd_Guardar",
+         "Return",
+         "Text1_3",
+         {Tipear(QStringLiteral("xyz"))[0]},
+         "SELECT COUNT(*) FROM Form_AgentRetencion"},
+        {"withholding register, a stored row deleted and kept",
+         [&] {
+             return std::make_unique<Frm_AgenRet>(EntradaAgenRet{cmd, nombreC, QStringLiteral("1234/5"), id});
+         },
+         [&](QWidget* v) {
+             auto* f = static_cast<Frm_AgenRet*>(v);
+             if (base->Crudo().Valor(QStringLiteral("SELECT COUNT(*) FROM Form_AgentRetencion")).toInt() == 0)
+                 base->Datos().Ejecutar(
+                     QStringLiteral(
+                         "INSERT INTO Form_AgentRetencion (CP01_ID, AgRet_NumAgReten, AgRet_Contribuyente, "
+                         "AgRet_CUIT, AgRet_Domicilio, AgRet_Fecha_Retencion, AgRet_BaseImp, AgRet_Alicuota, "
+                         "AgRet_Imp_Retenido) VALUES (?, '1234/5', 'GOMEZ ANA', '20-12345678/6', "
+                         "'SAN MARTIN', ?, 1000, 3, 30)"),
+                     QStringLiteral("OK"), {cp01, QDate(2004, 10, 3)});
+             // Found by the window's own search, and shown.
+             f->Cmd_Alta_Click();
+             f->Cbox_Buscar->setEditText(QString());
+             f->Cmb_Buscar_Click();
+             f->Cbox_Buscar->setCurrentIndex(0);
+             f->Cbox_Buscar_Click();
+             EXPECT_EQ(f->Contribuyente0->text(), QStringLiteral("GOMEZ ANA"));
+         },
+         "Cmd_Borrar",
+         "alt+n",
+         "Text1_8",
+         {Tipear(QStringLiteral("xyz"))[0]},
+         "SELECT COUNT(*) FROM Form_AgentRetencion"},
+        {"taxpayer dialog, a name already taken",
+         [&] {
+             auto d = std::make_unique<Frm_Id_Contrib>(nullptr, 0);
+             EXPECT_TRUE(d->Activar());
+             return d;
+         },
+         [](QWidget* v) {
+             auto* d = static_cast<Frm_Id_Contrib*>(v);
+             d->Text1[0]->setText(QStringLiteral("PEREZ JUAN"));
+             d->Text1[1]->clear();
+         },
+         "Cmd_Aceptar",
+         "Escape",
+         "Text1_1",
+         {Tipear(QStringLiteral("xyz"))[0]},
+         "SELECT COUNT(*) FROM CMD"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.ventana);
+        std::unique_ptr<QWidget> v = c.abrir();
+        v->setParent(detras.get(), v->windowFlags() | Qt::Dialog);
+        v->setWindowModality(Qt::ApplicationModal);
+        v->show();
+        ASSERT_TRUE(EventosX::Activa(v.get()));
+        QWidget* caja = Control(v.get(), QString::fromLatin1(c.caja));
+        QWidget* boton = Control(v.get(), QString::fromLatin1(c.boton));
+        ASSERT_TRUE(caja && boton);
+        const auto preparar = [&] {
+            guion->Olvidar();
+            c.preparar(v.get());
+            EXPECT_TRUE(EventosX::Activa(v.get()));
+        };
+        const auto pasos = [&] {
+            Pasos s = Clic(boton->mapToGlobal(boton->rect().center()));
+            s.push_back(tecla(c.respuesta));
+            s.push_back(Clic(caja->mapToGlobal(QPoint(4, caja->height() / 2))).front());
+            s.insert(s.end(), c.teclas.begin(), c.teclas.end());
+            return s;
+        };
+        // What the window shows and stored, and the boxes asked.
+        const auto estado = [&] {
+            QWidget* foco = QApplication::focusWidget();
+            auto* e = qobject_cast<QLineEdit*>(caja);
+            QWidget* modal = QApplication::activeModalWidget();
+            return QStringLiteral("box \"%1\", focus %2, asked [%3], open %4, stored %5")
+                .arg(e ? e->text() : QString(), foco ? foco->objectName() : QStringLiteral("none"),
+                     guion->Mensajes().join(QLatin1Char('|')),
+                     modal && modal != v.get() ? modal->objectName() : QStringLiteral("none"),
+                     base->Crudo().Valor(QString::fromLatin1(c.contar)).toString())
+                .toStdString();
+        };
+        ASSERT_NO_FATAL_FAILURE(preparar());
+        ASSERT_TRUE(PasoAPaso(pasos()));
+        const std::string lento = estado();
+        std::printf("%s, slowly: %s\n", c.ventana, lento.c_str());
+        ASSERT_EQ(guion->Preguntas().size(), 1u) << lento;
+        for (Antes antes : {Antes::Nada, Antes::Detenido}) {
+            SCOPED_TRACE(Nombre(antes));
+            ASSERT_NO_FATAL_FAILURE(preparar());
+            ASSERT_TRUE(Enviar(pasos(), antes == Antes::Detenido));
+            EventosX::Esperar([&] { return estado() == lento; }, 10000, false);
+            EXPECT_EQ(estado(), lento);
         }
         v->hide();
     }
