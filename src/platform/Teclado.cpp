@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 #include <bitset>
 #include <cstdlib>
 #include <cstring>
@@ -204,7 +205,8 @@ void tomarTeclado(QWidget* w)
 // desktop drops it. The wheel is the exception: Qt takes it only from
 // XInput 2 (scroll valuators, or buttons 4 to 7 on their release), so that
 // event goes on to Qt and its place in the queue waits for the wheel event Qt
-// makes of it, handed on inside the program.
+// makes of it, handed on inside the program as a spontaneous event, as Qt
+// hands on the user's.
 constexpr qint64 kPlazoAdelanto = 3000;
 // How long events handed back may take to come in before the next ones follow.
 constexpr qint64 kPlazoEnCamino = 1000;
@@ -423,6 +425,7 @@ public:
     // event that has its place in the queue: it waits there, and true is returned.
     bool Retener(QWindow* ventana, const QEvent* ev)
     {
+        if (reenviando_) return false;
         const auto tiempo = uint32_t(static_cast<const QInputEvent*>(ev)->timestamp());
         for (Retenido& r : cola_)
             if (r.clase == Clase::Rueda && !r.rueda && r.tiempo == tiempo) {
@@ -741,8 +744,18 @@ private:
             [this, lote] {
                 entregando_ = false;
                 QTimer::singleShot(0, this, [this] { QTimer::singleShot(0, this, &Adelanto::revisar); });
-                if (QWindow* w = lote->ventanaRueda; w && w->isVisible() && !bloqueada(w))
-                    QCoreApplication::sendEvent(w, lote->rueda.get());
+                if (QWindow* w = lote->ventanaRueda; w && w->isVisible() && !bloqueada(w)) {
+                    // As the user's own turn, which Qt passes on to the
+                    // parents of a widget that does not take it (a box in a
+                    // grid's cell, a page that scrolls) only when it is
+                    // spontaneous; sendEvent would make it the program's.
+                    // This is how Qt's own test tools hand on an event as
+                    // the user's (header only, no test library).
+                    QSpontaneKeyEvent::setSpontaneous(lote->rueda.get());
+                    reenviando_ = true;
+                    qApp->notify(w, lote->rueda.get());
+                    reenviando_ = false;
+                }
             },
             Qt::QueuedConnection);
     }
@@ -868,8 +881,9 @@ private:
     std::deque<Retenido> cola_;
     // Events handed back and held again: they go before those made meanwhile.
     size_t frente_ = 0;
-    // A turn of the wheel on its way (a posted call).
+    // A turn of the wheel on its way (a posted call), or being handed on now.
     bool entregando_ = false;
+    bool reenviando_ = false;
     // Something held, or on its way and not yet delivered.
     bool activo_ = false;
     int enCamino_ = 0;

@@ -42,7 +42,8 @@
 //   back alone; what follows it waits until it has had its effect (the box
 //   it answers gone and the code that showed the box back in its own loop).
 //   A turn of the wheel, which Qt takes from XInput 2 only, keeps its place
-//   in the queue and is handed on inside the program.
+//   in the queue and is handed on inside the program, as a spontaneous
+//   event, so Qt passes it on as it passes on the user's.
 class QKeyEvent;
 class QPushButton;
 class QWidget;

@@ -6,8 +6,8 @@
 // click on the window behind the dialog (which the dialog blocks), or the
 // program stopped (SIGSTOP) while the whole burst is sent, then continued,
 // so that the server hands it everything in one go. A click, a drag, a
-// double click, a press let go elsewhere and a right click made between keys
-// end as the same steps made slowly; so does the main window's delete
+// double click, a press let go elsewhere, a right click and a turn of the
+// wheel made between keys end as the same steps made slowly; so does the main window's delete
 // question with its answer typed at once after a search.
 #include "annual/Frm_CP02.h"
 #include "annual/ModuloCP02.h"
@@ -35,6 +35,8 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QStyleHints>
 #include <QTimer>
@@ -225,6 +227,17 @@ public:
             hija.resize(200, 90);
             if (hija.exec() == QDialog::Accepted) abiertas << item->text() + QLatin1Char(':') + caja->text();
         });
+        // A page that scrolls, with a box on it that leaves the wheel to the
+        // page, as a box in a grid's cell leaves it to the grid.
+        pagina = new QScrollArea(this);
+        pagina->setObjectName(QStringLiteral("Pagina"));
+        auto* hoja = new QWidget;
+        hoja->resize(100, 600);
+        enPagina = new QLineEdit(hoja);
+        enPagina->setObjectName(QStringLiteral("EnPagina"));
+        enPagina->setGeometry(4, 4, 90, 26);
+        pagina->setWidget(hoja);
+        pagina->setGeometry(230, 120, 120, 100);
         resize(360, 280);
     }
     void Vaciar()
@@ -239,6 +252,7 @@ public:
         guardado.clear();
         otros = 0;
         abiertas.clear();
+        pagina->verticalScrollBar()->setValue(0);
         guardar->setFocus();
     }
     QLineEdit* texto;
@@ -251,6 +265,8 @@ public:
     QPushButton* otro;
     int otros = 0;
     QListWidget* lista;
+    QScrollArea* pagina;
+    QLineEdit* enPagina;
     // Each window the list opened and accepted: its row and what was typed into it.
     QStringList abiertas;
 };
@@ -347,7 +363,8 @@ QStringList Tecla(const QString& tecla)
 std::string Estado(const Formulario& f)
 {
     QWidget* foco = QApplication::focusWidget();
-    return QStringLiteral("text \"%1\", masked \"%8\", saved [%2], other %3, opened [%4], focus %5, box %6, menu %7")
+    return QStringLiteral(
+               "text \"%1\", masked \"%8\", saved [%2], other %3, opened [%4], focus %5, box %6, menu %7, page at %9")
         .arg(f.texto->text(), f.guardado.join(QLatin1Char('|')))
         .arg(f.otros)
         .arg(f.abiertas.join(QLatin1Char('|')), foco ? foco->objectName() : QStringLiteral("none"),
@@ -355,13 +372,15 @@ std::string Estado(const Formulario& f)
                  ? QApplication::activeModalWidget()->objectName()
                  : QStringLiteral("none"),
              QApplication::activePopupWidget() ? QStringLiteral("open") : QStringLiteral("none"), f.mascara->Text())
+        .arg(f.pagina->verticalScrollBar()->value())
         .toStdString();
 }
 
 // A click handed back is a click: it focuses, a drag selects, a double click
 // is one (on a word, and on a list row that opens a window), a press let go
 // on another button presses neither, a right click opens the menu Escape
-// closes. Each gesture between keys ends as the same steps made slowly,
+// closes, a turn of the wheel over a box that leaves it to its page scrolls
+// the page. Each gesture between keys ends as the same steps made slowly,
 // idle and with the program stopped while the burst is sent.
 TEST_F(OrdenEntrada, AClickHandedBackIsAClick)
 {
@@ -407,6 +426,14 @@ TEST_F(OrdenEntrada, AClickHandedBackIsAClick)
              return Pasos{Clic(p)[0], Tipear(QStringLiteral("ab"))[0],
                           Mover(p) + QStringList{QStringLiteral("click"), QStringLiteral("3")},
                           Tecla(QStringLiteral("Escape")), Tipear(QStringLiteral("cd"))[0]};
+         },
+         "abcd"},
+        {"a turn of the wheel over a box of a page that scrolls, between keys", "",
+         [&] {
+             const QPoint p = PuntoEnTexto(f.texto, 0);
+             return Pasos{Clic(p)[0], Tipear(QStringLiteral("ab"))[0],
+                          Mover(Centro(f.enPagina)) + QStringList{QStringLiteral("click"), QStringLiteral("5")},
+                          Tipear(QStringLiteral("cd"))[0]};
          },
          "abcd"},
     };
