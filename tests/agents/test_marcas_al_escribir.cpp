@@ -25,7 +25,7 @@
 #include "platform/MaskEdBox.h"
 #include "platform/VSPrinter.h"
 #include "shell/MiModulo.h"
-#include "support/AlComenzarEscritura.h"
+#include "support/OtroProgramaEntre.h"
 #include "support/BaseTemporal.h"
 #include "support/Modal.h"
 
@@ -390,7 +390,7 @@ TEST_F(MarcasAlEscribir, AStateChangedBetweenTheCheckAndTheWriteRefusesItWithThe
             };
             c.escribir(guion);
         } else {
-            AlComenzarEscritura al(base->Datos().Manejador(), escribirOtro);
+            OtroProgramaEntre al(base->Datos().Manejador(), OtroProgramaEntre::Paso::Inicio, escribirOtro);
             c.escribir(guion);
         }
         ASSERT_TRUE(escrito);

@@ -909,10 +909,9 @@ TEST_F(EdicionGrillas, CreditNoteListKeepsTypedTextsAmountsAndDatesAndTheDeclare
     const auto guardado = [&](const char* columna) {
         return C().Valor(QStringLiteral("Select %1 from Form_AgentCredito").arg(QLatin1String(columna)));
     };
-    // The list's amounts are kept as typed and shown with two decimals; the stored value is the number.
-    std::vector<Valor> importes;
-    for (const Valor& v : kImportes) importes.push_back({v.tecleado, v.mostrado, QString::fromUtf8(v.tecleado)});
-    Recorrer(g, a, 0, 2, 0, importes, guion);
+    // The list takes each amount as stored (the number the file holds, which
+    // the printed form reads too) and shows it with two decimals.
+    Recorrer(g, a, 0, 2, 0, kImportes, guion);
     EXPECT_EQ(guardado("AgCre_Importe").toDouble(), 12345678.91);
     Recorrer(g, a, 0, 1, 0, {{"0004321", "", QStringLiteral("0004321")}}, guion);
     EXPECT_EQ(guardado("AgCre_NumFactura").toString(), QStringLiteral("0004321"));

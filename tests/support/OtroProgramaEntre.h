@@ -4,13 +4,18 @@
 // program prepares a statement that reads `tabla`.`columna` (only after the
 // program's next commit, when asked: a read that follows a save), that begins
 // a transaction, or that deletes from `tabla`. The other program's statements
-// run right then, before the program's statement runs.
+// (or `hacer`, which writes through a connection of its own) run right then,
+// before the program's statement runs: at a BEGIN, before it takes the file,
+// so what the program read before it sees the file as it was and what it
+// reads inside its transaction sees the change.
 #include "SqliteCrudo.h"
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <sqlite3.h>
+#include <utility>
 
 class OtroProgramaEntre {
 public:
@@ -21,8 +26,14 @@ public:
         : db_(db), archivo_(archivo), paso_(paso), tabla_(tabla.toUtf8()), columna_(columna.toUtf8()),
           sentencias_(sentencias)
     {
-        if (paso_ == Paso::LecturaTrasGuardar) sqlite3_commit_hook(db_, &OtroProgramaEntre::alConfirmar, this);
-        sqlite3_set_authorizer(db_, &OtroProgramaEntre::alPreparar, this);
+        instalar();
+    }
+    // The same step, where the other program's write is `hacer`.
+    OtroProgramaEntre(sqlite3* db, Paso paso, std::function<void()> hacer, const QString& tabla = QString(),
+                      const QString& columna = QString())
+        : db_(db), paso_(paso), tabla_(tabla.toUtf8()), columna_(columna.toUtf8()), hacer_(std::move(hacer))
+    {
+        instalar();
     }
     ~OtroProgramaEntre()
     {
@@ -39,6 +50,11 @@ public:
     QString Error() const { return error_; }
 
 private:
+    void instalar()
+    {
+        if (paso_ == Paso::LecturaTrasGuardar) sqlite3_commit_hook(db_, &OtroProgramaEntre::alConfirmar, this);
+        sqlite3_set_authorizer(db_, &OtroProgramaEntre::alPreparar, this);
+    }
     static int alConfirmar(void* yo)
     {
         static_cast<OtroProgramaEntre*>(yo)->guardado_ = true;
@@ -65,7 +81,11 @@ private:
             es = accion == SQLITE_DELETE && igual(t->tabla_, a);
             break;
         }
-        if (es) {
+        if (es && t->hacer_) {
+            t->llego_ = true;
+            t->hacer_();
+            t->hecho_ = true;
+        } else if (es) {
             t->llego_ = true;
             SqliteCrudo otro(t->archivo_);
             // Not the program's long wait: a file the program holds refuses at once.
@@ -81,6 +101,7 @@ private:
     Paso paso_;
     QByteArray tabla_, columna_;
     QString sentencias_;
+    std::function<void()> hacer_;
     bool guardado_ = false;
     bool llego_ = false;
     bool hecho_ = false;

@@ -6,6 +6,7 @@
 // and the connection are as before at the end.
 #include "platform/EsperaDatos.h"
 #include "DiscoConFallas.h"
+#include "OtroProgramaEntre.h"
 
 #include <QLineEdit>
 #include <QString>
@@ -18,15 +19,16 @@ class TomadoEntreLecturas {
 public:
     TomadoEntreLecturas(sqlite3* db, const QString& archivo, const QString& tabla, const QString& columna,
                         int plazoMs = 300)
-        : db_(db), archivo_(archivo), tabla_(tabla.toUtf8()), columna_(columna.toUtf8()),
-          plazoAntes_(EsperaDatos::Plazo(db))
+        : db_(db), plazoAntes_(EsperaDatos::Plazo(db))
     {
         EsperaDatos::FijarPlazo(db_, plazoMs);
-        sqlite3_set_authorizer(db_, &TomadoEntreLecturas::alPreparar, this);
+        paso_ = std::make_unique<OtroProgramaEntre>(
+            db_, OtroProgramaEntre::Paso::Lectura,
+            [this, archivo] { otro_ = std::make_unique<BloqueoExterno>(archivo, true); }, tabla, columna);
     }
     ~TomadoEntreLecturas()
     {
-        sqlite3_set_authorizer(db_, nullptr, nullptr);
+        paso_.reset();
         otro_.reset();
         EsperaDatos::FijarPlazo(db_, plazoAntes_);
     }
@@ -36,20 +38,10 @@ public:
     bool Tomado() const { return otro_ && otro_->Tomado(); }
 
 private:
-    static int alPreparar(void* yo, int accion, const char* tabla, const char* columna, const char*, const char*)
-    {
-        auto* t = static_cast<TomadoEntreLecturas*>(yo);
-        if (accion == SQLITE_READ && !t->otro_ && tabla && columna && t->tabla_.compare(tabla, Qt::CaseInsensitive) == 0 &&
-            t->columna_.compare(columna, Qt::CaseInsensitive) == 0)
-            t->otro_ = std::make_unique<BloqueoExterno>(t->archivo_, true);
-        return SQLITE_OK;
-    }
-
     sqlite3* db_;
-    QString archivo_;
-    QByteArray tabla_, columna_;
     int plazoAntes_;
     std::unique_ptr<BloqueoExterno> otro_;
+    std::unique_ptr<OtroProgramaEntre> paso_;
 };
 
 // What a window shows of its record: each box bound to a column, as
