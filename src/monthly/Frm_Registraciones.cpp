@@ -264,7 +264,7 @@ void Frm_Registraciones::done(int resultado)
             const RegistrosSid3::Totales t = RegistrosSid3::LeerTotales(MiModulo::Datos(), entrada_.tabla, claveSid());
             if (t.leido) {
                 Lab_MontoTotal->setText(t.hay ? Importe(t.total) : QString());
-                Lab_TotalRegistros->setText(t.hay ? QString::number(t.cantidad) : QString());
+                Lab_TotalRegistros->setText(RegistrosSid3::TextoCantidad(t));
                 totalesLeidos_ = true;
             } else {
                 Dlg::MsgBox(MiModulo::ConMotivoBase(kErrorBase), Dlg::vbOKOnly, QString(), this);
@@ -315,12 +315,10 @@ void Frm_Registraciones::VerTabla()
     TDBGrid1->SetDataSource(nullptr);
     lista_.swap(leida);
     leida->Close();
-    Lab_TotalRegistros->clear();
-    Lab_MontoTotal->clear();
-    if (t.hay) {
-        Lab_MontoTotal->setText(Importe(t.total));
-        Lab_TotalRegistros->setText(QString::number(t.cantidad));
-    }
+    // Rows whose amounts are all empty have no total, but they are rows: the
+    // count handed back is the one the print compares and its annex lists.
+    Lab_MontoTotal->setText(t.hay ? Importe(t.total) : QString());
+    Lab_TotalRegistros->setText(RegistrosSid3::TextoCantidad(t));
     TDBGrid1->SetDataSource(lista_.get());
     static const char* const kCaptions[9] = {"Fecha",     "Concepto", "Monto", "Mes",   "Año",
                                              "N° Agente", "Agente",   "CUIT",  "Per_ID"};
@@ -445,11 +443,11 @@ void Frm_Registraciones::Guardar_Click()
         }
     }
     AccesoDatos& datos = MiModulo::Datos();
-    const qlonglong id = datos.GuardarControles(
-        this,
-        QStringLiteral("Select * from ") + entrada_.tabla + QStringLiteral(" Where Per_Id = ") +
-            QString::number(clavePer()),
-        QStringLiteral("Per_ID"), QStringLiteral("Sid_ID"), claveSid(), QStringLiteral("Per"));
+    const qlonglong id =
+        datos.GuardarControles(this,
+                               QStringLiteral("Select * from ") + entrada_.tabla + QStringLiteral(" Where Per_Id = ") +
+                                   QString::number(clavePer()),
+                               QStringLiteral("Per_ID"), QStringLiteral("Sid_ID"), claveSid(), QStringLiteral("Per"));
     if (id == 0) {
         // The fields and the key stay, so a second try updates or inserts as the first would have.
         Dlg::MsgBox(Dlg::ConMotivo(kErrorBase, datos.UltimoError()), Dlg::vbOKOnly, QString(), this);
@@ -479,16 +477,12 @@ void Frm_Registraciones::Borrar_Click()
         return;
     }
     AccesoDatos& datos = MiModulo::Datos();
-    const std::optional<bool> antes = FilaGuardada(datos, entrada_.tabla, QStringLiteral("Per_ID"), id);
-    if (!antes) {
-        Dlg::MsgBox(Dlg::ConMotivo(kErrorBase, datos.UltimoError()), Dlg::vbOKOnly, QString(), this);
-        return;
-    }
-    const bool borrada = !*antes;
-    const QString r = borrada
-        ? kRegistroBorrado
-        : datos.Ejecutar(QStringLiteral("Delete FROM ") + entrada_.tabla + QStringLiteral("  Where Per_Id = ?"),
-                         QStringLiteral("Registro borrado..."), {id});
+    // Whether the row was still stored is what the delete itself found, not a
+    // read before it: another program may delete it in between.
+    QString r = datos.Ejecutar(QStringLiteral("Delete FROM ") + entrada_.tabla + QStringLiteral("  Where Per_Id = ?"),
+                               QStringLiteral("Registro borrado..."), {id});
+    const bool borrada = r == QLatin1String("Registro borrado...") && datos.FilasCambiadas() == 0;
+    if (borrada) r = kRegistroBorrado;
     Dlg::MsgBox(r, Dlg::vbOKOnly, QString(), this);
     // A row the database kept stays loaded in the entry panel.
     if (r != QLatin1String("Registro borrado...") && !borrada) return;
@@ -500,10 +494,11 @@ void Frm_Registraciones::Borrar_Click()
     totalesLeidos_ = false;
     borrados_.insert(id);
     ocultarBorrados();
-    if (!borrada && EsNumero(Lab_MontoTotal->text())) {
+    if (!borrada && EsNumero(Lab_TotalRegistros->text())) {
         const qlonglong quedan = qMax<qlonglong>(0, qlonglong(VB::Val(Lab_TotalRegistros->text())) - 1);
         Lab_TotalRegistros->setText(quedan > 0 ? QString::number(quedan) : QString());
-        Lab_MontoTotal->setText(quedan > 0 ? Importe(Numero(Lab_MontoTotal->text()) - monto) : QString());
+        if (EsNumero(Lab_MontoTotal->text()))
+            Lab_MontoTotal->setText(quedan > 0 ? Importe(Numero(Lab_MontoTotal->text()) - monto) : QString());
     }
     VerTabla();
 }
