@@ -338,6 +338,10 @@ void Frm_Registraciones::VerTabla()
     // The rows read are all stored ones: none of the new list is hidden.
     if (habiaOcultas)
         for (int f = 0; f < lista_->RecordCount(); ++f) TDBGrid1->setRowHidden(f, false);
+    // The line chosen in the list read again is the row in the entry panel,
+    // or none: a list read again never highlights one row while the panel
+    // holds another (and a click on the first line loads it).
+    volverAlMostrado();
     ListaActiva = activa;
 }
 
@@ -374,9 +378,9 @@ void Frm_Registraciones::volverAlMostrado()
     // on writing that row and no other.
     const qlonglong actual = borrados_.contains(clavePer()) ? 0 : clavePer(); // a gone row has no line
     const QScopedValueRollback<bool> quieta(ListaActiva, false);
-    for (int fila = 0; fila < lista_->RecordCount(); ++fila) {
+    for (int fila = 0; actual > 0 && fila < lista_->RecordCount(); ++fila) {
         lista_->Move(fila);
-        if (actual > 0 && lista_->Campo(QStringLiteral("Per_ID")).toLongLong() == actual) {
+        if (lista_->Campo(QStringLiteral("Per_ID")).toLongLong() == actual) {
             TDBGrid1->SetBookmark(fila);
             return;
         }
@@ -413,6 +417,7 @@ void Frm_Registraciones::Nuevo_Click()
 {
     MiModulo::Datos().LimpiarControles(this, QStringLiteral("Per"));
     Per_ID->setText(QString());
+    volverAlMostrado(); // a new row has no line in the list
     Txt_Mes->setText(entrada_.mes);
     Txt_Anio->setText(entrada_.anio);
     Sid_ID->setText(entrada_.sidId);

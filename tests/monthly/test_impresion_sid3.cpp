@@ -4,6 +4,7 @@
 #include "OtroPrograma.h"
 #include "helper_mensual.h"
 #include "monthly/CalculoSid3.h"
+#include "monthly/Frm_Registraciones.h"
 #include "monthly/Frm_SID3.h"
 #include "monthly/ImpresionSid3.h"
 #include "platform/AccesoDatos.h"
@@ -24,6 +25,7 @@
 #include "support/FallasArchivo.h"
 #include "support/LectorBarras.h"
 #include "support/Maquetacion.h"
+#include "support/Modal.h"
 #include "support/SqliteCrudo.h"
 #include "support/Tecleo.h"
 #include "support/TomadoEntreLecturas.h"
@@ -1028,6 +1030,82 @@ TEST_F(ImpresionVentana, AnnexRegistersShareAPageAndALongOneGoesOn)
     for (const QString& x : t2.filter("PAGO ")) EXPECT_FALSE(x.endsWith("celda")) << x.toStdString();
 }
 
+// A register whose rows carry no amount (two collections, their amounts
+// empty) beside one that does (a compensation of 2,00). The registers dialog
+// hands back its two rows and 0,00, the very count the print compares, so the
+// unchanged return prints at the first press. The annex's totals row of the
+// empty register is "Totales" and six empty cells: no figure in its text, and
+// no ink in its "Monto" cell, where the other register's total is printed.
+TEST_F(ImpresionVentana, AnEmptyRegisterKeepsAnEmptyTotalAndPrintsAtTheFirstPress)
+{
+    for (const char* concepto : {"SIN MONTO 1", "SIN MONTO 2"})
+        ASSERT_EQ(base->Datos().Ejecutar(QStringLiteral("INSERT INTO Percepciones (Sid_ID, Per_Fecha, Per_Concepto, "
+                                                        "Per_Mes, Per_Año, Per_CUIT) VALUES (?, ?, ?, 10, 2003, "
+                                                        "'30-71234567-1')"),
+                                         QStringLiteral("OK"),
+                                         {sid, QDate(2003, 10, 5), QString::fromLatin1(concepto)}),
+                  QStringLiteral("OK"));
+    registroDeOtro("Compensaciones", "COMP", 2);
+    Dlg::Guion guion;
+    abrir();
+    // Each register's figures as its dialog hands them back and the window stores them.
+    for (int i : {1, 3}) {
+        bool cerrado = false;
+        AlAbrirseModal(QStringLiteral("Frm_Registraciones"), [&](QWidget* v) {
+            auto* r = qobject_cast<Frm_Registraciones*>(v);
+            ASSERT_TRUE(QTest::qWaitFor([r] { return r->ListaActiva; }, Tecleo::kPlazo));
+            r->Cmd_Aceptar->click();
+            cerrado = true;
+        });
+        f->CallRegistraciones(i);
+        ASSERT_TRUE(cerrado);
+    }
+    EXPECT_EQ(f->Contrib(1)->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(f->Contrib_Reg(1)->text(), QStringLiteral("2"));
+    EXPECT_EQ(base->Crudo().Valor(QStringLiteral("Select Sid_Percepcion_NumReg from Form_Sid3")).toInt(), 2);
+
+    imprimir(guion);
+    EXPECT_TRUE(guion.Mensajes().filter(QStringLiteral("Se leyeron")).isEmpty())
+        << guion.Mensajes().join('|').toStdString();
+    ASSERT_EQ(vp().PageCount(), 2);
+    EXPECT_EQ(archivos().size(), 1);
+    const PaginaImpresa& anexo = vp().Pagina(1);
+    QStringList t = anexo.Textos();
+    t.removeAll(QString());
+    const int vacio = t.indexOf(QStringLiteral("Totales")), lleno = t.lastIndexOf(QStringLiteral("Totales"));
+    ASSERT_TRUE(vacio >= 0 && lleno > vacio) << t.join('|').toStdString();
+    EXPECT_LT(t.indexOf(QStringLiteral("SIN MONTO 2")), vacio);
+    EXPECT_EQ(t.value(vacio + 1), QStringLiteral("D E T A L L E    D E    C O M P E N S A C I O N E S"));
+    EXPECT_EQ(t.value(lleno + 1), QStringLiteral("2,00"));
+
+    // The picture: the band of each totals row, across the "Monto" column.
+    std::vector<const OperacionPagina*> totales;
+    const OperacionPagina* cifra = nullptr;
+    for (const OperacionPagina& o : anexo.ops) {
+        if (o.tipo != OperacionPagina::Texto) continue;
+        if (o.texto == QLatin1String("Totales")) totales.push_back(&o);
+        if (o.texto == QLatin1String("2,00") && totales.size() == 2) cifra = &o;
+    }
+    ASSERT_EQ(totales.size(), 2u);
+    ASSERT_NE(cifra, nullptr);
+    const double dpi = 150;
+    const QImage imagen = vp().ImagenPagina(1, dpi);
+    const auto px = [dpi](double twips) { return int(twips / 1440.0 * dpi); };
+    const auto tinta = [&](const OperacionPagina& fila) {
+        // Inside the cell: the total's own width, within the row's text band.
+        const QRectF celda(cifra->Area().left(), fila.Area().top(), cifra->Area().width(), fila.Area().height());
+        int oscuros = 0;
+        for (int y = px(celda.top()) + 1; y < px(celda.bottom()) - 1; ++y)
+            for (int x = px(celda.left()); x <= px(celda.right()); ++x)
+                if (qGray(imagen.pixel(x, y)) < 128) ++oscuros;
+        return oscuros;
+    };
+    EXPECT_GT(tinta(*totales[1]), 0); // the compensation's 2,00
+    EXPECT_EQ(tinta(*totales[0]), 0); // nothing where the collections' total would be
+    if (const char* c = getenv("ORMELA_CAPTURAS"))
+        imagen.save(QString::fromLocal8Bit(c) + "/cp03_anexo_registro_vacio.png");
+}
+
 // Page 1's register figures and the annex's rows come from one read. Rows
 // another program stored (two withholdings, 100 and 200) or deleted since the
 // window read its figures: "Imprimir" prints and files nothing, shows and
@@ -1269,7 +1347,12 @@ TEST_F(ImpresionVentana, ThePrintCarriesWhatWasShownWhenItWasPressed)
                  }
          },
          true},
-        {"Imprimir pressed again while the annex is made", [&] { f->Cmd_Imprimir_Click(); }, true},
+        {"Imprimir pressed again while the annex is made",
+         [&] {
+             Entorno::FijarRnd([] { return 0.5; }); // a second print would draw another number
+             f->Cmd_Imprimir_Click();
+         },
+         true},
     };
     // Another filing of the taxpayer, paying by SID3, with a return of its own.
     const qlonglong sid3 = Mensual::Inscripcion(base->Datos(), cmd, QDate(2003, 2, 1));

@@ -634,6 +634,47 @@ TEST_F(LecturasRegistros, ADeletedRowLeavesTheListThatCannotBeReadAgain)
     EXPECT_EQ(cantidad.text(), QStringLiteral("2"));
 }
 
+// A click on the line of a row another program deleted (C2 of C1, C2, C3),
+// with C1 in the entry panel, or with a new row being typed: named gone, the
+// list is read again (C1, C3), and the line the list highlights is the row
+// the panel holds (C1), or none: never the line that took the gone row's place.
+TEST_F(LecturasRegistros, AClickOnARowAnotherProgramDeletedHighlightsThePanelsRow)
+{
+    struct Caso {
+        const char* nombre;
+        int cargada; // the line loaded into the panel first; -1: "&Agregar"
+        const char* panel;
+        int resaltada; // the line highlighted afterwards; -1: none
+    };
+    for (const Caso& k : {Caso{"C1 in the panel", 0, "C1", 0}, Caso{"a new row in the panel", -1, "", -1}}) {
+        SCOPED_TRACE(k.nombre);
+        ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("Delete from Percepciones")));
+        filas(s2, {QStringLiteral("100"), QStringLiteral("200"), QStringLiteral("300")});
+        Dlg::Guion guion;
+        auto r = dialogo(QStringLiteral("Percepciones"), s2);
+        GrillaEnlazada* g = r->TDBGrid1;
+        if (k.cargada >= 0)
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                              g->visualRect(g->model()->index(k.cargada, 1)).center());
+        else
+            r->Nuevo->click();
+        Tecleo::Quietud();
+        ASSERT_EQ(r->Concepto->text(), QString::fromLatin1(k.panel));
+        ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("Delete from Percepciones where Per_Concepto = 'C2'")));
+        guion.Olvidar();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(1, 1)).center());
+        Tecleo::Quietud();
+        EXPECT_EQ(guion.Mensajes(), QStringList{kRegistroBorrado});
+        ASSERT_EQ(g->model()->rowCount(), 2);
+        EXPECT_EQ(g->model()->index(1, 1).data().toString(), QStringLiteral("C3"));
+        EXPECT_EQ(r->Concepto->text(), QString::fromLatin1(k.panel));
+        EXPECT_EQ(g->currentIndex().row(), k.resaltada);
+        QList<int> resaltadas;
+        for (const QModelIndex& i : g->selectionModel()->selectedRows()) resaltadas << i.row();
+        EXPECT_EQ(resaltadas, k.resaltada < 0 ? QList<int>{} : QList<int>{k.resaltada});
+    }
+}
+
 // A register row another program deleted, met by choosing, saving or
 // deleting it: named gone, it leaves the list, and the list and its totals
 // are read again, so that "Salir" hands back, and CP03 stores, the totals of
@@ -665,10 +706,8 @@ TEST_F(LecturasRegistros, ARowAnotherProgramDeletedLeavesTheListAndTheTotals)
         const char* lectura;
         const char* columna; // nullptr: none fails
     };
-    const Falla fallas[] = {{"none", nullptr},
-                            {"the row's check", "Per_ID"},
-                            {"the totals", "Per_Monto"},
-                            {"the list", "Per_Concepto"}};
+    const Falla fallas[] = {
+        {"none", nullptr}, {"the row's check", "Per_ID"}, {"the totals", "Per_Monto"}, {"the list", "Per_Concepto"}};
     // The concepts the list shows, in its order.
     const auto listados = [](Frm_Registraciones& r) {
         QStringList t;
@@ -761,9 +800,9 @@ TEST_F(LecturasRegistros, ARowAnotherProgramDeletedLeavesTheListAndTheTotals)
             EXPECT_DOUBLE_EQ(
                 c.Valor(QStringLiteral("Select Sid_Percepciones from Form_Sid3 where Sid_ID = %1").arg(s2)).toDouble(),
                 400);
-            EXPECT_EQ(
-                c.Valor(QStringLiteral("Select Sid_Percepcion_NumReg from Form_Sid3 where Sid_ID = %1").arg(s2)).toInt(),
-                2);
+            EXPECT_EQ(c.Valor(QStringLiteral("Select Sid_Percepcion_NumReg from Form_Sid3 where Sid_ID = %1").arg(s2))
+                          .toInt(),
+                      2);
         }
 }
 
