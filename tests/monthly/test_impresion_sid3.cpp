@@ -1368,8 +1368,9 @@ TEST_F(ImpresionVentana, ThePrintCarriesWhatWasShownWhenItWasPressed)
         Mensual::LineaRetorno(base->Datos(), sid, "11111", "Com1:VENTA DE ROPA", 3000, 3);
         Mensual::LineaRetorno(base->Datos(), sid, "22222", "Com1:KIOSCO", 1000, 1.5);
         registroDeOtro("Retenciones", "PRIMERA", 10);
-        // Enough payments for the annex to run onto further pages after its first.
-        for (int i = 0; i < 70; ++i) registroDeOtro("PagoACuenta", QStringLiteral("PAGO %1").arg(i), 1);
+        // Enough payments for the annex to run onto further pages after the events it lets in.
+        if (k.enElAnexo)
+            for (int i = 0; i < 70; ++i) registroDeOtro("PagoACuenta", QStringLiteral("PAGO %1").arg(i), 1);
         totalesRegistros();
         Dlg::Guion guion;
         abrir();
@@ -1404,7 +1405,7 @@ TEST_F(ImpresionVentana, ThePrintCarriesWhatWasShownWhenItWasPressed)
         EXPECT_TRUE(guion.Mensajes().filter(QStringLiteral("Error")).isEmpty())
             << guion.Mensajes().join('|').toStdString();
         EXPECT_EQ(archivos(), QStringList{QStringLiteral("CP03SID3_250000000.txt")});
-        ASSERT_GE(vp().PageCount(), 3);
+        ASSERT_GE(vp().PageCount(), k.enElAnexo ? 3 : 2);
         // Page 1: the lines and the withholding as they were at the press.
         const QStringList t = vp().Pagina(0).Textos();
         for (const char* v : {"3.000,00", "90,00", "1.000,00", "15,00", "10,00", "CP03/00", "250000000"})
