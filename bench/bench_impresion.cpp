@@ -123,6 +123,19 @@ bool SembrarCP03(AccesoDatos& d, qlonglong& cmd, qlonglong& cp01)
                                          "Per_Responsable, Per_CUIT) VALUES (?, ?, ?, ?, 10, 2003, "
                                          "'AGENTE DE RETENCION SA', '30-71234567-1')"),
                       {sid, QDate(2003, 10, 1 + i % 28), QStringLiteral("CONCEPTO %1").arg(i), 1 + i % 997 * 1.25});
+    // Each register's total and count in the return, as the registers dialog
+    // hands them back and the window stores them: a return whose figures
+    // disagree with its rows is never printed, only shown again.
+    const char* columnas[][2] = {{"Sid_Retenciones", "Sid_Retencion_NumReg"},
+                                 {"Sid_Percepciones", "Sid_Percepcion_NumReg"},
+                                 {"Sid_Otros", "Sid_Otros_NumReg"},
+                                 {"Sid_Compensaciones", "Sid_Compensaciones_NumReg"}};
+    for (int t = 0; ok && t < 4; ++t)
+        ok = Ejecutar(d,
+                      QStringLiteral("UPDATE Form_Sid3 SET %2 = (SELECT sum(Per_Monto) FROM %1 WHERE "
+                                     "Sid_ID = ?), %3 = (SELECT count(*) FROM %1 WHERE Sid_ID = ?) WHERE Sid_ID = ?")
+                          .arg(QLatin1String(tablas[t]), QLatin1String(columnas[t][0]), QLatin1String(columnas[t][1])),
+                      {sid, sid, sid});
     return ok;
 }
 
@@ -152,14 +165,17 @@ int main(int argc, char** argv)
     ImpresionARP::Cuerpo cuerpo;
     cuerpo.leido = true;
     for (int i = 0; i < 10000; ++i) {
-        cuerpo.lineas.push_back({QDate(2024, 6, 1 + i % 28), QStringLiteral("%1").arg(100000 + i),
-                                 1234567.89 + i});
+        cuerpo.lineas.push_back({QDate(2024, 6, 1 + i % 28), QStringLiteral("%1").arg(100000 + i), 1234567.89 + i});
         cuerpo.totalRegistro += 1234567.89 + i;
     }
     cuerpo.totalDepositado = cuerpo.totalRegistro;
-    ImpresionARP::DatosDeclaracion datosDDJJ{false, QStringLiteral("0001234"), QStringLiteral("06/2024"),
-                                             QStringLiteral("AGENTE DE RETENCION SA"), QStringLiteral("1234/5"),
-                                             QStringLiteral("30-71234567-1"), QStringLiteral("901-123456-07")};
+    ImpresionARP::DatosDeclaracion datosDDJJ{false,
+                                             QStringLiteral("0001234"),
+                                             QStringLiteral("06/2024"),
+                                             QStringLiteral("AGENTE DE RETENCION SA"),
+                                             QStringLiteral("1234/5"),
+                                             QStringLiteral("30-71234567-1"),
+                                             QStringLiteral("901-123456-07")};
     std::unique_ptr<VSPrinter> vpDDJJ;
     const Medida ddjj = Medir(
         vueltas,
@@ -226,9 +242,8 @@ int main(int argc, char** argv)
     std::printf("generic  %4d pages  %7.1f pages/s\n", generico.paginas, generico.PaginasPorSegundo());
     auto real = [&](const char* que, const Medida& m) {
         const double r = m.PaginasPorSegundo() / generico.PaginasPorSegundo();
-        std::printf("%-8s %4d pages  %7.1f pages/s  ratio to generic %.2f (target >= 150 pages/s, >= 0.90) %s\n",
-                    que, m.paginas, m.PaginasPorSegundo(), r,
-                    m.PaginasPorSegundo() >= 150 && r >= 0.9 ? "ok" : "UNDER");
+        std::printf("%-8s %4d pages  %7.1f pages/s  ratio to generic %.2f (target >= 150 pages/s, >= 0.90) %s\n", que,
+                    m.paginas, m.PaginasPorSegundo(), r, m.PaginasPorSegundo() >= 150 && r >= 0.9 ? "ok" : "UNDER");
     };
     real("CP03", cp03);
     real("DDJJ", ddjj);

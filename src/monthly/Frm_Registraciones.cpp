@@ -264,7 +264,7 @@ void Frm_Registraciones::done(int resultado)
             const RegistrosSid3::Totales t = RegistrosSid3::LeerTotales(MiModulo::Datos(), entrada_.tabla, claveSid());
             if (t.leido) {
                 Lab_MontoTotal->setText(t.hay ? Importe(t.total) : QString());
-                Lab_TotalRegistros->setText(t.hay ? QString::number(t.cantidad) : QString());
+                Lab_TotalRegistros->setText(RegistrosSid3::TextoCantidad(t));
                 totalesLeidos_ = true;
             } else {
                 Dlg::MsgBox(MiModulo::ConMotivoBase(kErrorBase), Dlg::vbOKOnly, QString(), this);
@@ -315,12 +315,10 @@ void Frm_Registraciones::VerTabla()
     TDBGrid1->SetDataSource(nullptr);
     lista_.swap(leida);
     leida->Close();
-    Lab_TotalRegistros->clear();
-    Lab_MontoTotal->clear();
-    if (t.hay) {
-        Lab_MontoTotal->setText(Importe(t.total));
-        Lab_TotalRegistros->setText(QString::number(t.cantidad));
-    }
+    // Rows whose amounts are all empty have no total, but they are rows: the
+    // count handed back is the one the print compares and its annex lists.
+    Lab_MontoTotal->setText(t.hay ? Importe(t.total) : QString());
+    Lab_TotalRegistros->setText(RegistrosSid3::TextoCantidad(t));
     TDBGrid1->SetDataSource(lista_.get());
     static const char* const kCaptions[9] = {"Fecha",     "Concepto", "Monto", "Mes",   "Año",
                                              "N° Agente", "Agente",   "CUIT",  "Per_ID"};
@@ -340,6 +338,10 @@ void Frm_Registraciones::VerTabla()
     // The rows read are all stored ones: none of the new list is hidden.
     if (habiaOcultas)
         for (int f = 0; f < lista_->RecordCount(); ++f) TDBGrid1->setRowHidden(f, false);
+    // The line chosen in the list read again is the row in the entry panel,
+    // or none: a list read again never highlights one row while the panel
+    // holds another (and a click on the first line loads it).
+    volverAlMostrado();
     ListaActiva = activa;
 }
 
@@ -376,9 +378,9 @@ void Frm_Registraciones::volverAlMostrado()
     // on writing that row and no other.
     const qlonglong actual = borrados_.contains(clavePer()) ? 0 : clavePer(); // a gone row has no line
     const QScopedValueRollback<bool> quieta(ListaActiva, false);
-    for (int fila = 0; fila < lista_->RecordCount(); ++fila) {
+    for (int fila = 0; actual > 0 && fila < lista_->RecordCount(); ++fila) {
         lista_->Move(fila);
-        if (actual > 0 && lista_->Campo(QStringLiteral("Per_ID")).toLongLong() == actual) {
+        if (lista_->Campo(QStringLiteral("Per_ID")).toLongLong() == actual) {
             TDBGrid1->SetBookmark(fila);
             return;
         }
@@ -415,6 +417,7 @@ void Frm_Registraciones::Nuevo_Click()
 {
     MiModulo::Datos().LimpiarControles(this, QStringLiteral("Per"));
     Per_ID->setText(QString());
+    volverAlMostrado(); // a new row has no line in the list
     Txt_Mes->setText(entrada_.mes);
     Txt_Anio->setText(entrada_.anio);
     Sid_ID->setText(entrada_.sidId);
@@ -445,11 +448,11 @@ void Frm_Registraciones::Guardar_Click()
         }
     }
     AccesoDatos& datos = MiModulo::Datos();
-    const qlonglong id = datos.GuardarControles(
-        this,
-        QStringLiteral("Select * from ") + entrada_.tabla + QStringLiteral(" Where Per_Id = ") +
-            QString::number(clavePer()),
-        QStringLiteral("Per_ID"), QStringLiteral("Sid_ID"), claveSid(), QStringLiteral("Per"));
+    const qlonglong id =
+        datos.GuardarControles(this,
+                               QStringLiteral("Select * from ") + entrada_.tabla + QStringLiteral(" Where Per_Id = ") +
+                                   QString::number(clavePer()),
+                               QStringLiteral("Per_ID"), QStringLiteral("Sid_ID"), claveSid(), QStringLiteral("Per"));
     if (id == 0) {
         // The fields and the key stay, so a second try updates or inserts as the first would have.
         Dlg::MsgBox(Dlg::ConMotivo(kErrorBase, datos.UltimoError()), Dlg::vbOKOnly, QString(), this);
@@ -479,16 +482,12 @@ void Frm_Registraciones::Borrar_Click()
         return;
     }
     AccesoDatos& datos = MiModulo::Datos();
-    const std::optional<bool> antes = FilaGuardada(datos, entrada_.tabla, QStringLiteral("Per_ID"), id);
-    if (!antes) {
-        Dlg::MsgBox(Dlg::ConMotivo(kErrorBase, datos.UltimoError()), Dlg::vbOKOnly, QString(), this);
-        return;
-    }
-    const bool borrada = !*antes;
-    const QString r = borrada
-        ? kRegistroBorrado
-        : datos.Ejecutar(QStringLiteral("Delete FROM ") + entrada_.tabla + QStringLiteral("  Where Per_Id = ?"),
-                         QStringLiteral("Registro borrado..."), {id});
+    // Whether the row was still stored is what the delete itself found, not a
+    // read before it: another program may delete it in between.
+    QString r = datos.Ejecutar(QStringLiteral("Delete FROM ") + entrada_.tabla + QStringLiteral("  Where Per_Id = ?"),
+                               QStringLiteral("Registro borrado..."), {id});
+    const bool borrada = r == QLatin1String("Registro borrado...") && datos.FilasCambiadas() == 0;
+    if (borrada) r = kRegistroBorrado;
     Dlg::MsgBox(r, Dlg::vbOKOnly, QString(), this);
     // A row the database kept stays loaded in the entry panel.
     if (r != QLatin1String("Registro borrado...") && !borrada) return;
@@ -500,10 +499,11 @@ void Frm_Registraciones::Borrar_Click()
     totalesLeidos_ = false;
     borrados_.insert(id);
     ocultarBorrados();
-    if (!borrada && EsNumero(Lab_MontoTotal->text())) {
+    if (!borrada && EsNumero(Lab_TotalRegistros->text())) {
         const qlonglong quedan = qMax<qlonglong>(0, qlonglong(VB::Val(Lab_TotalRegistros->text())) - 1);
         Lab_TotalRegistros->setText(quedan > 0 ? QString::number(quedan) : QString());
-        Lab_MontoTotal->setText(quedan > 0 ? Importe(Numero(Lab_MontoTotal->text()) - monto) : QString());
+        if (EsNumero(Lab_MontoTotal->text()))
+            Lab_MontoTotal->setText(quedan > 0 ? Importe(Numero(Lab_MontoTotal->text()) - monto) : QString());
     }
     VerTabla();
 }

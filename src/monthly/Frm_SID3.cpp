@@ -3,6 +3,7 @@
 #include "monthly/ActividadesSid3.h"
 #include "monthly/CalculoSid3.h"
 #include "monthly/DatosSid3.h"
+#include "monthly/PeriodoSid3.h"
 #include "platform/AccesoDatos.h"
 #include "platform/AnchoTextos.h"
 #include "platform/Dialogos.h"
@@ -802,12 +803,11 @@ bool Frm_SID3::CargarTabla()
     ArrayActividades = lineas;
     TDBGrid1->ReBind();
     TDBGrid1->Refresh();
-    CalculaZirodozo();
-    Calc_FavorContrib();
     // The loaded trámite decides the interest's mode before it is computed: a
     // Rectificativa's typed interest must not be replaced by a computed 0.
     ModoInteres();
-    CalculaInteres();
+    CalculaZirodozo();
+    CalcularSaldos();
     return true;
 }
 
@@ -829,10 +829,10 @@ void Frm_SID3::Cmd_Guardar_Click()
 {
     if (Txt_Tramite_Desc->text().trimmed().isEmpty()) return;
     MostrarMensaje(QStringLiteral("Actualizando..."), 0);
-    CalculaDefault();
     // A refused save keeps what is on screen; only a stored return is shown
-    // again, and the window is left as saved until the list was read.
-    if (Guardar_Sid3()) Cargar_List_FormSid3();
+    // again, and the window is left as saved until the list was read. A total
+    // that could not follow its balance (said why) is not stored beside it.
+    if (CalculaDefault() && Guardar_Sid3()) Cargar_List_FormSid3();
     OcultarMensaje();
 }
 
@@ -845,8 +845,8 @@ bool Frm_SID3::Guardar_Sid3()
     Txt_IB->setText(Text1(1)->text());
     Txt_Cuit->setText(Text1(2)->text());
     const qlonglong cp01 = clave(CP01_ID);
-    auto falla = [this](const QString& texto) {
-        Dlg::MsgBox(texto, Dlg::vbOKOnly, QString(), this);
+    auto falla = [this](const QString& texto, int estilo = Dlg::vbOKOnly) {
+        Dlg::MsgBox(texto, estilo, QString(), this);
         return false;
     };
     // A return hangs on a registration filing: without one nothing is written.
@@ -858,20 +858,35 @@ bool Frm_SID3::Guardar_Sid3()
     AccesoDatos& datos = MiModulo::Datos();
     Transaccion t(datos);
     if (!t.Iniciada()) return falla(Dlg::ConMotivo(kGuardar, t.Error()));
-    // A stored return another program deleted is not stored again under a new key.
+    // Nothing of a refused save is kept, and the file is let go before the
+    // box is shown: another program never waits on a message.
+    auto deshecha = [&t, &falla](const QString& texto, int estilo = Dlg::vbOKOnly) {
+        t.Deshacer();
+        return falla(texto, estilo);
+    };
     if (const qlonglong actual = clave(Sid_ID); actual != 0) {
+        // A stored return another program deleted is not stored again under a new key.
         const std::optional<bool> esta =
             FilaGuardada(datos, QStringLiteral("Form_Sid3"), QStringLiteral("Sid_ID"), actual);
-        if (!esta) return falla(Dlg::ConMotivo(kGuardar, datos.UltimoError()));
-        if (!*esta) return falla(DatosSid3::MensajeRetornoBorrado());
+        if (!esta) return deshecha(Dlg::ConMotivo(kGuardar, datos.UltimoError()));
+        if (!*esta) return deshecha(DatosSid3::MensajeRetornoBorrado());
+    } else {
+        // A new period was accepted against the returns stored then; another
+        // program may have stored its Anticipo, or deleted the one a
+        // Rectificativa stands on, since: asked again here, where nothing can
+        // change it before the return is stored.
+        const PeriodoSid3::Aceptacion a = PeriodoSid3::ComprobarAnticipo(
+            datos, Txt_Mes->text(), Txt_Anio->text(), int(VB::Val(Txt_Tramite_Num->text())), clave(Cmd_ID), cp01,
+            MiModulo::Util().SeparadorFecha());
+        if (a.estado == PeriodoSid3::Aceptacion::Rechazo) return deshecha(a.mensaje, a.estilo);
     }
     const qlonglong sid = datos.GuardarControles(
         this, QStringLiteral("Select * FROM Form_Sid3 Where Sid_ID = ") + QString::number(clave(Sid_ID)),
         QStringLiteral("Sid_ID"), QStringLiteral("CP01_ID"), cp01, QStringLiteral("Sid"));
-    if (sid == 0) return falla(Dlg::ConMotivo(kGuardar, datos.UltimoError()));
+    if (sid == 0) return deshecha(Dlg::ConMotivo(kGuardar, datos.UltimoError()));
     QString motivo;
     if (!DatosSid3::GuardarLineas(datos, sid, ArrayActividades, &motivo))
-        return falla(Dlg::ConMotivo(QStringLiteral("Error al actualizar las actividades..."), motivo));
+        return deshecha(Dlg::ConMotivo(QStringLiteral("Error al actualizar las actividades..."), motivo));
     if (!t.Confirmar()) return falla(Dlg::ConMotivo(kGuardar, t.Error()));
     Sid_ID->setText(QString::number(sid));
     return true;
@@ -899,23 +914,16 @@ void Frm_SID3::Cmb_Borrar_Click()
                                Txt_Tramite_Desc->text(),
                            Dlg::vbYesNo + Dlg::vbInformation + Dlg::vbDefaultButton2, QString(), this) == Dlg::vbYes) {
         AccesoDatos& datos = MiModulo::Datos();
-        const std::optional<bool> antes =
-            FilaGuardada(datos, QStringLiteral("Form_Sid3"), QStringLiteral("Sid_ID"), sid);
-        if (!antes) {
-            // Said as a refused delete is: nothing was deleted.
-            MostrarFalla(QStringLiteral("Error: ") + datos.UltimoError());
-            return;
-        }
         // The database's delete rule takes the lines and register rows along.
-        const bool borrada = !*antes;
-        const QString r = borrada
-            ? QString()
-            : datos.Ejecutar(QStringLiteral("Delete FROM Form_Sid3 Where Sid_ID = ?"), QString(), {sid});
+        // Whether the return was still stored is what the delete itself found,
+        // not a read before it: another program may delete it in between.
+        const QString r = datos.Ejecutar(QStringLiteral("Delete FROM Form_Sid3 Where Sid_ID = ?"), QString(), {sid});
         if (!r.isEmpty()) {
             // The return is still stored: it stays on screen, as it is.
             MostrarFalla(r);
             return;
         }
+        const bool borrada = datos.FilasCambiadas() == 0;
         if (borrada)
             Dlg::MsgBox(DatosSid3::MensajeRetornoBorrado(), Dlg::vbOKOnly, QString(), this);
         else
@@ -1071,6 +1079,16 @@ void Frm_SID3::Calc_FavorContrib()
     Alias(1)->setText(d.total);
 }
 
+bool Frm_SID3::CalcularSaldos()
+{
+    Calc_FavorContrib();
+    Alias_Change(1);
+    // The interest's base is the balance just computed, also where a stored
+    // figure that no longer agrees with it was loaded into its box.
+    if (Saldo_Tesca->text() != Alias(2)->text()) Saldo_Tesca->setText(Alias(2)->text());
+    return CalculaInteres();
+}
+
 void Frm_SID3::Alias_Change(int)
 {
     if (enBalance_) return;
@@ -1143,7 +1161,11 @@ void Frm_SID3::Control_GotFocus(QWidget* control)
         // Selected once the focus event is over (a click would place the cursor),
         // unless keys typed ahead of a busy program have already reached it.
         QMetaObject::invokeMethod(
-            e, [e] { if (!e->isModified()) e->selectAll(); }, Qt::QueuedConnection);
+            e,
+            [e] {
+                if (!e->isModified()) e->selectAll();
+            },
+            Qt::QueuedConnection);
     }
     fechasGotFocus(control);
     // A press gives the focus before it reaches the box: the press opens the
@@ -1166,9 +1188,8 @@ void Frm_SID3::Contrib_GotFocus(int i)
     // The clipboard is left alone: it holds what the user copied.
     if (clave(Sid_ID) == 0 && clave(CP01_ID) != 0 && Lst_Periodos->count() > 0) {
         MostrarMensaje(QStringLiteral("Actualizando..."), 0);
-        CalculaDefault();
         // The registers hang on a stored return: without one they do not open.
-        if (Guardar_Sid3()) {
+        if (CalculaDefault() && Guardar_Sid3()) {
             CallRegistraciones(i);
             Cargar_List_FormSid3();
         }

@@ -110,15 +110,16 @@ public:
     QPushButton* Cmd_PreviewCancel() const;
     // The values of one print, read from the window and the stored lines.
     ImpresionSid3::Valores ValoresImpresion() const;
-    // The return page, its stamp and its submission file; false, with the
-    // reason in *error, when the file could not be written.
-    bool Imp_Sid3(QString* error);
-    // Writes the submission file of the record and offers its diskette copy;
-    // false, with the reason in *error and no copy offered, when the file
-    // could not be written. The caller tells the user.
-    bool Diskette_Sid3(QString& linea, QString* error);
+    // The return page of the values taken when the print began, its stamp
+    // and its submission file; false, with the reason in *error, when the
+    // file could not be written.
+    bool Imp_Sid3(const ImpresionSid3::Valores& v, QString* error);
+    // Writes the submission file of the record under form number `numero`
+    // and offers its diskette copy; false, with the reason in *error and no
+    // copy offered, when the file could not be written. The caller tells the user.
+    bool Diskette_Sid3(QString& linea, const QString& numero, QString* error);
     // The annex of the registers read with page 1's figures (leerRegistrosImpresion).
-    void Imp_Anexo();
+    void Imp_Anexo(const std::vector<RegistrosSid3::Filas>& anexo);
     void VSPrinter1_NewPage();
 
     // ---- Stored returns
@@ -145,12 +146,26 @@ public:
     void CalculaZirodozo();
     void SumTotal();
     void Calc_FavorContrib();
+    // Everything that follows the tax of the period and the registers'
+    // totals, through the whole chain and in its order: the deductions, the
+    // two balances, the interest (computed, or typed on a Rectificativa) and
+    // the total to deposit. Every place that changes one of their inputs
+    // calls this one function, so that they are shown, stored and printed
+    // together. False when the interest could not be computed (the user was
+    // told why): interest and total are then as they were, and nothing may
+    // be stored or printed from them.
+    bool CalcularSaldos();
 
     // ---- Due date, payment date and interest (Frm_SID3_Fechas.cpp)
-    // Proposes the due and payment dates where they are empty, then CalculaInteres.
-    void CalculaDefault();
-    // The late interest of the balance in favour of the authority, and the total to deposit.
-    void CalculaInteres();
+    // Proposes the due and payment dates where they are empty, then
+    // CalcularSaldos (its result; true when the period is not known yet).
+    bool CalculaDefault();
+    // The late interest of the balance in favour of the authority, and the
+    // total to deposit: the last step of CalcularSaldos. False when it said
+    // why it could not compute them (an index missing or unread, a payment
+    // date that is no date); true also when there is no due date to start
+    // from yet, the figures then left as they were.
+    bool CalculaInteres();
 
     // ---- New period, registers, pages (Frm_SID3_Periodo.cpp)
     void CallRegistraciones(int indice);
@@ -235,10 +250,16 @@ private:
     // and no temporary item of a period already saved or dropped.
     void nombrarMostrado();
     void quitarDeLista(qlonglong sid);
-    // Reads the four registers for a print, in one read each for page 1's
-    // figures and the annex's rows. False when they differ from the window's
-    // boxes: the boxes then show (and the return stores) what was read.
-    // Throws the print's read failure when a register cannot be read.
-    bool leerRegistrosImpresion();
-    std::vector<RegistrosSid3::Filas> anexo_; // the rows the print's annex lists
+    // Reads the four registers for a print into `leidos`, in one read each
+    // for page 1's figures and the annex's rows. False when they differ from
+    // the window's boxes: the boxes then show (and the return stores) what
+    // was read, with every figure that follows them. Throws the print's read
+    // failure when a register cannot be read.
+    bool leerRegistrosImpresion(std::vector<RegistrosSid3::Filas>& leidos);
+    bool imprimiendo_ = false; // a print is being produced
+    // The form number and payment system the annex's headings carry: those of
+    // the page being printed, whatever the window shows meanwhile.
+    struct EncabezadoAnexo {
+        QString numero, sistemaPago;
+    } encabezadoAnexo_;
 };

@@ -25,9 +25,9 @@ QString textoFecha(const QDate& d) { return d.isValid() ? VB::CStr(d) : QString(
 QString formatoFecha() { return QStringLiteral("El formato para la fecha es: ") + textoFecha(Entorno::Hoy()); }
 } // namespace
 
-void Frm_SID3::CalculaDefault()
+bool Frm_SID3::CalculaDefault()
 {
-    if (Txt_Anio->text().isEmpty() || Txt_Mes->text().isEmpty()) return;
+    if (Txt_Anio->text().isEmpty() || Txt_Mes->text().isEmpty()) return true;
     if (FechaVto->text().isEmpty()) {
         VtoPropuesto = FechasSid3::VencimientoPropuesto(int(VB::Val(Txt_Mes->text())), int(VB::Val(Txt_Anio->text())));
         FechaVto->setText(textoFecha(VtoPropuesto));
@@ -36,20 +36,20 @@ void Frm_SID3::CalculaDefault()
         const QDate vto = VB::CDate(FechaVto->text());
         if (vto.isValid()) FechaPago->setText(textoFecha(FechasSid3::PagoPropuesto(vto, Entorno::Hoy())));
     }
-    CalculaInteres();
+    return CalcularSaldos();
 }
 
-void Frm_SID3::CalculaInteres()
+bool Frm_SID3::CalculaInteres()
 {
     double indiceVto = 0, indicePago = 0;
     if (FechasSid3::TramiteConIndice(int(VB::Val(Txt_Tramite_Num->text())))) {
         const QDate vto = VB::CDate(FechaVto->text());
-        if (!vto.isValid()) return;
+        if (!vto.isValid()) return true;
         const QDate pago = VB::CDate(FechaPago->text());
         if (!pago.isValid()) {
             MostrarMensaje(QStringLiteral("Ingrese fecha de pago..."), 1500);
             FechaPago->setFocus();
-            return;
+            return false;
         }
         AccesoDatos& datos = MiModulo::Datos();
         struct Paso {
@@ -64,7 +64,7 @@ void Frm_SID3::CalculaInteres()
             if (i.estado == FechasSid3::Indice::Error) {
                 // Going on would use an index that was never read: both boxes stay.
                 Dlg::MsgBox(MiModulo::ConMotivoBase(), Dlg::vbOKOnly, QString(), this);
-                return;
+                return false;
             }
             if (i.estado == FechasSid3::Indice::Falta) {
                 Dlg::MsgBox(QStringLiteral("Ud. está tratando de ingresar una fecha de %1 para la cual no existe el "
@@ -80,7 +80,7 @@ void Frm_SID3::CalculaInteres()
                 // After the focus move that led here has ended.
                 QMetaObject::invokeMethod(
                     p.caja, [c = p.caja] { c->setFocus(); }, Qt::QueuedConnection);
-                return;
+                return false;
             }
             *p.indice = i.valor;
         }
@@ -90,6 +90,7 @@ void Frm_SID3::CalculaInteres()
     const FechasSid3::Resultado r = FechasSid3::Calcular(saldo, indiceVto, indicePago, bloqueado, Interes->text());
     if (bloqueado) Interes->setText(r.interes);
     TotalContrib->setText(r.total);
+    return true;
 }
 
 void Frm_SID3::conectarFechas()
@@ -170,7 +171,7 @@ void Frm_SID3::fechasLostFocus(QWidget* control)
     else if (control == FechaPago)
         FechaPago_LostFocus();
     else if (control == ImporteDepositado)
-        CalculaInteres();
+        CalcularSaldos();
     else if (control == Interes)
         Interes_LostFocus();
 }
@@ -187,7 +188,7 @@ void Frm_SID3::FechaVto_LostFocus()
                                        "vencimiento debe coincidir con la que publica la Tesca, que se fijó para el "
                                        "día 15 de cada mes salvo los días Sábados, Domingos y Feriados..."),
                         Dlg::vbOKOnly, QString(), this);
-            CalculaInteres();
+            CalcularSaldos();
         }
         return;
     }
@@ -196,8 +197,8 @@ void Frm_SID3::FechaVto_LostFocus()
                                    "feriado..."),
                 Dlg::vbOKOnly, QString(), this);
     FechaVto->setText(QString());
+    // The due date proposed again, and everything that follows it (once).
     CalculaDefault();
-    CalculaInteres();
 }
 
 void Frm_SID3::FechaPago_LostFocus()
@@ -235,22 +236,22 @@ void Frm_SID3::FechaPago_LostFocus()
                         Dlg::vbOKOnly, QString(), this);
         }
     }
-    CalculaInteres();
+    CalcularSaldos();
 }
 
 void Frm_SID3::Interes_LostFocus()
 {
     const LecturaValores::Tecleado v = LecturaValores::LeerTecleado(Interes->text(), {CalculoSid3::kEnterosInteres});
     Interes->setText(v.Ok() ? v.Texto() : Cero());
-    if (!Interes->isReadOnly()) CalculaInteres();
+    if (!Interes->isReadOnly()) CalcularSaldos();
     const qlonglong sid = AbrirModulos::ValorNumerico(Sid_ID->text());
     if (sid > 0) {
         // The typed interest is stored at once, apart from the save button; a
         // return another program deleted takes nothing, and says so.
         const QVariant valor = EsNumero(Interes->text()) ? QVariant(Numero(Interes->text())) : QVariant();
         AccesoDatos& datos = MiModulo::Datos();
-        if (datos.Ejecutar(QStringLiteral("Update Form_Sid3 Set Sid_Interes = ? Where Sid_ID = ?"), QStringLiteral("OK"),
-                           {valor, sid}) != QLatin1String("OK") ||
+        if (datos.Ejecutar(QStringLiteral("Update Form_Sid3 Set Sid_Interes = ? Where Sid_ID = ?"),
+                           QStringLiteral("OK"), {valor, sid}) != QLatin1String("OK") ||
             !FilaActualizada(datos))
             Dlg::MsgBox(MiModulo::ConMotivoBase(QStringLiteral("Error al actualizar los intereses...")), Dlg::vbOKOnly,
                         QString(), this);

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <utility>
 #include <exception>
 #include <new>
@@ -143,6 +144,10 @@ void Frm_SID3::construirVista()
 
 void Frm_SID3::Cmd_Imprimir_Click()
 {
+    // The annex lets the window's events run (its cancel points): a second
+    // press meanwhile is no second print inside the first.
+    if (imprimiendo_) return;
+    const QScopedValueRollback<bool> enCurso(imprimiendo_, true);
     if (TasasIncompatibles) {
         Dlg::MsgBox(MensajeTasasIncompatibles(), Dlg::vbOKOnly, QString(), this);
         return;
@@ -167,6 +172,10 @@ void Frm_SID3::Cmd_Imprimir_Click()
             return;
         }
     }
+    // The balance, the interest and the total printed, filed and stored are
+    // those of the return as it stands now; one that cannot be computed (the
+    // box said why) is neither printed nor stored beside figures it no longer fits.
+    if (!CalcularSaldos()) return;
     if (VB::CDbl(ImporteDepositado->text()) != VB::CDbl(TotalContrib->text())) {
         if (Dlg::MsgBox(
                 QStringLiteral("Está seguro que desea depositar un importe distinto al \"Total a Depositar\"..."),
@@ -196,14 +205,19 @@ void Frm_SID3::Cmd_Imprimir_Click()
         // when the registers no longer hold what the window shows (another
         // program added or deleted rows), the figures read are shown and
         // stored, and nothing is printed until the user has looked at them.
-        if (!leerRegistrosImpresion()) {
+        std::vector<RegistrosSid3::Filas> anexo;
+        if (!leerRegistrosImpresion(anexo)) {
             unsetCursor();
             Dlg::MsgBox(QStringLiteral("Se leyeron los datos de los registros: revíselos y vuelva a imprimir..."),
                         Dlg::vbInformation, QString(), this);
             return;
         }
-        // A record that would not have its fixed width is never stamped nor handed in.
+        // What the page, the stamp, the file and the annex's headings carry is
+        // taken here, once: nothing read or shown later (another program
+        // writing while the printer is chosen, another return chosen while the
+        // annex is made) changes it.
         Valores v = ValoresImpresion();
+        // A record that would not have its fixed width is never stamped nor handed in.
         v.numero = QStringLiteral("000000000");
         if (Registro(v).isEmpty()) {
             unsetCursor();
@@ -215,18 +229,18 @@ void Frm_SID3::Cmd_Imprimir_Click()
         Vista->hide();
         vp.Preview(false);
         NumeroFormulario = Formularios::NumeroFormulario(999999999, QStringLiteral("000000000"));
-        vp.Titulo2(QStringLiteral("Formulario ") + Forma_de_Pago->text());
+        v.numero = NumeroFormulario;
+        vp.Titulo2(QStringLiteral("Formulario ") + v.sistemaPago);
         SecuenciaImpresion::PrepararDocumento(vp, QStringLiteral("Formulario CP03"));
         Vista->raise();
-        const QString periodo = VB::Format(Txt_Mes->text(), QStringLiteral("00")) + QStringLiteral("/") +
-            VB::Format(Txt_Anio->text(), QStringLiteral("0000"));
-        if (DialogoImpresora(this, NombreArchivoImpreso(QStringLiteral("CP03"), periodo))) {
+        if (DialogoImpresora(this, NombreArchivoImpreso(QStringLiteral("CP03"), v.periodo))) {
             Vista->Mostrar();
             vp.Preview(true);
             MostrarMensaje(QStringLiteral("Imprimiendo..."), 0);
+            encabezadoAnexo_ = {v.numero, v.sistemaPago};
             vp.StartDoc();
             QString error;
-            if (!Imp_Sid3(&error)) {
+            if (!Imp_Sid3(v, &error)) {
                 // A stamped form is handed in with its file: without the file
                 // the document is discarded before anything of it is shown,
                 // and the sequence ends as after a refused printer dialog.
@@ -239,7 +253,7 @@ void Frm_SID3::Cmd_Imprimir_Click()
                 recargar();
                 return;
             }
-            Imp_Anexo();
+            Imp_Anexo(anexo);
             if (vp.Cancel())
                 vp.KillDoc();
             else if (vp.Produciendo())
@@ -272,11 +286,11 @@ void Frm_SID3::Cmd_Imprimir_Click()
     recargar();
 }
 
-bool Frm_SID3::leerRegistrosImpresion()
+bool Frm_SID3::leerRegistrosImpresion(std::vector<RegistrosSid3::Filas>& leidos)
 {
     AccesoDatos& datos = MiModulo::Datos();
     const qlonglong sid = qlonglong(VB::Val(Sid_ID->text()));
-    std::vector<RegistrosSid3::Filas> leidos;
+    leidos.clear();
     for (int i = 0; i < 4; ++i) {
         RegistrosSid3::Filas r = RegistrosSid3::LeerFilas(datos, TablaDeRegistro(i), sid);
         if (!r.leido) throw LecturaFallida(datos.UltimoError());
@@ -294,14 +308,13 @@ bool Frm_SID3::leerRegistrosImpresion()
         }
     }
     if (!iguales) {
-        anexo_.clear();
-        // As after the registers dialog: the balances follow and the return
-        // stores the figures read (a refused save says why; the next print saves again).
-        Calc_FavorContrib();
-        Guardar_Sid3();
+        leidos.clear();
+        // As after the registers dialog: the balance, the interest and the
+        // total follow the figures read, and the return stores them all
+        // together (a refused save says why; the next print saves again).
+        if (CalcularSaldos()) Guardar_Sid3();
         return false;
     }
-    anexo_ = std::move(leidos);
     return true;
 }
 
@@ -389,10 +402,9 @@ Valores Frm_SID3::ValoresImpresion() const
     return v;
 }
 
-bool Frm_SID3::Imp_Sid3(QString* error)
+bool Frm_SID3::Imp_Sid3(const Valores& v, QString* error)
 {
     ImprimiendoAnexo = false;
-    const Valores v = ValoresImpresion();
     VSPrinter& vp = *VSPrinter1();
 
     vp.PenWidth("0.01cm");
@@ -453,13 +465,13 @@ bool Frm_SID3::Imp_Sid3(QString* error)
     }
     Imp_Mancha(vp, registro, AjustesMancha::Mensual());
     vp.TextColor(qint64(0));
-    return Diskette_Sid3(registro, error);
+    return Diskette_Sid3(registro, v.numero, error);
 }
 
-bool Frm_SID3::Diskette_Sid3(QString& linea, QString* error)
+bool Frm_SID3::Diskette_Sid3(QString& linea, const QString& numero, QString* error)
 {
-    const QString nombre = NombreArchivo(NumeroFormulario);
-    if (!MiModulo::EscribeLineaPresentacion(nombre, linea, NumeroFormulario, true, error)) return false;
+    const QString nombre = NombreArchivo(numero);
+    if (!MiModulo::EscribeLineaPresentacion(nombre, linea, numero, true, error)) return false;
     linea.clear();
     MiModulo::CopiaDisquete(nombre);
     return true;
@@ -473,7 +485,7 @@ void Frm_SID3::tablaTitulo(const QString& titulo)
     vp.FontBold(false);
 }
 
-void Frm_SID3::Imp_Anexo()
+void Frm_SID3::Imp_Anexo(const std::vector<RegistrosSid3::Filas>& anexo)
 {
     VSPrinter& vp = *VSPrinter1();
     vp.MarginLeft("12mm");
@@ -495,8 +507,8 @@ void Frm_SID3::Imp_Anexo()
     for (int i = 0; i < registros.size(); ++i) {
         // The rows page 1's figures were checked against, read once for both.
         const RegistrosSid3::Filas* leido = nullptr;
-        for (int k = 0; k < 4 && size_t(k) < anexo_.size(); ++k)
-            if (TablaDeRegistro(k) == registros[i].tabla) leido = &anexo_[size_t(k)];
+        for (int k = 0; k < 4 && size_t(k) < anexo.size(); ++k)
+            if (TablaDeRegistro(k) == registros[i].tabla) leido = &anexo[size_t(k)];
         if (!leido || leido->filas.empty()) continue;
         RegistroEnCurso = 0;
         if (!iniciada) {
@@ -511,11 +523,14 @@ void Frm_SID3::Imp_Anexo()
         // Rows of values: a concept holding the table's separators stays in its cell.
         std::vector<QStringList> cuerpo;
         for (const RegistrosSid3::Fila& f : leido->filas)
-            cuerpo.push_back({f.fecha.canConvert<QDate>() && f.fecha.toDate().isValid() ? VB::CStr(f.fecha.toDate())
-                                                                                       : QString(),
-                              f.concepto, ImporteDe(f.monto), f.mes, f.anio, f.responsable, f.cuit});
+            cuerpo.push_back(
+                {f.fecha.canConvert<QDate>() && f.fecha.toDate().isValid() ? VB::CStr(f.fecha.toDate()) : QString(),
+                 f.concepto, ImporteDe(f.monto), f.mes, f.anio, f.responsable, f.cuit});
         vp.AddTable(kFormatoRegistro, QString(), cuerpo, kGris, kBlanco, true);
-        vp.AddTable(kFormatoRegistro, QString(), QStringLiteral("Totales||") + Importe(leido->total) +
+        // A register whose amounts are all empty has no sum: its totals row
+        // is "Totales" and six empty cells.
+        vp.AddTable(kFormatoRegistro, QString(),
+                    QStringLiteral("Totales||") + (leido->hayTotal ? Importe(leido->total) : QString()) +
                         QStringLiteral("||||@"),
                     kGris, kGris, true);
         if (i < 3 && cancelado()) break;
@@ -550,9 +565,10 @@ void Frm_SID3::VSPrinter1_NewPage()
     texto(vp, QStringLiteral("Sello y Firma del Cajero"), cm(8.6), cm(3.9), 9, true);
     texto(vp, QStringLiteral("Comprobante Nº"), cm(12.9), cm(2.0), 10, true);
     texto(vp, QStringLiteral("ZIRODOZO S/ LOS INGRESOS BRUTOS"), cm(12.9), cm(2.9), 10, true);
-    texto(vp, NumeroFormulario, cm(15.8), cm(2.0), 10, true);
+    // The number and the mark of the page this annex belongs to, as taken when the print began.
+    texto(vp, encabezadoAnexo_.numero, cm(15.8), cm(2.0), 10, true);
     texto(vp, QStringLiteral("ANEXO"), cm(15.4), cm(3.3), 12, true);
-    const QString marca = MarcaSistema(Forma_de_Pago->text());
+    const QString marca = MarcaSistema(encabezadoAnexo_.sistemaPago);
     texto(vp, marca, cm(marca == QStringLiteral("SID3") ? 15.2 : 14.5), cm(3.6), 24, true);
 
     vp.FontSize(10);

@@ -22,7 +22,7 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 
-    using namespace CalculoSid3;
+using namespace CalculoSid3;
 
 namespace {
 qlonglong clave(const QLabel* l) { return l ? AbrirModulos::ValorNumerico(l->text()) : 0; }
@@ -132,8 +132,10 @@ void Frm_SID3::CallRegistraciones(int indice)
         Contrib_Reg_Change(indice);
     }
     MostrarMensaje(QStringLiteral("Actualizando..."), 0);
-    Calc_FavorContrib();
-    Guardar_Sid3();
+    // The register's figures carry the balance, the interest and the total
+    // with them; they are stored together or, when the interest could not
+    // follow (said why), not at all.
+    if (CalcularSaldos()) Guardar_Sid3();
     MiModulo::Procesando = false;
     unsetCursor();
     OcultarMensaje();

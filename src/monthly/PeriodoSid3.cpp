@@ -82,27 +82,9 @@ Aceptacion Aceptar(AccesoDatos& datos, const QString& mes, const QString& anio, 
         a.alTramite = true;
         return a;
     }
-    const QString periodoTexto = mes + separadorFecha + anio;
-    if (tramite == kAnticipo || tramite == kRectificativa) {
-        Recordset rs;
-        const bool anticipo = tramite == kAnticipo;
-        const QString sql = anticipo
-            ? QStringLiteral("Select count(*) as NumRow from Form_Sid3  Where Sid_Mes = ?   AND Sid_Año = ?   AND "
-                             "Sid_Tramite = 4    AND CP01_ID = ?")
-            : QStringLiteral("Select count(*) as NumRow  FROM (CMD INNER JOIN Form_Cp01 ON CMD.CMD_ID = "
-                             "Form_Cp01.Cmd_ID)        INNER JOIN Form_Sid3 ON Form_Cp01.CP01_ID = Form_Sid3.CP01_ID "
-                             " WHERE Form_Cp01.Cmd_ID = ?   AND Sid_Mes = ?   AND Sid_Año = ?   AND Sid_Tramite = 4 ");
-        const QVariantList valores = anticipo ? QVariantList{m, y, cp01Id} : QVariantList{cmdId, m, y};
-        // A count that cannot be read refuses: the check is never skipped.
-        if (datos.AbrirConsulta(sql, rs, valores) != 1 || rs.Eof()) return noLeido();
-        const qlonglong n = rs.Campo(QStringLiteral("NumRow")).toLongLong();
-        if (anticipo && n > 0)
-            return rechazo(QStringLiteral("Ud. ya tiene ingresado un anticipo para el período ") + periodoTexto +
-                           QStringLiteral("..."));
-        if (!anticipo && n == 0)
-            return rechazo(QStringLiteral("Ud. no tiene ingresado el anticipo para el período ") + periodoTexto + CrLf +
-                           QStringLiteral("No puede realizar rectificativa en éstas condiciones..."));
-    }
+    if (Aceptacion a = ComprobarAnticipo(datos, mes, anio, tramite, cmdId, cp01Id, separadorFecha);
+        a.estado == Aceptacion::Rechazo)
+        return a;
     Recordset rs;
     if (datos.AbrirConsulta(QStringLiteral("Select Tasa from Indices Where Fecha = ?"), rs, {periodo}) != 1)
         return noLeido();
@@ -113,6 +95,36 @@ Aceptacion Aceptar(AccesoDatos& datos, const QString& mes, const QString& anio, 
     a.estado = Aceptacion::Aceptado;
     a.tasa = TasaComoTexto(rs.Campo(QStringLiteral("Tasa")).toDouble());
     return a;
+}
+
+Aceptacion ComprobarAnticipo(AccesoDatos& datos, const QString& mes, const QString& anio, int tramite, qlonglong cmdId,
+                             qlonglong cp01Id, const QString& separadorFecha)
+{
+    const int m = int(VB::Val(mes)), y = int(VB::Val(anio));
+    const QString periodoTexto = mes + separadorFecha + anio;
+    if (tramite == kAnticipo || tramite == kRectificativa) {
+        Recordset rs;
+        const bool anticipo = tramite == kAnticipo;
+        const QString sql = anticipo
+            ? QStringLiteral("Select count(*) as NumRow from Form_Sid3  Where Sid_Mes = ?   AND Sid_Año = ?   AND "
+                             "Sid_Tramite = 4    AND CP01_ID = ?")
+            // The taxpayer's filings are those that name it; its own row adds nothing to the count.
+            : QStringLiteral("Select count(*) as NumRow FROM Form_Cp01 INNER JOIN Form_Sid3 ON Form_Cp01.CP01_ID = "
+                             "Form_Sid3.CP01_ID WHERE Form_Cp01.Cmd_ID = ?   AND Sid_Mes = ?   AND Sid_Año = ?   AND "
+                             "Sid_Tramite = 4 ");
+        const QVariantList valores = anticipo ? QVariantList{m, y, cp01Id} : QVariantList{cmdId, m, y};
+        // A count that cannot be read refuses: the check is never skipped.
+        if (datos.AbrirConsulta(sql, rs, valores) != 1 || rs.Eof())
+            return rechazo(MiModulo::ConMotivoBase(datos, kErrorBase));
+        const qlonglong n = rs.Campo(QStringLiteral("NumRow")).toLongLong();
+        if (anticipo && n > 0)
+            return rechazo(QStringLiteral("Ud. ya tiene ingresado un anticipo para el período ") + periodoTexto +
+                           QStringLiteral("..."));
+        if (!anticipo && n == 0)
+            return rechazo(QStringLiteral("Ud. no tiene ingresado el anticipo para el período ") + periodoTexto + CrLf +
+                           QStringLiteral("No puede realizar rectificativa en éstas condiciones..."));
+    }
+    return {};
 }
 
 } // namespace PeriodoSid3

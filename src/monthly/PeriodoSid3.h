@@ -40,5 +40,13 @@ struct Aceptacion {
 // tramite 0 = no kind chosen.
 Aceptacion Aceptar(AccesoDatos& datos, const QString& mes, const QString& anio, int tramite, qlonglong cmdId,
                    qlonglong cp01Id, const QDate& hoy, const QString& separadorFecha);
+// The one acceptance check that stored returns decide, which another program
+// may change between the dialog and the first save (that save makes it again,
+// inside its transaction): an Anticipo of the period already stored under the
+// filing, or, for a Rectificativa, none stored under any filing of the
+// taxpayer. Nada when the period may be stored; a count that cannot be read
+// refuses.
+Aceptacion ComprobarAnticipo(AccesoDatos& datos, const QString& mes, const QString& anio, int tramite, qlonglong cmdId,
+                             qlonglong cp01Id, const QString& separadorFecha);
 
 } // namespace PeriodoSid3

@@ -44,13 +44,15 @@ Totales LeerTotales(AccesoDatos& datos, const QString& tabla, qlonglong sidId)
     if (datos.AbrirConsulta(SentenciaTotales(tabla), rs, {sidId}) != 1) return t;
     t.leido = true;
     if (rs.Eof()) return t;
+    t.cantidad = rs.Campo(QStringLiteral("Cantidad")).toLongLong();
     const QVariant total = rs.Campo(QStringLiteral("Total"));
     if (!total.isValid() || total.isNull()) return t;
     t.hay = true;
     t.total = total.toDouble();
-    t.cantidad = rs.Campo(QStringLiteral("Cantidad")).toLongLong();
     return t;
 }
+
+QString TextoCantidad(const Totales& t) { return t.cantidad > 0 ? QString::number(t.cantidad) : QString(); }
 
 Filas LeerFilas(AccesoDatos& datos, const QString& tabla, qlonglong sidId)
 {
@@ -72,7 +74,10 @@ Filas LeerFilas(AccesoDatos& datos, const QString& tabla, qlonglong sidId)
         f.responsable = rs.Texto(QStringLiteral("Per_Responsable"));
         f.cuit = rs.Texto(QStringLiteral("Per_CUIT"));
         const QVariant monto = rs.Campo(QStringLiteral("Per_Monto"));
-        if (monto.isValid() && !monto.isNull()) r.total += monto.toDouble();
+        if (monto.isValid() && !monto.isNull()) {
+            r.total += monto.toDouble();
+            r.hayTotal = true;
+        }
         r.filas.push_back(std::move(f));
     }
     // Summed as the register's own total is, then to the cent.

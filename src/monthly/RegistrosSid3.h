@@ -29,10 +29,14 @@ QString SentenciaTotales(const QString& tabla);
 // The total and count of a return's rows; `leido` false when the query failed.
 struct Totales {
     bool leido = false;
-    bool hay = false; // a total (rows exist)
+    bool hay = false; // a total: some row has an amount
     double total = 0;
-    qlonglong cantidad = 0;
+    qlonglong cantidad = 0; // every row, with an amount or without
 };
+// The dialog's "Registros =" of a read: the rows' count, empty when there are
+// none. Rows without an amount count too: it is the count the print compares
+// and its annex lists.
+QString TextoCantidad(const Totales& t);
 Totales LeerTotales(AccesoDatos& datos, const QString& tabla, qlonglong sidId);
 
 // One stored row as read, in key order.
@@ -47,6 +51,7 @@ struct Filas {
     bool leido = false;
     std::vector<Fila> filas;
     double total = 0; // rounded to the cent; an empty amount counts 0
+    bool hayTotal = false; // some row has an amount: the register's sum is a number
     qlonglong Cantidad() const { return qlonglong(filas.size()); }
 };
 Filas LeerFilas(AccesoDatos& datos, const QString& tabla, qlonglong sidId);

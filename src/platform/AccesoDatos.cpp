@@ -1346,16 +1346,27 @@ qlonglong AccesoDatos::guardarFila(Recordset& rs, const std::vector<std::pair<QS
     }
     // Nor is a child written under a parent that is gone: it would hang on
     // nothing, found by no list.
-    if (!columnaPadre.isEmpty() && valorPadre > 0) {
-        if (const TablaInfo* padre = d->tablaDeClave(columnaPadre, t->nombre)) {
-            const int hay = d->hayFila(padre->nombre, padre->clave, valorPadre);
-            if (hay < 0) return 0;
-            if (hay == 0) {
-                RechazarBorrado(Borrado::Padre);
-                return 0;
-            }
+    const TablaInfo* padre =
+        !columnaPadre.isEmpty() && valorPadre > 0 ? d->tablaDeClave(columnaPadre, t->nombre) : nullptr;
+    if (padre) {
+        const int hay = d->hayFila(padre->nombre, padre->clave, valorPadre);
+        if (hay < 0) return 0;
+        if (hay == 0) {
+            RechazarBorrado(Borrado::Padre);
+            return 0;
         }
     }
+    // The row and the parent read above may go before the write (another
+    // program deleting them meanwhile): the write itself names both, and one
+    // that changed no row stored nothing and is refused as above.
+    const QString conPadre = padre
+        ? QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2 = ?)").arg(citar(padre->nombre), citar(padre->clave))
+        : QString();
+    auto rechazadaDespues = [&](bool fila) {
+        const int hay = padre ? d->hayFila(padre->nombre, padre->clave, valorPadre) : 1;
+        RechazarBorrado(fila && hay != 0 ? Borrado::Fila : Borrado::Padre);
+        return qlonglong(0);
+    };
     QStringList nombres;
     std::vector<QVariant> valores;
     for (const auto& [campo, leidoControl] : valoresLeidos) {
@@ -1393,20 +1404,30 @@ qlonglong AccesoDatos::guardarFila(Recordset& rs, const std::vector<std::pair<QS
         QStringList asigna;
         for (const QString& n : nombres) asigna << n + QStringLiteral(" = ?");
         valores.push_back(QVariant(fila));
-        const QString upd =
+        QString upd =
             QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(citar(t->nombre), asigna.join(QStringLiteral(", ")));
-        return d->ejecutarLigado(upd, valores) ? resultado : 0;
+        if (padre) {
+            upd += QStringLiteral(" AND ") + conPadre;
+            valores.push_back(QVariant(valorPadre));
+        }
+        if (!d->ejecutarLigado(upd, valores)) return 0;
+        return FilasCambiadas() > 0 ? resultado : rechazadaDespues(true);
     }
     QString ins;
-    if (nombres.isEmpty())
+    if (nombres.isEmpty() && !padre)
         ins = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(citar(t->nombre));
     else {
         QStringList marcas;
         for (int k = 0; k < nombres.size(); ++k) marcas << QStringLiteral("?");
-        ins = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(citar(t->nombre), nombres.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+        ins = padre ? QStringLiteral("INSERT INTO %1 (%2) SELECT %3 WHERE %4")
+                          .arg(citar(t->nombre), nombres.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")),
+                               conPadre)
+                    : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(citar(t->nombre), nombres.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+        if (padre) valores.push_back(QVariant(valorPadre));
     }
     if (!d->ejecutarLigado(ins, valores)) return 0;
+    if (padre && FilasCambiadas() == 0) return rechazadaDespues(false);
     return sqlite3_last_insert_rowid(d->db);
 }
 

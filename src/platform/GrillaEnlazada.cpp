@@ -8,6 +8,7 @@
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 
 class GrillaEnlazadaModelo : public QAbstractTableModel {
@@ -142,6 +143,26 @@ void GrillaEnlazada::currentChanged(const QModelIndex& actual, const QModelIndex
     if (rs_ && actual.isValid() && rs_->State() == Recordset::adStateOpen && actual.row() < rs_->RecordCount())
         rs_->Move(actual.row());
     if (!cargando_ || actual.isValid()) emit RowChanged();
+}
+
+void GrillaEnlazada::mousePressEvent(QMouseEvent* ev)
+{
+    QTableView::mousePressEvent(ev);
+    // A press makes the row under the pointer current, then highlights the
+    // row under the pointer. Its RowChanged may refuse that row (one another
+    // program deleted, read again) and keep another current, or none, the
+    // list read again meanwhile: the row now under the pointer is then not
+    // the current one. The highlight is the current row, always.
+    QItemSelectionModel* s = selectionModel();
+    if (!s) return;
+    const QModelIndex actual = currentIndex();
+    const QModelIndexList elegidas = s->selectedRows();
+    if (actual.isValid()) {
+        if (elegidas.size() != 1 || elegidas.first().row() != actual.row())
+            s->select(actual, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    } else if (s->hasSelection()) {
+        s->clearSelection();
+    }
 }
 
 void GrillaEnlazada::mouseReleaseEvent(QMouseEvent* ev)

@@ -51,6 +51,7 @@ signals:
 
 protected:
     void currentChanged(const QModelIndex& actual, const QModelIndex& anterior) override;
+    void mousePressEvent(QMouseEvent* ev) override;
     void mouseReleaseEvent(QMouseEvent* ev) override;
     void mouseDoubleClickEvent(QMouseEvent* ev) override;
     void keyPressEvent(QKeyEvent* ev) override;

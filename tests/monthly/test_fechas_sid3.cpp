@@ -69,6 +69,8 @@ protected:
         cmd = Mensual::Contribuyente(d);
         cp01 = Mensual::Inscripcion(d, cmd, QDate(2002, 1, 10));
         sid = Mensual::Retorno(d, cp01, 10, 2003, QDate(2003, 11, 17), QDate(2003, 11, 17));
+        // Its tax, and so its balance in favour of the authority: 2.000,00.
+        Mensual::LineaRetorno(d, sid, QStringLiteral("11111"), QStringLiteral("Com1:VENTA"), 100000, 2);
         indice(QDate(2003, 11, 17), 130.0);
         indice(QDate(2003, 11, 28), 131.3);
         indice(QDate(2003, 11, 10), 129.0);
@@ -83,13 +85,13 @@ protected:
         ASSERT_TRUE(base->Crudo().Ejecutar(
             QStringLiteral("Update Indices Set Indice = %1 Where Fecha = %2").arg(valor).arg(FechaJet::Numero(dia))));
     }
-    // The window on the stored return, with a balance of 2.000,00 in favour of the authority.
+    // The window on the stored return, with its balance of 2.000,00 in favour of the authority.
     std::unique_ptr<Frm_SID3> ventana()
     {
         auto f = Mensual::Ventana(cmd, cp01);
         f->show();
         Tecleo::Quietud();
-        f->Saldo_Tesca->setText(QStringLiteral("2.000,00"));
+        EXPECT_EQ(f->Saldo_Tesca->text(), QStringLiteral("2.000,00"));
         return f;
     }
     // Types into a box and leaves it for another.
@@ -184,7 +186,8 @@ TEST_F(VentanaFechas, AFailedIndexQueryLeavesInterestAndTotal)
     ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("ALTER TABLE Indices RENAME TO IndicesAparte")));
     f->CalculaInteres();
     EXPECT_EQ(guion.Mensajes(),
-              QStringList{QStringLiteral("Error al acceder a la base de datos...\r\nEl archivo de datos no tiene la tabla Indices")})
+              QStringList{QStringLiteral(
+                  "Error al acceder a la base de datos...\r\nEl archivo de datos no tiene la tabla Indices")})
         << guion.Mensajes().join('|').toStdString();
     EXPECT_EQ(f->Interes->text(), QStringLiteral("1,00"));
     EXPECT_EQ(f->TotalContrib->text(), QStringLiteral("2,00"));
@@ -327,9 +330,9 @@ TEST_F(VentanaFechas, AnAccessKeyMeetsTheCheckOfTheDateBeingTyped)
     QTest::keyClick(f->FechaPago, Qt::Key_Tab);
     const QStringList mensaje = guion.Mensajes();
     ASSERT_EQ(mensaje, QStringList{QStringLiteral("El formato para la fecha es: 20/11/2003")});
-    for (const auto& [nombre, letra] : {std::pair{"Guardar", Qt::Key_G}, std::pair{"Salir", Qt::Key_S},
-                                        std::pair{"Determinación del Imp.", Qt::Key_I},
-                                        std::pair{"Liquidación del Imp.", Qt::Key_L}}) {
+    for (const auto& [nombre, letra] :
+         {std::pair{"Guardar", Qt::Key_G}, std::pair{"Salir", Qt::Key_S},
+          std::pair{"Determinación del Imp.", Qt::Key_I}, std::pair{"Liquidación del Imp.", Qt::Key_L}}) {
         SCOPED_TRACE(nombre);
         teclear();
         Tecleo::Atajo(letra);

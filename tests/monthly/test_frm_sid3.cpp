@@ -206,9 +206,11 @@ TEST_F(VentanaSid3, ThirtyLinesAreSavedInOrderAndARefusedLineKeepsTheFormerOnes)
         EXPECT_EQ(f->Sid_ID->text().toLongLong(), s);
         EXPECT_EQ(Texto(a.Value(5, ColCodigo)), QStringLiteral("999999")); // what was typed stays on screen
 
-        // A new return refused the same way leaves no row behind.
+        // A new return (of another period: the Anticipo of this one is
+        // stored) refused the same way leaves no row behind.
         guion.Olvidar();
         f->Sid_ID->setText(QString());
+        f->Txt_Mes->setText(QStringLiteral("9"));
         f->Cmd_Guardar->click();
         EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("Error al actualizar las actividades...\r\nno")});
         EXPECT_EQ(f->Sid_ID->text(), QString());
@@ -581,8 +583,8 @@ TEST_F(VentanaSid3, EnterPressesTheFocusedButtonOnEveryPage)
                 EXPECT_TRUE(f->isVisible());
             }
         }
-        for (const char* nombre : {"Salir", "Cmb_NuevoPer", "Cmb_Borrar", "Cmd_Guardar", "Com_Help",
-                                   "Cmd_CallAccesorios", "Cmd_Imprimir"})
+        for (const char* nombre :
+             {"Salir", "Cmb_NuevoPer", "Cmb_Borrar", "Cmd_Guardar", "Com_Help", "Cmd_CallAccesorios", "Cmd_Imprimir"})
             EXPECT_TRUE(probados.contains(QString::fromLatin1(nombre))) << nombre;
     }));
     EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral(" | ")).toStdString();

@@ -1,7 +1,10 @@
 // Printing of the monthly return: the stamp record built from its values, the
 // print button's sequence through the window, the page, the stamp, the
 // submission file and the annex.
+#include "OtroPrograma.h"
 #include "helper_mensual.h"
+#include "monthly/CalculoSid3.h"
+#include "monthly/Frm_Registraciones.h"
 #include "monthly/Frm_SID3.h"
 #include "monthly/ImpresionSid3.h"
 #include "platform/AccesoDatos.h"
@@ -22,6 +25,8 @@
 #include "support/FallasArchivo.h"
 #include "support/LectorBarras.h"
 #include "support/Maquetacion.h"
+#include "support/Modal.h"
+#include "support/SqliteCrudo.h"
 #include "support/Tecleo.h"
 #include "support/TomadoEntreLecturas.h"
 
@@ -360,8 +365,7 @@ protected:
         totalesRegistros();
     }
     // A register row another program stores: the return's figures stay.
-    void registroDeOtro(const QString& tabla, const QString& concepto, double monto,
-                        const QDate& fecha = {2003, 10, 5})
+    void registroDeOtro(const QString& tabla, const QString& concepto, double monto, const QDate& fecha = {2003, 10, 5})
     {
         ASSERT_EQ(base->Datos().Ejecutar(QStringLiteral("INSERT INTO ") + tabla +
                                              QStringLiteral(" (Sid_ID, Per_Fecha, Per_Concepto, Per_Monto, Per_Mes, "
@@ -440,16 +444,17 @@ TEST_F(ImpresionVentana, RefusalsInOrder)
     EXPECT_TRUE(f->NumeroFormulario.isEmpty());
     EXPECT_TRUE(archivos().isEmpty());
 
-    // A deposit typed "250" against "250,00" asks nothing; a refused printer dialog still draws a number.
+    // A deposit equal to the total but written otherwise asks nothing; a refused printer dialog still draws a
+    // number.
     guion.Olvidar();
     f->FechaPago->setText("20/11/2003");
-    f->TotalContrib->setText("250,00");
-    f->ImporteDepositado->setText("250");
+    // The total as the print computes it, written without its grouping and with one more decimal.
+    f->ImporteDepositado->setText(QString(f->TotalContrib->text()).remove(QLatin1Char('.')) + QStringLiteral("0"));
     Entorno::FijarRnd([] { return 0.5; });
     guion.Impresora([](QPrinter&) { return false; });
     f->Cmd_Imprimir_Click();
     for (const Dlg::Pregunta& p : guion.Preguntas())
-        EXPECT_NE(p.texto.left(20), QStringLiteral("Está seguro que desea")) << p.texto.toStdString();
+        EXPECT_FALSE(p.texto.startsWith(QStringLiteral("Está seguro que desea"))) << p.texto.toStdString();
     EXPECT_EQ(f->NumeroFormulario, "500000000");
     EXPECT_TRUE(archivos().isEmpty());
     EXPECT_EQ(vp().PageCount(), 0);
@@ -537,9 +542,8 @@ TEST_F(ImpresionVentana, PrintWritesTheFileAndShowsThePreview)
 TEST_F(ImpresionVentana, ARefusedDueDateLeavesTheInterestOnScreenInPrintAndStored)
 {
     const auto indice = [this](const QDate& dia, double valor) {
-        ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("Update Indices Set Indice = %1 Where Fecha = %2")
-                                               .arg(valor)
-                                               .arg(FechaJet::Numero(dia))));
+        ASSERT_TRUE(base->Crudo().Ejecutar(
+            QStringLiteral("Update Indices Set Indice = %1 Where Fecha = %2").arg(valor).arg(FechaJet::Numero(dia))));
     };
     indice({2003, 11, 17}, 130.0);
     indice({2003, 11, 18}, 131.0);
@@ -558,8 +562,8 @@ TEST_F(ImpresionVentana, ARefusedDueDateLeavesTheInterestOnScreenInPrintAndStore
     // Balance 105,00: index 130 on the 17th and 131 on the 18th, payment on the 20th at 132.
     const Caso casos[] = {
         {"same date", "17/11/2003", nullptr, "17/11/2003", "2,10", "107,10", 2.1, 107.1, "000000210"},
-        {"another day", "18/11/2003", "Recuerde que ud. está completando", "18/11/2003", "1,05", "106,05", 1.05,
-         106.05, "000000105"},
+        {"another day", "18/11/2003", "Recuerde que ud. está completando", "18/11/2003", "1,05", "106,05", 1.05, 106.05,
+         "000000105"},
         {"another month", "17/12/2003", "Ud. solo puede modificar el día de vencimiento.", "17/11/2003", "2,10",
          "107,10", 2.1, 107.1, "000000210"},
     };
@@ -647,13 +651,15 @@ TEST_F(ImpresionVentana, ARefusedDueDateLeavesTheInterestOnScreenInPrintAndStore
                                            QStringLiteral(" "));
             EXPECT_TRUE(junto.match(texto).hasMatch()) << rotulo.toStdString() << "\n" << texto.toStdString();
         }
-        const QString registro = MiModulo::Desenmascara(Cp1252::Decodificar(archivo("250000000").left(375)), "250000000");
+        const QString registro =
+            MiModulo::Desenmascara(Cp1252::Decodificar(archivo("250000000").left(375)), "250000000");
         EXPECT_EQ(registro.mid(275, 9), QString::fromLatin1(c.casilla68)) << registro.toStdString();
         EXPECT_EQ(registro.mid(284, 9), QStringLiteral("000010000")) << registro.toStdString();
         EXPECT_TRUE(vp().Pagina(0).Textos().contains(QStringLiteral("100,00")));
 
         const auto fila = base->Crudo().Filas(
-            QStringLiteral("Select Sid_Interes, Sid_Total_Depositar, Sid_Importe_Pagado from Form_Sid3 Where Sid_ID = %1")
+            QStringLiteral(
+                "Select Sid_Interes, Sid_Total_Depositar, Sid_Importe_Pagado from Form_Sid3 Where Sid_ID = %1")
                 .arg(sid));
         ASSERT_EQ(fila.size(), 1u);
         ASSERT_FALSE(fila[0][0].isNull());
@@ -661,10 +667,11 @@ TEST_F(ImpresionVentana, ARefusedDueDateLeavesTheInterestOnScreenInPrintAndStore
         EXPECT_DOUBLE_EQ(fila[0][0].toDouble(), c.interesGuardado);
         EXPECT_DOUBLE_EQ(fila[0][1].toDouble(), c.totalGuardado);
         EXPECT_DOUBLE_EQ(fila[0][2].toDouble(), 100.0);
-        EXPECT_EQ(FechaJet::Fecha(
-                      base->Crudo().Valor(QStringLiteral("Select Sid_Fh_Vto from Form_Sid3 Where Sid_ID = %1").arg(sid))
-                          .toDouble()),
-                  QDate::fromString(QString::fromLatin1(c.vto), QStringLiteral("dd/MM/yyyy")));
+        EXPECT_EQ(
+            FechaJet::Fecha(base->Crudo()
+                                .Valor(QStringLiteral("Select Sid_Fh_Vto from Form_Sid3 Where Sid_ID = %1").arg(sid))
+                                .toDouble()),
+            QDate::fromString(QString::fromLatin1(c.vto), QStringLiteral("dd/MM/yyyy")));
         f.reset();
         QDir(base->Carpeta() + QStringLiteral("/Archivos")).removeRecursively();
         QDir(base->Carpeta()).mkpath(QStringLiteral("Archivos"));
@@ -797,10 +804,9 @@ TEST_F(ImpresionVentana, SubmissionFileAndItsFailure)
 {
     Dlg::Guion guion;
     abrir();
-    f->NumeroFormulario = "123456789";
     QString linea = kRegistroAnticipo;
     QString error;
-    ASSERT_TRUE(f->Diskette_Sid3(linea, &error));
+    ASSERT_TRUE(f->Diskette_Sid3(linea, "123456789", &error));
     EXPECT_TRUE(linea.isEmpty());
     EXPECT_EQ(archivo("123456789"), Cp1252::Codificar(MiModulo::Enmascara(kRegistroAnticipo, "123456789")) + "\r\n");
     EXPECT_EQ(archivo("123456789").size(), 377);
@@ -811,7 +817,7 @@ TEST_F(ImpresionVentana, SubmissionFileAndItsFailure)
     bloqueo.close();
     guion.Olvidar();
     linea = kRegistroAnticipo;
-    EXPECT_FALSE(f->Diskette_Sid3(linea, &error));
+    EXPECT_FALSE(f->Diskette_Sid3(linea, "123456789", &error));
     EXPECT_EQ(linea, kRegistroAnticipo);
     EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join("|").toStdString();
     EXPECT_TRUE(error.startsWith("No se pudo escribir el archivo ")) << error.toStdString();
@@ -826,7 +832,6 @@ TEST_F(ImpresionVentana, FullDiskKeepsTheEarlierFileAndOffersNoCopy)
     abrir();
     MiModulo::MiPath = disco.Carpeta() + "/";
     ASSERT_TRUE(QDir().mkpath(MiModulo::CarpetaArchivos()));
-    f->NumeroFormulario = "123456789";
     const QString ruta = MiModulo::CarpetaArchivos() + "CP03SID3_123456789.txt";
     QFile viejo(ruta);
     ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
@@ -836,7 +841,7 @@ TEST_F(ImpresionVentana, FullDiskKeepsTheEarlierFileAndOffersNoCopy)
     guion.Olvidar();
     QString linea = kRegistroAnticipo;
     QString error;
-    EXPECT_FALSE(f->Diskette_Sid3(linea, &error));
+    EXPECT_FALSE(f->Diskette_Sid3(linea, "123456789", &error));
     disco.Vaciar();
     EXPECT_EQ(linea, kRegistroAnticipo);
     EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join("|").toStdString(); // no copy offered
@@ -873,8 +878,8 @@ TEST_F(ImpresionVentana, AFileThatCannotBeWrittenStopsThePrintUntilItsCauseIsGon
         const QString pdf = base->Carpeta() + "/salida.pdf";
         QFile::remove(pdf);
         QString causa;
-        ASSERT_NO_FATAL_FAILURE(
-            SinEscritura(disco, c.lleno, MiModulo::CarpetaArchivos(), [&] { imprimir(guion); }, &causa));
+        ASSERT_NO_FATAL_FAILURE(SinEscritura(
+            disco, c.lleno, MiModulo::CarpetaArchivos(), [&] { imprimir(guion); }, &causa));
         const QString ruta = QDir::toNativeSeparators(MiModulo::CarpetaArchivos() + "CP03SID3_250000000.txt");
         const QStringList m = guion.Mensajes();
         ASSERT_FALSE(m.isEmpty());
@@ -947,8 +952,8 @@ TEST_F(ImpresionVentanaConFallas, AReturnThatCannotBeSavedIsNeitherPrintedNorFil
         ASSERT_TRUE(otro.Valida()) << otro.Error();
         imprimir(guion);
     }
-    EXPECT_EQ(FechaJet::Fecha(base->Crudo().Valor(QStringLiteral("SELECT Sid_Fecha_Pago FROM Form_Sid3 WHERE Sid_ID = ") +
-                                                  clave)
+    EXPECT_EQ(FechaJet::Fecha(base->Crudo()
+                                  .Valor(QStringLiteral("SELECT Sid_Fecha_Pago FROM Form_Sid3 WHERE Sid_ID = ") + clave)
                                   .toDouble()),
               QDate(2003, 11, 24));
     EXPECT_EQ(archivos(), QStringList{"CP03SID3_250000000.txt"});
@@ -1025,6 +1030,82 @@ TEST_F(ImpresionVentana, AnnexRegistersShareAPageAndALongOneGoesOn)
     for (const QString& x : t2.filter("PAGO ")) EXPECT_FALSE(x.endsWith("celda")) << x.toStdString();
 }
 
+// A register whose rows carry no amount (two collections, their amounts
+// empty) beside one that does (a compensation of 2,00). The registers dialog
+// hands back its two rows and 0,00, the very count the print compares, so the
+// unchanged return prints at the first press. The annex's totals row of the
+// empty register is "Totales" and six empty cells: no figure in its text, and
+// no ink in its "Monto" cell, where the other register's total is printed.
+TEST_F(ImpresionVentana, AnEmptyRegisterKeepsAnEmptyTotalAndPrintsAtTheFirstPress)
+{
+    for (const char* concepto : {"SIN MONTO 1", "SIN MONTO 2"})
+        ASSERT_EQ(base->Datos().Ejecutar(QStringLiteral("INSERT INTO Percepciones (Sid_ID, Per_Fecha, Per_Concepto, "
+                                                        "Per_Mes, Per_Año, Per_CUIT) VALUES (?, ?, ?, 10, 2003, "
+                                                        "'30-71234567-1')"),
+                                         QStringLiteral("OK"),
+                                         {sid, QDate(2003, 10, 5), QString::fromLatin1(concepto)}),
+                  QStringLiteral("OK"));
+    registroDeOtro("Compensaciones", "COMP", 2);
+    Dlg::Guion guion;
+    abrir();
+    // Each register's figures as its dialog hands them back and the window stores them.
+    for (int i : {1, 3}) {
+        bool cerrado = false;
+        AlAbrirseModal(QStringLiteral("Frm_Registraciones"), [&](QWidget* v) {
+            auto* r = qobject_cast<Frm_Registraciones*>(v);
+            ASSERT_TRUE(QTest::qWaitFor([r] { return r->ListaActiva; }, Tecleo::kPlazo));
+            r->Cmd_Aceptar->click();
+            cerrado = true;
+        });
+        f->CallRegistraciones(i);
+        ASSERT_TRUE(cerrado);
+    }
+    EXPECT_EQ(f->Contrib(1)->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(f->Contrib_Reg(1)->text(), QStringLiteral("2"));
+    EXPECT_EQ(base->Crudo().Valor(QStringLiteral("Select Sid_Percepcion_NumReg from Form_Sid3")).toInt(), 2);
+
+    imprimir(guion);
+    EXPECT_TRUE(guion.Mensajes().filter(QStringLiteral("Se leyeron")).isEmpty())
+        << guion.Mensajes().join('|').toStdString();
+    ASSERT_EQ(vp().PageCount(), 2);
+    EXPECT_EQ(archivos().size(), 1);
+    const PaginaImpresa& anexo = vp().Pagina(1);
+    QStringList t = anexo.Textos();
+    t.removeAll(QString());
+    const int vacio = t.indexOf(QStringLiteral("Totales")), lleno = t.lastIndexOf(QStringLiteral("Totales"));
+    ASSERT_TRUE(vacio >= 0 && lleno > vacio) << t.join('|').toStdString();
+    EXPECT_LT(t.indexOf(QStringLiteral("SIN MONTO 2")), vacio);
+    EXPECT_EQ(t.value(vacio + 1), QStringLiteral("D E T A L L E    D E    C O M P E N S A C I O N E S"));
+    EXPECT_EQ(t.value(lleno + 1), QStringLiteral("2,00"));
+
+    // The picture: the band of each totals row, across the "Monto" column.
+    std::vector<const OperacionPagina*> totales;
+    const OperacionPagina* cifra = nullptr;
+    for (const OperacionPagina& o : anexo.ops) {
+        if (o.tipo != OperacionPagina::Texto) continue;
+        if (o.texto == QLatin1String("Totales")) totales.push_back(&o);
+        if (o.texto == QLatin1String("2,00") && totales.size() == 2) cifra = &o;
+    }
+    ASSERT_EQ(totales.size(), 2u);
+    ASSERT_NE(cifra, nullptr);
+    const double dpi = 150;
+    const QImage imagen = vp().ImagenPagina(1, dpi);
+    const auto px = [dpi](double twips) { return int(twips / 1440.0 * dpi); };
+    const auto tinta = [&](const OperacionPagina& fila) {
+        // Inside the cell: the total's own width, within the row's text band.
+        const QRectF celda(cifra->Area().left(), fila.Area().top(), cifra->Area().width(), fila.Area().height());
+        int oscuros = 0;
+        for (int y = px(celda.top()) + 1; y < px(celda.bottom()) - 1; ++y)
+            for (int x = px(celda.left()); x <= px(celda.right()); ++x)
+                if (qGray(imagen.pixel(x, y)) < 128) ++oscuros;
+        return oscuros;
+    };
+    EXPECT_GT(tinta(*totales[1]), 0); // the compensation's 2,00
+    EXPECT_EQ(tinta(*totales[0]), 0); // nothing where the collections' total would be
+    if (const char* c = getenv("ORMELA_CAPTURAS"))
+        imagen.save(QString::fromLocal8Bit(c) + "/cp03_anexo_registro_vacio.png");
+}
+
 // Page 1's register figures and the annex's rows come from one read. Rows
 // another program stored (two withholdings, 100 and 200) or deleted since the
 // window read its figures: "Imprimir" prints and files nothing, shows and
@@ -1088,16 +1169,264 @@ TEST_F(ImpresionVentana, RegisterRowsChangedByAnotherProgramAreShownBeforeThePri
         EXPECT_EQ(v.deducciones, c.total);
         // Page 1 carries the figures, the annex the rows and the same total.
         bool enPagina = false;
-        for (const ValorImpreso& p : ValoresPagina(v))
-            enPagina = enPagina || p.valor == c.total;
+        for (const ValorImpreso& p : ValoresPagina(v)) enPagina = enPagina || p.valor == c.total;
         EXPECT_TRUE(enPagina);
         EXPECT_TRUE(vp().Pagina(0).Textos().contains(c.total)) << vp().Pagina(0).Textos().join('|').toStdString();
         const QStringList t = vp().Pagina(1).Textos();
-        EXPECT_TRUE(t.contains("PRIMERA") && t.contains("SEGUNDA") && !t.contains("TERCERA")) << t.join('|').toStdString();
+        EXPECT_TRUE(t.contains("PRIMERA") && t.contains("SEGUNDA") && !t.contains("TERCERA"))
+            << t.join('|').toStdString();
         const int tot = t.indexOf("Totales");
         ASSERT_GE(tot, 0);
         EXPECT_EQ(t.mid(tot, 2), (QStringList{"Totales", c.total}));
         EXPECT_EQ(archivos().size(), 1);
+        QDir(base->Carpeta() + QStringLiteral("/Archivos")).removeRecursively();
+        QDir(base->Carpeta()).mkpath(QStringLiteral("Archivos"));
+        f.reset();
+    }
+}
+
+// The print that takes in the registers' figures carries the whole chain
+// with them. A return of tax 50,00, due 16/11/2003 and paid 20/11/2003 (index
+// 130,00 and 130,22: 0,22 % of the balance as interest); another program
+// adds, changes or deletes a withholding while the window shows it. The first
+// "Imprimir" prints and files nothing, and the window shows and the return
+// stores the balance, the interest (computed, or typed on a Rectificativa)
+// and the total to deposit that follow the figures read; the next prints and
+// files those same figures (page values and the record's boxes 66 and 68).
+// When the interest cannot follow (its index read refused after the save),
+// nothing of it is stored, the cause is shown, and the next print computes,
+// stores and prints it all.
+TEST_F(ImpresionVentana, ThePrintTakingInTheRegistersCarriesBalanceInterestAndTotal)
+{
+    const QString kLeidos = QStringLiteral("Se leyeron los datos de los registros: revíselos y vuelva a imprimir...");
+    SqliteCrudo& c = base->Crudo();
+    ASSERT_TRUE(c.Ejecutar(QStringLiteral("Delete from Form_Sid3_Act")));
+    Mensual::LineaRetorno(base->Datos(), sid, "11111", "Com1:VENTA DE ROPA", 5000, 1);
+    ASSERT_TRUE(c.Ejecutar(QStringLiteral("Update Indices Set Indice = 130 Where Fecha = %1; "
+                                          "Update Indices Set Indice = 130.22 Where Fecha = %2")
+                               .arg(FechaJet::Numero(QDate(2003, 11, 16)))
+                               .arg(FechaJet::Numero(QDate(2003, 11, 20)))));
+    const auto guardado = [&](const char* columna) {
+        return c.Valor(
+            QStringLiteral("Select %1 from Form_Sid3 Where Sid_ID = %2").arg(QLatin1String(columna)).arg(sid));
+    };
+    struct Caso {
+        const char* nombre;
+        double antes; // the withholding stored with the return (0: none)
+        const char* otro; // what the other program runs while the window shows the return
+        bool rectificativa; // interest typed: 7
+        bool interesNegado; // the index cannot be read after the print's save
+        const char *retenciones, *saldo, *interes, *total;
+    };
+    const Caso casos[] = {
+        {"a withholding deleted", 100, "Delete from Retenciones", false, false, "0,00", "50,00", "0,11", "50,11"},
+        {"a withholding added", 0.3,
+         "Insert into Retenciones (Sid_ID, Per_Fecha, Per_Concepto, Per_Monto) Values (%1, 37915, 'OTRA', 5)", false,
+         false, "5,30", "44,70", "0,10", "44,80"},
+        {"a withholding changed", 10, "Update Retenciones Set Per_Monto = 20", false, false, "20,00", "30,00", "0,07",
+         "30,07"},
+        {"a Rectificativa's typed interest", 100, "Delete from Retenciones", true, false, "0,00", "50,00", "7,00",
+         "57,00"},
+        {"the interest unread at the first print", 100, "Delete from Retenciones", false, true, "0,00", "50,00", "0,11",
+         "50,11"},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        ASSERT_TRUE(c.Ejecutar(QStringLiteral("Delete from Retenciones")));
+        ASSERT_TRUE(c.Ejecutar(QStringLiteral("Update Form_Sid3 Set Sid_Fh_Vto = %1, Sid_Fecha_Pago = %2, "
+                                              "Sid_Tramite = %3, Sid_Tramite_Descrip = '%4', Sid_Interes = 7 "
+                                              "Where Sid_ID = %5")
+                                   .arg(FechaJet::Numero(QDate(2003, 11, 16)))
+                                   .arg(FechaJet::Numero(QDate(2003, 11, 20)))
+                                   .arg(k.rectificativa ? 5 : 4)
+                                   .arg(QLatin1String(k.rectificativa ? "Rectificativa" : "Anticipo"))
+                                   .arg(sid)));
+        if (k.antes > 0) registro("Retenciones", "PRIMERA", k.antes);
+        totalesRegistros();
+        Dlg::Guion guion;
+        abrir();
+        const QString saldoAntes = f->Saldo_Tesca->text(), totalAntes = f->TotalContrib->text();
+        QString otro = QString::fromLatin1(k.otro);
+        if (otro.contains(QLatin1String("%1"))) otro = otro.arg(sid);
+        ASSERT_TRUE(c.Ejecutar(otro)) << c.Error().toStdString();
+        {
+            std::unique_ptr<NegadaTrasGuardar> negada;
+            if (k.interesNegado)
+                negada = std::make_unique<NegadaTrasGuardar>(base->Datos().Manejador(), "Indices", "Indice");
+            imprimir(guion);
+            if (negada) EXPECT_GT(negada->Negadas(), 0);
+        }
+        EXPECT_EQ(vp().PageCount(), 0);
+        EXPECT_TRUE(archivos().isEmpty()) << archivos().join(' ').toStdString();
+        EXPECT_EQ(f->Contrib(0)->text(), QString::fromLatin1(k.retenciones));
+        EXPECT_EQ(f->Alias(2)->text(), QString::fromLatin1(k.saldo));
+        EXPECT_EQ(f->Saldo_Tesca->text(), QString::fromLatin1(k.saldo));
+        if (k.interesNegado) {
+            // Nothing stored beside a total that could not follow; the cause said.
+            ASSERT_EQ(guion.Mensajes().size(), 2) << guion.Mensajes().join('|').toStdString();
+            EXPECT_TRUE(guion.Mensajes()[0].startsWith(QStringLiteral("Error al acceder a la base de datos...")));
+            EXPECT_EQ(guion.Mensajes()[1], kLeidos);
+            EXPECT_EQ(f->TotalContrib->text(), totalAntes);
+            EXPECT_DOUBLE_EQ(guardado("Sid_Retenciones").toDouble(), k.antes);
+            EXPECT_EQ(QString::number(guardado("Sid_Saldo_Tesca").toDouble(), 'f', 2),
+                      QString(saldoAntes).remove('.').replace(',', '.'));
+        } else {
+            EXPECT_EQ(guion.Mensajes(), QStringList{kLeidos});
+            EXPECT_EQ(f->Interes->text(), QString::fromLatin1(k.interes));
+            EXPECT_EQ(f->TotalContrib->text(), QString::fromLatin1(k.total));
+            for (const auto& [columna, valor] :
+                 {std::pair{"Sid_Retenciones", k.retenciones}, std::pair{"Sid_Saldo_Tesca", k.saldo},
+                  std::pair{"Sid_Interes", k.interes}, std::pair{"Sid_Total_Depositar", k.total}})
+                EXPECT_DOUBLE_EQ(guardado(columna).toDouble(), CalculoSid3::Numero(QString::fromLatin1(valor)))
+                    << columna;
+        }
+
+        // The next print: what is shown is printed and filed.
+        guion.Olvidar();
+        imprimir(guion);
+        ASSERT_GE(vp().PageCount(), 1) << guion.Mensajes().join('|').toStdString();
+        EXPECT_EQ(f->TotalContrib->text(), QString::fromLatin1(k.total));
+        // Page 1's amount to pay: balance, interest and total, then the payment date.
+        const QStringList t = vp().Pagina(0).Textos();
+        const QStringList importe = {QString::fromLatin1(k.saldo), QString::fromLatin1(k.interes),
+                                     QString::fromLatin1(k.total), QStringLiteral("20/11/2003")};
+        bool seguidos = false;
+        for (int i = 0; i + 3 < t.size() && !seguidos; ++i) seguidos = t.mid(i, 4) == importe;
+        EXPECT_TRUE(seguidos) << t.join('|').toStdString();
+        const QString registro =
+            MiModulo::Desenmascara(Cp1252::Decodificar(archivo("250000000").left(375)), "250000000");
+        const auto casilla = [](const char* importe) {
+            return QStringLiteral("%1").arg(qRound64(CalculoSid3::Numero(QString::fromLatin1(importe)) * 100), 9, 10,
+                                            QLatin1Char('0'));
+        };
+        EXPECT_EQ(registro.mid(257, 9), casilla(k.saldo)) << registro.toStdString(); // box 66
+        EXPECT_EQ(registro.mid(275, 9), casilla(k.interes)) << registro.toStdString(); // box 68
+        EXPECT_DOUBLE_EQ(guardado("Sid_Total_Depositar").toDouble(), CalculoSid3::Numero(QString::fromLatin1(k.total)));
+        EXPECT_DOUBLE_EQ(guardado("Sid_Interes").toDouble(), CalculoSid3::Numero(QString::fromLatin1(k.interes)));
+        QDir(base->Carpeta() + QStringLiteral("/Archivos")).removeRecursively();
+        QDir(base->Carpeta()).mkpath(QStringLiteral("Archivos"));
+        f.reset();
+    }
+}
+
+// What "Imprimir" prints and files is the return as it was when the button
+// was pressed, whatever happens inside the print afterwards: another program
+// changing a line or adding a withholding while the printer is chosen, the
+// user choosing another return (of a filing that pays by SID3) or pressing
+// "Imprimir" again while the annex is made. Page 1, the record in
+// Archivos/CP03SID3_<n>.txt and every annex page carry the values taken at
+// the press: one document, one file.
+TEST_F(ImpresionVentana, ThePrintCarriesWhatWasShownWhenItWasPressed)
+{
+    SqliteCrudo& c = base->Crudo();
+    struct Caso {
+        const char* nombre;
+        std::function<void()> durante; // run once the printer is chosen, or queued at the annex's first page
+        bool enElAnexo;
+    };
+    const Caso casos[] = {
+        {"a line changed while the printer is chosen",
+         [&] {
+             ASSERT_TRUE(c.Ejecutar(QStringLiteral("Update Form_Sid3_Act Set SidAct_BaseImp = 9999, SidAct_Zirodozo "
+                                                   "= 299.97 Where SidAct_Codigo = '11111'")));
+         },
+         false},
+        {"a withholding added while the printer is chosen",
+         [&] {
+             ASSERT_TRUE(c.Ejecutar(QStringLiteral("Insert into Retenciones (Sid_ID, Per_Fecha, Per_Concepto, "
+                                                   "Per_Monto) Values (%1, 37915, 'AGREGADA', 20)")
+                                        .arg(sid)));
+         },
+         false},
+        {"another return chosen while the annex is made",
+         [&] {
+             for (int i = 0; i < f->Lst_Periodos->count(); ++i)
+                 if (f->Lst_Periodos->item(i)->data(Qt::UserRole).toLongLong() != sid) {
+                     f->Lst_Periodos->setCurrentRow(i);
+                     f->Lst_Periodos_Click();
+                 }
+         },
+         true},
+        {"Imprimir pressed again while the annex is made",
+         [&] {
+             Entorno::FijarRnd([] { return 0.5; }); // a second print would draw another number
+             f->Cmd_Imprimir_Click();
+         },
+         true},
+    };
+    // Another filing of the taxpayer, paying by SID3, with a return of its own.
+    const qlonglong sid3 = Mensual::Inscripcion(base->Datos(), cmd, QDate(2003, 2, 1));
+    ASSERT_TRUE(c.Ejecutar(
+        QStringLiteral("Update Form_Cp01 Set CP01_InfComp_SistemaPago = 'SID3' Where CP01_ID = %1").arg(sid3)));
+    const qlonglong otra = Mensual::Retorno(base->Datos(), sid3, 9, 2003, QDate(2003, 10, 15), QDate(2003, 10, 15));
+    Mensual::LineaRetorno(base->Datos(), otra, "33333", "Com1:BAR", 500);
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        ASSERT_TRUE(c.Ejecutar(QStringLiteral("Delete from Retenciones; Delete from PagoACuenta; Delete from "
+                                              "Form_Sid3_Act Where Sid_ID = %1")
+                                   .arg(sid)));
+        Mensual::LineaRetorno(base->Datos(), sid, "11111", "Com1:VENTA DE ROPA", 3000, 3);
+        Mensual::LineaRetorno(base->Datos(), sid, "22222", "Com1:KIOSCO", 1000, 1.5);
+        registroDeOtro("Retenciones", "PRIMERA", 10);
+        // Enough payments for the annex to run onto further pages after the events it lets in.
+        if (k.enElAnexo)
+            for (int i = 0; i < 70; ++i) registroDeOtro("PagoACuenta", QStringLiteral("PAGO %1").arg(i), 1);
+        totalesRegistros();
+        Dlg::Guion guion;
+        abrir();
+        // The return shown is the one printed: the newest stored return is the other filing's.
+        for (int i = 0; i < f->Lst_Periodos->count(); ++i)
+            if (f->Lst_Periodos->item(i)->data(Qt::UserRole).toLongLong() == sid) {
+                f->Lst_Periodos->setCurrentRow(i);
+                f->Lst_Periodos_Click();
+            }
+        ASSERT_EQ(f->Sid_ID->text().toLongLong(), sid);
+        ASSERT_EQ(f->Forma_de_Pago->text(), QStringLiteral("CP03"));
+        bool hecho = false;
+        const QMetaObject::Connection alAnexo =
+            QObject::connect(f->VSPrinter1(), &VSPrinter::NewPageEvent, f.get(), [&] {
+                if (k.enElAnexo && f->ImprimiendoAnexo && !std::exchange(hecho, true))
+                    QTimer::singleShot(0, f.get(), k.durante); // run at the annex's first chance to let events in
+            });
+        Entorno::FijarRnd([] { return 0.25; });
+        guion.Impresora([&](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(base->Carpeta() + QStringLiteral("/salida.pdf"));
+            if (!k.enElAnexo) {
+                k.durante();
+                hecho = true;
+            }
+            return true;
+        });
+        f->ImporteDepositado->setText(f->TotalContrib->text());
+        f->Cmd_Imprimir_Click();
+        QObject::disconnect(alAnexo);
+        ASSERT_TRUE(hecho);
+        EXPECT_TRUE(guion.Mensajes().filter(QStringLiteral("Error")).isEmpty())
+            << guion.Mensajes().join('|').toStdString();
+        EXPECT_EQ(archivos(), QStringList{QStringLiteral("CP03SID3_250000000.txt")});
+        ASSERT_GE(vp().PageCount(), k.enElAnexo ? 3 : 2);
+        // Page 1: the lines and the withholding as they were at the press.
+        const QStringList t = vp().Pagina(0).Textos();
+        for (const char* v : {"3.000,00", "90,00", "1.000,00", "15,00", "10,00", "CP03/00", "250000000"})
+            EXPECT_TRUE(t.contains(QString::fromLatin1(v))) << v << "\n" << t.join('|').toStdString();
+        for (const char* v : {"9.999,00", "299,97", "30,00", "SID3"})
+            EXPECT_FALSE(t.contains(QString::fromLatin1(v))) << v;
+        const QString registro =
+            MiModulo::Desenmascara(Cp1252::Decodificar(archivo("250000000").left(375)), "250000000");
+        EXPECT_EQ(registro.mid(88, 9), QStringLiteral("000300000")) << registro.toStdString(); // box 31
+        EXPECT_EQ(registro.mid(239, 9), QStringLiteral("000001000")) << registro.toStdString(); // box 62
+        // The annex: the withholding read with page 1's figures, and every
+        // page headed by this return's number and payment system.
+        const QStringList anexo = vp().Pagina(1).Textos();
+        EXPECT_TRUE(anexo.contains(QStringLiteral("PRIMERA")));
+        EXPECT_FALSE(anexo.contains(QStringLiteral("AGREGADA")));
+        for (int i = 1; i < vp().PageCount(); ++i) {
+            const QStringList ti = vp().Pagina(i).Textos();
+            EXPECT_EQ(ti.count(QStringLiteral("CP03/00")), 1) << "page " << i;
+            EXPECT_EQ(ti.count(QStringLiteral("250000000")), 1) << "page " << i;
+            EXPECT_FALSE(ti.contains(QStringLiteral("SID3"))) << "page " << i;
+        }
         QDir(base->Carpeta() + QStringLiteral("/Archivos")).removeRecursively();
         QDir(base->Carpeta()).mkpath(QStringLiteral("Archivos"));
         f.reset();
@@ -1388,11 +1717,14 @@ TEST_F(ImpresionVentana, CaptionsAndValuesAtTheFormsSizesAndPlaces)
     }
 }
 
-// Another program takes the file whole once the printer is chosen: the
-// return's lines cannot be read for the page. The document is discarded, and
-// the message says why on the line after its text.
-TEST_F(ImpresionVentana, AReadRefusedWhileTheDocumentIsMadeDiscardsItAndSaysWhy)
+// Another program takes the file whole once the printer is chosen: nothing
+// the page, its stamp, its file or the annex carry is read any more by then
+// (all of it was taken when "Imprimir" was pressed), so the document and the
+// file are made whole. Only the list read again afterwards finds the file
+// held, says why once, and the printed return stays shown.
+TEST_F(ImpresionVentana, AFileTakenOnceThePrinterIsChosenChangesNothingPrinted)
 {
+    registro("Retenciones", "PRIMERA", 10);
     Dlg::Guion guion;
     abrir();
     BloqueoExterno::AcortarEspera(base->Datos().Manejador());
@@ -1405,16 +1737,20 @@ TEST_F(ImpresionVentana, AReadRefusedWhileTheDocumentIsMadeDiscardsItAndSaysWhy)
         otro = std::make_unique<BloqueoExterno>(base->Archivo(), true);
         return otro->Tomado();
     });
-    const QString texto = QStringLiteral("Error al imprimir el formulario, el documento fue descartado...");
+    const QString lista = QStringLiteral("Error al acceder a la base de datos...");
     guion.alPreguntar = [&](const Dlg::Pregunta& p) {
-        if (p.texto.startsWith(texto)) otro.reset(); // the window reloads its return afterwards
+        if (p.texto.startsWith(lista)) otro.reset();
     };
+    Entorno::FijarRnd([] { return 0.25; });
     f->ImporteDepositado->setText(f->TotalContrib->text());
     f->Cmd_Imprimir_Click();
     ASSERT_TRUE(pedida);
-    EXPECT_FALSE(otro); // released at the message
-    EXPECT_EQ(guion.Mensajes().filter(texto), QStringList{texto + QStringLiteral("\r\n") + MotivoFalla::kBloqueo})
+    EXPECT_FALSE(otro); // released at the list's message
+    EXPECT_EQ(guion.Mensajes().filter(QStringLiteral("Error")),
+              QStringList{lista + QStringLiteral("\r\n") + MotivoFalla::kBloqueo})
         << guion.Mensajes().join('|').toStdString();
-    EXPECT_EQ(vp().PageCount(), 0);
-    EXPECT_EQ(archivos(), QStringList());
+    ASSERT_EQ(vp().PageCount(), 2);
+    EXPECT_TRUE(vp().Pagina(1).Textos().contains(QStringLiteral("PRIMERA")));
+    EXPECT_EQ(archivos(), QStringList{QStringLiteral("CP03SID3_250000000.txt")});
+    EXPECT_EQ(f->Sid_ID->text().toLongLong(), sid);
 }

@@ -3,6 +3,7 @@
 // keeps the record it shows whole (its filing, its boxes, its lines, its
 // list), says why once, and the next save, delete or choice acts only on
 // the record shown.
+#include "OtroPrograma.h"
 #include "helper_mensual.h"
 #include "monthly/CalculoSid3.h"
 #include "monthly/DatosSid3.h"
@@ -507,6 +508,63 @@ TEST_F(LecturasSid3, AnIndexRangeUnreadAtTheOpeningIsReadAgainForAReturn)
     EXPECT_EQ(f->Lst_Periodos->count(), 3);
 }
 
+// A new period is accepted against the returns stored when its dialog
+// closes; before its first "Guardar" another program stores the Anticipo of
+// that period, or deletes the Anticipo a Rectificativa stands on. That save
+// asks again, inside its own transaction: refused in the dialog's own words,
+// nothing stored, the period still on screen as typed.
+TEST_F(LecturasSid3, ANewPeriodIsCheckedAgainAgainstTheReturnsStoredWhenItIsSaved)
+{
+    struct Caso {
+        const char* nombre;
+        int tramite; // the kind's row in the dialog's list
+        const char* mes;
+        std::function<QString()> otro; // what the other program runs
+        QString mensaje;
+    };
+    const Caso casos[] = {
+        {"an Anticipo stored meanwhile", 0, "9",
+         [&] {
+             return QStringLiteral("INSERT INTO Form_Sid3 (CP01_ID, Sid_Mes, Sid_Año, Sid_Tramite, "
+                                   "Sid_Tramite_Descrip) VALUES (%1, 9, 2003, 4, 'Anticipo')")
+                 .arg(nuevo);
+         },
+         QStringLiteral("Ud. ya tiene ingresado un anticipo para el período 9/2003...")},
+        {"the Anticipo of a Rectificativa deleted meanwhile", 1, "10",
+         [&] { return QStringLiteral("DELETE FROM Form_Sid3 WHERE Sid_ID = %1").arg(s2); },
+         QStringLiteral("Ud. no tiene ingresado el anticipo para el período 10/2003\r\n"
+                        "No puede realizar rectificativa en éstas condiciones...")},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        ConBaseTemporal::TearDown();
+        SetUp();
+        ParaUnPeriodoNuevo();
+        Dlg::Guion guion;
+        auto f = abrir();
+        AlAbrirseModal(QStringLiteral("NuevoTramite"), [&](QWidget* v) {
+            v->findChild<QLineEdit*>(QStringLiteral("Tasa_1"))->setText(QString::fromLatin1(k.mes));
+            v->findChild<QListWidget*>(QStringLiteral("List1"))->setCurrentRow(k.tramite);
+            QMetaObject::invokeMethod(v, "Salir_Click");
+            if (v->isVisible()) QMetaObject::invokeMethod(v, "Command1_Click");
+        });
+        f->Cmb_NuevoPer->click();
+        ASSERT_EQ(f->Txt_Mes->text(), QString::fromLatin1(k.mes)) << guion.Mensajes().join('|').toStdString();
+        ASSERT_TRUE(f->Sid_ID->text().isEmpty());
+        SqliteCrudo& c = base->Crudo();
+        ASSERT_TRUE(c.Ejecutar(k.otro())) << c.Error().toStdString();
+        const qlonglong guardadas = c.Contar(QStringLiteral("Form_Sid3"));
+        guion.Olvidar();
+        f->Cmd_Guardar->click();
+        EXPECT_EQ(guion.Mensajes(), QStringList{k.mensaje});
+        EXPECT_EQ(c.Contar(QStringLiteral("Form_Sid3")), guardadas);
+        EXPECT_EQ(c.Contar(QStringLiteral("Form_Sid3_Act"), QStringLiteral("Sid_ID > %1").arg(s2)), 0);
+        EXPECT_TRUE(f->Sid_ID->text().isEmpty());
+        EXPECT_EQ(f->Txt_Mes->text(), QString::fromLatin1(k.mes));
+        f.reset();
+    }
+}
+
 // ---- The registers -------------------------------------------------------------
 
 class LecturasRegistros : public LecturasSid3 {
@@ -634,6 +692,124 @@ TEST_F(LecturasRegistros, ADeletedRowLeavesTheListThatCannotBeReadAgain)
     EXPECT_EQ(cantidad.text(), QStringLiteral("2"));
 }
 
+// A click on the line of a row another program deleted (C2 of C1, C2, C3),
+// with C1 in the entry panel, or with a new row being typed: named gone, the
+// list is read again (C1, C3), and the line the list highlights is the row
+// the panel holds (C1), or none: never the line that took the gone row's place.
+TEST_F(LecturasRegistros, AClickOnARowAnotherProgramDeletedHighlightsThePanelsRow)
+{
+    struct Caso {
+        const char* nombre;
+        int cargada; // the line loaded into the panel first; -1: "&Agregar"
+        const char* panel;
+        int resaltada; // the line highlighted afterwards; -1: none
+    };
+    for (const Caso& k : {Caso{"C1 in the panel", 0, "C1", 0}, Caso{"a new row in the panel", -1, "", -1}}) {
+        SCOPED_TRACE(k.nombre);
+        ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("Delete from Percepciones")));
+        filas(s2, {QStringLiteral("100"), QStringLiteral("200"), QStringLiteral("300")});
+        Dlg::Guion guion;
+        auto r = dialogo(QStringLiteral("Percepciones"), s2);
+        GrillaEnlazada* g = r->TDBGrid1;
+        if (k.cargada >= 0)
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                              g->visualRect(g->model()->index(k.cargada, 1)).center());
+        else
+            r->Nuevo->click();
+        Tecleo::Quietud();
+        ASSERT_EQ(r->Concepto->text(), QString::fromLatin1(k.panel));
+        ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("Delete from Percepciones where Per_Concepto = 'C2'")));
+        guion.Olvidar();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(1, 1)).center());
+        Tecleo::Quietud();
+        EXPECT_EQ(guion.Mensajes(), QStringList{kRegistroBorrado});
+        ASSERT_EQ(g->model()->rowCount(), 2);
+        EXPECT_EQ(g->model()->index(1, 1).data().toString(), QStringLiteral("C3"));
+        EXPECT_EQ(r->Concepto->text(), QString::fromLatin1(k.panel));
+        EXPECT_EQ(g->currentIndex().row(), k.resaltada);
+        QList<int> resaltadas;
+        for (const QModelIndex& i : g->selectionModel()->selectedRows()) resaltadas << i.row();
+        EXPECT_EQ(resaltadas, k.resaltada < 0 ? QList<int>{} : QList<int>{k.resaltada});
+    }
+}
+
+// A return, or a register row, that another program deletes between what
+// was read before and the write itself (at the moment the write is
+// prepared): the delete finds it gone and says so in the window's words,
+// never as a delete this window made; a register row saved meanwhile is
+// refused, never stored again under a new key. The list and its totals are
+// those of the rows stored.
+TEST_F(LecturasRegistros, ARowAnotherProgramDeletesJustBeforeTheWriteIsNamedGone)
+{
+    SqliteCrudo& c = base->Crudo();
+    {
+        SCOPED_TRACE("Borrar Per.");
+        Dlg::Guion guion;
+        auto f = abrir();
+        ASSERT_EQ(f->Sid_ID->text().toLongLong(), s2);
+        guion.Boton(Dlg::vbYes);
+        AntesDeEscribir otro(base->Datos().Manejador(), SQLITE_DELETE, "Form_Sid3", [&] {
+            ASSERT_TRUE(c.Ejecutar(QStringLiteral("DELETE FROM Form_Sid3 WHERE Sid_ID = %1").arg(s2)));
+        });
+        f->Cmb_Borrar->click();
+        EXPECT_TRUE(otro.Hecho());
+        ASSERT_EQ(guion.Mensajes().size(), 2) << guion.Mensajes().join(" | ").toStdString();
+        EXPECT_EQ(guion.Mensajes()[1], kBorrada);
+        EXPECT_EQ(c.Contar(QStringLiteral("Form_Sid3")), 1);
+        EXPECT_EQ(f->Sid_ID->text().toLongLong(), s1); // the list's other return, loaded
+        EXPECT_EQ(f->Lst_Periodos->count(), 1);
+    }
+    struct Accion {
+        const char* nombre;
+        int escritura;
+        std::function<void(Frm_Registraciones&, Dlg::Guion&)> hacer;
+        QString dicho; // the last message
+    };
+    const Accion acciones[] = {
+        {"Borrar", SQLITE_DELETE,
+         [](Frm_Registraciones& r, Dlg::Guion& g) {
+             g.Boton(Dlg::vbYes);
+             r.Borrar_Click();
+         },
+         kRegistroBorrado},
+        {"Guardar", SQLITE_UPDATE,
+         [](Frm_Registraciones& r, Dlg::Guion&) {
+             r.Concepto->setText(QStringLiteral("C2 BIS"));
+             r.Guardar_Click();
+         },
+         QStringLiteral("Error al acceder a la base de datos...\r\n") +
+             AccesoDatos::TextoBorrado(AccesoDatos::Borrado::Fila)},
+    };
+    for (const Accion& a : acciones) {
+        SCOPED_TRACE(a.nombre);
+        ASSERT_TRUE(c.Ejecutar(QStringLiteral("Delete from Percepciones")));
+        filas(s1, {QStringLiteral("100"), QStringLiteral("200"), QStringLiteral("300")});
+        Dlg::Guion guion;
+        auto r = dialogo(QStringLiteral("Percepciones"), s1);
+        r->TDBGrid1->SetBookmark(1);
+        ASSERT_EQ(r->Concepto->text(), QStringLiteral("C2"));
+        r->CUIT->setFocus();
+        r->CUIT->SetText(QStringLiteral("30712345671"));
+        r->Concepto->setFocus();
+        guion.Olvidar();
+        AntesDeEscribir otro(base->Datos().Manejador(), a.escritura, "Percepciones", [&] {
+            ASSERT_TRUE(c.Ejecutar(QStringLiteral("DELETE FROM Percepciones WHERE Per_Concepto = 'C2'")));
+        });
+        a.hacer(*r, guion);
+        EXPECT_TRUE(otro.Hecho());
+        ASSERT_FALSE(guion.Mensajes().isEmpty());
+        EXPECT_EQ(guion.Mensajes().last(), a.dicho) << guion.Mensajes().join(" | ").toStdString();
+        EXPECT_FALSE(guion.Mensajes().contains(QStringLiteral("Registro borrado...")));
+        EXPECT_EQ(c.Contar(QStringLiteral("Percepciones")), 2);
+        EXPECT_EQ(c.Contar(QStringLiteral("Percepciones"), QStringLiteral("Per_Concepto like 'C2%'")), 0);
+        EXPECT_EQ(r->Lab_TotalRegistros->text(), QStringLiteral("2"));
+        EXPECT_EQ(r->Lab_MontoTotal->text(), QStringLiteral("400,00"));
+        r->Cmd_Aceptar->click();
+        EXPECT_EQ(monto.text(), QStringLiteral("400,00"));
+        EXPECT_EQ(cantidad.text(), QStringLiteral("2"));
+    }
+}
+
 // A register row another program deleted, met by choosing, saving or
 // deleting it: named gone, it leaves the list, and the list and its totals
 // are read again, so that "Salir" hands back, and CP03 stores, the totals of
@@ -665,10 +841,8 @@ TEST_F(LecturasRegistros, ARowAnotherProgramDeletedLeavesTheListAndTheTotals)
         const char* lectura;
         const char* columna; // nullptr: none fails
     };
-    const Falla fallas[] = {{"none", nullptr},
-                            {"the row's check", "Per_ID"},
-                            {"the totals", "Per_Monto"},
-                            {"the list", "Per_Concepto"}};
+    const Falla fallas[] = {
+        {"none", nullptr}, {"the row's check", "Per_ID"}, {"the totals", "Per_Monto"}, {"the list", "Per_Concepto"}};
     // The concepts the list shows, in its order.
     const auto listados = [](Frm_Registraciones& r) {
         QStringList t;
@@ -761,9 +935,9 @@ TEST_F(LecturasRegistros, ARowAnotherProgramDeletedLeavesTheListAndTheTotals)
             EXPECT_DOUBLE_EQ(
                 c.Valor(QStringLiteral("Select Sid_Percepciones from Form_Sid3 where Sid_ID = %1").arg(s2)).toDouble(),
                 400);
-            EXPECT_EQ(
-                c.Valor(QStringLiteral("Select Sid_Percepcion_NumReg from Form_Sid3 where Sid_ID = %1").arg(s2)).toInt(),
-                2);
+            EXPECT_EQ(c.Valor(QStringLiteral("Select Sid_Percepcion_NumReg from Form_Sid3 where Sid_ID = %1").arg(s2))
+                          .toInt(),
+                      2);
         }
 }
 

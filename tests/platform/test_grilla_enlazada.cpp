@@ -3,6 +3,7 @@
 #include "platform/GrillaEnlazada.h"
 
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <sqlcipher/sqlite3.h>
 
@@ -65,4 +66,54 @@ TEST(GrillaEnlazada, ShowsTheRecordsetAndMovesItsCurrentRow)
     EXPECT_EQ(g.TextoCelda(1, 0), "JUAN");
     g.ReBind();
     EXPECT_EQ(g.model()->rowCount(), 0);
+}
+
+// A press makes the row under the pointer current; a RowChanged that refuses
+// that row (read again without it, as a row another program deleted) and
+// puts back another current row, or none, leaves the highlight on that row,
+// or on none: never on the line that took the refused row's place.
+TEST(GrillaEnlazada, APressTheRowChangeRefusesHighlightsTheCurrentRow)
+{
+    QTemporaryDir dir;
+    AccesoDatos db;
+    crearArchivo(dir.filePath("prueba.mdb"));
+    db.Conexion = AccesoDatos::ConexionPara(dir.filePath("prueba.mdb"));
+    db.Activo = true;
+    db.Abrir(QString(), 20);
+    ASSERT_EQ(db.Estado(), "Abierta") << db.UltimoError().toStdString();
+    for (const int vuelta : {0, -1}) { // the row put back: the first, or none
+        SCOPED_TRACE(vuelta);
+        ASSERT_EQ(db.Ejecutar("DELETE FROM CMD", "ok"), "ok");
+        for (auto v : {"1, 'ANA'", "2, 'JUAN'", "3, 'LUIS'"})
+            ASSERT_EQ(db.Ejecutar(QString("INSERT INTO CMD (CMD_ID, CMD_Nick) VALUES (%1)").arg(v), "ok"), "ok");
+        Recordset rs;
+        ASSERT_EQ(db.AbrirConsulta("SELECT CMD_Nick, CMD_ID FROM CMD ORDER BY CMD_ID", rs), 1);
+        GrillaEnlazada g;
+        g.resize(400, 200);
+        g.SetDataSource(&rs);
+        g.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+        g.SetBookmark(0);
+        bool enCurso = false;
+        QObject::connect(&g, &GrillaEnlazada::RowChanged, [&] {
+            if (enCurso || rs.Texto("CMD_Nick") != "JUAN") return;
+            enCurso = true;
+            ASSERT_EQ(db.Ejecutar("DELETE FROM CMD WHERE CMD_ID = 2", "ok"), "ok");
+            ASSERT_EQ(db.AbrirConsulta("SELECT CMD_Nick, CMD_ID FROM CMD ORDER BY CMD_ID", rs), 1);
+            g.ReBind();
+            if (vuelta >= 0) {
+                g.SetBookmark(vuelta);
+            } else {
+                g.clearSelection();
+                g.setCurrentIndex(QModelIndex());
+            }
+            enCurso = false;
+        });
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.model()->index(1, 0)).center());
+        ASSERT_EQ(g.model()->rowCount(), 2);
+        EXPECT_EQ(g.Bookmark(), vuelta);
+        QList<int> resaltadas;
+        for (const QModelIndex& i : g.selectionModel()->selectedRows()) resaltadas << i.row();
+        EXPECT_EQ(resaltadas, vuelta < 0 ? QList<int>{} : QList<int>{vuelta});
+    }
 }

@@ -184,9 +184,10 @@ TEST_F(CifrasEnCajas, EveryAmountBoxHoldsItsWidestFigureWhole)
             auto* caja = w->findChild<QLineEdit*>(QString::fromLatin1(f.caja));
             ASSERT_NE(caja, nullptr) << f.caja;
             const QString texto = QString::fromLatin1(f.texto);
+            // Its page first: a page entered computes what it shows (CP03's dates page its balance and total).
+            TraerALaVista(caja);
             caja->setText(texto);
             caja->setCursorPosition(0);
-            TraerALaVista(caja);
             EXPECT_TRUE(caja->isVisible()) << f.caja << " hidden";
             EXPECT_EQ(caja->text(), texto) << f.caja;
             const int ancho = caja->fontMetrics().horizontalAdvance(texto);
