@@ -215,7 +215,8 @@ TEST_F(ImportesCP02X, AClickOnTheStoredReturnsWhileACellIsRefusedSaysWhyAndLoads
     guion.cajaReal = [](const Dlg::Pregunta&) { return true; };
     ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
         ASSERT_TRUE(EventosX::Activa(&f));
-        f.Cmd_Alta_Click();
+        // "Buscar" lists the stored returns over an empty window.
+        f.Cmb_Buscar_Click();
         f.Entero(0)->setText(QStringLiteral("2003"));
         f.Cmd_AcepPeriodo_Click();
         ASSERT_EQ(f.Cbox_Buscar->count(), 1);

@@ -373,6 +373,8 @@ bool ClicConCajaEn(QWidget* control, const QPoint& punto, bool sostenido)
 {
     if (!control) return false;
     const int antes = Cajas();
+    // The box gone, the window under it (itself modal, or none) has the modality back.
+    QPointer<QWidget> modal = QApplication::activeModalWidget();
     auto suelto = std::make_shared<bool>(false);
     if (sostenido)
         ResponderCaja();
@@ -380,7 +382,7 @@ bool ClicConCajaEn(QWidget* control, const QPoint& punto, bool sostenido)
         ResponderCaja({QStringLiteral("Return")}, kEspera, [suelto] { *suelto = Soltar(); });
     sostener();
     bool ok = Ejecutar(presionEn(control, punto)) &&
-        Esperar([antes] { return Cajas() > antes && !QApplication::activeModalWidget(); });
+        Esperar([antes, modal] { return Cajas() > antes && QApplication::activeModalWidget() == modal; });
     // Let go in any case: a button left held would meet the test's next step.
     if (!*suelto) ok = Soltar() && ok;
     return ok;
