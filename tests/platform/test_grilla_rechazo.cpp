@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QBoxLayout>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -232,12 +233,13 @@ protected:
 
 // Every kind of control a window has beside a grid, clicked (or right
 // clicked) while the cell being typed holds a text the grid refuses ("1.2"
-// in an amount): the message once, and nothing the click would do is done:
-// no row of a list or of another grid chosen, no page turned, no option or
-// check turned, no list dropped, no menu opened, no button pressed, and the
-// window never counts the clicked control as entered. The cell stays in
-// editing with the text and the next key types there. Given back by Escape,
-// the same click does its work: nothing is left waiting to swallow it.
+// in an amount), or while a box beside it holds one its check refuses: the
+// message once, and nothing the click would do is done: no row of a list or
+// of another grid chosen, no page turned, no option or check turned, no list
+// dropped, no menu opened, no button pressed, and the window never counts the
+// clicked control as entered. The refused cell or box keeps the text and the
+// focus. Given back, the same click does its work: nothing is left waiting to
+// swallow it.
 TEST(GrillaClics, ARefusedCellStopsEveryKindOfClickInItsWindow)
 {
     Regional::Alcance perfil{Regional::Perfil{}}; // the point groups in threes: "1.2" is no figure
@@ -253,7 +255,19 @@ TEST(GrillaClics, ARefusedCellStopsEveryKindOfClickInItsWindow)
     g->Columna(1).Caption = QStringLiteral("Base");
     g->Columna(1).Importe = true;
     g->AplicarColumnas();
-    paginas->addTab(g, QStringLiteral("Grilla"));
+    // Beside the grid, a box whose check refuses "99", as a date box does.
+    auto* hoja = new QWidget;
+    auto* fecha = new QLineEdit(hoja);
+    auto* lh = new QVBoxLayout(hoja);
+    lh->addWidget(g);
+    lh->addWidget(fecha);
+    const QString avisoFecha = QStringLiteral("La fecha ingresada no es válida...");
+    v.AlValidar(fecha, [&] {
+        if (fecha->text() != QLatin1String("99")) return true;
+        Dlg::MsgBox(avisoFecha);
+        return false;
+    });
+    paginas->addTab(hoja, QStringLiteral("Grilla"));
     paginas->addTab(new QWidget, QStringLiteral("Otra"));
     l->addWidget(paginas, 0, 0, 4, 1);
     auto* lista = new ListaDatos(&v);
@@ -326,53 +340,77 @@ TEST(GrillaClics, ARefusedCellStopsEveryKindOfClickInItsWindow)
         {"clic derecho en una caja", derecho(caja), hecho("menú")},
         {"botón", clic(boton), hecho("botón")},
     };
-    for (const auto& c : clics) {
-        SCOPED_TRACE(c.nombre);
-        QApplication::setActiveWindow(&v); // after a popup the last click opened
-        ASSERT_TRUE(QTest::qWaitFor([&v] { return QApplication::activeWindow() == &v; }, Tecleo::kPlazo));
-        paginas->setCurrentIndex(0);
-        g->setFocus();
-        g->SetBookmark(0);
-        g->SetCol(1);
-        Tecleo::Quietud();
-        hechos.clear();
-        for (char ch : {'1', '.', '2'}) QTest::keyClick(QApplication::focusWidget(), ch);
-        ASSERT_TRUE(g->Editando());
-        ASSERT_EQ(g->Text(), QStringLiteral("1.2"));
-        guion.Olvidar();
-        v.entradas.clear();
-        c.hacer();
-        Tecleo::Quietud();
-        EXPECT_EQ(guion.Mensajes(), QStringList{Grilla::AvisoNoCifra(QStringLiteral("1.2"), QStringLiteral("Base"))});
-        EXPECT_TRUE(hechos.isEmpty()) << hechos.join(QLatin1Char(',')).toStdString();
-        EXPECT_TRUE(v.entradas.isEmpty()) << v.entradas.join(QLatin1Char(',')).toStdString();
-        EXPECT_FALSE(Ventana::Procesando());
-        EXPECT_EQ(paginas->currentIndex(), 0);
-        EXPECT_EQ(lista->currentRow(), -1);
-        EXPECT_FALSE(opcion->isChecked());
-        EXPECT_FALSE(casilla->isChecked());
-        EXPECT_EQ(editable->currentText(), QStringLiteral("CAPITAL"));
-        ASSERT_TRUE(g->Editando());
-        EXPECT_EQ(g->Text(), QStringLiteral("1.2"));
-        EXPECT_EQ(arr.Value(0, 1).toInt(), 300);
-        QWidget* foco = QApplication::focusWidget();
-        EXPECT_TRUE(foco && g->isAncestorOf(foco)) << (foco ? foco->metaObject()->className() : "none");
-        // Given back, the same click does its work.
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        EXPECT_FALSE(g->Editando());
-        guion.Olvidar();
-        c.hacer();
-        EXPECT_TRUE(QTest::qWaitFor(c.hizo, Tecleo::kPlazo)) << hechos.join(QLatin1Char(',')).toStdString();
-        EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
-        combo->hidePopup();
-        Tecleo::Quietud();
-        // As it was for the next click.
-        const QSignalBlocker b1(opcion), b2(casilla), b3(lista), b4(editable), b5(paginas);
-        opcion->setChecked(false);
-        casilla->setChecked(false);
-        lista->setCurrentRow(-1);
-        editable->setCurrentIndex(0);
-    }
+    // What refuses: the grid's cell, or a box beside it (the window's own check).
+    const struct {
+        const char* nombre;
+        std::function<void()> teclear;
+        QString aviso;
+        std::function<bool()> sigue; // the refused control keeps the focus and the text
+        std::function<void()> devolver;
+    } rechazos[] = {
+        {"celda",
+         [&] {
+             g->setFocus();
+             g->SetBookmark(0);
+             g->SetCol(1);
+             Tecleo::Quietud();
+             for (char ch : {'1', '.', '2'}) QTest::keyClick(QApplication::focusWidget(), ch);
+         },
+         Grilla::AvisoNoCifra(QStringLiteral("1.2"), QStringLiteral("Base")),
+         [&] {
+             QWidget* foco = QApplication::focusWidget();
+             return g->Editando() && g->Text() == QLatin1String("1.2") && arr.Value(0, 1).toInt() == 300 && foco &&
+                 g->isAncestorOf(foco);
+         },
+         [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }},
+        {"caja",
+         [&] {
+             fecha->setFocus();
+             Tecleo::Quietud();
+             QTest::keyClicks(fecha, QStringLiteral("99"));
+         },
+         avisoFecha, [&] { return QApplication::focusWidget() == fecha && fecha->text() == QLatin1String("99"); },
+         [&] { fecha->clear(); }},
+    };
+    for (const auto& r : rechazos)
+        for (const auto& c : clics) {
+            SCOPED_TRACE(std::string(r.nombre) + ", " + c.nombre);
+            QApplication::setActiveWindow(&v); // after a popup the last click opened
+            ASSERT_TRUE(QTest::qWaitFor([&v] { return QApplication::activeWindow() == &v; }, Tecleo::kPlazo));
+            paginas->setCurrentIndex(0);
+            hechos.clear();
+            r.teclear();
+            ASSERT_TRUE(r.sigue());
+            guion.Olvidar();
+            v.entradas.clear();
+            c.hacer();
+            Tecleo::Quietud();
+            EXPECT_EQ(guion.Mensajes(), QStringList{r.aviso});
+            EXPECT_TRUE(hechos.isEmpty()) << hechos.join(QLatin1Char(',')).toStdString();
+            EXPECT_TRUE(v.entradas.isEmpty()) << v.entradas.join(QLatin1Char(',')).toStdString();
+            EXPECT_FALSE(Ventana::Procesando());
+            EXPECT_EQ(paginas->currentIndex(), 0);
+            EXPECT_EQ(lista->currentRow(), -1);
+            EXPECT_FALSE(opcion->isChecked());
+            EXPECT_FALSE(casilla->isChecked());
+            EXPECT_EQ(editable->currentText(), QStringLiteral("CAPITAL"));
+            EXPECT_TRUE(r.sigue());
+            // Given back, the same click does its work.
+            r.devolver();
+            guion.Olvidar();
+            c.hacer();
+            EXPECT_TRUE(QTest::qWaitFor(c.hizo, Tecleo::kPlazo)) << hechos.join(QLatin1Char(',')).toStdString();
+            EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+            combo->hidePopup();
+            Tecleo::Quietud();
+            // As it was for the next click.
+            const QSignalBlocker b1(opcion), b2(casilla), b3(lista), b4(editable), b5(paginas), b6(otra);
+            otra->SetBookmark(0);
+            opcion->setChecked(false);
+            casilla->setChecked(false);
+            lista->setCurrentRow(-1);
+            editable->setCurrentIndex(0);
+        }
 }
 
 TEST(GrillaVida, TheGridMayGoWhileACellIsEdited)
