@@ -324,21 +324,25 @@ Frm_AgenCred::Frm_AgenCred(const EntradaAgenCred& entrada, QWidget* padre)
     connect(TDB_Credito, &Grilla::KeyDown, this, [marcar](int& tecla, Qt::KeyboardModifiers) {
         if (tecla == Qt::Key_Space && marcar()) tecla = 0;
     });
-    // An amount the list cannot take stays in its cell, as typed, with the
-    // reason, said once for one key or click.
+    // An amount or a date the list cannot take stays in its cell, as typed,
+    // with the reason, said once for one key or click.
     auto avisada = std::make_shared<bool>(false);
     connect(TDB_Credito, &Grilla::CellValidate, this, [this, avisada](bool& cancelar) {
         const QString campo = kCamposLista.value(TDB_Credito->Col());
         const QString t = TDB_Credito->Text();
-        if (const QString rechazo = campo == QLatin1String("Importe") ? Credito::RechazoImporte(t) : QString();
-            !rechazo.isEmpty()) {
-            cancelar = true;
-            if (!std::exchange(*avisada, true)) {
-                Dlg::MsgBox(rechazo, Dlg::vbOKOnly + Dlg::vbExclamation, QString(), this);
-                QTimer::singleShot(0, this, [avisada] { *avisada = false; });
-            }
+        QString rechazo;
+        int estilo = Dlg::vbOKOnly + Dlg::vbExclamation;
+        if (campo == QLatin1String("Importe")) {
+            rechazo = Credito::RechazoImporte(t);
+        } else if (campo == QLatin1String("Fecha") && !t.trimmed().isEmpty() && !VB::IsDate(t)) {
+            rechazo = Utilidades::AvisoFormatoFecha(); // as every date cell says it
+            estilo = Dlg::vbOKOnly;
         }
-        if (campo == QLatin1String("Fecha") && !t.trimmed().isEmpty() && !VB::IsDate(t)) cancelar = true;
+        if (rechazo.isEmpty()) return;
+        cancelar = true;
+        if (std::exchange(*avisada, true)) return;
+        Dlg::MsgBox(rechazo, estilo, QString(), this);
+        QTimer::singleShot(0, this, [avisada] { *avisada = false; });
     });
     connect(TDB_Credito, &Grilla::CellEdited, this, [this](int col) {
         const int f = TDB_Credito->Bookmark();

@@ -339,12 +339,13 @@ void Frm_Claves::Control_LostFocus(QWidget* control)
 
 bool Frm_Claves::Control_Validate(QWidget* control)
 {
+    // A wrong number is told and kept as typed.
     if (control == IngBrut[0] || control == IngBrut[1]) {
-        if (!MiModulo::NumAgente_Check(static_cast<MaskEdBox*>(control))) return false;
+        if (!MiModulo::NumAgenteValidado(this, static_cast<MaskEdBox*>(control))) return false;
     } else if (control == IngBrut[2]) {
-        if (!MiModulo::ValidaIngBrutos(IngBrut[2])) return false;
+        if (!MiModulo::IngBrutosValidado(this, IngBrut[2])) return false;
     } else if (control == CUIT0) {
-        if (!MiModulo::ValidaCUIT(CUIT0)) return false;
+        if (!MiModulo::CUITValidado(this, CUIT0)) return false;
     } else if (NombreBase(control) == QLatin1String("Entero")) {
         auto* e = static_cast<QLineEdit*>(control);
         const QString t = ClavesReglas::TextoEnteroAlSalir(IndiceControl(control), e->text());

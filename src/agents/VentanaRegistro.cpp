@@ -285,7 +285,8 @@ void VentanaRegistro::validarEntero(QLineEdit* e)
 
 bool VentanaRegistro::validarCaja(MaskEdBox* caja, bool cuit)
 {
-    if (!(cuit ? MiModulo::ValidaCUIT(caja) : MiModulo::ValidaIngBrutos(caja))) return false;
+    // A wrong number is told and kept as typed.
+    if (!(cuit ? MiModulo::CUITValidado(this, caja) : MiModulo::IngBrutosValidado(this, caja))) return false;
     const QString propio = cuit ? Text1(15)->text() : Text1(14)->text();
     if (R::EsAutoretencion(caja->Text(), propio)) {
         Dlg::MsgBox(L(textos_.autoagente), Dlg::vbOKOnly, QString(), this);

@@ -150,7 +150,10 @@ bool Frm_CP02::Control_Validate(QWidget* control)
         const CP02::Salida s =
             i == 0 ? CP02::SalidaPeriodo(e->text(), Entorno::Hoy().year()) : CP02::SalidaAnioExencion(e->text());
         if (s.texto != e->text()) e->setText(s.texto);
-        if (s.rechazar) return false;
+        if (s.rechazar) {
+            Dlg::MsgBox(s.motivo, Dlg::vbOKOnly + Dlg::vbExclamation, QString(), this);
+            return false;
+        }
     } else if (base == QLatin1String("Fecha")) {
         if (MiModulo::Util().ValidarFecha(control)) return false;
     } else if (control == Exento || control == NoGravado || control == Gravado) {

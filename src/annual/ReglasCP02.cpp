@@ -337,14 +337,23 @@ Saldo SaldoFinal(const QString& zirodozo, const QString& retenciones, const QStr
 
 // ---- Field leave checks -------------------------------------------------------------
 
+// A year refused: kept as typed, and why.
+static Salida AnioRechazado(const QString& texto, const QString& campo, int desde, int hasta)
+{
+    return {texto, true,
+            campo + QStringLiteral(" ingresado no es válido...\r\nIngrese un año entre ") + QString::number(desde) +
+                QStringLiteral(" y ") + QString::number(hasta) + QLatin1Char('.')};
+}
+
 Salida SalidaPeriodo(const QString& texto, int anioActual)
 {
     const std::optional<double> n = NumeroTexto(texto);
     if (!n) return {QString(), false};
+    const auto fuera = [&] { return AnioRechazado(texto, QStringLiteral("El período"), 1950, anioActual + 99); };
     // The field is read as a 32-bit whole number: anything beyond is out of range.
-    if (*n > std::numeric_limits<qint32>::max() || *n < std::numeric_limits<qint32>::min()) return {QString(), true};
+    if (*n > std::numeric_limits<qint32>::max() || *n < std::numeric_limits<qint32>::min()) return fuera();
     const qint64 v = VB::CLng(*n);
-    if (v > anioActual + 99 || v < 1950) return {QString(), true};
+    if (v > anioActual + 99 || v < 1950) return fuera();
     return {texto, false};
 }
 
@@ -352,10 +361,11 @@ Salida SalidaAnioExencion(const QString& texto)
 {
     const std::optional<double> n = NumeroTexto(texto);
     if (!n) return {QString(), false};
-    if (*n > std::numeric_limits<qint32>::max() || *n < std::numeric_limits<qint32>::min()) return {QString(), true};
+    const auto fuera = [&] { return AnioRechazado(texto, QStringLiteral("El año"), 1900, 2100); };
+    if (*n > std::numeric_limits<qint32>::max() || *n < std::numeric_limits<qint32>::min()) return fuera();
     const qint64 v = VB::CLng(*n);
     if (v < 100) return {QString::number(v + 1900), false};
-    if (v < 1900 || v > 2100) return {QString(), true};
+    if (v < 1900 || v > 2100) return fuera();
     return {texto, false};
 }
 

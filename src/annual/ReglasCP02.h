@@ -145,16 +145,20 @@ Saldo SaldoFinal(const QString& zirodozo, const QString& retenciones, const QStr
 
 // ---- Field leave checks ---------------------------------------------------------
 
-// The result of a leave check: the field's new text and whether the leave is refused.
+// The result of a leave check: the field's new text and whether the leave is
+// refused; a refused year stays as typed, for the user to mend, and `motivo`
+// says why.
 struct Salida {
     QString texto;
     bool rechazar = false;
+    QString motivo = {};
 };
 // "Período a Liquidar": not a number -> emptied, allowed; above the current
-// year + 99, below 1950 or beyond a 32-bit number -> emptied, refused.
+// year + 99, below 1950 or beyond a 32-bit number -> refused ("El período
+// ingresado no es válido...", with the years it takes).
 Salida SalidaPeriodo(const QString& texto, int anioActual);
 // Exemption year of rows 1 to 3: below 100 -> + 1900; 100 to 1899 or above
-// 2100 -> emptied, refused.
+// 2100 -> refused ("El año ingresado no es válido...").
 Salida SalidaAnioExencion(const QString& texto);
 // Amount fields on leaving: two-decimal text or empty (a text that is no
 // number, or an amount past kEnterosExencion digits); a percentage of rows 1

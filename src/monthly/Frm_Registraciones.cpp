@@ -205,8 +205,9 @@ void Frm_Registraciones::construir()
         Monto->setText(LecturaValores::LeerTecleado(Monto->text(), {RegistrosSid3::kEnterosMonto}).Texto());
         return true;
     });
-    AlValidar(IngBrut, [this] { return MiModulo::NumAgente_Check(IngBrut); });
-    AlValidar(CUIT, [this] { return MiModulo::ValidaCUIT(CUIT); });
+    // A wrong number is told and kept as typed.
+    AlValidar(IngBrut, [this] { return MiModulo::NumAgenteValidado(this, IngBrut); });
+    AlValidar(CUIT, [this] { return MiModulo::CUITValidado(this, CUIT); });
 }
 
 qlonglong Frm_Registraciones::clavePer() const { return AbrirModulos::ValorNumerico(Per_ID->text()); }

@@ -140,9 +140,15 @@ void Frm_SID3::conectarFechas()
         return true;
     });
     AlValidar(Interes, [this] {
-        // A computed interest can always be left, even while it is empty.
-        return Interes->isReadOnly() ||
-            LecturaValores::LeerTecleado(Interes->text(), {CalculoSid3::kEnterosInteres}).Ok();
+        // A computed interest can always be left, even while it is empty; a
+        // typed one that is no amount keeps the focus, saying why.
+        if (Interes->isReadOnly() || LecturaValores::LeerTecleado(Interes->text(), {CalculoSid3::kEnterosInteres}).Ok())
+            return true;
+        QString rechazo =
+            CalculoSid3::RechazoImporte(QStringLiteral("Interés"), Interes->text(), CalculoSid3::kEnterosInteres);
+        if (rechazo.isEmpty()) rechazo = QStringLiteral("Ingrese el importe del interés...");
+        Dlg::MsgBox(rechazo, Dlg::vbOKOnly + Dlg::vbExclamation, QString(), this);
+        return false;
     });
 }
 

@@ -8,6 +8,7 @@
 // count whole.
 class QEvent;
 class QMouseEvent;
+class QWidget;
 
 class GestoClic {
 public:
@@ -19,6 +20,18 @@ public:
     void Tragar(const QMouseEvent* presion);
     // Whether the release of a swallowed press is still to come.
     bool Pendiente() const { return boton_ != 0; }
+
+    // The click whose press is on its way to a widget of `ventana` was
+    // refused as it took the focus (the control being left, a box or a
+    // grid's cell, kept it): the press is swallowed wherever in the window
+    // it lands, not only on the control that took the focus (a list's or a
+    // grid's rows lie on its viewport, a combo box's own box is a child of
+    // it), and with it the rest of that gesture: the context menu a right
+    // press opens, a drag with the button held, and its own release. So
+    // nothing the click would do is done: no row chosen, no option or check
+    // turned, no list dropped, no button pressed. A focus moved by code
+    // brings no press: nothing then waits past the moment.
+    static void TragarClicRechazado(QWidget* ventana);
 
 private:
     int boton_ = 0; // the swallowed press's button while its release is to come

@@ -267,51 +267,6 @@ private:
     Grilla* g_;
 };
 
-// The refused click, whose press is on its way to `w` (the focus it gave
-// was refused): the press is swallowed, and its own release with it if still
-// to come, none other (GestoClic). The release may have gone already to the
-// message box the refusal showed, or nowhere, and the user's next click then
-// counts whole, however soon it comes.
-namespace {
-class TragaClic : public QObject {
-public:
-    explicit TragaClic(QWidget* w) : QObject(w), w_(w)
-    {
-        qApp->installEventFilter(this);
-        // The press follows at once the focus it gave; none came, none to swallow.
-        QTimer::singleShot(0, this, [this] {
-            if (!presion_) terminar();
-        });
-    }
-    bool eventFilter(QObject* obj, QEvent* ev) override
-    {
-        const QEvent::Type t = ev->type();
-        if (fin_ || (t != QEvent::MouseButtonPress && t != QEvent::MouseButtonDblClick &&
-                     t != QEvent::MouseButtonRelease))
-            return false;
-        if (!presion_ && t != QEvent::MouseButtonRelease && obj == w_) {
-            presion_ = true;
-            gesto_.Tragar(static_cast<QMouseEvent*>(ev));
-            if (!gesto_.Pendiente()) terminar();
-            return true;
-        }
-        const bool suya = gesto_.Ver(ev, obj == w_);
-        if (!gesto_.Pendiente()) terminar();
-        return suya;
-    }
-
-private:
-    void terminar()
-    {
-        fin_ = true;
-        deleteLater();
-    }
-    QWidget* w_;
-    GestoClic gesto_;
-    bool presion_ = false, fin_ = false;
-};
-} // namespace
-
 // ---- The header: the split's captions stay where they are -------------------------------------
 
 namespace {
@@ -1263,8 +1218,9 @@ bool Grilla::focoEditor(QWidget* editor, QFocusEvent* ev)
     QPointer<QWidget> destino(f);
     if (!confirmar(editor)) {
         // The cell stays in editing; the click that took the focus away (on
-        // a button, say) is the refused move and does nothing.
-        if (clic && destino) new TragaClic(destino);
+        // a button, a list's row, an option...) is the refused move and does
+        // nothing, wherever in the window its press lands.
+        if (clic && destino) GestoClic::TragarClicRechazado(destino);
         if (e) QTimer::singleShot(0, e, [e] { e->setFocus(); });
         return false;
     }

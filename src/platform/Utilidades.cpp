@@ -298,6 +298,11 @@ QString Utilidades::CompletarFecha(const QString& texto, bool* rechazada)
     return QString();
 }
 
+QString Utilidades::AvisoFormatoFecha()
+{
+    return QStringLiteral("El formato para la fecha es: ") + VB::CStr(Entorno::Hoy());
+}
+
 bool Utilidades::ValidarFecha(QWidget* control) const
 {
     if (!control) return false;

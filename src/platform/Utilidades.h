@@ -65,8 +65,11 @@ public:
     // the date separator, the next two, the separator and the rest ("150403",
     // "15042003"), and comes back in the short form when that reads as a date.
     // Anything else gives "" and *rechazada true: the caller then shows
-    // "El formato para la fecha es: " with today's date.
+    // AvisoFormatoFecha.
     static QString CompletarFecha(const QString& texto, bool* rechazada = nullptr);
+    // What a date prompt or a date cell says as it refuses a text that is no
+    // date: "El formato para la fecha es: " with today's date in the short form.
+    static QString AvisoFormatoFecha();
 
     // Text operations.
     QString SoloDigitos(const QString& texto) const;

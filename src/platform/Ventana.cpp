@@ -1020,6 +1020,9 @@ QWidget* Ventana::comboDeLista(QWidget* w) const
 
 void Ventana::alCambiarFoco(QWidget* anterior, QWidget* nuevo)
 {
+    // Why the new control took the focus (a click, Tab...), before any box a
+    // check shows takes it away and gives it back.
+    const Qt::FocusReason razon = razonFoco_;
     // A combo box's own list opened by its arrow takes the keyboard while it shows:
     // the user is still in the combo box, which neither leaves nor comes back.
     QWidget* listaPropia = comboDeLista(nuevo);
@@ -1078,6 +1081,9 @@ void Ventana::alCambiarFoco(QWidget* anterior, QWidget* nuevo)
             if (!ok) {
                 rechazoReciente_ = true;
                 QTimer::singleShot(0, this, [this] { rechazoReciente_ = false; });
+                // The click that took the focus does nothing, wherever its
+                // press lands (a list's row, a combo box's own box, a button).
+                if (razon == Qt::MouseFocusReason) GestoClic::TragarClicRechazado(this);
                 return;
             }
         }
@@ -1262,12 +1268,6 @@ bool Ventana::eventFilter(QObject* obj, QEvent* ev)
     case QEvent::MouseButtonDblClick: {
         gesto_.Ver(ev, esMia(w));
         auto* me = static_cast<QMouseEvent*>(ev);
-        // The click that gave the focus to another control came back: the
-        // control left refused, so the click does nothing (a button is not pressed).
-        if (rechazoReciente_ && esMia(w)) {
-            gesto_.Tragar(me);
-            return true;
-        }
         if (esMia(w) && fuera_ && QApplication::activeWindow() != this) {
             // A click on the window while no control of it has the focus (no
             // window manager gave it back after a box): the window comes back

@@ -278,34 +278,17 @@ void mascara(QWidget* v, const char* nombre, int i, const QString& m)
 } // namespace
 
 void CUIT_GotFocus(QWidget* v, int i) { mascara(v, "CUIT", i, MiModulo::kMascaraCUIT); }
-namespace {
-// A number whose check digit fails is told and kept as typed, for the user to
-// correct one digit rather than type it all again; an untouched box passes.
-bool NumeroValidado(QWidget* v, MaskEdBox* caja, bool (*correcto)(const QString&), bool (*validar)(MaskEdBox*),
-                    const QString& aviso)
-{
-    if (!caja) return true;
-    if (caja->ClipText().trimmed().isEmpty() || correcto(caja->Text())) return validar(caja);
-    Dlg::MsgBox(aviso, Dlg::vbExclamation, QString(), v);
-    return false;
-}
-} // namespace
-
+// A number whose check digit fails is told and kept as typed (MiModulo).
 bool CUIT_Validate(QWidget* v, int i)
 {
-    return NumeroValidado(v, Ctl<MaskEdBox>(v, QStringLiteral("CUIT"), i), MiModulo::CUITCorrecto, MiModulo::ValidaCUIT,
-                          QStringLiteral("El N° de CUIT ingresado no es válido...") + QStringLiteral("\r\n") +
-                              QStringLiteral("Verifique los dígitos ingresados."));
+    return MiModulo::CUITValidado(v, Ctl<MaskEdBox>(v, QStringLiteral("CUIT"), i));
 }
 void CUIT_LostFocus(QWidget* v, int i) { mascara(v, "CUIT", i, QString()); }
 
 void IngBrut_GotFocus(QWidget* v, int i) { mascara(v, "IngBrut", i, MiModulo::kMascaraIngBrutos); }
 bool IngBrut_Validate(QWidget* v, int i)
 {
-    return NumeroValidado(v, Ctl<MaskEdBox>(v, QStringLiteral("IngBrut"), i), MiModulo::IngBrutosCorrecto,
-                          MiModulo::ValidaIngBrutos,
-                          QStringLiteral("El N° de Ingresos Brutos ingresado no es válido...") +
-                              QStringLiteral("\r\n") + QStringLiteral("Verifique los dígitos ingresados."));
+    return MiModulo::IngBrutosValidado(v, Ctl<MaskEdBox>(v, QStringLiteral("IngBrut"), i));
 }
 void IngBrut_LostFocus(QWidget* v, int i) { mascara(v, "IngBrut", i, QString()); }
 

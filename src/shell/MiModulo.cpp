@@ -267,6 +267,32 @@ bool NumAgenteCorrecto(const QString& texto)
 
 bool NumAgente_Check(MaskEdBox* caja) { return ValidaCaja(caja, kMascaraNumAgente, NumAgenteCorrecto); }
 
+namespace {
+bool NumeroValidado(QWidget* ventana, MaskEdBox* caja, bool (*correcto)(const QString&), bool (*validar)(MaskEdBox*),
+                    const QString& nombre)
+{
+    if (!caja) return true;
+    if (caja->ClipText().trimmed().isEmpty() || correcto(caja->Text())) return validar(caja);
+    Dlg::MsgBox(QStringLiteral("El N° de ") + nombre + QStringLiteral(" ingresado no es válido...\r\n") +
+                    QStringLiteral("Verifique los dígitos ingresados."),
+                Dlg::vbExclamation, QString(), ventana);
+    return false;
+}
+} // namespace
+
+bool CUITValidado(QWidget* ventana, MaskEdBox* caja)
+{
+    return NumeroValidado(ventana, caja, CUITCorrecto, ValidaCUIT, QStringLiteral("CUIT"));
+}
+bool IngBrutosValidado(QWidget* ventana, MaskEdBox* caja)
+{
+    return NumeroValidado(ventana, caja, IngBrutosCorrecto, ValidaIngBrutos, QStringLiteral("Ingresos Brutos"));
+}
+bool NumAgenteValidado(QWidget* ventana, MaskEdBox* caja)
+{
+    return NumeroValidado(ventana, caja, NumAgenteCorrecto, NumAgente_Check, QStringLiteral("Agente"));
+}
+
 // ---- Submission files ---------------------------------------------------------
 
 namespace {

@@ -8,6 +8,7 @@
 class AccesoDatos;
 class Utilidades;
 class MaskEdBox;
+class QWidget;
 
 namespace MiModulo {
 
@@ -86,6 +87,16 @@ bool NumAgenteCorrecto(const QString& texto);
 // The box form, as ValidaCUIT: an untouched box loses mask and text and
 // passes; a wrong number empties the box and sets "####/#" again.
 bool NumAgente_Check(MaskEdBox* caja);
+
+// The leave check of a window's box for a CUIT, a gross-income number or an
+// agent number: a number whose check digit fails is told ("El N° de CUIT
+// ingresado no es válido...", with the box's own name) and kept as typed, for
+// the user to correct one digit rather than type it all again; false keeps
+// the focus. An untouched box, or a right number, goes through the box form
+// above and passes.
+bool CUITValidado(QWidget* ventana, MaskEdBox* caja);
+bool IngBrutosValidado(QWidget* ventana, MaskEdBox* caja);
+bool NumAgenteValidado(QWidget* ventana, MaskEdBox* caja);
 
 inline const QString kMascaraNumAgente = QStringLiteral("####/#");
 inline const QString kMascaraCUIT = QStringLiteral("##-########/#");

@@ -556,12 +556,24 @@ TEST_F(Registro, TheAgentsOwnCuitIsRefused)
     f->CUIT0->SetText(QStringLiteral("30-12345678/1"));
     EXPECT_FALSE(f->ValidarControlActual());
     EXPECT_EQ(guion.Mensajes(), QStringList(QStringLiteral("No se puede realizar una autoretención...")));
+    // A wrong check digit is told too, and kept as typed for one digit to be mended.
+    f->CUIT0->SetText(QStringLiteral("20-11111111/3"));
+    EXPECT_FALSE(f->ValidarControlActual());
+    EXPECT_EQ(guion.Ultima().texto,
+              QStringLiteral("El N° de CUIT ingresado no es válido...\r\nVerifique los dígitos ingresados."));
+    EXPECT_EQ(f->CUIT0->Text(), QStringLiteral("20-11111111/3"));
     f->CUIT0->SetText(QStringLiteral("20-11111111/2"));
     EXPECT_TRUE(f->ValidarControlActual());
     Enfocar(f->IngBrut0);
+    f->IngBrut0->SetText(QStringLiteral("901-111111/08"));
+    EXPECT_FALSE(f->ValidarControlActual());
+    EXPECT_EQ(guion.Ultima().texto,
+              QStringLiteral("El N° de Ingresos Brutos ingresado no es válido...\r\nVerifique "
+                             "los dígitos ingresados."));
+    EXPECT_EQ(f->IngBrut0->Text(), QStringLiteral("901-111111/08"));
     f->IngBrut0->SetText(QStringLiteral("901-111111/09"));
     EXPECT_FALSE(f->ValidarControlActual());
-    EXPECT_EQ(guion.Mensajes().size(), 2);
+    EXPECT_EQ(guion.Mensajes().size(), 4);
 }
 
 TEST_F(Registro, AKnownCuitFillsTheCounterpartyOfANewRow)

@@ -119,18 +119,24 @@ TEST_F(VentanaClaves, AgentNumberCheckedOnLeaving)
         if (QApplication::focusWidget() != caja) Enfocar(caja);
         EXPECT_EQ(caja->Mask(), "####/#") << c.tecleado;
         QTest::keyClicks(caja, c.tecleado);
+        guion.Olvidar();
         QTest::keyClick(caja, Qt::Key_Tab);
         if (c.valido) {
             EXPECT_NE(QApplication::focusWidget(), caja) << c.tecleado;
             EXPECT_EQ(caja->Mask(), "") << c.tecleado;
             EXPECT_EQ(caja->Text().size(), 6) << c.tecleado;
+            EXPECT_TRUE(guion.Mensajes().isEmpty()) << c.tecleado;
         } else {
+            // Told, and kept as typed for one digit to be mended.
             EXPECT_EQ(QApplication::focusWidget(), caja) << c.tecleado;
             EXPECT_EQ(caja->Mask(), "####/#") << c.tecleado;
-            EXPECT_EQ(caja->ClipText(), "") << c.tecleado;
+            EXPECT_EQ(caja->ClipText(), QString::fromLatin1(c.tecleado)) << c.tecleado;
+            EXPECT_EQ(guion.Mensajes(),
+                      QStringList{QStringLiteral("El N° de Agente ingresado no es válido...\r\n"
+                                                 "Verifique los dígitos ingresados.")})
+                << c.tecleado;
         }
     }
-    EXPECT_TRUE(guion.Mensajes().isEmpty());
 }
 
 TEST_F(VentanaClaves, TelephoneTidiedOnLeaving)

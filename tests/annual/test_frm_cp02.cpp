@@ -389,14 +389,20 @@ TEST_F(VentanaCP02, KeysCapitalsEnterAndThePeriodCheck)
         EXPECT_EQ(f.TDBGrid1->Bookmark(), 1);
         EXPECT_EQ(f.TDBGrid1->Col(), ColBase);
 
-        // A period of 1949 is emptied and keeps the focus; Enter in an option moves on.
+        // A period of 1949 says why, stays as typed and keeps the focus; Enter
+        // in an option moves on.
         f.vsIndexTab1->setCurrentIndex(0);
         f.Entero(0)->setFocus();
         f.Entero(0)->selectAll();
         QTest::keyClicks(f.Entero(0), QStringLiteral("1949"));
+        guion.Olvidar();
         QTest::keyClick(f.Entero(0), Qt::Key_Tab);
-        EXPECT_TRUE(f.Entero(0)->text().isEmpty());
+        EXPECT_EQ(guion.Mensajes(),
+                  QStringList{QStringLiteral("El período ingresado no es válido...\r\nIngrese un "
+                                             "año entre 1950 y 2104.")});
+        EXPECT_EQ(f.Entero(0)->text(), QStringLiteral("1949"));
         EXPECT_EQ(QApplication::focusWidget(), f.Entero(0));
+        f.Entero(0)->clear();
         f.Option3D1[0]->setFocus();
         QTest::keyClick(f.Option3D1[0], Qt::Key_Return);
         EXPECT_NE(QApplication::focusWidget(), f.Option3D1[0]);

@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -199,6 +201,67 @@ TEST_F(ImportesCP02X, ARefusedDepositSaysWhyKeepsItsFigureAndSalirStillCloses)
     EXPECT_TRUE(cerrada);
     EXPECT_EQ(guion.Mensajes().size(), 1u) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(base->Crudo().Valor(QStringLiteral("SELECT CPAM_Depos FROM Cp02_AnticMin")).toDouble(), 300.0);
+}
+
+// A new return of 2003, not saved, with February's base typed as 500 and
+// "1.2" typed into March's: a click on "Período 2002 Original" in the list of
+// stored returns says why in a real box, once, answered by Enter (the hand
+// still on the button, or let go first), and loads nothing: the window still
+// shows 2003, February's 500, March's text in editing with the focus, and
+// nothing is stored.
+TEST_F(ImportesCP02X, AClickOnTheStoredReturnsWhileACellIsRefusedSaysWhyAndLoadsNothing)
+{
+    Dlg::Guion guion;
+    guion.cajaReal = [](const Dlg::Pregunta&) { return true; };
+    ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
+        ASSERT_TRUE(EventosX::Activa(&f));
+        // "Buscar" lists the stored returns over an empty window.
+        f.Cmb_Buscar_Click();
+        f.Entero(0)->setText(QStringLiteral("2003"));
+        f.Cmd_AcepPeriodo_Click();
+        ASSERT_EQ(f.Cbox_Buscar->count(), 1);
+        f.vsIndexTab1->setCurrentIndex(f.vsIndexTab1->indexOf(f.TDBGrid2->parentWidget()));
+        Grilla* g = f.TDBGrid2;
+        ASSERT_TRUE(EventosX::Esperar([&] { return g->isVisible(); }));
+        auto escribirEn = [&](int fila, const QString& texto) {
+            const QModelIndex celda = g->model()->index(fila, ColBaseMes);
+            g->scrollTo(celda);
+            return EventosX::Esperar([&] { return g->visualRect(celda).isValid(); }) &&
+                EventosX::ClicEn(g->viewport(), g->visualRect(celda).center()) &&
+                EventosX::Esperar([&] { return g->Bookmark() == fila && g->Col() == ColBaseMes; }) &&
+                EventosX::Escribir(texto) && EventosX::Esperar([&] { return g->Editando() && g->Text() == texto; });
+        };
+        ASSERT_TRUE(escribirEn(1, QStringLiteral("500")));
+        ASSERT_TRUE(escribirEn(2, QStringLiteral("1.2")));
+        ASSERT_EQ(VB::CDbl(VB::CStr(f.TablaAnticipo.Value(1, ColBaseMes))), 500.0);
+        const QString pie = g->FooterText(ColBaseMes);
+        for (const bool sostenido : {false, true}) {
+            SCOPED_TRACE(sostenido ? "held while the box is answered" : "let go before");
+            guion.Olvidar();
+            const QRect fila = f.Cbox_Buscar->visualItemRect(f.Cbox_Buscar->item(0));
+            ASSERT_TRUE(EventosX::ClicConCajaEn(f.Cbox_Buscar->viewport(), fila.center(), sostenido));
+            ASSERT_TRUE(EventosX::Esperar([&] {
+                QWidget* foco = QApplication::focusWidget();
+                return QApplication::activeModalWidget() == &f && foco && g->isAncestorOf(foco);
+            }));
+            EXPECT_EQ(guion.Mensajes(),
+                      QStringList{Grilla::AvisoNoCifra(QStringLiteral("1.2"), TituloColumna(2, ColBaseMes))});
+            EXPECT_EQ(f.Entero(0)->text(), QStringLiteral("2003"));
+            EXPECT_EQ(f.Cbox_Buscar->currentRow(), -1);
+            ASSERT_TRUE(g->Editando());
+            EXPECT_EQ(g->Bookmark(), 2);
+            EXPECT_EQ(g->Text(), QStringLiteral("1.2"));
+            EXPECT_EQ(VB::CDbl(VB::CStr(f.TablaAnticipo.Value(1, ColBaseMes))), 500.0);
+            EXPECT_EQ(g->FooterText(ColBaseMes), pie);
+        }
+        // The next key types in the cell.
+        ASSERT_TRUE(EventosX::Teclas({QStringLiteral("BackSpace")}));
+        EXPECT_TRUE(EventosX::Esperar([&] { return g->Text() == QStringLiteral("1."); }));
+        ASSERT_TRUE(EventosX::Clic(f.Cmd_Aceptar));
+        EXPECT_TRUE(EventosX::Esperar([&] { return !f.isVisible(); }));
+    }));
+    EXPECT_EQ(base->Crudo().Contar(QStringLiteral("CP02")), 1);
+    EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Cp02_AnticMin")), 0);
 }
 
 } // namespace

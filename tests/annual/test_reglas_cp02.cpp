@@ -340,22 +340,38 @@ TEST(ReglasCP02, LeaveChecksOfTheFields)
     const struct {
         const char *entrada, *salida;
         bool rechazo;
-    } periodos[] = {{"2003", "2003", false}, {"1949", "", true}, {"1950", "1950", false},  {"2105", "", true},
-                    {"2104", "2104", false}, {"", "", false},    {"99999999999", "", true}};
+    } periodos[] = {{"2003", "2003", false},
+                    {"1949", "1949", true},
+                    {"1950", "1950", false},
+                    {"2105", "2105", true},
+                    {"2104", "2104", false},
+                    {"", "", false},
+                    {"99999999999", "99999999999", true}};
+    // A refused year stays as typed, and says which years it takes.
     for (const auto& c : periodos) {
         const Salida s = SalidaPeriodo(QString::fromLatin1(c.entrada), 2005);
         EXPECT_EQ(s.texto, QString::fromLatin1(c.salida)) << c.entrada;
         EXPECT_EQ(s.rechazar, c.rechazo) << c.entrada;
+        EXPECT_EQ(s.motivo,
+                  c.rechazo ? QStringLiteral("El período ingresado no es válido...\r\nIngrese un año "
+                                             "entre 1950 y 2104.")
+                            : QString())
+            << c.entrada;
     }
     const struct {
         const char *entrada, *salida;
         bool rechazo;
-    } anios[] = {{"5", "1905", false}, {"99", "1999", false},   {"150", "", true},
-                 {"2101", "", true},   {"1900", "1900", false}, {"2100", "2100", false}};
+    } anios[] = {{"5", "1905", false},   {"99", "1999", false},   {"150", "150", true},
+                 {"2101", "2101", true}, {"1900", "1900", false}, {"2100", "2100", false}};
     for (const auto& c : anios) {
         const Salida s = SalidaAnioExencion(QString::fromLatin1(c.entrada));
         EXPECT_EQ(s.texto, QString::fromLatin1(c.salida)) << c.entrada;
         EXPECT_EQ(s.rechazar, c.rechazo) << c.entrada;
+        EXPECT_EQ(s.motivo,
+                  c.rechazo ? QStringLiteral("El año ingresado no es válido...\r\nIngrese un año entre "
+                                             "1900 y 2100.")
+                            : QString())
+            << c.entrada;
     }
     EXPECT_EQ(SalidaNumero(QStringLiteral("100"), true), QStringLiteral("100,00"));
     EXPECT_EQ(SalidaNumero(QStringLiteral("100,01"), true), QString());

@@ -37,6 +37,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QMenu>
@@ -47,13 +48,16 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -1337,19 +1341,25 @@ TEST_F(EdicionGrillas, APasteIntoTheCreditNoteListIsTypedAsItsKeysWould)
                       guion);
 }
 
-// ---- A refused amount -----------------------------------------------------------------------------
+// ---- A refused text in a cell -----------------------------------------------------------------------
 //
 // An amount cell typed with a text that is no figure ("1.2": the point groups
 // in threes in the program's profile), in every grid where amounts are typed,
-// and every way a person tries to go on: Enter, Tab, a click on another box,
-// "Guardar" and its access key, another page. Each says why once (the grid's
-// message) and does nothing else: the cell stays in editing with the text and
-// the focus, its stored figure, the footers and the file as they were; Escape
-// then gives the figure back. "Salir", Alt+S and the frame's close box close
-// the window without a word, storing nothing. (The annual count of employees takes digits alone:
-// no such text can be typed there; the other grids take no typed amount.)
+// and the credit-note list's date typed with one that is no date
+// ("32/13/2023"), and every way a person tries to go on: Enter, Tab, a click
+// on another box, on another row, on the window's list, on an option, a right
+// click on another box, "Guardar" and its access key, another page. Each says
+// why once (the grid's message, or the date's) and does nothing else: the
+// cell stays in editing with the text and the focus, its stored value, the
+// footers, the window's other controls (pages, lists, options) and the file
+// as they were, and no menu opens; Escape then gives the value back. "Salir",
+// Alt+S and the frame's close box close the window without a word, storing
+// nothing. (The annual count of employees takes digits alone: no such text
+// can be typed there; the other grids take no typed amount. No window with a
+// grid that takes typing has a check box or a combo box beside it: the
+// platform's own table clicks those.)
 
-struct CeldaImporte {
+struct CeldaRechazada {
     QString nombre;
     Ventana* ventana = nullptr;
     Grilla* grilla = nullptr;
@@ -1358,62 +1368,116 @@ struct CeldaImporte {
     QPushButton* salir = nullptr;
     QTabWidget* paginas = nullptr; // none: the grid lies on no page (the credit-note list)
     std::function<QString()> archivo; // what the file holds that the window could write
+    QString tecleado = QStringLiteral("1.2");
+    QString aviso = {}; // what it says; none: the grid's own words for an amount
+    // What the cell holds once refused: the text as typed, or (a registration
+    // date, as its Part says) nothing; that window also copies the typing
+    // into the array as it goes, whose value is then looked at once given back.
+    std::optional<QString> queda = {};
+    bool copiaElTecleo = false;
 };
 
 enum class Efecto { Avisa, Cierra };
 struct Intento {
     const char* nombre;
     Efecto efecto;
-    std::function<void(const CeldaImporte&)> hacer;
+    std::function<void(const CeldaRechazada&)> hacer;
+    // Whether the window has what the attempt clicks.
+    std::function<bool(const CeldaRechazada&)> hay = [](const CeldaRechazada&) { return true; };
 };
 
-int PaginaDe(const CeldaImporte& c)
+int PaginaDe(const CeldaRechazada& c)
 {
     for (QWidget* w = c.grilla; c.paginas && w; w = w->parentWidget())
         if (const int i = c.paginas->indexOf(w); i >= 0) return i;
     return -1;
 }
 
-// A focusable box of the window beside the grid, as a person clicks one.
-QLineEdit* OtraCaja(const CeldaImporte& c)
+// The first control of kind T of the window beside the grid that a person
+// can click (shown, enabled, taking the focus), and that `util` accepts.
+template <class T>
+T* Otro(const CeldaRechazada& c, const std::function<bool(T*)>& util = {})
 {
-    for (QLineEdit* e : c.ventana->findChildren<QLineEdit*>())
-        if (e->isVisible() && e->isEnabled() && !c.grilla->isAncestorOf(e) && e->focusPolicy() != Qt::NoFocus)
-            return e;
+    for (T* w : c.ventana->findChildren<T*>())
+        if (w->isVisible() && w->isEnabled() && !c.grilla->isAncestorOf(w) && w->focusPolicy() != Qt::NoFocus &&
+            (!util || util(w)))
+            return w;
     return nullptr;
+}
+QLineEdit* OtraCaja(const CeldaRechazada& c) { return Otro<QLineEdit>(c); }
+QListWidget* Lista(const CeldaRechazada& c)
+{
+    return Otro<QListWidget>(c, [](QListWidget* l) { return l->count() > 0; });
+}
+QRadioButton* Opcion(const CeldaRechazada& c)
+{
+    return Otro<QRadioButton>(c, [](QRadioButton* o) { return !o->isChecked(); });
+}
+
+// What the window's other controls show: the page, each list's chosen row,
+// each option and check, each combo box's text.
+QStringList Controles(const CeldaRechazada& c)
+{
+    QStringList l;
+    if (c.paginas) l << QString::number(c.paginas->currentIndex());
+    for (QListWidget* w : c.ventana->findChildren<QListWidget*>())
+        l << w->objectName() + QLatin1Char('=') + QString::number(w->currentRow());
+    for (QAbstractButton* w : c.ventana->findChildren<QAbstractButton*>())
+        if (w->isCheckable()) l << w->objectName() + QLatin1Char('=') + QString::number(w->isChecked());
+    for (QComboBox* w : c.ventana->findChildren<QComboBox*>())
+        l << w->objectName() + QLatin1Char('=') + w->currentText();
+    return l;
 }
 
 const std::vector<Intento>& Intentos()
 {
     static const std::vector<Intento> i = {
-        {"Enter", Efecto::Avisa, [](const CeldaImporte&) { Tecla(Qt::Key_Return); }},
-        {"Tab", Efecto::Avisa, [](const CeldaImporte&) { Tecla(Qt::Key_Tab); }},
+        {"Enter", Efecto::Avisa, [](const CeldaRechazada&) { Tecla(Qt::Key_Return); }},
+        {"Tab", Efecto::Avisa, [](const CeldaRechazada&) { Tecla(Qt::Key_Tab); }},
         {"clic en otra caja", Efecto::Avisa,
-         [](const CeldaImporte& c) {
+         [](const CeldaRechazada& c) {
              QLineEdit* otra = OtraCaja(c);
              ASSERT_NE(otra, nullptr);
              Tecleo::Clic(otra);
          }},
-        {"Guardar", Efecto::Avisa, [](const CeldaImporte& c) { Tecleo::Clic(c.guardar); }},
-        {"Alt+G", Efecto::Avisa, [](const CeldaImporte&) { Tecleo::Atajo(Qt::Key_G); }},
+        {"clic en otra fila", Efecto::Avisa,
+         [](const CeldaRechazada& c) {
+             // The row below, or where the grid has none, below its rows.
+             const Grilla& g = *c.grilla;
+             const QModelIndex otra = g.model()->index(c.fila + 1, c.col);
+             const QRect r = g.visualRect(otra);
+             Tecleo::Clic(g.viewport(), r.isValid() ? r.center() : QPoint(4, g.viewport()->height() - 4));
+         }},
+        {"clic en la lista", Efecto::Avisa, [](const CeldaRechazada& c) { Tecleo::Elegir(Lista(c), 0); },
+         [](const CeldaRechazada& c) { return Lista(c) != nullptr; }},
+        {"clic en una opción", Efecto::Avisa, [](const CeldaRechazada& c) { Tecleo::Clic(Opcion(c)); },
+         [](const CeldaRechazada& c) { return Opcion(c) != nullptr; }},
+        {"clic derecho en otra caja", Efecto::Avisa,
+         [](const CeldaRechazada& c) {
+             QLineEdit* otra = OtraCaja(c);
+             ASSERT_NE(otra, nullptr);
+             QTest::mouseClick(c.ventana->windowHandle(), Qt::RightButton, {},
+                               otra->mapTo(c.ventana, otra->rect().center()));
+         }},
+        {"Guardar", Efecto::Avisa, [](const CeldaRechazada& c) { Tecleo::Clic(c.guardar); }},
+        {"Alt+G", Efecto::Avisa, [](const CeldaRechazada&) { Tecleo::Atajo(Qt::Key_G); }},
         {"otra página", Efecto::Avisa,
-         [](const CeldaImporte& c) {
-             if (!c.paginas) return;
+         [](const CeldaRechazada& c) {
              QTabBar* barra = c.paginas->tabBar();
              Tecleo::Clic(barra, barra->tabRect(PaginaDe(c) == 1 ? 2 : 1).center());
-         }},
-        {"Salir", Efecto::Cierra, [](const CeldaImporte& c) { Tecleo::Clic(c.salir); }},
-        {"Alt+S", Efecto::Cierra, [](const CeldaImporte&) { Tecleo::Atajo(Qt::Key_S); }},
+         },
+         [](const CeldaRechazada& c) { return c.paginas != nullptr; }},
+        {"Salir", Efecto::Cierra, [](const CeldaRechazada& c) { Tecleo::Clic(c.salir); }},
+        {"Alt+S", Efecto::Cierra, [](const CeldaRechazada&) { Tecleo::Atajo(Qt::Key_S); }},
         // The frame's close box, as the window system asks it.
-        {"cierre del marco", Efecto::Cierra, [](const CeldaImporte& c) { c.ventana->windowHandle()->close(); }},
+        {"cierre del marco", Efecto::Cierra, [](const CeldaRechazada& c) { c.ventana->windowHandle()->close(); }},
     };
     return i;
 }
 
-// "1.2" typed into the cell, then the attempt: what it must and must not do.
-void IntentarConNoCifra(const CeldaImporte& c, const Intento& intento, Dlg::Guion& guion)
+// The refused text typed into the cell, then the attempt: what it must and must not do.
+void IntentarConRechazo(const CeldaRechazada& c, const Intento& intento, Dlg::Guion& guion)
 {
-    if (!c.paginas && QLatin1String(intento.nombre) == QLatin1String("otra página")) return;
     SCOPED_TRACE(c.nombre.toStdString() + ", " + intento.nombre);
     Grilla& g = *c.grilla;
     const XArrayDB& a = *g.Array();
@@ -1424,32 +1488,46 @@ void IntentarConNoCifra(const CeldaImporte& c, const Intento& intento, Dlg::Guio
     // The cell made current first: the window may compute as the cursor reaches it.
     Situar(g, c.fila, c.col);
     Tecleo::Quietud();
+    if (!intento.hay(c)) return;
     const Estado antes = EstadoDe(g, a, c.fila, c.col);
     const QString archivo = c.archivo();
-    const int pagina = c.paginas ? c.paginas->currentIndex() : -1;
-    ASSERT_FALSE(antes.mostrado.isEmpty()) << "a stored figure";
-    Teclear(QStringLiteral("1.2"));
+    const QStringList controles = Controles(c);
+    ASSERT_FALSE(antes.mostrado.isEmpty()) << "a stored value";
+    Teclear(c.tecleado);
     ASSERT_TRUE(g.Editando());
-    ASSERT_EQ(g.Text(), QStringLiteral("1.2"));
+    ASSERT_EQ(g.Text(), c.tecleado);
     guion.Olvidar();
+    // A menu the attempt opens runs a loop of its own: noted and closed.
+    QStringList menus;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&menus] {
+        if (QWidget* m = QApplication::activePopupWidget()) {
+            menus << QString::fromLatin1(m->metaObject()->className());
+            m->close();
+        }
+    });
+    vigia.start(5);
     intento.hacer(c);
     Tecleo::Quietud();
+    vigia.stop();
+    EXPECT_TRUE(menus.isEmpty()) << menus.join(QLatin1Char(',')).toStdString();
     if (intento.efecto == Efecto::Cierra) {
         EXPECT_FALSE(c.ventana->isVisible());
         EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
     } else {
-        EXPECT_EQ(guion.Mensajes(), QStringList{Grilla::AvisoNoCifra(QStringLiteral("1.2"), g.Columna(c.col).Caption)});
+        const QString aviso = c.aviso.isEmpty() ? Grilla::AvisoNoCifra(c.tecleado, g.Columna(c.col).Caption) : c.aviso;
+        EXPECT_EQ(guion.Mensajes(), QStringList{aviso});
         EXPECT_TRUE(c.ventana->isVisible());
-        if (c.paginas) EXPECT_EQ(c.paginas->currentIndex(), pagina);
+        EXPECT_EQ(Controles(c), controles);
         ASSERT_TRUE(g.Editando());
         EXPECT_EQ(g.Bookmark(), c.fila);
         EXPECT_EQ(g.Col(), c.col);
-        EXPECT_EQ(g.Text(), QStringLiteral("1.2"));
+        EXPECT_EQ(g.Text(), c.queda.value_or(c.tecleado));
         // The next key types in the cell.
         QWidget* foco = QApplication::focusWidget();
         EXPECT_TRUE(foco && g.isAncestorOf(foco)) << (foco ? foco->objectName().toStdString() : "none");
         const Estado mientras = EstadoDe(g, a, c.fila, c.col);
-        EXPECT_EQ(mientras.valor, antes.valor) << mientras.valor.toString().toStdString();
+        if (!c.copiaElTecleo) EXPECT_EQ(mientras.valor, antes.valor) << mientras.valor.toString().toStdString();
         EXPECT_EQ(mientras.pies, antes.pies);
         Tecla(Qt::Key_Escape);
         EXPECT_FALSE(g.Editando());
@@ -1472,26 +1550,26 @@ QString Volcar(const std::vector<QVariantList>& filas)
     return l.join(QLatin1Char('\n'));
 }
 
-using AbrirConCeldas = std::function<bool(const std::function<void(const std::vector<CeldaImporte>&)>&)>;
+using AbrirConCeldas = std::function<bool(const std::function<void(const std::vector<CeldaRechazada>&)>&)>;
 
 // Every attempt that leaves the window open on every cell, in one opening;
 // each that closes it on each cell, in an opening of its own.
 void IntentarEnCeldas(const AbrirConCeldas& abrir, Dlg::Guion& guion)
 {
     size_t celdas = 0;
-    ASSERT_TRUE(abrir([&](const std::vector<CeldaImporte>& cs) {
+    ASSERT_TRUE(abrir([&](const std::vector<CeldaRechazada>& cs) {
         celdas = cs.size();
-        for (const CeldaImporte& c : cs)
+        for (const CeldaRechazada& c : cs)
             for (const Intento& i : Intentos())
-                if (i.efecto == Efecto::Avisa) IntentarConNoCifra(c, i, guion);
+                if (i.efecto == Efecto::Avisa) IntentarConRechazo(c, i, guion);
     }));
     ASSERT_GT(celdas, 0u);
     for (const Intento& i : Intentos())
         for (size_t k = 0; i.efecto == Efecto::Cierra && k < celdas; ++k)
-            ASSERT_TRUE(abrir([&](const std::vector<CeldaImporte>& cs) { IntentarConNoCifra(cs.at(k), i, guion); }));
+            ASSERT_TRUE(abrir([&](const std::vector<CeldaRechazada>& cs) { IntentarConRechazo(cs.at(k), i, guion); }));
 }
 
-TEST_F(EdicionGrillas, ARefusedAmountSaysWhyKeepsItsFigureAndNeverHoldsTheWindowShut)
+TEST_F(EdicionGrillas, ARefusedTextSaysWhyOnceStopsEveryClickAndNeverHoldsTheWindowShut)
 {
     Dlg::Guion guion;
     CajasReales(guion);
@@ -1525,7 +1603,7 @@ TEST_F(EdicionGrillas, ARefusedAmountSaysWhyKeepsItsFigureAndNeverHoldsTheWindow
                 return ConVentanaCP02(principal, [&](Frm_CP02& f) {
                     QApplication::setActiveWindow(&f);
                     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-                    std::vector<CeldaImporte> cs;
+                    std::vector<CeldaRechazada> cs;
                     for (int col : {ColBase, ColAlicuota})
                         cs.push_back({TituloColumna(1, col), &f, f.TDBGrid1, 0, col, f.Cmd_Guardar, f.Cmd_Aceptar,
                                       f.vsIndexTab1, archivo});
@@ -1573,9 +1651,9 @@ TEST_F(EdicionGrillas, ARefusedAmountSaysWhyKeepsItsFigureAndNeverHoldsTheWindow
                 if (!QTest::qWaitForWindowActive(f.get())) return false;
                 Tecleo::Quietud();
                 if (f->Sid_ID->text().toLongLong() != sid) return false;
-                probar(std::vector<CeldaImporte>{{QStringLiteral("Base Imp."), f.get(), f->TDBGrid1, 0,
-                                                  CalculoSid3::ColBaseImp, f->Cmd_Guardar, f->Salir, f->vsIndexTab1,
-                                                  archivo}});
+                probar(std::vector<CeldaRechazada>{{QStringLiteral("Base Imp."), f.get(), f->TDBGrid1, 0,
+                                                    CalculoSid3::ColBaseImp, f->Cmd_Guardar, f->Salir, f->vsIndexTab1,
+                                                    archivo}});
                 return true;
             },
             guion);
@@ -1604,11 +1682,80 @@ TEST_F(EdicionGrillas, ARefusedAmountSaysWhyKeepsItsFigureAndNeverHoldsTheWindow
                 if (f->Creditos().size() != 1u) return false;
                 QApplication::setActiveWindow(f.get());
                 Tecleo::Quietud();
-                probar(std::vector<CeldaImporte>{{QStringLiteral("Importe"), f.get(), f->TDB_Credito, 0, 2,
-                                                  f->Cmd_Guardar, f->Cmd_Aceptar, nullptr, archivo}});
+                // Its date, the program's words for a date cell's refusal.
+                probar(
+                    std::vector<CeldaRechazada>{{QStringLiteral("Importe"), f.get(), f->TDB_Credito, 0, 2,
+                                                 f->Cmd_Guardar, f->Cmd_Aceptar, nullptr, archivo},
+                                                {QStringLiteral("Fecha"), f.get(), f->TDB_Credito, 0, 3, f->Cmd_Guardar,
+                                                 f->Cmd_Aceptar, nullptr, archivo, QStringLiteral("32/13/2023"),
+                                                 QStringLiteral("El formato para la fecha es: 10/03/2005")}});
                 return true;
             },
             guion);
+    }
+
+    // The registration's first business: a start date that is no date is
+    // emptied and kept in editing, as its Part says, saying so once. Enter
+    // there empties it and goes down, and its "Salir" asks first: the other
+    // attempts only.
+    {
+        MiModulo::Procesando = false;
+        D().Ejecutar(QStringLiteral("INSERT INTO CMD (CMD_Contribuyente) VALUES ('ACME SA')"), QStringLiteral("OK"));
+        const qlonglong cmd = D().UltimaClave();
+        D().Ejecutar(QStringLiteral("INSERT INTO Form_Cp01 (CMD_ID, CP01_Tramite, CP01_FechaPres, CP01_Personas, "
+                                    "CP01_Contribuyente) VALUES (%1, '1 - Inscripción', #04/01/2003#, 'JURIDICAS', "
+                                    "'ACME SA')")
+                         .arg(cmd),
+                     QStringLiteral("OK"));
+        EntradaCP01 e;
+        e.cmdId = cmd;
+        e.menuCP01Id = QString::number(D().UltimaClave());
+        e.personas = 1;
+        e.tramiteElegido = QStringLiteral("2 - Reinscripción");
+        auto f = std::make_unique<Frm_CP01>(e);
+        f->show();
+        f->Form_Activate();
+        QApplication::setActiveWindow(f.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        Grilla* g = f->GrillaNumero(1);
+        for (int r = 0; r < 3; ++r) {
+            f->ArrayComercio1.SetValue(r, 0, QStringLiteral("35301%1").arg(r));
+            f->ArrayComercio1.SetValue(r, 1, QStringLiteral("ACTIVIDAD %1").arg(r));
+        }
+        f->ArrayComercio1.SetValue(1, 5, QStringLiteral("01/02/2003"));
+        g->ReBind();
+        QTabWidget* paginas = nullptr;
+        for (QWidget* w = g; w && w != f.get(); w = w->parentWidget()) {
+            QWidget* pila = w->parentWidget();
+            if (auto* t = qobject_cast<QTabWidget*>(pila ? pila->parentWidget() : nullptr)) {
+                t->setCurrentWidget(w);
+                if (!paginas) paginas = t;
+            }
+        }
+        Tecleo::Quietud();
+        ASSERT_TRUE(g->isVisible());
+        const auto archivo = [this] {
+            QString t;
+            for (const char* tabla : {"Form_Cp01", "Form_Cp01_Act", "Form_Cp01_Comercios"})
+                t += Volcar(C().Filas(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(tabla))));
+            return t;
+        };
+        CeldaRechazada c{QStringLiteral("Fecha Inicio"),
+                         f.get(),
+                         g,
+                         1,
+                         5,
+                         f->Guardar,
+                         f->Cmd_Aceptar,
+                         paginas,
+                         archivo,
+                         QStringLiteral("3112"),
+                         QStringLiteral("El formato para la fecha es: 10/03/2005")};
+        c.queda = QString();
+        c.copiaElTecleo = true;
+        for (const Intento& i : Intentos())
+            if (i.efecto == Efecto::Avisa && QLatin1String(i.nombre) != QLatin1String("Enter"))
+                IntentarConRechazo(c, i, guion);
     }
 }
 

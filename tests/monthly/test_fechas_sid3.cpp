@@ -134,6 +134,10 @@ TEST_F(VentanaFechas, IndexInterestAndTypedInterest)
         base->Crudo().Valor(QStringLiteral("Select Sid_Interes from Form_Sid3 where Sid_ID = %1").arg(sid)).toDouble(),
         7.5);
     EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral("|")).toStdString();
+    // Emptied, it keeps the focus and says why.
+    escribir(f->Interes, QString(), f->ImporteDepositado);
+    EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("Ingrese el importe del interés...")});
+    EXPECT_EQ(QApplication::focusWidget(), f->Interes);
 }
 
 TEST_F(VentanaFechas, OnlyTheDayOfTheProposedDueDateMayChange)

@@ -164,12 +164,20 @@ TEST_F(Registros, AgentNumbersAndPrefill)
         f->Agente->clear();
         f->CUIT->SetText(QString());
     }
+    EXPECT_TRUE(guion.Mensajes().isEmpty());
+    // A wrong one is told, and kept as typed for one digit to be mended.
     for (const char* malo : {"43214", "00005"}) {
+        guion.Olvidar();
         escribir(f->IngBrut, QString::fromLatin1(malo), f->Agente);
         EXPECT_EQ(QApplication::focusWidget(), f->IngBrut) << malo;
-        EXPECT_TRUE(f->IngBrut->ClipText().isEmpty()) << malo;
+        EXPECT_EQ(f->IngBrut->ClipText(), QString::fromLatin1(malo)) << malo;
+        EXPECT_EQ(guion.Mensajes(),
+                  QStringList{QStringLiteral("El N° de Agente ingresado no es válido...\r\n"
+                                             "Verifique los dígitos ingresados.")})
+            << malo;
     }
     // The latest row with that agent number fills name and CUIT.
+    guion.Olvidar();
     escribir(f->IngBrut, QStringLiteral("43215"), f->Agente);
     EXPECT_EQ(f->Agente->text(), QStringLiteral("AGENTE NUEVO"));
     EXPECT_EQ(f->CUIT->text(), QStringLiteral("30-71234567/1"));

@@ -2,13 +2,25 @@
 // user tries to leave it, and the grid may go while a cell is being edited.
 #include "platform/Dialogos.h"
 #include "platform/Grilla.h"
+#include "platform/ListaDatos.h"
+#include "platform/Regional.h"
+#include "platform/Ventana.h"
 #include "support/CajaReal.h"
 #include "support/Tecleo.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QBoxLayout>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -204,6 +216,201 @@ TEST(GrillaBoton, ARefusedCellKeepsTheClickOfAButtonBesideIt)
         EXPECT_FALSE(g->Editando());
         EXPECT_EQ(arr.Value(1, 1).toString(), "7");
     }
+}
+
+// A window that notes every control it counts as entered.
+class VentanaAnotada : public Ventana {
+public:
+    QStringList entradas;
+
+protected:
+    void Control_GotFocus(QWidget* control) override
+    {
+        Ventana::Control_GotFocus(control);
+        entradas << QString::fromLatin1(control->metaObject()->className());
+    }
+};
+
+// Every kind of control a window has beside a grid, clicked (or right
+// clicked) while the cell being typed holds a text the grid refuses ("1.2"
+// in an amount), or while a box beside it holds one its check refuses: the
+// message once, and nothing the click would do is done: no row of a list or
+// of another grid chosen, no page turned, no option or check turned, no list
+// dropped, no menu opened, no button pressed, and the window never counts the
+// clicked control as entered. The refused cell or box keeps the text and the
+// focus. Given back, the same click does its work: nothing is left waiting to
+// swallow it.
+TEST(GrillaClics, ARefusedCellStopsEveryKindOfClickInItsWindow)
+{
+    Regional::Alcance perfil{Regional::Perfil{}}; // the point groups in threes: "1.2" is no figure
+    Dlg::Guion guion;
+    CajasReales(guion);
+    VentanaAnotada v;
+    auto* l = new QGridLayout(&v);
+    auto* paginas = new QTabWidget(&v);
+    XArrayDB arr(0, 3, 0, 1);
+    arr.SetValue(0, 1, 300);
+    auto* g = new Grilla;
+    g->SetArray(&arr);
+    g->Columna(1).Caption = QStringLiteral("Base");
+    g->Columna(1).Importe = true;
+    g->AplicarColumnas();
+    // Beside the grid, a box whose check refuses "99", as a date box does.
+    auto* hoja = new QWidget;
+    auto* fecha = new QLineEdit(hoja);
+    auto* lh = new QVBoxLayout(hoja);
+    lh->addWidget(g);
+    lh->addWidget(fecha);
+    const QString avisoFecha = QStringLiteral("La fecha ingresada no es válida...");
+    v.AlValidar(fecha, [&] {
+        if (fecha->text() != QLatin1String("99")) return true;
+        Dlg::MsgBox(avisoFecha);
+        return false;
+    });
+    paginas->addTab(hoja, QStringLiteral("Grilla"));
+    paginas->addTab(new QWidget, QStringLiteral("Otra"));
+    l->addWidget(paginas, 0, 0, 4, 1);
+    auto* lista = new ListaDatos(&v);
+    lista->addItems({QStringLiteral("Período 2002 Original"), QStringLiteral("Período 2003 Original")});
+    l->addWidget(lista, 0, 1);
+    XArrayDB filas(0, 3, 0, 0);
+    auto* otra = new Grilla(&v);
+    otra->SetArray(&filas);
+    otra->SetReadOnly(true);
+    l->addWidget(otra, 1, 1);
+    auto* opcion = new QRadioButton(QStringLiteral("Rectificativa"), &v);
+    auto* casilla = new QCheckBox(QStringLiteral("Impreso"), &v);
+    auto* combo = new QComboBox(&v);
+    combo->addItems({QStringLiteral("ENERO"), QStringLiteral("FEBRERO")});
+    auto* editable = new QComboBox(&v);
+    editable->setEditable(true);
+    editable->addItems({QStringLiteral("CAPITAL"), QStringLiteral("VALDORA")});
+    auto* caja = new QLineEdit(&v);
+    auto* boton = new QPushButton(QStringLiteral("&Guardar"), &v);
+    auto* fila = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{opcion, casilla, combo, editable, caja, boton})
+        fila->addWidget(w);
+    l->addLayout(fila, 4, 0, 1, 2);
+    v.resize(900, 500);
+
+    QStringList hechos; // what the clicks did
+    QObject::connect(lista, &ListaDatos::Elegido, [&] { hechos << "lista"; });
+    QObject::connect(otra, &Grilla::RowChanged, [&] { hechos << "otra grilla"; });
+    QObject::connect(paginas, &QTabWidget::currentChanged, [&] { hechos << "página"; });
+    QObject::connect(opcion, &QRadioButton::toggled, [&] { hechos << "opción"; });
+    QObject::connect(casilla, &QCheckBox::toggled, [&] { hechos << "casilla"; });
+    for (QComboBox* c : {combo, editable})
+        QObject::connect(c, &QComboBox::currentIndexChanged, [&] { hechos << "combo"; });
+    QObject::connect(boton, &QPushButton::clicked, [&] { hechos << "botón"; });
+    // A menu or a combo box's own list, a popup of its own loop: noted and closed.
+    QTimer popups;
+    QObject::connect(&popups, &QTimer::timeout, [&] {
+        if (QWidget* p = QApplication::activePopupWidget()) {
+            hechos << "menú";
+            p->close();
+        }
+        if (v.ListaDesplegada() && !hechos.contains(QLatin1String("lista desplegada"))) hechos << "lista desplegada";
+    });
+    popups.start(5);
+
+    v.show();
+    QApplication::setActiveWindow(&v);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+
+    const auto clic = [](QWidget* w, QPoint p = QPoint(-1, -1)) { return [w, p] { Tecleo::Clic(w, p); }; };
+    const auto derecho = [&v](QWidget* w) {
+        return [&v, w] { QTest::mouseClick(v.windowHandle(), Qt::RightButton, {}, w->mapTo(&v, w->rect().center())); };
+    };
+    const auto hecho = [&hechos](const char* que) {
+        return [&hechos, que] { return hechos.contains(QString::fromUtf8(que)); };
+    };
+    const struct {
+        const char* nombre;
+        std::function<void()> hacer;
+        std::function<bool()> hizo; // what the same click does with the cell given back
+    } clics[] = {
+        {"lista", [&] { Tecleo::Elegir(lista, 1); }, hecho("lista")},
+        {"otra grilla", clic(otra->viewport(), otra->visualRect(otra->model()->index(2, 0)).center()),
+         hecho("otra grilla")},
+        {"pestaña", clic(paginas->tabBar(), paginas->tabBar()->tabRect(1).center()), hecho("página")},
+        {"opción", clic(opcion), hecho("opción")},
+        {"casilla", clic(casilla), hecho("casilla")},
+        {"combo", clic(combo), [&] { return hechos.contains(QStringLiteral("menú")) || combo->view()->isVisible(); }},
+        {"combo que se escribe", clic(editable), [&] { return v.ListaDesplegada(); }},
+        {"clic derecho en una caja", derecho(caja), hecho("menú")},
+        {"botón", clic(boton), hecho("botón")},
+    };
+    // What refuses: the grid's cell, or a box beside it (the window's own check).
+    const struct {
+        const char* nombre;
+        std::function<void()> teclear;
+        QString aviso;
+        std::function<bool()> sigue; // the refused control keeps the focus and the text
+        std::function<void()> devolver;
+    } rechazos[] = {
+        {"celda",
+         [&] {
+             g->setFocus();
+             g->SetBookmark(0);
+             g->SetCol(1);
+             Tecleo::Quietud();
+             for (char ch : {'1', '.', '2'}) QTest::keyClick(QApplication::focusWidget(), ch);
+         },
+         Grilla::AvisoNoCifra(QStringLiteral("1.2"), QStringLiteral("Base")),
+         [&] {
+             QWidget* foco = QApplication::focusWidget();
+             return g->Editando() && g->Text() == QLatin1String("1.2") && arr.Value(0, 1).toInt() == 300 && foco &&
+                 g->isAncestorOf(foco);
+         },
+         [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }},
+        {"caja",
+         [&] {
+             fecha->setFocus();
+             Tecleo::Quietud();
+             QTest::keyClicks(fecha, QStringLiteral("99"));
+         },
+         avisoFecha, [&] { return QApplication::focusWidget() == fecha && fecha->text() == QLatin1String("99"); },
+         [&] { fecha->clear(); }},
+    };
+    for (const auto& r : rechazos)
+        for (const auto& c : clics) {
+            SCOPED_TRACE(std::string(r.nombre) + ", " + c.nombre);
+            QApplication::setActiveWindow(&v); // after a popup the last click opened
+            ASSERT_TRUE(QTest::qWaitFor([&v] { return QApplication::activeWindow() == &v; }, Tecleo::kPlazo));
+            paginas->setCurrentIndex(0);
+            hechos.clear();
+            r.teclear();
+            ASSERT_TRUE(r.sigue());
+            guion.Olvidar();
+            v.entradas.clear();
+            c.hacer();
+            Tecleo::Quietud();
+            EXPECT_EQ(guion.Mensajes(), QStringList{r.aviso});
+            EXPECT_TRUE(hechos.isEmpty()) << hechos.join(QLatin1Char(',')).toStdString();
+            EXPECT_TRUE(v.entradas.isEmpty()) << v.entradas.join(QLatin1Char(',')).toStdString();
+            EXPECT_FALSE(Ventana::Procesando());
+            EXPECT_EQ(paginas->currentIndex(), 0);
+            EXPECT_EQ(lista->currentRow(), -1);
+            EXPECT_FALSE(opcion->isChecked());
+            EXPECT_FALSE(casilla->isChecked());
+            EXPECT_EQ(editable->currentText(), QStringLiteral("CAPITAL"));
+            EXPECT_TRUE(r.sigue());
+            // Given back, the same click does its work.
+            r.devolver();
+            guion.Olvidar();
+            c.hacer();
+            EXPECT_TRUE(QTest::qWaitFor(c.hizo, Tecleo::kPlazo)) << hechos.join(QLatin1Char(',')).toStdString();
+            EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+            combo->hidePopup();
+            Tecleo::Quietud();
+            // As it was for the next click.
+            const QSignalBlocker b1(opcion), b2(casilla), b3(lista), b4(editable), b5(paginas), b6(otra);
+            otra->SetBookmark(0);
+            opcion->setChecked(false);
+            casilla->setChecked(false);
+            lista->setCurrentRow(-1);
+            editable->setCurrentIndex(0);
+        }
 }
 
 TEST(GrillaVida, TheGridMayGoWhileACellIsEdited)

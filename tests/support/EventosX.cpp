@@ -332,12 +332,14 @@ void sostener()
     plazoDelBoton->start(90000);
 }
 
-QStringList presionEn(QWidget* control)
+QStringList presionEn(QWidget* control, const QPoint& punto)
 {
-    const QPoint p = control->mapToGlobal(control->rect().center());
+    const QPoint p = control->mapToGlobal(punto);
     return {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()), QStringLiteral("mousedown"),
             QStringLiteral("1")};
 }
+
+QStringList presionEn(QWidget* control) { return presionEn(control, control->rect().center()); }
 
 } // namespace
 
@@ -364,14 +366,23 @@ bool Soltar()
 
 bool ClicConCaja(QWidget* control, bool sostenido)
 {
+    return control && ClicConCajaEn(control, control->rect().center(), sostenido);
+}
+
+bool ClicConCajaEn(QWidget* control, const QPoint& punto, bool sostenido)
+{
+    if (!control) return false;
     const int antes = Cajas();
+    // The box gone, the window under it (itself modal, or none) has the modality back.
+    QPointer<QWidget> modal = QApplication::activeModalWidget();
     auto suelto = std::make_shared<bool>(false);
     if (sostenido)
         ResponderCaja();
     else
         ResponderCaja({QStringLiteral("Return")}, kEspera, [suelto] { *suelto = Soltar(); });
-    bool ok = Presionar(control) &&
-        Esperar([antes] { return Cajas() > antes && !QApplication::activeModalWidget(); });
+    sostener();
+    bool ok = Ejecutar(presionEn(control, punto)) &&
+        Esperar([antes, modal] { return Cajas() > antes && QApplication::activeModalWidget() == modal; });
     // Let go in any case: a button left held would meet the test's next step.
     if (!*suelto) ok = Soltar() && ok;
     return ok;

@@ -90,6 +90,8 @@ bool Soltar();
 // Enter as a person does: with the button still held (`sostenido`), or once
 // it is let go. Returns once the box is answered and gone, the button up.
 bool ClicConCaja(QWidget* control, bool sostenido);
+// The same at `punto` of `control` (its own coordinates): a row of a list.
+bool ClicConCajaEn(QWidget* control, const QPoint& punto, bool sostenido);
 
 // Qt takes a press as the second of a double click by the time since the
 // last one. While this lives the test decides it instead of the machine's
