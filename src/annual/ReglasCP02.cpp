@@ -229,7 +229,7 @@ QString CompletarFechaPago(const QString& texto, const QDate& hoy, QString* mens
 {
     bool malo = false;
     QString t = Utilidades::CompletarFecha(texto, &malo);
-    if (malo && mensaje) *mensaje = QStringLiteral("El formato para la fecha es: ") + VB::CStr(hoy);
+    if (malo && mensaje) *mensaje = Utilidades::AvisoFormatoFecha(hoy);
     if (!t.isEmpty() && VB::IsDate(t) && !FechaPagoEnRango(VB::CDate(t))) {
         if (mensaje) *mensaje = QStringLiteral("La fecha ingresada no es válida...");
         t.clear();

@@ -22,7 +22,6 @@ using namespace CalculoSid3;
 namespace {
 const QString CrLf = QStringLiteral("\r\n");
 QString textoFecha(const QDate& d) { return d.isValid() ? VB::CStr(d) : QString(); }
-QString formatoFecha() { return QStringLiteral("El formato para la fecha es: ") + textoFecha(Entorno::Hoy()); }
 } // namespace
 
 bool Frm_SID3::CalculaDefault()
@@ -111,7 +110,7 @@ void Frm_SID3::conectarFechas()
         // A text that is no date stays for the user to mend; the focus stays
         // with it. CalculaDefault fills only an empty payment date, and the
         // interest of a due date that is no date is left as it was.
-        Dlg::MsgBox(formatoFecha(), Dlg::vbOKOnly, QString(), this);
+        Dlg::MsgBox(Utilidades::AvisoFormatoFecha(), Dlg::vbOKOnly, QString(), this);
         CalculaDefault();
         return false;
     });
@@ -124,7 +123,7 @@ void Frm_SID3::conectarFechas()
             return true;
         }
         // Kept for the user to mend, as the due date's; nothing is computed from it.
-        Dlg::MsgBox(formatoFecha(), Dlg::vbOKOnly, QString(), this);
+        Dlg::MsgBox(Utilidades::AvisoFormatoFecha(), Dlg::vbOKOnly, QString(), this);
         return false;
     });
     AlValidar(ImporteDepositado, [this] {

@@ -298,9 +298,11 @@ QString Utilidades::CompletarFecha(const QString& texto, bool* rechazada)
     return QString();
 }
 
-QString Utilidades::AvisoFormatoFecha()
+QString Utilidades::AvisoFormatoFecha() { return AvisoFormatoFecha(Entorno::Hoy()); }
+
+QString Utilidades::AvisoFormatoFecha(const QDate& hoy)
 {
-    return QStringLiteral("El formato para la fecha es: ") + VB::CStr(Entorno::Hoy());
+    return QStringLiteral("El formato para la fecha es: ") + VB::CStr(hoy);
 }
 
 bool Utilidades::ValidarFecha(QWidget* control) const

@@ -68,8 +68,10 @@ public:
     // AvisoFormatoFecha.
     static QString CompletarFecha(const QString& texto, bool* rechazada = nullptr);
     // What a date prompt or a date cell says as it refuses a text that is no
-    // date: "El formato para la fecha es: " with today's date in the short form.
+    // date: "El formato para la fecha es: " with today's date in the short form
+    // (`hoy`, for the rules that are given the day rather than read it).
     static QString AvisoFormatoFecha();
+    static QString AvisoFormatoFecha(const QDate& hoy);
 
     // Text operations.
     QString SoloDigitos(const QString& texto) const;

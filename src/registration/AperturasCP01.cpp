@@ -2,7 +2,6 @@
 
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
-#include "platform/Entorno.h"
 #include "platform/FilaGuardada.h"
 #include "platform/Grilla.h"
 #include "platform/Transaccion.h"
@@ -440,7 +439,7 @@ QString ReglaFecha(const QString& t, bool* rechazada)
 {
     bool malo = false;
     const QString r = Utilidades::CompletarFecha(t, &malo);
-    if (malo) Dlg::MsgBox(QStringLiteral("El formato para la fecha es: ") + VB::CStr(Entorno::Hoy()));
+    if (malo) Dlg::MsgBox(Utilidades::AvisoFormatoFecha());
     if (rechazada) *rechazada = malo;
     return r;
 }

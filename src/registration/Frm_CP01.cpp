@@ -1257,9 +1257,7 @@ void Frm_CP01::PreguntaFechaPresent()
                                             QString(), propuesta, this);
     bool formatoMalo = false;
     const QDate fecha = CP01::LeerFechaPresentacion(respuesta, &formatoMalo);
-    if (formatoMalo)
-        Dlg::MsgBox(QStringLiteral("El formato para la fecha es: ") + CP01::FechaCorta(Entorno::Hoy()), Dlg::vbOKOnly,
-                    QString(), this);
+    if (formatoMalo) Dlg::MsgBox(Utilidades::AvisoFormatoFecha(), Dlg::vbOKOnly, QString(), this);
     if (!fecha.isValid()) return;
     const QString rechazo = CP01::RechazoDiaHabil(fecha);
     if (!rechazo.isEmpty()) {
