@@ -855,14 +855,14 @@ void Frm_ARP::ClearForm()
 
 void Frm_ARP::Cmd_Alta_Click() { ClearForm(); }
 
-Frm_ARP::Guardado Frm_ARP::rechazarMarcado(const PagosARP::MarcasPago& m, bool guardar)
+Frm_ARP::Guardado Frm_ARP::rechazarMarcado(const MarcasDDJJ::Marcas& m, bool guardar)
 {
     const qlonglong key = clave();
-    const bool declarado = PagosARP::Declarado(m);
+    const bool declarado = MarcasDDJJ::Declarada(m);
     Dlg::MsgBox(PagosARP::MensajeMarcas(m, MaskDesde->Text(), guardar), declarado ? Dlg::vbCritical : Dlg::vbOKOnly,
                 QString(), this);
     // A payment another program deleted is not stored again under a new key: the window keeps it shown.
-    if (m.estado == PagosARP::MarcasPago::Borrado) quitarDeLista(key);
+    if (m.estado == MarcasDDJJ::Marcas::Borrada) quitarDeLista(key);
     // A declared payment is shown as it was stored, its slip number among it.
     if (declarado &&
         FilaGuardada(MiModulo::Datos(), QStringLiteral("Form_ARP"), QStringLiteral("ARP_ID"), key).value_or(false))
@@ -874,8 +874,8 @@ Frm_ARP::Guardado Frm_ARP::Cmd_Guardar_Click()
 {
     const qlonglong key = clave();
     if (key > 0) {
-        const PagosARP::MarcasPago m = PagosARP::LeerMarcasPago(MiModulo::Datos(), key);
-        if (m.estado != PagosARP::MarcasPago::Libre) return rechazarMarcado(m, true);
+        const MarcasDDJJ::Marcas m = PagosARP::LeerMarcasPago(MiModulo::Datos(), key);
+        if (m.estado != MarcasDDJJ::Marcas::Libre) return rechazarMarcado(m, true);
     }
     if (!VB::IsNumeric(Numero(2)->text())) {
         Dlg::MsgBox(QStringLiteral("Ingrese el importe a depositar..."), Dlg::vbInformation, QString(), this);
@@ -896,8 +896,8 @@ Frm_ARP::Guardado Frm_ARP::Cmd_Guardar_Click()
     // The marks read above may have changed since (a declaration filed by
     // another program while the save waited for the file): the save relies
     // on those read inside its own transaction.
-    PagosARP::MarcasPago dentro;
-    dentro.estado = PagosARP::MarcasPago::Libre;
+    MarcasDDJJ::Marcas dentro;
+    dentro.estado = MarcasDDJJ::Marcas::Libre;
     GuardadoEnTransaccion g;
     {
         Espera espera(this);
@@ -905,14 +905,14 @@ Frm_ARP::Guardado Frm_ARP::Cmd_Guardar_Click()
         g = GuardarEnTransaccion(MiModulo::Datos(), [&]() -> qlonglong {
             if (key > 0) {
                 dentro = PagosARP::LeerMarcasPago(MiModulo::Datos(), key);
-                if (dentro.estado != PagosARP::MarcasPago::Libre) return 0;
+                if (dentro.estado != MarcasDDJJ::Marcas::Libre) return 0;
             }
             return MiModulo::Datos().GuardarControles(
                 this, QStringLiteral("Select * FROM Form_ARP Where ARP_ID = %1").arg(key), QStringLiteral("ARP_ID"),
                 QStringLiteral("CP01_ID"), cp01(), QStringLiteral("ARP"));
         });
     }
-    if (dentro.estado != PagosARP::MarcasPago::Libre) return rechazarMarcado(dentro, true);
+    if (dentro.estado != MarcasDDJJ::Marcas::Libre) return rechazarMarcado(dentro, true);
     if (g.clave <= 0) {
         Dlg::MsgBox(Dlg::ConMotivo(kErrorGuardar, g.motivo), Dlg::vbOKOnly, QString(), this);
         return Guardado::Fallido;
@@ -930,8 +930,8 @@ void Frm_ARP::Cmd_Borrar_Click()
         ClearForm();
         return;
     }
-    const PagosARP::MarcasPago m = PagosARP::LeerMarcasPago(MiModulo::Datos(), key);
-    if (m.estado != PagosARP::MarcasPago::Libre) {
+    const MarcasDDJJ::Marcas m = PagosARP::LeerMarcasPago(MiModulo::Datos(), key);
+    if (m.estado != MarcasDDJJ::Marcas::Libre) {
         rechazarMarcado(m, false);
         return;
     }
@@ -941,12 +941,12 @@ void Frm_ARP::Cmd_Borrar_Click()
         return;
     }
     // Declared while the question was shown: the marks are read again inside the delete.
-    PagosARP::BorradoPago b;
+    MarcasDDJJ::Borrado b;
     {
         Espera espera(this);
         b = PagosARP::BorrarPago(MiModulo::Datos(), key);
     }
-    if (b.marcas.estado != PagosARP::MarcasPago::Libre) {
+    if (b.marcas.estado != MarcasDDJJ::Marcas::Libre) {
         rechazarMarcado(b.marcas, false);
         return;
     }
@@ -1214,8 +1214,8 @@ void Frm_ARP::Cmd_Imprimir_Click()
     if (ImprimePago && almacenado()) {
         // A filed declaration holds the payment: its slip is what was stored, with
         // nothing to ask and nothing to save.
-        const PagosARP::MarcasPago m = PagosARP::LeerMarcasPago(MiModulo::Datos(), clave());
-        if (m.estado == PagosARP::MarcasPago::Declarado || m.estado == PagosARP::MarcasPago::Tardio) {
+        const MarcasDDJJ::Marcas m = PagosARP::LeerMarcasPago(MiModulo::Datos(), clave());
+        if (MarcasDDJJ::Declarada(m)) {
             if (!cargarAlmacenado()) return;
             // Saved but never printed before its declaration: the slip gets a number as any first print.
             if (NumeroFormulario.isEmpty())

@@ -167,7 +167,7 @@ private:
     bool cargarPago(qlonglong key);
     // A save or a delete the payment's marks refuse: says why; a payment gone
     // leaves the list, a declared one is shown as stored.
-    Guardado rechazarMarcado(const PagosARP::MarcasPago& m, bool guardar);
+    Guardado rechazarMarcado(const MarcasDDJJ::Marcas& m, bool guardar);
     bool boletaCabe(); // the figures fit the slip's bar code, else said
     bool imprimirPreparado();
     void cabeceraPagina();

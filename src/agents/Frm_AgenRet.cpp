@@ -231,8 +231,8 @@ void Frm_AgenRet::Cmd_Imprimir_Click()
     if (clave() > 0) {
         // A declared row prints as it was stored, whatever the screen holds now,
         // and without the refusal a save of it would show.
-        const ReglasRetencion::Marcas m = ReglasRetencion::LeerMarcas(MiModulo::Datos(), clave());
-        if (m.estado == ReglasRetencion::Marcas::Declarada || m.estado == ReglasRetencion::Marcas::Tardia) {
+        const MarcasDDJJ::Marcas m = ReglasRetencion::LeerMarcas(MiModulo::Datos(), clave());
+        if (MarcasDDJJ::Declarada(m)) {
             if (cargarGuardada()) imprimir();
             return;
         }

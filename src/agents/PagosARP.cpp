@@ -186,33 +186,17 @@ QString MensajeFaltaIndice(bool vencimiento)
         .arg(vencimiento ? QStringLiteral("vencimiento") : QStringLiteral("pago"));
 }
 
-MarcasPago LeerMarcasPago(AccesoDatos& datos, qlonglong arpId)
+MarcasDDJJ::Marcas LeerMarcasPago(AccesoDatos& datos, qlonglong arpId)
 {
-    MarcasPago m;
-    Recordset rs;
-    if (datos.AbrirConsulta(QStringLiteral("Select Arp_FechaDDJJ, Arp_Periodo_DDJJOutDate From Form_ARP "
-                                           " Where ARP_ID = ?"),
-                            rs, {arpId}) != 1) {
-        m.motivo = datos.UltimoError();
-        return m;
-    }
-    m.estado = rs.Eof() ? MarcasPago::Borrado : MarcasPago::Libre;
-    if (!rs.Eof()) {
-        const QVariant f = rs.Campo(QStringLiteral("Arp_FechaDDJJ"));
-        const QString p = rs.Texto(QStringLiteral("Arp_Periodo_DDJJOutDate"));
-        if (!f.isNull() && f.isValid()) {
-            m.estado = MarcasPago::Declarado;
-            m.fecha = f.typeId() == QMetaType::QDateTime ? VB::CStr(f.toDateTime().date()) : VB::CStr(f.toDate());
-        } else if (!p.isEmpty()) {
-            m.estado = MarcasPago::Tardio;
-            m.periodo = p;
-        }
-    }
-    rs.Close();
-    return m;
+    return MarcasDDJJ::Leer(datos, "Form_ARP", "Arp", arpId);
 }
 
-QString MensajeMarcas(const MarcasPago& m, const QString& periodo, bool guardar)
+MarcasDDJJ::Borrado BorrarPago(AccesoDatos& datos, qlonglong arpId)
+{
+    return MarcasDDJJ::BorrarSinMarcas(datos, "Form_ARP", "Arp", arpId);
+}
+
+QString MensajeMarcas(const MarcasDDJJ::Marcas& m, const QString& periodo, bool guardar)
 {
     const QString inicio = guardar ? QStringLiteral("El pago que desea guardar ya está incorporado en la DDJJ "
                                                     "mensual del período ")
@@ -221,46 +205,20 @@ QString MensajeMarcas(const MarcasPago& m, const QString& periodo, bool guardar)
     const QString fin = guardar ? QStringLiteral("Por tal motivo no puede almacenar las modificaciones...")
                                 : QStringLiteral("Por tal motivo no puede borrarlo...");
     switch (m.estado) {
-    case MarcasPago::Declarado:
+    case MarcasDDJJ::Marcas::Declarada:
         return inicio + periodo + QStringLiteral(" presentada el ") + m.fecha + QStringLiteral("\r\n") + fin;
-    case MarcasPago::Tardio:
+    case MarcasDDJJ::Marcas::Tardia:
         return inicio + m.periodo + QStringLiteral(" aunque fue realizado en el período ") + periodo +
             QStringLiteral("\r\n") + fin;
-    case MarcasPago::ErrorLectura:
+    case MarcasDDJJ::Marcas::ErrorLectura:
         return Dlg::ConMotivo(QStringLiteral("Error al acceder a la base de datos..."), m.motivo);
-    case MarcasPago::Borrado:
+    case MarcasDDJJ::Marcas::Borrada:
         return guardar ? QStringLiteral("El pago que desea guardar ya no existe: otro programa lo borró...\r\n") + fin
                        : QStringLiteral("El pago que desea borrar ya no existe: otro programa lo borró...");
-    case MarcasPago::Libre:
+    case MarcasDDJJ::Marcas::Libre:
         break;
     }
     return QString();
-}
-
-bool Declarado(const MarcasPago& m) { return m.estado == MarcasPago::Declarado || m.estado == MarcasPago::Tardio; }
-
-BorradoPago BorrarPago(AccesoDatos& datos, qlonglong arpId)
-{
-    BorradoPago b;
-    Transaccion t(datos);
-    if (!t.Iniciada()) {
-        b.marcas.estado = MarcasPago::Libre;
-        b.motivo = t.Error();
-        return b;
-    }
-    b.marcas = LeerMarcasPago(datos, arpId);
-    if (b.marcas.estado != MarcasPago::Libre) return b; // rolled back on leaving
-    if (datos.Ejecutar(QStringLiteral("Delete from Form_ARP Where ARP_ID = ?"), QStringLiteral("OK"), {arpId})
-            .compare(QLatin1String("OK"), Qt::CaseInsensitive) != 0) {
-        b.motivo = datos.UltimoError();
-        return b;
-    }
-    if (!t.Confirmar()) {
-        b.motivo = t.Error();
-        return b;
-    }
-    b.hecho = true;
-    return b;
 }
 
 // ---- Declaration ----------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // the period totals, the index interest, the locks of a declared payment,
 // the declaration's number and its marking transaction, and the payment
 // slip's bar-code text. Every statement takes its values bound or as numbers.
+#include "agents/MarcasDDJJ.h"
 #include "platform/Dinero.h"
 
 #include <QDate>
@@ -68,28 +69,11 @@ QString MensajeFaltaIndice(bool vencimiento);
 
 // ---- Locks -------------------------------------------------------------------------
 
-struct MarcasPago {
-    // Borrado: no such payment (another program deleted it): nothing to save over or delete.
-    enum Estado { Libre, Declarado, Tardio, ErrorLectura, Borrado } estado = ErrorLectura;
-    QString fecha, periodo;
-    QString motivo; // ErrorLectura: the database's reason
-};
-MarcasPago LeerMarcasPago(AccesoDatos& datos, qlonglong arpId);
+// A payment's declaration marks, and its delete guarded by them (MarcasDDJJ).
+MarcasDDJJ::Marcas LeerMarcasPago(AccesoDatos& datos, qlonglong arpId);
+MarcasDDJJ::Borrado BorrarPago(AccesoDatos& datos, qlonglong arpId);
 // The stop box's text of a save (guardar) or a delete; `periodo` is the period box.
-QString MensajeMarcas(const MarcasPago& m, const QString& periodo, bool guardar);
-// Whether a payment is a declared one (a filed declaration holds it).
-bool Declarado(const MarcasPago& m);
-
-// Deletes a payment in one transaction, its marks read inside it first, so a
-// declaration another program files meanwhile is never deleted under it.
-// marcas not Libre: refused by them (declared, gone, or marks unread), nothing
-// deleted. Libre and not hecho: the delete failed, the reason in motivo.
-struct BorradoPago {
-    MarcasPago marcas;
-    bool hecho = false;
-    QString motivo;
-};
-BorradoPago BorrarPago(AccesoDatos& datos, qlonglong arpId);
+QString MensajeMarcas(const MarcasDDJJ::Marcas& m, const QString& periodo, bool guardar);
 
 // ---- Declaration --------------------------------------------------------------------
 

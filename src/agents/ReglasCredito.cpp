@@ -136,12 +136,12 @@ Guardado Guardar(AccesoDatos& datos, qlonglong cp01, const XArrayDB& p)
             // A note credits a declared row only: the row's marks are read
             // here, where no other program can withdraw its return before the
             // note is written.
-            const ReglasRetencion::Marcas m = ReglasRetencion::LeerMarcas(
+            const MarcasDDJJ::Marcas m = ReglasRetencion::LeerMarcas(
                 datos, clave.toLongLong(), per ? ReglasRetencion::kPercepcion : ReglasRetencion::kRetencion);
-            if (m.estado == ReglasRetencion::Marcas::Borrada) datos.RechazarBorrado(AccesoDatos::Borrado::Padre);
-            if (m.estado == ReglasRetencion::Marcas::Borrada || m.estado == ReglasRetencion::Marcas::ErrorLectura)
+            if (m.estado == MarcasDDJJ::Marcas::Borrada) datos.RechazarBorrado(AccesoDatos::Borrado::Padre);
+            if (m.estado == MarcasDDJJ::Marcas::Borrada || m.estado == MarcasDDJJ::Marcas::ErrorLectura)
                 return borrado(f);
-            if (m.estado == ReglasRetencion::Marcas::Libre) {
+            if (m.estado == MarcasDDJJ::Marcas::Libre) {
                 g.estado = Guardado::SinDeclarar;
                 g.filaFallida = f;
                 g.insertadas = 0;

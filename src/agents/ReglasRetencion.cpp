@@ -3,7 +3,6 @@
 #include "agents/ImportacionRegistro.h"
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
-#include "platform/Transaccion.h"
 #include "platform/VB.h"
 
 namespace ReglasRetencion {
@@ -52,94 +51,49 @@ QString OrdenarEntero(const QString& texto)
     }
 }
 
-Marcas LeerMarcas(AccesoDatos& datos, qlonglong clave, const Registro& r)
+MarcasDDJJ::Marcas LeerMarcas(AccesoDatos& datos, qlonglong clave, const Registro& r)
 {
-    Marcas m;
-    Recordset rs;
-    const QString sql = Con(r,
-                            QStringLiteral("Select {P}_FechaDDJJ, {P}_Periodo_DDJJOutDate From {T} "
-                                           " Where {P}_ID = %1"))
-                            .arg(clave);
-    if (datos.AbrirConsulta(sql, rs) != 1 || rs.State() != Recordset::adStateOpen) {
-        m.motivo = datos.UltimoError();
-        return m;
-    }
-    m.estado = rs.Eof() ? Marcas::Borrada : Marcas::Libre;
-    if (!rs.Eof()) {
-        const QVariant fecha = rs.Campo(Con(r, QStringLiteral("{P}_FechaDDJJ")));
-        const QString periodo = rs.Texto(Con(r, QStringLiteral("{P}_Periodo_DDJJOutDate")));
-        if (!fecha.isNull() && fecha.isValid()) {
-            m.estado = Marcas::Declarada;
-            m.fecha =
-                fecha.typeId() == QMetaType::QDateTime ? VB::CStr(fecha.toDateTime().date()) : VB::CStr(fecha.toDate());
-        } else if (!periodo.isEmpty()) {
-            m.estado = Marcas::Tardia;
-            m.periodo = periodo;
-        }
-    }
-    rs.Close();
-    return m;
+    return MarcasDDJJ::Leer(datos, r.tabla, r.prefijo, clave);
+}
+
+MarcasDDJJ::Borrado BorrarFila(AccesoDatos& datos, qlonglong clave, const Registro& r)
+{
+    return MarcasDDJJ::BorrarSinMarcas(datos, r.tabla, r.prefijo, clave);
 }
 
 namespace {
-QString MensajeMarcas(const Marcas& m, const QString& accion, const QString& segunda, bool guardar)
+QString MensajeMarcas(const MarcasDDJJ::Marcas& m, const QString& accion, const QString& segunda, bool guardar)
 {
     switch (m.estado) {
-    case Marcas::Declarada:
+    case MarcasDDJJ::Marcas::Declarada:
         return QStringLiteral("El pago que desea %1 incorporado en la DDJJ mensual presentada el ").arg(accion) +
             m.fecha + QStringLiteral("\r\n") + segunda;
-    case Marcas::Tardia:
+    case MarcasDDJJ::Marcas::Tardia:
         return QStringLiteral("El pago que desea %1 incorporado en la DDJJ mensual del período ").arg(accion) +
             m.periodo + QStringLiteral("\r\n") + segunda;
-    case Marcas::ErrorLectura:
+    case MarcasDDJJ::Marcas::ErrorLectura:
         return Dlg::ConMotivo(QStringLiteral("Error al acceder a la base de dato..."), m.motivo);
-    case Marcas::Borrada:
+    case MarcasDDJJ::Marcas::Borrada:
         return guardar
             ? QStringLiteral("El registro que desea almacenar ya no existe: otro programa lo borró...\r\n") + segunda
             : QStringLiteral("El registro que desea borrar ya no existe: otro programa lo borró...");
-    case Marcas::Libre:
+    case MarcasDDJJ::Marcas::Libre:
         break;
     }
     return QString();
 }
 } // namespace
 
-QString MensajeMarcasGuardar(const Marcas& m)
+QString MensajeMarcasGuardar(const MarcasDDJJ::Marcas& m)
 {
     return MensajeMarcas(m, QStringLiteral("almacenar ya está"),
                          QStringLiteral("Por tal motivo no puede almacenar las modificaciones..."), true);
 }
 
-QString MensajeMarcasBorrar(const Marcas& m)
+QString MensajeMarcasBorrar(const MarcasDDJJ::Marcas& m)
 {
     return MensajeMarcas(m, QStringLiteral("borrar está"), QStringLiteral("Por tal motivo no puede borrarlo..."),
                          false);
-}
-
-bool Declarada(const Marcas& m) { return m.estado == Marcas::Declarada || m.estado == Marcas::Tardia; }
-
-BorradoFila BorrarFila(AccesoDatos& datos, qlonglong clave, const Registro& r)
-{
-    BorradoFila b;
-    Transaccion t(datos);
-    if (!t.Iniciada()) {
-        b.marcas.estado = Marcas::Libre;
-        b.motivo = t.Error();
-        return b;
-    }
-    b.marcas = LeerMarcas(datos, clave, r);
-    if (b.marcas.estado != Marcas::Libre) return b; // rolled back on leaving
-    if (datos.Ejecutar(Con(r, QStringLiteral("Delete from {T} Where {P}_ID = ?")), QStringLiteral("OK"), {clave})
-            .compare(QLatin1String("OK"), Qt::CaseInsensitive) != 0) {
-        b.motivo = datos.UltimoError();
-        return b;
-    }
-    if (!t.Confirmar()) {
-        b.motivo = t.Error();
-        return b;
-    }
-    b.hecho = true;
-    return b;
 }
 
 int ContarPagosDelMes(AccesoDatos& datos, qlonglong cmdId, const QDate& fecha, const Registro& r)

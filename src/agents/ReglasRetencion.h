@@ -4,6 +4,7 @@
 // warning about months already paid, and the statements of the search and of
 // the counterparty fills. Every typed or stored text enters a statement
 // through SqlTexto.
+#include "agents/MarcasDDJJ.h"
 #include "platform/LecturaValores.h"
 
 #include <QDate>
@@ -55,34 +56,12 @@ QString OrdenarEntero(const QString& texto);
 
 // ---- Declaration marks -----------------------------------------------------
 
-struct Marcas {
-    enum Estado {
-        Libre, // no mark: the row may be changed and deleted
-        Declarada, // AgRet_FechaDDJJ holds a date: `fecha` is its short-date text
-        Tardia, // AgRet_Periodo_DDJJOutDate holds a period: `periodo`
-        ErrorLectura, // the marks could not be read: nothing may be changed
-        Borrada, // no such row (another program deleted it): nothing to save over or delete
-    } estado = ErrorLectura;
-    QString fecha, periodo;
-    QString motivo; // ErrorLectura: the database's reason
-};
-Marcas LeerMarcas(AccesoDatos& datos, qlonglong clave, const Registro& r = kRetencion);
+// A row's marks, and its delete guarded by them (MarcasDDJJ).
+MarcasDDJJ::Marcas LeerMarcas(AccesoDatos& datos, qlonglong clave, const Registro& r = kRetencion);
+MarcasDDJJ::Borrado BorrarFila(AccesoDatos& datos, qlonglong clave, const Registro& r = kRetencion);
 // The critical box's text for a save or a delete of a locked row ("" when free).
-QString MensajeMarcasGuardar(const Marcas& m);
-QString MensajeMarcasBorrar(const Marcas& m);
-// Whether a filed declaration holds the row.
-bool Declarada(const Marcas& m);
-
-// Deletes a register row in one transaction, its marks read inside it first,
-// so a declaration another program files meanwhile is never deleted under
-// it. marcas not Libre: refused by them (declared, gone, or marks unread),
-// nothing deleted. Libre and not hecho: the delete failed, the reason in motivo.
-struct BorradoFila {
-    Marcas marcas;
-    bool hecho = false;
-    QString motivo;
-};
-BorradoFila BorrarFila(AccesoDatos& datos, qlonglong clave, const Registro& r = kRetencion);
+QString MensajeMarcasGuardar(const MarcasDDJJ::Marcas& m);
+QString MensajeMarcasBorrar(const MarcasDDJJ::Marcas& m);
 
 // ---- Payments of the month ---------------------------------------------------
 

@@ -417,14 +417,14 @@ void VentanaRegistro::Cmd_Alta_Click()
     Contribuyente0->setFocus();
 }
 
-VentanaRegistro::Guardado VentanaRegistro::rechazarMarcada(const R::Marcas& m, bool guardar)
+VentanaRegistro::Guardado VentanaRegistro::rechazarMarcada(const MarcasDDJJ::Marcas& m, bool guardar)
 {
     const qlonglong key = clave();
-    const bool declarada = R::Declarada(m);
+    const bool declarada = MarcasDDJJ::Declarada(m);
     Dlg::MsgBox(guardar ? R::MensajeMarcasGuardar(m) : R::MensajeMarcasBorrar(m),
                 declarada ? Dlg::vbCritical : Dlg::vbOKOnly, QString(), this);
     // A row another program deleted is not stored again under a new key: the window keeps it shown.
-    if (m.estado == R::Marcas::Borrada) quitarDeLista(key);
+    if (m.estado == MarcasDDJJ::Marcas::Borrada) quitarDeLista(key);
     // A declared row is shown as it was stored: what was typed over it cannot
     // be stored any more, and a certificate printed next prints the row.
     if (declarada && FilaGuardada(MiModulo::Datos(), L(textos_.reglas.tabla), L(textos_.clave), key).value_or(false))
@@ -436,8 +436,8 @@ VentanaRegistro::Guardado VentanaRegistro::Cmd_Guardar_Click()
 {
     const qlonglong key = clave();
     if (key > 0) {
-        const R::Marcas m = R::LeerMarcas(MiModulo::Datos(), key, textos_.reglas);
-        if (m.estado != R::Marcas::Libre) return rechazarMarcada(m, true);
+        const MarcasDDJJ::Marcas m = R::LeerMarcas(MiModulo::Datos(), key, textos_.reglas);
+        if (m.estado != MarcasDDJJ::Marcas::Libre) return rechazarMarcada(m, true);
     }
     Ocupado ocupado(ocupado_);
     if (!Check_Datos()) {
@@ -459,12 +459,12 @@ VentanaRegistro::Guardado VentanaRegistro::Cmd_Guardar_Click()
     // The marks read above may have changed since (a declaration filed by
     // another program while the save waited for the file): the save relies
     // on those read inside its own transaction.
-    R::Marcas dentro;
-    dentro.estado = R::Marcas::Libre;
+    MarcasDDJJ::Marcas dentro;
+    dentro.estado = MarcasDDJJ::Marcas::Libre;
     const GuardadoEnTransaccion g = GuardarEnTransaccion(MiModulo::Datos(), [&]() -> qlonglong {
         if (key > 0) {
             dentro = R::LeerMarcas(MiModulo::Datos(), key, textos_.reglas);
-            if (dentro.estado != R::Marcas::Libre) return 0;
+            if (dentro.estado != MarcasDDJJ::Marcas::Libre) return 0;
         }
         return MiModulo::Datos().GuardarControles(
             this, QStringLiteral("Select * FROM %1 Where %2 = %3").arg(L(textos_.reglas.tabla), claveCol).arg(key),
@@ -472,7 +472,7 @@ VentanaRegistro::Guardado VentanaRegistro::Cmd_Guardar_Click()
     });
     const qlonglong nueva = g.clave;
     Txt_NumAgente->setProperty("DataField", columna);
-    if (dentro.estado != R::Marcas::Libre) return rechazarMarcada(dentro, true);
+    if (dentro.estado != MarcasDDJJ::Marcas::Libre) return rechazarMarcada(dentro, true);
     if (nueva <= 0) {
         // The screen keeps what was typed and the former key.
         Dlg::MsgBox(Dlg::ConMotivo(kErrorGuardar, g.motivo), Dlg::vbOKOnly, QString(), this);
@@ -490,8 +490,8 @@ void VentanaRegistro::Cmd_Borrar_Click()
         ClearForm();
         return;
     }
-    const R::Marcas m = R::LeerMarcas(MiModulo::Datos(), key, textos_.reglas);
-    if (m.estado != R::Marcas::Libre) {
+    const MarcasDDJJ::Marcas m = R::LeerMarcas(MiModulo::Datos(), key, textos_.reglas);
+    if (m.estado != MarcasDDJJ::Marcas::Libre) {
         rechazarMarcada(m, false);
         return;
     }
@@ -501,12 +501,12 @@ void VentanaRegistro::Cmd_Borrar_Click()
         return;
     }
     // Declared while the question was shown: the marks are read again inside the delete.
-    R::BorradoFila b;
+    MarcasDDJJ::Borrado b;
     {
         Espera espera(this);
         b = R::BorrarFila(MiModulo::Datos(), key, textos_.reglas);
     }
-    if (b.marcas.estado != R::Marcas::Libre) {
+    if (b.marcas.estado != MarcasDDJJ::Marcas::Libre) {
         rechazarMarcada(b.marcas, false);
         return;
     }

@@ -135,7 +135,7 @@ protected:
     bool cargarFila(qlonglong key);
     // A save or a delete the row's marks refuse: says why; a row gone leaves
     // the list, a declared one is shown as stored.
-    Guardado rechazarMarcada(const ReglasRetencion::Marcas& m, bool guardar);
+    Guardado rechazarMarcada(const MarcasDDJJ::Marcas& m, bool guardar);
     // The amounts computed again from the base and the rate.
     void calcularImportes();
     void validarNumero(QLineEdit* caja);
