@@ -14,6 +14,7 @@
 #include "shell/MiModulo.h"
 #include "shell/Modulos.h"
 #include "support/BaseTemporal.h"
+#include "support/OtroProgramaEntre.h"
 #include "support/TomadoEntreLecturas.h"
 
 #include <QDir>
@@ -160,36 +161,6 @@ struct Lectura {
 
 const QString kNoAutorizada = QStringLiteral("La operación no está autorizada en la base de datos");
 
-// Every read of one column refused while this lives: a read that fails
-// inside a save, where no other program can take the file.
-class LecturaNegada {
-public:
-    LecturaNegada(sqlite3* db, const char* tabla, const char* columna) : db_(db), tabla_(tabla), columna_(columna)
-    {
-        sqlite3_set_authorizer(db_, &LecturaNegada::alPreparar, this);
-    }
-    ~LecturaNegada() { sqlite3_set_authorizer(db_, nullptr, nullptr); }
-    LecturaNegada(const LecturaNegada&) = delete;
-    LecturaNegada& operator=(const LecturaNegada&) = delete;
-    bool Negada() const { return negadas_ > 0; }
-
-private:
-    static int alPreparar(void* yo, int accion, const char* tabla, const char* columna, const char*, const char*)
-    {
-        auto* t = static_cast<LecturaNegada*>(yo);
-        if (accion == SQLITE_READ && tabla && columna && qstricmp(tabla, t->tabla_) == 0 &&
-            qstricmp(columna, t->columna_) == 0) {
-            ++t->negadas_;
-            return SQLITE_DENY;
-        }
-        return SQLITE_OK;
-    }
-    sqlite3* db_;
-    const char* tabla_;
-    const char* columna_;
-    int negadas_ = 0;
-};
-
 // Choosing a return reads whether it is still stored, its activity lines (or,
 // without any, the registration's activities of its year), its months and its
 // fields. Each made to fail in turn leaves the return shown whole, still the
@@ -275,7 +246,7 @@ TEST_F(LecturasCP02, ASaveWhoseReloadFailsKeepsWhatItStored)
             {
                 LecturaNegada negada(D().Manejador(), l.tabla, l.columna);
                 f.Cmd_Guardar_Click();
-                EXPECT_TRUE(negada.Negada());
+                EXPECT_GT(negada.Negadas(), 0);
             }
             ASSERT_EQ(guion.Mensajes().size(), 1u) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
             EXPECT_TRUE(guion.Ultima().texto.endsWith(kNoAutorizada)) << guion.Ultima().texto.toStdString();
@@ -325,7 +296,7 @@ TEST_F(LecturasCP02, ANewReturnSavedWithoutAReloadJoinsTheList)
                 else
                     negada.emplace(D().Manejador(), l.tabla, l.columna);
                 f.Cmd_Guardar_Click();
-                EXPECT_TRUE(lista ? otro->Tomado() : negada->Negada());
+                EXPECT_TRUE(lista ? otro->Tomado() : negada->Negadas() > 0);
             }
             ASSERT_EQ(guion.Mensajes().size(), 1u) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
             EXPECT_TRUE(guion.Ultima().texto.endsWith(lista ? kBloqueo : kNoAutorizada))

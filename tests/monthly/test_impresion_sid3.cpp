@@ -1,7 +1,6 @@
 // Printing of the monthly return: the stamp record built from its values, the
 // print button's sequence through the window, the page, the stamp, the
 // submission file and the annex.
-#include "OtroPrograma.h"
 #include "helper_mensual.h"
 #include "monthly/CalculoSid3.h"
 #include "monthly/Frm_Registraciones.h"
@@ -26,6 +25,7 @@
 #include "support/LectorBarras.h"
 #include "support/Maquetacion.h"
 #include "support/Modal.h"
+#include "support/OtroProgramaEntre.h"
 #include "support/SqliteCrudo.h"
 #include "support/Tecleo.h"
 #include "support/TomadoEntreLecturas.h"
@@ -1250,9 +1250,10 @@ TEST_F(ImpresionVentana, ThePrintTakingInTheRegistersCarriesBalanceInterestAndTo
         if (otro.contains(QLatin1String("%1"))) otro = otro.arg(sid);
         ASSERT_TRUE(c.Ejecutar(otro)) << c.Error().toStdString();
         {
-            std::unique_ptr<NegadaTrasGuardar> negada;
+            std::unique_ptr<LecturaNegada> negada;
             if (k.interesNegado)
-                negada = std::make_unique<NegadaTrasGuardar>(base->Datos().Manejador(), "Indices", "Indice");
+                negada = std::make_unique<LecturaNegada>(base->Datos().Manejador(), QStringLiteral("Indices"),
+                                                         QStringLiteral("Indice"), true);
             imprimir(guion);
             if (negada) EXPECT_GT(negada->Negadas(), 0);
         }

@@ -3,7 +3,6 @@
 // keeps the record it shows whole (its filing, its boxes, its lines, its
 // list), says why once, and the next save, delete or choice acts only on
 // the record shown.
-#include "OtroPrograma.h"
 #include "helper_mensual.h"
 #include "monthly/CalculoSid3.h"
 #include "monthly/DatosSid3.h"
@@ -20,6 +19,7 @@
 #include "support/BaseTemporal.h"
 #include "support/FallaProvocada.h"
 #include "support/Modal.h"
+#include "support/OtroProgramaEntre.h"
 #include "support/SqliteCrudo.h"
 #include "support/Tecleo.h"
 #include "support/TomadoEntreLecturas.h"
@@ -748,9 +748,10 @@ TEST_F(LecturasRegistros, ARowAnotherProgramDeletesJustBeforeTheWriteIsNamedGone
         auto f = abrir();
         ASSERT_EQ(f->Sid_ID->text().toLongLong(), s2);
         guion.Boton(Dlg::vbYes);
-        AntesDeEscribir otro(base->Datos().Manejador(), SQLITE_DELETE, "Form_Sid3", [&] {
-            ASSERT_TRUE(c.Ejecutar(QStringLiteral("DELETE FROM Form_Sid3 WHERE Sid_ID = %1").arg(s2)));
-        });
+        OtroProgramaEntre otro(
+            base->Datos().Manejador(), OtroProgramaEntre::Paso::Borrado,
+            [&] { ASSERT_TRUE(c.Ejecutar(QStringLiteral("DELETE FROM Form_Sid3 WHERE Sid_ID = %1").arg(s2))); },
+            QStringLiteral("Form_Sid3"));
         f->Cmb_Borrar->click();
         EXPECT_TRUE(otro.Hecho());
         ASSERT_EQ(guion.Mensajes().size(), 2) << guion.Mensajes().join(" | ").toStdString();
@@ -761,18 +762,18 @@ TEST_F(LecturasRegistros, ARowAnotherProgramDeletesJustBeforeTheWriteIsNamedGone
     }
     struct Accion {
         const char* nombre;
-        int escritura;
+        OtroProgramaEntre::Paso escritura;
         std::function<void(Frm_Registraciones&, Dlg::Guion&)> hacer;
         QString dicho; // the last message
     };
     const Accion acciones[] = {
-        {"Borrar", SQLITE_DELETE,
+        {"Borrar", OtroProgramaEntre::Paso::Borrado,
          [](Frm_Registraciones& r, Dlg::Guion& g) {
              g.Boton(Dlg::vbYes);
              r.Borrar_Click();
          },
          kRegistroBorrado},
-        {"Guardar", SQLITE_UPDATE,
+        {"Guardar", OtroProgramaEntre::Paso::Cambio,
          [](Frm_Registraciones& r, Dlg::Guion&) {
              r.Concepto->setText(QStringLiteral("C2 BIS"));
              r.Guardar_Click();
@@ -792,9 +793,10 @@ TEST_F(LecturasRegistros, ARowAnotherProgramDeletesJustBeforeTheWriteIsNamedGone
         r->CUIT->SetText(QStringLiteral("30712345671"));
         r->Concepto->setFocus();
         guion.Olvidar();
-        AntesDeEscribir otro(base->Datos().Manejador(), a.escritura, "Percepciones", [&] {
-            ASSERT_TRUE(c.Ejecutar(QStringLiteral("DELETE FROM Percepciones WHERE Per_Concepto = 'C2'")));
-        });
+        OtroProgramaEntre otro(
+            base->Datos().Manejador(), a.escritura,
+            [&] { ASSERT_TRUE(c.Ejecutar(QStringLiteral("DELETE FROM Percepciones WHERE Per_Concepto = 'C2'"))); },
+            QStringLiteral("Percepciones"));
         a.hacer(*r, guion);
         EXPECT_TRUE(otro.Hecho());
         ASSERT_FALSE(guion.Mensajes().isEmpty());

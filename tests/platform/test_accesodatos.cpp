@@ -2,6 +2,7 @@
 #include "platform/AccesoDatos.h"
 #include "platform/FilaGuardada.h"
 #include "support/DiscoConFallas.h"
+#include "support/OtroProgramaEntre.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -18,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -635,20 +638,6 @@ TEST_F(Datos, ABoundSaveNeverStoresAgainWhatAnotherProgramDeleted)
     EXPECT_EQ(cuenta(QStringLiteral("Select count(*) from Form_Cp01 Where CMD_ID = %1").arg(queda)), 2);
 }
 
-// An authorizer that refuses every read of one column of one table, so that a
-// read fails as an unreadable file's would.
-struct Negada {
-    QByteArray tabla, columna;
-    static int autorizar(void* yo, int accion, const char* t, const char* c, const char*, const char*)
-    {
-        auto* n = static_cast<Negada*>(yo);
-        return accion == SQLITE_READ && t && c && n->tabla.compare(t, Qt::CaseInsensitive) == 0 &&
-                n->columna.compare(c, Qt::CaseInsensitive) == 0
-            ? SQLITE_DENY
-            : SQLITE_OK;
-    }
-};
-
 // A bound save reads twice: the row it writes, then the parent it hangs on.
 // Either read failing (an authorizer refuses it) writes nothing, says why, and
 // is not taken for a record that is gone.
@@ -661,15 +650,20 @@ TEST_F(Datos, ABoundSaveWhoseReadFailsWritesNothing)
     auto* hijo = new QLineEdit(&w);
     hijo->setProperty("DataField", QStringLiteral("CP01_Contribuyente"));
     hijo->setText(QStringLiteral("HIJO"));
-    for (Negada n : {Negada{"Form_Cp01", "CP01_ID"}, Negada{"CMD", "CMD_ID"}}) {
-        SCOPED_TRACE(n.tabla.toStdString());
-        sqlite3_set_authorizer(ad.Manejador(), &Negada::autorizar, &n);
-        const qlonglong k =
-            ad.GuardarControles(&w, QStringLiteral("Select * from Form_Cp01 Where CP01_ID = 0"),
-                                QStringLiteral("CP01_ID"), QStringLiteral("CMD_ID"), padre, QStringLiteral("CP01"));
-        const bool borrado = ad.RegistroBorrado();
-        const QString error = ad.UltimoError();
-        sqlite3_set_authorizer(ad.Manejador(), nullptr, nullptr);
+    // A read refused as an unreadable file's would be.
+    const std::pair<const char*, const char*> lecturas[] = {{"Form_Cp01", "CP01_ID"}, {"CMD", "CMD_ID"}};
+    for (const auto& [tabla, columna] : lecturas) {
+        SCOPED_TRACE(tabla);
+        qlonglong k = -1;
+        bool borrado = true;
+        QString error;
+        {
+            LecturaNegada negada(ad.Manejador(), QString::fromLatin1(tabla), QString::fromLatin1(columna));
+            k = ad.GuardarControles(&w, QStringLiteral("Select * from Form_Cp01 Where CP01_ID = 0"),
+                                    QStringLiteral("CP01_ID"), QStringLiteral("CMD_ID"), padre, QStringLiteral("CP01"));
+            borrado = ad.RegistroBorrado();
+            error = ad.UltimoError();
+        }
         EXPECT_EQ(k, 0);
         EXPECT_FALSE(borrado);
         EXPECT_FALSE(error.isEmpty());
@@ -691,11 +685,13 @@ TEST_F(Datos, AStoredRowIsToldFromAGoneOneAndFromAnUnreadOne)
     EXPECT_EQ(FilaGuardada(ad, cmd, clave, queda), std::optional<bool>(true));
     EXPECT_EQ(FilaGuardada(ad, cmd, clave, queda + 1), std::optional<bool>(false));
 
-    Negada n{"CMD", "CMD_ID"};
-    sqlite3_set_authorizer(ad.Manejador(), &Negada::autorizar, &n);
-    const std::optional<bool> leida = FilaGuardada(ad, cmd, clave, queda);
-    const QString error = ad.UltimoError();
-    sqlite3_set_authorizer(ad.Manejador(), nullptr, nullptr);
+    std::optional<bool> leida;
+    QString error;
+    {
+        LecturaNegada negada(ad.Manejador(), cmd, clave);
+        leida = FilaGuardada(ad, cmd, clave, queda);
+        error = ad.UltimoError();
+    }
     EXPECT_EQ(leida, std::nullopt);
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(FilaGuardada(ad, cmd, clave, queda), std::optional<bool>(true));

@@ -17,6 +17,7 @@
 #include "shell/MiModulo.h"
 #include "support/BaseTemporal.h"
 #include "support/Tecleo.h"
+#include "support/OtroProgramaEntre.h"
 #include "support/TomadoEntreLecturas.h"
 
 #include <QLabel>
@@ -27,51 +28,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
-#include <sqlite3.h>
 
 namespace {
-
-// Right after the next write is committed, every statement that reads
-// `tabla`.`columna` is refused, as a file taken by another program between
-// the write and its read-back would refuse it.
-class NegadoTrasEscribir {
-public:
-    NegadoTrasEscribir(sqlite3* db, const char* tabla, const char* columna) : db_(db), tabla_(tabla), columna_(columna)
-    {
-        sqlite3_commit_hook(db_, &NegadoTrasEscribir::alConfirmar, this);
-        sqlite3_set_authorizer(db_, &NegadoTrasEscribir::alPreparar, this);
-    }
-    ~NegadoTrasEscribir()
-    {
-        sqlite3_set_authorizer(db_, nullptr, nullptr);
-        sqlite3_commit_hook(db_, nullptr, nullptr);
-    }
-    NegadoTrasEscribir(const NegadoTrasEscribir&) = delete;
-    NegadoTrasEscribir& operator=(const NegadoTrasEscribir&) = delete;
-    bool Negado() const { return negadas_ > 0; }
-
-private:
-    static int alConfirmar(void* yo)
-    {
-        static_cast<NegadoTrasEscribir*>(yo)->escrito_ = true;
-        return 0;
-    }
-    static int alPreparar(void* yo, int accion, const char* tabla, const char* columna, const char*, const char*)
-    {
-        auto* t = static_cast<NegadoTrasEscribir*>(yo);
-        if (t->escrito_ && accion == SQLITE_READ && tabla && columna && qstricmp(tabla, t->tabla_) == 0 &&
-            qstricmp(columna, t->columna_) == 0) {
-            ++t->negadas_;
-            return SQLITE_DENY;
-        }
-        return SQLITE_OK;
-    }
-    sqlite3* db_;
-    const char* tabla_;
-    const char* columna_;
-    bool escrito_ = false;
-    int negadas_ = 0;
-};
 
 class LecturasCP01 : public ConBaseTemporal {
 protected:
@@ -327,9 +285,9 @@ TEST_F(LecturasCP01, ASaveWhoseReadBackFailsShowsTheLinesItWrote)
         f.ArrayComercio1.SetValue(3, CP01::ColFecha, QStringLiteral("06/01/2003")); // no code: not stored
         Dlg::Guion guion;
         {
-            NegadoTrasEscribir negado(D().Manejador(), tabla, "Act_Codigo");
+            LecturaNegada negado(D().Manejador(), tabla, "Act_Codigo", true);
             EXPECT_TRUE(f.GuardarCP01(false));
-            EXPECT_TRUE(negado.Negado());
+            EXPECT_GT(negado.Negadas(), 0);
         }
         EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(" | ").toStdString();
         EXPECT_EQ(f.CP01_ID->text(), QString::number(ins));
@@ -441,9 +399,9 @@ TEST_F(LecturasCP01, AStoreListUnreadAfterAWriteShowsWhatTheWriteDid)
     f.ArrayAperturas.SetValue(2, CP01::ColFecha, QStringLiteral("06/01/2003")); // no code: not stored
     guion.Olvidar();
     {
-        NegadoTrasEscribir negado(D().Manejador(), "Form_Cp01_Comercios", "Com_Activ_Nombre");
+        LecturaNegada negado(D().Manejador(), "Form_Cp01_Comercios", "Com_Activ_Nombre", true);
         f.Cmd_Com_Guardar->click();
-        ASSERT_TRUE(negado.Negado());
+        ASSERT_GT(negado.Negadas(), 0);
     }
     ASSERT_EQ(guion.Mensajes().size(), 1) << guion.Mensajes().join(" | ").toStdString();
     EXPECT_EQ(C().Valor(QStringLiteral("SELECT Com_Activ_Nombre FROM Form_Cp01_Comercios WHERE Com_ID = %1").arg(comA)),
@@ -458,9 +416,9 @@ TEST_F(LecturasCP01, AStoreListUnreadAfterAWriteShowsWhatTheWriteDid)
     guion.Olvidar();
     guion.Boton(Dlg::vbYes);
     {
-        NegadoTrasEscribir negado(D().Manejador(), "Form_Cp01_Comercios", "Com_Activ_Nombre");
+        LecturaNegada negado(D().Manejador(), "Form_Cp01_Comercios", "Com_Activ_Nombre", true);
         f.Cmd_Com_Borrar->click();
-        ASSERT_TRUE(negado.Negado());
+        ASSERT_GT(negado.Negadas(), 0);
     }
     ASSERT_EQ(guion.Mensajes().size(), 2) << guion.Mensajes().join(" | ").toStdString();
     EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01_Comercios")), 1);
@@ -589,9 +547,9 @@ TEST_F(LecturasCP01, TheMenuNeverKeepsADeletedFilingChosen)
         if (inscripcion) guion.Boton(Dlg::vbOK);
         guion.Boton(Dlg::vbYes);
         {
-            NegadoTrasEscribir negado(D().Manejador(), "Form_Cp01", "CP01_Tramite");
+            LecturaNegada negado(D().Manejador(), "Form_Cp01", "CP01_Tramite", true);
             menu.Cmd_BorrarTramite_Click();
-            ASSERT_TRUE(negado.Negado());
+            ASSERT_GT(negado.Negadas(), 0);
         }
         EXPECT_EQ(guion.Mensajes().last(),
                   inscripcion ? QStringLiteral("Trámites borrado...") : QStringLiteral("Trámite borrado..."));

@@ -2,6 +2,7 @@
 // recomputing a stored month and the first month of the history.
 #include "support/BaseTemporal.h"
 #include "support/FallaProvocada.h"
+#include "support/OtroProgramaEntre.h"
 
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 #include <memory>
-#include <sqlite3.h>
 
 namespace {
 
@@ -293,36 +293,6 @@ TEST_F(Indices_, NormalizacionDeLasCajas)
 
 namespace {
 
-// Another program takes the data file at the n-th read of the table of
-// indices that follows the window's write to it (an authorizer refuses that
-// read); the reads before and after it go through.
-class LecturaTrasEscritura {
-public:
-    LecturaTrasEscritura(sqlite3* db, int n) : db_(db), n_(n) { sqlite3_set_authorizer(db_, &autorizar, this); }
-    ~LecturaTrasEscritura() { sqlite3_set_authorizer(db_, nullptr, nullptr); }
-    bool Negada() const { return negada_; }
-
-private:
-    static int autorizar(void* yo, int accion, const char* a, const char*, const char*, const char*)
-    {
-        auto* t = static_cast<LecturaTrasEscritura*>(yo);
-        const bool indices = a && qstricmp(a, "Indices") == 0;
-        if ((accion == SQLITE_INSERT || accion == SQLITE_DELETE) && indices)
-            t->escrito_ = true;
-        else if (accion == SQLITE_SELECT && t->escrito_)
-            ++t->lecturas_;
-        else if (accion == SQLITE_READ && indices && t->escrito_ && t->lecturas_ == t->n_) {
-            t->negada_ = true;
-            return SQLITE_DENY;
-        }
-        return SQLITE_OK;
-    }
-    sqlite3* db_;
-    int n_;
-    int lecturas_ = 0;
-    bool escrito_ = false, negada_ = false;
-};
-
 QStringList Pantalla(const Frm_Indices& w)
 {
     QStringList t{w.Tasa[1]->text() + QLatin1Char('/') + w.Tasa[2]->text() + QLatin1Char(' ') + w.Tasa[0]->text()};
@@ -344,13 +314,16 @@ TEST_F(Indices_, TrasEscribirUnaLecturaFallidaMuestraLoEscrito)
         const char* nombre;
         QDate hoy;
         const char* mes;
-        int lectura; // the read after the write that fails: 1 the proposal, 2 the history
+        // The read after the write that fails (another program takes the file
+        // there): the first to read the rates is the proposal's, the only one to
+        // read the indices the history's.
+        const char* columna;
     };
     const Caso casos[] = {
-        {"month written, proposal unread", QDate(2023, 1, 15), "2", 1},
-        {"month written, history unread", QDate(2023, 1, 15), "2", 2},
-        {"month deleted, proposal unread", QDate(2023, 3, 15), "2", 1},
-        {"month deleted, history unread", QDate(2023, 3, 15), "2", 2},
+        {"month written, proposal unread", QDate(2023, 1, 15), "2", "Tasa"},
+        {"month written, history unread", QDate(2023, 1, 15), "2", "Indice"},
+        {"month deleted, proposal unread", QDate(2023, 3, 15), "2", "Tasa"},
+        {"month deleted, history unread", QDate(2023, 3, 15), "2", "Indice"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -360,9 +333,10 @@ TEST_F(Indices_, TrasEscribirUnaLecturaFallidaMuestraLoEscrito)
         Dlg::Guion g;
         g.Boton(Dlg::vbYes); // recompute
         {
-            LecturaTrasEscritura falla(base->Datos().Manejador(), c.lectura);
+            LecturaNegada falla(base->Datos().Manejador(), QStringLiteral("Indices"), QString::fromLatin1(c.columna),
+                                true, 1);
             Actualizar(w, QString::fromLatin1(c.mes), QStringLiteral("2023"), QStringLiteral("2,57"));
-            ASSERT_TRUE(falla.Negada());
+            ASSERT_EQ(falla.Negadas(), 1);
         }
         int errores = 0;
         for (const QString& m : g.Mensajes())

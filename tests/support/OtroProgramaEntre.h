@@ -1,25 +1,29 @@
 #pragma once
-// Another program changes the file at one chosen step of what a click does,
-// through a connection of its own: the first time, while this lives, that the
-// program prepares a statement that reads `tabla`.`columna` (only after the
-// program's next commit, when asked: a read that follows a save), that begins
-// a transaction, or that deletes from `tabla`. The other program's statements
-// (or `hacer`, which writes through a connection of its own) run right then,
-// before the program's statement runs: at a BEGIN, before it takes the file,
-// so what the program read before it sees the file as it was and what it
-// reads inside its transaction sees the change.
+// Another program at one chosen step of what a click does, met through the
+// program's own connection (its authorizer, and its commit hook for a step
+// that follows a save) while this lives. The step: the program prepares a
+// statement that reads `tabla`.`columna` (only after the connection's next
+// commit, when asked: a read that follows a save), that begins a transaction,
+// or that inserts into, updates or deletes from `tabla`. What happens then,
+// before the program's statement runs:
+//  - the other program's statements run, once, on a connection of its own
+//    (or `hacer` runs, once, writing through a connection of its own): at a
+//    BEGIN, before the program takes the file, so what the program read
+//    before it sees the file as it was and what it reads inside its
+//    transaction sees the change;
+//  - or every such statement is refused (LecturaNegada below), as a file
+//    another program holds, or a damaged one, refuses it.
 #include "SqliteCrudo.h"
 
 #include <QByteArray>
 #include <QString>
 #include <functional>
-#include <memory>
 #include <sqlite3.h>
 #include <utility>
 
 class OtroProgramaEntre {
 public:
-    enum class Paso { Lectura, LecturaTrasGuardar, Inicio, Borrado };
+    enum class Paso { Lectura, LecturaTrasGuardar, Inicio, Insercion, Cambio, Borrado };
 
     OtroProgramaEntre(sqlite3* db, const QString& archivo, Paso paso, const QString& tabla, const QString& columna,
                       const QString& sentencias)
@@ -32,6 +36,17 @@ public:
     OtroProgramaEntre(sqlite3* db, Paso paso, std::function<void()> hacer, const QString& tabla = QString(),
                       const QString& columna = QString())
         : db_(db), paso_(paso), tabla_(tabla.toUtf8()), columna_(columna.toUtf8()), hacer_(std::move(hacer))
+    {
+        instalar();
+    }
+    // The same step, where each such statement is refused: every one, or the
+    // first `veces` of them (a refused statement is not prepared, so each
+    // refusal is one statement).
+    struct Negar {
+        int veces = 0; // 0: every one
+    };
+    OtroProgramaEntre(sqlite3* db, Paso paso, Negar negar, const QString& tabla, const QString& columna = QString())
+        : db_(db), paso_(paso), tabla_(tabla.toUtf8()), columna_(columna.toUtf8()), negar_(true), veces_(negar.veces)
     {
         instalar();
     }
@@ -48,6 +63,8 @@ public:
     bool Llego() const { return llego_; }
     bool Hecho() const { return hecho_; }
     QString Error() const { return error_; }
+    // How many statements were refused.
+    int Negadas() const { return negadas_; }
 
 private:
     void instalar()
@@ -60,33 +77,42 @@ private:
         static_cast<OtroProgramaEntre*>(yo)->guardado_ = true;
         return 0;
     }
-    static int alPreparar(void* yo, int accion, const char* a, const char* b, const char*, const char*)
+    bool esElPaso(int accion, const char* a, const char* b) const
     {
-        auto* t = static_cast<OtroProgramaEntre*>(yo);
-        if (t->llego_) return SQLITE_OK;
         const auto igual = [](const QByteArray& x, const char* y) {
             return y && x.compare(y, Qt::CaseInsensitive) == 0;
         };
-        bool es = false;
-        switch (t->paso_) {
+        switch (paso_) {
         case Paso::Lectura:
         case Paso::LecturaTrasGuardar:
-            es = accion == SQLITE_READ && igual(t->tabla_, a) && igual(t->columna_, b) &&
-                (t->paso_ == Paso::Lectura || t->guardado_);
-            break;
+            return accion == SQLITE_READ && igual(tabla_, a) && igual(columna_, b) &&
+                (paso_ == Paso::Lectura || guardado_);
         case Paso::Inicio:
-            es = accion == SQLITE_TRANSACTION && igual(QByteArrayLiteral("BEGIN"), a);
-            break;
+            return accion == SQLITE_TRANSACTION && igual(QByteArrayLiteral("BEGIN"), a);
+        case Paso::Insercion:
+            return accion == SQLITE_INSERT && igual(tabla_, a);
+        case Paso::Cambio:
+            return accion == SQLITE_UPDATE && igual(tabla_, a);
         case Paso::Borrado:
-            es = accion == SQLITE_DELETE && igual(t->tabla_, a);
-            break;
+            return accion == SQLITE_DELETE && igual(tabla_, a);
         }
-        if (es && t->hacer_) {
+        return false;
+    }
+    static int alPreparar(void* yo, int accion, const char* a, const char* b, const char*, const char*)
+    {
+        auto* t = static_cast<OtroProgramaEntre*>(yo);
+        if (t->negar_) {
+            if ((t->veces_ > 0 && t->negadas_ >= t->veces_) || !t->esElPaso(accion, a, b)) return SQLITE_OK;
             t->llego_ = true;
+            ++t->negadas_;
+            return SQLITE_DENY;
+        }
+        if (t->llego_ || !t->esElPaso(accion, a, b)) return SQLITE_OK;
+        t->llego_ = true;
+        if (t->hacer_) {
             t->hacer_();
             t->hecho_ = true;
-        } else if (es) {
-            t->llego_ = true;
+        } else {
             SqliteCrudo otro(t->archivo_);
             // Not the program's long wait: a file the program holds refuses at once.
             sqlite3_busy_timeout(otro.Manejador(), 100);
@@ -102,8 +128,22 @@ private:
     QByteArray tabla_, columna_;
     QString sentencias_;
     std::function<void()> hacer_;
+    bool negar_ = false;
+    int veces_ = 0;
     bool guardado_ = false;
     bool llego_ = false;
     bool hecho_ = false;
+    int negadas_ = 0;
     QString error_;
+};
+
+// Every statement that reads `tabla`.`columna` refused while this lives (only
+// after the connection's next commit, when `trasGuardar`: the reads that
+// follow a save in the middle of an action fail, those before it do not), or
+// the first `veces` of them.
+class LecturaNegada : public OtroProgramaEntre {
+public:
+    LecturaNegada(sqlite3* db, const QString& tabla, const QString& columna, bool trasGuardar = false, int veces = 0)
+        : OtroProgramaEntre(db, trasGuardar ? Paso::LecturaTrasGuardar : Paso::Lectura, Negar{veces}, tabla, columna)
+    {}
 };
