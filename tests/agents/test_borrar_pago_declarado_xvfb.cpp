@@ -48,8 +48,7 @@ TEST_F(BorrarPagoX, APaymentDeclaredWhileTheQuestionIsShownIsNotDeleted)
     Dlg::Guion guion;
     guion.cajaReal = [](const Dlg::Pregunta&) { return true; };
     bool declarado = false;
-    QString dicho;
-    bool aLaVista = false;
+    CajaVista dicho;
     guion.alPreguntar = [&](const Dlg::Pregunta& p) {
         if (p.texto.startsWith(QStringLiteral("Está seguro que desea borrar"))) {
             // The other program, while the question is on the screen; then "Sí", the box's default.
@@ -61,13 +60,7 @@ TEST_F(BorrarPagoX, APaymentDeclaredWhileTheQuestionIsShownIsNotDeleted)
             });
             return;
         }
-        EventosX::ResponderCaja({QStringLiteral("Return")}, EventosX::kEspera, [&] {
-            auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            auto* texto = caja ? caja->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")) : nullptr;
-            if (!texto) return;
-            dicho = texto->text();
-            aLaVista = EnPantalla(texto);
-        });
+        ResponderViendo(dicho);
     };
     const int cajas = EventosX::Cajas();
     ASSERT_TRUE(EventosX::Clic(f.Cmd_Borrar));
@@ -75,10 +68,10 @@ TEST_F(BorrarPagoX, APaymentDeclaredWhileTheQuestionIsShownIsNotDeleted)
         return EventosX::Cajas() >= cajas + 2 && !qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     }));
     EXPECT_TRUE(declarado) << base->Crudo().Error().toStdString();
-    EXPECT_EQ(dicho,
+    EXPECT_EQ(dicho.texto,
               QStringLiteral("El pago que desea borrar está incorporado en la DDJJ mensual del período "
                              "11/2004 presentada el 03/01/2005\r\nPor tal motivo no puede borrarlo..."));
-    EXPECT_TRUE(aLaVista);
+    EXPECT_TRUE(dicho.aLaVista) << dicho.porQue;
     ASSERT_EQ(guion.Preguntas().size(), 2u);
     EXPECT_EQ(guion.Preguntas()[1].estilo & Dlg::vbCritical, Dlg::vbCritical);
     // Stored as the other program left it, and shown so.

@@ -114,6 +114,24 @@ protected:
         Tecleo::Clic(f->Cmb_Buscar);
         return f;
     }
+    // A collection of 25,00 (2,5 % of a base of 1.000) declared, and the list
+    // of credits on screen with its credit of 10.
+    std::unique_ptr<Frm_AgenCred> ListaDeUnaDe25()
+    {
+        Percepcion p;
+        p.base = 1000;
+        p.alicuota = 2.5;
+        p.importe = 25;
+        Declarada(p);
+        return ListaEnPantalla();
+    }
+    // A click on cell `col` of the credit list's first note, then `texto` typed key by key.
+    static void TeclearEnLista(Frm_AgenCred& f, int col, const std::string& texto)
+    {
+        Grilla* g = f.TDB_Credito;
+        Tecleo::Clic(g->viewport(), g->visualRect(g->model()->index(0, col)).center());
+        for (const char c : texto) QTest::keyClick(f.windowHandle(), c);
+    }
     qlonglong Creditos_() { return base->Crudo().Contar(QStringLiteral("Form_AgentCredito")); }
     Agente agente;
 };
@@ -693,20 +711,14 @@ TEST_F(Creditos, Captura)
 // as 1e17.
 TEST_F(Creditos, AnAmountPastItsCapacityIsRefusedInTheListNeverStored)
 {
-    Percepcion p;
-    p.base = 1000;
-    p.alicuota = 2.5;
-    p.importe = 25;
-    Declarada(p);
     Dlg::Guion guion;
-    auto f = ListaEnPantalla();
+    auto f = ListaDeUnaDe25();
     ASSERT_TRUE(f->vsVerImprimir->isVisible());
     Grilla* g = f->TDB_Credito;
     auto guardado = [&] { return base->Crudo().Valor(QStringLiteral("SELECT AgCre_Importe FROM Form_AgentCredito")); };
     const QVariant antes = guardado();
     for (const char* tecleado : {"9999999999999", "99999999999999999", "999999999999,995"}) {
-        Tecleo::Clic(g->viewport(), g->visualRect(g->model()->index(0, 2)).center());
-        for (const char c : std::string(tecleado)) QTest::keyClick(f->windowHandle(), c);
+        TeclearEnLista(*f, 2, tecleado);
         guion.Olvidar();
         QTest::keyClick(f->windowHandle(), Qt::Key_Return);
         Tecleo::Eventos();
@@ -720,8 +732,7 @@ TEST_F(Creditos, AnAmountPastItsCapacityIsRefusedInTheListNeverStored)
         Tecleo::Eventos();
     }
     guion.Olvidar();
-    Tecleo::Clic(g->viewport(), g->visualRect(g->model()->index(0, 2)).center());
-    for (const char c : std::string("999999999999,99")) QTest::keyClick(f->windowHandle(), c);
+    TeclearEnLista(*f, 2, "999999999999,99");
     QTest::keyClick(f->windowHandle(), Qt::Key_Return);
     Tecleo::Eventos();
     EXPECT_EQ(g->TextoCelda(0, 2), QStringLiteral("999.999.999.999,99"));
@@ -924,18 +935,12 @@ TEST_F(Creditos, ThePreviewFollowsTheWindowsSize)
 // what the list shows, the table keeps and the printed form reads, one value.
 TEST_F(Creditos, TheNcarpPrintsTheNoteAsCorrectedInTheList)
 {
-    Percepcion p;
-    p.base = 1000;
-    p.alicuota = 2.5;
-    p.importe = 25;
-    Declarada(p);
     Dlg::Guion guion;
-    auto f = ListaEnPantalla();
+    auto f = ListaDeUnaDe25();
     ASSERT_TRUE(f->vsVerImprimir->isVisible());
     Grilla* g = f->TDB_Credito;
     auto teclear = [&](int col, const char* texto) {
-        Tecleo::Clic(g->viewport(), g->visualRect(g->model()->index(0, col)).center());
-        for (const char c : std::string(texto)) QTest::keyClick(f->windowHandle(), c);
+        TeclearEnLista(*f, col, texto);
         QTest::keyClick(f->windowHandle(), Qt::Key_Return);
         Tecleo::Eventos();
     };

@@ -9,6 +9,7 @@
 #include "agents/Frm_AgenCred.h"
 #include "agents/Frm_AgenCredAdd.h"
 #include "agents/Frm_AgenRet.h"
+#include "AgenteEnEnero.h"
 #include "helper_agentes.h"
 #include "helper_pagos.h"
 #include "helper_percepcion.h"
@@ -40,26 +41,8 @@
 
 namespace {
 
-class ImpresionTomada : public ConBaseTemporal {
+class ImpresionTomada : public AgenteEnEnero {
 protected:
-    void SetUp() override
-    {
-        ConBaseTemporal::SetUp();
-        Ventana::FijarLineaDeComandos(QString());
-        Entorno::FijarHoy(QDate(2005, 1, 5));
-        agente = NuevoAgente(base->Datos());
-        // The indices of every day the payment window reads this month: no box of a missing one.
-        for (int dia = 1; dia <= 31; ++dia) PonerIndice(base->Datos(), QDate(2005, 1, dia), 10);
-        MiModulo::MiPath = base->Carpeta() + QStringLiteral("/");
-        QDir().mkpath(base->Carpeta() + QStringLiteral("/Archivos"));
-    }
-    void TearDown() override
-    {
-        MiModulo::MiPath.clear();
-        Entorno::FijarHoy(QDate());
-        Entorno::FijarRnd({});
-        ConBaseTemporal::TearDown();
-    }
     // The printer dialog's answer, with the refresh forced while it is open.
     static std::function<bool(QPrinter&)> ConRefresco(std::function<void()> refrescar)
     {
@@ -81,16 +64,6 @@ protected:
         for (int i = 0; i < vp->PageCount(); ++i) t << vp->Pagina(i).Textos();
         return t.join(QLatin1Char('|'));
     }
-    std::unique_ptr<Frm_ARP> Pagos()
-    {
-        EntradaARP e;
-        e.cmdId = agente.cmd;
-        e.contribuyente = QStringLiteral("  AGENTE DE PRUEBA SA");
-        e.cp01Id = QString::number(agente.cp01);
-        auto f = std::make_unique<Frm_ARP>(e);
-        f->Form_Activate();
-        return f;
-    }
     // A submission file's lines, unscrambled with its number.
     QStringList Lineas(const QString& nombre, const QString& numero)
     {
@@ -105,8 +78,6 @@ protected:
         }
         return r;
     }
-
-    Agente agente;
 };
 
 // The slip of a stored payment: the agent activated again over another
@@ -183,14 +154,8 @@ TEST_F(ImpresionTomada, TheCertificatePrintsTheRowShownAtThePress)
     NuevaRetencion(base->Datos(), agente.cp01, alfa);
     const qlonglong z = NuevaRetencion(base->Datos(), agente.cp01, zeta);
     Dlg::Guion guion;
-    EntradaAgenRet e;
-    e.cmdId = agente.cmd;
-    e.contribuyente = QStringLiteral("AGENTE DE PRUEBA SA");
-    e.numAgente = QStringLiteral("1234/5");
-    e.cp01Id = QString::number(agente.cp01);
-    Frm_AgenRet f(e);
-    f.Form_Activate();
-    f.Cmb_Buscar_Click();
+    const auto registro = Registro<Frm_AgenRet, EntradaAgenRet>(QStringLiteral("1234/5"));
+    Frm_AgenRet& f = *registro;
     ASSERT_EQ(f.Contribuyente0->text(), QStringLiteral("ALFA SRL"));
     guion.Impresora(ConRefresco([&] {
         f.Cbox_Buscar->setEditText(QString()); // every row of the agent

@@ -14,6 +14,7 @@
 #include "agents/Frm_AgenRet.h"
 #include "agents/Frm_Claves.h"
 #include "agents/Frm_ClavesReglas.h"
+#include "AgenteEnEnero.h"
 #include "helper_agentes.h"
 #include "helper_pagos.h"
 #include "helper_percepcion.h"
@@ -45,29 +46,18 @@ namespace {
 
 namespace S = SemillaDeclaracion;
 
-// The declaration another program files: number 7654321, presented on 3 January 2005 (day 38355).
-const QString kDeclara = QStringLiteral("%1FechaDDJJ = 38355, %1DDJJNumForm = '7654321', %1DDJJFechaPres = 38355");
+// The declaration another program files holding the row of `tabla` whose
+// {prefijo}_ID is `clave`: number 7654321, presented on 3 January 2005 (day 38355).
+QString Declara(const char* tabla, const char* prefijo, qlonglong clave)
+{
+    return QStringLiteral("UPDATE %1 SET %2_FechaDDJJ = 38355, %2_DDJJNumForm = '7654321', %2_DDJJFechaPres = 38355 "
+                          "WHERE %2_ID = %3")
+        .arg(QLatin1String(tabla), QLatin1String(prefijo))
+        .arg(clave);
+}
 
-class MarcasAlEscribir : public ConBaseTemporal {
+class MarcasAlEscribir : public AgenteEnEnero {
 protected:
-    void SetUp() override
-    {
-        ConBaseTemporal::SetUp();
-        Ventana::FijarLineaDeComandos(QString());
-        Entorno::FijarHoy(QDate(2005, 1, 5));
-        agente = NuevoAgente(base->Datos());
-        // The indices of every day the payment window reads this month: no box of a missing one.
-        for (int dia = 1; dia <= 31; ++dia) PonerIndice(base->Datos(), QDate(2005, 1, dia), 10);
-        MiModulo::MiPath = base->Carpeta() + QStringLiteral("/");
-        QDir().mkpath(base->Carpeta() + QStringLiteral("/Archivos"));
-    }
-    void TearDown() override
-    {
-        MiModulo::MiPath.clear();
-        Entorno::FijarHoy(QDate());
-        Entorno::FijarRnd({});
-        ConBaseTemporal::TearDown();
-    }
     // Every row of the tables, as the other program reads them.
     QStringList Volcado(const QStringList& tablas)
     {
@@ -80,31 +70,6 @@ protected:
             }
         return r;
     }
-    std::unique_ptr<Frm_ARP> Pagos()
-    {
-        EntradaARP e;
-        e.cmdId = agente.cmd;
-        e.contribuyente = QStringLiteral("  AGENTE DE PRUEBA SA");
-        e.cp01Id = QString::number(agente.cp01);
-        auto f = std::make_unique<Frm_ARP>(e);
-        f->Form_Activate();
-        return f;
-    }
-    template <class Ventana, class Entrada>
-    std::unique_ptr<Ventana> Registro(const QString& numAgente)
-    {
-        Entrada e;
-        e.cmdId = agente.cmd;
-        e.contribuyente = QStringLiteral("AGENTE DE PRUEBA SA");
-        e.numAgente = numAgente;
-        e.cp01Id = QString::number(agente.cp01);
-        auto f = std::make_unique<Ventana>(e);
-        f->Form_Activate();
-        f->Cmb_Buscar_Click(); // the register's only row, loaded
-        return f;
-    }
-
-    Agente agente;
 };
 
 // When the other program writes.
@@ -145,7 +110,7 @@ TEST_F(MarcasAlEscribir, AStateChangedBetweenTheCheckAndTheWriteRefusesItWithThe
          Cuando::AlPreguntar,
          [&] {
              clave = Pago(d, agente.cp01, QDate(2004, 12, 1), 10);
-             return QStringLiteral("UPDATE Form_ARP SET %1 WHERE ARP_ID = %2").arg(kDeclara.arg("Arp_")).arg(clave);
+             return Declara("Form_ARP", "Arp", clave);
          },
          [&](Dlg::Guion&) {
              pagoElegido();
@@ -163,7 +128,7 @@ TEST_F(MarcasAlEscribir, AStateChangedBetweenTheCheckAndTheWriteRefusesItWithThe
          Cuando::AlComenzar,
          [&] {
              clave = Pago(d, agente.cp01, QDate(2004, 11, 1), 20);
-             return QStringLiteral("UPDATE Form_ARP SET %1 WHERE ARP_ID = %2").arg(kDeclara.arg("Arp_")).arg(clave);
+             return Declara("Form_ARP", "Arp", clave);
          },
          [&](Dlg::Guion&) {
              pagoElegido();
@@ -181,9 +146,7 @@ TEST_F(MarcasAlEscribir, AStateChangedBetweenTheCheckAndTheWriteRefusesItWithThe
          Cuando::AlPreguntar,
          [&] {
              clave = NuevaRetencion(d, agente.cp01);
-             return QStringLiteral("UPDATE Form_AgentRetencion SET %1 WHERE AgRet_ID = %2")
-                 .arg(kDeclara.arg("AgRet_"))
-                 .arg(clave);
+             return Declara("Form_AgentRetencion", "AgRet", clave);
          },
          [&](Dlg::Guion&) {
              ret = Registro<Frm_AgenRet, EntradaAgenRet>(QStringLiteral("1234/5"));
@@ -202,9 +165,7 @@ TEST_F(MarcasAlEscribir, AStateChangedBetweenTheCheckAndTheWriteRefusesItWithThe
          [&] {
              d.Ejecutar(QStringLiteral("DELETE FROM Form_AgentRetencion"), QStringLiteral("OK"));
              clave = NuevaRetencion(d, agente.cp01);
-             return QStringLiteral("UPDATE Form_AgentRetencion SET %1 WHERE AgRet_ID = %2")
-                 .arg(kDeclara.arg("AgRet_"))
-                 .arg(clave);
+             return Declara("Form_AgentRetencion", "AgRet", clave);
          },
          [&](Dlg::Guion&) {
              ret = Registro<Frm_AgenRet, EntradaAgenRet>(QStringLiteral("1234/5"));
@@ -241,9 +202,7 @@ TEST_F(MarcasAlEscribir, AStateChangedBetweenTheCheckAndTheWriteRefusesItWithThe
          [&] {
              d.Ejecutar(QStringLiteral("DELETE FROM Form_AgentPercepcion"), QStringLiteral("OK"));
              clave = NuevaPercepcion(d, agente.cp01);
-             return QStringLiteral("UPDATE Form_AgentPercepcion SET %1 WHERE AgPer_ID = %2")
-                 .arg(kDeclara.arg("AgPer_"))
-                 .arg(clave);
+             return Declara("Form_AgentPercepcion", "AgPer", clave);
          },
          [&](Dlg::Guion&) {
              per = Registro<Frm_AgenPer, EntradaAgenPer>(QStringLiteral("5678/9"));
@@ -260,9 +219,7 @@ TEST_F(MarcasAlEscribir, AStateChangedBetweenTheCheckAndTheWriteRefusesItWithThe
          [&] {
              d.Ejecutar(QStringLiteral("DELETE FROM Form_AgentPercepcion"), QStringLiteral("OK"));
              clave = NuevaPercepcion(d, agente.cp01);
-             d.Ejecutar(
-                 QStringLiteral("UPDATE Form_AgentPercepcion SET %1 WHERE AgPer_ID = ?").arg(kDeclara.arg("AgPer_")),
-                 QStringLiteral("OK"), {clave});
+             d.Ejecutar(Declara("Form_AgentPercepcion", "AgPer", clave), QStringLiteral("OK"));
              return QStringLiteral("UPDATE Form_AgentPercepcion SET AgPer_FechaDDJJ = NULL, AgPer_DDJJNumForm = NULL, "
                                    "AgPer_DDJJFechaPres = NULL WHERE AgPer_ID = %1")
                  .arg(clave);

@@ -423,6 +423,45 @@ protected:
         return f;
     }
 
+    // The registration window, shown and made active, of a company's
+    // "2 - Reinscripción" after its Inscripción of 01/04/2003.
+    std::unique_ptr<Frm_CP01> AbrirReinscripcion()
+    {
+        MiModulo::Procesando = false;
+        D().Ejecutar(QStringLiteral("INSERT INTO CMD (CMD_Contribuyente) VALUES ('ACME SA')"), QStringLiteral("OK"));
+        const qlonglong cmd = D().UltimaClave();
+        D().Ejecutar(QStringLiteral("INSERT INTO Form_Cp01 (CMD_ID, CP01_Tramite, CP01_FechaPres, CP01_Personas, "
+                                    "CP01_Contribuyente) VALUES (%1, '1 - Inscripción', #04/01/2003#, 'JURIDICAS', "
+                                    "'ACME SA')")
+                         .arg(cmd),
+                     QStringLiteral("OK"));
+        EntradaCP01 e;
+        e.cmdId = cmd;
+        e.menuCP01Id = QString::number(D().UltimaClave());
+        e.personas = 1;
+        e.tramiteElegido = QStringLiteral("2 - Reinscripción");
+        auto f = std::make_unique<Frm_CP01>(e);
+        f->show();
+        f->Form_Activate();
+        QApplication::setActiveWindow(f.get());
+        return f;
+    }
+    // The grid's page, shown as the user shows it (each page that holds it
+    // made current); the outermost page set of the window, or none.
+    static QTabWidget* MostrarPagina(Grilla* g, QWidget* ventana)
+    {
+        QTabWidget* paginas = nullptr;
+        for (QWidget* w = g; w && w != ventana; w = w->parentWidget()) {
+            QWidget* pila = w->parentWidget();
+            if (auto* t = qobject_cast<QTabWidget*>(pila ? pila->parentWidget() : nullptr)) {
+                t->setCurrentWidget(w);
+                if (!paginas) paginas = t;
+            }
+            w->show();
+        }
+        return paginas;
+    }
+
     // The monthly window through the main window's CP03 button.
     bool AbrirSid3(qlonglong cmd, const std::function<void(Frm_SID3*)>& accion)
     {
@@ -805,25 +844,9 @@ TEST_F(EdicionGrillas, AnnualExemptionDateKeepsItsWidthAndItsCheckAfterTheMessag
 
 TEST_F(EdicionGrillas, RegistrationGridsTakeDatesAndExemptionsAndABadDateShowsOneMessage)
 {
-    MiModulo::Procesando = false;
-    D().Ejecutar(QStringLiteral("INSERT INTO CMD (CMD_Contribuyente) VALUES ('ACME SA')"), QStringLiteral("OK"));
-    const qlonglong cmd = D().UltimaClave();
-    D().Ejecutar(QStringLiteral("INSERT INTO Form_Cp01 (CMD_ID, CP01_Tramite, CP01_FechaPres, CP01_Personas, "
-                                "CP01_Contribuyente) VALUES (%1, '1 - Inscripción', #04/01/2003#, 'JURIDICAS', "
-                                "'ACME SA')")
-                     .arg(cmd),
-                 QStringLiteral("OK"));
-    EntradaCP01 e;
-    e.cmdId = cmd;
-    e.menuCP01Id = QString::number(D().UltimaClave());
-    e.personas = 1;
-    e.tramiteElegido = QStringLiteral("2 - Reinscripción");
     Dlg::Guion guion;
     CajasReales(guion);
-    auto f = std::make_unique<Frm_CP01>(e);
-    f->show();
-    f->Form_Activate();
-    QApplication::setActiveWindow(f.get());
+    auto f = AbrirReinscripcion();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
     const std::vector<Valor> fechas = {{"311203", "31/12/2003", QStringLiteral("31/12/2003")},
                                        {"31122003", "31/12/2003", QStringLiteral("31/12/2003")},
@@ -840,12 +863,7 @@ TEST_F(EdicionGrillas, RegistrationGridsTakeDatesAndExemptionsAndABadDateShowsOn
             a.SetValue(r, 1, QStringLiteral("ACTIVIDAD %1").arg(r));
         }
         g->ReBind();
-        // The grid's page, shown as the user shows it.
-        for (QWidget* w = g; w && w != f.get(); w = w->parentWidget()) {
-            QWidget* pila = w->parentWidget();
-            if (auto* t = qobject_cast<QTabWidget*>(pila ? pila->parentWidget() : nullptr)) t->setCurrentWidget(w);
-            w->show();
-        }
+        MostrarPagina(g, f.get());
         ASSERT_TRUE(g->isVisible());
         Recorrer(*g, a, 1, 5, 3, fechas, guion);
         Recorrer(*g, a, 1, 7, 3, exentos, guion);
@@ -1265,25 +1283,9 @@ TEST_F(EdicionGrillas, APasteIntoTheMonthlyReturnsGridGoesThroughItsKeyFilter)
 
 TEST_F(EdicionGrillas, APasteIntoTheRegistrationGridsGoesThroughTheirKeyFilter)
 {
-    MiModulo::Procesando = false;
-    D().Ejecutar(QStringLiteral("INSERT INTO CMD (CMD_Contribuyente) VALUES ('ACME SA')"), QStringLiteral("OK"));
-    const qlonglong cmd = D().UltimaClave();
-    D().Ejecutar(QStringLiteral("INSERT INTO Form_Cp01 (CMD_ID, CP01_Tramite, CP01_FechaPres, CP01_Personas, "
-                                "CP01_Contribuyente) VALUES (%1, '1 - Inscripción', #04/01/2003#, 'JURIDICAS', "
-                                "'ACME SA')")
-                     .arg(cmd),
-                 QStringLiteral("OK"));
-    EntradaCP01 e;
-    e.cmdId = cmd;
-    e.menuCP01Id = QString::number(D().UltimaClave());
-    e.personas = 1;
-    e.tramiteElegido = QStringLiteral("2 - Reinscripción");
     Dlg::Guion guion;
     CajasReales(guion);
-    auto f = std::make_unique<Frm_CP01>(e);
-    f->show();
-    f->Form_Activate();
-    QApplication::setActiveWindow(f.get());
+    auto f = AbrirReinscripcion();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
     XArrayDB* arrays[] = {&f->ArrayComercio1, &f->ArrayComercio2, &f->ArrayComercio3, &f->ArrayAperturas};
     for (int n = 1; n <= 4; ++n) {
@@ -1293,11 +1295,7 @@ TEST_F(EdicionGrillas, APasteIntoTheRegistrationGridsGoesThroughTheirKeyFilter)
         a.SetValue(0, 0, QStringLiteral("353010"));
         a.SetValue(0, 1, QStringLiteral("ACTIVIDAD 0"));
         g->ReBind();
-        for (QWidget* w = g; w && w != f.get(); w = w->parentWidget()) {
-            QWidget* pila = w->parentWidget();
-            if (auto* t = qobject_cast<QTabWidget*>(pila ? pila->parentWidget() : nullptr)) t->setCurrentWidget(w);
-            w->show();
-        }
+        MostrarPagina(g, f.get());
         ASSERT_TRUE(g->isVisible());
         // Dates: any key but a digit is the date separator; a line without
         // an activity takes nothing.
@@ -1699,23 +1697,7 @@ TEST_F(EdicionGrillas, ARefusedTextSaysWhyOnceStopsEveryClickAndNeverHoldsTheWin
     // there empties it and goes down, and its "Salir" asks first: the other
     // attempts only.
     {
-        MiModulo::Procesando = false;
-        D().Ejecutar(QStringLiteral("INSERT INTO CMD (CMD_Contribuyente) VALUES ('ACME SA')"), QStringLiteral("OK"));
-        const qlonglong cmd = D().UltimaClave();
-        D().Ejecutar(QStringLiteral("INSERT INTO Form_Cp01 (CMD_ID, CP01_Tramite, CP01_FechaPres, CP01_Personas, "
-                                    "CP01_Contribuyente) VALUES (%1, '1 - Inscripción', #04/01/2003#, 'JURIDICAS', "
-                                    "'ACME SA')")
-                         .arg(cmd),
-                     QStringLiteral("OK"));
-        EntradaCP01 e;
-        e.cmdId = cmd;
-        e.menuCP01Id = QString::number(D().UltimaClave());
-        e.personas = 1;
-        e.tramiteElegido = QStringLiteral("2 - Reinscripción");
-        auto f = std::make_unique<Frm_CP01>(e);
-        f->show();
-        f->Form_Activate();
-        QApplication::setActiveWindow(f.get());
+        auto f = AbrirReinscripcion();
         ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
         Grilla* g = f->GrillaNumero(1);
         for (int r = 0; r < 3; ++r) {
@@ -1724,14 +1706,7 @@ TEST_F(EdicionGrillas, ARefusedTextSaysWhyOnceStopsEveryClickAndNeverHoldsTheWin
         }
         f->ArrayComercio1.SetValue(1, 5, QStringLiteral("01/02/2003"));
         g->ReBind();
-        QTabWidget* paginas = nullptr;
-        for (QWidget* w = g; w && w != f.get(); w = w->parentWidget()) {
-            QWidget* pila = w->parentWidget();
-            if (auto* t = qobject_cast<QTabWidget*>(pila ? pila->parentWidget() : nullptr)) {
-                t->setCurrentWidget(w);
-                if (!paginas) paginas = t;
-            }
-        }
+        QTabWidget* paginas = MostrarPagina(g, f.get());
         Tecleo::Quietud();
         ASSERT_TRUE(g->isVisible());
         const auto archivo = [this] {

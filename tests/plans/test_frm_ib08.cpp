@@ -62,6 +62,18 @@ protected:
         w->EnviarTab();
         eventos();
     }
+    // The interest slip typed in the window: paid on 20/07/2004 for 06/04,
+    // 850,00 and 12,75 of interest (862,75), its form number 4567.
+    void BoletaDeInteres()
+    {
+        Entorno::FijarRnd([] { return 4566.5 / 9999999999.0; });
+        w->Fecha0->setText(QStringLiteral("20/07/2004"));
+        w->DiaMes0->setText(QStringLiteral("06/04"));
+        w->Numero.at(0)->setText(QStringLiteral("850,00"));
+        w->Numero.at(1)->setText(QStringLiteral("0,00"));
+        w->Numero.at(2)->setText(QStringLiteral("12,75"));
+        w->Calc_Total();
+    }
     Regional::Alcance perfil{Regional::Perfil{}};
     qlonglong cmd = 0;
     std::unique_ptr<QWidget> principal;
@@ -141,13 +153,7 @@ TEST_F(IB08, InterestSlipCarriesTheCodeOnTheFirstTwoStubs)
     Registro(base->Datos(), cmd, QDate(2004, 1, 1), QStringLiteral("27-30456789/4"), QStringLiteral("903-112233/07"));
     Dlg::Guion guion;
     ASSERT_TRUE(Abrir());
-    Entorno::FijarRnd([] { return 4566.5 / 9999999999.0; });
-    w->Fecha0->setText(QStringLiteral("20/07/2004"));
-    w->DiaMes0->setText(QStringLiteral("06/04"));
-    w->Numero.at(0)->setText(QStringLiteral("850,00"));
-    w->Numero.at(1)->setText(QStringLiteral("0,00"));
-    w->Numero.at(2)->setText(QStringLiteral("12,75"));
-    w->Calc_Total();
+    BoletaDeInteres();
     EXPECT_EQ(w->Numero.at(100)->text(), "862,75");
     w->Cmd_Imprimir_Click();
     VSPrinter& vp = *w->VSPrinter1();
@@ -217,13 +223,7 @@ TEST_F(IB08, TheSlipPrintedIsTheOneShownWhenImprimirWasClicked)
     Registro(base->Datos(), cmd, QDate(2004, 1, 1), QStringLiteral("27-30456789/4"), QStringLiteral("903-112233/07"));
     Dlg::Guion guion;
     ASSERT_TRUE(Abrir());
-    Entorno::FijarRnd([] { return 4566.5 / 9999999999.0; });
-    w->Fecha0->setText(QStringLiteral("20/07/2004"));
-    w->DiaMes0->setText(QStringLiteral("06/04"));
-    w->Numero.at(0)->setText(QStringLiteral("850,00"));
-    w->Numero.at(1)->setText(QStringLiteral("0,00"));
-    w->Numero.at(2)->setText(QStringLiteral("12,75"));
-    w->Calc_Total();
+    BoletaDeInteres();
     guion.Impresora([&](QPrinter&) {
         QTimer::singleShot(0, w.get(), [&] {
             w->Numero.at(0)->setText(QStringLiteral("999,00"));

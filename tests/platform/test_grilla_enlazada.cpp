@@ -22,14 +22,20 @@ static void crearArchivo(const QString& archivo)
     sqlite3_close(db);
 }
 
-TEST(GrillaEnlazada, ShowsTheRecordsetAndMovesItsCurrentRow)
+// The data-access component open on a new such file in `dir`.
+static void abrirArchivo(AccesoDatos& db, const QTemporaryDir& dir)
 {
-    QTemporaryDir dir;
-    AccesoDatos db;
     crearArchivo(dir.filePath("prueba.mdb"));
     db.Conexion = AccesoDatos::ConexionPara(dir.filePath("prueba.mdb"));
     db.Activo = true;
     db.Abrir(QString(), 20);
+}
+
+TEST(GrillaEnlazada, ShowsTheRecordsetAndMovesItsCurrentRow)
+{
+    QTemporaryDir dir;
+    AccesoDatos db;
+    abrirArchivo(db, dir);
     ASSERT_EQ(db.Estado(), "Abierta") << db.UltimoError().toStdString();
     for (auto v : {"1, 'ANA'", "2, 'JUAN'", "3, NULL"})
         ASSERT_EQ(db.Ejecutar(QString("INSERT INTO CMD (CMD_ID, CMD_Nick) VALUES (%1)").arg(v), "ok"), "ok");
@@ -76,10 +82,7 @@ TEST(GrillaEnlazada, APressTheRowChangeRefusesHighlightsTheCurrentRow)
 {
     QTemporaryDir dir;
     AccesoDatos db;
-    crearArchivo(dir.filePath("prueba.mdb"));
-    db.Conexion = AccesoDatos::ConexionPara(dir.filePath("prueba.mdb"));
-    db.Activo = true;
-    db.Abrir(QString(), 20);
+    abrirArchivo(db, dir);
     ASSERT_EQ(db.Estado(), "Abierta") << db.UltimoError().toStdString();
     for (const int vuelta : {0, -1}) { // the row put back: the first, or none
         SCOPED_TRACE(vuelta);

@@ -4,6 +4,7 @@
 // and its store page's "Guardar" and "Borrar". Each waits for the file, shows
 // that it waits, and then fails with its cause keeping what was typed, or
 // goes through (tests/support/EsperaEnVentana.h).
+#include "ConImpresionCP01.h"
 #include "helper_registro.h"
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
@@ -42,19 +43,12 @@ using EsperaEnVentana::Teclear;
 const QStringList kTablas = {"Form_Cp01",      "Form_Cp01_Act",       "Form_Cp01_Act2",
                              "Form_Cp01_Act3", "Form_Cp01_Comercios", "Form_Cp01_Com_Act"};
 
-class EsperaRegistroX : public ConBaseTemporal {
+class EsperaRegistroX : public ConImpresionCP01EnX {
 protected:
     void SetUp() override
     {
-        REQUIERE_EVENTOS_X();
-        ConBaseTemporal::SetUp();
-        Entorno::FijarHoy(QDate(2004, 11, 9));
-        Entorno::FijarRnd([] { return 0.25; });
-        MiModulo::Procesando = false;
-        anterior = MiModulo::MiPath;
-        MiModulo::MiPath = base->Carpeta() + QStringLiteral("/"); // "Archivos" of the printouts
-        qunsetenv("ORMELA_DRIVE_A");
-        qunsetenv("ORMELA_DRIVE_B");
+        ConImpresionCP01EnX::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         AccesoDatos& d = base->Datos();
         cmd = NuevoContribuyente(d);
         NuevoTramite(d, cmd, QStringLiteral("1 - Inscripción"), QStringLiteral("01/04/2003"));
@@ -69,17 +63,8 @@ protected:
                     .arg(QLatin1String(nombre))));
         modificacion = NuevoTramite(d, cmd, QStringLiteral("5 - Alta/Baja Actividades"), QStringLiteral("10/04/2003"));
     }
-    void TearDown() override
-    {
-        MiModulo::MiPath = anterior;
-        Entorno::FijarRnd({});
-        Entorno::FijarHoy(QDate());
-        MiModulo::Procesando = false;
-        if (base) ConBaseTemporal::TearDown();
-    }
     QString Filas() { return EsperaEnVentana::Filas(*base, kTablas); }
 
-    QString anterior;
     qlonglong cmd = 0, apertura = 0, modificacion = 0;
 };
 

@@ -2,6 +2,7 @@
 // the checks and their messages, the save, the form number, the preview's
 // pages read back from PDF (values, stamps, footer), the submission file, and
 // the failures (printer dialog cancelled, a past date, "Archivos" not writable).
+#include "ConImpresionCP01.h"
 #include "helper_registro.h"
 #include "platform/AccesoDatos.h"
 #include "platform/Cp1252.h"
@@ -42,27 +43,12 @@ namespace {
 
 const QString kNombre40 = QStringLiteral("GONZALEZ FERNANDEZ MARIA DE LOS ANGELES.");
 
-
-class ImpresionCP01 : public ConBaseTemporal {
+class ImpresionCP01 : public ConImpresionCP01 {
 protected:
     void SetUp() override
     {
-        ConBaseTemporal::SetUp();
-        Entorno::FijarHoy(QDate(2004, 11, 9)); // a Tuesday
-        Entorno::FijarRnd([] { return 0.25; });
-        anterior = MiModulo::MiPath;
-        MiModulo::MiPath = base->Carpeta() + QStringLiteral("/");
-        qunsetenv("ORMELA_DRIVE_A");
-        qunsetenv("ORMELA_DRIVE_B");
+        ConImpresionCP01::SetUp();
         cuit = CuitValido(QStringLiteral("27-12345678/"));
-    }
-    void TearDown() override
-    {
-        MiModulo::MiPath = anterior;
-        Entorno::FijarRnd({});
-        Entorno::FijarHoy(QDate());
-        MiModulo::Procesando = false;
-        ConBaseTemporal::TearDown();
     }
     AccesoDatos& D() { return base->Datos(); }
     SqliteCrudo& C() { return base->Crudo(); }
@@ -94,19 +80,11 @@ protected:
         });
     }
 
+    // The window of a new taxpayer's filing.
     std::unique_ptr<Frm_CP01> Ventana(const QString& tramite, int personas, const QString& cp01Id = QString())
     {
-        EntradaCP01 e;
-        e.cmdId = cmd = NuevoContribuyente(D());
-        e.personas = personas;
-        e.tramiteElegido = tramite;
-        e.menuCP01Id = cp01Id;
-        // The notices of the opening (a store-opening filing's) take their default answers.
-        Dlg::Guion apertura;
-        auto f = std::make_unique<Frm_CP01>(e);
-        f->show();
-        f->Form_Activate();
-        return f;
+        cmd = NuevoContribuyente(D());
+        return AbrirCP01(cmd, tramite, personas, cp01Id);
     }
 
     // Pixels of a box's text area, as painted, that stand out from its
@@ -142,7 +120,6 @@ protected:
 
     static double Cm(double twips) { return twips / TwipsPorCm; }
 
-    QString anterior;
     QString cuit;
     qlonglong cmd = 0;
 };

@@ -3,6 +3,7 @@
 // store list read after the store's save (on its first store), the filing's
 // grids read back after its save while another program changes their lines.
 // Read from the page, the stamp and the submission file.
+#include "ConImpresionCP01.h"
 #include "helper_registro.h"
 #include "platform/AccesoDatos.h"
 #include "platform/Cp1252.h"
@@ -35,59 +36,20 @@ namespace {
 
 const QString kNumero = QStringLiteral("2500000000"); // the form number of Rnd 0.25
 
-class ImprimeLoMostrado : public ConBaseTemporal {
+class ImprimeLoMostrado : public ConImpresionCP01 {
 protected:
     void SetUp() override
     {
-        ConBaseTemporal::SetUp();
-        Entorno::FijarHoy(QDate(2004, 11, 9));
-        Entorno::FijarRnd([] { return 0.25; });
-        anterior = MiModulo::MiPath;
-        MiModulo::MiPath = base->Carpeta() + QStringLiteral("/");
-        qunsetenv("ORMELA_DRIVE_A");
-        qunsetenv("ORMELA_DRIVE_B");
+        ConImpresionCP01::SetUp();
         cuit = CuitValido(QStringLiteral("27-12345678/"));
         cmd = NuevoContribuyente(D());
-    }
-    void TearDown() override
-    {
-        MiModulo::MiPath = anterior;
-        Entorno::FijarRnd({});
-        Entorno::FijarHoy(QDate());
-        MiModulo::Procesando = false;
-        ConBaseTemporal::TearDown();
     }
     AccesoDatos& D() { return base->Datos(); }
     SqliteCrudo& C() { return base->Crudo(); }
 
     std::unique_ptr<Frm_CP01> Abrir(const QString& tramite, int personas, qlonglong desde = 0)
     {
-        EntradaCP01 e;
-        e.cmdId = cmd;
-        e.personas = personas;
-        e.tramiteElegido = tramite;
-        e.menuCP01Id = desde > 0 ? QString::number(desde) : QString();
-        Dlg::Guion apertura; // the notices of the opening take their default answers
-        auto f = std::make_unique<Frm_CP01>(e);
-        f->show();
-        f->Form_Activate();
-        return f;
-    }
-
-    // A stored store opening of a filing: its number, start and one activity.
-    void Tienda(qlonglong cp01, const QString& nombre, const QString& numero)
-    {
-        ASSERT_TRUE(C().Ejecutar(
-            QStringLiteral("INSERT INTO Form_Cp01_Comercios (Cp01_ID, Com_Activ_Nombre, Com_Activ_ComerNum, "
-                           "Com_Activ_FhInicio, Com_Activ_Domicilio, Com_Activ_DomicNumero, Com_Activ_Localidad, "
-                           "Com_Activ_CodPostal) VALUES (%1, '%2', '%3', julianday('2004-11-01') - 2415018.5, "
-                           "'CALLE %2', '10', 'TAFI', '4103');"
-                           "UPDATE Form_Cp01_Comercios SET Com_Com_ID = Com_ID WHERE Com_Com_ID IS NULL;"
-                           "INSERT INTO Form_Cp01_Com_Act (Com_ID, Act_Codigo, Act_Denominacion, Act_Fecha) VALUES "
-                           "(last_insert_rowid(), '52311%3', 'ACTIVIDAD %2', julianday('2004-11-02') - 2415018.5)")
-                .arg(cp01)
-                .arg(nombre, numero)))
-            << C().Error().toStdString();
+        return AbrirCP01(cmd, tramite, personas, desde > 0 ? QString::number(desde) : QString());
     }
 
     // A kind-4 filing started from an Inscripción holding the stores ALFA (5) and ZETA (7).
@@ -136,7 +98,7 @@ protected:
         return l.ok ? QString::fromStdString(l.texto) : QStringLiteral("<ilegible>");
     }
 
-    QString anterior, cuit;
+    QString cuit;
     qlonglong cmd = 0;
 };
 

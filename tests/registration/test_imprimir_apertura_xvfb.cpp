@@ -2,6 +2,7 @@
 // manager) as it was when it printed the wrong store: a click on the second
 // store of the list, then a click on the page's "Imprimir". The page and its
 // file carry the store clicked, and the window still shows it, chosen.
+#include "ConImpresionCP01.h"
 #include "helper_registro.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogos.h"
@@ -23,49 +24,15 @@
 
 namespace {
 
-class ImprimirAperturaX : public ConBaseTemporal {
-protected:
-    void SetUp() override
-    {
-        REQUIERE_EVENTOS_X();
-        ConBaseTemporal::SetUp();
-        Entorno::FijarHoy(QDate(2004, 11, 9));
-        Entorno::FijarRnd([] { return 0.25; });
-        MiModulo::Procesando = false;
-        anterior = MiModulo::MiPath;
-        MiModulo::MiPath = base->Carpeta() + QStringLiteral("/"); // "Archivos" of the printouts
-        qunsetenv("ORMELA_DRIVE_A");
-        qunsetenv("ORMELA_DRIVE_B");
-    }
-    void TearDown() override
-    {
-        MiModulo::MiPath = anterior;
-        Entorno::FijarRnd({});
-        Entorno::FijarHoy(QDate());
-        MiModulo::Procesando = false;
-        if (base) ConBaseTemporal::TearDown();
-    }
-    QString anterior;
-};
+class ImprimirAperturaX : public ConImpresionCP01EnX {};
 
 TEST_F(ImprimirAperturaX, TheStoreClickedIsTheStorePrintedAndFiled)
 {
-    SqliteCrudo& c = base->Crudo();
     const qlonglong cmd = NuevoContribuyente(base->Datos());
     const qlonglong previo =
         NuevoTramite(base->Datos(), cmd, QStringLiteral("1 - Inscripción"), QStringLiteral("11/01/2004"));
-    for (const auto& [nombre, numero] : {std::pair{"ALFA", "5"}, std::pair{"ZETA", "7"}})
-        ASSERT_TRUE(c.Ejecutar(
-            QStringLiteral("INSERT INTO Form_Cp01_Comercios (Cp01_ID, Com_Activ_Nombre, Com_Activ_ComerNum, "
-                           "Com_Activ_FhInicio, Com_Activ_Domicilio, Com_Activ_DomicNumero, Com_Activ_Localidad, "
-                           "Com_Activ_CodPostal) VALUES (%1, '%2', '%3', julianday('2004-11-01') - 2415018.5, "
-                           "'CALLE %2', '10', 'TAFI', '4103');"
-                           "UPDATE Form_Cp01_Comercios SET Com_Com_ID = Com_ID WHERE Com_Com_ID IS NULL;"
-                           "INSERT INTO Form_Cp01_Com_Act (Com_ID, Act_Codigo, Act_Denominacion, Act_Fecha) VALUES "
-                           "(last_insert_rowid(), '52311%3', 'ACTIVIDAD %2', julianday('2004-11-02') - 2415018.5)")
-                .arg(previo)
-                .arg(QString::fromLatin1(nombre), QString::fromLatin1(numero))))
-            << c.Error().toStdString();
+    ASSERT_NO_FATAL_FAILURE(Tienda(previo, QStringLiteral("ALFA"), QStringLiteral("5")));
+    ASSERT_NO_FATAL_FAILURE(Tienda(previo, QStringLiteral("ZETA"), QStringLiteral("7")));
 
     EntradaCP01 e;
     e.cmdId = cmd;

@@ -3,6 +3,7 @@
 // or while the first print's presentation-date box opens: the second press
 // reaches that box, where it is no access key, so it types nothing; the box
 // keeps the date it proposes, Enter takes it, and the filing prints once.
+#include "ConImpresionCP01.h"
 #include "helper_registro.h"
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
@@ -126,30 +127,7 @@ private:
     std::unique_ptr<QProcess> enter_;
 };
 
-class ImprimirDosVecesX : public ConBaseTemporal {
-protected:
-    void SetUp() override
-    {
-        REQUIERE_EVENTOS_X();
-        ConBaseTemporal::SetUp();
-        Entorno::FijarHoy(QDate(2004, 11, 9));
-        Entorno::FijarRnd([] { return 0.25; });
-        MiModulo::Procesando = false;
-        anterior = MiModulo::MiPath;
-        MiModulo::MiPath = base->Carpeta() + QStringLiteral("/"); // "Archivos" of the printouts
-        qunsetenv("ORMELA_DRIVE_A");
-        qunsetenv("ORMELA_DRIVE_B");
-    }
-    void TearDown() override
-    {
-        MiModulo::MiPath = anterior;
-        Entorno::FijarRnd({});
-        Entorno::FijarHoy(QDate());
-        MiModulo::Procesando = false;
-        if (base) ConBaseTemporal::TearDown();
-    }
-    QString anterior;
-};
+class ImprimirDosVecesX : public ConImpresionCP01EnX {};
 
 int Contar(const Dlg::Guion& g, const QString& tipo)
 {

@@ -1,5 +1,6 @@
 #include "support/AvisoEnPantalla.h"
 
+#include "support/EventosX.h"
 #include "platform/EsperaDatos.h"
 #include "platform/PintarAhora.h"
 #include "platform/Ventana.h"
@@ -8,6 +9,8 @@
 #include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
 #include <QRegion>
@@ -585,3 +588,15 @@ QImage AvisoEnPantalla::Durante() const { return d->miradas.empty() ? QImage() :
                                                 .toStdString();
 }
 
+void ResponderViendo(CajaVista& vista)
+{
+    EventosX::ResponderCaja({QStringLiteral("Return")}, EventosX::kEspera, [&vista] {
+        auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        auto* texto = caja ? caja->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")) : nullptr;
+        if (!texto) return;
+        vista.texto = texto->text();
+        const ::testing::AssertionResult r = EnPantalla(texto);
+        vista.aLaVista = r;
+        vista.porQue = r.message();
+    });
+}

@@ -46,6 +46,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 
 class QWidget;
 
@@ -124,3 +125,13 @@ private:
 // it or `msMax` has passed; a failure saves the last one in "fallas_x/".
 ::testing::AssertionResult EnPantalla(QWidget* control, int msMax = 10000);
 
+// A real message box as the user met it: its text, and whether it showed on
+// the screen as it draws itself (and why not).
+struct CajaVista {
+    QString texto;
+    bool aLaVista = false;
+    std::string porQue;
+};
+// Answers the next real box with Enter (EventosX::ResponderCaja), reading it
+// into `vista` first; `vista` must live until the box is answered.
+void ResponderViendo(CajaVista& vista);

@@ -172,19 +172,9 @@ protected:
         const QString filas = Filas();
 
         real = true;
-        QString dicho;
-        bool aLaVista = false;
-        std::string porQue;
+        CajaVista dicho;
         const int cajas = EventosX::Cajas();
-        EventosX::ResponderCaja({QStringLiteral("Return")}, EventosX::kEspera, [&] {
-            auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            auto* texto = caja ? caja->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")) : nullptr;
-            if (!texto) return;
-            dicho = texto->text();
-            const ::testing::AssertionResult r = EnPantalla(texto);
-            aLaVista = r;
-            porQue = r.message();
-        });
+        ResponderViendo(dicho);
         {
             BloqueoExterno otro(base->Archivo(), true);
             ASSERT_TRUE(otro.Tomado()) << otro.Error().toStdString();
@@ -197,8 +187,9 @@ protected:
         }
         EsperaDatos::FijarPlazo(base->Datos().Manejador(), EsperaEnVentana::kPlazoPropio);
         real = false;
-        EXPECT_TRUE(dicho.startsWith(l.texto) && dicho.contains(MotivoFalla::kBloqueo)) << dicho.toStdString();
-        EXPECT_TRUE(aLaVista) << porQue;
+        EXPECT_TRUE(dicho.texto.startsWith(l.texto) && dicho.texto.contains(MotivoFalla::kBloqueo))
+            << dicho.texto.toStdString();
+        EXPECT_TRUE(dicho.aLaVista) << dicho.porQue;
 
         // The window as it was.
         EXPECT_EQ(l.registro(), registro);
@@ -293,15 +284,8 @@ TEST_F(LecturasX, PrimeraListaDeContribuyentes)
         Frm_Principal* p = Frm_Principal::Instancia();
         real = true;
         const int cajas = EventosX::Cajas();
-        QString dicho;
-        bool aLaVista = false;
-        EventosX::ResponderCaja({QStringLiteral("Return")}, EventosX::kEspera, [&] {
-            auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            auto* texto = caja ? caja->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")) : nullptr;
-            if (!texto) return;
-            dicho = texto->text();
-            aLaVista = EnPantalla(texto);
-        });
+        CajaVista dicho;
+        ResponderViendo(dicho);
         {
             BloqueoExterno otro(base->Archivo(), true);
             ASSERT_TRUE(otro.Tomado());
@@ -311,8 +295,9 @@ TEST_F(LecturasX, PrimeraListaDeContribuyentes)
         }
         EsperaDatos::FijarPlazo(base->Datos().Manejador(), EsperaEnVentana::kPlazoPropio);
         real = false;
-        EXPECT_TRUE(dicho.startsWith(kErrorBase) && dicho.contains(MotivoFalla::kBloqueo)) << dicho.toStdString();
-        EXPECT_TRUE(aLaVista);
+        EXPECT_TRUE(dicho.texto.startsWith(kErrorBase) && dicho.texto.contains(MotivoFalla::kBloqueo))
+            << dicho.texto.toStdString();
+        EXPECT_TRUE(dicho.aLaVista) << dicho.porQue;
         ASSERT_TRUE(EventosX::Activa(p));
         auto* b = p->findChild<QPushButton*>(QString::fromLatin1(nombre));
         ASSERT_FALSE(b->isEnabled());

@@ -34,6 +34,7 @@
 #include <QStandardPaths>
 #include <functional>
 #include <gtest/gtest.h>
+#include <source_location>
 #include <memory>
 #include <vector>
 
@@ -119,6 +120,14 @@ protected:
         ADD_FAILURE() << "the window covers the whole window behind it";
         return detras->mapToGlobal(r.topLeft());
     }
+    // The window shown as a modal dialog over the window behind, and active.
+    bool Delante(QWidget* v, std::source_location donde = std::source_location::current()) const
+    {
+        v->setParent(detras.get(), v->windowFlags() | Qt::Dialog);
+        v->setWindowModality(Qt::ApplicationModal);
+        v->show();
+        return EventosX::Activa(v, EventosX::kEspera, donde);
+    }
     std::unique_ptr<Dlg::Guion> guion;
     std::unique_ptr<Ventana> detras;
 };
@@ -173,10 +182,7 @@ TEST_F(OrdenEnVentanas, EachBoxHoldsItsOwnKeysInEveryWindow)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.ventana);
         std::unique_ptr<QWidget> v = c.abrir();
-        v->setParent(detras.get(), v->windowFlags() | Qt::Dialog);
-        v->setWindowModality(Qt::ApplicationModal);
-        v->show();
-        ASSERT_TRUE(EventosX::Activa(v.get()));
+        ASSERT_TRUE(Delante(v.get()));
         const QString ta = QString::fromLatin1(c.teclasA), tb = QString::fromLatin1(c.teclasB);
         const auto preparar = [&] {
             Vaciar(v.get(), c.a);
@@ -264,10 +270,7 @@ TEST_F(OrdenEnVentanas, ASaveClickedAfterKeysStoresThem)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.ventana);
         std::unique_ptr<QWidget> v = c.abrir();
-        v->setParent(detras.get(), v->windowFlags() | Qt::Dialog);
-        v->setWindowModality(Qt::ApplicationModal);
-        v->show();
-        ASSERT_TRUE(EventosX::Activa(v.get()));
+        ASSERT_TRUE(Delante(v.get()));
         QWidget* caja = Control(v.get(), QString::fromLatin1(c.caja));
         QWidget* boton = Control(v.get(), QString::fromLatin1(c.boton));
         ASSERT_TRUE(caja && boton);
@@ -391,10 +394,7 @@ TEST_F(OrdenEnVentanas, ABoxAnsweredAheadThenAClickAndKeys)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.ventana);
         std::unique_ptr<QWidget> v = c.abrir();
-        v->setParent(detras.get(), v->windowFlags() | Qt::Dialog);
-        v->setWindowModality(Qt::ApplicationModal);
-        v->show();
-        ASSERT_TRUE(EventosX::Activa(v.get()));
+        ASSERT_TRUE(Delante(v.get()));
         QWidget* caja = Control(v.get(), QString::fromLatin1(c.caja));
         QWidget* boton = Control(v.get(), QString::fromLatin1(c.boton));
         ASSERT_TRUE(caja && boton);

@@ -63,20 +63,13 @@ protected:
     {
         ASSERT_TRUE(base->Crudo().Ejecutar(borrar)) << base->Crudo().Error().toStdString();
         const int cajas = EventosX::Cajas();
-        QString dicho;
-        bool aLaVista = false;
-        EventosX::ResponderCaja({QStringLiteral("Return")}, EventosX::kEspera, [&] {
-            auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            auto* texto = caja ? caja->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")) : nullptr;
-            if (!texto) return;
-            dicho = texto->text();
-            aLaVista = EnPantalla(texto);
-        });
+        CajaVista dicho;
+        ResponderViendo(dicho);
         ASSERT_TRUE(hacer());
         ASSERT_TRUE(EventosX::Esperar([&] { return EventosX::Cajas() > cajas && !qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         }));
-        EXPECT_TRUE(dicho.contains(AccesoDatos::TextoBorrado(que))) << dicho.toStdString();
-        EXPECT_TRUE(aLaVista);
+        EXPECT_TRUE(dicho.texto.contains(AccesoDatos::TextoBorrado(que))) << dicho.texto.toStdString();
+        EXPECT_TRUE(dicho.aLaVista) << dicho.porQue;
         EXPECT_EQ(guion.Mensajes().size(), 1) << guion.Mensajes().join(QStringLiteral(" | ")).toStdString();
         EXPECT_FALSE(guion.Mensajes().join(QString()).contains(QStringLiteral("satisfactoriamente"), Qt::CaseInsensitive));
     }
