@@ -1369,7 +1369,7 @@ struct CeldaRechazada {
     QString tecleado = QStringLiteral("1.2");
     QString aviso = {}; // what it says; none: the grid's own words for an amount
     // What the cell holds once refused: the text as typed, or (a registration
-    // date, as its Part says) nothing; that window also copies the typing
+    // date, as that window does) nothing; that window also copies the typing
     // into the array as it goes, whose value is then looked at once given back.
     std::optional<QString> queda = {};
     bool copiaElTecleo = false;
@@ -1693,7 +1693,7 @@ TEST_F(EdicionGrillas, ARefusedTextSaysWhyOnceStopsEveryClickAndNeverHoldsTheWin
     }
 
     // The registration's first business: a start date that is no date is
-    // emptied and kept in editing, as its Part says, saying so once. Enter
+    // emptied and kept in editing, saying so once. Enter
     // there empties it and goes down, and its "Salir" asks first: the other
     // attempts only.
     {

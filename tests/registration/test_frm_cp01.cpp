@@ -510,7 +510,7 @@ TEST_F(VentanaCP01, DeletingTheLastFilingsNamesTheDocumentsThatGoWithThem)
     menu.TDBGrid1->setCurrentCell(1, 0); // the Inscripción
     ASSERT_EQ(menu.CP01_ID->text(), QString::number(ins));
 
-    // Yes to the Part's question, No (the default) to the one that counts: nothing goes.
+    // Yes to the delete's question, No (the default) to the one that counts: nothing goes.
     guion.Olvidar();
     guion.Boton(Dlg::vbOK).Boton(Dlg::vbYes).Boton(Dlg::vbNo);
     menu.Cmd_BorrarTramite_Click();
@@ -720,7 +720,7 @@ TEST_F(VentanaCP01, ANewStoreOpeningFilingListsItsStoresAtOpening)
     });
     EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01")), 2);
     EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01_Comercios"), QStringLiteral("Cp01_ID = %1").arg(nuevo)), 2);
-    // Only the Part's notices: the obligation and the kind-4 warning.
+    // Only the window's own notices: the obligation and the kind-4 warning.
     EXPECT_EQ(guion.Mensajes().size(), 2) << guion.Mensajes().join(" | ").toStdString();
 
     // Opened again from the list, stored: its stores at once, nothing saved.
