@@ -24,6 +24,7 @@
 
 #include <csignal>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <sys/types.h>
@@ -366,16 +367,27 @@ TEST_F(FinReal, TheXServerGoingAwayEndsTheProgramCleanly)
         SCOPED_TRACE(Nombre(m));
         BaseTemporal base(false);
         Preparar(base, m);
-        ServidorX x;
-        QString motivo;
-        ASSERT_TRUE(x.Iniciar(&motivo)) << motivo.toStdString();
-        // The program, and xdotool with it, on the test's own server.
-        qputenv("DISPLAY", x.Pantalla().toLocal8Bit());
-        ProgramaReal p;
-        const bool iniciado = p.Iniciar(base.Carpeta(), &motivo);
-        const QString principal = iniciado ? p.EsperarPrincipal() : QString();
-        qputenv("DISPLAY", propia);
-        ASSERT_TRUE(iniciado) << motivo.toStdString();
+        std::unique_ptr<ServidorX> servidor;
+        std::unique_ptr<ProgramaReal> programa;
+        QString motivo, principal;
+        // The program, and xdotool with it, on the test's own server. One
+        // that another test's server took away before the program reached it
+        // (the program ends at once, unable to connect) is started again.
+        for (int intento = 1; intento <= 3 && principal.isEmpty(); ++intento) {
+            programa.reset();
+            servidor = std::make_unique<ServidorX>();
+            ASSERT_TRUE(servidor->Iniciar(&motivo)) << motivo.toStdString();
+            qputenv("DISPLAY", servidor->Pantalla().toLocal8Bit());
+            programa = std::make_unique<ProgramaReal>();
+            const bool iniciado = programa->Iniciar(base.Carpeta(), &motivo);
+            principal = iniciado ? programa->EsperarPrincipal() : QString();
+            qputenv("DISPLAY", propia);
+            ASSERT_TRUE(iniciado) << motivo.toStdString();
+            if (principal.isEmpty() && !programa->Salida().contains(QStringLiteral("could not connect to display")))
+                break;
+        }
+        ServidorX& x = *servidor;
+        ProgramaReal& p = *programa;
         ASSERT_FALSE(principal.isEmpty()) << p.Salida().toStdString();
         const QString antes = Llevar(p, principal, base, m);
         ASSERT_FALSE(antes.isEmpty()) << p.Salida().toStdString();
