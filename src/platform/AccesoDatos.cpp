@@ -1122,6 +1122,7 @@ void AccesoDatos::Cerrar()
         // journal stays behind. A statement left alive would keep SQLite from
         // closing, transaction and all.
         for (const Datos::Viva& v : d->vivas) {
+            if (!*v.st) continue; // a reader already at its end keeps its own outcome
             sqlite3_finalize(*v.st);
             *v.st = nullptr;
             *v.error = QStringLiteral("La base de datos no está abierta");
