@@ -412,6 +412,22 @@ struct AccesoDatos::Datos {
     int transacciones = 0;
     QString motivoFin;
 
+    // Statements that outlive a call (a SentenciaPreparada, a LectorConsulta),
+    // each with the text its holder reports once the file is closed under it.
+    // A close leaves none of them alive: with one left, SQLite would keep the
+    // connection (and its transaction) open until that holder goes, which at
+    // the program's end it never does.
+    struct Viva {
+        sqlite3_stmt** st;
+        QString* error;
+    };
+    std::vector<Viva> vivas;
+    void tomar(sqlite3_stmt** st, QString* error) { vivas.push_back({st, error}); }
+    void soltar(sqlite3_stmt** st)
+    {
+        std::erase_if(vivas, [st](const Viva& v) { return v.st == st; });
+    }
+
     QString fallo(const QString& e, int rc = SQLITE_ERROR)
     {
         hubo = true;
@@ -1100,10 +1116,26 @@ void AccesoDatos::Cerrar()
 {
     if (d->db) {
         EsperaDatos::Quitar(d->db);
+        // The program may end in the middle of a write (a signal, the X server
+        // gone, heard inside an import's loop or a box it shows): that write
+        // is undone here, so the file is left as it was before it and no
+        // journal stays behind. A statement left alive would keep SQLite from
+        // closing, transaction and all.
+        for (const Datos::Viva& v : d->vivas) {
+            if (!*v.st) continue; // a reader already at its end keeps its own outcome
+            sqlite3_finalize(*v.st);
+            *v.st = nullptr;
+            *v.error = QStringLiteral("La base de datos no está abierta");
+        }
+        d->vivas.clear();
+        for (sqlite3_stmt* st = sqlite3_next_stmt(d->db, nullptr); st; st = sqlite3_next_stmt(d->db, st))
+            sqlite3_reset(st);
+        if (!sqlite3_get_autocommit(d->db)) sqlite3_exec(d->db, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close_v2(d->db);
         d->db = nullptr;
         d->estado = QStringLiteral("Cerrada");
     }
+    d->transacciones = 0;
     d->tablas.clear();
     d->esquema = EsquemaJet();
     d->motivoFin.clear();
@@ -1200,17 +1232,28 @@ SentenciaPreparada::SentenciaPreparada(AccesoDatos& datos, const QString& sqlJet
         return;
     }
     st_ = datos_.d->preparar(tr.sql);
-    if (!st_) error_ = datos_.d->error;
+    if (!st_)
+        error_ = datos_.d->error;
+    else
+        datos_.d->tomar(&st_, &error_);
 }
 
-SentenciaPreparada::~SentenciaPreparada() { sqlite3_finalize(st_); }
+SentenciaPreparada::~SentenciaPreparada()
+{
+    datos_.d->soltar(&st_);
+    sqlite3_finalize(st_);
+}
 
 bool SentenciaPreparada::Preparada() const { return st_ != nullptr; }
 
 bool SentenciaPreparada::Ejecutar(const QVariantList& valores)
 {
     codigo_ = SQLITE_ERROR;
-    if (!st_) return false;
+    if (!st_) {
+        // Closed under it: the run stops as for any fault of the database.
+        if (!datos_.Manejador()) codigo_ = SQLITE_CANTOPEN;
+        return false;
+    }
     AccesoDatos::Datos& a = *datos_.d;
     if (a.terminada()) {
         error_ = a.textoTerminada();
@@ -1237,7 +1280,7 @@ bool SentenciaPreparada::Ejecutar(const QVariantList& valores)
 bool SentenciaPreparada::FalloDeBase() const { return AccesoDatos::EsFalloDeBase(codigo_); }
 
 LectorConsulta::LectorConsulta(AccesoDatos& datos, const QString& sqlJet, const QVariantList& valores)
-    : db_(datos.Manejador())
+    : datos_(&datos), db_(datos.Manejador())
 {
     AccesoDatos::Datos& d = *datos.d;
     if (!db_) {
@@ -1263,9 +1306,14 @@ LectorConsulta::LectorConsulta(AccesoDatos& datos, const QString& sqlJet, const 
         int tamano = 0;
         tipos_.push_back(tipoDeColumna(st_, c, tr, QString::fromUtf8(sqlite3_column_name(st_, c)), &tamano));
     }
+    d.tomar(&st_, &error_);
 }
 
-LectorConsulta::~LectorConsulta() { sqlite3_finalize(st_); }
+LectorConsulta::~LectorConsulta()
+{
+    datos_->d->soltar(&st_);
+    sqlite3_finalize(st_);
+}
 
 bool LectorConsulta::Siguiente()
 {

@@ -136,6 +136,9 @@ public:
 
     void Abrir(const QString& usuario, int segundos);
     QString Estado() const; // "Abierta", "Cerrada" or "Error"
+    // Undoes a transaction still open (a write the program's end cut short),
+    // then closes the file. Statements still held by a SentenciaPreparada or
+    // a LectorConsulta are let go here; those objects then only fail.
     void Cerrar();
     bool EstaAbierta() const;
 
@@ -247,7 +250,8 @@ private:
 
 // One statement prepared once and run many times with other values (an import
 // of thousands of lines inside one Transaccion). It writes through the component
-// that prepared it, which must outlive it.
+// that prepared it, which must outlive it; once that component is closed it
+// fails as a database that is not open.
 class SentenciaPreparada {
 public:
     SentenciaPreparada(AccesoDatos& datos, const QString& sqlJet);
@@ -273,7 +277,8 @@ private:
 // file of a hundred thousand rows) where a Recordset would first copy every
 // row. Fields are read by position, as Recordset::Campo reads them (dates as
 // dates, yes/no as bool). It reads through the component that opened it,
-// which must outlive it.
+// which must outlive it; once that component is closed it fails as a database
+// that is not open.
 class LectorConsulta {
 public:
     LectorConsulta(AccesoDatos& datos, const QString& sqlJet, const QVariantList& valores = {});
@@ -289,6 +294,7 @@ public:
     QString Error() const { return error_; }
 
 private:
+    AccesoDatos* datos_ = nullptr;
     sqlite3_stmt* st_ = nullptr;
     std::vector<int> tipos_;
     QString error_;

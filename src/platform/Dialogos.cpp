@@ -239,7 +239,9 @@ int MsgBox(const QString& texto, int estilo, const QString& titulo, QWidget* pad
     const std::pair<QMessageBox::StandardButton, QString> textos[] = {{QMessageBox::Yes, QStringLiteral("&Sí")},
                                                                       {QMessageBox::No, QStringLiteral("&No")},
                                                                       {QMessageBox::Cancel, QStringLiteral("Cancelar")},
-                                                                      {QMessageBox::Ok, QStringLiteral("Aceptar")}};
+                                                                      {QMessageBox::Ok, QStringLiteral("Aceptar")},
+                                                                      {QMessageBox::Abort, QStringLiteral("&Anular")},
+                                                                      {QMessageBox::Ignore, QStringLiteral("&Omitir")}};
     for (const auto& [boton, texto] : textos)
         if (QAbstractButton* b = box.button(boton)) b->setText(texto);
     QAbstractButton* ayuda = nullptr;

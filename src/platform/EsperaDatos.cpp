@@ -208,9 +208,17 @@ void terminar()
     if (!e.avisada) return;
     e.avisada = false;
     if (!e.tramos.empty()) e.tramos.back().hasta = relojMs();
-    // The window told stays the one to take it back, wherever the user looks now.
-    if (auto* v = dynamic_cast<EsperaDatos::ConAviso*>(e.ventana.data())) v->QuitarAvisoEspera();
+    // The window told stays the one to take it back, wherever the user looks
+    // now. It is taken off the screen at once, before the hourglass goes: the
+    // action that waited may go on a while before its window paints again,
+    // and the notice would say meanwhile, under the ordinary pointer, that
+    // the program waits.
+    QWidget* const ventana = e.ventana.data();
     e.ventana.clear();
+    if (auto* v = dynamic_cast<EsperaDatos::ConAviso*>(ventana)) {
+        v->QuitarAvisoEspera();
+        if (conVentanas()) PintarAhora(ventana);
+    }
     QGuiApplication::restoreOverrideCursor();
 }
 

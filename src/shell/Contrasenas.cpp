@@ -3,11 +3,14 @@
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
 #include "platform/FilaGuardada.h"
+#include "shell/Esquema.h"
 #include "shell/Frm_Password.h"
 #include "shell/MiModulo.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
+
+#include <sqlcipher/sqlite3.h>
 
 namespace Contrasenas {
 
@@ -96,6 +99,44 @@ bool GrabarClave(qlonglong cmdId, const QString& clave)
     // A taxpayer another program deleted keeps no password: that is no save.
     AccesoDatos& datos = MiModulo::Datos();
     return datos.Ejecutar(sql, QStringLiteral("OK")) == QLatin1String("OK") && FilaActualizada(datos);
+}
+
+bool HayColumna()
+{
+    AccesoDatos& datos = MiModulo::Datos();
+    Recordset rs;
+    bool hay = false;
+    if (datos.AbrirConsulta(QStringLiteral("Select * From CMD Where CMD_ID = 0"), rs) == 1) {
+        for (int i = 0; i < rs.CantidadCampos(); ++i)
+            if (rs.NombreCampo(i) == QLatin1String("CMD_PassWord")) hay = true;
+    }
+    if (rs.State() == Recordset::adStateOpen) rs.Close();
+    return hay;
+}
+
+bool AsegurarColumna(QString* motivo, bool* bloqueada)
+{
+    AccesoDatos& datos = MiModulo::Datos();
+    if (bloqueada) *bloqueada = false;
+    if (HayColumna()) return true;
+    const QString ok = QStringLiteral("OK");
+    if (datos.Ejecutar(Esquema::SentenciaColumnaClave(), ok) == ok) return true;
+    const QString porque = datos.UltimoError();
+    const int codigo = datos.UltimoCodigo() & 0xff;
+    const bool ocupada = codigo == SQLITE_BUSY || codigo == SQLITE_LOCKED || codigo == SQLITE_PROTOCOL;
+    // Another copy of the program may have added it meanwhile.
+    datos.RefrescarEsquema();
+    if (HayColumna()) return true;
+    if (motivo) *motivo = porque;
+    if (bloqueada) *bloqueada = ocupada;
+    return false;
+}
+
+QString TextoSinColumna(const QString& motivo)
+{
+    return Dlg::ConMotivo(
+        QStringLiteral("No se pudo agregar al archivo de datos la columna de las claves de acceso (CMD_PassWord)"),
+        motivo);
 }
 
 int CifrarClavesAntiguas()

@@ -35,6 +35,17 @@ bool AvisarClaveIlegible(QWidget* dueno);
 // (another program deleted it: RegistroBorrado()).
 bool GrabarClave(qlonglong cmdId, const QString& clave);
 
+// Whether the data file has the column of the passwords. A file that could
+// not take it at start (read-only, a full disk, a file-size limit) holds no
+// password, and every read goes on without it.
+bool HayColumna();
+// Adds the column when the file lacks it; true once it is there. Otherwise
+// `motivo` says why (the database's cause) and `bloqueada` whether another
+// program held the file past the wait. A write of its own, outside any save.
+bool AsegurarColumna(QString* motivo = nullptr, bool* bloqueada = nullptr);
+// "No se pudo agregar al archivo de datos la columna ..." and the cause.
+QString TextoSinColumna(const QString& motivo);
+
 // Replaces every password still stored in the clear by its hash (older
 // databases); returns how many were replaced, -1 when the table cannot be read.
 int CifrarClavesAntiguas();

@@ -196,6 +196,17 @@ void Frm_Id_Contrib::Cmd_Aceptar_Click()
     if (claveTocada_) {
         nuevaClave = Text1[4]->text().trimmed();
         Text1[4]->setText(nuevaClave);
+        // A file that could not take the passwords' column at start (a
+        // read-only folder, a full disk) is tried again before the password
+        // is confirmed; still refused, the save is, with its cause, and the
+        // dialog keeps what was typed.
+        QString motivo;
+        if (!nuevaClave.isEmpty() && !Contrasenas::AsegurarColumna(&motivo)) {
+            Dlg::MsgBox(QStringLiteral("Error al acceder a la base de datos...") + CrLf +
+                            Contrasenas::TextoSinColumna(motivo),
+                        Dlg::vbOKOnly, QString(), this);
+            return;
+        }
         if (!nuevaClave.isEmpty()) {
             const QString confirmada =
                 Dlg::InputBoxClave(QStringLiteral("Reingrese la clave de acceso.") + CrLf + CrLf +
@@ -226,7 +237,9 @@ void Frm_Id_Contrib::Cmd_Aceptar_Click()
             borrado = id <= 0 && db.RegistroBorrado();
             if (id <= 0 || db.HuboError())
                 falla = db.UltimoError();
-            else if (claveTocada_ && !Contrasenas::GrabarClave(id, nuevaClave))
+            // Without the column no password is stored, so none is taken away.
+            else if (claveTocada_ && (!nuevaClave.isEmpty() || Contrasenas::HayColumna()) &&
+                     !Contrasenas::GrabarClave(id, nuevaClave))
                 falla = db.UltimoError();
             else if (!t.Confirmar())
                 falla = t.Error();

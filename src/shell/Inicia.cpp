@@ -393,13 +393,14 @@ void Inicia::Form_Activate()
                 Arranque::TerminarAhora();
                 return;
             }
-            if (AsegurarColumnaClave()) {
+            const Columna columna = AsegurarColumnaClave(base);
+            if (columna != Columna::Abandonada) {
                 // A file made before the registers' access paths gains them here; one
                 // that cannot take them (read-only, full disk) still works, only slower.
                 Esquema::AsegurarIndices(datos.Manejador());
                 // An older database may keep passwords in the clear: they are
                 // hashed before anyone works with it.
-                Contrasenas::CifrarClavesAntiguas();
+                if (columna == Columna::Presente) Contrasenas::CifrarClavesAntiguas();
                 siguiente_ = QStringLiteral("Frm_Principal");
             } else {
                 siguiente_ = QStringLiteral("Frm_Backup");
@@ -478,13 +479,16 @@ QString Inicia::AbrirDatos(const QString& archivo)
 
 // The column is a change of structure: it writes, and a write waits for
 // every other program that has the file open for a read (the file keeps a
-// rollback journal: the write's commit needs the file to itself). It cannot
-// be added without that wait, so it waits as every write does, shown on the
-// splash. Nor does the start go on without it: every password the user gave
-// a taxpayer would then be refused until the next start. Held past the wait,
-// the user is told so and tries again or gives up, as when the file does not
-// open.
-bool Inicia::AsegurarColumnaClave()
+// rollback journal: the write's commit needs the file to itself). It waits
+// as every write does, shown on the splash; held past the wait, the user is
+// told so and tries again or gives up, as when the file does not open.
+// A file that cannot take it for another cause (a read-only folder or disk,
+// a full disk, a file-size limit) can still be read and printed from: the
+// user is told once, with the cause, and goes on without passwords (a
+// password given is then refused with that cause, as any save), or has the
+// file opened again once it can be written (a file opened read-only stays
+// so until then), or gives up for the maintenance window.
+Inicia::Columna Inicia::AsegurarColumnaClave(const QString& archivo)
 {
     AccesoDatos& datos = MiModulo::Datos();
     const QString crLf = QStringLiteral("\r\n");
@@ -493,19 +497,30 @@ bool Inicia::AsegurarColumnaClave()
     while (!AgregaCampo(&motivo, &bloqueada)) {
         // A wait that ran out put its filter in front.
         EntradaAlFrente();
-        const QString texto = bloqueada
-            ? motivo + crLf + QStringLiteral("Cierre el otro programa y presione Reintentar.")
-            : QStringLiteral("No se pudo agregar al archivo de datos la columna de las claves de acceso "
-                             "(CMD_PassWord)") +
-                crLf + motivo;
-        if (Dlg::MsgBox(texto, Dlg::vbRetryCancel + Dlg::vbExclamation, QString(), this) != Dlg::vbRetry) {
-            datos.Cerrar();
-            return false;
+        if (bloqueada) {
+            if (Dlg::MsgBox(motivo + crLf + QStringLiteral("Cierre el otro programa y presione Reintentar."),
+                            Dlg::vbRetryCancel + Dlg::vbExclamation, QString(), this) != Dlg::vbRetry) {
+                datos.Cerrar();
+                return Columna::Abandonada;
+            }
+            // The try again waits whole.
+            EsperaDatos::FijarPlazo(datos.Manejador(), EsperaDatos::kPlazo);
+            continue;
         }
-        // The try again waits whole.
-        EsperaDatos::FijarPlazo(datos.Manejador(), EsperaDatos::kPlazo);
+        const int r =
+            Dlg::MsgBox(Contrasenas::TextoSinColumna(motivo) + crLf +
+                            QStringLiteral("Sin esa columna no se pueden guardar ni pedir claves de acceso.") + crLf +
+                            QStringLiteral("Omitir sigue sin claves; Reintentar abre el archivo otra vez, "
+                                           "cuando se pueda escribir en él; Anular abre Respaldo y "
+                                           "Recuperación."),
+                        Dlg::vbAbortRetryIgnore + Dlg::vbDefaultButton3 + Dlg::vbExclamation, QString(), this);
+        if (r == Dlg::vbIgnore) return Columna::Ausente;
+        datos.Cerrar();
+        if (r != Dlg::vbRetry) return Columna::Abandonada;
+        // Opened again as at start; one that no longer opens has said why.
+        if (!AbrirDatos(archivo).isEmpty()) return Columna::Abandonada;
     }
-    return true;
+    return Columna::Presente;
 }
 
 void Inicia::SeguirDespuesDeEsperar()
@@ -527,30 +542,4 @@ void Inicia::SeguirDespuesDeEsperar()
     qApp->removeEventFilter(this);
 }
 
-bool Inicia::AgregaCampo(QString* motivo, bool* bloqueada)
-{
-    AccesoDatos& datos = MiModulo::Datos();
-    const auto presente = [&datos] {
-        Recordset rs;
-        bool hay = false;
-        if (datos.AbrirConsulta(QStringLiteral("Select * From CMD Where CMD_ID = 0"), rs) == 1) {
-            for (int i = 0; i < rs.CantidadCampos(); ++i)
-                if (rs.NombreCampo(i) == QLatin1String("CMD_PassWord")) hay = true;
-        }
-        if (rs.State() == Recordset::adStateOpen) rs.Close();
-        return hay;
-    };
-    if (bloqueada) *bloqueada = false;
-    if (presente()) return true;
-    const QString ok = QStringLiteral("OK");
-    if (datos.Ejecutar(Esquema::SentenciaColumnaClave(), ok) == ok) return true;
-    const QString porque = datos.UltimoError();
-    const int codigo = datos.UltimoCodigo() & 0xff;
-    const bool ocupada = codigo == SQLITE_BUSY || codigo == SQLITE_LOCKED || codigo == SQLITE_PROTOCOL;
-    // Another copy of the program may have added it meanwhile.
-    datos.RefrescarEsquema();
-    if (presente()) return true;
-    if (motivo) *motivo = porque;
-    if (bloqueada) *bloqueada = ocupada;
-    return false;
-}
+bool Inicia::AgregaCampo(QString* motivo, bool* bloqueada) { return Contrasenas::AsegurarColumna(motivo, bloqueada); }

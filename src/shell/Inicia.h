@@ -43,7 +43,8 @@ public:
 
     // Adds CMD_PassWord to CMD when the database lacks it; true once the
     // column is there. Otherwise `motivo` says why (the database's cause) and
-    // `bloqueada` whether another program held the file past the wait.
+    // `bloqueada` whether another program held the file past the wait
+    // (Contrasenas::AsegurarColumna).
     bool AgregaCampo(QString* motivo = nullptr, bool* bloqueada = nullptr);
 
     // The start-up sequence; runs on every activation of the window.
@@ -79,9 +80,11 @@ private:
     void EntradaAlFrente();
     // Opens the data file; the next window when it does not open ("" when it does).
     QString AbrirDatos(const QString& archivo);
-    // The password column, added as the user decides when it cannot be:
-    // false when the user gave up (the data file is closed then).
-    bool AsegurarColumnaClave();
+    // The password column of the file `archivo`, added as the user decides
+    // when it cannot be: there, gone without (the user went on without
+    // passwords), or given up (the data file is closed then).
+    enum class Columna { Presente, Ausente, Abandonada };
+    Columna AsegurarColumnaClave(const QString& archivo);
 
     QLabel* picture1_ = nullptr;
     QLabel* avisoEspera_ = nullptr;

@@ -10,11 +10,18 @@
 #include "platform/MaskEdBox.h"
 #include "platform/VSPrinter.h"
 #include "platform/VistaImpresion.h"
+#include "shell/Frm_Principal.h"
+#include "shell/Inicia.h"
+#include "shell/MiModulo.h"
+#include "shell/Modulos.h"
 #include "support/BaseTemporal.h"
+#include "support/FallasArchivo.h"
+#include "support/SqliteCrudo.h"
 #include "support/LectorBarras.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSize>
@@ -219,6 +226,57 @@ TEST_F(Certificado, AFailedSaveOrACancelledPrinterPrintsNothing)
     EXPECT_TRUE(guion.Mensajes().value(0).startsWith(QStringLiteral("Para poder almacenar")));
     EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_AgentRetencion")), 0);
     EXPECT_EQ(f->VSPrinter1()->PageCount(), 0);
+}
+
+// A file that could not take the passwords' column at start, a read-only file
+// on a read-only folder (as on a CD), is told once and opened when the user
+// goes on ("Omitir"): what it stores still prints. A declared certificate
+// prints as stored, with no box and nothing written.
+TEST_F(Certificado, AStoredRowPrintsFromAFileThatCouldNotTakeThePasswordColumn)
+{
+    Retencion r;
+    r.nombre = QStringLiteral("GUARDADO SRL");
+    const qlonglong fila = NuevaRetencion(base->Datos(), agente.cp01, r);
+    base->Datos().Ejecutar(QStringLiteral("UPDATE Form_AgentRetencion SET AgRet_FechaDDJJ = ? WHERE AgRet_ID = ?"),
+                           QStringLiteral("OK"), {QDate(2004, 7, 14), fila});
+    ASSERT_FALSE(base->Crudo().Columnas(QStringLiteral("CMD")).contains(QStringLiteral("CMD_PassWord")));
+    MiModulo::Datos().Cerrar();
+    base->UsarComoDirectorioActual();
+    const QString antes = ContenidoBase(base->Archivo());
+    Modulos::Registrar("Frm_Backup", [](QWidget*) {});
+    Arranque::FijarTerminarAhora([] {});
+    QFile::setPermissions(base->Archivo(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    {
+        CarpetaSoloLectura cd(base->Carpeta());
+        ASSERT_TRUE(cd.Valida()) << cd.Motivo().toStdString();
+        Dlg::Guion guion;
+        guion.Boton(Dlg::vbIgnore);
+        Inicia* v = Inicia::Instancia();
+        v->show();
+        v->Form_Activate();
+        ASSERT_EQ(guion.Mensajes().size(), 1);
+        EXPECT_TRUE(guion.Mensajes()[0].startsWith(QStringLiteral(
+            "No se pudo agregar al archivo de datos la columna de las claves de acceso (CMD_PassWord)\r\nEl archivo de "
+            "datos es de sólo lectura")))
+            << guion.Mensajes()[0].toStdString();
+        ASSERT_TRUE(MiModulo::Datos().EstaAbierta());
+
+        guion.Olvidar();
+        guion.Impresora(A4());
+        f->AgRet_ID->setText(QString::number(fila));
+        f->Cmd_Imprimir_Click();
+        EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral(" | ")).toStdString();
+        ASSERT_EQ(f->VSPrinter1()->PageCount(), 1);
+        EXPECT_EQ(En(68, 93)->texto, QStringLiteral("GUARDADO SRL"));
+        MiModulo::Datos().Cerrar();
+        Inicia::Descargar();
+        if (Frm_Principal::Cargada()) delete Frm_Principal::Instancia();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QFile::setPermissions(base->Archivo(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    Arranque::FijarTerminarAhora({});
+    Modulos::Olvidar();
+    EXPECT_EQ(ContenidoBase(base->Archivo()).toStdString(), antes.toStdString());
 }
 
 } // namespace

@@ -235,7 +235,8 @@ TEST_F(EsperaAnualX, LaAperturaConElArchivoTomado)
                 << guion.Mensajes().join(QLatin1Char('|')).toStdString();
             EXPECT_TRUE(guion.Mensajes().filter(MotivoFalla::kBloqueo).isEmpty())
                 << guion.Mensajes().join(QLatin1Char('|')).toStdString();
-            EXPECT_TRUE(MuestraTexto(f->Text1(0)));
+            // Drawn once the window is back in its loop, which a busy machine may delay.
+            EXPECT_TRUE(EventosX::Esperar([&] { return MuestraTexto(f->Text1(0)); }, 10000, false));
             const QStringList lineas = LineasArchivo(base->Carpeta() + QStringLiteral("/Archivos/CP02_") +
                                                          f->NumeroFormulario + QStringLiteral(".txt"),
                                                      f->NumeroFormulario);

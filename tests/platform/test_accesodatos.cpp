@@ -1,8 +1,10 @@
 // The data-access component on a temporary password-protected database file.
 #include "platform/AccesoDatos.h"
 #include "platform/FilaGuardada.h"
+#include "platform/Transaccion.h"
 #include "support/DiscoConFallas.h"
 #include "support/OtroProgramaEntre.h"
+#include "support/SqliteCrudo.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -12,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -427,6 +431,61 @@ TEST_F(Datos, ARecordsetOutlivingItsConnectionFailsQuietly)
     Recordset otro;
     EXPECT_EQ(ad.AbrirConsulta(QStringLiteral("Select * from CMD"), otro), 0);
     EXPECT_EQ(otro.State(), Recordset::adStateClosed);
+}
+
+// The program's end closes the file in the middle of a long write: an import
+// inside its transaction, its insert statement and a reader still alive (a
+// signal heard inside the import's loop). The write is undone and the file
+// closed at once: no journal, the file as it was before the write. The
+// objects that held statements then fail as on a closed database, and going
+// away later frees nothing twice.
+TEST_F(Datos, ClosingInTheMiddleOfAWriteUndoesItAndLeavesNoJournal)
+{
+    ASSERT_EQ(ad.Ejecutar(QStringLiteral("Insert Into CMD (CMD_Contribuyente) values ('A')"), QStringLiteral("OK")),
+              QStringLiteral("OK"));
+    const QString clave = QString::fromLatin1(kClave);
+    const QString antes = ContenidoBase(archivo, clave);
+    ASSERT_FALSE(antes.isEmpty());
+    const qint64 tamano = QFileInfo(archivo).size();
+    const QString journal = archivo + QStringLiteral("-journal");
+
+    auto t = std::make_unique<Transaccion>(ad);
+    ASSERT_TRUE(t->Iniciada());
+    auto insertar = std::make_unique<SentenciaPreparada>(
+        ad, QStringLiteral("Insert Into Retenciones (Sid_ID, Per_Concepto, Per_Monto) values (?, ?, ?)"));
+    ASSERT_TRUE(insertar->Preparada()) << insertar->Error().toStdString();
+    // Past the page cache: the file itself has grown with the import's pages,
+    // and pages it held before were written over.
+    for (int i = 0; i < 60000; ++i)
+        ASSERT_TRUE(insertar->Ejecutar({1, QStringLiteral("RETENCION NUMERO %1 DE PRUEBA").arg(i), 10.5 + i}))
+            << insertar->Error().toStdString();
+    auto lector = std::make_unique<LectorConsulta>(ad, QStringLiteral("Select Per_ID from Retenciones"));
+    ASSERT_TRUE(lector->Siguiente()) << lector->Error().toStdString();
+    ASSERT_TRUE(QFileInfo::exists(journal));
+    ASSERT_GT(QFileInfo(archivo).size(), tamano);
+
+    ad.Cerrar();
+    // Looked at before anything opens the file: a first read would undo a
+    // journal left behind, and hide it.
+    EXPECT_FALSE(QFileInfo::exists(journal)) << "the write was left in the file for the next start to undo";
+    EXPECT_EQ(QFileInfo(archivo).size(), tamano);
+    EXPECT_EQ(ContenidoBase(archivo, clave).toStdString(), antes.toStdString());
+    {
+        SqliteCrudo c(archivo, clave);
+        EXPECT_EQ(c.Valor(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    }
+
+    // What still holds a statement fails as on a closed file, and says so.
+    EXPECT_FALSE(insertar->Ejecutar({1, QStringLiteral("DESPUES"), 1.0}));
+    EXPECT_TRUE(insertar->FalloDeBase());
+    EXPECT_FALSE(lector->Siguiente());
+    EXPECT_FALSE(lector->Error().isEmpty());
+    EXPECT_FALSE(t->Vigente());
+    lector.reset();
+    insertar.reset();
+    t.reset();
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    EXPECT_EQ(ContenidoBase(archivo, clave).toStdString(), antes.toStdString());
 }
 
 TEST_F(Datos, TransactionsPassThrough)

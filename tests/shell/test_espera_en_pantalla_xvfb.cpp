@@ -28,6 +28,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <cstdlib>
 #include <string>
@@ -105,6 +106,35 @@ TEST_F(EsperaEnPantalla, TheMainWindowsSearchShowsTheNoticeInItsStatusControl)
     EXPECT_EQ(p->TDBGrid1->model()->rowCount(), 1);
     EXPECT_TRUE(guion->Mensajes().isEmpty()) << guion->Mensajes().join(QLatin1Char('\n')).toStdString();
     EXPECT_NE(p->MiMsg->text(), EsperaDatos::Aviso());
+}
+
+// The wait over, the action that waited may go on a while before its window
+// paints again (a return read whole, a page drawn): the notice leaves the
+// screen with the hourglass, and never says the program waits under the
+// ordinary pointer. A read waits for a file held whole; let go once the
+// notice shows, the read ends, and the program's thread then stays busy (no
+// events run) until the watch has looked at the screen a few times more.
+TEST_F(EsperaEnPantalla, TheNoticeLeavesTheScreenWithTheHourglassWhenTheWaitEnds)
+{
+    Frm_Principal* p = Principal();
+    ASSERT_TRUE(PunteroSobre(p->Cmd_BuscarGrilla));
+    BloqueoExterno otro(base->Archivo(), true);
+    ASSERT_TRUE(otro.Tomado()) << otro.Error().toStdString();
+    BloqueoExterno::AcortarEspera(base->Datos().Manejador(), 8000);
+    AvisoEnPantalla aviso(p);
+    ASSERT_TRUE(aviso.Valido()) << aviso.Error().toStdString();
+    aviso.Vigilar([&] { otro.Soltar(); });
+    Recordset rs;
+    ASSERT_EQ(base->Datos().AbrirConsulta(QStringLiteral("Select * from CMD"), rs), 1)
+        << base->Datos().UltimoError().toStdString();
+    const int miradas = aviso.Miradas();
+    QElapsedTimer ocupado;
+    ocupado.start();
+    while (aviso.Miradas() < miradas + 5 && ocupado.elapsed() < EventosX::kEspera) QThread::msleep(10);
+    aviso.Terminar();
+    EXPECT_TRUE(aviso.Visto());
+    EXPECT_TRUE(aviso.Reloj());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the hourglass stayed";
 }
 
 // The list a held file kept from being read (it shows the rows it had) is
@@ -247,8 +277,8 @@ TEST_F(EsperaEnPantalla, TheStartsFirstReadsShowTheNoticeInTheSplashAndThenInThe
         aviso->Vigilar([&] { otro.Soltar(); });
     });
     ASSERT_TRUE(EventosX::ClicEn(splash, QPoint(4, 4)));
-    ASSERT_TRUE(EventosX::Esperar([&] { return !Inicia::Cargada() && p->TDBGrid1->model() &&
-                                               p->TDBGrid1->model()->rowCount() == 1; }));
+    ASSERT_TRUE(EventosX::Esperar(
+        [&] { return !Inicia::Cargada() && p->TDBGrid1->model() && p->TDBGrid1->model()->rowCount() == 1; }));
     ASSERT_TRUE(aviso);
     aviso->Terminar();
     EXPECT_TRUE(aviso->Visto());
@@ -292,9 +322,12 @@ TEST_F(EsperaEnPantalla, AKeyOrClickOnTheSplashDuringTheStartsWaitGoesOnOnceTheF
         });
         splash->show();
         Frm_Principal* p = Frm_Principal::Instancia();
-        ASSERT_TRUE(EventosX::Esperar([&] { return !Inicia::Cargada() && p->isVisible() && p->TDBGrid1->model() &&
-                                                   p->TDBGrid1->model()->rowCount() == 1; },
-                                      EventosX::kArranque));
+        ASSERT_TRUE(EventosX::Esperar(
+            [&] {
+                return !Inicia::Cargada() && p->isVisible() && p->TDBGrid1->model() &&
+                    p->TDBGrid1->model()->rowCount() == 1;
+            },
+            EventosX::kArranque));
         ASSERT_TRUE(aviso);
         aviso->Terminar();
         EXPECT_TRUE(aviso->Visto());

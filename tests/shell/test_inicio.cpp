@@ -5,6 +5,7 @@
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
 #include "platform/EsperaDatos.h"
+#include "platform/GrillaEnlazada.h"
 #include "platform/Regional.h"
 #include "shell/BackupMinimo.h"
 #include "shell/Contrasenas.h"
@@ -15,6 +16,7 @@
 #include "shell/Modulos.h"
 #include "support/BaseTemporal.h"
 #include "support/DiscoConFallas.h"
+#include "support/FallasArchivo.h"
 #include "support/SqliteCrudo.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +24,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -264,26 +269,196 @@ TEST_F(Inicio, AFirstStartWhileAnotherProgramReadsTheFileAddsThePasswordColumnOr
     }
 }
 
-// Any other cause that keeps the column out (a full disk) is told with that
-// cause and the same two buttons; "Reintentar" once the cause is gone adds it.
-TEST_F(Inicio, APasswordColumnTheDiskRefusesIsToldWithItsCause)
+// The box for a file that cannot take the column for a cause other than
+// another program: the cause, and what the user may do.
+QString SinColumna(const QString& causa)
 {
-    DiscoConFallas disco;
-    BaseTemporal base(false);
-    ASSERT_TRUE(base.Valida()) << qPrintable(base.Error());
-    base.UsarComoDirectorioActual();
-    disco.FallarDespuesDe(0);
-    Dlg::Guion guion;
-    guion.Boton(Dlg::vbRetry);
-    guion.alPreguntar = [&](const Dlg::Pregunta&) { disco.Desarmar(); };
-    Inicia* v = Arrancar();
-    ASSERT_EQ(guion.Mensajes().size(), 1);
-    EXPECT_EQ(guion.Mensajes()[0], QStringLiteral("No se pudo agregar al archivo de datos la columna de las claves de "
-                                                  "acceso (CMD_PassWord)\r\n") +
-                                       MotivoFalla::kLleno);
-    EXPECT_EQ(guion.Ultima().estilo, Dlg::vbRetryCancel + Dlg::vbExclamation);
-    EXPECT_EQ(v->Siguiente(), "Frm_Principal");
-    EXPECT_TRUE(base.Crudo().Columnas("CMD").contains("CMD_PassWord"));
+    return QStringLiteral("No se pudo agregar al archivo de datos la columna de las claves de acceso "
+                          "(CMD_PassWord)\r\n") +
+        causa +
+        QStringLiteral("\r\nSin esa columna no se pueden guardar ni pedir claves de acceso.\r\nOmitir sigue sin "
+                       "claves; Reintentar abre el archivo otra vez, cuando se pueda escribir en él; Anular abre "
+                       "Respaldo y Recuperación.");
+}
+
+// The data file, or the folder that holds it, made read-only for the test's
+// life, also for root (CarpetaSoloLectura): a file on a CD or a read-only mount.
+class SoloLectura {
+public:
+    SoloLectura(const BaseTemporal& base, bool archivo) : archivo_(archivo ? base.Archivo() : QString())
+    {
+        if (archivo) QFile::setPermissions(archivo_, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        carpeta_ = std::make_unique<CarpetaSoloLectura>(base.Carpeta());
+    }
+    ~SoloLectura() { Quitar(); }
+    bool Valida() const { return carpeta_ && carpeta_->Valida(); }
+    QString Motivo() const { return carpeta_ ? carpeta_->Motivo() : QString(); }
+    // Writable again, as a user who mounts it so.
+    void Quitar()
+    {
+        carpeta_.reset();
+        if (!archivo_.isEmpty())
+            QFile::setPermissions(archivo_, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        archivo_.clear();
+    }
+
+private:
+    QString archivo_;
+    std::unique_ptr<CarpetaSoloLectura> carpeta_;
+};
+
+// A file that cannot take the column for a cause other than another program
+// (a read-only file on a read-only folder, as on a CD; a read-only folder; a
+// full disk; a file-size limit) is told once, with its cause; Enter on that
+// box ("Omitir", its default) goes on. The main window opens and lists the
+// taxpayers, a taxpayer opens with no password asked (the file holds none),
+// and a password given is refused with the cause before it is confirmed, as
+// any save: the dialog keeps what was typed, nothing is stored.
+TEST_F(Inicio, AFileThatCannotTakeThePasswordColumnIsToldOnceAndOpens)
+{
+    enum Falla { ArchivoSoloLectura, CarpetaSinEscritura, DiscoLleno, Limite };
+    struct Caso {
+        const char* nombre;
+        Falla falla;
+        QString causa;
+    };
+    const Caso casos[] = {
+        {"a read-only file on a read-only folder", ArchivoSoloLectura,
+         QStringLiteral("El archivo de datos es de sólo lectura")},
+        {"a read-only folder", CarpetaSinEscritura, MotivoFalla::kCarpeta},
+        {"a full disk", DiscoLleno, MotivoFalla::kLleno},
+        {"a file-size limit", Limite, MotivoFalla::kLimite},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        std::unique_ptr<DiscoConFallas> disco;
+        if (c.falla == DiscoLleno) disco = std::make_unique<DiscoConFallas>();
+        BaseTemporal base(false);
+        ASSERT_TRUE(base.Valida()) << qPrintable(base.Error());
+        ASSERT_TRUE(base.Crudo().Ejecutar(QStringLiteral("INSERT INTO CMD (CMD_Contribuyente) VALUES ('PEREZ JUAN')")));
+        const qlonglong cmd = base.Crudo().UltimaClave();
+        const QString antes = ContenidoBase(base.Archivo());
+        base.UsarComoDirectorioActual();
+        std::unique_ptr<SoloLectura> soloLectura;
+        std::unique_ptr<LimiteTamano> limite;
+        switch (c.falla) {
+        case ArchivoSoloLectura:
+        case CarpetaSinEscritura:
+            soloLectura = std::make_unique<SoloLectura>(base, c.falla == ArchivoSoloLectura);
+            ASSERT_TRUE(soloLectura->Valida()) << qPrintable(soloLectura->Motivo());
+            break;
+        case DiscoLleno:
+            disco->FallarDespuesDe(0);
+            break;
+        case Limite:
+            limite = std::make_unique<LimiteTamano>(0);
+            break;
+        }
+        backups = 0;
+        Dlg::Guion guion;
+        QString defecto;
+        if (c.falla == ArchivoSoloLectura) {
+            // The real box, answered by Enter as a user does.
+            guion.cajaReal = [](const Dlg::Pregunta&) { return true; };
+            guion.alPreguntar = [&](const Dlg::Pregunta&) {
+                QTimer::singleShot(0, [&] {
+                    auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    if (!caja) return;
+                    if (caja->defaultButton()) defecto = caja->defaultButton()->text();
+                    QTest::keyClick(caja, Qt::Key_Return);
+                });
+            };
+        } else {
+            guion.Boton(Dlg::vbIgnore);
+        }
+        Inicia* v = Arrancar();
+        guion.alPreguntar = nullptr;
+        guion.cajaReal = nullptr;
+        EXPECT_EQ(guion.Mensajes(), QStringList{SinColumna(c.causa)});
+        EXPECT_EQ(guion.Ultima().estilo, Dlg::vbAbortRetryIgnore + Dlg::vbDefaultButton3 + Dlg::vbExclamation);
+        if (c.falla == ArchivoSoloLectura) {
+            EXPECT_EQ(defecto, QStringLiteral("&Omitir"));
+        }
+        EXPECT_EQ(v->Siguiente(), QStringLiteral("Frm_Principal"));
+        EXPECT_EQ(backups, 0);
+        ASSERT_TRUE(MiModulo::Datos().EstaAbierta());
+        ASSERT_TRUE(Frm_Principal::Cargada());
+        Frm_Principal* p = Frm_Principal::Instancia();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return p->TDBGrid1->model() && p->TDBGrid1->model()->rowCount() == 1; }));
+        EXPECT_TRUE(guion.Mensajes().size() == 1) << qPrintable(guion.Mensajes().join("|"));
+
+        {
+            guion.Olvidar();
+            Frm_Id_Contrib d(nullptr, cmd);
+            ASSERT_TRUE(d.Activar()) << qPrintable(guion.Mensajes().join("|"));
+            EXPECT_TRUE(guion.Preguntas().empty()) << "a password was asked of a file that holds none";
+            QTest::keyClicks(d.Text1[4], QStringLiteral("Clave1"));
+            d.Cmd_Aceptar_Click();
+            EXPECT_EQ(guion.Mensajes(),
+                      QStringList{QStringLiteral("Error al acceder a la base de datos...\r\n") +
+                                  QStringLiteral("No se pudo agregar al archivo de datos la columna de las claves de "
+                                                 "acceso (CMD_PassWord)\r\n") +
+                                  c.causa});
+            EXPECT_EQ(guion.Preguntas().size(), 1u) << "the password was asked to be confirmed";
+            EXPECT_EQ(d.Guardado(), 0);
+            EXPECT_EQ(d.Text1[4]->text(), QStringLiteral("Clave1"));
+        }
+        MiModulo::Datos().Cerrar();
+        soloLectura.reset();
+        limite.reset();
+        if (disco) disco->Desarmar();
+        EXPECT_EQ(ContenidoBase(base.Archivo()).toStdString(), antes.toStdString());
+        Inicia::Descargar();
+        if (Frm_Principal::Cargada()) delete Frm_Principal::Instancia();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// "Reintentar" opens the file again. A file on a read-only folder, itself
+// read-only (as on a CD), is opened read-only and stays so: tried on that
+// same connection the column would fail for ever. The folder and the file
+// made writable while the box shows, the column is added and the start goes
+// on; a full disk emptied meanwhile, the same.
+TEST_F(Inicio, RetryOpensTheFileAgainSoAWritableFileTakesTheColumn)
+{
+    for (const bool lleno : {false, true}) {
+        SCOPED_TRACE(lleno ? "a full disk" : "a read-only file on a read-only folder");
+        std::unique_ptr<DiscoConFallas> disco;
+        if (lleno) disco = std::make_unique<DiscoConFallas>();
+        BaseTemporal base(false);
+        ASSERT_TRUE(base.Valida()) << qPrintable(base.Error());
+        base.UsarComoDirectorioActual();
+        std::unique_ptr<SoloLectura> soloLectura;
+        if (lleno) {
+            disco->FallarDespuesDe(0);
+        } else {
+            soloLectura = std::make_unique<SoloLectura>(base, true);
+            ASSERT_TRUE(soloLectura->Valida()) << qPrintable(soloLectura->Motivo());
+        }
+        backups = 0;
+        Dlg::Guion guion;
+        guion.Boton(Dlg::vbRetry);
+        guion.alPreguntar = [&](const Dlg::Pregunta&) {
+            if (disco) disco->Desarmar();
+            if (soloLectura) soloLectura->Quitar();
+        };
+        Inicia* v = Arrancar();
+        guion.alPreguntar = nullptr;
+        EXPECT_EQ(guion.Mensajes(),
+                  QStringList{SinColumna(lleno ? MotivoFalla::kLleno
+                                               : QStringLiteral("El archivo de datos es de sólo "
+                                                                "lectura"))});
+        EXPECT_EQ(v->Siguiente(), QStringLiteral("Frm_Principal"));
+        EXPECT_EQ(backups, 0);
+        EXPECT_TRUE(MiModulo::Datos().EstaAbierta());
+        EXPECT_TRUE(base.Crudo().Columnas("CMD").contains("CMD_PassWord"));
+        MiModulo::Datos().Cerrar();
+        Inicia::Descargar();
+        if (Frm_Principal::Cargada()) delete Frm_Principal::Instancia();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(Inicio, PasswordsAnOlderDatabaseKeepsInTheClearAreHashedAtStart)

@@ -305,7 +305,10 @@ struct AvisoEnPantalla::Datos {
     qint64 vistoA = -1, vistoHasta = -1;
     Parecido primero, mejor;
     QImage ultima; // the last picture of the notice's place
-    Puntero punteroDurante;
+    Puntero punteroDurante, punteroSinReloj;
+    bool punteroVisto = false;
+    qint64 sinRelojA = -1; // the first look that showed the notice under another pointer
+    std::atomic<int> vistazos = 0; // pictures taken so far
     QString errorHilo;
 };
 
@@ -444,26 +447,45 @@ void AvisoEnPantalla::Vigilar(std::function<void()> alVerlo, int msMax)
             const QImage foto = x.Foto(lugar);
             const Parecido p = comparar(d->esperado, d->fondo, foto);
             const qint64 ahora = reloj.elapsed();
+            // The pointer while the notice shows, until it is known: the
+            // picture and the pointer taken in one look, the server serving
+            // no other client between them, so that they tell one moment (the
+            // program may end the wait, and take both away, between two
+            // requests of a slow test). For a moment after a window's pointer
+            // changes the server may show none (1x1) while it loads a
+            // theme's: the next look tells then.
+            // Every look while it shows, not only the first: the notice must
+            // not outlive the hourglass either.
+            Puntero puntero;
+            bool mirado = false;
+            if (p.Muestra()) {
+                xcb_grab_server(x.c());
+                const QImage otra = x.Foto(lugar);
+                puntero = punteroDe(x.c());
+                xcb_ungrab_server(x.c());
+                xcb_flush(x.c());
+                mirado = comparar(d->esperado, d->fondo, otra).Muestra() && puntero.leido && puntero.ancho > 1;
+            }
             l.lock();
+            ++d->vistazos;
             if (p.tintaIgual > d->mejor.tintaIgual) d->mejor = p;
             d->ultima = foto;
             if (p.Muestra()) {
                 if (d->vistoA < 0) d->vistoA = ahora;
                 d->vistoHasta = ahora;
                 fotos();
-                // The pointer as the wait set it, before `alVerlo` may end the
-                // wait; for a moment after a window's pointer changes the server
-                // may show none (1x1) while it loads a theme's.
-                if (!d->visto) {
-                    QElapsedTimer mirando;
-                    mirando.start();
-                    do {
-                        d->punteroDurante = punteroDe(x.c());
-                    } while (!d->punteroDurante.MismaForma(d->reloj) && mirando.elapsed() < 500 &&
-                             (QThread::msleep(20), true));
+                if (mirado) {
+                    if (!d->punteroVisto) d->punteroDurante = puntero;
+                    d->punteroVisto = true;
+                    if (!(puntero.MismaForma(d->reloj) && !(puntero == d->flecha)) && d->sinRelojA < 0) {
+                        d->punteroSinReloj = puntero;
+                        d->sinRelojA = ahora;
+                    }
                 }
                 d->visto = true;
-                if (!avisado && alVerlo) {
+                // `alVerlo` may end the wait: only once the pointer is known,
+                // or has not been for seconds.
+                if (!avisado && alVerlo && (d->punteroVisto || ahora - d->vistoA > 3000)) {
                     avisado = true;
                     l.unlock();
                     alVerlo();
@@ -476,6 +498,7 @@ void AvisoEnPantalla::Vigilar(std::function<void()> alVerlo, int msMax)
 }
 
 bool AvisoEnPantalla::YaVisto() const { return d->visto; }
+int AvisoEnPantalla::Miradas() const { return d->vistazos; }
 
 void AvisoEnPantalla::Terminar()
 {
@@ -524,15 +547,20 @@ QImage AvisoEnPantalla::Durante() const { return d->miradas.empty() ? QImage() :
             << "the wait cursor and the ordinary one look alike where the pointer was: is it over the program's "
                "windows?";
     if (d->vistoA < 0) return ::testing::AssertionFailure() << "the notice never showed";
-    if (d->punteroDurante.MismaForma(d->reloj) && !(d->punteroDurante == d->flecha))
-        return ::testing::AssertionSuccess();
+    if (!d->punteroVisto)
+        return ::testing::AssertionFailure()
+            << "the pointer could not be read in one look with the notice on the screen";
+    if (d->sinRelojA < 0) return ::testing::AssertionSuccess();
     const auto forma = [](const Puntero& p) {
         return QStringLiteral("%1x%2 at %3,%4").arg(p.ancho).arg(p.alto).arg(p.xHot).arg(p.yHot).toStdString();
     };
+    const Puntero& visto = d->punteroSinReloj;
     return ::testing::AssertionFailure() << "while the notice showed, the pointer on the screen was not the hourglass"
-                                         << (d->punteroDurante == d->flecha ? " (it was the ordinary pointer)" : "")
-                                         << ": " << forma(d->punteroDurante) << ", the hourglass " << forma(d->reloj)
-                                         << ", the ordinary one " << forma(d->flecha);
+                                         << (visto == d->flecha ? " (it was the ordinary pointer)" : "") << ", "
+                                         << d->sinRelojA << " ms into the watch (the notice first seen at " << d->vistoA
+                                         << " ms, last at " << d->vistoHasta << " ms): " << forma(visto)
+                                         << ", the hourglass " << forma(d->reloj) << ", the ordinary one "
+                                         << forma(d->flecha);
 }
 
 ::testing::AssertionResult AvisoEnPantalla::Entera(QWidget* ventana) const

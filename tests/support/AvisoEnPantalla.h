@@ -85,6 +85,10 @@ public:
     void Vigilar(std::function<void()> alVerlo = {}, int msMax = 60000);
     // Whether the notice has been seen so far (any thread).
     bool YaVisto() const;
+    // How many pictures the watch has taken so far (any thread): a test that
+    // keeps the program from painting (its thread busy) waits on this for
+    // the watch to have looked meanwhile.
+    int Miradas() const;
     // Ends the watch and waits for its thread.
     void Terminar();
 
@@ -97,10 +101,15 @@ public:
     qint64 VistoA() const;
     // Milliseconds from `Vigilar` to the last picture that still showed it; -1 when none did.
     qint64 VistoHasta() const;
-    // The hourglass was the pointer the X server showed while the notice was
-    // on the screen (the pointer must be over one of the program's windows:
-    // move it there before). Told against the pointer the server shows for
-    // Qt's wait cursor, learnt when this object is made.
+    // The hourglass was the pointer the X server showed whenever the notice
+    // was on the screen: read in one look with each picture that shows the
+    // notice (the server serving no other client between the two), so a
+    // notice shown before the hourglass, or left on the screen once the wait
+    // is over under the ordinary pointer, fails.
+    // The pointer must be over one of the program's windows: move it there
+    // before. Told against the pointer the server shows for Qt's wait cursor,
+    // learnt when this object is made. `alVerlo` runs once the pointer is
+    // known (or after 3 s without).
     ::testing::AssertionResult Reloj() const;
     // The window `ventana` (this one or one given to `Tambien`) drawn whole on
     // the screen in the last picture that showed the notice: every part of it

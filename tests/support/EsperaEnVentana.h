@@ -58,10 +58,13 @@ struct AccionConEspera {
 
 namespace EsperaEnVentana {
 
-// The short wait of most rows, and when a brief hold lets the file go at the
-// latest (ms).
+// The short wait of most rows (ms).
 constexpr int kPlazoCorto = 2000;
-constexpr int kSuelta = 1000;
+// A brief hold is let go once the notice shows, and at the latest after this
+// (ms): a deadline of seconds, since on a loaded machine the action may begin,
+// and the watch see the notice, long after the hold was taken; let go before
+// that, the action would meet no wait at all.
+constexpr int kSuelta = 8000;
 // The program's own wait (ms), as the data-access component is opened with.
 constexpr int kPlazoPropio = 20000;
 

@@ -95,3 +95,22 @@ qlonglong SqliteCrudo::Contar(const QString& tabla, const QString& condicion)
 }
 
 qlonglong SqliteCrudo::UltimaClave() const { return db ? sqlite3_last_insert_rowid(db) : 0; }
+
+QString ContenidoBase(const QString& archivo, const QString& clave)
+{
+    SqliteCrudo c(archivo, clave);
+    if (!c.Legible()) return QString();
+    QStringList t;
+    t << QStringLiteral("pages ") + c.Valor(QStringLiteral("PRAGMA page_count")).toString();
+    for (const QVariantList& f : c.Filas(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name"))) {
+        t << f.at(0).toString() + QLatin1Char(' ') + f.at(1).toString() + QLatin1Char(' ') + f.at(2).toString();
+        if (f.at(0).toString() != QLatin1String("table")) continue;
+        for (const QVariantList& fila :
+             c.Filas(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(f.at(1).toString()))) {
+            QStringList celdas;
+            for (const QVariant& v : fila) celdas << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+            t << celdas.join(QLatin1Char('|'));
+        }
+    }
+    return t.join(QLatin1Char('\n'));
+}

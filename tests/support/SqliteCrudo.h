@@ -38,3 +38,10 @@ private:
     sqlite3* db = nullptr;
     QString error;
 };
+
+// What the database file holds, as the database reads it: its page count,
+// its schema and every table's rows in their order, as one text. A write
+// rolled back must give all of it back; not its bytes, which the codec
+// encrypts again (a fresh random IV) for every page it puts back. Empty when
+// the file cannot be read.
+QString ContenidoBase(const QString& archivo, const QString& clave = ClaveBase());
