@@ -2,7 +2,6 @@
 #include "monthly/PanelImportacion.h"
 
 #include "monthly/CalculoSid3.h"
-#include "monthly/DatosSid3.h"
 #include "monthly/RegistrosSid3.h"
 #include "platform/AccesoDatos.h"
 #include "platform/AnchoTextos.h"
@@ -352,21 +351,22 @@ void Frm_Registraciones::TDBGrid1_RowChanged()
     const qlonglong id = lista_->Campo(QStringLiteral("Per_ID")).toLongLong();
     AccesoDatos& datos = MiModulo::Datos();
     if (!borrados_.contains(id)) {
-        // A row another program deleted would load as empty boxes under its
-        // key: it is named gone instead, and leaves the list.
-        const std::optional<bool> esta = FilaGuardada(datos, entrada_.tabla, QStringLiteral("Per_ID"), id);
-        if (!esta) {
-            // Said as the row's own read says it.
-            Dlg::MsgBox(MiModulo::ConMotivoBase(DatosSid3::kNoLeidos), Dlg::vbCritical, QString(), this);
-        } else if (!*esta) {
+        // One read finds the row and loads it: a row another program deleted,
+        // also one deleted just before that read, would load as empty boxes
+        // under its key; it is named gone instead, and leaves the list. A
+        // read that fails says why itself.
+        bool hay = false;
+        if (datos.CargarControles(this,
+                                  {{QStringLiteral("Select * FROM ") + entrada_.tabla +
+                                        QStringLiteral(" WHERE Per_Id = ") + QString::number(id),
+                                    QStringLiteral("Per")}},
+                                  &hay)) {
+            if (hay) {
+                Per_ID->setText(QString::number(id));
+                return;
+            }
             Dlg::MsgBox(kRegistroBorrado, Dlg::vbOKOnly, QString(), this);
             quitarBorrado(id);
-        } else if (datos.CargarControles(this,
-                                         QStringLiteral("Select * FROM ") + entrada_.tabla +
-                                             QStringLiteral(" WHERE Per_Id = ") + QString::number(id),
-                                         QStringLiteral("Per"))) {
-            Per_ID->setText(QString::number(id));
-            return;
         }
     }
     volverAlMostrado();

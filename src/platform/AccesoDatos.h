@@ -178,8 +178,11 @@ public:
     bool CargarControles(QWidget* ventana, const QString& sql, const QString& prefijo);
     // One record shown from several rows (statement, prefix): every row is
     // read first, and the boxes change only once all were; a failure leaves
-    // them all as they were.
-    bool CargarControles(QWidget* ventana, const std::vector<std::pair<QString, QString>>& cargas);
+    // them all as they were. With `hay`, a statement that yields no row (the
+    // record another program deleted since it was listed) changes no box
+    // either and sets *hay false, so that one read both finds the record and
+    // shows it.
+    bool CargarControles(QWidget* ventana, const std::vector<std::pair<QString, QString>>& cargas, bool* hay = nullptr);
     void LimpiarControles(QWidget* ventana, const QString& prefijo);
     // Writes the bound controls into the row that `sql` names by its key
     // ("... WHERE <columnaClave> = <n>") and returns the row's key; 0 when

@@ -5,6 +5,8 @@
 #include "platform/Dialogos.h"
 #include "platform/VB.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
@@ -143,7 +145,7 @@ bool AccesoDatos::CargarControles(QWidget* ventana, const QString& sql, const QS
     return CargarControles(ventana, {{sql, prefijo}});
 }
 
-bool AccesoDatos::CargarControles(QWidget* ventana, const std::vector<std::pair<QString, QString>>& cargas)
+bool AccesoDatos::CargarControles(QWidget* ventana, const std::vector<std::pair<QString, QString>>& cargas, bool* hay)
 {
     // Every row is read before any box changes: a window that shows one record
     // from two rows never shows half of each.
@@ -159,6 +161,10 @@ bool AccesoDatos::CargarControles(QWidget* ventana, const std::vector<std::pair<
             return false;
         }
         leidos.push_back(std::move(rs));
+    }
+    if (hay) {
+        *hay = std::none_of(leidos.begin(), leidos.end(), [](const auto& rs) { return rs->Eof(); });
+        if (!*hay) return true;
     }
     for (size_t k = 0; k < cargas.size(); ++k) {
         const Recordset& rs = *leidos[k];

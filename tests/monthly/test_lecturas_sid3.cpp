@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -693,9 +694,11 @@ TEST_F(LecturasRegistros, ADeletedRowLeavesTheListThatCannotBeReadAgain)
 }
 
 // A click on the line of a row another program deleted (C2 of C1, C2, C3),
-// with C1 in the entry panel, or with a new row being typed: named gone, the
-// list is read again (C1, C3), and the line the list highlights is the row
-// the panel holds (C1), or none: never the line that took the gone row's place.
+// with C1 in the entry panel, or with a new row being typed, deleted before
+// the click or just as the click reads the row: named gone, the list is read
+// again (C1, C3), and the line the list highlights is the row the panel holds
+// (C1), or none: never the line that took the gone row's place, and never
+// the gone row's key over empty boxes.
 TEST_F(LecturasRegistros, AClickOnARowAnotherProgramDeletedHighlightsThePanelsRow)
 {
     struct Caso {
@@ -703,8 +706,10 @@ TEST_F(LecturasRegistros, AClickOnARowAnotherProgramDeletedHighlightsThePanelsRo
         int cargada; // the line loaded into the panel first; -1: "&Agregar"
         const char* panel;
         int resaltada; // the line highlighted afterwards; -1: none
+        bool alLeerla; // deleted as the click's read of the row is prepared
     };
-    for (const Caso& k : {Caso{"C1 in the panel", 0, "C1", 0}, Caso{"a new row in the panel", -1, "", -1}}) {
+    for (const Caso& k : {Caso{"C1 in the panel", 0, "C1", 0, false}, Caso{"a new row in the panel", -1, "", -1, false},
+                          Caso{"C1 in the panel, C2 deleted as it is read", 0, "C1", 0, true}}) {
         SCOPED_TRACE(k.nombre);
         ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("Delete from Percepciones")));
         filas(s2, {QStringLiteral("100"), QStringLiteral("200"), QStringLiteral("300")});
@@ -718,11 +723,26 @@ TEST_F(LecturasRegistros, AClickOnARowAnotherProgramDeletedHighlightsThePanelsRo
             r->Nuevo->click();
         Tecleo::Quietud();
         ASSERT_EQ(r->Concepto->text(), QString::fromLatin1(k.panel));
-        ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("Delete from Percepciones where Per_Concepto = 'C2'")));
+        const qlonglong mostrada = r->Per_ID->text().toLongLong();
+        const auto borrarC2 = [&] {
+            ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("Delete from Percepciones where Per_Concepto = 'C2'")));
+        };
+        std::unique_ptr<OtroProgramaEntre> otro;
+        if (k.alLeerla)
+            otro = std::make_unique<OtroProgramaEntre>(base->Datos().Manejador(), OtroProgramaEntre::Paso::Lectura,
+                                                       borrarC2, QStringLiteral("Percepciones"),
+                                                       QStringLiteral("Per_Concepto"));
+        else
+            borrarC2();
         guion.Olvidar();
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(1, 1)).center());
         Tecleo::Quietud();
+        if (otro) {
+            EXPECT_TRUE(otro->Hecho());
+        }
+        otro.reset();
         EXPECT_EQ(guion.Mensajes(), QStringList{kRegistroBorrado});
+        EXPECT_EQ(r->Per_ID->text().toLongLong(), mostrada);
         ASSERT_EQ(g->model()->rowCount(), 2);
         EXPECT_EQ(g->model()->index(1, 1).data().toString(), QStringLiteral("C3"));
         EXPECT_EQ(r->Concepto->text(), QString::fromLatin1(k.panel));
@@ -816,9 +836,10 @@ TEST_F(LecturasRegistros, ARowAnotherProgramDeletesJustBeforeTheWriteIsNamedGone
 // deleting it: named gone, it leaves the list, and the list and its totals
 // are read again, so that "Salir" hands back, and CP03 stores, the totals of
 // the rows stored (3 rows, 600,00, one deleted: 2 rows, 400,00). Each read of
-// the action failing in turn: the check of the row leaves it listed until the
-// action is done again; a failed read again leaves the row out of the list
-// and the totals to the closing's own read.
+// the action failing in turn: the check of the row (for a choice, the one
+// read that finds and loads the row, whichever column fails) leaves it listed
+// until the action is done again; a failed read again leaves the row out of
+// the list and the totals to the closing's own read.
 TEST_F(LecturasRegistros, ARowAnotherProgramDeletedLeavesTheListAndTheTotals)
 {
     struct Accion {
@@ -886,7 +907,8 @@ TEST_F(LecturasRegistros, ARowAnotherProgramDeletedLeavesTheListAndTheTotals)
                     const QStringList m = guion.Mensajes();
                     ASSERT_FALSE(m.isEmpty());
                     EXPECT_TRUE(m.last().endsWith(MotivoFalla::kBloqueo)) << m.join(" | ").toStdString();
-                    if (std::string(falla.columna) == "Per_ID") {
+                    const bool fila = std::string(falla.columna) == "Per_ID" || std::string(a.nombre) == "choose";
+                    if (fila) {
                         // Not known gone: still listed, the totals as read, the panel as it was.
                         EXPECT_FALSE(m.contains(kRegistroBorrado)) << m.join(" | ").toStdString();
                         EXPECT_EQ(listados(r), (QStringList{"C1", "C2", "C3"}));
@@ -902,7 +924,7 @@ TEST_F(LecturasRegistros, ARowAnotherProgramDeletedLeavesTheListAndTheTotals)
                 } else {
                     a.hacer(r, guion);
                 }
-                if (!falla.columna || std::string(falla.columna) == "Per_ID") {
+                if (!falla.columna || std::string(falla.columna) == "Per_ID" || std::string(a.nombre) == "choose") {
                     EXPECT_EQ(guion.Mensajes().filter(QStringLiteral("Error")), QStringList());
                     EXPECT_EQ(guion.Mensajes().last(), kRegistroBorrado);
                     EXPECT_EQ(listados(r), (QStringList{"C1", "C3"}));
