@@ -294,18 +294,19 @@ void Frm_Registraciones::VerTabla()
             orden = i;
             break;
         }
-    // The totals and the rows are read before the list shown is given up: a
-    // list that cannot be read leaves the rows, the totals, the order and
-    // the row in the entry panel as they were, and says why.
+    // The rows are read before the list shown is given up: a list that
+    // cannot be read leaves the rows, the totals, the order and the row in
+    // the entry panel as they were, and says why. The count and the total
+    // are those of the rows read, so that a row another program adds or
+    // deletes meanwhile is in both or in neither.
     auto leida = std::make_unique<Recordset>();
-    const RegistrosSid3::Totales t = RegistrosSid3::LeerTotales(datos, entrada_.tabla, claveSid());
-    if (!t.leido ||
-        datos.AbrirConsulta(RegistrosSid3::SentenciaLista(entrada_.tabla, orden), *leida, {claveSid()}) != 1) {
+    if (datos.AbrirConsulta(RegistrosSid3::SentenciaLista(entrada_.tabla, orden), *leida, {claveSid()}) != 1) {
         if (ordenMostrado_ >= 0) Option1[ordenMostrado_]->setChecked(true);
         totalesLeidos_ = false;
         Dlg::MsgBox(MiModulo::ConMotivoBase(kErrorBase), Dlg::vbOKOnly, QString(), this);
         return;
     }
+    const RegistrosSid3::Totales t = RegistrosSid3::TotalesDe(*leida);
     totalesLeidos_ = true;
     ordenMostrado_ = orden;
     const bool habiaOcultas = !borrados_.isEmpty();

@@ -52,6 +52,24 @@ Totales LeerTotales(AccesoDatos& datos, const QString& tabla, qlonglong sidId)
     return t;
 }
 
+Totales TotalesDe(Recordset& lista)
+{
+    Totales t;
+    if (lista.State() != Recordset::adStateOpen) return t;
+    t.leido = true;
+    t.cantidad = lista.RecordCount();
+    for (int fila = 0; fila < lista.RecordCount(); ++fila) {
+        lista.Move(fila);
+        const QVariant monto = lista.Campo(QStringLiteral("Per_Monto"));
+        if (!monto.isValid() || monto.isNull()) continue;
+        t.total += monto.toDouble();
+        t.hay = true;
+    }
+    t.total = Dinero::Redondear(t.total);
+    if (t.cantidad > 0) lista.MoveFirst();
+    return t;
+}
+
 QString TextoCantidad(const Totales& t) { return t.cantidad > 0 ? QString::number(t.cantidad) : QString(); }
 
 Filas LeerFilas(AccesoDatos& datos, const QString& tabla, qlonglong sidId)

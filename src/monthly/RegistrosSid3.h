@@ -9,6 +9,7 @@
 #include <vector>
 
 class AccesoDatos;
+class Recordset;
 
 namespace RegistrosSid3 {
 
@@ -38,6 +39,10 @@ struct Totales {
 // and its annex lists.
 QString TextoCantidad(const Totales& t);
 Totales LeerTotales(AccesoDatos& datos, const QString& tabla, qlonglong sidId);
+// The same figures of the rows a list read holds (SentenciaLista's), summed
+// as LeerFilas sums them: labels and list from one read never disagree. The
+// recordset is left on its first row.
+Totales TotalesDe(Recordset& lista);
 
 // One stored row as read, in key order.
 struct Fila {

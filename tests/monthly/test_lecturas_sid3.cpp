@@ -753,6 +753,38 @@ TEST_F(LecturasRegistros, AClickOnARowAnotherProgramDeletedHighlightsThePanelsRo
     }
 }
 
+// Another program adds a row (30,00 to 10,00 and 20,00) as the list is read
+// again (another order chosen): the count and the total beside the list are
+// those of the rows it shows, and closing hands them back.
+TEST_F(LecturasRegistros, TheCountAndTotalAreThoseOfTheRowsListed)
+{
+    filas(s2, {QStringLiteral("10"), QStringLiteral("20")});
+    Dlg::Guion guion;
+    auto r = dialogo(QStringLiteral("Percepciones"), s2);
+    ASSERT_EQ(r->Lab_TotalRegistros->text(), QStringLiteral("2"));
+    {
+        OtroProgramaEntre otro(
+            base->Datos().Manejador(), OtroProgramaEntre::Paso::Lectura,
+            [&] {
+                ASSERT_TRUE(base->Crudo().Ejecutar(
+                    QStringLiteral("INSERT INTO Percepciones (Sid_ID, Per_Fecha, Per_Monto, Per_Concepto, Per_CUIT, "
+                                   "Per_Mes, Per_Año) VALUES (%1, 37903, 30, 'C9', '30712345671', 10, 2003)")
+                        .arg(s2)));
+            },
+            QStringLiteral("Percepciones"), QStringLiteral("Per_Concepto"));
+        QTest::mouseClick(r->Option1[1], Qt::LeftButton);
+        Tecleo::Quietud();
+        EXPECT_TRUE(otro.Hecho());
+    }
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(r->TDBGrid1->model()->rowCount(), 3);
+    EXPECT_EQ(r->Lab_TotalRegistros->text(), QStringLiteral("3"));
+    EXPECT_EQ(r->Lab_MontoTotal->text(), QStringLiteral("60,00"));
+    r->Cmd_Aceptar->click();
+    EXPECT_EQ(monto.text(), QStringLiteral("60,00"));
+    EXPECT_EQ(cantidad.text(), QStringLiteral("3"));
+}
+
 // A return, or a register row, that another program deletes between what
 // was read before and the write itself (at the moment the write is
 // prepared): the delete finds it gone and says so in the window's words,
@@ -838,8 +870,9 @@ TEST_F(LecturasRegistros, ARowAnotherProgramDeletesJustBeforeTheWriteIsNamedGone
 // the rows stored (3 rows, 600,00, one deleted: 2 rows, 400,00). Each read of
 // the action failing in turn: the check of the row (for a choice, the one
 // read that finds and loads the row, whichever column fails) leaves it listed
-// until the action is done again; a failed read again leaves the row out of
-// the list and the totals to the closing's own read.
+// until the action is done again; a failed read again (the list, with its
+// count and total) leaves the row out of the list and the totals to the
+// closing's own read.
 TEST_F(LecturasRegistros, ARowAnotherProgramDeletedLeavesTheListAndTheTotals)
 {
     struct Accion {
