@@ -382,8 +382,7 @@ void Frm_ARP::pintarImporte(QLineEdit* e)
 bool Frm_ARP::eventFilter(QObject* obj, QEvent* ev)
 {
     // A click on the status strip hides whatever notice it shows, its timer with it.
-    if (ev->type() == QEvent::MouseButtonPress && obj == Mensaje() &&
-        static_cast<QWidget*>(obj)->isVisible()) {
+    if (ev->type() == QEvent::MouseButtonPress && obj == Mensaje() && static_cast<QWidget*>(obj)->isVisible()) {
         Timer1_Timer();
         return true;
     }
@@ -1371,7 +1370,8 @@ void Frm_ARP::imprimirDeclaracion()
         Espera espera(this);
         MostrarMensaje(QStringLiteral("Procesando Pagos del período"), 0);
         QString motivo;
-        const bool hecho = PagosARP::Marcar(MiModulo::Datos(), d, numero, Entorno::Hoy(), &motivo);
+        const bool hecho = PagosARP::Marcar(MiModulo::Datos(), d, numero, Entorno::Hoy(), &motivo,
+                                            [this] { MostrarMensaje(QStringLiteral("Procesando Constancias..."), 0); });
         OcultarMensaje();
         if (!hecho) {
             Vista->hide();

@@ -15,6 +15,7 @@
 #include "shell/Modulos.h"
 #include "support/BaseTemporal.h"
 #include "support/LectorBarras.h"
+#include "support/OtroProgramaEntre.h"
 #include "support/TomadoEntreLecturas.h"
 
 #include <QApplication>
@@ -610,7 +611,15 @@ TEST_F(Declaraciones, MarcaImprimeYEscribe)
     Entorno::FijarRnd([&] { return sorteos.isEmpty() ? 0.9 : sorteos.takeFirst(); });
     Dlg::Guion g;
     auto f = Abrir();
-    Declarar(*f, g);
+    {
+        // The strip names the register's rows while they are marked.
+        QString franja;
+        OtroProgramaEntre alMarcarFilas(
+            d.Manejador(), OtroProgramaEntre::Paso::Cambio, [&] { franja = f->Mensaje()->property("text").toString(); },
+            QStringLiteral("Form_AgentRetencion"));
+        Declarar(*f, g);
+        EXPECT_EQ(franja.toStdString(), "Procesando Constancias...");
+    }
     EXPECT_EQ(f->NumeroFormulario, QStringLiteral("0004242"));
     EXPECT_TRUE(g.Mensajes().contains(QStringLiteral("Declaración Jurada procesada correctamente...")));
     auto marca = [&](qlonglong id, const char* col) {
