@@ -983,6 +983,15 @@ void Frm_ARP::Cmb_Buscar_Click()
         return;
     }
     if (Cbox_Buscar->count() == 0) {
+        if (almacenado()) {
+            // The payment shown was among the operation's: another program
+            // deleted it. The new payment starts clean rather than from the
+            // gone payment's stored figures and slip number, which "Guardar"
+            // would store again under a new key.
+            Agentes::DecirSinFila(this, true);
+            ClearForm();
+            return;
+        }
         ARP_ID->clear();
         Frame1[1]->setEnabled(true);
     } else {

@@ -371,6 +371,19 @@ TEST_F(Pagos, UnPagoQueOtroProgramaBorroSeNombraNoSeGuardaDeNuevo)
     EXPECT_EQ(pantalla(), antes);
     EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_ARP")), 0);
 
+    // Searched again, the list is empty: the payment shown is named as gone,
+    // and the new payment starts clean, not from its stored figures.
+    g.Olvidar();
+    f->Cmb_Buscar_Click();
+    EXPECT_EQ(g.Mensajes(), QStringList{QStringLiteral("El registro ya no existe: otro programa lo borró...")});
+    EXPECT_TRUE(f->ARP_ID->text().isEmpty());
+    EXPECT_TRUE(f->Frame1[1]->isEnabled());
+    EXPECT_TRUE(f->Numero(2)->text().isEmpty());
+    EXPECT_TRUE(f->MaskDesde->Text().isEmpty());
+    g.Olvidar();
+    EXPECT_NE(f->Cmd_Guardar_Click(), Frm_ARP::Guardado::Hecho);
+    EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_ARP")), 0);
+
     // A new payment: stored on the registration row, not refused for want of one.
     f->Cmd_Alta_Click();
     Periodo(*f, QStringLiteral("11/2004"));
