@@ -382,8 +382,7 @@ void Frm_ARP::pintarImporte(QLineEdit* e)
 bool Frm_ARP::eventFilter(QObject* obj, QEvent* ev)
 {
     // A click on the status strip hides whatever notice it shows, its timer with it.
-    if (ev->type() == QEvent::MouseButtonPress && obj == Mensaje() &&
-        static_cast<QWidget*>(obj)->isVisible()) {
+    if (ev->type() == QEvent::MouseButtonPress && obj == Mensaje() && static_cast<QWidget*>(obj)->isVisible()) {
         Timer1_Timer();
         return true;
     }
@@ -984,6 +983,15 @@ void Frm_ARP::Cmb_Buscar_Click()
         return;
     }
     if (Cbox_Buscar->count() == 0) {
+        if (almacenado()) {
+            // The payment shown was among the operation's: another program
+            // deleted it. The new payment starts clean rather than from the
+            // gone payment's stored figures and slip number, which "Guardar"
+            // would store again under a new key.
+            Agentes::DecirSinFila(this, true);
+            ClearForm();
+            return;
+        }
         ARP_ID->clear();
         Frame1[1]->setEnabled(true);
     } else {
@@ -1371,7 +1379,8 @@ void Frm_ARP::imprimirDeclaracion()
         Espera espera(this);
         MostrarMensaje(QStringLiteral("Procesando Pagos del período"), 0);
         QString motivo;
-        const bool hecho = PagosARP::Marcar(MiModulo::Datos(), d, numero, Entorno::Hoy(), &motivo);
+        const bool hecho = PagosARP::Marcar(MiModulo::Datos(), d, numero, Entorno::Hoy(), &motivo,
+                                            [this] { MostrarMensaje(QStringLiteral("Procesando Constancias..."), 0); });
         OcultarMensaje();
         if (!hecho) {
             Vista->hide();

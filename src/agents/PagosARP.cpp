@@ -296,7 +296,8 @@ QString NumeroNuevo(AccesoDatos& datos, const std::function<QString()>& sortear,
     return QString();
 }
 
-bool Marcar(AccesoDatos& datos, const Declaracion& d, const QString& numero, const QDate& hoy, QString* error)
+bool Marcar(AccesoDatos& datos, const Declaracion& d, const QString& numero, const QDate& hoy, QString* error,
+            const std::function<void()>& alPasarARegistro)
 {
     auto falla = [&](const QString& e) {
         if (error) *error = e.isEmpty() ? datos.UltimoError() : e;
@@ -343,6 +344,7 @@ bool Marcar(AccesoDatos& datos, const Declaracion& d, const QString& numero, con
             return falla(QString());
     }
 
+    if (alPasarARegistro) alPasarARegistro();
     // Register rows, by taxpayer only: a register holds one operation.
     const Registro r = RegistroDe(op);
     const QString p = r.prefijo;

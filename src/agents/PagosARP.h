@@ -99,9 +99,10 @@ QString NumeroNuevo(AccesoDatos& datos, const std::function<QString()>& sortear,
 // The marking of the period's payments and register rows (and the earlier
 // unmarked ones, as taken late), all or nothing. False when any step failed
 // or when, at the end, no payment of the period holds `numero`; nothing is
-// then marked.
-bool Marcar(AccesoDatos& datos, const Declaracion& d, const QString& numero, const QDate& hoy,
-            QString* error = nullptr);
+// then marked. `alPasarARegistro` runs once the payments are done, before the
+// register's rows (the window says which it is on).
+bool Marcar(AccesoDatos& datos, const Declaracion& d, const QString& numero, const QDate& hoy, QString* error = nullptr,
+            const std::function<void()>& alPasarARegistro = {});
 
 // "La DDJJ para el período ... no puede realizarse antes de ..." or "" when today may file.
 QString MensajeFechaDDJJ(const QDate& hoy, const QDate& hasta, const QString& periodo);

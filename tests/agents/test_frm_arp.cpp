@@ -15,6 +15,7 @@
 #include "shell/Modulos.h"
 #include "support/BaseTemporal.h"
 #include "support/LectorBarras.h"
+#include "support/OtroProgramaEntre.h"
 #include "support/TomadoEntreLecturas.h"
 
 #include <QApplication>
@@ -370,6 +371,19 @@ TEST_F(Pagos, UnPagoQueOtroProgramaBorroSeNombraNoSeGuardaDeNuevo)
     EXPECT_EQ(pantalla(), antes);
     EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_ARP")), 0);
 
+    // Searched again, the list is empty: the payment shown is named as gone,
+    // and the new payment starts clean, not from its stored figures.
+    g.Olvidar();
+    f->Cmb_Buscar_Click();
+    EXPECT_EQ(g.Mensajes(), QStringList{QStringLiteral("El registro ya no existe: otro programa lo borró...")});
+    EXPECT_TRUE(f->ARP_ID->text().isEmpty());
+    EXPECT_TRUE(f->Frame1[1]->isEnabled());
+    EXPECT_TRUE(f->Numero(2)->text().isEmpty());
+    EXPECT_TRUE(f->MaskDesde->Text().isEmpty());
+    g.Olvidar();
+    EXPECT_NE(f->Cmd_Guardar_Click(), Frm_ARP::Guardado::Hecho);
+    EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_ARP")), 0);
+
     // A new payment: stored on the registration row, not refused for want of one.
     f->Cmd_Alta_Click();
     Periodo(*f, QStringLiteral("11/2004"));
@@ -610,7 +624,15 @@ TEST_F(Declaraciones, MarcaImprimeYEscribe)
     Entorno::FijarRnd([&] { return sorteos.isEmpty() ? 0.9 : sorteos.takeFirst(); });
     Dlg::Guion g;
     auto f = Abrir();
-    Declarar(*f, g);
+    {
+        // The strip names the register's rows while they are marked.
+        QString franja;
+        OtroProgramaEntre alMarcarFilas(
+            d.Manejador(), OtroProgramaEntre::Paso::Cambio, [&] { franja = f->Mensaje()->property("text").toString(); },
+            QStringLiteral("Form_AgentRetencion"));
+        Declarar(*f, g);
+        EXPECT_EQ(franja.toStdString(), "Procesando Constancias...");
+    }
     EXPECT_EQ(f->NumeroFormulario, QStringLiteral("0004242"));
     EXPECT_TRUE(g.Mensajes().contains(QStringLiteral("Declaración Jurada procesada correctamente...")));
     auto marca = [&](qlonglong id, const char* col) {

@@ -421,3 +421,55 @@ TEST_F(PagosEnUso, UnBotonDeshabilitadoNoSeResaltaBajoElPuntero)
     eventos();
     EXPECT_TRUE(borrar->grab().toImage() == deshabilitado);
 }
+
+// A date or a period the window refuses, then a click on each kind of thing
+// the window has (an option, the list of stored payments, a button): the
+// refusal once, the focus kept in the box, and the click does nothing.
+TEST_F(PagosEnUso, UnValorRechazadoDetieneCadaClic)
+{
+    base->Crudo().Ejecutar(
+        QStringLiteral("UPDATE CMD SET CMD_NumAgentePercepcion = '5678/9' WHERE CMD_ID = %1").arg(a.cmd));
+    Pago(base->Datos(), a.cp01, QDate(2004, 10, 1), 50);
+    Dlg::Guion g;
+    AbrirConRetencionDeNoviembre();
+    f->Option3d1[1]->click();
+    eventos();
+    Teclear(f->MaskDesde, QStringLiteral("112004"));
+    ASSERT_TRUE(g.Mensajes().isEmpty()) << g.Mensajes().join(QStringLiteral(" | ")).toStdString();
+    struct Caja {
+        const char* nombre;
+        QLineEdit* caja;
+        QString tecleado;
+    };
+    const Caja cajas[] = {{"Fecha de Pago", f->Fecha(0), QStringLiteral("3102")},
+                          {"Período", f->MaskDesde, QStringLiteral("132004")}};
+    QWidget* const clics[] = {f->Option3d1[0], f->Cbox_Buscar, f->Cmb_Buscar, f->Cmd_Guardar, f->Cmd_Alta};
+    for (const Caja& c : cajas) {
+        for (QWidget* destino : clics) {
+            SCOPED_TRACE(std::string(c.nombre) + " -> " + destino->objectName().toStdString());
+            QApplication::setActiveWindow(f.get());
+            c.caja->setFocus(Qt::MouseFocusReason);
+            eventos();
+            c.caja->selectAll();
+            QTest::keyClicks(c.caja, c.tecleado);
+            const QString texto = c.caja->text();
+            g.Olvidar();
+            QTest::mouseClick(destino, Qt::LeftButton, {}, destino->rect().center());
+            eventos();
+            EXPECT_EQ(g.Mensajes().size(), 1) << g.Mensajes().join(QStringLiteral(" | ")).toStdString();
+            EXPECT_EQ(QApplication::focusWidget(), c.caja);
+            EXPECT_EQ(c.caja->text(), texto);
+            EXPECT_TRUE(f->Option3d1[1]->isChecked());
+            EXPECT_FALSE(f->Option3d1[0]->isChecked());
+            EXPECT_EQ(f->Cbox_Buscar->count(), 0);
+            EXPECT_TRUE(f->ARP_ID->text().isEmpty());
+            EXPECT_EQ(Filas(), 1);
+            // Put right, so the next click starts from a window at rest.
+            f->Cbox_Buscar->hidePopup();
+            c.caja->selectAll();
+            QTest::keyClicks(c.caja, &c == &cajas[0] ? QStringLiteral("09122004") : QStringLiteral("112004"));
+            QTest::keyClick(c.caja, Qt::Key_Tab);
+            eventos();
+        }
+    }
+}
