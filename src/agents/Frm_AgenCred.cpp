@@ -22,6 +22,7 @@
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QHash>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -352,7 +353,12 @@ Frm_AgenCred::Frm_AgenCred(const EntradaAgenCred& entrada, QWidget* padre)
         const Credito::Edicion e = Credito::Escribir(MiModulo::Datos(), creditos_[size_t(f)].id, campo,
                                                      vistaCreditos_.Value(f, col).toString(), &motivo, &guardado);
         if (e != Credito::Edicion::Hecha) {
-            QueryVerImprimir(); // the list shows what is stored
+            // The list shows what is stored, read by the search already
+            // confirmed (nothing asked in the middle of an edit), each note
+            // keeping its mark: one untied from the page is not printed and
+            // marked because another one could not be written. Unread, the
+            // cell goes back to the note as the list last read it.
+            if (!releerConMarcas()) mostrarLista();
             MostrarFalla(Dlg::ConMotivo(kErrorSistema, motivo));
             return;
         }
@@ -578,6 +584,16 @@ bool Frm_AgenCred::cargarLista()
     listaNoImpresos_ = noImpresos;
     marcas_ = QVector<bool>(int(creditos_.size()), true);
     mostrarLista();
+    return true;
+}
+
+bool Frm_AgenCred::releerConMarcas()
+{
+    QHash<qlonglong, bool> marcas;
+    for (int f = 0; f < int(creditos_.size()); ++f) marcas.insert(creditos_[size_t(f)].id, Marca(f));
+    if (!cargarLista()) return false;
+    for (int f = 0; f < int(creditos_.size()); ++f)
+        if (const auto m = marcas.constFind(creditos_[size_t(f)].id); m != marcas.cend()) FijarMarca(f, *m);
     return true;
 }
 
