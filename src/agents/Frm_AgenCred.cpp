@@ -772,8 +772,11 @@ void Frm_AgenCred::Cmd_Imprimir_Click()
 
 void Frm_AgenCred::marcarImpresos(bool impreso)
 {
+    // A print that failed marks nothing and keeps the page: printed from the
+    // same preview once the cause is mended, its notes are marked then.
+    if (!impreso) return;
     const Pagina p = std::exchange(enPagina_, Pagina());
-    if (!impreso || p.claves.isEmpty()) return;
+    if (p.claves.isEmpty()) return;
     const Credito::Marcado m = Credito::MarcarImpresos(MiModulo::Datos(), p.claves);
     if (!m.hecho) {
         Dlg::MsgBox(

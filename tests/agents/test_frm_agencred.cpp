@@ -1069,3 +1069,43 @@ TEST_F(Creditos, AnEditThatCannotBeStoredKeepsTheMarksAndTheSearch)
     EXPECT_EQ(f->TDB_Credito->TextoCelda(fila("0000011"), 0), QStringLiteral("No"));
     EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_AgentCredito"), QStringLiteral("AgCre_Importe = 40")), 0);
 }
+
+// A print from the preview that could not be written, then the same
+// preview's "Imprimir" again once the folder is there: the notes that page
+// carries are marked printed then, not printed again on the next form.
+TEST_F(Creditos, APreviewPrintedAfterAFailedPrintMarksItsNotes)
+{
+    Percepcion p;
+    p.importe = 100;
+    Declarada(p);
+    auto f = Abrir();
+    for (const char* credito : {"10", "20"}) Elegir(*f, 0, QString::fromLatin1(credito));
+    f->Cmb_Buscar_Click();
+    ASSERT_EQ(f->Creditos().size(), 2u);
+    const QString carpeta = CarpetaPruebas() + QStringLiteral("/ncarp_reintento");
+    QDir(carpeta).removeRecursively();
+    const QString pdf = carpeta + QStringLiteral("/NCARP.pdf");
+    Dlg::Guion guion;
+    guion.Impresora([pdf](QPrinter& pr) {
+        pr.setPageSize(QPageSize(QPageSize::A4));
+        pr.setOutputFormat(QPrinter::PdfFormat);
+        pr.setOutputFileName(pdf);
+        return true;
+    });
+    f->Cmd_Imprimir_Click();
+    f->Vista->Cmd_PreviewPrint()->click();
+    ASSERT_EQ(guion.Mensajes().size(), 1);
+    EXPECT_TRUE(guion.Mensajes()[0].startsWith(QStringLiteral("No se pudo escribir el archivo ")));
+    auto marcadas = [this] {
+        return base->Crudo().Contar(QStringLiteral("Form_AgentCredito"), QStringLiteral("AgCre_Impreso <> 0"));
+    };
+    EXPECT_EQ(marcadas(), 0);
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    guion.Olvidar();
+    f->Vista->Cmd_PreviewPrint()->click();
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(TextoPdf(pdf).contains(QStringLiteral("FORMULARIO NCARP")));
+    EXPECT_EQ(marcadas(), 2);
+    EXPECT_TRUE(f->Creditos().empty());
+    QDir(carpeta).removeRecursively();
+}
