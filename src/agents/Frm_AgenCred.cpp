@@ -22,6 +22,7 @@
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QHash>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -352,7 +353,12 @@ Frm_AgenCred::Frm_AgenCred(const EntradaAgenCred& entrada, QWidget* padre)
         const Credito::Edicion e = Credito::Escribir(MiModulo::Datos(), creditos_[size_t(f)].id, campo,
                                                      vistaCreditos_.Value(f, col).toString(), &motivo, &guardado);
         if (e != Credito::Edicion::Hecha) {
-            QueryVerImprimir(); // the list shows what is stored
+            // The list shows what is stored, read by the search already
+            // confirmed (nothing asked in the middle of an edit), each note
+            // keeping its mark: one untied from the page is not printed and
+            // marked because another one could not be written. Unread, the
+            // cell goes back to the note as the list last read it.
+            if (!releerConMarcas()) mostrarLista();
             MostrarFalla(Dlg::ConMotivo(kErrorSistema, motivo));
             return;
         }
@@ -581,6 +587,16 @@ bool Frm_AgenCred::cargarLista()
     return true;
 }
 
+bool Frm_AgenCred::releerConMarcas()
+{
+    QHash<qlonglong, bool> marcas;
+    for (int f = 0; f < int(creditos_.size()); ++f) marcas.insert(creditos_[size_t(f)].id, Marca(f));
+    if (!cargarLista()) return false;
+    for (int f = 0; f < int(creditos_.size()); ++f)
+        if (const auto m = marcas.constFind(creditos_[size_t(f)].id); m != marcas.cend()) FijarMarca(f, *m);
+    return true;
+}
+
 void Frm_AgenCred::mostrarLista()
 {
     const bool noImpresos = listaNoImpresos_;
@@ -756,8 +772,11 @@ void Frm_AgenCred::Cmd_Imprimir_Click()
 
 void Frm_AgenCred::marcarImpresos(bool impreso)
 {
+    // A print that failed marks nothing and keeps the page: printed from the
+    // same preview once the cause is mended, its notes are marked then.
+    if (!impreso) return;
     const Pagina p = std::exchange(enPagina_, Pagina());
-    if (!impreso || p.claves.isEmpty()) return;
+    if (p.claves.isEmpty()) return;
     const Credito::Marcado m = Credito::MarcarImpresos(MiModulo::Datos(), p.claves);
     if (!m.hecho) {
         Dlg::MsgBox(

@@ -109,6 +109,9 @@ private:
     // it was, the cause in the status strip) when it could not be read.
     bool cargarLista();
     void mostrarLista(); // the grid from the notes listed and their marks
+    // The list read again by the same statement, every note still listed
+    // keeping its mark; false (the list as it was) when it could not be read.
+    bool releerConMarcas();
     // After a delete or a print that succeeded and a list that could not be read again.
     void aplicarEscritura(const QList<qlonglong>& claves, bool borradas);
     // The page as the list shows it now: its values, and the notes it carries

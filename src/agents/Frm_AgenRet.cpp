@@ -31,6 +31,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -157,7 +158,13 @@ void Frm_AgenRet::Control_LostFocus(QWidget* control)
     VentanaRegistro::Control_LostFocus(control);
     if (control == Fecha(1)) {
         propuestaEmision_.clear();
-        QTimer::singleShot(0, Cmd_Guardar, [this] { Cmd_Guardar->setFocus(); });
+        // Where the focus went on leaving is moved on to "Guardar" once the
+        // leave is over, not over a move made since: a click on "Guardar"
+        // whose release came first has saved and put the focus on "Nuevo".
+        const QPointer<QWidget> destino = QApplication::focusWidget();
+        QTimer::singleShot(0, Cmd_Guardar, [this, destino] {
+            if (QApplication::focusWidget() == destino) Cmd_Guardar->setFocus();
+        });
     }
 }
 

@@ -1025,3 +1025,87 @@ TEST_F(Creditos, APageWhoseNotesWereDeletedElsewhereMarksTheOthersAndNamesTheGon
         EXPECT_TRUE(f->Creditos().empty());
     }
 }
+
+// An edit another program's delete keeps from being stored: the list is read
+// again as the user left it, by the search already confirmed (not asked again
+// in the middle of the edit) and with every note's mark: a note untied from
+// the page is not printed and marked because another could not be written.
+TEST_F(Creditos, AnEditThatCannotBeStoredKeepsTheMarksAndTheSearch)
+{
+    for (const char* factura : {"0000011", "0000022", "0000033"}) {
+        Percepcion p;
+        p.factura = QString::fromLatin1(factura);
+        Declarada(p);
+    }
+    Dlg::Guion guion;
+    auto f = Abrir();
+    f->resize(1024, 700);
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    Tecleo::Eventos();
+    for (int fila = 0; fila < 3; ++fila) Elegir(*f, fila, QStringLiteral("10"));
+    f->Cmb_Buscar_Click();
+    f->Txt_Busc_x_Factura->setText(QStringLiteral("000"));
+    guion.Boton(Dlg::vbYes);
+    ASSERT_TRUE(f->QueryVerImprimir());
+    auto fila = [&](const char* factura) {
+        for (int i = 0; i < int(f->Creditos().size()); ++i)
+            if (f->Creditos()[size_t(i)].numFactura == QLatin1String(factura)) return i;
+        return -1;
+    };
+    ASSERT_EQ(fila("0000033"), 0); // newest first
+    f->FijarMarca(fila("0000011"), false);
+    ASSERT_TRUE(
+        base->Crudo().Ejecutar(QStringLiteral("DELETE FROM Form_AgentCredito WHERE AgCre_NumFactura = '0000033'")));
+    guion.Olvidar();
+    TeclearEnLista(*f, 2, "40");
+    QTest::keyClick(f->windowHandle(), Qt::Key_Return);
+    Tecleo::Eventos();
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(f->Txt_Busc_x_Factura->text(), QStringLiteral("000"));
+    ASSERT_EQ(f->Creditos().size(), 2u);
+    EXPECT_FALSE(f->Marca(fila("0000011")));
+    EXPECT_TRUE(f->Marca(fila("0000022")));
+    EXPECT_EQ(f->TDB_Credito->TextoCelda(fila("0000011"), 0), QStringLiteral("No"));
+    EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_AgentCredito"), QStringLiteral("AgCre_Importe = 40")), 0);
+}
+
+// A print from the preview that could not be written, then the same
+// preview's "Imprimir" again once the folder is there: the notes that page
+// carries are marked printed then, not printed again on the next form.
+TEST_F(Creditos, APreviewPrintedAfterAFailedPrintMarksItsNotes)
+{
+    Percepcion p;
+    p.importe = 100;
+    Declarada(p);
+    auto f = Abrir();
+    for (const char* credito : {"10", "20"}) Elegir(*f, 0, QString::fromLatin1(credito));
+    f->Cmb_Buscar_Click();
+    ASSERT_EQ(f->Creditos().size(), 2u);
+    const QString carpeta = CarpetaPruebas() + QStringLiteral("/ncarp_reintento");
+    QDir(carpeta).removeRecursively();
+    const QString pdf = carpeta + QStringLiteral("/NCARP.pdf");
+    Dlg::Guion guion;
+    guion.Impresora([pdf](QPrinter& pr) {
+        pr.setPageSize(QPageSize(QPageSize::A4));
+        pr.setOutputFormat(QPrinter::PdfFormat);
+        pr.setOutputFileName(pdf);
+        return true;
+    });
+    f->Cmd_Imprimir_Click();
+    f->Vista->Cmd_PreviewPrint()->click();
+    ASSERT_EQ(guion.Mensajes().size(), 1);
+    EXPECT_TRUE(guion.Mensajes()[0].startsWith(QStringLiteral("No se pudo escribir el archivo ")));
+    auto marcadas = [this] {
+        return base->Crudo().Contar(QStringLiteral("Form_AgentCredito"), QStringLiteral("AgCre_Impreso <> 0"));
+    };
+    EXPECT_EQ(marcadas(), 0);
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    guion.Olvidar();
+    f->Vista->Cmd_PreviewPrint()->click();
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(TextoPdf(pdf).contains(QStringLiteral("FORMULARIO NCARP")));
+    EXPECT_EQ(marcadas(), 2);
+    EXPECT_TRUE(f->Creditos().empty());
+    QDir(carpeta).removeRecursively();
+}

@@ -761,6 +761,31 @@ TEST_F(Registro, ATypedDateOfIssueIsKept)
     Entorno::FijarHoy(QDate());
 }
 
+// "Guardar" clicked from the date of issue, its press and release handled
+// before anything else runs (a busy program hands them over together): the
+// save puts the focus on "Nuevo", and the leave's move to "Guardar" does not
+// take it back afterwards; both orders end the same.
+TEST_F(Registro, ASaveClickedFromTheDateOfIssueEndsOnNew)
+{
+    Dlg::Guion guion;
+    auto f = Abrir(QString(), true);
+    Llenar(*f);
+    Enfocar(f->Fecha(1));
+    ASSERT_EQ(QApplication::focusWidget(), f->Fecha(1));
+    QTest::mouseClick(f->Cmd_Guardar, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_FALSE(f->AgRet_ID->text().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), f->Cmd_Alta);
+    // Slowly: the leave's move first, then the click.
+    Enfocar(f->Fecha(1));
+    QTest::mousePress(f->Cmd_Guardar, Qt::LeftButton);
+    QApplication::processEvents();
+    QTest::mouseRelease(f->Cmd_Guardar, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), f->Cmd_Alta);
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+}
+
 // A declared row found and printed again: the certificate shows what was
 // stored, with no refusal on the way; a late-taken row the same.
 TEST_F(Registro, ADeclaredCertificateIsReprintedWithoutAnError)
