@@ -16,10 +16,22 @@ endfunction()
 # Registers a test of real X events twice, each on an X server of its own
 # (tests/support/con_xvfb): under its own name on a bare X server, and as
 # <name>_openbox under the openbox window manager, as a user's desktop runs
-# one. Only one real-X test runs at a time (CTest's resource lock): `ctest -j`
-# would otherwise start them all together, each with its X server and its
-# program, and their waits would then measure the machine rather than the program.
+# one. Real-X tests spend most of their time waiting (a person's pace, a held
+# file let go after seconds), so a few run at once: each program is dealt, in
+# turn, one of ORMELA_PANTALLAS_X resource locks, both of its runs under the
+# same one (they share a working folder). More at once would make their waits
+# measure the machine rather than the program; scripts/test gives CTest that
+# many slots above the processors, so they wait beside the offscreen tests
+# rather than in their place.
+set(ORMELA_PANTALLAS_X 3 CACHE STRING "Real-X test programs run at once")
 function(ormela_test_x exe entorno)
+  get_property(turno GLOBAL PROPERTY ormela_turno_x)
+  if(NOT turno)
+    set(turno 0)
+  endif()
+  math(EXPR cerrojo "${turno} % ${ORMELA_PANTALLAS_X}")
+  math(EXPR turno "${turno} + 1")
+  set_property(GLOBAL PROPERTY ormela_turno_x ${turno})
   foreach(gestor "" openbox)
     if(gestor)
       set(nombre ${exe}_${gestor})
@@ -30,7 +42,7 @@ function(ormela_test_x exe entorno)
              WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${nombre} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=xcb;ORMELA_XVFB_WM=${gestor};${entorno}"
-      RESOURCE_LOCK ormela_pantalla_x
+      RESOURCE_LOCK ormela_pantalla_x${cerrojo}
       TIMEOUT 900)
   endforeach()
 endfunction()
