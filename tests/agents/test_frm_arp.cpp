@@ -336,10 +336,11 @@ TEST_F(Pagos, UnPagoQueOtroProgramaBorroSeNombraNoSeGuardaDeNuevo)
     AccesoDatos& d = base->Datos();
     const qlonglong mostrado = Pago(d, a.cp01, QDate(2004, 7, 1), 10);
     const qlonglong otro = Pago(d, a.cp01, QDate(2004, 8, 1), 20);
+    const qlonglong tercero = Pago(d, a.cp01, QDate(2004, 9, 1), 30);
     Dlg::Guion g;
     auto f = Abrir();
     f->Cmb_Buscar_Click();
-    ASSERT_EQ(f->Cbox_Buscar->count(), 2);
+    ASSERT_EQ(f->Cbox_Buscar->count(), 3);
     f->Cbox_Buscar->setCurrentIndex(f->Cbox_Buscar->findData(mostrado));
     f->Cbox_Buscar_Click();
     auto pantalla = [&] {
@@ -356,6 +357,21 @@ TEST_F(Pagos, UnPagoQueOtroProgramaBorroSeNombraNoSeGuardaDeNuevo)
     f->Cbox_Buscar_Click();
     EXPECT_EQ(pantalla(), antes);
     EXPECT_EQ(f->Cbox_Buscar->findData(otro), -1);
+    EXPECT_EQ(f->Cbox_Buscar->currentData().toLongLong(), mostrado);
+    EXPECT_EQ(g.Mensajes(), QStringList{QStringLiteral("El registro ya no existe: otro programa lo borró...")});
+
+    // Deleted while it is read, after its registration row and before its own.
+    g.Olvidar();
+    {
+        OtroProgramaEntre borra(d.Manejador(), base->Archivo(), OtroProgramaEntre::Paso::Lectura,
+                                QStringLiteral("Form_ARP"), QStringLiteral("Arp_Importe_Depositado"),
+                                QStringLiteral("DELETE FROM Form_ARP WHERE ARP_ID = %1").arg(tercero));
+        f->Cbox_Buscar->setCurrentIndex(f->Cbox_Buscar->findData(tercero));
+        f->Cbox_Buscar_Click();
+        ASSERT_TRUE(borra.Hecho()) << borra.Error().toStdString();
+    }
+    EXPECT_EQ(pantalla(), antes);
+    EXPECT_EQ(f->Cbox_Buscar->findData(tercero), -1);
     EXPECT_EQ(f->Cbox_Buscar->currentData().toLongLong(), mostrado);
     EXPECT_EQ(g.Mensajes(), QStringList{QStringLiteral("El registro ya no existe: otro programa lo borró...")});
 
