@@ -805,7 +805,6 @@ bool Frm_SID3::CargarTabla()
     // Rectificativa's typed interest must not be replaced by a computed 0.
     ModoInteres();
     CalculaZirodozo();
-    CalcularSaldos();
     return true;
 }
 
@@ -1056,6 +1055,10 @@ void Frm_SID3::CalculaZirodozo()
     }
     unsetCursor();
     Recalculando = false;
+    // A tax changed in the grid moves the balance, and with it the interest
+    // and the total to deposit on the dates page: they follow at once, not
+    // only when that page is entered or the return saved or printed.
+    CalcularSaldos();
 }
 
 void Frm_SID3::SumTotal()
