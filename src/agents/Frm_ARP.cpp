@@ -1356,7 +1356,6 @@ void Frm_ARP::imprimirDeclaracion()
     DeclaracionArchivos::EntradaDeclaracion e;
     e.cmdId = cmd();
     e.numAgente = percepcion ? Num_Percepcion->text() : Num_Retencion->text();
-    e.importeTotal = Numero(100)->text();
     e.periodoDesde = MaskDesde->Text();
     e.periodoHasta = MaskHasta->Text();
     MostrarMensaje(QStringLiteral("Buscando número de DDJJ..."), 0);
@@ -1419,6 +1418,11 @@ void Frm_ARP::imprimirDeclaracion()
         VSPrinter1()->EndDoc();
     }
     e.numeroFormulario = numero;
+    // The IB16 header files the register total the page prints, read once
+    // from the rows this declaration marked (those taken late among them),
+    // not the window's period total: that one counts every row dated in the
+    // period, and was read before the marking.
+    e.importeTotal = PagosARP::Importe(cuerpo.totalRegistro);
     if (percepcion)
         DeclaracionArchivos::GeneraDisqueteAP02(e, this);
     else

@@ -6,6 +6,7 @@
 #include "helper_agentes.h"
 #include "helper_pagos.h"
 #include "platform/AccesoDatos.h"
+#include "platform/Cp1252.h"
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
 #include "platform/MaskEdBox.h"
@@ -665,7 +666,16 @@ TEST_F(Declaraciones, MarcaImprimeYEscribe)
     EXPECT_TRUE(p.BuscarTexto(QStringLiteral("02/06/2004"))); // the late payment is listed
     EXPECT_TRUE(p.BuscarTexto(QStringLiteral("80,00"))); // register total 60 + 20
     EXPECT_TRUE(p.BuscarTexto(QStringLiteral("130,00"))); // deposited 100 + 30
-    EXPECT_TRUE(QFile::exists(base->Carpeta() + QStringLiteral("/Archivos/IB16_0004242.txt")));
+    // The file's header files the total the page prints, the late row among
+    // it, not the window's period total (July's row only).
+    EXPECT_EQ(f->Numero(100)->text(), QStringLiteral("60,00"));
+    QFile archivo(base->Carpeta() + QStringLiteral("/Archivos/IB16_0004242.txt"));
+    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+    const QByteArray bytes = archivo.readAll();
+    const QString cabecera =
+        MiModulo::Desenmascara(Cp1252::Decodificar(bytes.left(bytes.indexOf("\r\n"))), QStringLiteral("0004242"));
+    EXPECT_EQ(cabecera.mid(12, 1), QStringLiteral("1"));
+    EXPECT_EQ(cabecera.mid(13, 15).toStdString(), "000000000008000");
 
     // Printed again: the same number; no payment changes.
     const qlonglong nuevo = Pago(d, a.cp01, QDate(2004, 7, 1), 5);
