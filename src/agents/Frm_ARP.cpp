@@ -12,7 +12,6 @@
 #include "platform/Dialogos.h"
 #include "platform/Dinero.h"
 #include "platform/Entorno.h"
-#include "platform/FilaGuardada.h"
 #include "platform/LecturaValores.h"
 #include "platform/MaskEdBox.h"
 #include "platform/PrimerCampo.h"
@@ -1291,16 +1290,17 @@ bool Frm_ARP::cargarAlmacenado()
 {
     Ocupado ocupado(ocupado_);
     // The slip of a filed payment is its stored row: unread (or deleted by
-    // another program), nothing prints, rather than the typed figures.
-    const std::optional<bool> hay =
-        FilaGuardada(MiModulo::Datos(), QStringLiteral("Form_ARP"), QStringLiteral("ARP_ID"), clave());
-    if (!hay || !*hay) {
-        Agentes::DecirSinFila(this, hay);
+    // another program, found by the same read that loads it), nothing
+    // prints, rather than the typed figures or emptied boxes.
+    bool hay = false;
+    if (!MiModulo::Datos().CargarControles(
+            this, {{QStringLiteral("Select * from Form_ARP Where ARP_ID = %1").arg(clave()), QStringLiteral("ARP")}},
+            &hay))
+        return false;
+    if (!hay) {
+        Agentes::DecirSinFila(this, true);
         return false;
     }
-    if (!MiModulo::Datos().CargarControles(
-            this, QStringLiteral("Select * from Form_ARP Where ARP_ID = %1").arg(clave()), QStringLiteral("ARP")))
-        return false;
     for (int i : {100, 101, 0, 1, 102, 2})
         if (VB::IsNumeric(Numero(i)->text())) Numero(i)->setText(importe(VB::CDbl(Numero(i)->text())));
     NumeroFormulario = Lab_NumFormulario->text();

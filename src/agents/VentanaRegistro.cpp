@@ -9,7 +9,6 @@
 #include "platform/AnchoTextos.h"
 #include "platform/Ayuda.h"
 #include "platform/Dialogos.h"
-#include "platform/FilaGuardada.h"
 #include "platform/MaskEdBox.h"
 #include "platform/SeleccionAlEntrar.h"
 #include "platform/Transaccion.h"

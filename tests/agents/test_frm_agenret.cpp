@@ -518,6 +518,21 @@ TEST_F(Registro, ACertificateNeverPrintsWhatWasNotRead)
         EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral(" | ")).toStdString();
         ASSERT_EQ(f->VSPrinter1()->PageCount(), 1);
         EXPECT_TRUE(f->VSPrinter1()->Pagina(0).BuscarTexto(QStringLiteral("DECLARADO SRL")));
+
+        // Deleted by another program as the certificate reads it: named gone,
+        // no certificate of emptied boxes.
+        f->Contribuyente0->setText(QStringLiteral("CAMBIADO EN PANTALLA"));
+        guion.Olvidar();
+        {
+            OtroProgramaEntre borra(d.Manejador(), base->Archivo(), OtroProgramaEntre::Paso::Lectura,
+                                    QStringLiteral("Form_AgentRetencion"), QStringLiteral("AgRet_Imp_Retenido"),
+                                    QStringLiteral("DELETE FROM Form_AgentRetencion"));
+            f->Cmd_Imprimir_Click();
+            ASSERT_TRUE(borra.Hecho()) << borra.Error().toStdString();
+        }
+        EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("El registro ya no existe: otro programa lo borró...")});
+        EXPECT_EQ(f->VSPrinter1()->PageCount(), 1); // the earlier certificate's page, no new one
+        EXPECT_EQ(f->Contribuyente0->text(), QStringLiteral("CAMBIADO EN PANTALLA"));
     }
 }
 

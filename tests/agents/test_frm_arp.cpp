@@ -444,6 +444,21 @@ TEST_F(Pagos, BoletaDeclaradaSinLeerNoSeImprime)
     ASSERT_EQ(f->VSPrinter1()->PageCount(), 1);
     EXPECT_EQ(f->Numero(2)->text(), QStringLiteral("10,00"));
     EXPECT_FALSE(f->VSPrinter1()->Pagina(0).BuscarTexto(QStringLiteral("999,00")));
+
+    // Deleted by another program as the slip reads it: named gone, no page
+    // of emptied boxes.
+    f->Numero(2)->setText(QStringLiteral("999,00"));
+    g.Olvidar();
+    {
+        OtroProgramaEntre borra(d.Manejador(), base->Archivo(), OtroProgramaEntre::Paso::Lectura,
+                                QStringLiteral("Form_ARP"), QStringLiteral("Arp_Importe_Depositado"),
+                                QStringLiteral("DELETE FROM Form_ARP"));
+        f->Cmd_PrintPago_Click(1);
+        ASSERT_TRUE(borra.Hecho()) << borra.Error().toStdString();
+    }
+    EXPECT_EQ(g.Mensajes(), QStringList{QStringLiteral("El registro ya no existe: otro programa lo borró...")});
+    EXPECT_EQ(f->VSPrinter1()->PageCount(), 1); // the earlier slip's page, no new one
+    EXPECT_EQ(f->Numero(2)->text(), QStringLiteral("999,00"));
 }
 
 TEST_F(Pagos, BoletaConCodigoDeBarras)
