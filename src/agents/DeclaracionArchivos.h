@@ -76,7 +76,7 @@ struct EntradaDeclaracion {
     QString numeroFormulario; // the declaration number, seven digits
     qlonglong cmdId = 0; // the current taxpayer
     QString numAgente; // "####/#": withholding number (IB16) or collection number (AP02)
-    QString importeTotal; // IB16: the declaration total as the window shows it
+    QString importeTotal; // IB16: the declaration total, as its page prints it
     QString periodoDesde, periodoHasta; // AP02: the period boxes' texts
 };
 

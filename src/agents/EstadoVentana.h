@@ -48,6 +48,10 @@ private:
 // What a window says of a row another program deleted after it was listed or shown.
 inline const QString kBorrado = QStringLiteral("El registro ya no existe: otro programa lo borró...");
 
+// What a load of one stored row came to: shown, gone (another program
+// deleted it; nothing on screen changed), or unread (the load said why).
+enum class Carga { Hecha, Borrada, Fallida };
+
 // Says why a row FilaGuardada did not find is not shown: gone (`hay` false),
 // or unread, with the component's cause. A bound load of a row that is gone
 // empties the boxes, the registration row's key among them: a window asks

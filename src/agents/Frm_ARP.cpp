@@ -12,7 +12,6 @@
 #include "platform/Dialogos.h"
 #include "platform/Dinero.h"
 #include "platform/Entorno.h"
-#include "platform/FilaGuardada.h"
 #include "platform/LecturaValores.h"
 #include "platform/MaskEdBox.h"
 #include "platform/PrimerCampo.h"
@@ -863,9 +862,8 @@ Frm_ARP::Guardado Frm_ARP::rechazarMarcado(const MarcasDDJJ::Marcas& m, bool gua
     // A payment another program deleted is not stored again under a new key: the window keeps it shown.
     if (m.estado == MarcasDDJJ::Marcas::Borrada) quitarDeLista(key);
     // A declared payment is shown as it was stored, its slip number among it.
-    if (declarado &&
-        FilaGuardada(MiModulo::Datos(), QStringLiteral("Form_ARP"), QStringLiteral("ARP_ID"), key).value_or(false))
-        cargarPago(key);
+    // One read finds it and shows it; a payment gone meanwhile changes nothing shown.
+    if (declarado) cargarPago(key);
     return declarado ? Guardado::Declarado : Guardado::Fallido;
 }
 
@@ -1005,41 +1003,45 @@ void Frm_ARP::Cbox_Buscar_Click()
     if (ocupado_ || Cbox_Buscar->count() == 0 || Cbox_Buscar->currentIndex() < 0) return;
     Ocupado ocupado(ocupado_);
     const qlonglong key = Cbox_Buscar->currentData().toLongLong();
-    // A payment another program deleted since the list was read would load as
-    // empty boxes and no registration row: it leaves the list, and the window
-    // keeps what it showed.
-    const std::optional<bool> hay =
-        FilaGuardada(MiModulo::Datos(), QStringLiteral("Form_ARP"), QStringLiteral("ARP_ID"), key);
-    if (!hay || !*hay) {
-        if (hay)
-            quitarDeLista(key);
-        else
-            Cbox_Buscar->setCurrentIndex(Cbox_Buscar->findData(clave()));
-        Agentes::DecirSinFila(this, hay);
-        return;
+    switch (cargarPago(key)) {
+    case Agentes::Carga::Hecha:
+        break;
+    case Agentes::Carga::Borrada:
+        // A payment another program deleted since the list was read leaves
+        // the list, and the window keeps what it showed.
+        quitarDeLista(key);
+        Agentes::DecirSinFila(this, true);
+        break;
+    case Agentes::Carga::Fallida:
+        Cbox_Buscar->setCurrentIndex(Cbox_Buscar->findData(clave()));
+        break;
     }
-    if (!cargarPago(key)) Cbox_Buscar->setCurrentIndex(Cbox_Buscar->findData(clave()));
 }
 
-bool Frm_ARP::cargarPago(qlonglong key)
+Agentes::Carga Frm_ARP::cargarPago(qlonglong key)
 {
     Ocupado ocupado(ocupado_);
     // The payment and its registration row (its CP01_ID, the agent's identity)
     // come on screen together, and the key with them: a read that fails (told
     // by the load) leaves the payment shown whole, under its own key and row,
     // so "Guardar" stores it over itself and nowhere else, and the list goes
-    // back to naming it.
+    // back to naming it. The same read finds the payment: one another
+    // program deletes just before it changes no box, rather than loading as
+    // empty boxes under its key.
+    bool hay = false;
     if (!MiModulo::Datos().CargarControles(
             this,
             {{sentenciaAgente(key), QStringLiteral("CP01")},
-             {QStringLiteral("Select * from Form_ARP Where ARP_ID = %1").arg(key), QStringLiteral("ARP")}}))
-        return false;
+             {QStringLiteral("Select * from Form_ARP Where ARP_ID = %1").arg(key), QStringLiteral("ARP")}},
+            &hay))
+        return Agentes::Carga::Fallida;
+    if (!hay) return Agentes::Carga::Borrada;
     ARP_ID->setText(QString::number(key));
     Frame1[1]->setEnabled(false);
     // Stored amounts shown in the window's two-decimal format, not computed again.
     for (int i : {100, 101, 0, 1, 102, 2})
         if (VB::IsNumeric(Numero(i)->text())) Numero(i)->setText(importe(VB::CDbl(Numero(i)->text())));
-    return true;
+    return Agentes::Carga::Hecha;
 }
 
 void Frm_ARP::quitarDeLista(qlonglong key)
@@ -1288,16 +1290,17 @@ bool Frm_ARP::cargarAlmacenado()
 {
     Ocupado ocupado(ocupado_);
     // The slip of a filed payment is its stored row: unread (or deleted by
-    // another program), nothing prints, rather than the typed figures.
-    const std::optional<bool> hay =
-        FilaGuardada(MiModulo::Datos(), QStringLiteral("Form_ARP"), QStringLiteral("ARP_ID"), clave());
-    if (!hay || !*hay) {
-        Agentes::DecirSinFila(this, hay);
+    // another program, found by the same read that loads it), nothing
+    // prints, rather than the typed figures or emptied boxes.
+    bool hay = false;
+    if (!MiModulo::Datos().CargarControles(
+            this, {{QStringLiteral("Select * from Form_ARP Where ARP_ID = %1").arg(clave()), QStringLiteral("ARP")}},
+            &hay))
+        return false;
+    if (!hay) {
+        Agentes::DecirSinFila(this, true);
         return false;
     }
-    if (!MiModulo::Datos().CargarControles(
-            this, QStringLiteral("Select * from Form_ARP Where ARP_ID = %1").arg(clave()), QStringLiteral("ARP")))
-        return false;
     for (int i : {100, 101, 0, 1, 102, 2})
         if (VB::IsNumeric(Numero(i)->text())) Numero(i)->setText(importe(VB::CDbl(Numero(i)->text())));
     NumeroFormulario = Lab_NumFormulario->text();
@@ -1353,7 +1356,6 @@ void Frm_ARP::imprimirDeclaracion()
     DeclaracionArchivos::EntradaDeclaracion e;
     e.cmdId = cmd();
     e.numAgente = percepcion ? Num_Percepcion->text() : Num_Retencion->text();
-    e.importeTotal = Numero(100)->text();
     e.periodoDesde = MaskDesde->Text();
     e.periodoHasta = MaskHasta->Text();
     MostrarMensaje(QStringLiteral("Buscando número de DDJJ..."), 0);
@@ -1416,6 +1418,11 @@ void Frm_ARP::imprimirDeclaracion()
         VSPrinter1()->EndDoc();
     }
     e.numeroFormulario = numero;
+    // The IB16 header files the register total the page prints, read once
+    // from the rows this declaration marked (those taken late among them),
+    // not the window's period total: that one counts every row dated in the
+    // period, and was read before the marking.
+    e.importeTotal = PagosARP::Importe(cuerpo.totalRegistro);
     if (percepcion)
         DeclaracionArchivos::GeneraDisqueteAP02(e, this);
     else

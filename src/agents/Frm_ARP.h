@@ -11,6 +11,7 @@
 // Controls carry their names as objectName (Fecha_100, Numero_2,
 // Option3d1_1, OptionResul_0 ...) and their column in "DataField".
 #include "agents/ImpresionARP.h"
+#include "agents/EstadoVentana.h"
 #include "agents/PagosARP.h"
 #include "platform/Ventana.h"
 
@@ -163,8 +164,9 @@ private:
     // Takes a payment that is gone out of the search list.
     void quitarDeLista(qlonglong key);
     // Loads a stored payment and its registration row over the window, with
-    // its key; false (the window as it was, the load told why) when unread.
-    bool cargarPago(qlonglong key);
+    // its key, in the one read that finds it; the window stays as it was when
+    // the payment is gone or unread (the load then told why).
+    Agentes::Carga cargarPago(qlonglong key);
     // A save or a delete the payment's marks refuse: says why; a payment gone
     // leaves the list, a declared one is shown as stored.
     Guardado rechazarMarcado(const MarcasDDJJ::Marcas& m, bool guardar);

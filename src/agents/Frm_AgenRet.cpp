@@ -10,7 +10,6 @@
 #include "platform/Ayuda.h"
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
-#include "platform/FilaGuardada.h"
 #include "platform/MaskEdBox.h"
 #include "platform/Transaccion.h"
 #include "platform/Utilidades.h"
@@ -274,17 +273,19 @@ void Frm_AgenRet::imprimir()
 bool Frm_AgenRet::cargarGuardada()
 {
     // A declared row's certificate is the stored row: unread (or deleted by
-    // another program), nothing prints, rather than the typed figures.
-    const std::optional<bool> hay =
-        FilaGuardada(MiModulo::Datos(), QStringLiteral("Form_AgentRetencion"), QStringLiteral("AgRet_ID"), clave());
-    if (!hay || !*hay) {
-        Agentes::DecirSinFila(this, hay);
+    // another program, found by the same read that loads it), nothing
+    // prints, rather than the typed figures or emptied boxes.
+    bool hay = false;
+    if (!MiModulo::Datos().CargarControles(
+            this,
+            {{QStringLiteral("Select * from Form_AgentRetencion Where AgRet_ID = %1").arg(clave()),
+              QStringLiteral("AgRet")}},
+            &hay))
+        return false;
+    if (!hay) {
+        Agentes::DecirSinFila(this, true);
         return false;
     }
-    if (!MiModulo::Datos().CargarControles(
-            this, QStringLiteral("Select * from Form_AgentRetencion Where AgRet_ID = %1").arg(clave()),
-            QStringLiteral("AgRet")))
-        return false;
     mostrarImportes();
     return true;
 }

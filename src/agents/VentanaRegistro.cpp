@@ -9,7 +9,6 @@
 #include "platform/AnchoTextos.h"
 #include "platform/Ayuda.h"
 #include "platform/Dialogos.h"
-#include "platform/FilaGuardada.h"
 #include "platform/MaskEdBox.h"
 #include "platform/SeleccionAlEntrar.h"
 #include "platform/Transaccion.h"
@@ -427,8 +426,8 @@ VentanaRegistro::Guardado VentanaRegistro::rechazarMarcada(const MarcasDDJJ::Mar
     if (m.estado == MarcasDDJJ::Marcas::Borrada) quitarDeLista(key);
     // A declared row is shown as it was stored: what was typed over it cannot
     // be stored any more, and a certificate printed next prints the row.
-    if (declarada && FilaGuardada(MiModulo::Datos(), L(textos_.reglas.tabla), L(textos_.clave), key).value_or(false))
-        cargarFila(key);
+    // One read finds it and shows it; a row gone meanwhile changes nothing shown.
+    if (declarada) cargarFila(key);
     return declarada ? Guardado::Declarado : Guardado::Fallido;
 }
 
@@ -559,24 +558,22 @@ void VentanaRegistro::Cbox_Buscar_Click()
     if (ocupado_ || Cbox_Buscar->currentIndex() < 0) return;
     Ocupado ocupado(ocupado_);
     const qlonglong key = Cbox_Buscar->currentData().toLongLong();
-    const QString tabla = L(textos_.reglas.tabla);
-    const QString claveCol = L(textos_.clave);
-    // A row another program deleted since the list was read would load as
-    // empty boxes and no registration row: it leaves the list, and the window
-    // keeps what it showed.
-    const std::optional<bool> hay = FilaGuardada(MiModulo::Datos(), tabla, claveCol, key);
-    if (!hay || !*hay) {
-        if (hay)
-            quitarDeLista(key);
-        else
-            Cbox_Buscar->setCurrentIndex(Cbox_Buscar->findData(clave()));
-        Agentes::DecirSinFila(this, hay);
-        return;
+    switch (cargarFila(key)) {
+    case Agentes::Carga::Hecha:
+        break;
+    case Agentes::Carga::Borrada:
+        // A row another program deleted since the list was read leaves the
+        // list, and the window keeps what it showed.
+        quitarDeLista(key);
+        Agentes::DecirSinFila(this, true);
+        break;
+    case Agentes::Carga::Fallida:
+        Cbox_Buscar->setCurrentIndex(Cbox_Buscar->findData(clave()));
+        break;
     }
-    if (!cargarFila(key)) Cbox_Buscar->setCurrentIndex(Cbox_Buscar->findData(clave()));
 }
 
-bool VentanaRegistro::cargarFila(qlonglong key)
+Agentes::Carga VentanaRegistro::cargarFila(qlonglong key)
 {
     Ocupado ocupado(ocupado_);
     const QString tabla = L(textos_.reglas.tabla);
@@ -585,7 +582,10 @@ bool VentanaRegistro::cargarFila(qlonglong key)
     // come on screen together, and the key with them: a read that fails (told
     // by the load) leaves the row shown whole, under its own key and
     // registration row, so "Guardar" stores it over itself and nowhere else,
-    // and the list goes back to naming it.
+    // and the list goes back to naming it. The same read finds the row: one
+    // another program deletes just before it changes no box, rather than
+    // loading as empty boxes under its key.
+    bool hay = false;
     if (!MiModulo::Datos().CargarControles(
             this,
             {{QStringLiteral("Select ") + MiModulo::Datos().ListaCampos(this, QStringLiteral("CP01")) +
@@ -594,10 +594,12 @@ bool VentanaRegistro::cargarFila(qlonglong key)
                       .arg(key),
               QStringLiteral("CP01")},
              {QStringLiteral("Select * from %1 Where %2 = %3").arg(tabla, claveCol).arg(key),
-              L(textos_.reglas.prefijo)}}))
-        return false;
+              L(textos_.reglas.prefijo)}},
+            &hay))
+        return Agentes::Carga::Fallida;
+    if (!hay) return Agentes::Carga::Borrada;
     etiquetaClave_->setText(QString::number(key));
-    return true;
+    return Agentes::Carga::Hecha;
 }
 
 void VentanaRegistro::quitarDeLista(qlonglong key)

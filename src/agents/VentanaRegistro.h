@@ -4,6 +4,7 @@
 // warning, the search list, and saving and deleting a row that no filed
 // declaration has taken. What tells one register from the other comes in a
 // `VentanaRegistro::Textos`.
+#include "agents/EstadoVentana.h"
 #include "agents/ReglasRetencion.h"
 #include "platform/Ventana.h"
 
@@ -131,8 +132,9 @@ protected:
     // Takes a row that is gone out of the search list.
     void quitarDeLista(qlonglong key);
     // Loads a stored row and its registration row over the window, with its
-    // key; false (the window as it was, the load told why) when unread.
-    bool cargarFila(qlonglong key);
+    // key, in the one read that finds it; the window stays as it was when the
+    // row is gone or unread (the load then told why).
+    Agentes::Carga cargarFila(qlonglong key);
     // A save or a delete the row's marks refuse: says why; a row gone leaves
     // the list, a declared one is shown as stored.
     Guardado rechazarMarcada(const MarcasDDJJ::Marcas& m, bool guardar);

@@ -761,17 +761,6 @@ bool Frm_SID3::CargarTabla()
     // Everything of the return is read before anything shown is replaced: a
     // return is shown whole or not at all (one saved with another's lines
     // would lose its own, one under another's header would move to its filing).
-    const std::optional<bool> esta = FilaGuardada(datos, QStringLiteral("Form_Sid3"), QStringLiteral("Sid_ID"), sid);
-    if (!esta) {
-        // Said as the record's own read says it.
-        Dlg::MsgBox(MiModulo::ConMotivoBase(DatosSid3::kNoLeidos), Dlg::vbCritical, QString(), this);
-        return false;
-    }
-    if (!*esta) {
-        quitarDeLista(sid);
-        Dlg::MsgBox(DatosSid3::MensajeRetornoBorrado(), Dlg::vbOKOnly, QString(), this);
-        return false;
-    }
     XArrayDB lineas = ArrayActividades;
     if (!DatosSid3::CargarLineas(datos, sid, lineas)) {
         Dlg::MsgBox(MiModulo::ConMotivoBase(QStringLiteral("Error al cargar datos...")), Dlg::vbOKOnly, QString(),
@@ -779,14 +768,23 @@ bool Frm_SID3::CargarTabla()
         return false;
     }
     // The header (with CP01_ID, the return's own filing) and the row are
-    // applied together, once both were read.
+    // applied together, once both were read. That read also finds the return:
+    // one another program deleted, also just before it (its lines then read as
+    // none), leaves the list and changes nothing shown, rather than showing
+    // as emptied boxes under its key.
+    bool hay = false;
     if (!datos.CargarControles(
             this,
             {{DatosSid3::SentenciaEncabezadoRetorno(datos.ListaCampos(this, QStringLiteral("CP01")), sid),
               QStringLiteral("CP01")},
-             {QStringLiteral("Select * from Form_Sid3 Where Sid_ID = ") + QString::number(sid),
-              QStringLiteral("SID")}}))
+             {QStringLiteral("Select * from Form_Sid3 Where Sid_ID = ") + QString::number(sid), QStringLiteral("SID")}},
+            &hay))
         return false;
+    if (!hay) {
+        quitarDeLista(sid);
+        Dlg::MsgBox(DatosSid3::MensajeRetornoBorrado(), Dlg::vbOKOnly, QString(), this);
+        return false;
+    }
     TasasIncompatibles = false;
     actividadesSinLeer_ = false;
     Sid_ID->setText(QString::number(sid));
@@ -807,7 +805,6 @@ bool Frm_SID3::CargarTabla()
     // Rectificativa's typed interest must not be replaced by a computed 0.
     ModoInteres();
     CalculaZirodozo();
-    CalcularSaldos();
     return true;
 }
 
@@ -1058,6 +1055,10 @@ void Frm_SID3::CalculaZirodozo()
     }
     unsetCursor();
     Recalculando = false;
+    // A tax changed in the grid moves the balance, and with it the interest
+    // and the total to deposit on the dates page: they follow at once, not
+    // only when that page is entered or the return saved or printed.
+    CalcularSaldos();
 }
 
 void Frm_SID3::SumTotal()

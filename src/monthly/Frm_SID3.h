@@ -143,6 +143,8 @@ public:
     void CargarTablaNewNumEmp();
 
     // ---- Computation
+    // The grid's row taxes, buckets, footers and the tax of the period, then
+    // CalcularSaldos for what follows from them.
     void CalculaZirodozo();
     void SumTotal();
     void Calc_FavorContrib();

@@ -14,6 +14,7 @@
 #include "platform/GrillaEnlazada.h"
 #include "LlenadoRegistro.h"
 #include "support/BaseTemporal.h"
+#include "support/OtroProgramaEntre.h"
 #include "support/Modal.h"
 #include "support/TomadoEntreLecturas.h"
 
@@ -396,10 +397,12 @@ TEST_F(Registro, ARowAnotherProgramDeletedIsNamedGoneNeverStoredAgain)
     const qlonglong otra = NuevaRetencion(d, agente.cp01, r);
     r.nombre = QStringLiteral("PEREZ JUAN");
     const qlonglong mostrada = NuevaRetencion(d, agente.cp01, r);
+    r.nombre = QStringLiteral("ZAPATA");
+    const qlonglong tercera = NuevaRetencion(d, agente.cp01, r);
     Dlg::Guion guion;
     auto f = Abrir();
     f->Cmb_Buscar_Click();
-    ASSERT_EQ(f->Cbox_Buscar->count(), 2);
+    ASSERT_EQ(f->Cbox_Buscar->count(), 3);
     f->Cbox_Buscar->setCurrentIndex(f->Cbox_Buscar->findData(mostrada));
     f->Cbox_Buscar_Click();
     auto pantalla = [&] {
@@ -416,6 +419,21 @@ TEST_F(Registro, ARowAnotherProgramDeletedIsNamedGoneNeverStoredAgain)
     f->Cbox_Buscar_Click();
     EXPECT_EQ(pantalla(), antes);
     EXPECT_EQ(f->Cbox_Buscar->findData(otra), -1);
+    EXPECT_EQ(f->Cbox_Buscar->currentData().toLongLong(), mostrada);
+    EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("El registro ya no existe: otro programa lo borró...")});
+
+    // Deleted while it is read, after its registration row and before its own.
+    guion.Olvidar();
+    {
+        OtroProgramaEntre borra(d.Manejador(), base->Archivo(), OtroProgramaEntre::Paso::Lectura,
+                                QStringLiteral("Form_AgentRetencion"), QStringLiteral("AgRet_Contribuyente"),
+                                QStringLiteral("DELETE FROM Form_AgentRetencion WHERE AgRet_ID = %1").arg(tercera));
+        f->Cbox_Buscar->setCurrentIndex(f->Cbox_Buscar->findData(tercera));
+        f->Cbox_Buscar_Click();
+        ASSERT_TRUE(borra.Hecho()) << borra.Error().toStdString();
+    }
+    EXPECT_EQ(pantalla(), antes);
+    EXPECT_EQ(f->Cbox_Buscar->findData(tercera), -1);
     EXPECT_EQ(f->Cbox_Buscar->currentData().toLongLong(), mostrada);
     EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("El registro ya no existe: otro programa lo borró...")});
 
@@ -500,6 +518,21 @@ TEST_F(Registro, ACertificateNeverPrintsWhatWasNotRead)
         EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral(" | ")).toStdString();
         ASSERT_EQ(f->VSPrinter1()->PageCount(), 1);
         EXPECT_TRUE(f->VSPrinter1()->Pagina(0).BuscarTexto(QStringLiteral("DECLARADO SRL")));
+
+        // Deleted by another program as the certificate reads it: named gone,
+        // no certificate of emptied boxes.
+        f->Contribuyente0->setText(QStringLiteral("CAMBIADO EN PANTALLA"));
+        guion.Olvidar();
+        {
+            OtroProgramaEntre borra(d.Manejador(), base->Archivo(), OtroProgramaEntre::Paso::Lectura,
+                                    QStringLiteral("Form_AgentRetencion"), QStringLiteral("AgRet_Imp_Retenido"),
+                                    QStringLiteral("DELETE FROM Form_AgentRetencion"));
+            f->Cmd_Imprimir_Click();
+            ASSERT_TRUE(borra.Hecho()) << borra.Error().toStdString();
+        }
+        EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("El registro ya no existe: otro programa lo borró...")});
+        EXPECT_EQ(f->VSPrinter1()->PageCount(), 1); // the earlier certificate's page, no new one
+        EXPECT_EQ(f->Contribuyente0->text(), QStringLiteral("CAMBIADO EN PANTALLA"));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "helper_agentes.h"
 #include "helper_pagos.h"
 #include "platform/AccesoDatos.h"
+#include "platform/Cp1252.h"
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
 #include "platform/MaskEdBox.h"
@@ -336,10 +337,11 @@ TEST_F(Pagos, UnPagoQueOtroProgramaBorroSeNombraNoSeGuardaDeNuevo)
     AccesoDatos& d = base->Datos();
     const qlonglong mostrado = Pago(d, a.cp01, QDate(2004, 7, 1), 10);
     const qlonglong otro = Pago(d, a.cp01, QDate(2004, 8, 1), 20);
+    const qlonglong tercero = Pago(d, a.cp01, QDate(2004, 9, 1), 30);
     Dlg::Guion g;
     auto f = Abrir();
     f->Cmb_Buscar_Click();
-    ASSERT_EQ(f->Cbox_Buscar->count(), 2);
+    ASSERT_EQ(f->Cbox_Buscar->count(), 3);
     f->Cbox_Buscar->setCurrentIndex(f->Cbox_Buscar->findData(mostrado));
     f->Cbox_Buscar_Click();
     auto pantalla = [&] {
@@ -356,6 +358,21 @@ TEST_F(Pagos, UnPagoQueOtroProgramaBorroSeNombraNoSeGuardaDeNuevo)
     f->Cbox_Buscar_Click();
     EXPECT_EQ(pantalla(), antes);
     EXPECT_EQ(f->Cbox_Buscar->findData(otro), -1);
+    EXPECT_EQ(f->Cbox_Buscar->currentData().toLongLong(), mostrado);
+    EXPECT_EQ(g.Mensajes(), QStringList{QStringLiteral("El registro ya no existe: otro programa lo borró...")});
+
+    // Deleted while it is read, after its registration row and before its own.
+    g.Olvidar();
+    {
+        OtroProgramaEntre borra(d.Manejador(), base->Archivo(), OtroProgramaEntre::Paso::Lectura,
+                                QStringLiteral("Form_ARP"), QStringLiteral("Arp_Importe_Depositado"),
+                                QStringLiteral("DELETE FROM Form_ARP WHERE ARP_ID = %1").arg(tercero));
+        f->Cbox_Buscar->setCurrentIndex(f->Cbox_Buscar->findData(tercero));
+        f->Cbox_Buscar_Click();
+        ASSERT_TRUE(borra.Hecho()) << borra.Error().toStdString();
+    }
+    EXPECT_EQ(pantalla(), antes);
+    EXPECT_EQ(f->Cbox_Buscar->findData(tercero), -1);
     EXPECT_EQ(f->Cbox_Buscar->currentData().toLongLong(), mostrado);
     EXPECT_EQ(g.Mensajes(), QStringList{QStringLiteral("El registro ya no existe: otro programa lo borró...")});
 
@@ -427,6 +444,21 @@ TEST_F(Pagos, BoletaDeclaradaSinLeerNoSeImprime)
     ASSERT_EQ(f->VSPrinter1()->PageCount(), 1);
     EXPECT_EQ(f->Numero(2)->text(), QStringLiteral("10,00"));
     EXPECT_FALSE(f->VSPrinter1()->Pagina(0).BuscarTexto(QStringLiteral("999,00")));
+
+    // Deleted by another program as the slip reads it: named gone, no page
+    // of emptied boxes.
+    f->Numero(2)->setText(QStringLiteral("999,00"));
+    g.Olvidar();
+    {
+        OtroProgramaEntre borra(d.Manejador(), base->Archivo(), OtroProgramaEntre::Paso::Lectura,
+                                QStringLiteral("Form_ARP"), QStringLiteral("Arp_Importe_Depositado"),
+                                QStringLiteral("DELETE FROM Form_ARP"));
+        f->Cmd_PrintPago_Click(1);
+        ASSERT_TRUE(borra.Hecho()) << borra.Error().toStdString();
+    }
+    EXPECT_EQ(g.Mensajes(), QStringList{QStringLiteral("El registro ya no existe: otro programa lo borró...")});
+    EXPECT_EQ(f->VSPrinter1()->PageCount(), 1); // the earlier slip's page, no new one
+    EXPECT_EQ(f->Numero(2)->text(), QStringLiteral("999,00"));
 }
 
 TEST_F(Pagos, BoletaConCodigoDeBarras)
@@ -649,7 +681,16 @@ TEST_F(Declaraciones, MarcaImprimeYEscribe)
     EXPECT_TRUE(p.BuscarTexto(QStringLiteral("02/06/2004"))); // the late payment is listed
     EXPECT_TRUE(p.BuscarTexto(QStringLiteral("80,00"))); // register total 60 + 20
     EXPECT_TRUE(p.BuscarTexto(QStringLiteral("130,00"))); // deposited 100 + 30
-    EXPECT_TRUE(QFile::exists(base->Carpeta() + QStringLiteral("/Archivos/IB16_0004242.txt")));
+    // The file's header files the total the page prints, the late row among
+    // it, not the window's period total (July's row only).
+    EXPECT_EQ(f->Numero(100)->text(), QStringLiteral("60,00"));
+    QFile archivo(base->Carpeta() + QStringLiteral("/Archivos/IB16_0004242.txt"));
+    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+    const QByteArray bytes = archivo.readAll();
+    const QString cabecera =
+        MiModulo::Desenmascara(Cp1252::Decodificar(bytes.left(bytes.indexOf("\r\n"))), QStringLiteral("0004242"));
+    EXPECT_EQ(cabecera.mid(12, 1), QStringLiteral("1"));
+    EXPECT_EQ(cabecera.mid(13, 15).toStdString(), "000000000008000");
 
     // Printed again: the same number; no payment changes.
     const qlonglong nuevo = Pago(d, a.cp01, QDate(2004, 7, 1), 5);

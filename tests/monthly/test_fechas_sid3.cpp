@@ -1,6 +1,7 @@
 // Due date, payment date and late interest of the monthly return: the rules
 // without the window, then the window's date and interest boxes.
 #include "helper_mensual.h"
+#include "monthly/CalculoSid3.h"
 #include "monthly/FechasSid3.h"
 #include "monthly/Frm_SID3.h"
 #include "platform/AccesoDatos.h"
@@ -138,6 +139,50 @@ TEST_F(VentanaFechas, IndexInterestAndTypedInterest)
     escribir(f->Interes, QString(), f->ImporteDepositado);
     EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("Ingrese el importe del interés...")});
     EXPECT_EQ(QApplication::focusWidget(), f->Interes);
+}
+
+// A base typed in the activity grid moves the balance, and the interest
+// (computed, or typed on a Rectificativa) and the total to deposit follow at
+// once: the dates page shows them before it is entered again.
+TEST_F(VentanaFechas, ABaseChangedInTheGridCarriesTheInterestAndTotal)
+{
+    Dlg::Guion guion;
+    auto f = ventana();
+    f->FechaPago->setText(QStringLiteral("28/11/2003"));
+    f->CalculaInteres();
+    ASSERT_EQ(f->TotalContrib->text(), QStringLiteral("2.026,00"));
+    auto teclearBase = [&](const QString& texto) {
+        f->vsIndexTab1->setCurrentIndex(0);
+        f->TDBGrid1->setFocus();
+        f->TDBGrid1->SetBookmark(0);
+        f->TDBGrid1->SetCol(CalculoSid3::ColBaseImp);
+        for (QChar ch : texto) QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        Tecleo::Quietud();
+    };
+    struct Caso {
+        const char* tramite;
+        const char* base;
+        const char* saldo;
+        const char* interes;
+        const char* total;
+    };
+    for (const Caso& c :
+         {Caso{"1", "50.000", "1.000,00", "13,00", "1.013,00"}, Caso{"5", "80.000", "1.600,00", "7,50", "1.607,50"}}) {
+        SCOPED_TRACE(c.tramite);
+        if (QLatin1String(c.tramite) == QLatin1String("5")) {
+            f->Txt_Tramite_Num->setText(QStringLiteral("5"));
+            f->vsIndexTab1->setCurrentIndex(2);
+            Tecleo::Quietud();
+            escribir(f->Interes, QStringLiteral("7,5"), f->ImporteDepositado);
+        }
+        teclearBase(QString::fromLatin1(c.base));
+        EXPECT_EQ(f->vsIndexTab1->currentIndex(), 0);
+        EXPECT_EQ(f->Saldo_Tesca->text(), QString::fromLatin1(c.saldo));
+        EXPECT_EQ(f->Interes->text(), QString::fromLatin1(c.interes));
+        EXPECT_EQ(f->TotalContrib->text(), QString::fromLatin1(c.total));
+    }
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral("|")).toStdString();
 }
 
 TEST_F(VentanaFechas, OnlyTheDayOfTheProposedDueDateMayChange)

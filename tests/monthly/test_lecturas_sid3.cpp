@@ -245,6 +245,27 @@ TEST_F(LecturasSid3, AReturnAnotherProgramDeletedIsNamedGone)
     EXPECT_EQ(c.Contar(QStringLiteral("Form_Sid3")), 0);
 }
 
+// A return another program deletes while the window reads it, after its
+// lines were read as none and before its header, is named gone as one deleted
+// before the choice: it leaves the list and the return shown keeps its boxes.
+TEST_F(LecturasSid3, AReturnDeletedWhileItIsReadIsNamedGone)
+{
+    Dlg::Guion guion;
+    auto f = abrir();
+    QString antes = Estado(*f);
+    {
+        OtroProgramaEntre otro(base->Datos().Manejador(), base->Archivo(), OtroProgramaEntre::Paso::Lectura,
+                               QStringLiteral("Form_Sid3_Act"), QStringLiteral("SidAct_Codigo"),
+                               QStringLiteral("Delete from Form_Sid3 where Sid_ID = %1").arg(s1));
+        Tecleo::Elegir(f->Lst_Periodos, 1);
+        ASSERT_TRUE(otro.Hecho()) << otro.Error().toStdString();
+    }
+    EXPECT_EQ(guion.Mensajes(), QStringList{kBorrada});
+    antes.remove(QRegularExpression(QStringLiteral("\nitem=%1 [^\n]*").arg(s1)));
+    EXPECT_EQ(Estado(*f).toStdString(), antes.toStdString());
+    EXPECT_EQ(f->Text1(0)->text(), QStringLiteral("PEREZ NUEVO"));
+}
+
 // After a write that went through, a refresh that fails (the list's read, or
 // the read of the return the list chooses first) keeps what the write knows:
 // a saved return stays shown and listed under its key (its temporary items

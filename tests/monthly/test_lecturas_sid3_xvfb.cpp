@@ -138,7 +138,8 @@ TEST_F(LecturasSid3X, AReturnChosenWhileTheFileIsHeld)
                 },
             .fallida =
                 [&] {
-                    EXPECT_TRUE(Dijo(guion, QStringLiteral("No se pudieron leer los datos...")));
+                    // The return's first read is its lines: their message, with the cause.
+                    EXPECT_TRUE(Dijo(guion, QStringLiteral("Error al cargar datos...")));
                     EXPECT_EQ(guion.Mensajes().size(), 1);
                     EXPECT_EQ(f->Text1(0)->text(), QStringLiteral("PEREZ NUEVO"));
                     EXPECT_TRUE(EnPantalla(f->Text1(0)));

@@ -346,7 +346,8 @@ TEST_F(LecturasX, ListasDeLasVentanas)
                             f.ArrayActividades.Value(0, 0).toString() + '|' + QString::number(f.Lst_Periodos->currentRow());
                     },
                 .hacer = [&] { ASSERT_TRUE(ClicItem(f.Lst_Periodos, 1)); },
-                .texto = kNoLeidos,
+                // The return's first read is its lines: their message, with the cause.
+                .texto = QStringLiteral("Error al cargar datos..."),
                 .despues =
                     [&] {
                         guion.Boton(Dlg::vbNo);
