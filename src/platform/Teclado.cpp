@@ -843,6 +843,18 @@ private:
         b.child = XCB_NONE;
         xcb_send_event(conexion_, false, a, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&b));
         ++enCamino_;
+        // A click gives its window the keyboard, as the desktop does on the
+        // user's own click. Held, the desktop saw it while a box stood in
+        // front and left the keyboard with the box; the box gone, the window
+        // clicked would otherwise stay without it, the keys after the click
+        // going nowhere.
+        if (tipo == XCB_BUTTON_PRESS && destino != QGuiApplication::focusWindow() && !bloqueada(destino)) {
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if (t->windowHandle() == destino && t->isVisible() && esVentanaComun(t)) {
+                    t->activateWindow();
+                    break;
+                }
+        }
         return destino;
     }
 
