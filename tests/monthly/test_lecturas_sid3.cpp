@@ -8,6 +8,7 @@
 #include "monthly/DatosSid3.h"
 #include "monthly/Frm_Registraciones.h"
 #include "monthly/Frm_SID3.h"
+#include "monthly/NuevoTramite.h"
 #include "monthly/PanelImportacion.h"
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
@@ -138,15 +139,15 @@ protected:
     static void NuevoPeriodoAlAbrirse(bool aceptar, std::function<void()> antes = {})
     {
         AlAbrirseModal(QStringLiteral("NuevoTramite"), [aceptar, antes](QWidget* v) {
-            auto* d = static_cast<QDialog*>(v);
+            auto* d = static_cast<NuevoTramite*>(v);
             if (antes) antes();
             if (!aceptar) {
                 d->reject();
                 return;
             }
             d->findChild<QListWidget*>(QStringLiteral("List1"))->setCurrentRow(1);
-            QMetaObject::invokeMethod(d, "Salir_Click");
-            if (d->isVisible()) QMetaObject::invokeMethod(d, "Command1_Click");
+            d->Salir_Click();
+            if (d->isVisible()) d->Command1_Click();
         });
     }
 
@@ -566,9 +567,10 @@ TEST_F(LecturasSid3, ANewPeriodIsCheckedAgainAgainstTheReturnsStoredWhenItIsSave
         auto f = abrir();
         AlAbrirseModal(QStringLiteral("NuevoTramite"), [&](QWidget* v) {
             v->findChild<QLineEdit*>(QStringLiteral("Tasa_1"))->setText(QString::fromLatin1(k.mes));
-            v->findChild<QListWidget*>(QStringLiteral("List1"))->setCurrentRow(k.tramite);
-            QMetaObject::invokeMethod(v, "Salir_Click");
-            if (v->isVisible()) QMetaObject::invokeMethod(v, "Command1_Click");
+            auto* d = static_cast<NuevoTramite*>(v);
+            d->List1->setCurrentRow(k.tramite);
+            d->Salir_Click();
+            if (d->isVisible()) d->Command1_Click();
         });
         f->Cmb_NuevoPer->click();
         ASSERT_EQ(f->Txt_Mes->text(), QString::fromLatin1(k.mes)) << guion.Mensajes().join('|').toStdString();

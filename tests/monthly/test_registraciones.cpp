@@ -4,6 +4,7 @@
 #include "helper_mensual.h"
 #include "monthly/Frm_Registraciones.h"
 #include "monthly/Frm_SID3.h"
+#include "monthly/NuevoTramite.h"
 #include "monthly/RegistrosSid3.h"
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
@@ -119,10 +120,10 @@ protected:
     static void RectificativaAlAbrirse()
     {
         AlAbrirseModal(QStringLiteral("NuevoTramite"), [](QWidget* v) {
-            auto* d = static_cast<QDialog*>(v);
-            d->findChild<QListWidget*>(QStringLiteral("List1"))->setCurrentRow(1);
-            QMetaObject::invokeMethod(d, "Salir_Click");
-            if (d->isVisible()) QMetaObject::invokeMethod(d, "Command1_Click");
+            auto* d = static_cast<NuevoTramite*>(v);
+            d->List1->setCurrentRow(1);
+            d->Salir_Click();
+            if (d->isVisible()) d->Command1_Click();
         });
     }
     qlonglong cmd = 0, cp01 = 0, sid = 0;
