@@ -17,6 +17,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <sqlite3.h>
 #include <utility>
@@ -65,6 +66,11 @@ public:
     QString Error() const { return error_; }
     // How many statements were refused.
     int Negadas() const { return negadas_; }
+    // The writes the program prepared once the step came, each as "INSERT
+    // tabla", "UPDATE tabla" or "DELETE tabla" (a statement is prepared as it
+    // is run): a write its check refused is never among them, not even one
+    // rolled back afterwards.
+    QStringList Escrituras() const { return escrituras_; }
 
 private:
     void instalar()
@@ -101,6 +107,7 @@ private:
     static int alPreparar(void* yo, int accion, const char* a, const char* b, const char*, const char*)
     {
         auto* t = static_cast<OtroProgramaEntre*>(yo);
+        if (t->llego_ && !t->negar_) t->anotarEscritura(accion, a);
         if (t->negar_) {
             if ((t->veces_ > 0 && t->negadas_ >= t->veces_) || !t->esElPaso(accion, a, b)) return SQLITE_OK;
             t->llego_ = true;
@@ -122,6 +129,17 @@ private:
         return SQLITE_OK;
     }
 
+    void anotarEscritura(int accion, const char* tabla)
+    {
+        QString que;
+        if (accion == SQLITE_INSERT) que = QStringLiteral("INSERT ");
+        if (accion == SQLITE_UPDATE) que = QStringLiteral("UPDATE ");
+        if (accion == SQLITE_DELETE) que = QStringLiteral("DELETE ");
+        if (que.isEmpty() || !tabla) return;
+        const QString e = que + QString::fromUtf8(tabla);
+        if (!escrituras_.contains(e, Qt::CaseInsensitive)) escrituras_ << e;
+    }
+
     sqlite3* db_;
     QString archivo_;
     Paso paso_;
@@ -135,6 +153,7 @@ private:
     bool hecho_ = false;
     int negadas_ = 0;
     QString error_;
+    QStringList escrituras_;
 };
 
 // Every statement that reads `tabla`.`columna` refused while this lives (only
