@@ -2,6 +2,7 @@
 // the change and delete buttons of the main window.
 #include "helper_principal_prueba.h"
 #include "support/BaseTemporal.h"
+#include "support/OtroProgramaEntre.h"
 
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
@@ -285,6 +286,34 @@ TEST_F(Contribuyentes_, BorrarRespondiendoNoNoBorraNada)
     EXPECT_EQ(pedidos, 0);
 }
 
+// Another program that deletes the taxpayer while the question is shown or
+// the delete waits for the file: the delete finds it gone inside its
+// transaction, runs none of its statements and says so, not "datos
+// borrados..."; the taxpayer stops being current.
+TEST_F(Contribuyentes_, BorradoPorOtroProgramaAntesDelBorradoSeNombraYNoSeEscribeNada)
+{
+    const qlonglong id = Alta(QStringLiteral("Ajeno"));
+    ConDocumentos(id);
+    PrincipalDePrueba p;
+    p.Seleccionar(id);
+    p.MiMsg->setText(QStringLiteral("antes"));
+    Dlg::Guion g;
+    g.Boton(Dlg::vbYes);
+    QStringList escrituras;
+    {
+        OtroProgramaEntre otro(base->Datos().Manejador(), base->Archivo(), OtroProgramaEntre::Paso::Inicio, QString(),
+                               QString(), QStringLiteral("DELETE FROM CMD WHERE CMD_ID = %1").arg(id));
+        AccionBoton(p, QStringLiteral("Cmd_BajaContrib"));
+        EXPECT_TRUE(otro.Hecho()) << otro.Error().toStdString();
+        escrituras = otro.Escrituras();
+    }
+    ASSERT_EQ(g.Mensajes().size(), 2) << g.Mensajes().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(g.Mensajes()[1], Contribuyentes::kBorradoPorOtro);
+    EXPECT_EQ(escrituras, QStringList());
+    EXPECT_EQ(p.MiMsg->text(), QStringLiteral("antes"));
+    EXPECT_EQ(p.Cmd_ID->text(), QString());
+}
+
 TEST_F(Contribuyentes_, BorradoFallidoNoDejaNadaAMedias)
 {
     const qlonglong id = Alta(QStringLiteral("Medio"));
@@ -293,7 +322,7 @@ TEST_F(Contribuyentes_, BorradoFallidoNoDejaNadaAMedias)
     // A statement that cannot run in the middle of the delete.
     ASSERT_TRUE(base->Crudo().Ejecutar(
         QStringLiteral("CREATE TRIGGER Falla BEFORE DELETE ON Form_Cp01 BEGIN SELECT RAISE(ABORT, 'no'); END")));
-    EXPECT_FALSE(Contribuyentes::Borrar(id));
+    EXPECT_EQ(Contribuyentes::Borrar(id), Contribuyentes::Baja::Fallida);
     EXPECT_EQ(TodasLasFilas(), antes);
 }
 
