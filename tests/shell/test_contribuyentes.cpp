@@ -202,6 +202,39 @@ TEST_F(Contribuyentes_, LaBaseNoGuardaClavesEnClaro)
     Q_UNUSED(id);
 }
 
+// A password an older database holds in the clear is hashed only while its
+// row still holds it: another program that sets a new one after it was read
+// (while its owner types it, or just before the start hashes it) keeps its own.
+TEST_F(Contribuyentes_, UnaClaveEnClaroCambiadaPorOtroProgramaNoSeVuelveAPoner)
+{
+    const QString nueva = Contrasenas::Cifrar(QStringLiteral("Nueva2"));
+    for (const bool alArrancar : {false, true}) {
+        SCOPED_TRACE(alArrancar ? "hashed at start" : "hashed once its owner typed it");
+        const qlonglong id = Alta(alArrancar ? QStringLiteral("Viejo A") : QStringLiteral("Viejo B"));
+        ASSERT_TRUE(base->Crudo().Ejecutar(
+            QStringLiteral("UPDATE CMD SET CMD_PassWord = 'Antigua' WHERE CMD_ID = %1").arg(id)));
+        const QString cambio = QStringLiteral("UPDATE CMD SET CMD_PassWord = '%1' WHERE CMD_ID = %2").arg(nueva).arg(id);
+        if (alArrancar) {
+            OtroProgramaEntre otro(base->Datos().Manejador(), base->Archivo(), OtroProgramaEntre::Paso::Cambio,
+                                   QStringLiteral("CMD"), QString(), cambio);
+            EXPECT_EQ(Contrasenas::CifrarClavesAntiguas(), 0);
+            EXPECT_TRUE(otro.Hecho()) << otro.Error().toStdString();
+        } else {
+            claveTecleada = QStringLiteral("antigua");
+            FijarRespuestaClave([&] {
+                EXPECT_TRUE(base->Crudo().Ejecutar(cambio));
+                return claveTecleada;
+            });
+            EXPECT_TRUE(Contrasenas::VerificaPwd(nullptr, id));
+        }
+        EXPECT_EQ(base->Crudo()
+                      .Valor(QStringLiteral("SELECT CMD_PassWord FROM CMD WHERE CMD_ID = %1").arg(id))
+                      .toString()
+                      .toStdString(),
+                  nueva.toStdString());
+    }
+}
+
 TEST_F(Contribuyentes_, SinContribuyenteSeleccionadoNoSePideClave)
 {
     PrincipalDePrueba p;
