@@ -311,6 +311,48 @@ TEST_F(Visor, UnmarkedRowTakesThePeriodsDeclaration)
     EXPECT_EQ(guion.Mensajes().last(), "No tiene DDJJ para borrar...");
 }
 
+// The declaration withdrawn by another program while the last question is
+// shown: named as gone, nothing written, and the list read again, so the grid
+// no longer shows its marks and the next "Borrar DDJJ" finds nothing to
+// withdraw without asking about its number again.
+TEST_F(Visor, AGoneDeclarationIsReadAgainAndNotAskedAbout)
+{
+    Abrir();
+    ASSERT_EQ(v->TDBGrid1->TextoCelda(0, 5), QStringLiteral("02/04/2003")) << "ALFA shows its mark";
+    Dlg::Guion guion;
+    guion.Boton(Dlg::vbYes).Boton(Dlg::vbYes).Boton(Dlg::vbYes);
+    guion.alPreguntar = [&](const Dlg::Pregunta& p) {
+        if (!p.texto.startsWith(QStringLiteral("La DDJJ que está borrar"))) return;
+        for (const char* t : {"Form_AgentRetencion SET AgRet_FechaDDJJ = NULL, AgRet_Periodo_DDJJOutDate = NULL, "
+                              "AgRet_DDJJNumForm = NULL, AgRet_DDJJFechaPres = NULL",
+                              "Form_ARP SET Arp_FechaDDJJ = NULL, Arp_Periodo_DDJJOutDate = NULL, Arp_DDJJNumForm = "
+                              "NULL, Arp_DDJJFechaPres = NULL"})
+            ASSERT_TRUE(base->Crudo().Ejecutar(
+                QStringLiteral("UPDATE %1 WHERE CP01_ID IN (SELECT CP01_ID FROM Form_Cp01 WHERE CMD_ID = %2)")
+                    .arg(QLatin1String(t))
+                    .arg(cmd)));
+    };
+    v->Cmd_Borrar_Click();
+    QStringList m = guion.Mensajes();
+    ASSERT_EQ(m.size(), 4) << m.join("|").toStdString();
+    EXPECT_EQ(m[3], "No se pudo borrar las DDJJ...\r\n\r\nLa DDJJ N° 0012345 ya no está en la base de datos: otro "
+                    "programa la borró...");
+    // Read again: no row shows a mark of it.
+    ASSERT_EQ(v->TDBGrid1->model()->rowCount(), 3);
+    for (int f = 0; f < 3; ++f)
+        for (int c : {5, 6}) EXPECT_EQ(v->TDBGrid1->TextoCelda(f, c), QString()) << f << "," << c;
+
+    guion.Olvidar();
+    guion.alPreguntar = nullptr;
+    guion.Boton(Dlg::vbYes);
+    v->TDBGrid1->SetBookmark(0);
+    v->Cmd_Borrar_Click();
+    m = guion.Mensajes();
+    EXPECT_EQ(m, (QStringList{"Está seguro que desea borrar las marcas de la declaración jurada del período "
+                              "seleccionado?...",
+                              "No tiene DDJJ para borrar..."}));
+}
+
 TEST_F(Visor, FaultMidwayChangesNoMark)
 {
     // The register is cleared first; the payments' update then fails.

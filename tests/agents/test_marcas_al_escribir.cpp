@@ -322,8 +322,8 @@ TEST_F(MarcasAlEscribir, AStateChangedBetweenTheCheckAndTheWriteRefusesItWithThe
                  .arg(clave);
          },
          [&](Dlg::Guion&) {
-             if (!ControlARP::BorrarDDJJ(ControlARP::Operacion::Retencion, QStringLiteral("Retención"),
-                                         QStringLiteral("7654321"), agente.cmd, &motivo))
+             if (ControlARP::BorrarDDJJ(ControlARP::Operacion::Retencion, QStringLiteral("Retención"),
+                                        QStringLiteral("7654321"), agente.cmd, &motivo) != ControlARP::Retiro::Hecho)
                  Dlg::MsgBox(motivo);
          },
          QStringLiteral("La DDJJ N° 7654321 ya no está en la base de datos: otro programa la borró..."),

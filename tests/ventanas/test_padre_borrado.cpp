@@ -309,7 +309,8 @@ TEST_F(PadreBorrado, ARuleThatWritesUnderADeletedRowStoresNothingAndSaysWhy)
          Borrado::Padre,
          [&] {
              return conMotivo(ControlARP::BorrarDDJJ(ControlARP::Operacion::Retencion, QStringLiteral("Retención"),
-                                                     QStringLiteral("0012345"), cmd, &motivo));
+                                                     QStringLiteral("0012345"), cmd,
+                                                     &motivo) == ControlARP::Retiro::Hecho);
          }},
         {"clave de un contribuyente",
          [&] {
