@@ -241,6 +241,7 @@ int MsgBox(const QString& texto, int estilo, const QString& titulo, QWidget* pad
                                                                       {QMessageBox::Cancel, QStringLiteral("Cancelar")},
                                                                       {QMessageBox::Ok, QStringLiteral("Aceptar")},
                                                                       {QMessageBox::Abort, QStringLiteral("&Anular")},
+                                                                      {QMessageBox::Retry, QStringLiteral("&Reintentar")},
                                                                       {QMessageBox::Ignore, QStringLiteral("&Omitir")}};
     for (const auto& [boton, texto] : textos)
         if (QAbstractButton* b = box.button(boton)) b->setText(texto);
