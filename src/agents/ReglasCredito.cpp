@@ -104,6 +104,11 @@ QString Total(const XArrayDB& p)
 Guardado Guardar(AccesoDatos& datos, qlonglong cp01, const XArrayDB& p)
 {
     Guardado g;
+    // Nothing pending is nothing to store: "Buscar Imprimir" then lists the
+    // notes without taking the file, also from one that only reads.
+    bool pendiente = false;
+    for (int f = 0; f < kFilas && !pendiente; ++f) pendiente = !p.Value(f, Modo).toString().trimmed().isEmpty();
+    if (!pendiente) return g;
     Transaccion t(datos);
     if (!t.Iniciada()) {
         g.estado = Guardado::SinTransaccion;
