@@ -6,6 +6,7 @@
 #include "platform/GrillaEnlazada.h"
 #include "platform/VSPrinter.h"
 #include "support/BaseTemporal.h"
+#include "support/SoloLectura.h"
 #include "support/FallasArchivo.h"
 #include "support/Maquetacion.h"
 #include "support/Modal.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPageSize>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -174,6 +176,27 @@ TEST_F(Visor, PrintedConstancias)
             gris = true;
     EXPECT_TRUE(gris);
     EXPECT_GT(QFileInfo(dir.filePath("constancias.pdf")).size(), 0);
+}
+
+// On a file that only reads (a CD, a read-only mount, opened after "Omitir")
+// the constancias print: they store nothing.
+TEST_F(Visor, ConstanciasPrintFromAReadOnlyFile)
+{
+    DatosSoloLectura cd(*base);
+    ASSERT_TRUE(cd.Valida()) << cd.Motivo().toStdString();
+    Abrir();
+    QTemporaryDir dir; // the file printed to goes where one may write
+    Dlg::Guion guion;
+    guion.Impresora([&](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(dir.filePath("constancias.pdf"));
+        return true;
+    });
+    v->Cmd_Imprimir_Click();
+    EXPECT_EQ(guion.Mensajes().join(" | ").toStdString(), "");
+    EXPECT_EQ(v->VSPrinter1->PageCount(), 1);
+    EXPECT_GT(QFileInfo(dir.filePath("constancias.pdf")).size(), 0);
+    v.reset();
 }
 
 // "Imprimir" clicked again while the constancias go to the printer page by
