@@ -10,6 +10,7 @@
 #include "support/FallasArchivo.h"
 #include "support/Maquetacion.h"
 #include "support/Modal.h"
+#include "support/OtroProgramaEntre.h"
 #include "support/Tecleo.h"
 
 #include <QApplication>
@@ -374,6 +375,32 @@ TEST_F(Visor, AGoneDeclarationIsReadAgainAndNotAskedAbout)
     EXPECT_EQ(m, (QStringList{"Está seguro que desea borrar las marcas de la declaración jurada del período "
                               "seleccionado?...",
                               "No tiene DDJJ para borrar..."}));
+}
+
+// Whether the declaration is still held, read inside the withdrawal before
+// it writes (its register rows, then its payments), failing: no mark changes
+// and the cause is said.
+TEST_F(Visor, AReadInsideTheWithdrawalFailingChangesNoMark)
+{
+    Abrir();
+    const auto antes = Marcas();
+    for (const auto& [tabla, columna] : {std::pair{"Form_AgentRetencion", "AgRet_DDJJNumForm"},
+                                         std::pair{"Form_ARP", "Arp_DDJJNumForm"}}) {
+        SCOPED_TRACE(tabla);
+        Dlg::Guion guion;
+        guion.Boton(Dlg::vbYes).Boton(Dlg::vbYes).Boton(Dlg::vbYes);
+        {
+            LecturaNegadaEnTransaccion falla(base->Datos().Manejador(), QString::fromLatin1(tabla),
+                                             QString::fromLatin1(columna));
+            v->Cmd_Borrar_Click();
+            ASSERT_EQ(falla.Negadas(), 1);
+        }
+        const QString ultimo = guion.Mensajes().value(guion.Mensajes().size() - 1);
+        EXPECT_TRUE(ultimo.startsWith("No se pudo borrar las DDJJ...\r\n\r\n") &&
+                    ultimo.size() > int(strlen("No se pudo borrar las DDJJ...\r\n\r\n")))
+            << ultimo.toStdString();
+        EXPECT_EQ(Marcas(), antes);
+    }
 }
 
 TEST_F(Visor, FaultMidwayChangesNoMark)

@@ -221,6 +221,28 @@ TEST_F(GuardadoContribuyente, ANameStoredByAnotherProgramWhileTheSaveWaitsIsRefu
     }
 }
 
+// The name's read inside the save failing (the file held, damaged): nothing
+// is stored, the cause is said and the dialog keeps what was typed.
+TEST_F(GuardadoContribuyente, TheNamesReadInsideTheSaveFailingStoresNothing)
+{
+    Frm_Id_Contrib d(nullptr, 0);
+    ASSERT_TRUE(d.Activar());
+    d.Text1[0]->setText(QStringLiteral("NUEVO SA"));
+    Dlg::Guion g;
+    {
+        LecturaNegadaEnTransaccion falla(base->Datos().Manejador(), QStringLiteral("CMD"),
+                                         QStringLiteral("CMD_Contribuyente"));
+        d.Cmd_Aceptar_Click();
+        ASSERT_EQ(falla.Negadas(), 1);
+    }
+    ASSERT_EQ(g.Mensajes().size(), 1);
+    EXPECT_TRUE(g.Mensajes()[0].startsWith(QStringLiteral("Error al acceder a la base de datos...\r\n")))
+        << g.Mensajes()[0].toStdString();
+    EXPECT_EQ(d.Guardado(), 0);
+    EXPECT_EQ(d.Text1[0]->text(), QStringLiteral("NUEVO SA"));
+    EXPECT_EQ(base->Crudo().Contar(QStringLiteral("CMD")), 0);
+}
+
 // The dialog's opening reads the password, the name and the row: another
 // program taking the file at each in turn keeps the dialog from opening with
 // the cause said once, and never passes for a taxpayer that is gone.

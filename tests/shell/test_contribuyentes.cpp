@@ -347,6 +347,30 @@ TEST_F(Contribuyentes_, BorradoPorOtroProgramaAntesDelBorradoSeNombraYNoSeEscrib
     EXPECT_EQ(p.Cmd_ID->text(), QString());
 }
 
+// Whether it is still stored, read inside the delete, failing: nothing is
+// deleted and the cause is said; the taxpayer stays current.
+TEST_F(Contribuyentes_, LaLecturaDentroDelBorradoFallidaNoBorraNada)
+{
+    const qlonglong id = Alta(QStringLiteral("Queda"));
+    ConDocumentos(id);
+    const qlonglong antes = TodasLasFilas();
+    PrincipalDePrueba p;
+    p.Seleccionar(id);
+    Dlg::Guion g;
+    g.Boton(Dlg::vbYes);
+    {
+        LecturaNegadaEnTransaccion falla(base->Datos().Manejador(), QStringLiteral("CMD"), QStringLiteral("CMD_ID"));
+        AccionBoton(p, QStringLiteral("Cmd_BajaContrib"));
+        ASSERT_EQ(falla.Negadas(), 1);
+    }
+    ASSERT_EQ(g.Mensajes().size(), 2);
+    EXPECT_TRUE(g.Mensajes()[1].startsWith(
+        QStringLiteral("No se pudo borrar a Queda...\r\nNo se borró ningún dato del contribuyente...\r\n")))
+        << g.Mensajes()[1].toStdString();
+    EXPECT_EQ(TodasLasFilas(), antes);
+    EXPECT_EQ(p.Cmd_ID->text(), QString::number(id));
+}
+
 TEST_F(Contribuyentes_, BorradoFallidoNoDejaNadaAMedias)
 {
     const qlonglong id = Alta(QStringLiteral("Medio"));

@@ -268,6 +268,46 @@ TEST_F(Indices_, UnCambioDeOtroProgramaAlEscribirSeDiceYNoSeEscribeNada)
     }
 }
 
+// Each read the write makes again inside its transaction, failing: nothing is
+// written or deleted, the cause is said, and the month and rate typed stay.
+TEST_F(Indices_, UnaLecturaFallidaDentroDeLaEscrituraNoEscribeNada)
+{
+    struct Caso {
+        const char* nombre;
+        QDate hoy;
+        bool recalcular;
+        const char* columna; // the last day's read takes every column, the first day's only Fecha
+        int saltar;
+    };
+    const Caso casos[] = {
+        {"the last day, as February is written", QDate(2023, 1, 15), false, "Tasa", 0},
+        {"the last day, as February is recomputed", QDate(2023, 3, 15), true, "Tasa", 0},
+        {"the first day, as February is recomputed", QDate(2023, 3, 15), true, "Fecha", 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Crear(c.hoy);
+        Frm_Indices w;
+        ASSERT_TRUE(w.Activar());
+        const qlonglong antes = Filas();
+        Dlg::Guion g;
+        if (c.recalcular) g.Boton(Dlg::vbYes);
+        {
+            LecturaNegadaEnTransaccion falla(base->Datos().Manejador(), QStringLiteral("Indices"),
+                                             QString::fromLatin1(c.columna), c.saltar);
+            Actualizar(w, QStringLiteral("2"), QStringLiteral("2023"), QStringLiteral("2,57"));
+            ASSERT_EQ(falla.Negadas(), 1);
+        }
+        const QString ultimo = g.Mensajes().value(g.Mensajes().size() - 1);
+        EXPECT_TRUE(ultimo.startsWith(QStringLiteral("Error al acceder a la base...\r\n")) &&
+                    ultimo.size() > int(strlen("Error al acceder a la base...\r\n")))
+            << ultimo.toStdString();
+        EXPECT_EQ(Filas(), antes);
+        EXPECT_EQ(w.Tasa[1]->text() + w.Tasa[2]->text() + w.Tasa[0]->text(), QStringLiteral("220232,57"));
+        base.reset();
+    }
+}
+
 TEST_F(Indices_, ElPrimerMesDelHistoricoNoSeBorra)
 {
     Crear(QDate(2023, 3, 15));
