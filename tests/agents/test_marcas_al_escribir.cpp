@@ -96,6 +96,20 @@ TEST_F(MarcasAlEscribir, AStateChangedBetweenTheCheckAndTheWriteRefusesItWithThe
     std::unique_ptr<Frm_Claves> claves;
     qlonglong clave = 0;
     QString motivo;
+    // The credit-note window with a pending note of 10 on each of these rows of the collections list.
+    auto notas = [&](std::initializer_list<int> filas) {
+        cred = std::make_unique<Frm_AgenCred>(EntradaCreditos(agente));
+        cred->Form_Activate();
+        for (const int fila : filas) {
+            cred->TDB_Per->SetBookmark(fila);
+            AlAbrirseModal(QStringLiteral("Frm_AgenCredAdd"), [](QWidget* w) {
+                auto* dlg = static_cast<Frm_AgenCredAdd*>(w);
+                dlg->Numero(0)->setText(QStringLiteral("10"));
+                dlg->Command2_Click();
+            });
+            cred->Elegir(true);
+        }
+    };
     auto pagoElegido = [&] {
         pagos = Pagos();
         pagos->Option3d1[1]->click();
@@ -225,15 +239,7 @@ TEST_F(MarcasAlEscribir, AStateChangedBetweenTheCheckAndTheWriteRefusesItWithThe
                  .arg(clave);
          },
          [&](Dlg::Guion&) {
-             cred = std::make_unique<Frm_AgenCred>(EntradaCreditos(agente));
-             cred->Form_Activate();
-             cred->TDB_Per->SetBookmark(0);
-             AlAbrirseModal(QStringLiteral("Frm_AgenCredAdd"), [](QWidget* w) {
-                 auto* dlg = static_cast<Frm_AgenCredAdd*>(w);
-                 dlg->Numero(0)->setText(QStringLiteral("10"));
-                 dlg->Command2_Click();
-             });
-             cred->Elegir(true);
+             notas({0});
              EXPECT_EQ(cred->Cmd_Guardar_Click().estado, Credito::Guardado::SinDeclarar);
          },
          QStringLiteral("No se pudieron almacenar los datos...\r\nError al ingresar la fila 0\r\nLa percepción que "
@@ -261,17 +267,7 @@ TEST_F(MarcasAlEscribir, AStateChangedBetweenTheCheckAndTheWriteRefusesItWithThe
                  .arg(clave);
          },
          [&](Dlg::Guion&) {
-             cred = std::make_unique<Frm_AgenCred>(EntradaCreditos(agente));
-             cred->Form_Activate();
-             for (const int fila : {0, 1}) {
-                 cred->TDB_Per->SetBookmark(fila);
-                 AlAbrirseModal(QStringLiteral("Frm_AgenCredAdd"), [](QWidget* w) {
-                     auto* dlg = static_cast<Frm_AgenCredAdd*>(w);
-                     dlg->Numero(0)->setText(QStringLiteral("10"));
-                     dlg->Command2_Click();
-                 });
-                 cred->Elegir(true);
-             }
+             notas({0, 1});
              EXPECT_EQ(cred->Cmd_Guardar_Click().estado, Credito::Guardado::SinDeclarar);
          },
          QStringLiteral("No se pudieron almacenar los datos...\r\nError al ingresar la fila 1\r\nLa percepción que "
