@@ -40,7 +40,8 @@ TEST(CajasX, EachButtonIsPressedByAltAndItsLetter)
         EventosX::ResponderCaja({QString::fromLatin1(c.tecla)});
         EXPECT_EQ(Dlg::MsgBox(QStringLiteral("El archivo de datos es de sólo lectura"), c.estilo, QString(), &ventana),
                   c.respuesta);
-        EXPECT_EQ(EventosX::Cajas(), antes + 1);
+        // Answered by its keys alone, once they are let go.
+        ASSERT_TRUE(EventosX::Esperar([&] { return EventosX::Cajas() == antes + 1; }));
         ASSERT_TRUE(EventosX::Activa(&ventana));
     }
 }
