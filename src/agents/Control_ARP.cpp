@@ -267,8 +267,8 @@ void Control_ARP::Cmd_Borrar_Click()
                     Dlg::vbYesNo | Dlg::vbCritical | Dlg::vbDefaultButton2, QString(), this) != Dlg::vbYes)
         return;
     QString error;
-    const Retiro r = BorrarDDJJ(OperacionDe(entrada_.operacion, true), entrada_.operacion, d.numero, entrada_.cmdId,
-                                &error);
+    const Retiro r =
+        BorrarDDJJ(OperacionDe(entrada_.operacion, true), entrada_.operacion, d.numero, entrada_.cmdId, &error);
     if (r != Retiro::Hecho) {
         // Gone, its marks leave the list as they left the file, as after a
         // withdrawal made here: read again, the list no longer offers that

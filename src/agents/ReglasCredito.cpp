@@ -148,8 +148,7 @@ Guardado Guardar(AccesoDatos& datos, qlonglong cp01, const XArrayDB& p)
         const MarcasDDJJ::Marcas m = ReglasRetencion::LeerMarcas(
             datos, clave.toLongLong(), per ? ReglasRetencion::kPercepcion : ReglasRetencion::kRetencion);
         if (m.estado == MarcasDDJJ::Marcas::Borrada) datos.RechazarBorrado(AccesoDatos::Borrado::Padre);
-        if (m.estado == MarcasDDJJ::Marcas::Borrada || m.estado == MarcasDDJJ::Marcas::ErrorLectura)
-            return borrado(f);
+        if (m.estado == MarcasDDJJ::Marcas::Borrada || m.estado == MarcasDDJJ::Marcas::ErrorLectura) return borrado(f);
         if (m.estado == MarcasDDJJ::Marcas::Libre) {
             g.estado = Guardado::SinDeclarar;
             g.filaFallida = f;

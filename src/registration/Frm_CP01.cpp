@@ -1174,8 +1174,9 @@ bool Frm_CP01::GuardarCP01(bool preguntarFecha)
             const QString sql =
                 QStringLiteral("Select * from Form_Cp01 Where CP01_ID = ") + QString::number(claveAnterior);
             // A stored filing another program deleted is not stored again under a new key.
-            falla = faltaFila(QStringLiteral("Form_Cp01"), QStringLiteral("CP01_ID"), claveAnterior,
-                              QStringLiteral("Error al guardar los datos del formulario CP01..."), CP01::TramiteBorrado());
+            falla =
+                faltaFila(QStringLiteral("Form_Cp01"), QStringLiteral("CP01_ID"), claveAnterior,
+                          QStringLiteral("Error al guardar los datos del formulario CP01..."), CP01::TramiteBorrado());
             // The menu let this kind in by the taxpayer's latest filing then: a
             // new filing is stored only while that still lets it in.
             if (falla.isEmpty() && claveAnterior == 0) falla = tramitePermitido();

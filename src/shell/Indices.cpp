@@ -219,8 +219,8 @@ Escritura BorrarDesde(int mes, int anio, QString* motivo)
     const std::optional<QDate> primero = primerDia();
     if (!primero) return fallida(db().UltimoError());
     if (!ultimo.hay || ultimo.fecha < desde || !primero->isValid() || *primero >= desde) return Escritura::Cambiada;
-    if (!ejecutar(QStringLiteral("Delete from Indices Where fecha >= #") + QString::number(mes) + QStringLiteral("/1/") +
-                  QString::number(anio) + QLatin1Char('#')))
+    if (!ejecutar(QStringLiteral("Delete from Indices Where fecha >= #") + QString::number(mes) +
+                  QStringLiteral("/1/") + QString::number(anio) + QLatin1Char('#')))
         return fallida(db().UltimoError());
     if (!t.Confirmar()) return fallida(t.Error());
     return Escritura::Hecha;

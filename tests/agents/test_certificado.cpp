@@ -274,8 +274,9 @@ TEST_F(Certificado, AStoredRowPrintsFromAFileThatCouldNotTakeThePasswordColumn)
         f->AgRet_ID->clear();
         guion.Olvidar();
         f->Cmd_Imprimir_Click();
-        EXPECT_EQ(guion.Mensajes(),
-                  QStringList{QStringLiteral("Error al guardar los datos...\r\nEl archivo de datos es de sólo lectura")});
+        EXPECT_EQ(
+            guion.Mensajes(),
+            QStringList{QStringLiteral("Error al guardar los datos...\r\nEl archivo de datos es de sólo lectura")});
         EXPECT_EQ(f->VSPrinter1()->PageCount(), 1) << "the stored row's page, no new one";
         MiModulo::Datos().Cerrar();
         Inicia::Descargar();

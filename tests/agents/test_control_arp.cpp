@@ -359,8 +359,9 @@ TEST_F(Visor, AGoneDeclarationIsReadAgainAndNotAskedAbout)
     v->Cmd_Borrar_Click();
     QStringList m = guion.Mensajes();
     ASSERT_EQ(m.size(), 4) << m.join("|").toStdString();
-    EXPECT_EQ(m[3], "No se pudo borrar las DDJJ...\r\n\r\nLa DDJJ N° 0012345 ya no está en la base de datos: otro "
-                    "programa la borró...");
+    EXPECT_EQ(m[3],
+              "No se pudo borrar las DDJJ...\r\n\r\nLa DDJJ N° 0012345 ya no está en la base de datos: otro "
+              "programa la borró...");
     // Read again: no row shows a mark of it.
     ASSERT_EQ(v->TDBGrid1->model()->rowCount(), 3);
     for (int f = 0; f < 3; ++f)
@@ -372,9 +373,10 @@ TEST_F(Visor, AGoneDeclarationIsReadAgainAndNotAskedAbout)
     v->TDBGrid1->SetBookmark(0);
     v->Cmd_Borrar_Click();
     m = guion.Mensajes();
-    EXPECT_EQ(m, (QStringList{"Está seguro que desea borrar las marcas de la declaración jurada del período "
-                              "seleccionado?...",
-                              "No tiene DDJJ para borrar..."}));
+    EXPECT_EQ(m,
+              (QStringList{"Está seguro que desea borrar las marcas de la declaración jurada del período "
+                           "seleccionado?...",
+                           "No tiene DDJJ para borrar..."}));
 }
 
 // Whether the declaration is still held, read inside the withdrawal before
@@ -384,8 +386,8 @@ TEST_F(Visor, AReadInsideTheWithdrawalFailingChangesNoMark)
 {
     Abrir();
     const auto antes = Marcas();
-    for (const auto& [tabla, columna] : {std::pair{"Form_AgentRetencion", "AgRet_DDJJNumForm"},
-                                         std::pair{"Form_ARP", "Arp_DDJJNumForm"}}) {
+    for (const auto& [tabla, columna] :
+         {std::pair{"Form_AgentRetencion", "AgRet_DDJJNumForm"}, std::pair{"Form_ARP", "Arp_DDJJNumForm"}}) {
         SCOPED_TRACE(tabla);
         Dlg::Guion guion;
         guion.Boton(Dlg::vbYes).Boton(Dlg::vbYes).Boton(Dlg::vbYes);

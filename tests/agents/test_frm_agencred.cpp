@@ -595,8 +595,9 @@ TEST_F(Creditos, OnAReadOnlyFileTheFormPrintsAndItsNotesStayUnprinted)
     f->Cmd_Imprimir_Click();
     EXPECT_EQ(f->VSPrinter1()->PageCount(), 1) << guion.Mensajes().join(" | ").toStdString();
     f->Vista->Cmd_PreviewPrint()->click();
-    EXPECT_EQ(guion.Mensajes(), QStringList{QStringLiteral("No se pudieron marcar como impresas las notas de "
-                                                           "crédito...\r\nEl archivo de datos es de sólo lectura")});
+    EXPECT_EQ(guion.Mensajes(),
+              QStringList{QStringLiteral("No se pudieron marcar como impresas las notas de "
+                                         "crédito...\r\nEl archivo de datos es de sólo lectura")});
     EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_AgentCredito"), QStringLiteral("AgCre_Impreso <> 0")), 0);
     EXPECT_EQ(f->Creditos().size(), 1u);
 }

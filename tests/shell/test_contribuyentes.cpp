@@ -213,7 +213,8 @@ TEST_F(Contribuyentes_, UnaClaveEnClaroCambiadaPorOtroProgramaNoSeVuelveAPoner)
         const qlonglong id = Alta(alArrancar ? QStringLiteral("Viejo A") : QStringLiteral("Viejo B"));
         ASSERT_TRUE(base->Crudo().Ejecutar(
             QStringLiteral("UPDATE CMD SET CMD_PassWord = 'Antigua' WHERE CMD_ID = %1").arg(id)));
-        const QString cambio = QStringLiteral("UPDATE CMD SET CMD_PassWord = '%1' WHERE CMD_ID = %2").arg(nueva).arg(id);
+        const QString cambio =
+            QStringLiteral("UPDATE CMD SET CMD_PassWord = '%1' WHERE CMD_ID = %2").arg(nueva).arg(id);
         if (alArrancar) {
             OtroProgramaEntre otro(base->Datos().Manejador(), base->Archivo(), OtroProgramaEntre::Paso::Cambio,
                                    QStringLiteral("CMD"), QString(), cambio);

@@ -6,8 +6,7 @@
 #include <QFile>
 
 namespace {
-const QFileDevice::Permissions kEscribible =
-    QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+const QFileDevice::Permissions kEscribible = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
 const QFileDevice::Permissions kSoloLectura = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
 } // namespace
 
