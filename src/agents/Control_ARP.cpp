@@ -267,7 +267,13 @@ void Control_ARP::Cmd_Borrar_Click()
                     Dlg::vbYesNo | Dlg::vbCritical | Dlg::vbDefaultButton2, QString(), this) != Dlg::vbYes)
         return;
     QString error;
-    if (!BorrarDDJJ(OperacionDe(entrada_.operacion, true), entrada_.operacion, d.numero, entrada_.cmdId, &error)) {
+    const Retiro r =
+        BorrarDDJJ(OperacionDe(entrada_.operacion, true), entrada_.operacion, d.numero, entrada_.cmdId, &error);
+    if (r != Retiro::Hecho) {
+        // Gone, its marks leave the list as they left the file, as after a
+        // withdrawal made here: read again, the list no longer offers that
+        // declaration to the next withdrawal.
+        if (r == Retiro::NoEsta) Form_Activate();
         Dlg::MsgBox(QStringLiteral("No se pudo borrar las DDJJ...") + CrLf + CrLf + error,
                     Dlg::vbOKOnly | Dlg::vbCritical, QString(), this);
         return;

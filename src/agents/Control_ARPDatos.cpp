@@ -151,40 +151,58 @@ DDJJ PrimeraDelPeriodo(const QString& operacion, qlonglong cmdId, const QDate& d
     return d;
 }
 
-bool BorrarDDJJ(Operacion op, const QString& operacion, const QString& numero, qlonglong cmdId, QString* error)
+Retiro BorrarDDJJ(Operacion op, const QString& operacion, const QString& numero, qlonglong cmdId, QString* error)
 {
     AccesoDatos& datos = MiModulo::Datos();
     auto falla = [&](const QString& razon) {
         if (error) *error = razon;
-        return false;
+        return Retiro::Fallido;
     };
     if (op == Operacion::Ninguna || numero.trimmed().isEmpty()) return falla(QStringLiteral("Sin declaración"));
     const Registro r = RegistroDe(op);
     const QString delContribuyente = QStringLiteral(" AND CP01_ID IN (SELECT CP01_ID FROM Form_Cp01 WHERE CMD_ID = ") +
         QString::number(cmdId) + QStringLiteral(")");
+    // The rows of the declaration: the operation's register rows and payments of the taxpayer.
+    const QString filas = QStringLiteral(" Where ") + r.p + QStringLiteral("DDJJNumForm = ?") + delContribuyente;
+    const QString pagos = QStringLiteral(" Where Arp_DDJJNumForm = ?   AND ARP_Operacion = ? ") + delContribuyente;
     Transaccion t(datos);
     if (!t.Iniciada()) return falla(t.Error());
     // A taxpayer another program deleted has nothing left to unmark: no "DDJJ borradas...".
     if (!PadreGuardado(datos, QStringLiteral("CMD"), QStringLiteral("CMD_ID"), cmdId)) return falla(datos.UltimoError());
+    // The declaration was read before the questions: one that another
+    // program withdrew meanwhile is named as gone, and nothing is changed.
+    bool esta = false;
+    for (const auto& [consulta, valores] :
+         {std::pair{QStringLiteral("Select TOP 1 ") + r.p + QStringLiteral("DDJJNumForm From ") + r.tabla + filas,
+                    QVariantList{numero}},
+          std::pair{QStringLiteral("Select TOP 1 Arp_DDJJNumForm From Form_ARP") + pagos,
+                    QVariantList{numero, operacion}}}) {
+        Recordset rs;
+        if (datos.AbrirConsulta(consulta, rs, valores) != 1) return falla(datos.UltimoError());
+        esta = esta || !rs.Eof();
+        rs.Close();
+    }
+    if (!esta) {
+        if (error) *error = DDJJBorrada(numero);
+        return Retiro::NoEsta;
+    }
     const QString registro = QStringLiteral("Update ") + r.tabla + QStringLiteral(" Set ") + r.p +
         QStringLiteral("FechaDDJJ = NULL, ") + r.p + QStringLiteral("Periodo_DDJJOutDate = NULL, ") + r.p +
-        QStringLiteral("DDJJNumForm = NULL, ") + r.p + QStringLiteral("DDJJFechaPres = NULL ") +
-        QStringLiteral(" Where ") + r.p + QStringLiteral("DDJJNumForm = ?") + delContribuyente;
+        QStringLiteral("DDJJNumForm = NULL, ") + r.p + QStringLiteral("DDJJFechaPres = NULL ") + filas;
     if (datos.Ejecutar(registro, QStringLiteral("OK"), {numero}) != QLatin1String("OK"))
         return falla(datos.UltimoError());
-    const qlonglong filas = datos.FilasCambiadas();
-    const QString pagos = QStringLiteral(" Update Form_ARP  Set Arp_FechaDDJJ = NULL,  Arp_Periodo_DDJJOutDate = NULL, "
-                                         " Arp_DDJJNumForm = NULL,  Arp_DDJJFechaPres = NULL ") +
-        QStringLiteral(" Where Arp_DDJJNumForm = ?   AND ARP_Operacion = ? ") + delContribuyente;
-    if (datos.Ejecutar(pagos, QStringLiteral("OK"), {numero, operacion}) != QLatin1String("OK"))
+    if (datos.Ejecutar(QStringLiteral(" Update Form_ARP  Set Arp_FechaDDJJ = NULL,  Arp_Periodo_DDJJOutDate = NULL, "
+                                      " Arp_DDJJNumForm = NULL,  Arp_DDJJFechaPres = NULL ") +
+                           pagos,
+                       QStringLiteral("OK"), {numero, operacion}) != QLatin1String("OK"))
         return falla(datos.UltimoError());
-    // The declaration was read before the questions: one that another
-    // program withdrew meanwhile is not reported as withdrawn here.
-    if (filas + datos.FilasCambiadas() == 0)
-        return falla(
-            QStringLiteral("La DDJJ N° %1 ya no está en la base de datos: otro programa la borró...").arg(numero));
     if (!t.Confirmar()) return falla(t.Error());
-    return true;
+    return Retiro::Hecho;
+}
+
+QString DDJJBorrada(const QString& numero)
+{
+    return QStringLiteral("La DDJJ N° %1 ya no está en la base de datos: otro programa la borró...").arg(numero);
 }
 
 QRect Ubicacion(const QRect& dueno, int altoPropio)

@@ -65,11 +65,15 @@ DDJJ PrimeraDelPeriodo(const QString& operacion, qlonglong cmdId, const QDate& d
 
 // Clears, in one transaction, the four marks of the declaration number in
 // the operation's register and in the payments of that operation, for the
-// taxpayer's rows only. False (and the reason) when anything failed, or when
-// no row held the number any more (another program withdrew it): then
-// nothing changed.
-bool BorrarDDJJ(Operacion op, const QString& operacion, const QString& numero, qlonglong cmdId,
-                QString* error = nullptr);
+// taxpayer's rows only: Hecho; Fallido (and the reason) when anything failed;
+// NoEsta (and its words, DDJJBorrada) when no row held the number any more
+// (another program withdrew it), read before anything is written. Nothing
+// changed unless Hecho.
+enum class Retiro { Hecho, NoEsta, Fallido };
+Retiro BorrarDDJJ(Operacion op, const QString& operacion, const QString& numero, qlonglong cmdId,
+                  QString* error = nullptr);
+// "La DDJJ N° ... ya no está en la base de datos: otro programa la borró..."
+QString DDJJBorrada(const QString& numero);
 
 // Where the viewer goes: the owner's left edge and width, its own height,
 // the two bottom edges lined up.

@@ -104,6 +104,11 @@ QString Total(const XArrayDB& p)
 Guardado Guardar(AccesoDatos& datos, qlonglong cp01, const XArrayDB& p)
 {
     Guardado g;
+    // Nothing pending is nothing to store: "Buscar Imprimir" then lists the
+    // notes without taking the file, also from one that only reads.
+    bool pendiente = false;
+    for (int f = 0; f < kFilas && !pendiente; ++f) pendiente = !p.Value(f, Modo).toString().trimmed().isEmpty();
+    if (!pendiente) return g;
     Transaccion t(datos);
     if (!t.Iniciada()) {
         g.estado = Guardado::SinTransaccion;
@@ -124,33 +129,40 @@ Guardado Guardar(AccesoDatos& datos, qlonglong cp01, const XArrayDB& p)
         "AgCre_Fecha, AgCre_Contribuyente, AgCre_Domicilio, AgCre_DomNumero, AgCre_Telefono, AgCre_NumFactura, "
         "AgCre_DDJJNumForm, AgCre_DDJJFechaPres, AgCre_ImporteNC ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
         "?)");
+    // Every note is checked before the first is written: a refused one starts no write.
+    auto esPer = [&](int f) {
+        return p.Value(f, Modo).toString().trimmed().compare(QLatin1String("Per"), Qt::CaseInsensitive) == 0;
+    };
+    bool alguna = false;
     for (int f = 0; f < kFilas; ++f) {
-        const QString modo = p.Value(f, Modo).toString().trimmed();
-        if (modo.isEmpty()) continue;
-        auto texto = [&](int c) { return p.Value(f, c).toString(); };
-        const bool per = modo.compare(QLatin1String("Per"), Qt::CaseInsensitive) == 0;
-        const QVariant clave = Cantidad(texto(Clave));
-        if (g.insertadas == 0 && !PadreGuardado(datos, QStringLiteral("Form_Cp01"), QStringLiteral("CP01_ID"), cp01))
+        if (p.Value(f, Modo).toString().trimmed().isEmpty()) continue;
+        if (!alguna && !PadreGuardado(datos, QStringLiteral("Form_Cp01"), QStringLiteral("CP01_ID"), cp01))
             return borrado(-1);
-        if (clave.toLongLong() > 0) {
-            // A note credits a declared row only: the row's marks are read
-            // here, where no other program can withdraw its return before the
-            // note is written.
-            const MarcasDDJJ::Marcas m = ReglasRetencion::LeerMarcas(
-                datos, clave.toLongLong(), per ? ReglasRetencion::kPercepcion : ReglasRetencion::kRetencion);
-            if (m.estado == MarcasDDJJ::Marcas::Borrada) datos.RechazarBorrado(AccesoDatos::Borrado::Padre);
-            if (m.estado == MarcasDDJJ::Marcas::Borrada || m.estado == MarcasDDJJ::Marcas::ErrorLectura)
-                return borrado(f);
-            if (m.estado == MarcasDDJJ::Marcas::Libre) {
-                g.estado = Guardado::SinDeclarar;
-                g.filaFallida = f;
-                g.insertadas = 0;
-                g.motivo = QStringLiteral("La %1 que acredita ya no está incorporada en una DDJJ: otro programa "
-                                          "quitó su declaración")
-                               .arg(per ? QStringLiteral("percepción") : QStringLiteral("retención"));
-                return g; // the transaction rolls back on leaving
-            }
+        alguna = true;
+        const bool per = esPer(f);
+        const QVariant clave = Cantidad(p.Value(f, Clave).toString());
+        if (clave.toLongLong() <= 0) continue;
+        // A note credits a declared row only: the row's marks are read here,
+        // where no other program can withdraw its return before the note is
+        // written.
+        const MarcasDDJJ::Marcas m = ReglasRetencion::LeerMarcas(
+            datos, clave.toLongLong(), per ? ReglasRetencion::kPercepcion : ReglasRetencion::kRetencion);
+        if (m.estado == MarcasDDJJ::Marcas::Borrada) datos.RechazarBorrado(AccesoDatos::Borrado::Padre);
+        if (m.estado == MarcasDDJJ::Marcas::Borrada || m.estado == MarcasDDJJ::Marcas::ErrorLectura) return borrado(f);
+        if (m.estado == MarcasDDJJ::Marcas::Libre) {
+            g.estado = Guardado::SinDeclarar;
+            g.filaFallida = f;
+            g.motivo = QStringLiteral("La %1 que acredita ya no está incorporada en una DDJJ: otro programa "
+                                      "quitó su declaración")
+                           .arg(per ? QStringLiteral("percepción") : QStringLiteral("retención"));
+            return g; // the transaction rolls back on leaving
         }
+    }
+    for (int f = 0; f < kFilas; ++f) {
+        if (p.Value(f, Modo).toString().trimmed().isEmpty()) continue;
+        auto texto = [&](int c) { return p.Value(f, c).toString(); };
+        const bool per = esPer(f);
+        const QVariant clave = Cantidad(texto(Clave));
         datos.Ejecutar(sql, QStringLiteral("OK"),
                        {cp01, per ? clave : QVariant(), per ? QVariant() : clave, Cantidad(texto(Base)),
                         Cantidad(texto(Alicuota)), Cantidad(texto(ImporteRP)), FechaDe(texto(Fecha)),

@@ -79,7 +79,8 @@ struct Guardado {
 };
 // Inserts every filled row of the pending list under the registration row,
 // all or nothing. Whether each credited row is still stored and declared is
-// read inside the same transaction, just before its note is written.
+// read inside the same transaction, before any note is written. Nothing
+// pending begins no transaction.
 Guardado Guardar(AccesoDatos& datos, qlonglong cp01, const XArrayDB& pendientes);
 // The exclamation box's text of a failed store, with the database's reason.
 QString MensajeFalla(const Guardado& g);

@@ -236,12 +236,11 @@ int MsgBox(const QString& texto, int estilo, const QString& titulo, QWidget* pad
     box.setStandardButtons(todos);
     size_t defecto = (estilo & vbDefaultButton3) ? 2 : (estilo & vbDefaultButton2) ? 1 : 0;
     if (defecto < botones.size()) box.setDefaultButton(botones[defecto].qt);
-    const std::pair<QMessageBox::StandardButton, QString> textos[] = {{QMessageBox::Yes, QStringLiteral("&Sí")},
-                                                                      {QMessageBox::No, QStringLiteral("&No")},
-                                                                      {QMessageBox::Cancel, QStringLiteral("Cancelar")},
-                                                                      {QMessageBox::Ok, QStringLiteral("Aceptar")},
-                                                                      {QMessageBox::Abort, QStringLiteral("&Anular")},
-                                                                      {QMessageBox::Ignore, QStringLiteral("&Omitir")}};
+    const std::pair<QMessageBox::StandardButton, QString> textos[] = {
+        {QMessageBox::Yes, QStringLiteral("&Sí")},         {QMessageBox::No, QStringLiteral("&No")},
+        {QMessageBox::Cancel, QStringLiteral("Cancelar")}, {QMessageBox::Ok, QStringLiteral("Aceptar")},
+        {QMessageBox::Abort, QStringLiteral("&Anular")},   {QMessageBox::Retry, QStringLiteral("&Reintentar")},
+        {QMessageBox::Ignore, QStringLiteral("&Omitir")}};
     for (const auto& [boton, texto] : textos)
         if (QAbstractButton* b = box.button(boton)) b->setText(texto);
     QAbstractButton* ayuda = nullptr;

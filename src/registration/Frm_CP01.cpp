@@ -1174,17 +1174,19 @@ bool Frm_CP01::GuardarCP01(bool preguntarFecha)
             const QString sql =
                 QStringLiteral("Select * from Form_Cp01 Where CP01_ID = ") + QString::number(claveAnterior);
             // A stored filing another program deleted is not stored again under a new key.
-            falla = faltaFila(QStringLiteral("Form_Cp01"), QStringLiteral("CP01_ID"), claveAnterior,
-                              QStringLiteral("Error al guardar los datos del formulario CP01..."), CP01::TramiteBorrado());
-            if (falla.isEmpty())
+            falla =
+                faltaFila(QStringLiteral("Form_Cp01"), QStringLiteral("CP01_ID"), claveAnterior,
+                          QStringLiteral("Error al guardar los datos del formulario CP01..."), CP01::TramiteBorrado());
             // The menu let this kind in by the taxpayer's latest filing then: a
             // new filing is stored only while that still lets it in.
             if (falla.isEmpty() && claveAnterior == 0) falla = tramitePermitido();
+            if (falla.isEmpty()) {
                 clave = datos.GuardarControles(this, sql, QStringLiteral("CP01_ID"), QStringLiteral("CMD_ID"),
-                                           Cmd_ID->text().toLongLong(), QStringLiteral("CP01"));
-            if (falla.isEmpty() && clave == 0)
-                falla =
-                    Dlg::ConMotivo(QStringLiteral("Error al guardar los datos del formulario CP01..."), datos.UltimoError());
+                                               Cmd_ID->text().toLongLong(), QStringLiteral("CP01"));
+                if (clave == 0)
+                    falla = Dlg::ConMotivo(QStringLiteral("Error al guardar los datos del formulario CP01..."),
+                                           datos.UltimoError());
+            }
             for (int n = 1; n <= 3 && falla.isEmpty(); ++n) falla = EscribirTabla(n, clave);
             if (falla.isEmpty() && claveAnterior == 0) {
                 const CP01::ResultadoCopia r = CP01::CopiarComercios(datos, entrada_.menuCP01Id.toLongLong(), clave);

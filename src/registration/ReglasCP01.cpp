@@ -247,19 +247,10 @@ QString ComercioBorrado()
 ResultadoCopia CopiarComercios(AccesoDatos& datos, qlonglong origen, qlonglong destino)
 {
     ResultadoCopia r;
-    Recordset fuentes;
     if (origen <= 0 || destino <= 0) return r;
-    if (datos.AbrirConsulta(
-            QStringLiteral("Select * from Form_Cp01_Comercios Where Cp01_ID = ") + QString::number(origen), fuentes) !=
-        1) {
-        // Unread is not "no stores": the new filing would be saved without them.
-        r.ok = false;
-        r.error = datos.UltimoError();
-        return r;
-    }
-    if (fuentes.Eof()) return r;
-
-    // Part of the caller's save when it runs one (then a savepoint).
+    // Part of the caller's save when it runs one (then a savepoint). The
+    // stores copied are those the file holds inside it: one another program
+    // deletes or adds meanwhile is not copied as it was read before.
     Transaccion t(datos);
     auto fallar = [&](const QString& e) {
         r.ok = false;
@@ -270,6 +261,13 @@ ResultadoCopia CopiarComercios(AccesoDatos& datos, qlonglong origen, qlonglong d
         return r;
     };
     if (!t.Iniciada()) return fallar(t.Error());
+    Recordset fuentes;
+    // Unread is not "no stores": the new filing would be saved without them.
+    if (datos.AbrirConsulta(
+            QStringLiteral("Select * from Form_Cp01_Comercios Where Cp01_ID = ") + QString::number(origen), fuentes) !=
+        1)
+        return fallar(QString());
+    if (fuentes.Eof()) return r;
     // Stores are not copied under a filing another program deleted.
     if (!PadreGuardado(datos, QStringLiteral("Form_Cp01"), QStringLiteral("CP01_ID"), destino))
         return fallar(QString());

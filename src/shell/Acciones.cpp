@@ -203,13 +203,21 @@ void Cmd_BajaContrib_Click(VistaPrincipal& v)
             CrLf + QStringLiteral("Desea continuar de igual modo ..."),
         Dlg::vbYesNo | Dlg::vbDefaultButton2 | Dlg::vbMsgBoxHelpButton, QString(), p, 680);
     if (r == Dlg::vbYes) {
+        const QString antes = v.Mensaje();
         v.PonerMensaje(QStringLiteral(" ") + nombre + QStringLiteral(" "));
         QString motivo;
-        if (Contribuyentes::Borrar(id, &motivo)) {
+        const Contribuyentes::Baja b = Contribuyentes::Borrar(id, &motivo);
+        if (b == Contribuyentes::Baja::Hecha) {
             v.PonerMensaje(QStringLiteral(" ") + v.Mensaje() + QStringLiteral(" datos borrados..."));
             // The deleted taxpayer must not stay current: a module opened for it
             // would attach new rows to a taxpayer that no longer exists. Nor
             // listed, though the list cannot be read again just now.
+            v.QuitarContribuyente(id);
+        } else if (b == Contribuyentes::Baja::NoEsta) {
+            // Another program deleted it while the question was shown: not
+            // told as deleted here, and it stops being the one the buttons act on.
+            v.PonerMensaje(antes);
+            mensaje(p, Contribuyentes::kBorradoPorOtro, Dlg::vbOKOnly | Dlg::vbExclamation);
             v.QuitarContribuyente(id);
         } else {
             // Nothing of it went: the name stays in the status strip, the

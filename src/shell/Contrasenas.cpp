@@ -101,6 +101,19 @@ bool GrabarClave(qlonglong cmdId, const QString& clave)
     return datos.Ejecutar(sql, QStringLiteral("OK")) == QLatin1String("OK") && FilaActualizada(datos);
 }
 
+namespace {
+// A password still kept in the clear is hashed only while its row holds that
+// same text: one another program set since it was read is left as it is.
+bool cifrarSiSigue(qlonglong cmdId, const QString& clara)
+{
+    const QString c = clara.trimmed();
+    AccesoDatos& datos = MiModulo::Datos();
+    return datos.Ejecutar(QStringLiteral("Update CMD Set CMD_PassWord = ? Where CMD_ID = ? AND Trim(CMD_PassWord) = ?"),
+                          QStringLiteral("OK"), {Cifrar(c), cmdId, c}) == QLatin1String("OK") &&
+        datos.FilasCambiadas() > 0;
+}
+} // namespace
+
 bool HayColumna()
 {
     AccesoDatos& datos = MiModulo::Datos();
@@ -152,7 +165,7 @@ int CifrarClavesAntiguas()
     rs.Close();
     int n = 0;
     for (const auto& [id, clave] : claras)
-        if (GrabarClave(id, clave)) ++n;
+        if (cifrarSiSigue(id, clave)) ++n;
     return n;
 }
 
@@ -169,7 +182,7 @@ bool VerificaPwd(QWidget* dueno, qlonglong cmdId)
     }
     // A password still kept in the clear from an older database is hashed as
     // soon as its owner has proved to know it.
-    if (!EsCifrada(guardada)) GrabarClave(cmdId, guardada);
+    if (!EsCifrada(guardada)) cifrarSiSigue(cmdId, guardada);
     return true;
 }
 

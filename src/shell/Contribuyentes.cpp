@@ -1,6 +1,8 @@
 #include "shell/Contribuyentes.h"
 
 #include "platform/AccesoDatos.h"
+#include "platform/FilaGuardada.h"
+#include "platform/Transaccion.h"
 #include "platform/VB.h"
 #include "shell/MiModulo.h"
 
@@ -63,9 +65,22 @@ QStringList SentenciasBorrado(qlonglong cmdId)
     return s;
 }
 
-bool Borrar(qlonglong cmdId, QString* motivo)
+Baja Borrar(qlonglong cmdId, QString* motivo)
 {
-    return MiModulo::EjecutarEnTransaccion(SentenciasBorrado(cmdId), motivo);
+    AccesoDatos& datos = MiModulo::Datos();
+    const auto fallida = [&](const QString& m) {
+        if (motivo) *motivo = m;
+        return Baja::Fallida;
+    };
+    Transaccion t(datos);
+    if (!t.Iniciada()) return fallida(t.Error());
+    const std::optional<bool> esta = FilaGuardada(datos, QStringLiteral("CMD"), QStringLiteral("CMD_ID"), cmdId);
+    if (!esta) return fallida(datos.UltimoError());
+    if (!*esta) return Baja::NoEsta;
+    QString m;
+    if (!::EjecutarEnTransaccion(datos, SentenciasBorrado(cmdId), &m)) return fallida(m);
+    if (!t.Confirmar()) return fallida(t.Error());
+    return Baja::Hecha;
 }
 
 } // namespace Contribuyentes

@@ -30,7 +30,9 @@ QStringList SentenciasBorrado(qlonglong cmdId);
 
 // Deletes the taxpayer, its registration filings and every document of
 // those filings in one transaction: all of it or nothing; the database's
-// reason for nothing goes to *motivo.
-bool Borrar(qlonglong cmdId, QString* motivo = nullptr);
+// reason for nothing goes to *motivo. A taxpayer another program deleted
+// before the delete began is found gone inside it, and nothing runs.
+enum class Baja { Hecha, NoEsta, Fallida };
+Baja Borrar(qlonglong cmdId, QString* motivo = nullptr);
 
 } // namespace Contribuyentes

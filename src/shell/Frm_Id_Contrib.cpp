@@ -228,10 +228,21 @@ void Frm_Id_Contrib::Cmd_Aceptar_Click()
     qlonglong id = 0;
     QString falla;
     bool borrado = false;
+    bool tomado = false;
     {
         Transaccion t(db);
+        // The name was free when its box was left; another program may have
+        // stored it since, also while this save waited for the file: it is
+        // asked again here, where nobody can store it before this save does.
+        const Contribuyentes::Disponible libre = t.Iniciada()
+            ? Contribuyentes::NombreDisponible(Text1[0]->text(), nombreCargado_)
+            : Contribuyentes::Disponible::Error;
         if (!t.Iniciada())
             falla = t.Error();
+        else if (libre == Contribuyentes::Disponible::Error)
+            falla = db.UltimoError();
+        else if (libre == Contribuyentes::Disponible::Tomado)
+            tomado = true;
         else {
             id = db.GuardarControles(this, sql, QStringLiteral("CMD_ID"), QString(), 0, QStringLiteral("CMD"));
             borrado = id <= 0 && db.RegistroBorrado();
@@ -251,6 +262,14 @@ void Frm_Id_Contrib::Cmd_Aceptar_Click()
         borrado_ = true;
         Dlg::MsgBox(Contribuyentes::kBorradoPorOtro + CrLf + QStringLiteral("No se guardó como un contribuyente nuevo."),
                     Dlg::vbOKOnly | Dlg::vbExclamation, QString(), this);
+        return;
+    }
+    if (tomado) {
+        // Nothing was stored, and what was typed stays: the name, selected,
+        // for the user to change.
+        Dlg::MsgBox(QStringLiteral("Ya existe un identificador con éste nombre..."), Dlg::vbOKOnly, QString(), this);
+        Text1[0]->setFocus();
+        Text1[0]->selectAll();
         return;
     }
     if (!falla.isEmpty()) {

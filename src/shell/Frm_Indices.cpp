@@ -382,13 +382,10 @@ void Frm_Indices::ActualizaIdx_Click()
                 EnfocarTasa();
                 return;
             }
-            if (QString motivo; !Indices::GrabarMes(e.ultimo, tasa, mes, anio, &motivo)) {
+            if (QString motivo; !Escribio(Indices::GrabarMes(e.ultimo, tasa, mes, anio, &motivo), motivo, false))
                 rechazado = true;
-                Dlg::MsgBox(Dlg::ConMotivo(QStringLiteral("Error al acceder a la base..."), motivo), Dlg::vbOKOnly,
-                            QString(), this);
-            } else {
+            else
                 escrito = {Escrito::Mes, mes, anio, tasa, e.ultimo.indice};
-            }
             break;
         case Indices::Resultado::Hueco: {
             // The missing month is the one after the last day just read.
@@ -405,13 +402,10 @@ void Frm_Indices::ActualizaIdx_Click()
             if (Dlg::MsgBox(QStringLiteral("Desea calcular nuevamente la tasa del mes ") + QString::number(mes) + sep +
                                 QString::number(anio) + QStringLiteral(" y todos los posteriores..."),
                             Dlg::vbYesNo | Dlg::vbInformation, QString(), this) == Dlg::vbYes) {
-                if (!Indices::BorrarDesde(mes, anio)) {
+                if (QString motivo; !Escribio(Indices::BorrarDesde(mes, anio, &motivo), motivo, true))
                     rechazado = true;
-                    Dlg::MsgBox(MiModulo::ConMotivoBase(QStringLiteral("Error al acceder a la base...")), Dlg::vbOKOnly,
-                                QString(), this);
-                } else {
+                else
                     escrito = {Escrito::Borrado, mes, anio, 0, 0};
-                }
             }
             break;
         case Indices::Resultado::PrimerMes:
@@ -438,6 +432,16 @@ void Frm_Indices::ActualizaIdx_Click()
         Dlg::MsgBox(AvisoActualizar(), Dlg::vbOKOnly, QString(), this);
         EnfocarTasa();
     }
+}
+
+bool Frm_Indices::Escribio(Indices::Escritura e, const QString& motivo, bool borrar)
+{
+    if (e == Indices::Escritura::Hecha) return true;
+    Dlg::MsgBox(e == Indices::Escritura::Cambiada
+                    ? Indices::HistoricoCambiado(borrar)
+                    : Dlg::ConMotivo(QStringLiteral("Error al acceder a la base..."), motivo),
+                Dlg::vbOKOnly, QString(), this);
+    return false;
 }
 
 void Frm_Indices::Command1_Click()

@@ -2,6 +2,7 @@
 // "Actualización de Indices": the user types each month's published rate and
 // the window turns it into one row per day of that month in Indices.
 #include "platform/Ventana.h"
+#include "shell/Indices.h"
 #include <functional>
 
 class QLineEdit;
@@ -57,6 +58,9 @@ private:
     // The month proposed and the history read again after a write; what
     // could not be read shows what the write knows, and the cause is said once.
     void Refrescar(const Escrito& escrito, bool conPropuesta);
+    // Whether a month's write or delete went through; otherwise says why
+    // (another program's change, or the database's reason).
+    bool Escribio(Indices::Escritura e, const QString& motivo, bool borrar);
     void PonerPropuesta(int mes, int anio, double tasa);
     bool MesVencido() const; // the proposed month is the current one or earlier
     QString AvisoActualizar() const;

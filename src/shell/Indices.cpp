@@ -2,9 +2,11 @@
 
 #include "platform/AccesoDatos.h"
 #include "platform/FechaJet.h"
+#include "platform/Transaccion.h"
 #include "shell/MiModulo.h"
 
 #include <cmath>
+#include <optional>
 
 namespace Indices {
 
@@ -93,18 +95,22 @@ Ultimo UltimoDia()
     return u;
 }
 
-QDate PrimerDia()
+namespace {
+// The first stored day: invalid when the table is empty, nothing when it
+// could not be read.
+std::optional<QDate> primerDia()
 {
     Recordset rs;
     const QString sql = QStringLiteral("Select Min(Fecha) as Primero from Indices ");
+    if (db().AbrirConsulta(sql, rs) != 1 || rs.State() != Recordset::adStateOpen) return std::nullopt;
     QDate d;
-    if (db().AbrirConsulta(sql, rs) == 1 && rs.State() == Recordset::adStateOpen) {
-        if (!rs.Eof() && !rs.Campo(QStringLiteral("Primero")).isNull())
-            d = fechaDe(rs.Campo(QStringLiteral("Primero")));
-        rs.Close();
-    }
+    if (!rs.Eof() && !rs.Campo(QStringLiteral("Primero")).isNull()) d = fechaDe(rs.Campo(QStringLiteral("Primero")));
+    rs.Close();
     return d;
 }
+} // namespace
+
+QDate PrimerDia() { return primerDia().value_or(QDate()); }
 
 Propuesta MesPropuesto()
 {
@@ -169,24 +175,61 @@ Evaluacion Evaluar(int mes, int anio, const QDate& hoy)
     return e;
 }
 
-bool GrabarMes(const Ultimo& ultimo, double tasa, int mes, int anio, QString* motivo)
+Escritura GrabarMes(const Ultimo& ultimo, double tasa, int mes, int anio, QString* motivo)
 {
+    const auto fallida = [motivo](const QString& m) {
+        if (motivo) *motivo = m;
+        return Escritura::Fallida;
+    };
+    Transaccion t(db());
+    if (!t.Iniciada()) return fallida(t.Error());
+    // The month continues the day read before: another program that wrote or
+    // deleted days since would leave a gap, a day twice or a wrong index.
+    const Ultimo ahora = UltimoDia();
+    if (!ahora.leido) return fallida(db().UltimoError());
+    if (!ahora.hay || ahora.fecha != ultimo.fecha || ahora.indice != ultimo.indice) return Escritura::Cambiada;
     const std::vector<float> dias = CalcularMes(ultimo.indice, tasa, mes, anio);
-    const QString t = TextoTasa(tasa);
+    const QString tt = TextoTasa(tasa);
     QStringList sentencias;
     for (size_t i = 0; i < dias.size(); ++i) {
         const QDate d(anio, mes, static_cast<int>(i) + 1);
         sentencias << QStringLiteral("Insert Into Indices (Fecha, Indice, Tasa) values ('") +
                 d.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("', ") + TextoIndice(dias[i]) +
-                QStringLiteral(", ") + t + QStringLiteral(" )");
+                QStringLiteral(", ") + tt + QStringLiteral(" )");
     }
-    return MiModulo::EjecutarEnTransaccion(sentencias, motivo);
+    QString m;
+    if (!EjecutarEnTransaccion(db(), sentencias, &m)) return fallida(m);
+    if (!t.Confirmar()) return fallida(t.Error());
+    return Escritura::Hecha;
 }
 
-bool BorrarDesde(int mes, int anio)
+Escritura BorrarDesde(int mes, int anio, QString* motivo)
 {
-    return ejecutar(QStringLiteral("Delete from Indices Where fecha >= #") + QString::number(mes) +
-                    QStringLiteral("/1/") + QString::number(anio) + QLatin1Char('#'));
+    const auto fallida = [motivo](const QString& m) {
+        if (motivo) *motivo = m;
+        return Escritura::Fallida;
+    };
+    Transaccion t(db());
+    if (!t.Iniciada()) return fallida(t.Error());
+    // The user agreed to recompute a stored month after the first one: the
+    // delete goes only while that is still so.
+    const QDate desde(anio, mes, 1);
+    const Ultimo ultimo = UltimoDia();
+    if (!ultimo.leido) return fallida(db().UltimoError());
+    const std::optional<QDate> primero = primerDia();
+    if (!primero) return fallida(db().UltimoError());
+    if (!ultimo.hay || ultimo.fecha < desde || !primero->isValid() || *primero >= desde) return Escritura::Cambiada;
+    if (!ejecutar(QStringLiteral("Delete from Indices Where fecha >= #") + QString::number(mes) +
+                  QStringLiteral("/1/") + QString::number(anio) + QLatin1Char('#')))
+        return fallida(db().UltimoError());
+    if (!t.Confirmar()) return fallida(t.Error());
+    return Escritura::Hecha;
+}
+
+QString HistoricoCambiado(bool borrar)
+{
+    return QStringLiteral("Otro programa cambió el histórico de tasas: no se %1 nada...\r\nVuelva a intentarlo...")
+        .arg(borrar ? QStringLiteral("borró") : QStringLiteral("guardó"));
 }
 
 } // namespace Indices

@@ -82,12 +82,24 @@ struct Evaluacion {
 // Decides what entering mes/anio would do, writing nothing.
 Evaluacion Evaluar(int mes, int anio, const QDate& hoy);
 
-// Writes every day of mes/anio continuing from `ultimo`; the rate is written
-// with two decimals. The month's rows are written together or not at all; the
-// database's reason of a failure goes to *motivo.
-bool GrabarMes(const Ultimo& ultimo, double tasa, int mes, int anio, QString* motivo = nullptr);
+// What a write of the window did: done; refused, nothing written, because
+// another program changed the history since the window read it; or failed,
+// the database's reason in *motivo.
+enum class Escritura { Hecha, Cambiada, Fallida };
 
-// Deletes mes/anio and every later day (the user recomputes from there).
-bool BorrarDesde(int mes, int anio);
+// Writes every day of mes/anio continuing from `ultimo`, the last day the
+// window read; the rate is written with two decimals. The month's rows are
+// written together or not at all. The last day is read again inside the
+// write: one another program changed since (a month written or deleted
+// meanwhile) writes nothing.
+Escritura GrabarMes(const Ultimo& ultimo, double tasa, int mes, int anio, QString* motivo = nullptr);
+
+// Deletes mes/anio and every later day (the user recomputes from there), as
+// long as the month is still stored and is not the first of the history (the
+// table would be left empty), both read again inside the delete.
+Escritura BorrarDesde(int mes, int anio, QString* motivo = nullptr);
+
+// What the window says of a write that another program's change refused.
+QString HistoricoCambiado(bool borrar);
 
 } // namespace Indices

@@ -231,7 +231,8 @@ TEST_F(Certificado, AFailedSaveOrACancelledPrinterPrintsNothing)
 // A file that could not take the passwords' column at start, a read-only file
 // on a read-only folder (as on a CD), is told once and opened when the user
 // goes on ("Omitir"): what it stores still prints. A declared certificate
-// prints as stored, with no box and nothing written.
+// prints as stored, with no box and nothing written; one not yet stored is
+// refused by its save, with the cause.
 TEST_F(Certificado, AStoredRowPrintsFromAFileThatCouldNotTakeThePasswordColumn)
 {
     Retencion r;
@@ -268,6 +269,15 @@ TEST_F(Certificado, AStoredRowPrintsFromAFileThatCouldNotTakeThePasswordColumn)
         EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QStringLiteral(" | ")).toStdString();
         ASSERT_EQ(f->VSPrinter1()->PageCount(), 1);
         EXPECT_EQ(En(68, 93)->texto, QStringLiteral("GUARDADO SRL"));
+        // The same figures as a new row: the certificate saves first, so it
+        // says why it could not and prints nothing.
+        f->AgRet_ID->clear();
+        guion.Olvidar();
+        f->Cmd_Imprimir_Click();
+        EXPECT_EQ(
+            guion.Mensajes(),
+            QStringList{QStringLiteral("Error al guardar los datos...\r\nEl archivo de datos es de sólo lectura")});
+        EXPECT_EQ(f->VSPrinter1()->PageCount(), 1) << "the stored row's page, no new one";
         MiModulo::Datos().Cerrar();
         Inicia::Descargar();
         if (Frm_Principal::Cargada()) delete Frm_Principal::Instancia();

@@ -6,13 +6,16 @@
 #include "platform/GrillaEnlazada.h"
 #include "platform/VSPrinter.h"
 #include "support/BaseTemporal.h"
+#include "support/SoloLectura.h"
 #include "support/FallasArchivo.h"
 #include "support/Maquetacion.h"
 #include "support/Modal.h"
+#include "support/OtroProgramaEntre.h"
 #include "support/Tecleo.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QPageSize>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -176,6 +179,27 @@ TEST_F(Visor, PrintedConstancias)
     EXPECT_GT(QFileInfo(dir.filePath("constancias.pdf")).size(), 0);
 }
 
+// On a file that only reads (a CD, a read-only mount, opened after "Omitir")
+// the constancias print: they store nothing.
+TEST_F(Visor, ConstanciasPrintFromAReadOnlyFile)
+{
+    DatosSoloLectura cd(*base);
+    ASSERT_TRUE(cd.Valida()) << cd.Motivo().toStdString();
+    Abrir();
+    QTemporaryDir dir; // the file printed to goes where one may write
+    Dlg::Guion guion;
+    guion.Impresora([&](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(dir.filePath("constancias.pdf"));
+        return true;
+    });
+    v->Cmd_Imprimir_Click();
+    EXPECT_EQ(guion.Mensajes().join(" | ").toStdString(), "");
+    EXPECT_EQ(v->VSPrinter1->PageCount(), 1);
+    EXPECT_GT(QFileInfo(dir.filePath("constancias.pdf")).size(), 0);
+    v.reset();
+}
+
 // "Imprimir" clicked again while the constancias go to the printer page by
 // page (the progress lets events in to hear its "Cancelar"): the window is
 // held under the progress, so the click does nothing; one printout.
@@ -309,6 +333,76 @@ TEST_F(Visor, UnmarkedRowTakesThePeriodsDeclaration)
     guion.Olvidar();
     v->Cmd_Borrar_Click();
     EXPECT_EQ(guion.Mensajes().last(), "No tiene DDJJ para borrar...");
+}
+
+// The declaration withdrawn by another program while the last question is
+// shown: named as gone, nothing written, and the list read again, so the grid
+// no longer shows its marks and the next "Borrar DDJJ" finds nothing to
+// withdraw without asking about its number again.
+TEST_F(Visor, AGoneDeclarationIsReadAgainAndNotAskedAbout)
+{
+    Abrir();
+    ASSERT_EQ(v->TDBGrid1->TextoCelda(0, 5), QStringLiteral("02/04/2003")) << "ALFA shows its mark";
+    Dlg::Guion guion;
+    guion.Boton(Dlg::vbYes).Boton(Dlg::vbYes).Boton(Dlg::vbYes);
+    guion.alPreguntar = [&](const Dlg::Pregunta& p) {
+        if (!p.texto.startsWith(QStringLiteral("La DDJJ que está borrar"))) return;
+        for (const char* t : {"Form_AgentRetencion SET AgRet_FechaDDJJ = NULL, AgRet_Periodo_DDJJOutDate = NULL, "
+                              "AgRet_DDJJNumForm = NULL, AgRet_DDJJFechaPres = NULL",
+                              "Form_ARP SET Arp_FechaDDJJ = NULL, Arp_Periodo_DDJJOutDate = NULL, Arp_DDJJNumForm = "
+                              "NULL, Arp_DDJJFechaPres = NULL"})
+            ASSERT_TRUE(base->Crudo().Ejecutar(
+                QStringLiteral("UPDATE %1 WHERE CP01_ID IN (SELECT CP01_ID FROM Form_Cp01 WHERE CMD_ID = %2)")
+                    .arg(QLatin1String(t))
+                    .arg(cmd)));
+    };
+    v->Cmd_Borrar_Click();
+    QStringList m = guion.Mensajes();
+    ASSERT_EQ(m.size(), 4) << m.join("|").toStdString();
+    EXPECT_EQ(m[3],
+              "No se pudo borrar las DDJJ...\r\n\r\nLa DDJJ N° 0012345 ya no está en la base de datos: otro "
+              "programa la borró...");
+    // Read again: no row shows a mark of it.
+    ASSERT_EQ(v->TDBGrid1->model()->rowCount(), 3);
+    for (int f = 0; f < 3; ++f)
+        for (int c : {5, 6}) EXPECT_EQ(v->TDBGrid1->TextoCelda(f, c), QString()) << f << "," << c;
+
+    guion.Olvidar();
+    guion.alPreguntar = nullptr;
+    guion.Boton(Dlg::vbYes);
+    v->TDBGrid1->SetBookmark(0);
+    v->Cmd_Borrar_Click();
+    m = guion.Mensajes();
+    EXPECT_EQ(m,
+              (QStringList{"Está seguro que desea borrar las marcas de la declaración jurada del período "
+                           "seleccionado?...",
+                           "No tiene DDJJ para borrar..."}));
+}
+
+// Whether the declaration is still held, read inside the withdrawal before
+// it writes (its register rows, then its payments), failing: no mark changes
+// and the cause is said.
+TEST_F(Visor, AReadInsideTheWithdrawalFailingChangesNoMark)
+{
+    Abrir();
+    const auto antes = Marcas();
+    for (const auto& [tabla, columna] :
+         {std::pair{"Form_AgentRetencion", "AgRet_DDJJNumForm"}, std::pair{"Form_ARP", "Arp_DDJJNumForm"}}) {
+        SCOPED_TRACE(tabla);
+        Dlg::Guion guion;
+        guion.Boton(Dlg::vbYes).Boton(Dlg::vbYes).Boton(Dlg::vbYes);
+        {
+            LecturaNegadaEnTransaccion falla(base->Datos().Manejador(), QString::fromLatin1(tabla),
+                                             QString::fromLatin1(columna));
+            v->Cmd_Borrar_Click();
+            ASSERT_EQ(falla.Negadas(), 1);
+        }
+        const QString ultimo = guion.Mensajes().value(guion.Mensajes().size() - 1);
+        EXPECT_TRUE(ultimo.startsWith("No se pudo borrar las DDJJ...\r\n\r\n") &&
+                    ultimo.size() > int(strlen("No se pudo borrar las DDJJ...\r\n\r\n")))
+            << ultimo.toStdString();
+        EXPECT_EQ(Marcas(), antes);
+    }
 }
 
 TEST_F(Visor, FaultMidwayChangesNoMark)

@@ -15,6 +15,7 @@
 #include "platform/VB.h"
 #include "platform/VSPrinter.h"
 #include "platform/VistaImpresion.h"
+#include "support/SoloLectura.h"
 #include "support/BaseTemporal.h"
 #include "support/DiscoLleno.h"
 #include "support/FallasArchivo.h"
@@ -563,6 +564,42 @@ TEST_F(Creditos, TheNcarpPageCarriesTheTickedRowsAndOnlyPrintingMarksThem)
                                    QStringLiteral("AgCre_Impreso = 0 AND AgCre_ImporteNC = 30")),
               1);
     ASSERT_EQ(f->Creditos().size(), 1u); // the not-printed view, loaded again
+}
+
+// On a file that only reads (a CD, a read-only mount, opened after "Omitir")
+// "Buscar Imprimir", with no note pending to store, lists the stored notes,
+// and their form prints; the notes cannot be marked as printed, which the
+// window says with the cause, and they stay unprinted.
+TEST_F(Creditos, OnAReadOnlyFileTheFormPrintsAndItsNotesStayUnprinted)
+{
+    Declarada(Percepcion());
+    Dlg::Guion guion;
+    {
+        auto f = Abrir();
+        Elegir(*f, 0, QStringLiteral("10"));
+        ASSERT_EQ(f->Cmd_Guardar_Click().estado, Credito::Guardado::Hecho);
+    }
+    DatosSoloLectura cd(*base);
+    ASSERT_TRUE(cd.Valida()) << cd.Motivo().toStdString();
+    auto f = Abrir();
+    f->Cmb_Buscar_Click();
+    ASSERT_EQ(f->Creditos().size(), 1u);
+    guion.Olvidar();
+    QTemporaryDir dir; // the file printed to goes where one may write
+    guion.Impresora([&](QPrinter& pr) {
+        pr.setPageSize(QPageSize(QPageSize::A4));
+        pr.setOutputFormat(QPrinter::PdfFormat);
+        pr.setOutputFileName(dir.filePath(QStringLiteral("ncarp.pdf")));
+        return true;
+    });
+    f->Cmd_Imprimir_Click();
+    EXPECT_EQ(f->VSPrinter1()->PageCount(), 1) << guion.Mensajes().join(" | ").toStdString();
+    f->Vista->Cmd_PreviewPrint()->click();
+    EXPECT_EQ(guion.Mensajes(),
+              QStringList{QStringLiteral("No se pudieron marcar como impresas las notas de "
+                                         "crédito...\r\nEl archivo de datos es de sólo lectura")});
+    EXPECT_EQ(base->Crudo().Contar(QStringLiteral("Form_AgentCredito"), QStringLiteral("AgCre_Impreso <> 0")), 0);
+    EXPECT_EQ(f->Creditos().size(), 1u);
 }
 
 // The preview's "Imprimir" to a PDF file that cannot be written: a folder

@@ -14,6 +14,7 @@
 #include "shell/AbrirModulos.h"
 #include "shell/MiModulo.h"
 #include "shell/Modulos.h"
+#include "support/SoloLectura.h"
 #include "support/BaseTemporal.h"
 #include "support/LectorBarras.h"
 #include "support/OtroProgramaEntre.h"
@@ -728,6 +729,59 @@ TEST_F(Declaraciones, BoletaYDeclaracionProponenSuPropioArchivo)
     impresora.setOutputFileName(anterior);
     EXPECT_EQ(propuestos, (QStringList{QStringLiteral("AR01_07-2004.pdf"), QStringLiteral("IB16_07-2004.pdf")}));
     EXPECT_EQ(f->VSPrinter1()->DocName(), QStringLiteral("Formulario IB16"));
+}
+
+// On a file that only reads (a CD, a read-only mount, opened after "Omitir"):
+// the slip of a declared payment prints as stored, with nothing to write; the
+// slip of a payment not yet declared saves first, and the declaration marks
+// the payments it takes (even a period declared before): both say why and
+// print or file nothing.
+TEST_F(Declaraciones, EnUnArchivoDeSoloLecturaLaBoletaDeclaradaSeImprimeYLoDemasSeRechaza)
+{
+    AccesoDatos& d = base->Datos();
+    const qlonglong declarado =
+        Pago(d, a.cp01, QDate(2004, 7, 1), 100, QStringLiteral("Retención"), QDate(2004, 8, 20));
+    const qlonglong libre = Pago(d, a.cp01, QDate(2004, 6, 1), 20);
+    d.Ejecutar(QStringLiteral("UPDATE Form_ARP SET Arp_DDJJNumForm = '0004242' WHERE ARP_ID = %1").arg(declarado),
+               QStringLiteral("OK"));
+    Entorno::FijarRnd([] { return 0.25; });
+    DatosSoloLectura cd(*base);
+    ASSERT_TRUE(cd.Valida()) << cd.Motivo().toStdString();
+    Dlg::Guion g;
+    g.Impresora(A4());
+    auto f = Abrir();
+    f->Cmb_Buscar_Click();
+    const auto elegir = [&](qlonglong clave) {
+        f->Cbox_Buscar->setCurrentIndex(f->Cbox_Buscar->findData(clave));
+        f->Cbox_Buscar_Click();
+        ASSERT_EQ(f->ARP_ID->text(), QString::number(clave));
+    };
+    elegir(declarado);
+    g.Olvidar();
+    f->Cmd_PrintPago_Click(1);
+    EXPECT_EQ(g.Mensajes(), QStringList());
+    EXPECT_EQ(f->VSPrinter1()->PageCount(), 1);
+
+    f->Cmb_Buscar_Click();
+    elegir(libre);
+    g.Olvidar();
+    g.Boton(Dlg::vbYes).Boton(Dlg::vbYes).Impresora(A4());
+    f->Cmd_PrintPago_Click(1);
+    EXPECT_EQ(g.Mensajes().value(g.Mensajes().size() - 1),
+              QStringLiteral("Error al guardar los datos del formulario ARP...\r\nEl archivo de datos es de sólo "
+                             "lectura"))
+        << g.Mensajes().join(" | ").toStdString();
+    EXPECT_EQ(f->VSPrinter1()->PageCount(), 1) << "the declared slip's page, no new one";
+
+    auto otra = Abrir();
+    g.Olvidar();
+    Declarar(*otra, g);
+    EXPECT_EQ(g.Mensajes().value(g.Mensajes().size() - 1),
+              QStringLiteral("Declaración Jurada cancelada por sistema...\r\n\r\nSe detectaron errores en el acceso "
+                             "a datos...\r\nEl archivo de datos es de sólo lectura"))
+        << g.Mensajes().join(" | ").toStdString();
+    EXPECT_EQ(otra->VSPrinter1()->PageCount(), 0);
+    EXPECT_TRUE(QDir(base->Carpeta() + QStringLiteral("/Archivos")).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(Declaraciones, FallaEnElMarcadoNiPaginaNiArchivo)

@@ -96,6 +96,20 @@ TEST_F(MarcasAlEscribir, AStateChangedBetweenTheCheckAndTheWriteRefusesItWithThe
     std::unique_ptr<Frm_Claves> claves;
     qlonglong clave = 0;
     QString motivo;
+    // The credit-note window with a pending note of 10 on each of these rows of the collections list.
+    auto notas = [&](std::initializer_list<int> filas) {
+        cred = std::make_unique<Frm_AgenCred>(EntradaCreditos(agente));
+        cred->Form_Activate();
+        for (const int fila : filas) {
+            cred->TDB_Per->SetBookmark(fila);
+            AlAbrirseModal(QStringLiteral("Frm_AgenCredAdd"), [](QWidget* w) {
+                auto* dlg = static_cast<Frm_AgenCredAdd*>(w);
+                dlg->Numero(0)->setText(QStringLiteral("10"));
+                dlg->Command2_Click();
+            });
+            cred->Elegir(true);
+        }
+    };
     auto pagoElegido = [&] {
         pagos = Pagos();
         pagos->Option3d1[1]->click();
@@ -225,15 +239,7 @@ TEST_F(MarcasAlEscribir, AStateChangedBetweenTheCheckAndTheWriteRefusesItWithThe
                  .arg(clave);
          },
          [&](Dlg::Guion&) {
-             cred = std::make_unique<Frm_AgenCred>(EntradaCreditos(agente));
-             cred->Form_Activate();
-             cred->TDB_Per->SetBookmark(0);
-             AlAbrirseModal(QStringLiteral("Frm_AgenCredAdd"), [](QWidget* w) {
-                 auto* dlg = static_cast<Frm_AgenCredAdd*>(w);
-                 dlg->Numero(0)->setText(QStringLiteral("10"));
-                 dlg->Command2_Click();
-             });
-             cred->Elegir(true);
+             notas({0});
              EXPECT_EQ(cred->Cmd_Guardar_Click().estado, Credito::Guardado::SinDeclarar);
          },
          QStringLiteral("No se pudieron almacenar los datos...\r\nError al ingresar la fila 0\r\nLa percepción que "
@@ -242,6 +248,33 @@ TEST_F(MarcasAlEscribir, AStateChangedBetweenTheCheckAndTheWriteRefusesItWithThe
              // The pending credit stays, to be dropped or stored once the row is declared again.
              EXPECT_EQ(cred->Pendientes().Value(0, Credito::Modo).toString(), QStringLiteral("Per"));
              EXPECT_EQ(cred->Pendientes().Value(0, Credito::Importe).toString(), QStringLiteral("10,00"));
+         }},
+        // Two notes, the second for a row whose return another program withdrew: every note is checked before
+        // the first is written, so neither is.
+        {"guardar dos notas de crédito",
+         {QStringLiteral("Form_AgentCredito")},
+         Cuando::AlComenzar,
+         [&] {
+             d.Ejecutar(QStringLiteral("DELETE FROM Form_AgentPercepcion"), QStringLiteral("OK"));
+             Percepcion primera;
+             primera.fecha = QDate(2004, 6, 1);
+             d.Ejecutar(Declara("Form_AgentPercepcion", "AgPer", NuevaPercepcion(d, agente.cp01, primera)),
+                        QStringLiteral("OK"));
+             clave = NuevaPercepcion(d, agente.cp01);
+             d.Ejecutar(Declara("Form_AgentPercepcion", "AgPer", clave), QStringLiteral("OK"));
+             return QStringLiteral("UPDATE Form_AgentPercepcion SET AgPer_FechaDDJJ = NULL, AgPer_DDJJNumForm = NULL, "
+                                   "AgPer_DDJJFechaPres = NULL WHERE AgPer_ID = %1")
+                 .arg(clave);
+         },
+         [&](Dlg::Guion&) {
+             notas({0, 1});
+             EXPECT_EQ(cred->Cmd_Guardar_Click().estado, Credito::Guardado::SinDeclarar);
+         },
+         QStringLiteral("No se pudieron almacenar los datos...\r\nError al ingresar la fila 1\r\nLa percepción que "
+                        "acredita ya no está incorporada en una DDJJ: otro programa quitó su declaración"),
+         [&] {
+             for (const int fila : {0, 1})
+                 EXPECT_EQ(cred->Pendientes().Value(fila, Credito::Modo).toString(), QStringLiteral("Per"));
          }},
         // The agent's own identity row became a registration filing: neither the identity nor the numbers are written.
         {"guardar los números de agente",
@@ -322,8 +355,8 @@ TEST_F(MarcasAlEscribir, AStateChangedBetweenTheCheckAndTheWriteRefusesItWithThe
                  .arg(clave);
          },
          [&](Dlg::Guion&) {
-             if (!ControlARP::BorrarDDJJ(ControlARP::Operacion::Retencion, QStringLiteral("Retención"),
-                                         QStringLiteral("7654321"), agente.cmd, &motivo))
+             if (ControlARP::BorrarDDJJ(ControlARP::Operacion::Retencion, QStringLiteral("Retención"),
+                                        QStringLiteral("7654321"), agente.cmd, &motivo) != ControlARP::Retiro::Hecho)
                  Dlg::MsgBox(motivo);
          },
          QStringLiteral("La DDJJ N° 7654321 ya no está en la base de datos: otro programa la borró..."),
@@ -349,6 +382,8 @@ TEST_F(MarcasAlEscribir, AStateChangedBetweenTheCheckAndTheWriteRefusesItWithThe
         } else {
             OtroProgramaEntre al(base->Datos().Manejador(), OtroProgramaEntre::Paso::Inicio, escribirOtro);
             c.escribir(guion);
+            // Refused before the write began, not undone after it.
+            EXPECT_EQ(al.Escrituras(), QStringList());
         }
         ASSERT_TRUE(escrito);
         EXPECT_EQ(Volcado(c.tablas), esperado);

@@ -26,6 +26,7 @@
 #include "support/Maquetacion.h"
 #include "support/Modal.h"
 #include "support/OtroProgramaEntre.h"
+#include "support/SoloLectura.h"
 #include "support/SqliteCrudo.h"
 #include "support/Tecleo.h"
 #include "support/TomadoEntreLecturas.h"
@@ -946,6 +947,18 @@ TEST_F(ImpresionVentanaConFallas, AReturnThatCannotBeSavedIsNeitherPrintedNorFil
         EXPECT_EQ(f->Sid_ID->text(), clave);
         EXPECT_EQ(f->Lst_Periodos->count(), 1);
     }
+    // A read-only file (a CD, a read-only mount), opened as after "Omitir":
+    // the same, with its cause.
+    guion.Olvidar();
+    {
+        DatosSoloLectura cd(*base);
+        ASSERT_TRUE(cd.Valida()) << cd.Motivo().toStdString();
+        imprimir(guion);
+    }
+    EXPECT_EQ(guion.Mensajes(), QStringList{"Error al guardar los datos...\r\nEl archivo de datos es de sólo lectura"});
+    EXPECT_EQ(vp().PageCount(), 0);
+    EXPECT_TRUE(archivos().isEmpty());
+    EXPECT_EQ(base->Crudo().Filas(todo), antes);
     guion.Olvidar();
     {
         BloqueoPasajero otro(*base);

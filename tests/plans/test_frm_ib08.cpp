@@ -11,6 +11,7 @@
 #include "platform/VSPrinter.h"
 #include "platform/VistaImpresion.h"
 #include "shell/Modulos.h"
+#include "support/SoloLectura.h"
 #include "support/BaseTemporal.h"
 #include "support/SqliteCrudo.h"
 #include "support/Tecleo.h"
@@ -185,6 +186,22 @@ TEST_F(IB08, InterestSlipCarriesTheCodeOnTheFirstTwoStubs)
     w->Cmd_PreviewCancel_Click();
     EXPECT_EQ(w->height(), 2910 / 15);
     EXPECT_TRUE(w->Vista->isHidden());
+}
+
+// On a file that only reads (a CD, a read-only mount, opened after "Omitir")
+// the slip typed prints: it stores nothing.
+TEST_F(IB08, TheSlipPrintsFromAReadOnlyFile)
+{
+    Registro(base->Datos(), cmd, QDate(2004, 1, 1), QStringLiteral("27-30456789/4"), QStringLiteral("903-112233/07"));
+    DatosSoloLectura cd(*base);
+    ASSERT_TRUE(cd.Valida()) << cd.Motivo().toStdString();
+    Dlg::Guion guion;
+    ASSERT_TRUE(Abrir());
+    BoletaDeInteres();
+    w->Cmd_Imprimir_Click();
+    EXPECT_EQ(guion.Mensajes(), QStringList());
+    EXPECT_EQ(w->VSPrinter1()->PageCount(), 1);
+    w.reset();
 }
 
 // "Imprimir" clicked again once the printer dialog has closed, while the slip

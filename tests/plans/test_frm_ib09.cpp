@@ -10,6 +10,7 @@
 #include "platform/Regional.h"
 #include "platform/VSPrinter.h"
 #include "platform/VistaImpresion.h"
+#include "support/SoloLectura.h"
 #include "support/BaseTemporal.h"
 #include "support/ListaYTecleo.h"
 #include "support/SqliteCrudo.h"
@@ -166,6 +167,25 @@ TEST_F(Cuotas, APlanWithoutSecondInstalmentDateProposesNothing)
     Elegir(QStringLiteral("3"));
     EXPECT_TRUE(w->Fecha.at(100)->text().isEmpty());
     EXPECT_TRUE(w->Numero.at(0)->text().isEmpty());
+}
+
+// On a file that only reads (a CD, a read-only mount, opened after "Omitir")
+// the instalment slip prints: it stores nothing.
+TEST_F(Cuotas, TheSlipPrintsFromAReadOnlyFile)
+{
+    w.reset();
+    DatosSoloLectura cd(*base);
+    ASSERT_TRUE(cd.Valida()) << cd.Motivo().toStdString();
+    w = std::make_unique<Frm_IB09>(principal.get());
+    w->CP01_ID->setText(QString::number(cp01));
+    w->show();
+    eventos();
+    Dlg::Guion guion;
+    Elegir(QStringLiteral("5"));
+    w->Cmd_Imprimir_Click();
+    EXPECT_EQ(guion.Mensajes(), QStringList());
+    EXPECT_EQ(w->VSPrinter1()->PageCount(), 2);
+    w.reset();
 }
 
 TEST_F(Cuotas, TheSlipPrintsTwoPagesWithTheSameCodeOnFourStubs)

@@ -3,6 +3,7 @@
 // pages read back from PDF (values, stamps, footer), the submission file, and
 // the failures (printer dialog cancelled, a past date, "Archivos" not writable).
 #include "ConImpresionCP01.h"
+#include "support/SoloLectura.h"
 #include "helper_registro.h"
 #include "platform/AccesoDatos.h"
 #include "platform/Cp1252.h"
@@ -234,6 +235,49 @@ TEST_F(ImpresionCP01, PersonaFisicaConUnComercioImprimeUnaPaginaYUnaLinea)
         vp.ImagenPagina(0, 100).save(png + QStringLiteral("/gui_fisica.png"));
         f->grab().save(png + QStringLiteral("/ventana_vista.png"));
     }
+}
+
+// On a file that only reads (a CD, a read-only mount, opened after "Omitir")
+// the filing's print and the store opening's, which save first, say why the
+// save was refused and print nothing.
+TEST_F(ImpresionCP01, EnUnArchivoDeSoloLecturaSeDiceElMotivoYNoSeImprime)
+{
+    const qlonglong previo =
+        NuevoTramite(D(), NuevoContribuyente(D()), QStringLiteral("1 - Inscripción"), QStringLiteral("11/01/2004"));
+    D().Ejecutar(QStringLiteral("UPDATE Form_Cp01 SET CP01_CUIT = '%1' WHERE CP01_ID = %2").arg(cuit).arg(previo),
+                 QStringLiteral("OK"));
+    auto f = Ventana(QStringLiteral("1 - Inscripción"), 0);
+    PersonaFisica(*f);
+    auto apertura = AbrirCP01(cmd, QStringLiteral("4 - Apertura Comercio"), -1, QString::number(previo));
+    Comercio(*apertura, 4, {"SUCURSAL NORTE", "7", "01/11/2004", "MENDOZA", "900", "TAFI VIEJO", "4103"});
+    Actividad(apertura->ArrayAperturas, 0, QStringLiteral("523110"), QStringLiteral("02/11/2004"));
+    apertura->TDBGrid4->ReBind();
+    const qlonglong filas = C().Contar(QStringLiteral("Form_Cp01"));
+    DatosSoloLectura cd(*base);
+    ASSERT_TRUE(cd.Valida()) << cd.Motivo().toStdString();
+    const QString causa = QStringLiteral("\r\nEl archivo de datos es de sólo lectura\r\n\r\n");
+    struct Caso {
+        Frm_CP01* ventana;
+        std::function<void()> imprimir;
+        QString dicho;
+    };
+    const Caso casos[] = {
+        {f.get(), [&] { f->Cmd_Imprimir_Click(); },
+         QStringLiteral("Error al guardar los datos del formulario CP01...") + causa +
+             QStringLiteral("No se guardó ningún dato del formulario...")},
+        {apertura.get(), [&] { apertura->Cmd_ImpAperCom_Click(); },
+         QStringLiteral("Error al guardar los datos del comercio...") + causa +
+             QStringLiteral("No se guardó ningún dato del comercio...")},
+    };
+    for (const Caso& c : casos) {
+        Dlg::Guion g;
+        Aceptar(g);
+        c.imprimir();
+        EXPECT_EQ(g.Mensajes().value(g.Mensajes().size() - 1).toStdString(), c.dicho.toStdString())
+            << g.Mensajes().join(" | ").toStdString();
+        EXPECT_EQ(c.ventana->VSPrinter1->PageCount(), 0);
+    }
+    EXPECT_EQ(C().Contar(QStringLiteral("Form_Cp01")), filas);
 }
 
 TEST_F(ImpresionCP01, PersonaJuridicaConSoloElComercio3ImprimeDosPaginas)

@@ -2,6 +2,7 @@
 // made to refuse the row, the password or the commit, nothing is kept, the
 // dialog stays open with what was typed, and the failure is said.
 #include "support/BaseTemporal.h"
+#include "support/OtroProgramaEntre.h"
 #include "support/TomadoEntreLecturas.h"
 
 #include "platform/AccesoDatos.h"
@@ -14,6 +15,11 @@
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
 
 namespace {
 
@@ -154,6 +160,87 @@ TEST_F(GuardadoContribuyente, ATaxpayerAnotherProgramDeletedIsNeverStoredAgain)
     EXPECT_EQ(g.Mensajes(), QStringList{Contribuyentes::kBorradoPorOtro});
     EXPECT_TRUE(d.Borrado());
     EXPECT_EQ(base->Crudo().Contar(QStringLiteral("CMD")), 1);
+}
+
+// A name is asked again inside the save: another program that stores the
+// same name (in other capitals) while "Aceptar" waits for the file (it holds
+// the file, stores the name and commits 1.5 s later) leaves one taxpayer of
+// that name, adding one or renaming one. The dialog says the name is taken,
+// writes nothing and keeps what was typed; another name then saves.
+TEST_F(GuardadoContribuyente, ANameStoredByAnotherProgramWhileTheSaveWaitsIsRefused)
+{
+    ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("INSERT INTO CMD (CMD_Contribuyente) VALUES ('VIEJO')")));
+    const qlonglong viejo = base->Crudo().UltimaClave();
+    const auto deNombre = [&](const QString& n) {
+        return base->Crudo().Contar(QStringLiteral("CMD"), QStringLiteral("upper(CMD_Contribuyente) = '%1'").arg(n));
+    };
+    for (const qlonglong id : {qlonglong(0), viejo}) {
+        SCOPED_TRACE(id ? "a rename" : "a new taxpayer");
+        Frm_Id_Contrib d(nullptr, id);
+        ASSERT_TRUE(d.Activar());
+        d.Text1[0]->setText(QStringLiteral("NUEVO SA"));
+        d.Text1[1]->setText(QStringLiteral("CALLE 9"));
+        BloqueoExterno otro(base->Archivo());
+        ASSERT_TRUE(otro.Tomado()) << otro.Error().toStdString();
+        ASSERT_TRUE(otro.Ejecutar(QStringLiteral("INSERT INTO CMD (CMD_Contribuyente) VALUES ('Nuevo SA')")))
+            << otro.Error().toStdString();
+        otro.ConfirmarEn(1500);
+        Dlg::Guion g;
+        QStringList escrituras;
+        {
+            OtroProgramaEntre save(base->Datos().Manejador(), OtroProgramaEntre::Paso::Inicio, [] {});
+            d.Cmd_Aceptar_Click();
+            EXPECT_TRUE(save.Llego());
+            escrituras = save.Escrituras();
+        }
+        EXPECT_EQ(g.Mensajes(), QStringList{QStringLiteral("Ya existe un identificador con éste nombre...")});
+        EXPECT_EQ(escrituras, QStringList()) << "a refused save starts no write";
+        EXPECT_EQ(deNombre(QStringLiteral("NUEVO SA")), 1);
+        EXPECT_EQ(base->Crudo().Contar(QStringLiteral("CMD"), QStringLiteral("CMD_Contribuyente = 'VIEJO'")), 1);
+        EXPECT_EQ(d.Guardado(), 0);
+        EXPECT_NE(d.result(), QDialog::Accepted);
+        EXPECT_EQ(d.Text1[0]->text(), QStringLiteral("NUEVO SA"));
+        EXPECT_EQ(d.Text1[1]->text(), QStringLiteral("CALLE 9"));
+
+        // Another name, and the same dialog saves what was typed.
+        g.Olvidar();
+        d.Text1[0]->setText(QStringLiteral("NUEVO SRL"));
+        d.Cmd_Aceptar_Click();
+        EXPECT_EQ(g.Mensajes(), QStringList());
+        if (id) {
+            EXPECT_EQ(d.Guardado(), id);
+        }
+        EXPECT_EQ(base->Crudo()
+                      .Valor(QStringLiteral("SELECT CMD_Domicilio FROM CMD WHERE CMD_ID = %1").arg(d.Guardado()))
+                      .toString(),
+                  QStringLiteral("CALLE 9"));
+        EXPECT_EQ(deNombre(QStringLiteral("NUEVO SRL")), 1);
+        if (!id) {
+            ASSERT_TRUE(base->Crudo().Ejecutar(QStringLiteral("DELETE FROM CMD WHERE CMD_ID <> %1").arg(viejo)));
+        }
+    }
+}
+
+// The name's read inside the save failing (the file held, damaged): nothing
+// is stored, the cause is said and the dialog keeps what was typed.
+TEST_F(GuardadoContribuyente, TheNamesReadInsideTheSaveFailingStoresNothing)
+{
+    Frm_Id_Contrib d(nullptr, 0);
+    ASSERT_TRUE(d.Activar());
+    d.Text1[0]->setText(QStringLiteral("NUEVO SA"));
+    Dlg::Guion g;
+    {
+        LecturaNegadaEnTransaccion falla(base->Datos().Manejador(), QStringLiteral("CMD"),
+                                         QStringLiteral("CMD_Contribuyente"));
+        d.Cmd_Aceptar_Click();
+        ASSERT_EQ(falla.Negadas(), 1);
+    }
+    ASSERT_EQ(g.Mensajes().size(), 1);
+    EXPECT_TRUE(g.Mensajes()[0].startsWith(QStringLiteral("Error al acceder a la base de datos...\r\n")))
+        << g.Mensajes()[0].toStdString();
+    EXPECT_EQ(d.Guardado(), 0);
+    EXPECT_EQ(d.Text1[0]->text(), QStringLiteral("NUEVO SA"));
+    EXPECT_EQ(base->Crudo().Contar(QStringLiteral("CMD")), 0);
 }
 
 // The dialog's opening reads the password, the name and the row: another

@@ -2,6 +2,7 @@
 // the change and delete buttons of the main window.
 #include "helper_principal_prueba.h"
 #include "support/BaseTemporal.h"
+#include "support/OtroProgramaEntre.h"
 
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
@@ -201,6 +202,40 @@ TEST_F(Contribuyentes_, LaBaseNoGuardaClavesEnClaro)
     Q_UNUSED(id);
 }
 
+// A password an older database holds in the clear is hashed only while its
+// row still holds it: another program that sets a new one after it was read
+// (while its owner types it, or just before the start hashes it) keeps its own.
+TEST_F(Contribuyentes_, UnaClaveEnClaroCambiadaPorOtroProgramaNoSeVuelveAPoner)
+{
+    const QString nueva = Contrasenas::Cifrar(QStringLiteral("Nueva2"));
+    for (const bool alArrancar : {false, true}) {
+        SCOPED_TRACE(alArrancar ? "hashed at start" : "hashed once its owner typed it");
+        const qlonglong id = Alta(alArrancar ? QStringLiteral("Viejo A") : QStringLiteral("Viejo B"));
+        ASSERT_TRUE(base->Crudo().Ejecutar(
+            QStringLiteral("UPDATE CMD SET CMD_PassWord = 'Antigua' WHERE CMD_ID = %1").arg(id)));
+        const QString cambio =
+            QStringLiteral("UPDATE CMD SET CMD_PassWord = '%1' WHERE CMD_ID = %2").arg(nueva).arg(id);
+        if (alArrancar) {
+            OtroProgramaEntre otro(base->Datos().Manejador(), base->Archivo(), OtroProgramaEntre::Paso::Cambio,
+                                   QStringLiteral("CMD"), QString(), cambio);
+            EXPECT_EQ(Contrasenas::CifrarClavesAntiguas(), 0);
+            EXPECT_TRUE(otro.Hecho()) << otro.Error().toStdString();
+        } else {
+            claveTecleada = QStringLiteral("antigua");
+            FijarRespuestaClave([&] {
+                EXPECT_TRUE(base->Crudo().Ejecutar(cambio));
+                return claveTecleada;
+            });
+            EXPECT_TRUE(Contrasenas::VerificaPwd(nullptr, id));
+        }
+        EXPECT_EQ(base->Crudo()
+                      .Valor(QStringLiteral("SELECT CMD_PassWord FROM CMD WHERE CMD_ID = %1").arg(id))
+                      .toString()
+                      .toStdString(),
+                  nueva.toStdString());
+    }
+}
+
 TEST_F(Contribuyentes_, SinContribuyenteSeleccionadoNoSePideClave)
 {
     PrincipalDePrueba p;
@@ -285,6 +320,58 @@ TEST_F(Contribuyentes_, BorrarRespondiendoNoNoBorraNada)
     EXPECT_EQ(pedidos, 0);
 }
 
+// Another program that deletes the taxpayer while the question is shown or
+// the delete waits for the file: the delete finds it gone inside its
+// transaction, runs none of its statements and says so, not "datos
+// borrados..."; the taxpayer stops being current.
+TEST_F(Contribuyentes_, BorradoPorOtroProgramaAntesDelBorradoSeNombraYNoSeEscribeNada)
+{
+    const qlonglong id = Alta(QStringLiteral("Ajeno"));
+    ConDocumentos(id);
+    PrincipalDePrueba p;
+    p.Seleccionar(id);
+    p.MiMsg->setText(QStringLiteral("antes"));
+    Dlg::Guion g;
+    g.Boton(Dlg::vbYes);
+    QStringList escrituras;
+    {
+        OtroProgramaEntre otro(base->Datos().Manejador(), base->Archivo(), OtroProgramaEntre::Paso::Inicio, QString(),
+                               QString(), QStringLiteral("DELETE FROM CMD WHERE CMD_ID = %1").arg(id));
+        AccionBoton(p, QStringLiteral("Cmd_BajaContrib"));
+        EXPECT_TRUE(otro.Hecho()) << otro.Error().toStdString();
+        escrituras = otro.Escrituras();
+    }
+    ASSERT_EQ(g.Mensajes().size(), 2) << g.Mensajes().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(g.Mensajes()[1], Contribuyentes::kBorradoPorOtro);
+    EXPECT_EQ(escrituras, QStringList());
+    EXPECT_EQ(p.MiMsg->text(), QStringLiteral("antes"));
+    EXPECT_EQ(p.Cmd_ID->text(), QString());
+}
+
+// Whether it is still stored, read inside the delete, failing: nothing is
+// deleted and the cause is said; the taxpayer stays current.
+TEST_F(Contribuyentes_, LaLecturaDentroDelBorradoFallidaNoBorraNada)
+{
+    const qlonglong id = Alta(QStringLiteral("Queda"));
+    ConDocumentos(id);
+    const qlonglong antes = TodasLasFilas();
+    PrincipalDePrueba p;
+    p.Seleccionar(id);
+    Dlg::Guion g;
+    g.Boton(Dlg::vbYes);
+    {
+        LecturaNegadaEnTransaccion falla(base->Datos().Manejador(), QStringLiteral("CMD"), QStringLiteral("CMD_ID"));
+        AccionBoton(p, QStringLiteral("Cmd_BajaContrib"));
+        ASSERT_EQ(falla.Negadas(), 1);
+    }
+    ASSERT_EQ(g.Mensajes().size(), 2);
+    EXPECT_TRUE(g.Mensajes()[1].startsWith(
+        QStringLiteral("No se pudo borrar a Queda...\r\nNo se borró ningún dato del contribuyente...\r\n")))
+        << g.Mensajes()[1].toStdString();
+    EXPECT_EQ(TodasLasFilas(), antes);
+    EXPECT_EQ(p.Cmd_ID->text(), QString::number(id));
+}
+
 TEST_F(Contribuyentes_, BorradoFallidoNoDejaNadaAMedias)
 {
     const qlonglong id = Alta(QStringLiteral("Medio"));
@@ -293,7 +380,7 @@ TEST_F(Contribuyentes_, BorradoFallidoNoDejaNadaAMedias)
     // A statement that cannot run in the middle of the delete.
     ASSERT_TRUE(base->Crudo().Ejecutar(
         QStringLiteral("CREATE TRIGGER Falla BEFORE DELETE ON Form_Cp01 BEGIN SELECT RAISE(ABORT, 'no'); END")));
-    EXPECT_FALSE(Contribuyentes::Borrar(id));
+    EXPECT_EQ(Contribuyentes::Borrar(id), Contribuyentes::Baja::Fallida);
     EXPECT_EQ(TodasLasFilas(), antes);
 }
 

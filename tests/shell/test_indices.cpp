@@ -221,6 +221,93 @@ TEST_F(Indices_, RecalcularUnMesQueLaBaseRechazaDiceElMotivoYNoBorraNada)
     EXPECT_EQ(Ultimo(), QDate(2023, 1, 31));
 }
 
+// What entering a month relies on is read again inside its write: the last
+// stored day it continues; for a month recomputed, that the month is stored
+// and is not the first of the history (its delete would empty the table).
+// Another program that changes the history as the write begins makes it
+// write nothing at all; the window says so, keeps the month and rate typed
+// and shows the history as the file holds it.
+TEST_F(Indices_, UnCambioDeOtroProgramaAlEscribirSeDiceYNoSeEscribeNada)
+{
+    struct Caso {
+        const char* nombre;
+        QDate hoy;
+        bool recalcular;
+        QString otro; // the other program's statement, as the write begins
+    };
+    const QString febrero = Dia(QDate(2023, 2, 1));
+    const Caso casos[] = {
+        {"February written by the other program", QDate(2023, 1, 15), false,
+         QStringLiteral("INSERT INTO Indices (Fecha, Indice, Tasa) VALUES (%1, 200, 3)").arg(febrero)},
+        {"February deleted by the other program", QDate(2023, 3, 15), true,
+         QStringLiteral("DELETE FROM Indices WHERE Fecha >= %1").arg(febrero)},
+        {"the months before February deleted by the other program", QDate(2023, 3, 15), true,
+         QStringLiteral("DELETE FROM Indices WHERE Fecha < %1").arg(febrero)},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Crear(c.hoy);
+        Frm_Indices w;
+        ASSERT_TRUE(w.Activar());
+        Dlg::Guion g;
+        if (c.recalcular) g.Boton(Dlg::vbYes);
+        QStringList escrituras;
+        {
+            OtroProgramaEntre otro(base->Datos().Manejador(), base->Archivo(), OtroProgramaEntre::Paso::Inicio,
+                                   QString(), QString(), c.otro);
+            Actualizar(w, QStringLiteral("2"), QStringLiteral("2023"), QStringLiteral("2,57"));
+            ASSERT_TRUE(otro.Hecho()) << otro.Error().toStdString();
+            escrituras = otro.Escrituras();
+        }
+        EXPECT_EQ(escrituras, QStringList());
+        EXPECT_EQ(g.Mensajes().value(g.Mensajes().size() - 1), Indices::HistoricoCambiado(c.recalcular))
+            << g.Mensajes().join('|').toStdString();
+        EXPECT_EQ(w.Tasa[1]->text() + w.Tasa[2]->text() + w.Tasa[0]->text(), QStringLiteral("220232,57"));
+        EXPECT_EQ(w.FilasGrilla(), Filas()) << "the history as the other program left it";
+        base.reset();
+    }
+}
+
+// Each read the write makes again inside its transaction, failing: nothing is
+// written or deleted, the cause is said, and the month and rate typed stay.
+TEST_F(Indices_, UnaLecturaFallidaDentroDeLaEscrituraNoEscribeNada)
+{
+    struct Caso {
+        const char* nombre;
+        QDate hoy;
+        bool recalcular;
+        const char* columna; // the last day's read takes every column, the first day's only Fecha
+        int saltar;
+    };
+    const Caso casos[] = {
+        {"the last day, as February is written", QDate(2023, 1, 15), false, "Tasa", 0},
+        {"the last day, as February is recomputed", QDate(2023, 3, 15), true, "Tasa", 0},
+        {"the first day, as February is recomputed", QDate(2023, 3, 15), true, "Fecha", 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Crear(c.hoy);
+        Frm_Indices w;
+        ASSERT_TRUE(w.Activar());
+        const qlonglong antes = Filas();
+        Dlg::Guion g;
+        if (c.recalcular) g.Boton(Dlg::vbYes);
+        {
+            LecturaNegadaEnTransaccion falla(base->Datos().Manejador(), QStringLiteral("Indices"),
+                                             QString::fromLatin1(c.columna), c.saltar);
+            Actualizar(w, QStringLiteral("2"), QStringLiteral("2023"), QStringLiteral("2,57"));
+            ASSERT_EQ(falla.Negadas(), 1);
+        }
+        const QString ultimo = g.Mensajes().value(g.Mensajes().size() - 1);
+        EXPECT_TRUE(ultimo.startsWith(QStringLiteral("Error al acceder a la base...\r\n")) &&
+                    ultimo.size() > int(strlen("Error al acceder a la base...\r\n")))
+            << ultimo.toStdString();
+        EXPECT_EQ(Filas(), antes);
+        EXPECT_EQ(w.Tasa[1]->text() + w.Tasa[2]->text() + w.Tasa[0]->text(), QStringLiteral("220232,57"));
+        base.reset();
+    }
+}
+
 TEST_F(Indices_, ElPrimerMesDelHistoricoNoSeBorra)
 {
     Crear(QDate(2023, 3, 15));

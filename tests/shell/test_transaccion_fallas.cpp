@@ -204,7 +204,8 @@ TEST(TransaccionConFallas, EverySaveIsWholeOrNothingWhereverTheDiskFails)
         const Guardado guardados[] = {
             {"varias instrucciones", [&] { return MiModulo::EjecutarEnTransaccion(sentencias); },
              [](BaseTemporal& b) { return pruebas(b); }, 300},
-            {"mes de índices", [&] { return Indices::GrabarMes(ultimo, 1.5, mes.month(), mes.year()); },
+            {"mes de índices",
+             [&] { return Indices::GrabarMes(ultimo, 1.5, mes.month(), mes.year()) == Indices::Escritura::Hecha; },
              [](BaseTemporal& b) { return b.Crudo().Contar(QStringLiteral("Indices")); }, mes.daysInMonth()},
         };
         for (const Guardado& g : guardados) {

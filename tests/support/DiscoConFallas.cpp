@@ -216,11 +216,36 @@ void BloqueoExterno::SoltarEn(int ms)
     });
 }
 
-void BloqueoExterno::Soltar()
+void BloqueoExterno::ConfirmarEn(int ms)
+{
+    if (soltador_.joinable()) soltador_.join();
+    soltador_ = std::thread([this, ms] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        terminar("COMMIT");
+    });
+}
+
+bool BloqueoExterno::Ejecutar(const QString& sql)
+{
+    std::lock_guard<std::mutex> l(mutex_);
+    char* e = nullptr;
+    if (!tomado_ || sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &e) != SQLITE_OK) {
+        error_ = e ? QString::fromUtf8(e) : QStringLiteral("no tiene el archivo");
+        sqlite3_free(e);
+        return false;
+    }
+    return true;
+}
+
+void BloqueoExterno::Soltar() { terminar("ROLLBACK"); }
+
+void BloqueoExterno::terminar(const char* sql)
 {
     std::lock_guard<std::mutex> l(mutex_);
     if (!tomado_) return;
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    // A commit waits for a reader that is between two tries of its own wait.
+    sqlite3_busy_timeout(db_, 10000);
+    sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
     tomado_ = false;
 }
 

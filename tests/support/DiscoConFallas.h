@@ -45,10 +45,17 @@ public:
     // Lets the file go `ms` from now, from a thread of its own, as the other
     // program would while this one waits for it.
     void SoltarEn(int ms);
+    // The other program's write, inside the transaction it holds: kept only
+    // when ConfirmarEn commits it (Soltar and the end undo it).
+    bool Ejecutar(const QString& sql);
+    // Commits what it wrote `ms` from now, from a thread of its own, and lets
+    // the file go.
+    void ConfirmarEn(int ms);
     // The wait of the given connection (the program's own rule: 20 s).
     static void AcortarEspera(sqlite3* db, int esperaMs = 200);
 
 private:
+    void terminar(const char* sql);
     sqlite3* db_ = nullptr;
     std::thread soltador_;
     std::mutex mutex_;

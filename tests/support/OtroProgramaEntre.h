@@ -3,7 +3,8 @@
 // program's own connection (its authorizer, and its commit hook for a step
 // that follows a save) while this lives. The step: the program prepares a
 // statement that reads `tabla`.`columna` (only after the connection's next
-// commit, when asked: a read that follows a save), that begins a transaction,
+// commit, when asked: a read that follows a save; or only once it began a
+// transaction: a read a write makes inside its own), that begins a transaction,
 // or that inserts into, updates or deletes from `tabla`. What happens then,
 // before the program's statement runs:
 //  - the other program's statements run, once, on a connection of its own
@@ -17,13 +18,14 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <sqlite3.h>
 #include <utility>
 
 class OtroProgramaEntre {
 public:
-    enum class Paso { Lectura, LecturaTrasGuardar, Inicio, Insercion, Cambio, Borrado };
+    enum class Paso { Lectura, LecturaTrasGuardar, LecturaEnTransaccion, Inicio, Insercion, Cambio, Borrado };
 
     OtroProgramaEntre(sqlite3* db, const QString& archivo, Paso paso, const QString& tabla, const QString& columna,
                       const QString& sentencias)
@@ -41,12 +43,14 @@ public:
     }
     // The same step, where each such statement is refused: every one, or the
     // first `veces` of them (a refused statement is not prepared, so each
-    // refusal is one statement).
+    // refusal is one statement), after the first `saltar` let through.
     struct Negar {
         int veces = 0; // 0: every one
+        int saltar = 0;
     };
     OtroProgramaEntre(sqlite3* db, Paso paso, Negar negar, const QString& tabla, const QString& columna = QString())
-        : db_(db), paso_(paso), tabla_(tabla.toUtf8()), columna_(columna.toUtf8()), negar_(true), veces_(negar.veces)
+        : db_(db), paso_(paso), tabla_(tabla.toUtf8()), columna_(columna.toUtf8()), negar_(true), veces_(negar.veces),
+          saltar_(negar.saltar)
     {
         instalar();
     }
@@ -65,6 +69,11 @@ public:
     QString Error() const { return error_; }
     // How many statements were refused.
     int Negadas() const { return negadas_; }
+    // The writes the program prepared once the step came, each as "INSERT
+    // tabla", "UPDATE tabla" or "DELETE tabla" (a statement is prepared as it
+    // is run): a write its check refused is never among them, not even one
+    // rolled back afterwards.
+    QStringList Escrituras() const { return escrituras_; }
 
 private:
     void instalar()
@@ -85,8 +94,10 @@ private:
         switch (paso_) {
         case Paso::Lectura:
         case Paso::LecturaTrasGuardar:
+        case Paso::LecturaEnTransaccion:
             return accion == SQLITE_READ && igual(tabla_, a) && igual(columna_, b) &&
-                (paso_ == Paso::Lectura || guardado_);
+                (paso_ == Paso::Lectura || (paso_ == Paso::LecturaTrasGuardar && guardado_) ||
+                 (paso_ == Paso::LecturaEnTransaccion && iniciado_));
         case Paso::Inicio:
             return accion == SQLITE_TRANSACTION && igual(QByteArrayLiteral("BEGIN"), a);
         case Paso::Insercion:
@@ -101,8 +112,12 @@ private:
     static int alPreparar(void* yo, int accion, const char* a, const char* b, const char*, const char*)
     {
         auto* t = static_cast<OtroProgramaEntre*>(yo);
+        if (t->llego_ && !t->negar_) t->anotarEscritura(accion, a);
+        if (accion == SQLITE_TRANSACTION && a && QByteArray(a).compare("BEGIN", Qt::CaseInsensitive) == 0)
+            t->iniciado_ = true;
         if (t->negar_) {
             if ((t->veces_ > 0 && t->negadas_ >= t->veces_) || !t->esElPaso(accion, a, b)) return SQLITE_OK;
+            if (t->vistos_++ < t->saltar_) return SQLITE_OK;
             t->llego_ = true;
             ++t->negadas_;
             return SQLITE_DENY;
@@ -122,6 +137,17 @@ private:
         return SQLITE_OK;
     }
 
+    void anotarEscritura(int accion, const char* tabla)
+    {
+        QString que;
+        if (accion == SQLITE_INSERT) que = QStringLiteral("INSERT ");
+        if (accion == SQLITE_UPDATE) que = QStringLiteral("UPDATE ");
+        if (accion == SQLITE_DELETE) que = QStringLiteral("DELETE ");
+        if (que.isEmpty() || !tabla) return;
+        const QString e = que + QString::fromUtf8(tabla);
+        if (!escrituras_.contains(e, Qt::CaseInsensitive)) escrituras_ << e;
+    }
+
     sqlite3* db_;
     QString archivo_;
     Paso paso_;
@@ -130,11 +156,15 @@ private:
     std::function<void()> hacer_;
     bool negar_ = false;
     int veces_ = 0;
+    int saltar_ = 0;
+    int vistos_ = 0;
     bool guardado_ = false;
+    bool iniciado_ = false;
     bool llego_ = false;
     bool hecho_ = false;
     int negadas_ = 0;
     QString error_;
+    QStringList escrituras_;
 };
 
 // Every statement that reads `tabla`.`columna` refused while this lives (only
@@ -145,5 +175,15 @@ class LecturaNegada : public OtroProgramaEntre {
 public:
     LecturaNegada(sqlite3* db, const QString& tabla, const QString& columna, bool trasGuardar = false, int veces = 0)
         : OtroProgramaEntre(db, trasGuardar ? Paso::LecturaTrasGuardar : Paso::Lectura, Negar{veces}, tabla, columna)
+    {}
+};
+
+// The read of `tabla`.`columna` a write makes inside its own transaction (the
+// one after the first `saltar` such reads there) refused: what the write reads
+// again before it writes fails, the reads before its transaction do not.
+class LecturaNegadaEnTransaccion : public OtroProgramaEntre {
+public:
+    LecturaNegadaEnTransaccion(sqlite3* db, const QString& tabla, const QString& columna, int saltar = 0)
+        : OtroProgramaEntre(db, Paso::LecturaEnTransaccion, Negar{1, saltar}, tabla, columna)
     {}
 };

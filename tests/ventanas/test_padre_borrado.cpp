@@ -251,8 +251,7 @@ TEST_F(PadreBorrado, ARuleThatWritesUnderADeletedRowStoresNothingAndSaysWhy)
     QString motivo;
     auto conMotivo = [&](bool hecho) { return hecho ? QString() : motivo; };
     const Caso casos[] = {
-        {"líneas de CP03",
-         [&] { return QStringLiteral("DELETE FROM Form_Sid3 WHERE Sid_ID = %1").arg(sid); },
+        {"líneas de CP03", [&] { return QStringLiteral("DELETE FROM Form_Sid3 WHERE Sid_ID = %1").arg(sid); },
          QStringLiteral("Form_Sid3_Act"), Borrado::Padre,
          [&] {
              XArrayDB a;
@@ -296,20 +295,19 @@ TEST_F(PadreBorrado, ARuleThatWritesUnderADeletedRowStoresNothingAndSaysWhy)
              const CP01::ResultadoCopia r = CP01::CopiarComercios(D(), cp01, clave);
              return r.ok ? QString() : r.error;
          }},
-        {"declaración de pagos",
-         [&] { return QStringLiteral("DELETE FROM CMD WHERE CMD_ID = %1").arg(cmd); }, QStringLiteral("Form_ARP"),
-         Borrado::Padre,
+        {"declaración de pagos", [&] { return QStringLiteral("DELETE FROM CMD WHERE CMD_ID = %1").arg(cmd); },
+         QStringLiteral("Form_ARP"), Borrado::Padre,
          [&] {
              const PagosARP::Declaracion d{cmd, QStringLiteral("Retención"), QDate(2004, 10, 1), QDate(2004, 10, 31),
                                            QStringLiteral("10/2004")};
              return conMotivo(PagosARP::Marcar(D(), d, QStringLiteral("0012345"), QDate(2004, 11, 9), &motivo));
          }},
-        {"borrado de una declaración",
-         [&] { return QStringLiteral("DELETE FROM CMD WHERE CMD_ID = %1").arg(cmd); }, QStringLiteral("Form_ARP"),
-         Borrado::Padre,
+        {"borrado de una declaración", [&] { return QStringLiteral("DELETE FROM CMD WHERE CMD_ID = %1").arg(cmd); },
+         QStringLiteral("Form_ARP"), Borrado::Padre,
          [&] {
              return conMotivo(ControlARP::BorrarDDJJ(ControlARP::Operacion::Retencion, QStringLiteral("Retención"),
-                                                     QStringLiteral("0012345"), cmd, &motivo));
+                                                     QStringLiteral("0012345"), cmd,
+                                                     &motivo) == ControlARP::Retiro::Hecho);
          }},
         {"clave de un contribuyente",
          [&] {

@@ -4,7 +4,8 @@
 // the taxpayer's latest filing) checks it inside its own transaction: another
 // program that changes it between the window's check and the write (when the
 // write begins, or when it deletes) finds nothing deleted or stored that the
-// check would refuse, and the window says why, nothing claiming success.
+// check would refuse (where the check comes before the write, the write is
+// not even begun), and the window says why, nothing claiming success.
 #include "helper_ventanas.h"
 
 #include "annual/Frm_CP02.h"
@@ -106,6 +107,7 @@ TEST_F(RevisadoAlEscribir, WhatAWriteReliesOnIsCheckedInsideItAndAChangeMeanwhil
         std::function<void()> comprobar; // nothing deleted or stored that the check refuses
     };
     qlonglong clave = 0; // the row the case acts on
+    QStringList escrituras; // what the program began to write once the step came
     const Caso casos[] = {
         {"a filing deleted while another program deletes the taxpayer's other one",
          [&](Dlg::Guion& g) {
@@ -124,6 +126,8 @@ TEST_F(RevisadoAlEscribir, WhatAWriteReliesOnIsCheckedInsideItAndAChangeMeanwhil
          Paso::Inicio, QString(), [&] { return QStringLiteral("DELETE FROM Form_Cp01 WHERE CP01_ID = %1").arg(cp01); },
          [] { return CP01::DocumentosCambiados(); },
          [&] {
+             // Refused before its first delete, not undone after it.
+             EXPECT_EQ(escrituras, QStringList());
              // The filing left, with the monthly return the other delete moved onto it.
              EXPECT_EQ(
                  Otro()
@@ -191,6 +195,8 @@ TEST_F(RevisadoAlEscribir, WhatAWriteReliesOnIsCheckedInsideItAndAChangeMeanwhil
                                    "guardó ningún dato del formulario...");
          },
          [&] {
+             // Refused before the filing's write began, not undone after it.
+             EXPECT_EQ(escrituras, QStringList());
              // The taxpayer's filing and the other program's Cese, no more.
              EXPECT_EQ(Otro().Valor(QStringLiteral("SELECT group_concat(substr(CP01_Tramite, 1, 1)) FROM Form_Cp01 "
                                                    "WHERE CMD_ID = %1")
@@ -292,6 +298,7 @@ TEST_F(RevisadoAlEscribir, WhatAWriteReliesOnIsCheckedInsideItAndAChangeMeanwhil
             Tecleo::Quietud();
             EXPECT_TRUE(otro.Llego());
             EXPECT_TRUE(otro.Hecho()) << otro.Error().toStdString();
+            escrituras = otro.Escrituras();
         }
         const QStringList m = guion.Mensajes();
         EXPECT_EQ(m.value(m.size() - 1), c->motivo()) << m.join(QStringLiteral(" | ")).toStdString();
