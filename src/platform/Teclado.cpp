@@ -202,14 +202,16 @@ void tomarTeclado(QWidget* w)
 // would press what was beneath. A press whose window is gone since, or
 // blocked by a modal window shown since, is dropped, with its moves and
 // release, as Qt drops a click on a blocked window. Whatever may open or
-// close a window (a click, Enter, Escape, an access key) is handed back
-// alone, and what follows it only once it has had its effect: delivered, the
-// window it opens holding the keyboard, the box it answers gone and the code
-// that showed that box back in its own loop. The wheel is the exception: Qt
-// takes it only from XInput 2 (scroll valuators, or buttons 4 to 7 on their
-// release), so that event goes on to Qt and its place in the queue waits for
-// the wheel event Qt makes of it, handed on inside the program as a
-// spontaneous event, as Qt hands on the user's.
+// close a window is handed back alone: a click, and any key pressed (Enter,
+// Escape and an access key, but also Tab, Shift+Tab, an arrow or any key
+// that moves the focus, whose box's check may show a message); what follows
+// it only once it has had its effect: delivered, the window it opens holding
+// the keyboard, the box it answers gone and the code that showed that box
+// back in its own loop. The wheel is the exception: Qt takes it only from
+// XInput 2 (scroll valuators, or buttons 4 to 7 on their release), so that
+// event goes on to Qt and its place in the queue waits for the wheel event Qt
+// makes of it, handed on inside the program as a spontaneous event, as Qt
+// hands on the user's.
 constexpr qint64 kPlazoAdelanto = 3000;
 // How long events handed back may take to come in before the next ones follow.
 constexpr qint64 kPlazoEnCamino = 1000;
@@ -217,10 +219,10 @@ constexpr qint64 kPlazoEnCamino = 1000;
 // typed after it in one go (the program was busy): Qt reads them all before
 // it delivers the first, so a key read then cannot yet tell that a window is
 // opening. Such a key waits until the event before it that may open one (a
-// click, Enter, Escape, an access key, a function key, a space let go) has
-// reached the program; one Qt drops is waited for at most kPlazoEntrega. A
-// turn of the wheel and a click on a blocked window open nothing (Qt hands on
-// the first as a wheel event and drops the second): no key waits for them.
+// click, a key pressed, a space let go) has reached the program; one Qt
+// drops is waited for at most kPlazoEntrega. A turn of the wheel and a click
+// on a blocked window open nothing (Qt hands on the first as a wheel event
+// and drops the second): no key waits for them.
 constexpr qint64 kPlazoEntrega = 500;
 
 // Whether the server's time `a` is `b` or later (it wraps every 49 days).
@@ -626,21 +628,22 @@ private:
         return false;
     }
 
-    // Whether the key may open a window or a box, or close one: Enter,
-    // Escape, a function key or an access key pressed, a space let go (a
-    // button clicks on its release).
+    // Whether the key may open a window or a box, or close one: any key
+    // pressed, a space let go (a button clicks on its release). Not only
+    // Enter, Escape, a function key or an access key: a key that moves the
+    // focus (Tab, Shift+Tab, an arrow out of a grid's cell, Enter as Tab)
+    // runs the check of the box it leaves, which may show a message, and a
+    // key that changes a list's choice runs its handler, which may too.
     bool abreVentana(const xcb_key_press_event_t& k)
     {
-        const bool suelta = (k.response_type & 0x7f) == XCB_KEY_RELEASE;
-        if (!suelta && (k.state & XCB_MOD_MASK_1)) return true;
+        if ((k.response_type & 0x7f) == XCB_KEY_PRESS) return true;
         if (!mapaLeido_) leerMapa();
-        return (suelta ? espacios_ : abridoras_).test(k.detail);
+        return espacios_.test(k.detail);
     }
 
     void leerMapa()
     {
         mapaLeido_ = true;
-        abridoras_.reset();
         espacios_.reset();
         const xcb_setup_t* setup = xcb_get_setup(conexion_);
         const xcb_keycode_t desde = setup->min_keycode;
@@ -651,11 +654,7 @@ private:
         const xcb_keysym_t* simbolos = xcb_get_keyboard_mapping_keysyms(r);
         const int porTecla = r->keysyms_per_keycode;
         for (int i = 0; i < cuantas && porTecla > 0; ++i) {
-            const xcb_keysym_t s = simbolos[i * porTecla];
-            const bool abre = s == 0xff0d /* Return */ || s == 0xff8d /* KP_Enter */ || s == 0xff1b /* Escape */ ||
-                (s >= 0xffbe && s <= 0xffe0) /* F1..F35 */;
-            if (abre) abridoras_.set(desde + i);
-            if (s == 0x20) espacios_.set(desde + i);
+            if (simbolos[i * porTecla] == 0x20) espacios_.set(desde + i);
         }
         free(r);
     }
@@ -920,7 +919,7 @@ private:
     QElapsedTimer desdePendiente_;
     uint8_t xinput_ = 0;
     bool mapaLeido_ = false;
-    std::bitset<256> abridoras_, espacios_;
+    std::bitset<256> espacios_;
     QMetaObject::Connection soltado_, clic_;
 };
 

@@ -41,9 +41,10 @@
 //   made it, never to one that lies there by the time it is handed back; a
 //   press whose window is gone since, or blocked by a modal window shown
 //   since, is dropped with its moves and release. What may open or close a
-//   window goes back alone; what follows it waits until it has had its
-//   effect (the box it answers gone and the code that showed the box back in
-//   its own loop).
+//   window goes back alone (a click, any key pressed: a key that moves the
+//   focus runs a check that may show a message); what follows it waits until
+//   it has had its effect (the box it shows shown, the box it answers gone
+//   and the code that showed the box back in its own loop).
 //   A turn of the wheel, which Qt takes from XInput 2 only, keeps its place
 //   in the queue and is handed on inside the program, as a spontaneous
 //   event, so Qt passes it on as it passes on the user's.
