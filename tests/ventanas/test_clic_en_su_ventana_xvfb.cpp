@@ -209,11 +209,10 @@ protected:
     {
         const QString nombre = QStringLiteral("  PEREZ JUAN");
         const QString id = QString::number(cp01);
-        AccesoDatos& d = base->Datos();
         return {
             {"withholding register",
-             [=, this, &d]() -> QWidget* {
-                 d.Ejecutar(QStringLiteral("INSERT INTO Form_AgentRetencion (CP01_ID, AgRet_NumAgReten, "
+             [=, this]() -> QWidget* {
+                 base->Datos().Ejecutar(QStringLiteral("INSERT INTO Form_AgentRetencion (CP01_ID, AgRet_NumAgReten, "
                                            "AgRet_Contribuyente, AgRet_CUIT, AgRet_Domicilio, AgRet_Fecha_Retencion, "
                                            "AgRet_BaseImp, AgRet_Alicuota, AgRet_Imp_Retenido) VALUES (?, '1234/5', "
                                            "'GOMEZ ANA', '20-12345678/6', 'SAN MARTIN', ?, 1000, 3, 30)"),
@@ -229,8 +228,8 @@ protected:
              },
              "Cmd_Borrar", "Form_AgentRetencion"},
             {"collections register",
-             [=, this, &d]() -> QWidget* {
-                 d.Ejecutar(QStringLiteral("INSERT INTO Form_AgentPercepcion (CP01_ID, AgPer_NumAgPercep, "
+             [=, this]() -> QWidget* {
+                 base->Datos().Ejecutar(QStringLiteral("INSERT INTO Form_AgentPercepcion (CP01_ID, AgPer_NumAgPercep, "
                                            "AgPer_Contribuyente, AgPer_CUIT, AgPer_Domicilio, AgPer_Fecha_Percepcion, "
                                            "AgPer_BaseImp, AgPer_Alicuota, AgPer_Imp_Percibido) VALUES (?, '5678/9', "
                                            "'GOMEZ ANA', '20-12345678/6', 'SAN MARTIN', ?, 1000, 3, 30)"),
@@ -246,8 +245,8 @@ protected:
              },
              "Cmd_Borrar", "Form_AgentPercepcion"},
             {"payments",
-             [=, this, &d]() -> QWidget* {
-                 d.Ejecutar(QStringLiteral("INSERT INTO Form_ARP (CP01_ID, Arp_Operacion, Arp_Desde, Arp_Hasta, "
+             [=, this]() -> QWidget* {
+                 base->Datos().Ejecutar(QStringLiteral("INSERT INTO Form_ARP (CP01_ID, Arp_Operacion, Arp_Desde, Arp_Hasta, "
                                            "Arp_FechaVto, Arp_FechaPago, Arp_Importe, Arp_SumTotDepositado, "
                                            "Arp_Intereses, Arp_Saldo, Arp_Capital_Amortizado, Arp_Importe_Depositado, "
                                            "Arp_NumFormulario) VALUES (?, 'Retención', ?, ?, ?, ?, 0, 0, 0, 0, 0, 10, "
@@ -279,8 +278,8 @@ protected:
              },
              "Cmd_BorrarTramite", "Form_Cp01"},
             {"CP02",
-             [=, this, &d]() -> QWidget* {
-                 d.Ejecutar(QStringLiteral("INSERT INTO CP02 (CP01_ID, CP02_Periodo, Cp02_NumEmpleados) VALUES (?, 2003, 1)"),
+             [=, this]() -> QWidget* {
+                 base->Datos().Ejecutar(QStringLiteral("INSERT INTO CP02 (CP01_ID, CP02_Periodo, Cp02_NumEmpleados) VALUES (?, 2003, 1)"),
                             QStringLiteral("OK"), {cp01});
                  auto* f = static_cast<Frm_CP02*>(
                      Delante(std::make_unique<Frm_CP02>(EntradaCP02{QString::number(cmd), nombre, id})));
