@@ -212,47 +212,52 @@ protected:
         return {
             {"withholding register",
              [=, this]() -> QWidget* {
-                 base->Datos().Ejecutar(QStringLiteral("INSERT INTO Form_AgentRetencion (CP01_ID, AgRet_NumAgReten, "
-                                           "AgRet_Contribuyente, AgRet_CUIT, AgRet_Domicilio, AgRet_Fecha_Retencion, "
-                                           "AgRet_BaseImp, AgRet_Alicuota, AgRet_Imp_Retenido) VALUES (?, '1234/5', "
-                                           "'GOMEZ ANA', '20-12345678/6', 'SAN MARTIN', ?, 1000, 3, 30)"),
-                            QStringLiteral("OK"), {cp01, QDate(2004, 10, 3)});
-                 auto* f = static_cast<Frm_AgenRet*>(Delante(std::make_unique<Frm_AgenRet>(
-                     EntradaAgenRet{cmd, nombre, QStringLiteral("1234/5"), id})));
+                 base->Datos().Ejecutar(
+                     QStringLiteral("INSERT INTO Form_AgentRetencion (CP01_ID, AgRet_NumAgReten, "
+                                    "AgRet_Contribuyente, AgRet_CUIT, AgRet_Domicilio, AgRet_Fecha_Retencion, "
+                                    "AgRet_BaseImp, AgRet_Alicuota, AgRet_Imp_Retenido) VALUES (?, '1234/5', "
+                                    "'GOMEZ ANA', '20-12345678/6', 'SAN MARTIN', ?, 1000, 3, 30)"),
+                     QStringLiteral("OK"), {cp01, QDate(2004, 10, 3)});
+                 auto* f = static_cast<Frm_AgenRet*>(
+                     Delante(std::make_unique<Frm_AgenRet>(EntradaAgenRet{cmd, nombre, QStringLiteral("1234/5"), id})));
                  if (!f) return nullptr;
                  f->Cbox_Buscar->setEditText(QString());
                  f->Cmb_Buscar_Click();
                  f->Cbox_Buscar->setCurrentIndex(0);
                  f->Cbox_Buscar_Click();
-                 return Requiere(f->Contribuyente0->text() == QStringLiteral("GOMEZ ANA"), "the row shown") ? f : nullptr;
+                 return Requiere(f->Contribuyente0->text() == QStringLiteral("GOMEZ ANA"), "the row shown") ? f
+                                                                                                            : nullptr;
              },
              "Cmd_Borrar", "Form_AgentRetencion"},
             {"collections register",
              [=, this]() -> QWidget* {
-                 base->Datos().Ejecutar(QStringLiteral("INSERT INTO Form_AgentPercepcion (CP01_ID, AgPer_NumAgPercep, "
-                                           "AgPer_Contribuyente, AgPer_CUIT, AgPer_Domicilio, AgPer_Fecha_Percepcion, "
-                                           "AgPer_BaseImp, AgPer_Alicuota, AgPer_Imp_Percibido) VALUES (?, '5678/9', "
-                                           "'GOMEZ ANA', '20-12345678/6', 'SAN MARTIN', ?, 1000, 3, 30)"),
-                            QStringLiteral("OK"), {cp01, QDate(2004, 10, 3)});
-                 auto* f = static_cast<Frm_AgenPer*>(Delante(std::make_unique<Frm_AgenPer>(
-                     EntradaAgenPer{cmd, nombre, QStringLiteral("5678/9"), id})));
+                 base->Datos().Ejecutar(
+                     QStringLiteral("INSERT INTO Form_AgentPercepcion (CP01_ID, AgPer_NumAgPercep, "
+                                    "AgPer_Contribuyente, AgPer_CUIT, AgPer_Domicilio, AgPer_Fecha_Percepcion, "
+                                    "AgPer_BaseImp, AgPer_Alicuota, AgPer_Imp_Percibido) VALUES (?, '5678/9', "
+                                    "'GOMEZ ANA', '20-12345678/6', 'SAN MARTIN', ?, 1000, 3, 30)"),
+                     QStringLiteral("OK"), {cp01, QDate(2004, 10, 3)});
+                 auto* f = static_cast<Frm_AgenPer*>(
+                     Delante(std::make_unique<Frm_AgenPer>(EntradaAgenPer{cmd, nombre, QStringLiteral("5678/9"), id})));
                  if (!f) return nullptr;
                  f->Cbox_Buscar->setEditText(QString());
                  f->Cmb_Buscar_Click();
                  f->Cbox_Buscar->setCurrentIndex(0);
                  f->Cbox_Buscar_Click();
-                 return Requiere(f->Contribuyente0->text() == QStringLiteral("GOMEZ ANA"), "the row shown") ? f : nullptr;
+                 return Requiere(f->Contribuyente0->text() == QStringLiteral("GOMEZ ANA"), "the row shown") ? f
+                                                                                                            : nullptr;
              },
              "Cmd_Borrar", "Form_AgentPercepcion"},
             {"payments",
              [=, this]() -> QWidget* {
-                 base->Datos().Ejecutar(QStringLiteral("INSERT INTO Form_ARP (CP01_ID, Arp_Operacion, Arp_Desde, Arp_Hasta, "
-                                           "Arp_FechaVto, Arp_FechaPago, Arp_Importe, Arp_SumTotDepositado, "
-                                           "Arp_Intereses, Arp_Saldo, Arp_Capital_Amortizado, Arp_Importe_Depositado, "
-                                           "Arp_NumFormulario) VALUES (?, 'Retención', ?, ?, ?, ?, 0, 0, 0, 0, 0, 10, "
-                                           "'0000001')"),
-                            QStringLiteral("OK"),
-                            {cp01, QDate(2004, 10, 1), QDate(2004, 10, 31), QDate(2004, 11, 15), QDate(2004, 11, 9)});
+                 base->Datos().Ejecutar(
+                     QStringLiteral("INSERT INTO Form_ARP (CP01_ID, Arp_Operacion, Arp_Desde, Arp_Hasta, "
+                                    "Arp_FechaVto, Arp_FechaPago, Arp_Importe, Arp_SumTotDepositado, "
+                                    "Arp_Intereses, Arp_Saldo, Arp_Capital_Amortizado, Arp_Importe_Depositado, "
+                                    "Arp_NumFormulario) VALUES (?, 'Retención', ?, ?, ?, ?, 0, 0, 0, 0, 0, 10, "
+                                    "'0000001')"),
+                     QStringLiteral("OK"),
+                     {cp01, QDate(2004, 10, 1), QDate(2004, 10, 31), QDate(2004, 11, 15), QDate(2004, 11, 9)});
                  auto* f = static_cast<Frm_ARP*>(Delante(std::make_unique<Frm_ARP>(EntradaARP{cmd, nombre, id})));
                  if (!f) return nullptr;
                  f->Cmb_Buscar_Click();
@@ -279,8 +284,9 @@ protected:
              "Cmd_BorrarTramite", "Form_Cp01"},
             {"CP02",
              [=, this]() -> QWidget* {
-                 base->Datos().Ejecutar(QStringLiteral("INSERT INTO CP02 (CP01_ID, CP02_Periodo, Cp02_NumEmpleados) VALUES (?, 2003, 1)"),
-                            QStringLiteral("OK"), {cp01});
+                 base->Datos().Ejecutar(
+                     QStringLiteral("INSERT INTO CP02 (CP01_ID, CP02_Periodo, Cp02_NumEmpleados) VALUES (?, 2003, 1)"),
+                     QStringLiteral("OK"), {cp01});
                  auto* f = static_cast<Frm_CP02*>(
                      Delante(std::make_unique<Frm_CP02>(EntradaCP02{QString::number(cmd), nombre, id})));
                  if (!f) return nullptr;
@@ -343,8 +349,10 @@ QStringList PreguntaDelLlano(QtLlano& llano, const QPoint& borrar, quint32* caja
 {
     const qsizetype desde = llano.Cuantas();
     if (!Enviar(Clic(borrar), false)) return {};
-    EXPECT_TRUE(EventosX::Esperar([&] { return !llano.Dicho(QStringLiteral("caja"), desde).isEmpty() ||
-                                               !llano.Dicho(QStringLiteral("respuesta"), desde).isEmpty(); }));
+    EXPECT_TRUE(EventosX::Esperar([&] {
+        return !llano.Dicho(QStringLiteral("caja"), desde).isEmpty() ||
+            !llano.Dicho(QStringLiteral("respuesta"), desde).isEmpty();
+    }));
     const QStringList c = llano.Dicho(QStringLiteral("caja"), desde).value(0).split(QLatin1Char(' '));
     if (c.size() == 6) {
         *caja = c[1].toUInt();
@@ -384,8 +392,8 @@ TEST_F(ClicEnSuVentana, AClickMadeBeforeTheQuestionShowsNeverAnswersIt)
             const qsizetype desde = llano.Cuantas();
             {
                 Pasos s = Clic(borrar);
-                s.push_back(QStringList{QStringLiteral("sleep"), modo == Modo::Ocupado ? QStringLiteral("0.03")
-                                                                                      : QStringLiteral("0.3")} +
+                s.push_back(QStringList{QStringLiteral("sleep"),
+                                        modo == Modo::Ocupado ? QStringLiteral("0.03") : QStringLiteral("0.3")} +
                             Clic(si)[0]);
                 Rafaga r(s, modo == Modo::Detenido, QString(), llano.Pid());
                 ASSERT_TRUE(EventosX::Esperar([&] { return r.Termino(); }) && r.Bien());

@@ -68,7 +68,8 @@ QString Texto(const QWidget* w)
 {
     if (auto* m = qobject_cast<const MaskEdBox*>(w)) return m->Text();
     if (auto* e = qobject_cast<const QLineEdit*>(w)) return e->text();
-    if (auto* b = qobject_cast<const QAbstractButton*>(w)) return b->isChecked() ? QStringLiteral("checked") : QString();
+    if (auto* b = qobject_cast<const QAbstractButton*>(w))
+        return b->isChecked() ? QStringLiteral("checked") : QString();
     return QString();
 }
 

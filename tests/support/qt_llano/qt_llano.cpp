@@ -101,7 +101,8 @@ int main(int argc, char** argv)
                         .arg(caja.winId())
                         .arg(centro(caja.button(QMessageBox::Yes)), centro(caja.button(QMessageBox::No)));
                 });
-                decir(caja.exec() == QMessageBox::Yes ? QStringLiteral("respuesta si") : QStringLiteral("respuesta no"));
+                decir(caja.exec() == QMessageBox::Yes ? QStringLiteral("respuesta si")
+                                                      : QStringLiteral("respuesta no"));
             });
         }
     QSocketNotifier entrada(STDIN_FILENO, QSocketNotifier::Read);
