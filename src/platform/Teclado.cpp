@@ -825,7 +825,8 @@ private:
         }
         QWindow* destino = ventanaX(b.event);
         const bool esta = destino && destino->handle() && destino->isVisible();
-        // (No button down: any gesture before has ended.)
+        // A press is dropped where its window is gone or blocked; anything
+        // else here belongs to no dropped gesture.
         descartado_ = tipo == XCB_BUTTON_PRESS && (!esta || bloqueada(destino));
         if (!esta || descartado_) return nullptr;
         const auto a = xcb_window_t(destino->winId());

@@ -342,13 +342,13 @@ protected:
 };
 
 // The plain Qt program's "Borrar", then its question: `antes` runs once the
-// question shows with the keyboard, from inside the program's loop; then
-// Escape answers it, if it is still there. What the program said from the click on.
-QStringList PreguntaDelLlano(QtLlano& llano, const QPoint& borrar, quint32* caja, QPoint* si,
-                             const std::function<void()>& antes = {})
+// question shows with the keyboard; then Escape answers it, if it is still
+// there. `caja` and `si`: the question's X window and the centre of its "Sí".
+void PreguntaDelLlano(QtLlano& llano, const QPoint& borrar, quint32* caja, QPoint* si,
+                      const std::function<void()>& antes = {})
 {
     const qsizetype desde = llano.Cuantas();
-    if (!Enviar(Clic(borrar), false)) return {};
+    ASSERT_TRUE(Enviar(Clic(borrar), false));
     EXPECT_TRUE(EventosX::Esperar([&] {
         return !llano.Dicho(QStringLiteral("caja"), desde).isEmpty() ||
             !llano.Dicho(QStringLiteral("respuesta"), desde).isEmpty();
@@ -364,7 +364,6 @@ QStringList PreguntaDelLlano(QtLlano& llano, const QPoint& borrar, quint32* caja
         }
     }
     EXPECT_FALSE(llano.Esperar(QStringLiteral("respuesta"), desde).isEmpty());
-    return llano.Dicho(QString(), desde);
 }
 
 // A click made before the question shows, where its "Sí" will be: it never
@@ -382,7 +381,7 @@ TEST_F(ClicEnSuVentana, AClickMadeBeforeTheQuestionShowsNeverAnswersIt)
         quint32 caja = 0;
         QPoint si;
         const qsizetype ensayo = llano.Cuantas();
-        PreguntaDelLlano(llano, borrar, &caja, &si);
+        ASSERT_NO_FATAL_FAILURE(PreguntaDelLlano(llano, borrar, &caja, &si));
         ASSERT_EQ(llano.Dicho(QStringLiteral("respuesta"), ensayo), QStringList{QStringLiteral("respuesta no")});
         for (Modo modo : {Modo::Ocupado, Modo::Detenido}) {
             SCOPED_TRACE(Nombre(modo));
@@ -474,17 +473,17 @@ TEST_F(ClicEnSuVentana, AKeyThatClosesTheQuestionThenAClickWhereItsButtonWasPres
             quint32 caja = 0;
             QPoint si;
             const qsizetype desde = llano.Cuantas();
-            PreguntaDelLlano(llano, borrar, &caja, &si, [&] {
-                const qsizetype desde = llano.Cuantas();
+            ASSERT_NO_FATAL_FAILURE(PreguntaDelLlano(llano, borrar, &caja, &si, [&] {
+                const qsizetype antes = llano.Cuantas();
                 if (modo == Modo::Ocupado) {
                     llano.Orden(QStringLiteral("ocupar ") + puerta);
-                    EXPECT_FALSE(llano.Esperar(QStringLiteral("ocupado"), desde).isEmpty());
+                    EXPECT_FALSE(llano.Esperar(QStringLiteral("ocupado"), antes).isEmpty());
                 }
                 Rafaga r({Tecla(QStringLiteral("Escape")) + Clic(si)[0]}, modo == Modo::Detenido, QString(),
                          llano.Pid());
                 EXPECT_TRUE(EventosX::Esperar([&] { return r.Termino(); }) && r.Bien());
                 QFile(puerta).open(QIODevice::WriteOnly);
-            });
+            }));
             // A click let in after it, on another button: once it is in, so is everything before it.
             const qsizetype antesDelOtro = llano.Cuantas();
             ASSERT_TRUE(Enviar(Clic(borrar + QPoint(0, 200)), false));

@@ -169,8 +169,6 @@ protected:
              cifras},
             {"registers dialog, the date",
              [this]() -> QWidget* {
-                 static QLineEdit monto;
-                 static QLabel cantidad;
                  auto* r = static_cast<Frm_Registraciones*>(Delante(std::make_unique<Frm_Registraciones>(
                      EntradaRegistros{QStringLiteral("Retenciones"), &monto, &cantidad, QString::number(sid),
                                       QStringLiteral("10"), QStringLiteral("2004")})));
@@ -253,6 +251,9 @@ protected:
     std::unique_ptr<Dlg::Guion> guion;
     std::unique_ptr<Ventana> detras;
     std::unique_ptr<QWidget> ventana;
+    // The monthly return's figure and count the registers dialog fills.
+    QLineEdit monto;
+    QLabel cantidad;
 };
 
 TEST_F(SalidaConAviso, EveryKeyAfterALeaveThatShowsAMessageLandsAsMadeSlowly)
@@ -273,7 +274,6 @@ TEST_F(SalidaConAviso, EveryKeyAfterALeaveThatShowsAMessageLandsAsMadeSlowly)
             ASSERT_TRUE(guion->Mensajes().size() >= 1) << lento;
             for (bool detenido : {false, true}) {
                 SCOPED_TRACE(detenido ? "program stopped while the burst is sent" : "idle");
-                std::string visto;
                 const std::string enRafaga = correr([&](const Pasos& s) {
                     if (!Enviar(s, detenido)) return false;
                     // What the burst made, once all of it has come in.
