@@ -194,15 +194,20 @@ void tomarTeclado(QWidget* w)
 // a double click, and a press let go elsewhere presses nothing. XInput 2's
 // events cannot be sent, and Qt takes the core ones all the same. One queue,
 // in the order the server made them: a click never overtakes the keys typed
-// before it, nor keys the click before them. A press goes to the window of
-// the program under it when it is handed back (a box that was there may be
-// gone), its moves and its release where the press went (X's own grab of the
-// pointer). Whatever may open or close a window (a click, Enter, Escape, an
-// access key) is handed back alone, and what follows it only once it has had
-// its effect: delivered, the window it opens holding the keyboard, the box it
-// answers gone and the code that showed that box back in its own loop. A
-// click Qt then finds blocked by a modal window is dropped by Qt, as the
-// desktop drops it. The wheel is the exception: Qt takes it only from
+// before it, nor keys the click before them. Each goes to the window the
+// server gave it to, the one under the pointer when the user made it (its
+// moves and release, where its press went: X's own grab of the pointer),
+// never to a window that lies there by the time it is handed back: a click
+// made before a box showed would answer it, one made on a box a key closed
+// would press what was beneath. A press whose window is gone since, or
+// blocked by a modal window shown since, is dropped, with its moves and
+// release, as Qt drops a click on a blocked window. Whatever may open or
+// close a window is handed back alone: a click, and any key pressed (Enter,
+// Escape and an access key, but also Tab, Shift+Tab, an arrow or any key
+// that moves the focus, whose box's check may show a message); what follows
+// it only once it has had its effect: delivered, the window it opens holding
+// the keyboard, the box it answers gone and the code that showed that box
+// back in its own loop. The wheel is the exception: Qt takes it only from
 // XInput 2 (scroll valuators, or buttons 4 to 7 on their release), so that
 // event goes on to Qt and its place in the queue waits for the wheel event Qt
 // makes of it, handed on inside the program as a spontaneous event, as Qt
@@ -214,10 +219,10 @@ constexpr qint64 kPlazoEnCamino = 1000;
 // typed after it in one go (the program was busy): Qt reads them all before
 // it delivers the first, so a key read then cannot yet tell that a window is
 // opening. Such a key waits until the event before it that may open one (a
-// click, Enter, Escape, an access key, a function key, a space let go) has
-// reached the program; one Qt drops is waited for at most kPlazoEntrega. A
-// turn of the wheel and a click on a blocked window open nothing (Qt hands on
-// the first as a wheel event and drops the second): no key waits for them.
+// click, a key pressed, a space let go) has reached the program; one Qt
+// drops is waited for at most kPlazoEntrega. A turn of the wheel and a click
+// on a blocked window open nothing (Qt hands on the first as a wheel event
+// and drops the second): no key waits for them.
 constexpr qint64 kPlazoEntrega = 500;
 
 // Whether the server's time `a` is `b` or later (it wraps every 49 days).
@@ -623,21 +628,22 @@ private:
         return false;
     }
 
-    // Whether the key may open a window or a box, or close one: Enter,
-    // Escape, a function key or an access key pressed, a space let go (a
-    // button clicks on its release).
+    // Whether the key may open a window or a box, or close one: any key
+    // pressed, a space let go (a button clicks on its release). Not only
+    // Enter, Escape, a function key or an access key: a key that moves the
+    // focus (Tab, Shift+Tab, an arrow out of a grid's cell, Enter as Tab)
+    // runs the check of the box it leaves, which may show a message, and a
+    // key that changes a list's choice runs its handler, which may too.
     bool abreVentana(const xcb_key_press_event_t& k)
     {
-        const bool suelta = (k.response_type & 0x7f) == XCB_KEY_RELEASE;
-        if (!suelta && (k.state & XCB_MOD_MASK_1)) return true;
+        if ((k.response_type & 0x7f) == XCB_KEY_PRESS) return true;
         if (!mapaLeido_) leerMapa();
-        return (suelta ? espacios_ : abridoras_).test(k.detail);
+        return espacios_.test(k.detail);
     }
 
     void leerMapa()
     {
         mapaLeido_ = true;
-        abridoras_.reset();
         espacios_.reset();
         const xcb_setup_t* setup = xcb_get_setup(conexion_);
         const xcb_keycode_t desde = setup->min_keycode;
@@ -648,11 +654,7 @@ private:
         const xcb_keysym_t* simbolos = xcb_get_keyboard_mapping_keysyms(r);
         const int porTecla = r->keysyms_per_keycode;
         for (int i = 0; i < cuantas && porTecla > 0; ++i) {
-            const xcb_keysym_t s = simbolos[i * porTecla];
-            const bool abre = s == 0xff0d /* Return */ || s == 0xff8d /* KP_Enter */ || s == 0xff1b /* Escape */ ||
-                (s >= 0xffbe && s <= 0xffe0) /* F1..F35 */;
-            if (abre) abridoras_.set(desde + i);
-            if (s == 0x20) espacios_.set(desde + i);
+            if (simbolos[i * porTecla] == 0x20) espacios_.set(desde + i);
         }
         free(r);
     }
@@ -803,35 +805,30 @@ private:
         ++enCamino_;
     }
 
-    // The window of the program at a place on the screen now.
-    static QWindow* bajo(int16_t x, int16_t y)
-    {
-        QWindow* w = QGuiApplication::topLevelAt(QPoint(x, y));
-        return w && w->handle() && w->isVisible() ? w : nullptr;
-    }
-
-    // A press goes to the window of the program under it; its moves and its
-    // release go where it went, as X's grab of the pointer sends them; a
-    // move with no button down goes to the window under it.
+    // A mouse event goes to the window the X server gave it to: the one
+    // under the pointer when the user made it (its moves and release, the
+    // window its press went to, by X's grab of the pointer). Never to a
+    // window that lies at its place by the time it is handed back: a click
+    // made before a box showed would answer it. A press whose window is gone
+    // or hidden since (a box an earlier key closed), or blocked by a modal
+    // window shown since, is dropped, as Qt drops a click on a blocked
+    // window, and its moves and its release with it.
     // The window it went to, or nullptr.
     QWindow* enviarRaton(xcb_key_press_event_t b)
     {
         const uint8_t tipo = b.response_type & 0x7f;
         const uint16_t botones = b.state & 0x1f00;
-        QWindow* original = ventanaX(b.event);
-        QWindow* destino = nullptr;
-        if (tipo == XCB_BUTTON_PRESS) {
-            destino = botones && agarre_ ? agarre_.data() : bajo(b.root_x, b.root_y);
-            agarre_ = destino;
-        } else if (botones) {
-            destino = agarre_ ? agarre_.data() : original;
-            if (tipo == XCB_BUTTON_RELEASE && !(botones & ~mascaraBoton(b.detail))) agarre_ = nullptr;
-        } else {
-            destino = bajo(b.root_x, b.root_y);
-            if (!destino) destino = original;
+        // A button pressed or let go while another one is down belongs to the gesture of the first.
+        if (botones && descartado_) {
+            if (tipo == XCB_BUTTON_RELEASE && !(botones & ~mascaraBoton(b.detail))) descartado_ = false;
+            return nullptr;
         }
-        // Nothing of the program is there any more.
-        if (!destino || !destino->handle()) return nullptr;
+        QWindow* destino = ventanaX(b.event);
+        const bool esta = destino && destino->handle() && destino->isVisible();
+        // A press is dropped where its window is gone or blocked; anything
+        // else here belongs to no dropped gesture.
+        descartado_ = tipo == XCB_BUTTON_PRESS && (!esta || bloqueada(destino));
+        if (!esta || descartado_) return nullptr;
         const auto a = xcb_window_t(destino->winId());
         xcb_translate_coordinates_reply_t* t = xcb_translate_coordinates_reply(
             conexion_, xcb_translate_coordinates(conexion_, b.root, a, b.root_x, b.root_y), nullptr);
@@ -848,9 +845,11 @@ private:
         // front and left the keyboard with the box; the box gone, the window
         // clicked would otherwise stay without it, the keys after the click
         // going nowhere.
-        if (tipo == XCB_BUTTON_PRESS && destino != QGuiApplication::focusWindow() && !bloqueada(destino)) {
+        QWindow* tope = destino;
+        while (tope->parent()) tope = tope->parent();
+        if (tipo == XCB_BUTTON_PRESS && tope != QGuiApplication::focusWindow()) {
             for (QWidget* t : QApplication::topLevelWidgets())
-                if (t->windowHandle() == destino && t->isVisible() && esVentanaComun(t)) {
+                if (t->windowHandle() == tope && t->isVisible() && esVentanaComun(t)) {
                     t->activateWindow();
                     break;
                 }
@@ -900,8 +899,8 @@ private:
     bool activo_ = false;
     int enCamino_ = 0;
     QElapsedTimer enviadas_;
-    // The window a press handed back went to, while a button is down.
-    QPointer<QWindow> agarre_;
+    // A press handed back was dropped: its moves and release go with it, until no button is down.
+    bool descartado_ = false;
     QElapsedTimer desde_;
     QPointer<QAbstractButton> prensa_;
     bool trasPrensa_ = false;
@@ -921,7 +920,7 @@ private:
     QElapsedTimer desdePendiente_;
     uint8_t xinput_ = 0;
     bool mapaLeido_ = false;
-    std::bitset<256> abridoras_, espacios_;
+    std::bitset<256> espacios_;
     QMetaObject::Connection soltado_, clic_;
 };
 

@@ -36,11 +36,15 @@
 //   same queue, and go back through the server as the core protocol's events
 //   (the same time, place, buttons and modifiers), which Qt takes as the
 //   user's: a click handed back focuses, a drag selects, two clicks are a
-//   double click, a press let go elsewhere presses nothing. A press goes to
-//   the window of the program under it when it is handed back, its moves and
-//   its release where the press went. What may open or close a window goes
-//   back alone; what follows it waits until it has had its effect (the box
-//   it answers gone and the code that showed the box back in its own loop).
+//   double click, a press let go elsewhere presses nothing. Each goes to the
+//   window the X server gave it to, the one under the pointer when the user
+//   made it, never to one that lies there by the time it is handed back; a
+//   press whose window is gone since, or blocked by a modal window shown
+//   since, is dropped with its moves and release. What may open or close a
+//   window goes back alone (a click, any key pressed: a key that moves the
+//   focus runs a check that may show a message); what follows it waits until
+//   it has had its effect (the box it shows shown, the box it answers gone
+//   and the code that showed the box back in its own loop).
 //   A turn of the wheel, which Qt takes from XInput 2 only, keeps its place
 //   in the queue and is handed on inside the program, as a spontaneous
 //   event, so Qt passes it on as it passes on the user's.

@@ -332,7 +332,10 @@ TEST_F(EsperaEnPantalla, AKeyOrClickOnTheSplashDuringTheStartsWaitGoesOnOnceTheF
         aviso->Terminar();
         EXPECT_TRUE(aviso->Visto());
         EXPECT_EQ(resultado, 0);
-        EXPECT_GE(EsperaDatos::Descartados(), descartados + 2); // its press and release
+        // Its press; its release waits behind the press, as whatever follows a
+        // key or a click does, and may come in once the wait is over, where a
+        // release acts on nothing.
+        EXPECT_GE(EsperaDatos::Descartados(), descartados + 1);
         EXPECT_TRUE(guion->Mensajes().isEmpty()) << guion->Mensajes().join(QLatin1Char('\n')).toStdString();
         delete p;
     }

@@ -46,14 +46,14 @@ Pasos Tipear(const QString& teclas)
     return {{QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), teclas}};
 }
 
-Rafaga::Rafaga(const Pasos& pasos, bool detenido, const QString& compuerta)
+Rafaga::Rafaga(const Pasos& pasos, bool detenido, const QString& compuerta, qint64 pid)
 {
     p_.setProcessChannelMode(QProcess::ForwardedChannels);
     const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
     QString guion = QStringLiteral("set -e\n");
-    const QString pid = QString::number(QCoreApplication::applicationPid());
-    // The shell stops this program, sends the burst, and lets it go on.
-    if (detenido) guion = QStringLiteral("trap 'kill -CONT %1' EXIT\nkill -STOP %1\n").arg(pid) + guion;
+    const QString programa = QString::number(pid ? pid : QCoreApplication::applicationPid());
+    // The shell stops the program, sends the burst, and lets it go on.
+    if (detenido) guion = QStringLiteral("trap 'kill -CONT %1' EXIT\nkill -STOP %1\n").arg(programa) + guion;
     for (size_t i = 0; i < pasos.size(); ++i) {
         const QString n = QString::number(i);
         if (!compuerta.isEmpty())
@@ -73,6 +73,8 @@ Rafaga::~Rafaga()
         p_.waitForFinished(EventosX::kEspera);
     }
 }
+
+bool Rafaga::EsperarOcupado() { return p_.waitForFinished(EventosX::kEspera) && Bien(); }
 
 bool Asentado(const Rafaga& r)
 {

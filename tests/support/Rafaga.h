@@ -27,12 +27,16 @@ class Rafaga {
 public:
     // `compuerta`, when given, is a folder: each step waits there for a file
     // named by its number before it is sent, and leaves "hecho-<number>" once sent.
-    Rafaga(const Pasos& pasos, bool detenido, const QString& compuerta = QString());
+    // `pid`, when given, is the program stopped instead of this one.
+    Rafaga(const Pasos& pasos, bool detenido, const QString& compuerta = QString(), qint64 pid = 0);
     ~Rafaga();
     Rafaga(const Rafaga&) = delete;
     Rafaga& operator=(const Rafaga&) = delete;
     bool Termino() const { return p_.state() == QProcess::NotRunning; }
     bool Bien() const { return p_.exitStatus() == QProcess::NormalExit && p_.exitCode() == 0; }
+    // Waits for the burst's end without running this program's events: the
+    // program is busy meanwhile, and reads what was sent only afterwards.
+    bool EsperarOcupado();
 
 private:
     QProcess p_;
