@@ -711,6 +711,11 @@ void Grilla::cancelarEdicion(QWidget* editor)
     emit modelo_->dataChanged(celda, celda);
 }
 
+void Grilla::DescartarEdicion()
+{
+    if (QWidget* e = editorActual()) cancelarEdicion(e);
+}
+
 bool Grilla::TerminarEdicion()
 {
     QWidget* e = editorActual();

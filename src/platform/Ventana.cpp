@@ -827,6 +827,13 @@ bool Ventana::comprobarPendiente(QWidget* destino)
     return true;
 }
 
+void Ventana::OlvidarPendiente()
+{
+    QWidget* dejado = pendiente_.Control();
+    pendiente_.Olvidar();
+    if (auto* g = qobject_cast<Grilla*>(dejado)) g->DescartarEdicion();
+}
+
 // A refusal keeps the user in the control: the focus goes back to it, as
 // no move (no LostFocus, no GotFocus).
 void Ventana::devolverFoco(QWidget* control)

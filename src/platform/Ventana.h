@@ -197,9 +197,11 @@ public:
     bool ValidarControlActual();
     // The window starts over (its "Nuevo", a new period): the check of a
     // control left for a control that causes no validation, and the leave
-    // that waits with it, are given up with what was typed, so neither comes
-    // back once the window is cleared. Called where the start over begins.
-    void OlvidarPendiente() { pendiente_.Olvidar(); }
+    // that waits with it, are given up with what was typed (a grid's cell
+    // left in editing goes back to its value, as Escape gives it back), so
+    // neither comes back once the window is cleared. Called where the start
+    // over begins.
+    void OlvidarPendiente();
     // The control of this window that has the focus (a combo box or grid rather than its inner editor).
     QWidget* ControlActivo() const;
     // Whether a page the user asked for is being shown: the control the focus
