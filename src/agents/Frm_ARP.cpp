@@ -344,6 +344,10 @@ Frm_ARP::Frm_ARP(const EntradaARP& entrada, QWidget* padre) : Ventana(padre), en
             [this] { ReencriptarExterno::Encriptar(ReencriptarExterno::Tipo::IB16, NumeroFormulario, this); });
     connect(Com_Help, &QPushButton::clicked, this, [] { Ayuda::Mostrar(kAyuda); });
     connect(Cmd_Aceptar, &QPushButton::clicked, this, &QDialog::accept);
+    // "Salir" leaves, and "Nuevo" starts a new payment, whatever a box holds
+    // (a period or a date its check refuses is given up with the rest).
+    FijarSalida(Cmd_Aceptar);
+    FijarCausaValidacion(Cmd_Alta, false);
     // A stored payment's frame is disabled: its clicks reach the window.
     installEventFilter(this);
 
@@ -833,6 +837,7 @@ bool Frm_ARP::Check_Datos() const
 
 void Frm_ARP::ClearForm()
 {
+    OlvidarPendiente();
     const QString op = OptionResul0->text();
     MiModulo::Datos().LimpiarControles(this, QStringLiteral("ARP"));
     ARP_ID->clear();

@@ -101,6 +101,8 @@ Frm_AgenCredAdd::Frm_AgenCredAdd(QWidget* padre) : Ventana(padre)
     });
     connect(Command2, &QPushButton::clicked, this, &Frm_AgenCredAdd::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &Frm_AgenCredAdd::Command3_Click);
+    // "Cancelar" answers "Cancel" whatever the credit box holds.
+    FijarSalida(Command3);
     MiModulo::Util().PrepararFormulario(this);
 }
 

@@ -203,6 +203,10 @@ void VentanaRegistro::conectarCampos(std::initializer_list<int> enteros, std::in
         });
     }
 
+    // "Salir" leaves, and "Nuevo" starts over, whatever a box holds: a CUIT
+    // its check refuses is given up with the rest of what was typed.
+    FijarSalida(Cmd_Aceptar);
+    FijarCausaValidacion(Cmd_Alta, false);
     connect(Cmd_Alta, &QPushButton::clicked, this, &VentanaRegistro::Cmd_Alta_Click);
     connect(Cmd_Guardar, &QPushButton::clicked, this, [this] { Cmd_Guardar_Click(); });
     connect(Cmd_Borrar, &QPushButton::clicked, this, &VentanaRegistro::Cmd_Borrar_Click);
@@ -381,6 +385,7 @@ void VentanaRegistro::Control_KeyPress(QWidget* control, int& tecla)
 
 void VentanaRegistro::ClearForm()
 {
+    OlvidarPendiente();
     Cbox_Buscar->clear();
     Cbox_Buscar->setEditText(QString());
     MiModulo::Datos().LimpiarControles(this, L(textos_.reglas.prefijo));

@@ -315,6 +315,8 @@ void Frm_CP02::construir()
     Com_Help = boton(QStringLiteral("Com_Help"), QStringLiteral("&Ayuda"), QStringLiteral("Ingresar a la Ayuda"));
     Cmd_Aceptar = boton(QStringLiteral("Cmd_Aceptar"), QStringLiteral("&Salir"), QString());
     FijarCausaValidacion(Cmd_Aceptar, false);
+    // "Nuevo" starts over whatever a box or a cell holds.
+    FijarCausaValidacion(Cmd_Alta, false);
 
     Botonera = new QHBoxLayout;
     Cmd_PreviewPrint = new QPushButton(QStringLiteral("Imprimir"), this);
@@ -761,6 +763,7 @@ void Frm_CP02::vsIndexTab1_Cambio(int pagina)
 
 void Frm_CP02::Cmd_Alta_Click()
 {
+    OlvidarPendiente();
     TDBGrid1->SetFooterText(CP02::ColZirodozo, QString());
     for (int c = CP02::ColBaseMes; c <= CP02::ColDepositos; ++c) TDBGrid2->SetFooterText(c, QString());
     CP02::AnticipoConMeses(TablaAnticipo);

@@ -417,6 +417,7 @@ void Frm_Registraciones::ocultarBorrados()
 
 void Frm_Registraciones::Nuevo_Click()
 {
+    OlvidarPendiente();
     MiModulo::Datos().LimpiarControles(this, QStringLiteral("Per"));
     Per_ID->setText(QString());
     volverAlMostrado(); // a new row has no line in the list

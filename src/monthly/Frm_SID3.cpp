@@ -203,9 +203,11 @@ void Frm_SID3::construir()
         return b;
     };
     Salir = boton("Salir", QStringLiteral("&Salir"), QStringLiteral("Salir del Formulario CP03/SID03"));
-    // Whatever the grid's cell holds; a box's check still holds it.
+    // Whatever a box or the grid's cell holds: "Salir" leaves storing
+    // nothing, "Nuevo Per." starts over.
     FijarSalida(Salir);
     Cmb_NuevoPer = boton("Cmb_NuevoPer", QStringLiteral("&Nuevo Per."), QStringLiteral("Ingresar un nuevo período"));
+    FijarCausaValidacion(Cmb_NuevoPer, false);
     Cmb_Borrar = boton("Cmb_Borrar", QStringLiteral("&Borrar Per."),
                        QStringLiteral("Borrar el trámite del período seleccionado"));
     Cmd_Guardar =

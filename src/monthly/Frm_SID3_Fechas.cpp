@@ -183,8 +183,8 @@ void Frm_SID3::fechasLostFocus(QWidget* control)
 
 void Frm_SID3::FechaVto_LostFocus()
 {
-    // An empty or unreadable due date is its check's to answer (a move that
-    // asks no check, toward "Salir", leaves it unchecked).
+    // An empty or unreadable due date is its check's to answer, not this
+    // handler's.
     if (!VB::IsDate(FechaVto->text())) return;
     const QDate d = VB::CDate(FechaVto->text());
     if (d.isValid() && VtoPropuesto.isValid() && d.month() == VtoPropuesto.month() && d.year() == VtoPropuesto.year()) {
@@ -208,8 +208,7 @@ void Frm_SID3::FechaVto_LostFocus()
 
 void Frm_SID3::FechaPago_LostFocus()
 {
-    // A move that asks no check (toward "Salir") can leave a text the check
-    // would refuse: that check speaks, not this handler.
+    // A text the check refuses is that check's to answer, not this handler's.
     if (!FechaPago->text().trimmed().isEmpty() && !VB::IsDate(FechaPago->text())) return;
     if (FechaPago->text().trimmed().isEmpty()) {
         if (FechaVto->text().isEmpty() && !Txt_Anio->text().isEmpty() && !Txt_Mes->text().isEmpty()) {
@@ -244,6 +243,9 @@ void Frm_SID3::FechaPago_LostFocus()
     CalcularSaldos();
 }
 
+// Runs once the box's check let the leave go (a window that closes, or an
+// exit, leaves the box without it): the interest stored is never one the
+// check refused.
 void Frm_SID3::Interes_LostFocus()
 {
     const LecturaValores::Tecleado v = LecturaValores::LeerTecleado(Interes->text(), {CalculoSid3::kEnterosInteres});

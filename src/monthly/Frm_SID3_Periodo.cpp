@@ -43,6 +43,9 @@ void Frm_SID3::Cmb_NuevoPer_Click()
     // The new period is filed under the registration's own numbers: without
     // them read, nothing of the return shown is given up (the box said why).
     if (!cargarEncabezadoInscripcion()) return;
+    // The return shown is given up from here: what was typed in it and not
+    // yet checked goes with it.
+    OlvidarPendiente();
     setCursor(Qt::WaitCursor);
     MiModulo::Procesando = true; // the list's emptying loads nothing
     Sid_ID->setText(QString());

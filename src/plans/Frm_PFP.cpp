@@ -309,6 +309,7 @@ void Frm_PFP::Salir_Click()
 
 void Frm_PFP::ComCancelar_Click()
 {
+    OlvidarPendiente();
     MiModulo::Datos().LimpiarControles(this, QStringLiteral("pfp"));
     modoLista();
 }

@@ -249,7 +249,7 @@ public:
                 // The window's exit (or a control that causes no validation)
                 // is reached whatever the cell holds: its key goes on.
                 if ((k->modifiers() & Qt::AltModifier) && !soloModificador && editor == g_->editorActual() &&
-                    CausaValidacion(destinoDeAcceso(editor, k), g_) && !g_->TerminarEdicion()) {
+                    CausaValidacion(destinoDeAcceso(editor, k)) && !g_->TerminarEdicion()) {
                     g_->altRechazada_ = k->key();
                     ev->accept();
                     return true;
@@ -709,6 +709,11 @@ void Grilla::cancelarEdicion(QWidget* editor)
     if (!array_ || !celda.isValid()) return;
     array_->SetValue(array_->LowerBound(1) + celda.row(), array_->LowerBound(2) + celda.column(), valorAntes_);
     emit modelo_->dataChanged(celda, celda);
+}
+
+void Grilla::DescartarEdicion()
+{
+    if (QWidget* e = editorActual()) cancelarEdicion(e);
 }
 
 bool Grilla::TerminarEdicion()
@@ -1212,7 +1217,7 @@ bool Grilla::focoEditor(QWidget* editor, QFocusEvent* ev)
     // "Cancelar"), is reached whatever the cell holds: the edit stays open,
     // unchecked, and the window's check of the grid ends it should the
     // window stay.
-    if (!CausaValidacion(f, this)) return false;
+    if (!CausaValidacion(f)) return false;
     QPointer<QWidget> e(editor);
     const bool clic = ev->reason() == Qt::MouseFocusReason;
     QPointer<QWidget> destino(f);

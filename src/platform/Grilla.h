@@ -128,6 +128,9 @@ public:
     // none or it was committed; false when the cell's check refused it (the
     // editor stays open on the refused cell).
     bool TerminarEdicion();
+    // Gives an edit in progress up as Escape does: nothing is committed or
+    // checked, and the cell gets back the value it had when the editor opened.
+    void DescartarEdicion();
 
     // The current row as the array's row number (-1 when none), and column.
     int Bookmark() const;

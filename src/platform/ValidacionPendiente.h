@@ -5,8 +5,12 @@
 // focus next goes to a control that causes validation (a "Guardar", however
 // reached: a click, an access key, Tab, a page of a tab control, or a save
 // asking for the current control's check). A refusal puts the focus back in
-// the control left, so a refused text is never saved. Going back into that
-// control ends the wait: its check runs when it is left again.
+// the control left, so a refused text is never saved. The control's leave
+// (its LostFocus: what it stores or computes on leaving) waits with its
+// check and runs once the check lets it go; until then the control has not
+// been left. Going back into that control ends the wait, as no entry: its
+// check runs when it is left again. A window that closes, or starts over,
+// gives both up (Olvidar).
 #include <QPointer>
 #include <QWidget>
 

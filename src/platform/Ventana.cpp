@@ -162,9 +162,9 @@ static void mostrarDesdeElPrincipio(QLineEdit* caja)
 
 void FijarSalida(QWidget* boton) { boton->setProperty("Salida", true); }
 
-bool CausaValidacion(const QWidget* w, const QWidget* dejado)
+bool CausaValidacion(const QWidget* w)
 {
-    if (w && qobject_cast<const Grilla*>(dejado) && w->property("Salida").toBool()) return false;
+    if (w && w->property("Salida").toBool()) return false;
     for (; w; w = w->parentWidget()) {
         QVariant v = w->property("CausesValidation");
         if (v.isValid()) return v.toBool();
@@ -172,8 +172,6 @@ bool CausaValidacion(const QWidget* w, const QWidget* dejado)
     }
     return true;
 }
-
-static bool causaValidacion(const QWidget* w, const QWidget* dejado = nullptr) { return CausaValidacion(w, dejado); }
 
 static int largoTag(const QWidget* c)
 {
@@ -263,9 +261,13 @@ Ventana::~Ventana()
 void Ventana::hideEvent(QHideEvent* ev)
 {
     plegar();
-    // A window that hides is left for good: shown again, the focus coming in
-    // is an entry.
-    if (std::exchange(fuera_, false) && actual_) Control_LostFocus(actual_);
+    // A window that hides (its exit, its close box, Alt+F4, the window
+    // manager's close, or its own code) is left for good, and without a
+    // check: the control being typed, or the one whose check waits for the
+    // focus on an exit, is given up as it is, its LostFocus never runs, so
+    // nothing it holds is stored or used for what is stored. Shown again,
+    // the focus coming in is an entry.
+    fuera_ = false;
     pendiente_.Olvidar();
     // A combo box that had the focus when the window went releases the busy flag.
     if (qobject_cast<QComboBox*>(actual_.data())) Procesando() = false;
@@ -785,7 +787,7 @@ bool Ventana::puedeSalir(QWidget* destino)
     QWidget* actual = actual_;
     if (!actual || validando_ || restaurando_) return true;
     if (!comprobarPendiente(destino)) return false;
-    if (destino && (controlDe(destino, this) == actual || !causaValidacion(destino, actual))) return true;
+    if (destino && (controlDe(destino, this) == actual || !CausaValidacion(destino))) return true;
     if (!validar(actual)) {
         if (actual->isVisible() && actual->isEnabled()) devolverFoco(actual);
         return false;
@@ -801,10 +803,11 @@ bool Ventana::puedeSalir(QWidget* destino)
 bool Ventana::comprobarPendiente(QWidget* destino)
 {
     QWidget* d = destino ? controlDe(destino, this) : nullptr;
-    if (!pendiente_.Debida(d, !destino || causaValidacion(destino, pendiente_.Control()))) return true;
+    if (!pendiente_.Debida(d, !destino || CausaValidacion(destino))) return true;
     QWidget* dejado = pendiente_.Control();
     pendiente_.Olvidar();
-    // A control gone from sight meanwhile (its window reloaded, hidden) is no longer typed on.
+    // A control gone from sight meanwhile (its window reloaded, hidden) is no
+    // longer typed on: given up, as the window's start over gives it up.
     if (!esMia(dejado) || !dejado->isVisible() || !dejado->isEnabled()) return true;
     // A grid left with a cell being typed (for its exit): the edit ends first,
     // as leaving the cell ends it; a refusal says why and keeps the cell in
@@ -814,9 +817,21 @@ bool Ventana::comprobarPendiente(QWidget* destino)
         if (!foco || !g->isAncestorOf(foco)) devolverFoco(g);
         return false;
     }
-    if (validar(dejado)) return true;
-    devolverFoco(dejado);
-    return false;
+    if (!validar(dejado)) {
+        devolverFoco(dejado);
+        return false;
+    }
+    // The leave stands now: what the control does on leaving runs now, with
+    // what its check let go.
+    Control_LostFocus(dejado);
+    return true;
+}
+
+void Ventana::OlvidarPendiente()
+{
+    QWidget* dejado = pendiente_.Control();
+    pendiente_.Olvidar();
+    if (auto* g = qobject_cast<Grilla*>(dejado)) g->DescartarEdicion();
 }
 
 // A refusal keeps the user in the control: the focus goes back to it, as
@@ -832,7 +847,7 @@ void Ventana::devolverFoco(QWidget* control)
 // a grid's edit is committed first, then the control's check runs.
 bool Ventana::dejarPara(QWidget* destino)
 {
-    if (auto* g = qobject_cast<Grilla*>(actual_.data()); g && causaValidacion(destino, g) && !g->TerminarEdicion())
+    if (auto* g = qobject_cast<Grilla*>(actual_.data()); g && CausaValidacion(destino) && !g->TerminarEdicion())
         return false;
     return puedeSalir(destino);
 }
@@ -1034,6 +1049,20 @@ void Ventana::alCambiarFoco(QWidget* anterior, QWidget* nuevo)
         if (otro) actual_ = otro;
         return;
     }
+    // A window hidden leaves its control unchecked and for good (hideEvent):
+    // no leave runs; only the drop-down list and the busy flag go.
+    if (viejo && !otro && !isVisible()) {
+        if (auto* combo = qobject_cast<QComboBox*>(viejo)) {
+            plegar();
+            combo->setCursor(Qt::CursorShape(PunteroGuardado()));
+            Procesando() = false;
+        }
+        return;
+    }
+    // Going back into the control whose check waits (left for an exit, or
+    // for "Nuevo", and the window stayed): it was never left, so this is no
+    // entry either.
+    const bool vuelta = otro && otro == pendiente_.Control();
     // Another window taking the focus (a message box, a dialog of the program,
     // another program) is no leave: the control stays the window's current
     // one, unchecked and as it is, and the focus coming back to it is no entry.
@@ -1067,10 +1096,14 @@ void Ventana::alCambiarFoco(QWidget* anterior, QWidget* nuevo)
         }
     }
     // A move made by code, not asked beforehand: check now and come back when
-    // refused. A move to a control that causes no validation puts the check off.
+    // refused. A move to a control that causes no validation puts the check
+    // off, and the leave with it: the control's LostFocus waits for its
+    // check (ValidacionPendiente.h).
+    bool sinDejar = false;
     if (viejo && otro && viejo == actual_ && salidaAprobada_ != viejo && !validando_ && !yaDecidido) {
-        if (!causaValidacion(otro, viejo)) {
+        if (!CausaValidacion(otro)) {
             pendiente_.Dejado(viejo);
+            sinDejar = pendiente_.Control() == viejo;
         } else {
             // The check put off first (a refusal takes the focus back to its control).
             bool ok = comprobarPendiente(otro);
@@ -1105,7 +1138,7 @@ void Ventana::alCambiarFoco(QWidget* anterior, QWidget* nuevo)
             combo->setCursor(Qt::CursorShape(PunteroGuardado()));
             Procesando() = false;
         }
-        Control_LostFocus(viejo);
+        if (!sinDejar) Control_LostFocus(viejo);
     }
     if (otro) {
         actual_ = otro;
@@ -1124,7 +1157,7 @@ void Ventana::alCambiarFoco(QWidget* anterior, QWidget* nuevo)
                 u.QuitarResaltado(combo, false);
             }
         }
-        Control_GotFocus(otro);
+        if (!vuelta) Control_GotFocus(otro);
     }
     if (porTab && porTab->hasFocus() && porTab->text() != textoAlEntrar && !porTab->text().isEmpty() &&
         !porTab->hasSelectedText())

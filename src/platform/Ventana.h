@@ -26,8 +26,11 @@
 //   the control refuses (the click itself is then swallowed). An access key
 //   (a button's, option button's, check box's, label's or tab's) is asked as
 //   a click is, before it acts: a refusal swallows it. The check of a control
-//   left for one that causes no validation waits for the next move to one
-//   that does (ValidacionPendiente.h).
+//   left for one that causes no validation (an exit, "Nuevo") waits for the
+//   next move to one that does, and so does its LostFocus
+//   (ValidacionPendiente.h). A window that hides leaves its control without
+//   a check and without its LostFocus: nothing a box refused is stored on
+//   the way out, whatever way out it is.
 // - Keys and clicks: Enter on a focused button presses it, and no button is
 //   a default the window did not make one (Teclado.h); a refused click
 //   swallows its own release, no other (GestoClic.h).
@@ -95,14 +98,14 @@ void FijarTextoLibre(QComboBox* combo, bool libre);
 // "CausesValidation": false = moving the focus onto this control does not ask
 // the control being left (as a Cancel button that must always work).
 void FijarCausaValidacion(QWidget* control, bool causa);
-// "Salida": the window's exit ("Salir"), which closes it without saving. A
-// grid's cell being typed is left for it as for a control that causes no
-// validation, whatever the cell holds (its check waits, should the window
-// stay); any other control is checked as the exit's CausesValidation says.
+// "Salida": the window's exit ("Salir", a dialog's "Cancelar"), which leaves
+// it storing nothing. It is reached whatever a box or a grid's cell holds: the
+// control being typed is left for it as for a control that causes no
+// validation (its check and its LostFocus wait, should the window stay, and
+// are given up when it closes).
 void FijarSalida(QWidget* boton);
-// Whether the focus going from `dejado` (or any control, when none is
-// named) to `destino` asks `dejado`'s check first.
-bool CausaValidacion(const QWidget* destino, const QWidget* dejado = nullptr);
+// Whether the focus going to `destino` asks the check of the control left.
+bool CausaValidacion(const QWidget* destino);
 
 // The type-ahead match of a combo box's typed text against its items: the
 // first item that begins with the text, else the first that contains it;
@@ -192,6 +195,13 @@ public:
     // Asks the control that has the focus whether it may be left (also what a
     // save button calls before reading the fields); false = it refused and keeps the focus.
     bool ValidarControlActual();
+    // The window starts over (its "Nuevo", a new period): the check of a
+    // control left for a control that causes no validation, and the leave
+    // that waits with it, are given up with what was typed (a grid's cell
+    // left in editing goes back to its value, as Escape gives it back), so
+    // neither comes back once the window is cleared. Called where the start
+    // over begins.
+    void OlvidarPendiente();
     // The control of this window that has the focus (a combo box or grid rather than its inner editor).
     QWidget* ControlActivo() const;
     // Whether a page the user asked for is being shown: the control the focus

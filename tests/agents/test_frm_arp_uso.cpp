@@ -353,7 +353,9 @@ TEST_F(PagosEnUso, UtilesAbreLaCalculadora)
 
 // A payment ready to save, and a payment date the check refuses being typed:
 // every button's access key does what Tab does (the date's message, the
-// focus kept), and nothing is stored, printed or closed.
+// focus kept), and nothing is stored, printed or closed; but "Nuevo"'s and
+// "Salir"'s, which start a new payment and close the window at once,
+// whatever the date holds, storing nothing.
 TEST_F(PagosEnUso, UnaTeclaDeAccesoPasaPorElControlDeLaFecha)
 {
     Dlg::Guion g;
@@ -376,8 +378,7 @@ TEST_F(PagosEnUso, UnaTeclaDeAccesoPasaPorElControlDeLaFecha)
     const QStringList mensaje = g.Mensajes();
     ASSERT_EQ(mensaje.size(), 1);
     // (Its "Imprimir" is hidden: the slips print from their own buttons.)
-    for (const auto& [nombre, letra] : {std::pair{"Guardar", Qt::Key_G}, std::pair{"Nuevo", Qt::Key_N},
-                                        std::pair{"Ayuda", Qt::Key_A}, std::pair{"Salir", Qt::Key_S}}) {
+    for (const auto& [nombre, letra] : {std::pair{"Guardar", Qt::Key_G}, std::pair{"Ayuda", Qt::Key_A}}) {
         SCOPED_TRACE(nombre);
         teclear();
         Tecleo::Atajo(letra);
@@ -387,6 +388,19 @@ TEST_F(PagosEnUso, UnaTeclaDeAccesoPasaPorElControlDeLaFecha)
         EXPECT_EQ(Filas(), 0);
         EXPECT_EQ(f->VSPrinter1()->PageCount(), 0);
     }
+    teclear();
+    Tecleo::Atajo(Qt::Key_N);
+    eventos();
+    EXPECT_TRUE(g.Mensajes().isEmpty()) << g.Mensajes().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_NE(fecha->text(), QStringLiteral("3102"));
+    EXPECT_TRUE(f->isVisible());
+    teclear();
+    Tecleo::Atajo(Qt::Key_S);
+    eventos();
+    EXPECT_TRUE(g.Mensajes().isEmpty()) << g.Mensajes().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(Filas(), 0);
+    EXPECT_EQ(f->VSPrinter1()->PageCount(), 0);
 }
 
 // The pointer over "AP01", disabled while no payment is chosen: the button is
@@ -425,6 +439,7 @@ TEST_F(PagosEnUso, UnBotonDeshabilitadoNoSeResaltaBajoElPuntero)
 // A date or a period the window refuses, then a click on each kind of thing
 // the window has (an option, the list of stored payments, a button): the
 // refusal once, the focus kept in the box, and the click does nothing.
+// ("Nuevo" and "Salir" go on whatever a box holds: tests/ventanas/test_salidas.)
 TEST_F(PagosEnUso, UnValorRechazadoDetieneCadaClic)
 {
     base->Crudo().Ejecutar(
@@ -443,7 +458,7 @@ TEST_F(PagosEnUso, UnValorRechazadoDetieneCadaClic)
     };
     const Caja cajas[] = {{"Fecha de Pago", f->Fecha(0), QStringLiteral("3102")},
                           {"Período", f->MaskDesde, QStringLiteral("132004")}};
-    QWidget* const clics[] = {f->Option3d1[0], f->Cbox_Buscar, f->Cmb_Buscar, f->Cmd_Guardar, f->Cmd_Alta};
+    QWidget* const clics[] = {f->Option3d1[0], f->Cbox_Buscar, f->Cmb_Buscar, f->Cmd_Guardar};
     for (const Caja& c : cajas) {
         for (QWidget* destino : clics) {
             SCOPED_TRACE(std::string(c.nombre) + " -> " + destino->objectName().toStdString());

@@ -766,7 +766,8 @@ TEST_F(VentanaCP02, ALineNobodyEditedKeepsItsTaxEmpty)
 namespace {
 
 // A button's access key from a date the check refuses does what Tab does: the
-// date's message, the focus and the page kept, nothing stored.
+// date's message, the focus and the page kept, nothing stored. "Nuevo"'s
+// starts over at once, whatever the date holds, and stores nothing either.
 TEST_F(VentanaCP02, AnAccessKeyMeetsTheCheckOfTheDateBeingTyped)
 {
     Dlg::Guion guion;
@@ -790,8 +791,7 @@ TEST_F(VentanaCP02, AnAccessKeyMeetsTheCheckOfTheDateBeingTyped)
         QTest::keyClick(fecha, Qt::Key_Tab);
         const QStringList mensaje = guion.Mensajes();
         ASSERT_EQ(mensaje.size(), 1);
-        for (const auto& [nombre, letra] :
-             {std::pair{"Guardar", Qt::Key_G}, std::pair{"Imprimir", Qt::Key_I}, std::pair{"Nuevo", Qt::Key_N}}) {
+        for (const auto& [nombre, letra] : {std::pair{"Guardar", Qt::Key_G}, std::pair{"Imprimir", Qt::Key_I}}) {
             SCOPED_TRACE(nombre);
             teclear();
             Tecleo::Atajo(letra);
@@ -801,6 +801,13 @@ TEST_F(VentanaCP02, AnAccessKeyMeetsTheCheckOfTheDateBeingTyped)
             EXPECT_TRUE(f.isVisible());
             EXPECT_EQ(guardado(), antes);
         }
+        teclear();
+        Tecleo::Atajo(Qt::Key_N);
+        Tecleo::Quietud();
+        EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(f.vsIndexTab1->currentIndex(), 0);
+        EXPECT_EQ(QApplication::focusWidget(), f.Entero(0));
+        EXPECT_EQ(guardado(), antes);
     }));
 }
 

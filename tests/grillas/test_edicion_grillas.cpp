@@ -39,6 +39,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -1352,7 +1353,8 @@ TEST_F(EdicionGrillas, APasteIntoTheCreditNoteListIsTypedAsItsKeysWould)
 // footers, the window's other controls (pages, lists, options) and the file
 // as they were, and no menu opens; Escape then gives the value back. "Salir",
 // Alt+S and the frame's close box close the window without a word, storing
-// nothing. (The annual count of employees takes digits alone: no such text
+// nothing; "Nuevo" (the monthly return's "Nuevo Per.", its new period not
+// given) starts over without a word, storing nothing. (The annual count of employees takes digits alone: no such text
 // can be typed there; the other grids take no typed amount. No window with a
 // grid that takes typing has a check box or a combo box beside it: the
 // platform's own table clicks those.)
@@ -1373,9 +1375,10 @@ struct CeldaRechazada {
     // into the array as it goes, whose value is then looked at once given back.
     std::optional<QString> queda = {};
     bool copiaElTecleo = false;
+    QPushButton* nuevo = nullptr; // the window's start over, where it has one
 };
 
-enum class Efecto { Avisa, Cierra };
+enum class Efecto { Avisa, Cierra, EmpiezaDeNuevo };
 struct Intento {
     const char* nombre;
     Efecto efecto;
@@ -1469,6 +1472,13 @@ const std::vector<Intento>& Intentos()
         {"Alt+S", Efecto::Cierra, [](const CeldaRechazada&) { Tecleo::Atajo(Qt::Key_S); }},
         // The frame's close box, as the window system asks it.
         {"cierre del marco", Efecto::Cierra, [](const CeldaRechazada& c) { c.ventana->windowHandle()->close(); }},
+        {"Nuevo", Efecto::EmpiezaDeNuevo,
+         [](const CeldaRechazada& c) {
+             // The monthly return's asks the new period: not given, the return is read again.
+             AlAbrirseModal(QStringLiteral("NuevoTramite"), [](QWidget* d) { static_cast<QDialog*>(d)->reject(); });
+             Tecleo::Clic(c.nuevo);
+         },
+         [](const CeldaRechazada& c) { return c.nuevo != nullptr; }},
     };
     return i;
 }
@@ -1509,6 +1519,18 @@ void IntentarConRechazo(const CeldaRechazada& c, const Intento& intento, Dlg::Gu
     Tecleo::Quietud();
     vigia.stop();
     EXPECT_TRUE(menus.isEmpty()) << menus.join(QLatin1Char(',')).toStdString();
+    if (intento.efecto == Efecto::EmpiezaDeNuevo) {
+        EXPECT_TRUE(c.ventana->isVisible());
+        EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(g.Editando());
+        EXPECT_EQ(c.archivo(), archivo);
+        // Nor does the cell's check come back as the user goes on.
+        guion.Olvidar();
+        Tecla(Qt::Key_Tab);
+        Tecleo::Quietud();
+        EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+        return;
+    }
     if (intento.efecto == Efecto::Cierra) {
         EXPECT_FALSE(c.ventana->isVisible());
         EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
@@ -1551,7 +1573,7 @@ QString Volcar(const std::vector<QVariantList>& filas)
 using AbrirConCeldas = std::function<bool(const std::function<void(const std::vector<CeldaRechazada>&)>&)>;
 
 // Every attempt that leaves the window open on every cell, in one opening;
-// each that closes it on each cell, in an opening of its own.
+// each that closes it or starts it over on each cell, in an opening of its own.
 void IntentarEnCeldas(const AbrirConCeldas& abrir, Dlg::Guion& guion)
 {
     size_t celdas = 0;
@@ -1563,7 +1585,7 @@ void IntentarEnCeldas(const AbrirConCeldas& abrir, Dlg::Guion& guion)
     }));
     ASSERT_GT(celdas, 0u);
     for (const Intento& i : Intentos())
-        for (size_t k = 0; i.efecto == Efecto::Cierra && k < celdas; ++k)
+        for (size_t k = 0; i.efecto != Efecto::Avisa && k < celdas; ++k)
             ASSERT_TRUE(abrir([&](const std::vector<CeldaRechazada>& cs) { IntentarConRechazo(cs.at(k), i, guion); }));
 }
 
@@ -1608,6 +1630,7 @@ TEST_F(EdicionGrillas, ARefusedTextSaysWhyOnceStopsEveryClickAndNeverHoldsTheWin
                     for (int col : {ColBaseMes, ColAnticipo, ColMinimo, ColRetenciones, ColDepositos})
                         cs.push_back({TituloColumna(2, col), &f, f.TDBGrid2, 0, col, f.Cmd_Guardar, f.Cmd_Aceptar,
                                       f.vsIndexTab1, archivo});
+                    for (CeldaRechazada& c : cs) c.nuevo = f.Cmd_Alta;
                     probar(cs);
                 });
             },
@@ -1649,9 +1672,10 @@ TEST_F(EdicionGrillas, ARefusedTextSaysWhyOnceStopsEveryClickAndNeverHoldsTheWin
                 if (!QTest::qWaitForWindowActive(f.get())) return false;
                 Tecleo::Quietud();
                 if (f->Sid_ID->text().toLongLong() != sid) return false;
-                probar(std::vector<CeldaRechazada>{{QStringLiteral("Base Imp."), f.get(), f->TDBGrid1, 0,
-                                                    CalculoSid3::ColBaseImp, f->Cmd_Guardar, f->Salir, f->vsIndexTab1,
-                                                    archivo}});
+                CeldaRechazada c{QStringLiteral("Base Imp."), f.get(), f->TDBGrid1, 0, CalculoSid3::ColBaseImp,
+                                 f->Cmd_Guardar, f->Salir, f->vsIndexTab1, archivo};
+                c.nuevo = f->Cmb_NuevoPer;
+                probar(std::vector<CeldaRechazada>{c});
                 return true;
             },
             guion);

@@ -356,7 +356,8 @@ namespace {
 
 // An access key (a button's or a tab's) from a payment date the check refuses
 // does what Tab does: the box's message, the focus and the page kept, nothing
-// stored and the window still open.
+// stored and the window still open. "Salir"'s closes the window at once,
+// whatever the date holds, storing nothing.
 TEST_F(VentanaFechas, AnAccessKeyMeetsTheCheckOfTheDateBeingTyped)
 {
     Dlg::Guion guion;
@@ -379,9 +380,8 @@ TEST_F(VentanaFechas, AnAccessKeyMeetsTheCheckOfTheDateBeingTyped)
     QTest::keyClick(f->FechaPago, Qt::Key_Tab);
     const QStringList mensaje = guion.Mensajes();
     ASSERT_EQ(mensaje, QStringList{QStringLiteral("El formato para la fecha es: 20/11/2003")});
-    for (const auto& [nombre, letra] :
-         {std::pair{"Guardar", Qt::Key_G}, std::pair{"Salir", Qt::Key_S},
-          std::pair{"Determinación del Imp.", Qt::Key_I}, std::pair{"Liquidación del Imp.", Qt::Key_L}}) {
+    for (const auto& [nombre, letra] : {std::pair{"Guardar", Qt::Key_G}, std::pair{"Determinación del Imp.", Qt::Key_I},
+                                        std::pair{"Liquidación del Imp.", Qt::Key_L}}) {
         SCOPED_TRACE(nombre);
         teclear();
         Tecleo::Atajo(letra);
@@ -391,6 +391,11 @@ TEST_F(VentanaFechas, AnAccessKeyMeetsTheCheckOfTheDateBeingTyped)
         EXPECT_TRUE(f->isVisible());
         EXPECT_EQ(guardado(), antes);
     }
+    teclear();
+    Tecleo::Atajo(Qt::Key_S);
+    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(guardado(), antes);
 }
 
 } // namespace

@@ -145,8 +145,9 @@ TEST_F(ImportesX, TheDepositTakesNoOtherFigure)
 TEST_F(ImportesX, AClickAfterAClickTheBaseRefusedCounts)
 {
     EventosX::DobleClic doble;
-    // The button's click is what counts here, not the new period it asks for.
-    QPushButton* boton = f->Cmb_NuevoPer;
+    // The button's click is what counts here, not the save it asks for.
+    // ("Nuevo Per." starts over whatever the cell holds: tests/grillas.)
+    QPushButton* boton = f->Cmd_Guardar;
     QObject::disconnect(boton, &QAbstractButton::clicked, nullptr, nullptr);
     int pulsado = 0;
     QObject::connect(boton, &QAbstractButton::clicked, boton, [&pulsado] { ++pulsado; });

@@ -16,6 +16,7 @@
 #include "shell/MiModulo.h"
 #include "support/AvisoEnPantalla.h"
 #include "support/BaseTemporal.h"
+#include "support/CierreX.h"
 #include "support/EsperaEnVentana.h"
 #include "support/EventosX.h"
 #include "support/FallaProvocada.h"
@@ -35,47 +36,12 @@
 #include <QTableView>
 #include "platform/GrillaEnlazada.h"
 #include <QTimer>
-#include <cstring>
 #include <gtest/gtest.h>
-#include <xcb/xcb.h>
 
 namespace {
 
 using EsperaEnVentana::Dijo;
 using EsperaEnVentana::Probar;
-
-// What the close box of a window's frame does: the window manager asks the
-// window to close (WM_DELETE_WINDOW). On a bare X server, which has no frame,
-// the same request comes from this connection, as another client's.
-bool PedirCierre(QWidget* ventana)
-{
-    int pantalla = 0;
-    xcb_connection_t* c = xcb_connect(qgetenv("DISPLAY").constData(), &pantalla);
-    if (xcb_connection_has_error(c)) {
-        xcb_disconnect(c);
-        return false;
-    }
-    auto atomo = [c](const char* nombre) {
-        xcb_intern_atom_reply_t* r =
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(nombre)), nombre), nullptr);
-        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-        free(r);
-        return a;
-    };
-    xcb_client_message_event_t e{};
-    e.response_type = XCB_CLIENT_MESSAGE;
-    e.format = 32;
-    e.window = xcb_window_t(ventana->winId());
-    e.type = atomo("WM_PROTOCOLS");
-    e.data.data32[0] = atomo("WM_DELETE_WINDOW");
-    e.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(c, 0, e.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
-    // A round trip before this client goes: the request reached the server
-    // (flushed alone and disconnected at once, it was lost now and then).
-    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    xcb_disconnect(c);
-    return e.type != XCB_ATOM_NONE;
-}
 
 class LecturasSid3X : public ConBaseTemporal {
 protected:
@@ -212,7 +178,7 @@ TEST_F(LecturasSid3X, TheRegistersClosedByTheirCloseBoxAfterAnImport)
             ASSERT_TRUE(EventosX::Esperar([&] { return r->vsImport->Command2->isEnabled(); }));
             ASSERT_EQ(base->Crudo().Contar(QStringLiteral("Percepciones")), 6);
             ASSERT_TRUE(r->vsImport->isVisible());
-            ASSERT_TRUE(PedirCierre(r));
+            ASSERT_TRUE(CierreX::PedirCierre(r));
             ASSERT_TRUE(EventosX::Esperar([&] { return !r->isVisible(); }));
             cerradoPorSuMarco = true;
         };

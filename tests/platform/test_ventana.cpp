@@ -600,4 +600,98 @@ TEST_F(TamanoDiseno, WithoutCommandLineTextAnySize)
     EXPECT_GT(v.nombre->width(), 400); // the layout follows the window
 }
 
+// The leave of a box whose check is put off (the focus on the window's exit
+// or its "Nuevo") waits with that check: no LostFocus until the check lets
+// it go, going back into the box is no entry, and a start over or a window
+// that closes gives both up, so nothing runs for a refused text.
+class VentanaSalidas : public Ventana {
+public:
+    VentanaSalidas()
+    {
+        auto* l = new QVBoxLayout(this);
+        a = new QLineEdit(this);
+        a->setObjectName("A");
+        b = new QLineEdit(this);
+        b->setObjectName("B");
+        salir = new QPushButton("&Salir", this);
+        salir->setObjectName("Salir");
+        FijarSalida(salir);
+        nuevo = new QPushButton("&Nuevo", this);
+        nuevo->setObjectName("Nuevo");
+        FijarCausaValidacion(nuevo, false);
+        for (QWidget* w : std::initializer_list<QWidget*>{a, b, salir, nuevo}) l->addWidget(w);
+        connect(salir, &QPushButton::clicked, this, &QDialog::reject);
+        connect(nuevo, &QPushButton::clicked, this, [this] {
+            OlvidarPendiente();
+            sucesos << "Nuevo";
+        });
+    }
+    QLineEdit *a, *b;
+    QPushButton *salir, *nuevo;
+    QStringList sucesos;
+
+protected:
+    void Control_GotFocus(QWidget* c) override { sucesos << "Got " + c->objectName(); }
+    void Control_LostFocus(QWidget* c) override { sucesos << "Lost " + c->objectName(); }
+    bool Control_Validate(QWidget* c) override
+    {
+        sucesos << "Validate " + c->objectName();
+        return c != a || a->text() != "x";
+    }
+};
+
+TEST(Salidas, TheLeaveOfABoxWaitsWithItsCheckAndAWindowThatGoesGivesBothUp)
+{
+    Dlg::Guion guion;
+    struct Caso {
+        const char* nombre;
+        const char* texto; // typed in A
+        std::function<void(VentanaSalidas&)> hacer;
+        QStringList sucesos; // after A was entered
+        bool visible;
+    };
+    const auto clic = [](QWidget* w) { Tecleo::Clic(w); };
+    const Caso casos[] = {
+        {"a refused box, the exit pressed and taken back, the box clicked again", "x",
+         [&](VentanaSalidas& v) {
+             QTest::mousePress(v.windowHandle(), Qt::LeftButton, {}, v.salir->mapTo(&v, v.salir->rect().center()));
+             QTest::mouseRelease(v.windowHandle(), Qt::LeftButton, {}, QPoint(1, 1));
+             clic(v.a);
+             clic(v.b);
+         },
+         {"Got Salir", "Validate Salir", "Lost Salir", "Validate A"}, true},
+        {"a box its check lets go, the exit pressed and taken back, then another box", "ok",
+         [&](VentanaSalidas& v) {
+             QTest::mousePress(v.windowHandle(), Qt::LeftButton, {}, v.salir->mapTo(&v, v.salir->rect().center()));
+             QTest::mouseRelease(v.windowHandle(), Qt::LeftButton, {}, QPoint(1, 1));
+             clic(v.b);
+         },
+         {"Got Salir", "Validate A", "Lost A", "Validate Salir", "Lost Salir", "Got B"}, true},
+        {"a refused box, the exit", "x", [&](VentanaSalidas& v) { clic(v.salir); }, {"Got Salir"}, false},
+        {"a refused box, the close box", "x", [&](VentanaSalidas& v) { v.windowHandle()->close(); }, {}, false},
+        {"a refused box, Nuevo, then another box", "x",
+         [&](VentanaSalidas& v) {
+             clic(v.nuevo);
+             clic(v.b);
+         },
+         {"Got Nuevo", "Nuevo", "Validate Nuevo", "Lost Nuevo", "Got B"}, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        VentanaSalidas v;
+        v.show();
+        QApplication::setActiveWindow(&v);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+        clic(v.a);
+        Tecleo::Quietud();
+        QTest::keyClicks(v.a, c.texto);
+        v.sucesos.clear();
+        c.hacer(v);
+        Tecleo::Quietud();
+        EXPECT_EQ(v.sucesos, c.sucesos);
+        EXPECT_EQ(v.isVisible(), c.visible);
+        EXPECT_TRUE(guion.Mensajes().isEmpty());
+    }
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // The base window's focus events on a real X server, with real key events: a
 // real message box or another window taking the focus is no leave of the
-// control, its coming back no entry; a window hidden and shown again is.
+// control, its coming back no entry; a window hidden and shown again is
+// entered anew (its hiding runs no leave: what was typed is given up).
 #include "platform/Dialogos.h"
 #include "platform/Ventana.h"
 #include "support/EventosX.h"
@@ -77,13 +78,14 @@ TEST(VentanaX, MessageBoxAndOtherWindowAreNoLeave)
     EXPECT_EQ(v.cajas[0]->text(), QStringLiteral("abc"));
     EXPECT_EQ(v.sucesos, (QStringList{"Validate Caja_0", "Lost Caja_0", "Got Caja_1"}));
 
-    // Hidden and shown again, the window is entered anew.
+    // Hidden (closed), the window gives up the box being typed, unchecked
+    // and without its leave; shown again, it is entered anew.
     v.sucesos.clear();
     v.hide();
     v.show();
     QApplication::setActiveWindow(&v);
     ASSERT_TRUE(EventosX::Esperar([&] { return v.sucesos.contains(QStringLiteral("Got Caja_1")); }));
-    EXPECT_EQ(v.sucesos.first(), QStringLiteral("Lost Caja_1"));
+    EXPECT_EQ(v.sucesos, QStringList{QStringLiteral("Got Caja_1")});
 }
 
 // The X windows on the root, the top one first (on a bare X server, the

@@ -108,7 +108,8 @@ TEST_F(TeclasX, AClickAfterARefusedClickCounts)
              return std::make_unique<Frm_CP02>(
                  EntradaCP02{QString::number(cmd), nombre, QString::number(cp01)});
          },
-         "Fecha_10", "Cmd_Alta", "3102", "28/02/2004"},
+         // ("Nuevo" starts over whatever the date holds: test_salidas.)
+         "Fecha_10", "Cmd_Guardar", "3102", "28/02/2004"},
     };
     struct Forma {
         const char* como;
