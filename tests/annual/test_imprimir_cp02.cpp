@@ -582,6 +582,7 @@ TEST_F(ImprimirCP02, APeriodAndKindAreCheckedWhereTheyWereNotAccepted)
             EXPECT_EQ(f.CP02_ID->text().toLongLong(),
                       C().Valor(QStringLiteral("SELECT CP02_ID FROM CP02 WHERE ") + donde).toLongLong());
             ASSERT_EQ(f.VSPrinter1->PageCount(), 2) << dicho.toStdString();
+            EXPECT_NE(f.VSPrinter1->Pagina(0).BuscarTexto(QString::fromLatin1(k.periodo)), nullptr);
             const QStringList lineas = LineasArchivo(Archivo(QStringLiteral("123456789")), QStringLiteral("123456789"));
             ASSERT_EQ(lineas.size(), 2);
             EXPECT_EQ(lineas[0].split(QLatin1Char('|')).value(2), QString::fromLatin1(k.periodo));
