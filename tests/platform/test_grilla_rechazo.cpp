@@ -518,15 +518,20 @@ TEST(GrillaVida, ARecordsetThatGoesFirstIsFollowedNoMore)
 }
 
 // A window's members (its arrays, its recordsets, what its handlers read) go
-// before its controls, which Qt still hides, lays out and deletes after them:
-// destroyed while shown, with a refused cell open or a cell being typed, on
-// a page of a tab control beside a bound grid, no handler of the window runs
-// once its own part is gone.
+// before its controls, which Qt still hides, lays out and deletes after them
+// (a cell's editor is laid out again over its cell, read from the grid). The
+// window destroyed while shown, with a cell being typed or a refused one, in
+// a grid over an array of its own or over one a page of it holds (as an
+// import panel holds its sample), beside a bound grid: no handler of the
+// window runs once its own part is gone, and nothing gone is read.
 TEST(GrillaVida, AWindowDestroyedWhileShownRunsNoHandlerOfItsOwnPartGone)
 {
     struct Conteo {
         bool ida = false; // the window's own part is gone
         int despues = 0; // handlers run after that
+    };
+    struct PaginaConArray : QWidget {
+        XArrayDB arr{0, 9, 0, 3};
     };
     class ConGrilla : public Ventana {
     public:
@@ -536,10 +541,25 @@ TEST(GrillaVida, AWindowDestroyedWhileShownRunsNoHandlerOfItsOwnPartGone)
             auto* paginas = new QTabWidget(this);
             raiz->addWidget(paginas);
             paginas->addTab(new QLineEdit, QStringLiteral("Primera"));
-            auto* pagina = new QWidget;
+            auto* pagina = new PaginaConArray;
             auto* l = new QVBoxLayout(pagina);
-            grilla = new Grilla(pagina);
-            l->addWidget(grilla);
+            arr.ReDim(0, 9, 0, 3);
+            auto contar = [c] {
+                if (c->ida) ++c->despues;
+            };
+            for (auto [g, a] : {std::pair{&propia, &arr}, std::pair{&dePagina, &pagina->arr}}) {
+                *g = new Grilla(pagina);
+                l->addWidget(*g);
+                (*g)->SetArray(a);
+                // An amount shown through the window's format handler.
+                (*g)->Columna(2).Importe = true;
+                (*g)->Columna(2).NumberFormat = QStringLiteral("FormatText Event");
+                (*g)->SetColumnFooters(true);
+                connect(*g, &Grilla::FormatText, this, [contar](int, QString&, int) { contar(); });
+                connect(*g, &Grilla::CellValidate, this, [contar](bool&) { contar(); });
+                connect(*g, &Grilla::CellMoved, this, contar);
+                connect(*g, &Grilla::RowChanged, this, contar);
+            }
             enlazada = new GrillaEnlazada(pagina);
             l->addWidget(enlazada);
             paginas->addTab(pagina, QStringLiteral("Grilla"));
@@ -548,27 +568,16 @@ TEST(GrillaVida, AWindowDestroyedWhileShownRunsNoHandlerOfItsOwnPartGone)
             enlazada->SetDataSource(&rs);
             enlazada->Columna(1).NumberFormat = QStringLiteral("FormatText Event");
             enlazada->SetColumnFooters(true);
-            arr.ReDim(0, 9, 0, 3);
-            grilla->SetArray(&arr);
-            grilla->Columna(2).Importe = true;
-            grilla->Columna(3).NumberFormat = QStringLiteral("FormatText Event");
-            grilla->SetColumnFooters(true);
-            auto contar = [c] {
-                if (c->ida) ++c->despues;
-            };
-            connect(grilla, &Grilla::FormatText, this, [contar](int, QString&, int) { contar(); });
             connect(enlazada, &GrillaEnlazada::FormatText, this, [contar](int, QString&, int) { contar(); });
             connect(enlazada, &GrillaEnlazada::RowChanged, this, contar);
-            connect(grilla, &Grilla::CellValidate, this, [contar](bool&) { contar(); });
-            connect(grilla, &Grilla::CellMoved, this, contar);
-            connect(grilla, &Grilla::RowChanged, this, contar);
             connect(paginas, &QTabWidget::currentChanged, this, contar);
-            resize(500, 300);
+            resize(500, 400);
         }
         ~ConGrilla() override { c_->ida = true; }
         XArrayDB arr;
         Recordset rs;
-        Grilla* grilla = nullptr;
+        Grilla* propia = nullptr; // over the window's array
+        Grilla* dePagina = nullptr; // over its page's
         GrillaEnlazada* enlazada = nullptr;
 
     private:
@@ -578,33 +587,35 @@ TEST(GrillaVida, AWindowDestroyedWhileShownRunsNoHandlerOfItsOwnPartGone)
     AccesoDatos db;
     ASSERT_NO_FATAL_FAILURE(AbrirBasePrueba(db, dir));
     Dlg::Guion guion;
-    for (const bool rechazada : {false, true}) {
-        SCOPED_TRACE(rechazada ? "refused cell" : "cell being typed");
-        Conteo c;
-        auto w = std::make_unique<ConGrilla>(&c, db);
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        Grilla& g = *w->grilla;
-        g.setFocus();
-        g.SetBookmark(1);
-        g.SetCol(2);
-        g.edit(g.currentIndex());
-        auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        ASSERT_TRUE(e);
-        QTest::keyClicks(e, rechazada ? QStringLiteral("1.2") : QStringLiteral("12"));
-        if (rechazada) {
-            QTest::keyClick(e, Qt::Key_Return);
-            ASSERT_EQ(guion.Mensajes().size(), 1);
+    for (const bool dePagina : {false, true})
+        for (const bool rechazada : {false, true}) {
+            SCOPED_TRACE(std::string(dePagina ? "the page's array, " : "the window's array, ") +
+                         (rechazada ? "refused cell" : "cell being typed"));
+            Conteo c;
+            auto w = std::make_unique<ConGrilla>(&c, db);
+            w->show();
+            QApplication::setActiveWindow(w.get());
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+            Grilla& g = dePagina ? *w->dePagina : *w->propia;
+            g.setFocus();
+            g.SetBookmark(1);
+            g.SetCol(2);
+            g.edit(g.currentIndex());
+            auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            ASSERT_TRUE(e);
+            QTest::keyClicks(e, rechazada ? QStringLiteral("1.2") : QStringLiteral("12"));
+            if (rechazada) {
+                QTest::keyClick(e, Qt::Key_Return);
+                ASSERT_EQ(guion.Mensajes().size(), 1);
+            }
+            ASSERT_TRUE(g.Editando());
+            guion.Olvidar();
+            w.reset();
+            QApplication::processEvents();
+            EXPECT_TRUE(c.ida);
+            EXPECT_EQ(c.despues, 0);
+            EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
         }
-        ASSERT_TRUE(g.Editando());
-        guion.Olvidar();
-        w.reset();
-        QApplication::processEvents();
-        EXPECT_TRUE(c.ida);
-        EXPECT_EQ(c.despues, 0);
-        EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
-    }
 }
 
 } // namespace
