@@ -379,14 +379,7 @@ Frm_AgenCred::Frm_AgenCred(const EntradaAgenCred& entrada, QWidget* padre)
     AlActivar([this] { Form_Activate(); });
 }
 
-Frm_AgenCred::~Frm_AgenCred()
-{
-    // The grids are children, destroyed after the arrays and recordsets they
-    // show: a cell editor closed as the window goes would read them freed.
-    TDBGrid1->SetArray(nullptr);
-    TDB_Credito->SetArray(nullptr);
-    for (GrillaEnlazada* g : {TDB_Per, TDB_Ret}) g->SetDataSource(nullptr);
-}
+Frm_AgenCred::~Frm_AgenCred() = default;
 
 QLineEdit* Frm_AgenCred::Text1(int i) const { return Ctl<QLineEdit>(this, QStringLiteral("Text1"), i); }
 VSPrinter* Frm_AgenCred::VSPrinter1() const { return Vista->VSPrinter1(); }

@@ -86,7 +86,7 @@ Frm_AgenImportar::Frm_AgenImportar(QWidget* padre) : Ventana(padre)
     MiModulo::Util().PrepararFormulario(this);
 }
 
-Frm_AgenImportar::~Frm_AgenImportar() { TDBGridMuestra->SetArray(nullptr); }
+Frm_AgenImportar::~Frm_AgenImportar() = default;
 
 QString Frm_AgenImportar::TituloDialogo(const QString& tabla)
 {

@@ -144,28 +144,41 @@ bool GuardarLineasAnticipo(qlonglong cp02Id, const XArrayDB& tabla, QString* mot
     return GuardarBajoRetorno(cp02Id, SentenciasAnticipo(cp02Id, tabla), motivo);
 }
 
-std::optional<QString> ReglaDelPeriodo(AccesoDatos& datos, qlonglong cmdId, qlonglong cp02Id, const QString& periodo,
-                                       const QString& tramite, const QString& original)
+Identidad Identidad::De(const QString& periodo, const QString& tramite)
 {
-    const qlonglong anio = qlonglong(VB::Val(periodo));
+    return {qlonglong(VB::Val(periodo)), tramite};
+}
+
+bool Identidad::operator==(const Identidad& o) const
+{
+    return periodo == o.periodo && tramite.compare(o.tramite, Qt::CaseInsensitive) == 0;
+}
+
+std::optional<QString> ReglaDelPeriodo(AccesoDatos& datos, qlonglong cmdId, qlonglong cp02Id, const Identidad& guardar,
+                                       bool aceptada, const QString& original, const QString& rectificativa)
+{
+    // Stored as accepted: the update changes neither its year nor its kind.
+    if (cp02Id > 0 && aceptada) return QString();
     // The taxpayer's other returns of the year and kind.
     const auto otras = [&](const QString& tipo) -> std::optional<bool> {
         Recordset rs;
         if (datos.AbrirConsulta(QStringLiteral("Select CP02.CP02_ID FROM Form_Cp01 INNER JOIN CP02 ON "
                                                "Form_Cp01.CP01_ID = CP02.CP01_ID WHERE Form_Cp01.Cmd_ID = ? AND "
                                                "CP02.Cp02_Tramite = ? AND CP02.Cp02_Periodo = ? AND CP02.CP02_ID <> ?"),
-                                rs, {cmdId, tipo, anio, cp02Id}) != 1)
+                                rs, {cmdId, tipo, guardar.periodo, cp02Id}) != 1)
             return std::nullopt;
         const bool hay = !rs.Eof();
         rs.Close();
         return hay;
     };
-    const std::optional<bool> igual = otras(tramite);
+    const std::optional<bool> igual = otras(guardar.tramite);
     if (!igual) return std::nullopt;
     if (*igual)
-        return QStringLiteral("El período ") + QString::number(anio) + QLatin1Char(' ') + tramite +
+        return QStringLiteral("El período ") + QString::number(guardar.periodo) + QLatin1Char(' ') + guardar.tramite +
             QStringLiteral(" ya está almacenado: búsquelo en la lista de períodos...");
-    if (tramite.compare(original, Qt::CaseInsensitive) == 0) return QString();
+    // A Rectificativa accepted beside its Original stays storable once that
+    // Original is deleted, as one already stored does.
+    if (aceptada || guardar.tramite.compare(rectificativa, Qt::CaseInsensitive) != 0) return QString();
     const std::optional<bool> hayOriginal = otras(original);
     if (!hayOriginal) return std::nullopt;
     if (!*hayOriginal) return QStringLiteral("No existe trámite original del período para hacer una rectificativa...");

@@ -41,13 +41,31 @@ QStringList SentenciasAnticipo(qlonglong cp02Id, const XArrayDB& tabla);
 bool GuardarLineasImpAnual(qlonglong cp02Id, const XArrayDB& tabla, QString* motivo = nullptr);
 bool GuardarLineasAnticipo(qlonglong cp02Id, const XArrayDB& tabla, QString* motivo = nullptr);
 
+// The period and kind a return stands on.
+struct Identidad {
+    qlonglong periodo = 0; // the year, as its text's leading number
+    QString tramite; // "Original", "Rectificativa" or "" (no kind chosen)
+    static Identidad De(const QString& periodo, const QString& tramite);
+    // The same year and kind (capitals ignored, as the options follow the text).
+    bool operator==(const Identidad& o) const;
+};
+
 // What a save relies on about the other returns, read inside its own
-// transaction where no other program can store or delete one before it ends:
-// the taxpayer `cmdId` keeps one return per year and kind, and a Rectificativa
-// only beside the Original of its year. "" when the return `cp02Id` (0: new)
-// may be stored as `periodo` and `tramite` (`original` names the first kind),
-// else why not; nothing when the returns could not be read (UltimoError).
-std::optional<QString> ReglaDelPeriodo(AccesoDatos& datos, qlonglong cmdId, qlonglong cp02Id, const QString& periodo,
-                                       const QString& tramite, const QString& original);
+// transaction where no other program can store or delete one before it ends.
+// A taxpayer keeps one return per year and kind, and a Rectificativa is
+// started only beside the Original of its year: both are the acceptance's
+// rules, so a save checks only what the acceptance did not.
+// - `aceptada` (the return `cp02Id` stands on `guardar` as it was accepted,
+//   or loaded or saved stored): a stored return is written as it is,
+//   whatever was deleted since (its Original, with "Borrar"); a new one only
+//   while its year and kind are free.
+// - otherwise (a period or kind typed again on the period page after the
+//   acceptance): its year and kind must be free, and a Rectificativa needs
+//   the Original of its year.
+// "" when the return may be stored, else why not; nothing when the returns
+// could not be read (UltimoError). `original` and `rectificativa` name the
+// two kinds.
+std::optional<QString> ReglaDelPeriodo(AccesoDatos& datos, qlonglong cmdId, qlonglong cp02Id, const Identidad& guardar,
+                                       bool aceptada, const QString& original, const QString& rectificativa);
 
 } // namespace CP02

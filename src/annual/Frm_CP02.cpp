@@ -506,6 +506,8 @@ QLineEdit* Frm_CP02::Fecha(int i) const { return Ctl<QLineEdit>(this, QStringLit
 
 qlonglong Frm_CP02::clave(const QLabel* etiqueta) const { return AbrirModulos::ValorNumerico(etiqueta->text()); }
 
+CP02::Identidad Frm_CP02::identidad() const { return CP02::Identidad::De(Entero(0)->text(), OptionResul0->text()); }
+
 QString Frm_CP02::ConsultaLista() const
 {
     return kSelectLista + kFromLista + QStringLiteral(" WHERE Form_Cp01.Cmd_ID = ") + QString::number(clave(Cmd_ID)) +
@@ -686,6 +688,7 @@ void Frm_CP02::Cbox_Buscar_Click()
         }
         OptionResul_Change();
         CP02_ID->setText(QString::number(id));
+        aceptado_ = identidad();
         CP02_ID_Change();
         // Putting the arrays in rebinds both grids, which drops any cell being edited.
         ponerImpAnual(actividades);
@@ -764,6 +767,7 @@ void Frm_CP02::vsIndexTab1_Cambio(int pagina)
 void Frm_CP02::Cmd_Alta_Click()
 {
     OlvidarPendiente();
+    aceptado_.reset();
     TDBGrid1->SetFooterText(CP02::ColZirodozo, QString());
     for (int c = CP02::ColBaseMes; c <= CP02::ColDepositos; ++c) TDBGrid2->SetFooterText(c, QString());
     CP02::AnticipoConMeses(TablaAnticipo);
@@ -870,6 +874,9 @@ void Frm_CP02::Cmd_AcepPeriodo_Click()
     bool parar = false;
 
     if (clave(CP02_ID) == 0) {
+        // Accepted below, or loaded stored; until then the period and kind
+        // on screen are not.
+        aceptado_.reset();
         const QString sql = kSelectLista + kFromLista + QStringLiteral(" WHERE Form_Cp01.Cmd_ID = ") + k +
             QStringLiteral("   AND Cp02_Tramite = ") + SqlTexto(t) + QStringLiteral(" ") +
             QStringLiteral("   AND Cp02_Periodo = ") + anio + QStringLiteral(" ORDER BY CP02_Periodo desc ");
@@ -957,12 +964,16 @@ void Frm_CP02::Cmd_AcepPeriodo_Click()
                 Dlg::MsgBox(QStringLiteral("No existe trámite original del período para hacer una rectificativa..."),
                             Dlg::vbOKOnly, QString(), this);
             } else {
+                aceptado_ = CP02::Identidad::De(p, t);
                 PonerSolapas(true);
                 vsIndexTab1->setCurrentIndex(1);
             }
             rs.Close();
         }
     } else {
+        // A stored return's period or kind changed here is not taken as
+        // accepted: its save checks the new ones as a new return's.
+        if (clave(CP02_ID) == 0) aceptado_ = CP02::Identidad::De(p, t);
         PonerSolapas(true);
         vsIndexTab1->setCurrentIndex(1);
     }

@@ -15,6 +15,7 @@
 // prints its two pages into the preview VSPrinter1, each with its stamp and
 // its line of the file "CP02_<number>.txt" (PaginasCP02, HojasCP02,
 // ImpresionCP02).
+#include "annual/AlmacenCP02.h"
 #include "platform/Grilla.h"
 #include "platform/ListaDatos.h"
 #include "platform/Ventana.h"
@@ -219,6 +220,8 @@ private:
     void TDBGrid2_CellEdited();
     void mostrarMensajes(const QStringList& mensajes);
     qlonglong clave(const QLabel* etiqueta) const;
+    // The period and kind the window shows.
+    CP02::Identidad identidad() const;
 
     EntradaCP02 entrada_;
     bool activando_ = false;
@@ -232,6 +235,10 @@ private:
     bool EnterGrid2 = false;
     bool cambioPeriodo_ = false; // the changed mark of Entero(0)
     bool cambioTramite_ = false; // the changed mark of OptionResul(0)
+    // The period and kind the return on screen was accepted under, or stored
+    // with (loaded or saved); none after "Nuevo" and a refused acceptance.
+    // A save that writes another is checked as the acceptance would.
+    std::optional<CP02::Identidad> aceptado_;
     int pagina_ = 0;
     bool volviendoPagina_ = false;
 };

@@ -178,10 +178,13 @@ bool Frm_CP02::guardar()
             return falla(QStringLiteral("El período ya no está almacenado: otro programa lo borró..."));
         }
     }
-    // The period and kind were accepted against the returns stored then; the
-    // save is what relies on them, so they are checked again here.
-    const std::optional<QString> regla = CP02::ReglaDelPeriodo(datos, clave(Cmd_ID), clave(CP02_ID), Entero(0)->text(),
-                                                               OptionResul0->text(), Option3D1[0]->text());
+    // The period and kind were accepted against the returns stored then: a
+    // new return's year and kind may have been stored since, and a period or
+    // kind typed again after the acceptance was never checked.
+    const CP02::Identidad escrita = identidad();
+    const std::optional<QString> regla =
+        CP02::ReglaDelPeriodo(datos, clave(Cmd_ID), clave(CP02_ID), escrita, aceptado_ && *aceptado_ == escrita,
+                              Option3D1[0]->text(), Option3D1[1]->text());
     if (!regla) return falla(Dlg::ConMotivo(QStringLiteral("Error al guardar los datos..."), datos.UltimoError()));
     if (!regla->isEmpty()) return falla(*regla);
     const qlonglong k = datos.GuardarControles(this, sql, QStringLiteral("CP02_ID"), QStringLiteral("CP01_ID"),
@@ -200,6 +203,7 @@ bool Frm_CP02::guardar()
     QString sinLeer;
     releida_ = leerImpAnual(k, Entero(0)->text(), actividades, &sinLeer) && leerAnticipo(k, meses, &sinLeer);
     if (!t.Confirmar()) return falla(Dlg::ConMotivo(QStringLiteral("Error al guardar los datos..."), t.Error()));
+    aceptado_ = escrita;
     CP02_ID_Change();
     if (releida_) {
         ponerImpAnual(actividades);

@@ -337,12 +337,14 @@ Saldo SaldoFinal(const QString& zirodozo, const QString& retenciones, const QStr
 
 // ---- Field leave checks -------------------------------------------------------------
 
-// A year refused: kept as typed, and why.
-static Salida AnioRechazado(const QString& texto, const QString& campo, int desde, int hasta)
+// A year refused: kept as typed, and why (the years it takes, and what
+// else it takes for them).
+static Salida AnioRechazado(const QString& texto, const QString& campo, int desde, int hasta,
+                            const QString& tambien = QString())
 {
     return {texto, true,
             campo + QStringLiteral(" ingresado no es válido...\r\nIngrese un año entre ") + QString::number(desde) +
-                QStringLiteral(" y ") + QString::number(hasta) + QLatin1Char('.')};
+                QStringLiteral(" y ") + QString::number(hasta) + tambien + QLatin1Char('.')};
 }
 
 Salida SalidaPeriodo(const QString& texto, int anioActual)
@@ -361,9 +363,15 @@ Salida SalidaAnioExencion(const QString& texto)
 {
     const std::optional<double> n = NumeroTexto(texto);
     if (!n) return {QString(), false};
-    const auto fuera = [&] { return AnioRechazado(texto, QStringLiteral("El año"), 1900, 2100); };
+    // The two last digits of a year of the 1900s are taken for it: the box
+    // says so when it refuses.
+    const auto fuera = [&] {
+        return AnioRechazado(texto, QStringLiteral("El año"), 1900, 2100,
+                             QStringLiteral("; de 0 a 99 se toma como 1900 a 1999"));
+    };
     if (*n > std::numeric_limits<qint32>::max() || *n < std::numeric_limits<qint32>::min()) return fuera();
     const qint64 v = VB::CLng(*n);
+    if (v < 0) return fuera();
     if (v < 100) return {QString::number(v + 1900), false};
     if (v < 1900 || v > 2100) return fuera();
     return {texto, false};

@@ -157,8 +157,9 @@ struct Salida {
 // year + 99, below 1950 or beyond a 32-bit number -> refused ("El período
 // ingresado no es válido...", with the years it takes).
 Salida SalidaPeriodo(const QString& texto, int anioActual);
-// Exemption year of rows 1 to 3: below 100 -> + 1900; 100 to 1899 or above
-// 2100 -> refused ("El año ingresado no es válido...").
+// Exemption year of rows 1 to 3: 0 to 99 -> + 1900; below 0, 100 to 1899 or
+// above 2100 -> refused ("El año ingresado no es válido...", with the years
+// it takes and that 0 to 99 stand for 1900 to 1999).
 Salida SalidaAnioExencion(const QString& texto);
 // Amount fields on leaving: two-decimal text or empty (a text that is no
 // number, or an amount past kEnterosExencion digits); a percentage of rows 1

@@ -4,6 +4,7 @@
 // written in the Jet dialect the windows use and translated here for SQLite
 // (SQLCipher); see docs/ARCHITECTURE.md for the rules every statement follows.
 #include "platform/MotivoBase.h"
+#include "platform/Testigo.h"
 
 #include <QString>
 #include <QStringList>
@@ -109,10 +110,14 @@ public:
     bool Update(); // false (and HuboError) when it failed
     void Close();
 
+    // Expires as the recordset goes: a grid bound to it reads it no more.
+    std::weak_ptr<const void> Seguir() const { return testigo_.Seguir(); }
+
 private:
     friend class AccesoDatos;
     struct Datos;
     std::unique_ptr<Datos> d;
+    Testigo testigo_;
 };
 
 class AccesoDatos {

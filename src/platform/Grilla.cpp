@@ -103,16 +103,17 @@ public:
     explicit GrillaModelo(Grilla* g) : QAbstractTableModel(g), g_(g) {}
     int rowCount(const QModelIndex& p = {}) const override
     {
-        return p.isValid() || !g_->array_ ? 0 : g_->array_->Count(1);
+        return p.isValid() || !g_->Array() ? 0 : g_->Array()->Count(1);
     }
     int columnCount(const QModelIndex& p = {}) const override
     {
-        return p.isValid() || !g_->array_ ? 0 : g_->array_->Count(2);
+        return p.isValid() || !g_->Array() ? 0 : g_->Array()->Count(2);
     }
     QVariant data(const QModelIndex& i, int rol) const override
     {
-        if (!i.isValid() || !g_->array_) return {};
-        const int f = g_->array_->LowerBound(1) + i.row();
+        const XArrayDB* a = g_->Array();
+        if (!i.isValid() || !a) return {};
+        const int f = a->LowerBound(1) + i.row();
         if (rol == Qt::ForegroundRole || rol == Qt::BackgroundRole) {
             QColor texto, fondo;
             if (g_->EstiloPatron(g_->TextoCelda(f, i.column()), texto, fondo))
@@ -195,9 +196,8 @@ public:
         if (int n = g_->Columna(i.column()).DataWidth; n > 0) FijarAnchoTecleo(e, n);
         if (g_->Columna(i.column()).Importe) MarcarImporte(e);
         g_->celdaEditor_ = i;
-        g_->valorAntes_ = g_->array_ ? g_->array_->Value(g_->array_->LowerBound(1) + i.row(),
-                                                         g_->array_->LowerBound(2) + i.column())
-                                     : QVariant();
+        const XArrayDB* a = g_->Array();
+        g_->valorAntes_ = a ? a->Value(a->LowerBound(1) + i.row(), a->LowerBound(2) + i.column()) : QVariant();
         g_->editorCreado(e);
         return e;
     }
@@ -216,18 +216,19 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& i) const override
     {
         auto* e = qobject_cast<QLineEdit*>(editor);
-        if (!e || !g_->array_) return;
+        XArrayDB* a = g_->Array();
+        if (!e || !a) return;
         const QString texto = e->text();
         if (texto == e->property(kInicial).toString()) return;
         e->setProperty(kInicial, texto);
-        const int fila = g_->array_->LowerBound(1) + i.row();
+        const int fila = a->LowerBound(1) + i.row();
         if (g_->Columna(i.column()).NumberFormat.compare(QLatin1String("FormatText Event"), Qt::CaseInsensitive) == 0) {
             // The cell is about to show the new value: the window's format
             // handler sees it first (and may store it and recompute).
             QString valor = texto;
             emit g_->FormatText(i.column(), valor, fila);
         }
-        g_->array_->SetValue(fila, g_->array_->LowerBound(2) + i.column(), texto);
+        if (XArrayDB* b = g_->Array()) b->SetValue(fila, b->LowerBound(2) + i.column(), texto);
     }
     bool eventFilter(QObject* obj, QEvent* ev) override
     {
@@ -367,6 +368,7 @@ void Grilla::SetArray(XArrayDB* array)
         terminarAntesDeMostrar();
     }
     array_ = array;
+    arrayVivo_ = array ? array->Seguir() : std::weak_ptr<const void>();
     ReBind();
 }
 
@@ -375,12 +377,13 @@ void Grilla::ReBind()
     terminarAntesDeMostrar();
     const int col = Col();
     const int fila = currentIndex().row();
-    if (array_ && int(columnas_.size()) < array_->Count(2)) columnas_.resize(size_t(array_->Count(2)));
+    const XArrayDB* a = Array();
+    if (a && int(columnas_.size()) < a->Count(2)) columnas_.resize(size_t(a->Count(2)));
     modelo_->reiniciar();
     AplicarColumnas();
-    if (array_ && array_->Count(1) > 0 && array_->Count(2) > 0) {
+    if (a && a->Count(1) > 0 && a->Count(2) > 0) {
         volviendo_ = true;
-        setCurrentIndex(modelo_->index(qBound(0, fila, array_->Count(1) - 1), qBound(0, col, array_->Count(2) - 1)));
+        setCurrentIndex(modelo_->index(qBound(0, fila, a->Count(1) - 1), qBound(0, col, a->Count(2) - 1)));
         volviendo_ = false;
     }
 }
@@ -400,7 +403,7 @@ ColumnaGrilla& Grilla::Columna(int col)
     return columnas_[size_t(col)];
 }
 
-int Grilla::Columnas() const { return array_ ? array_->Count(2) : 0; }
+int Grilla::Columnas() const { return Array() ? Array()->Count(2) : 0; }
 
 void Grilla::AplicarColumnas()
 {
@@ -547,7 +550,7 @@ void Grilla::paintEvent(QPaintEvent* ev)
 {
     QTableView::paintEvent(ev);
     const int ancho = AnchoFijas();
-    if (ancho <= 0 || !array_) return;
+    if (ancho <= 0 || !Array()) return;
     QPainter p(viewport());
     p.fillRect(QRect(0, 0, ancho, viewport()->height()), viewport()->palette().brush(viewport()->backgroundRole()));
     QStyleOptionViewItem base;
@@ -582,8 +585,9 @@ void Grilla::paintEvent(QPaintEvent* ev)
 
 QString Grilla::TextoCelda(int fila, int col) const
 {
-    if (!array_) return {};
-    const QVariant v = array_->Value(fila, array_->LowerBound(2) + col);
+    const XArrayDB* a = Array();
+    if (!a) return {};
+    const QVariant v = a->Value(fila, a->LowerBound(2) + col);
     const ColumnaGrilla* k = size_t(col) < columnas_.size() ? &columnas_[size_t(col)] : nullptr;
     // A text is shown as stored; a number or date the program put there is
     // written in the regional profile, never in Qt's own format.
@@ -599,13 +603,13 @@ QString Grilla::TextoCelda(int fila, int col) const
 int Grilla::Bookmark() const
 {
     QModelIndex i = confirmando_ && celdaEditor_.isValid() ? QModelIndex(celdaEditor_) : currentIndex();
-    return i.isValid() && array_ ? array_->LowerBound(1) + i.row() : -1;
+    const XArrayDB* a = Array();
+    return i.isValid() && a ? a->LowerBound(1) + i.row() : -1;
 }
 
 void Grilla::SetBookmark(int fila)
 {
-    if (!array_) return;
-    setCurrentIndex(modelo_->index(fila - array_->LowerBound(1), qMax(0, Col())));
+    if (const XArrayDB* a = Array()) setCurrentIndex(modelo_->index(fila - a->LowerBound(1), qMax(0, Col())));
 }
 
 int Grilla::Col() const
@@ -618,8 +622,8 @@ void Grilla::SetCol(int col) { setCurrentIndex(modelo_->index(qMax(0, currentInd
 
 void Grilla::MostrarCelda(int fila, int col)
 {
-    if (!array_ || !TerminarEdicion()) return;
-    const QModelIndex i = modelo_->index(fila - array_->LowerBound(1), col);
+    if (!Array() || !TerminarEdicion()) return;
+    const QModelIndex i = modelo_->index(fila - Array()->LowerBound(1), col);
     if (!i.isValid()) return;
     setCurrentIndex(i);
     scrollTo(i, QAbstractItemView::EnsureVisible);
@@ -635,9 +639,10 @@ bool Grilla::Editando() const { return editorActual() != nullptr; }
 
 QVariant Grilla::ValorAlAbrir() const
 {
-    if (!array_) return {};
+    const XArrayDB* a = Array();
+    if (!a) return {};
     if ((confirmando_ || editorActual()) && celdaEditor_.isValid()) return valorAntes_;
-    return array_->Value(Bookmark(), array_->LowerBound(2) + Col());
+    return a->Value(Bookmark(), a->LowerBound(2) + Col());
 }
 
 QString Grilla::Text() const
@@ -655,8 +660,8 @@ void Grilla::SetText(const QString& texto)
         return;
     }
     QModelIndex i = currentIndex();
-    if (i.isValid() && array_) {
-        array_->SetValue(Bookmark(), array_->LowerBound(2) + i.column(), texto);
+    if (XArrayDB* a = Array(); i.isValid() && a) {
+        a->SetValue(Bookmark(), a->LowerBound(2) + i.column(), texto);
         emit modelo_->dataChanged(i, i);
     }
 }
@@ -706,8 +711,9 @@ void Grilla::cancelarEdicion(QWidget* editor)
     const QPersistentModelIndex celda = celdaEditor_;
     confirmado_ = editor;
     soltarEditor(editor, QAbstractItemDelegate::RevertModelCache);
-    if (!array_ || !celda.isValid()) return;
-    array_->SetValue(array_->LowerBound(1) + celda.row(), array_->LowerBound(2) + celda.column(), valorAntes_);
+    XArrayDB* a = Array();
+    if (!a || !celda.isValid()) return;
+    a->SetValue(a->LowerBound(1) + celda.row(), a->LowerBound(2) + celda.column(), valorAntes_);
     emit modelo_->dataChanged(celda, celda);
 }
 

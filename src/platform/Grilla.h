@@ -29,6 +29,8 @@
 // closed while the box's window gives the activation back leaves the focus to
 // the grid. Moving the current cell raises CellMoved, and RowChanged when the
 // row changed.
+#include "platform/Testigo.h"
+
 #include <QColor>
 #include <QPointer>
 #include <QString>
@@ -63,9 +65,13 @@ public:
     // Inserts an empty row (1) or column (2) at the index (up to upper bound + 1).
     void Insert(int dimension, int indice);
 
+    // Expires as the array goes: a grid showing it reads it no more.
+    std::weak_ptr<const void> Seguir() const { return testigo_.Seguir(); }
+
 private:
     int f0_ = 0, c0_ = 0, filas_ = 0, cols_ = 0;
     std::vector<QVariant> celdas_;
+    Testigo testigo_;
 };
 
 // What a column of the grid shows.
@@ -117,9 +123,12 @@ public:
     explicit Grilla(QWidget* padre = nullptr);
     ~Grilla() override;
 
-    // The array shown (not owned). Columns follow the array's columns.
+    // The array shown (not owned). Columns follow the array's columns. An
+    // array destroyed before the grid (a window's member, which goes before
+    // its children) is no longer shown: Array() is then nullptr, as when none
+    // was given, and the grid reads nothing of it, as Qt hides and lays it out.
     void SetArray(XArrayDB* array);
-    XArrayDB* Array() const { return array_; }
+    XArrayDB* Array() const { return arrayVivo_.expired() ? nullptr : array_; }
     // Shows the array as it now stands (after rows or bounds changed). Both
     // first end an edit in progress (committed, or dropped when refused).
     void ReBind();
@@ -258,7 +267,8 @@ private:
     void soltarEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint);
     void terminarAntesDeMostrar();
 
-    XArrayDB* array_ = nullptr;
+    XArrayDB* array_ = nullptr; // read through Array()
+    std::weak_ptr<const void> arrayVivo_;
     GrillaModelo* modelo_ = nullptr;
     GrillaPie* pie_ = nullptr;
     std::vector<ColumnaGrilla> columnas_;

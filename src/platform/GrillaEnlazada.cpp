@@ -61,6 +61,7 @@ GrillaEnlazada::~GrillaEnlazada() = default;
 void GrillaEnlazada::SetDataSource(Recordset* rs)
 {
     rs_ = rs;
+    rsVivo_ = rs ? rs->Seguir() : std::weak_ptr<const void>();
     ReBind();
 }
 
@@ -70,13 +71,13 @@ void GrillaEnlazada::ReBind()
     campos_.clear();
     filas_ = FilasRecordset();
     int posicion = -1;
-    if (rs_ && rs_->State() == Recordset::adStateOpen) {
-        for (int c = 0; c < rs_->CantidadCampos(); ++c) campos_.push_back(rs_->NombreCampo(c));
-        posicion = rs_->AbsolutePosition();
+    if (Recordset* rs = DataSource(); rs && rs->State() == Recordset::adStateOpen) {
+        for (int c = 0; c < rs->CantidadCampos(); ++c) campos_.push_back(rs->NombreCampo(c));
+        posicion = rs->AbsolutePosition();
         // The rows as they stand now, shown until the next bind; only the
         // cells on screen are ever read.
-        filas_ = rs_->Instantanea();
-        if (rs_->RecordCount() > 0) rs_->Move(posicion >= 0 ? posicion : 0);
+        filas_ = rs->Instantanea();
+        if (rs->RecordCount() > 0) rs->Move(posicion >= 0 ? posicion : 0);
     }
     if (columnas_.size() < campos_.size()) columnas_.resize(campos_.size());
     modelo_->reiniciar();
@@ -140,8 +141,9 @@ void GrillaEnlazada::currentChanged(const QModelIndex& actual, const QModelIndex
 {
     QTableView::currentChanged(actual, anterior);
     if (actual.row() == anterior.row() && anterior.isValid()) return;
-    if (rs_ && actual.isValid() && rs_->State() == Recordset::adStateOpen && actual.row() < rs_->RecordCount())
-        rs_->Move(actual.row());
+    Recordset* rs = DataSource();
+    if (rs && actual.isValid() && rs->State() == Recordset::adStateOpen && actual.row() < rs->RecordCount())
+        rs->Move(actual.row());
     if (!cargando_ || actual.isValid()) emit RowChanged();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/Grilla.h"
 
 #include <QTableView>
+#include <memory>
 #include <vector>
 
 class Recordset;
@@ -19,8 +20,10 @@ public:
     ~GrillaEnlazada() override;
 
     // The recordset shown (not owned; nullptr = none). Reads its rows now.
+    // A recordset destroyed before the grid (a window's member) is no longer
+    // followed: DataSource() is then nullptr; the rows read stay shown.
     void SetDataSource(Recordset* rs);
-    Recordset* DataSource() const { return rs_; }
+    Recordset* DataSource() const { return rsVivo_.expired() ? nullptr : rs_; }
     // Reads the recordset's rows again.
     void ReBind();
 
@@ -62,7 +65,8 @@ private:
     GrillaPie* pie_ = nullptr;
     bool pies_ = false;
     int geometrias_ = 0; // nesting of updateGeometries
-    Recordset* rs_ = nullptr;
+    Recordset* rs_ = nullptr; // read through DataSource()
+    std::weak_ptr<const void> rsVivo_;
     GrillaEnlazadaModelo* modelo_ = nullptr;
     std::vector<QString> campos_;
     FilasRecordset filas_; // the rows as bound, shared with the recordset

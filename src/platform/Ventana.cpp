@@ -252,6 +252,11 @@ Ventana::Ventana(QWidget* padre) : QDialog(padre)
 
 Ventana::~Ventana()
 {
+    // The window's own part (its members, what its handlers read) is gone;
+    // Qt still hides, lays out and deletes its controls after this (a cell's
+    // editor laid out again asks its grid, which asks the window's format
+    // handler): no signal of theirs reaches a handler of it any more.
+    for (QObject* o : findChildren<QObject*>()) disconnect(o, nullptr, this, nullptr);
     // The dialog hides itself as it goes; by then this part of it is gone.
     qApp->removeEventFilter(this);
     disconnect(qApp, nullptr, this, nullptr);

@@ -26,6 +26,7 @@
 #include "support/FallasArchivo.h"
 #include "support/OtroProgramaEntre.h"
 
+#include <functional>
 #include <memory>
 #include <QApplication>
 #include <QDir>
@@ -382,49 +383,216 @@ TEST_F(ImprimirCP02, APrintFilesTheLinesItsSaveStoredWhateverIsWrittenAfter)
     }));
 }
 
-// A return is stored only while the returns it was accepted against still let
-// it in: another program that stores the same year and kind meanwhile, or
-// deletes the Original a Rectificativa stands beside, stops the save, which
-// says why and stores nothing.
-TEST_F(ImprimirCP02, ASaveChecksTheOtherReturnsOfItsYearInsideItself)
+// The period and kind rules are the acceptance's: a save checks only what
+// the acceptance did not. Every state of a return (new or stored, Original,
+// Rectificativa or none, its period or kind typed again or not, the other
+// returns changed meanwhile): stored and printed, or refused as the
+// acceptance would refuse it, nothing stored.
+TEST_F(ImprimirCP02, APeriodAndKindAreCheckedWhereTheyWereNotAccepted)
 {
-    const qlonglong original = NuevaDeclaracion(D(), cp01, 2003, QStringLiteral("Original"));
+    const QString repetida = QStringLiteral("El período %1 Original ya está almacenado: búsquelo en la lista de "
+                                            "períodos...");
+    const QString sinOriginal =
+        QStringLiteral("No existe trámite original del período para hacer una rectificativa...");
+    qlonglong original = 0; // the 2003 Original every case starts beside
+    Dlg::Guion g;
+    // The return chosen in the list, as a click there chooses it.
+    const auto elegir = [](Frm_CP02& f, qlonglong id) {
+        f.Cbox_Buscar->setFocus();
+        for (int i = 0; i < f.Cbox_Buscar->count(); ++i)
+            if (f.Cbox_Buscar->item(i)->data(Qt::UserRole).toLongLong() == id) {
+                f.Cbox_Buscar->setCurrentRow(i);
+                f.Cbox_Buscar_Click();
+            }
+        ASSERT_EQ(f.CP02_ID->text().toLongLong(), id);
+    };
+    const auto nueva = [](Frm_CP02& f, const char* periodo, bool rectificativa) {
+        f.Cmd_Alta_Click();
+        f.Entero(0)->setText(QString::fromLatin1(periodo));
+        if (rectificativa) f.Option3D1[1]->click();
+        f.Cmd_AcepPeriodo_Click();
+        ASSERT_TRUE(f.vsIndexTab1->isTabVisible(1));
+    };
+    // Back on the period page of the new return (its other pages close), the
+    // period typed again; the kind clicked too when asked (clicking the chosen
+    // one clears it: once the period is left, which gives a return without a
+    // kind the Original).
+    const auto otraVez = [](Frm_CP02& f, const char* periodo, QRadioButton* tipo = nullptr) {
+        f.vsIndexTab1->setCurrentIndex(0);
+        ASSERT_FALSE(f.vsIndexTab1->isTabVisible(1));
+        f.Entero(0)->setFocus();
+        f.Entero(0)->setText(QString::fromLatin1(periodo));
+        if (tipo) QTest::mouseClick(tipo, Qt::LeftButton);
+    };
     const struct {
         const char* nombre;
+        std::function<void(Frm_CP02&)> llevar; // to the state saved
+        std::function<QString()> otro; // what another program does then
+        const char* periodo; // what is saved
         const char* tramite;
-        QString otro; // what the other program does after the period was accepted
-        QString motivo;
+        QString motivo; // "" stored and printed
     } casos[] = {
-        {"the same year and kind stored meanwhile", "Original",
-         QStringLiteral("INSERT INTO CP02 (CP01_ID, Cp02_Periodo, Cp02_Tramite) VALUES (%1, 2004, 'Original')")
-             .arg(cp01),
-         QStringLiteral("El período 2004 Original ya está almacenado: búsquelo en la lista de períodos...")},
-        {"the Original deleted meanwhile", "Rectificativa",
-         QStringLiteral("DELETE FROM CP02 WHERE CP02_ID = %1").arg(original),
-         QStringLiteral("No existe trámite original del período para hacer una rectificativa...")},
+        {"a stored Original saved again", [&](Frm_CP02& f) { elegir(f, original); }, {}, "2003", "Original", {}},
+        {"a stored Rectificativa whose Original was deleted with Borrar",
+         [&](Frm_CP02& f) {
+             const qlonglong r = NuevaDeclaracion(D(), cp01, 2003, QStringLiteral("Rectificativa"));
+             f.Cmb_Buscar_Click();
+             elegir(f, original);
+             g.Boton(Dlg::vbYes);
+             f.Cmd_Borrar_Click();
+             ASSERT_EQ(C().Contar(QStringLiteral("CP02"), QStringLiteral("CP02_ID = %1").arg(original)), 0);
+             elegir(f, r);
+         },
+         {},
+         "2003",
+         "Rectificativa",
+         {}},
+        {"a stored return without a kind",
+         [&](Frm_CP02& f) {
+             const qlonglong k = NuevaDeclaracion(D(), cp01, 2003, QString());
+             f.Cmb_Buscar_Click();
+             elegir(f, k);
+         },
+         {},
+         "2003",
+         "",
+         {}},
+        {"a new return without a kind",
+         [&](Frm_CP02& f) {
+             f.Cmd_Alta_Click();
+             f.Entero(0)->setText(QStringLiteral("2004"));
+             QTest::mouseClick(f.Option3D1[0], Qt::LeftButton); // the chosen one: no kind
+             ASSERT_EQ(f.OptionResul0->text(), QString());
+             f.Cmd_AcepPeriodo_Click();
+             ASSERT_TRUE(f.vsIndexTab1->isTabVisible(1));
+         },
+         {},
+         "2004",
+         "",
+         {}},
+        {"a new Original of a stored year, accepted: the stored one is loaded",
+         [&](Frm_CP02& f) {
+             f.Cmd_Alta_Click();
+             f.Entero(0)->setText(QStringLiteral("2003"));
+             f.Cmd_AcepPeriodo_Click();
+             ASSERT_EQ(f.CP02_ID->text().toLongLong(), original);
+         },
+         {},
+         "2003",
+         "Original",
+         {}},
+        {"a new Original whose year and kind another program stores meanwhile",
+         [&](Frm_CP02& f) { nueva(f, "2004", false); },
+         [&] {
+             return QStringLiteral("INSERT INTO CP02 (CP01_ID, Cp02_Periodo, Cp02_Tramite) VALUES (%1, 2004, "
+                                   "'Original')")
+                 .arg(cp01);
+         },
+         "2004", "Original", repetida.arg(2004)},
+        {"a new Original given a stored year on the period page",
+         [&](Frm_CP02& f) {
+             nueva(f, "2004", false);
+             otraVez(f, "2003");
+         },
+         {},
+         "2003",
+         "Original",
+         repetida.arg(2003)},
+        {"a new Original whose kind is cleared on the period page",
+         [&](Frm_CP02& f) {
+             nueva(f, "2004", false);
+             otraVez(f, "2004", f.Option3D1[0]);
+         },
+         {},
+         "2004",
+         "",
+         {}},
+        {"a new Rectificativa accepted beside its Original, which is deleted meanwhile",
+         [&](Frm_CP02& f) { nueva(f, "2003", true); },
+         [&] { return QStringLiteral("DELETE FROM CP02 WHERE CP02_ID = %1").arg(original); },
+         "2003",
+         "Rectificativa",
+         {}},
+        {"a new Rectificativa given a year without its Original on the period page",
+         [&](Frm_CP02& f) {
+             nueva(f, "2003", true);
+             otraVez(f, "2002");
+         },
+         {},
+         "2002",
+         "Rectificativa",
+         sinOriginal},
+        {"a new Original made a Rectificativa of a year without its Original on the period page",
+         [&](Frm_CP02& f) {
+             nueva(f, "2002", false);
+             otraVez(f, "2002", f.Option3D1[1]);
+         },
+         {},
+         "2002",
+         "Rectificativa",
+         sinOriginal},
+        {"a stored Original given the year of another stored Original, both questions answered Yes",
+         [&](Frm_CP02& f) {
+             NuevaDeclaracion(D(), cp01, 2002, QStringLiteral("Original"));
+             f.Cmb_Buscar_Click();
+             elegir(f, original);
+             f.Entero(0)->setFocus();
+             f.Entero(0)->selectAll();
+             QTest::keyClicks(f.Entero(0), QStringLiteral("2002"));
+             g.Boton(Dlg::vbYes).Boton(Dlg::vbYes);
+             f.Cmd_AcepPeriodo_Click();
+         },
+         {},
+         "2002",
+         "Original",
+         repetida.arg(2002)},
     };
-    Dlg::Guion g;
     for (const auto& k : casos) {
         SCOPED_TRACE(k.nombre);
+        // The file holds the taxpayer's 2003 Original alone.
+        ASSERT_TRUE(C().Ejecutar(QStringLiteral("DELETE FROM CP02")));
+        original = NuevaDeclaracion(D(), cp01, 2003, QStringLiteral("Original"));
         ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
-            const bool rectificativa = QString::fromLatin1(k.tramite) == QLatin1String("Rectificativa");
-            f.Cmd_Alta_Click();
-            f.Entero(0)->setText(rectificativa ? QStringLiteral("2003") : QStringLiteral("2004"));
-            if (rectificativa) f.Option3D1[1]->click();
+            ASSERT_NO_FATAL_FAILURE(k.llevar(f));
+            ASSERT_EQ(f.Entero(0)->text(), QString::fromLatin1(k.periodo));
             ASSERT_EQ(f.OptionResul0->text(), QString::fromLatin1(k.tramite));
-            f.Cmd_AcepPeriodo_Click();
-            ASSERT_TRUE(f.vsIndexTab1->isTabVisible(1)) << g.Mensajes().join(QLatin1Char('|')).toStdString();
             f.NumEmpleados->setText(QStringLiteral("9"));
-            for (int r = 0; r < 2; ++r) f.TablaImpAnual.SetValue(r, ColNumEmp, QStringLiteral("1"));
-            ASSERT_TRUE(C().Ejecutar(k.otro)) << C().Error().toStdString();
+            for (int r = 0; r < kFilasImpAnual; ++r)
+                if (!f.TablaImpAnual.Value(r, ColCodigo).toString().isEmpty())
+                    f.TablaImpAnual.SetValue(r, ColNumEmp, QStringLiteral("1"));
+            if (k.otro) ASSERT_TRUE(C().Ejecutar(k.otro())) << C().Error().toStdString();
+            const QString clave = f.CP02_ID->text();
             const QStringList antes = Volcado();
             g.Olvidar();
-            QTest::mouseClick(f.Cmd_Guardar, Qt::LeftButton);
-            ASSERT_FALSE(g.Mensajes().isEmpty());
-            EXPECT_EQ(g.Mensajes().first(), k.motivo);
-            EXPECT_EQ(Volcado(), antes);
-            EXPECT_EQ(f.CP02_ID->text().toLongLong(), 0);
+            Impresora(g);
+            QTest::mouseClick(f.Cmd_Imprimir, Qt::LeftButton);
+            const QString dicho = g.Mensajes().join(QLatin1Char('|'));
+            if (!k.motivo.isEmpty()) {
+                ASSERT_FALSE(g.Mensajes().isEmpty());
+                EXPECT_EQ(g.Mensajes().first(), k.motivo);
+                EXPECT_EQ(Volcado(), antes);
+                EXPECT_EQ(f.CP02_ID->text(), clave);
+                EXPECT_EQ(f.VSPrinter1->PageCount(), 0);
+                return;
+            }
+            EXPECT_TRUE(g.Mensajes().isEmpty() || g.Mensajes().first().startsWith(kDisquete)) << dicho.toStdString();
+            const QString donde = QStringLiteral("Cp02_Periodo = %1 AND COALESCE(Cp02_Tramite, '') = '%2'")
+                                      .arg(QLatin1String(k.periodo), QLatin1String(k.tramite));
+            EXPECT_EQ(C().Contar(QStringLiteral("CP02"), donde), 1);
+            EXPECT_EQ(f.CP02_ID->text().toLongLong(),
+                      C().Valor(QStringLiteral("SELECT CP02_ID FROM CP02 WHERE ") + donde).toLongLong());
+            ASSERT_EQ(f.VSPrinter1->PageCount(), 2) << dicho.toStdString();
+            EXPECT_NE(f.VSPrinter1->Pagina(0).BuscarTexto(QString::fromLatin1(k.periodo)), nullptr);
+            const QStringList lineas = LineasArchivo(Archivo(QStringLiteral("123456789")), QStringLiteral("123456789"));
+            ASSERT_EQ(lineas.size(), 2);
+            EXPECT_EQ(lineas[0].split(QLatin1Char('|')).value(2), QString::fromLatin1(k.periodo));
+            EXPECT_EQ(lineas[1].split(QLatin1Char('|')).value(2), QString::fromLatin1(k.periodo));
+            // Saved again as it now stands: nothing more to check.
+            g.Olvidar();
+            f.Cmd_Guardar_Click();
+            EXPECT_TRUE(g.Mensajes().isEmpty()) << g.Mensajes().join(QLatin1Char('|')).toStdString();
         }));
+        QFile::remove(Archivo(QStringLiteral("123456789")));
     }
 }
 

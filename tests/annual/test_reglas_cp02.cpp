@@ -361,15 +361,16 @@ TEST(ReglasCP02, LeaveChecksOfTheFields)
     const struct {
         const char *entrada, *salida;
         bool rechazo;
-    } anios[] = {{"5", "1905", false},   {"99", "1999", false},   {"150", "150", true},
-                 {"2101", "2101", true}, {"1900", "1900", false}, {"2100", "2100", false}};
+    } anios[] = {{"0", "1900", false},    {"5", "1905", false},   {"99", "1999", false},  {"100", "100", true},
+                 {"150", "150", true},    {"1899", "1899", true}, {"2101", "2101", true}, {"1900", "1900", false},
+                 {"2100", "2100", false}, {"-5", "-5", true}};
     for (const auto& c : anios) {
         const Salida s = SalidaAnioExencion(QString::fromLatin1(c.entrada));
         EXPECT_EQ(s.texto, QString::fromLatin1(c.salida)) << c.entrada;
         EXPECT_EQ(s.rechazar, c.rechazo) << c.entrada;
         EXPECT_EQ(s.motivo,
                   c.rechazo ? QStringLiteral("El año ingresado no es válido...\r\nIngrese un año entre "
-                                             "1900 y 2100.")
+                                             "1900 y 2100; de 0 a 99 se toma como 1900 a 1999.")
                             : QString())
             << c.entrada;
     }

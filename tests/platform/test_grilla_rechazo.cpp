@@ -1,7 +1,10 @@
 // A cell whose check refuses stays current and in editing whichever way the
-// user tries to leave it, and the grid may go while a cell is being edited.
+// user tries to leave it, and the grid, its array and its window may go while
+// a cell is being edited.
+#include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
 #include "platform/Grilla.h"
+#include "platform/GrillaEnlazada.h"
 #include "platform/ListaDatos.h"
 #include "platform/Regional.h"
 #include "platform/Ventana.h"
@@ -19,11 +22,13 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -428,6 +433,189 @@ TEST(GrillaVida, TheGridMayGoWhileACellIsEdited)
     g.reset(); // the editor goes with it; nothing of the grid is touched afterwards
     QApplication::processEvents();
     SUCCEED();
+}
+
+// The array a grid shows is read through the grid while it is there: one
+// given new cells by assignment (as a window puts in what it loaded) is still
+// shown; a copy of it is another array; gone, it is shown no more.
+TEST(GrillaVida, AnArrayIsShownWhileItIsThereAndReadNoMoreOnceGone)
+{
+    Grilla g;
+    g.show();
+    QApplication::setActiveWindow(&g);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&g));
+    {
+        auto a = std::make_unique<XArrayDB>(0, 3, 0, 3);
+        g.SetArray(a.get());
+        XArrayDB leida(0, 3, 0, 3);
+        leida.SetValue(1, 1, QStringLiteral("LEIDA"));
+        *a = leida;
+        {
+            XArrayDB copia = *a;
+        }
+        g.ReBind();
+        EXPECT_EQ(g.Array(), a.get());
+        EXPECT_EQ(g.TextoCelda(1, 1), QStringLiteral("LEIDA"));
+        // A cell being typed into as the array goes.
+        g.SetBookmark(1);
+        g.SetCol(1);
+        g.edit(g.currentIndex());
+        ASSERT_TRUE(g.Editando());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+        a.reset();
+    }
+    EXPECT_EQ(g.Array(), nullptr);
+    EXPECT_EQ(g.TextoCelda(1, 1), QString());
+    EXPECT_EQ(g.Bookmark(), -1);
+    EXPECT_FALSE(g.ValorAlAbrir().isValid());
+    // The edit ends, writing nowhere.
+    EXPECT_TRUE(g.TerminarEdicion());
+    EXPECT_FALSE(g.Editando());
+    g.hide();
+    g.show();
+    QApplication::processEvents();
+}
+
+// A database file of two taxpayers, open through `db`.
+void AbrirBasePrueba(AccesoDatos& db, const QTemporaryDir& dir)
+{
+    const QString archivo = dir.filePath(QStringLiteral("prueba.mdb"));
+    sqlite3* crudo = nullptr;
+    sqlite3_open_v2(archivo.toUtf8().constData(), &crudo, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    AccesoDatos::Llavear(crudo, AccesoDatos::ConexionPara(archivo));
+    ASSERT_EQ(sqlite3_exec(crudo,
+                           "CREATE TABLE CMD (CMD_ID INTEGER, CMD_Nick TEXT); INSERT INTO CMD VALUES (1, 'ANA'); "
+                           "INSERT INTO CMD VALUES (2, 'JUAN')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(crudo);
+    db.Conexion = AccesoDatos::ConexionPara(archivo);
+    db.Activo = true;
+    db.Abrir(QString(), 20);
+    ASSERT_EQ(db.Estado(), QStringLiteral("Abierta")) << db.UltimoError().toStdString();
+}
+
+// A bound grid whose recordset goes first keeps the rows it read and moves
+// nothing that is gone.
+TEST(GrillaVida, ARecordsetThatGoesFirstIsFollowedNoMore)
+{
+    QTemporaryDir dir;
+    AccesoDatos db;
+    ASSERT_NO_FATAL_FAILURE(AbrirBasePrueba(db, dir));
+    GrillaEnlazada g;
+    g.show();
+    {
+        Recordset rs;
+        ASSERT_EQ(db.AbrirConsulta(QStringLiteral("SELECT CMD_Nick FROM CMD ORDER BY CMD_ID"), rs), 1);
+        g.SetDataSource(&rs);
+        EXPECT_EQ(g.DataSource(), &rs);
+    }
+    EXPECT_EQ(g.DataSource(), nullptr);
+    g.SetBookmark(1);
+    EXPECT_EQ(g.TextoCelda(1, 0), QStringLiteral("JUAN"));
+    g.hide();
+    QApplication::processEvents();
+}
+
+// A window's members (its arrays, its recordsets, what its handlers read) go
+// before its controls, which Qt still hides, lays out and deletes after them
+// (a cell's editor is laid out again over its cell, read from the grid). The
+// window destroyed while shown, with a cell being typed or a refused one, in
+// a grid over an array of its own or over one a page of it holds (as an
+// import panel holds its sample), beside a bound grid: no handler of the
+// window runs once its own part is gone, and nothing gone is read.
+TEST(GrillaVida, AWindowDestroyedWhileShownRunsNoHandlerOfItsOwnPartGone)
+{
+    struct Conteo {
+        bool ida = false; // the window's own part is gone
+        int despues = 0; // handlers run after that
+    };
+    struct PaginaConArray : QWidget {
+        XArrayDB arr{0, 9, 0, 3};
+    };
+    class ConGrilla : public Ventana {
+    public:
+        ConGrilla(Conteo* c, AccesoDatos& db) : c_(c)
+        {
+            auto* raiz = new QVBoxLayout(this);
+            auto* paginas = new QTabWidget(this);
+            raiz->addWidget(paginas);
+            paginas->addTab(new QLineEdit, QStringLiteral("Primera"));
+            auto* pagina = new PaginaConArray;
+            auto* l = new QVBoxLayout(pagina);
+            arr.ReDim(0, 9, 0, 3);
+            auto contar = [c] {
+                if (c->ida) ++c->despues;
+            };
+            for (auto [g, a] : {std::pair{&propia, &arr}, std::pair{&dePagina, &pagina->arr}}) {
+                *g = new Grilla(pagina);
+                l->addWidget(*g);
+                (*g)->SetArray(a);
+                // An amount shown through the window's format handler.
+                (*g)->Columna(2).Importe = true;
+                (*g)->Columna(2).NumberFormat = QStringLiteral("FormatText Event");
+                (*g)->SetColumnFooters(true);
+                connect(*g, &Grilla::FormatText, this, [contar](int, QString&, int) { contar(); });
+                connect(*g, &Grilla::CellValidate, this, [contar](bool&) { contar(); });
+                connect(*g, &Grilla::CellMoved, this, contar);
+                connect(*g, &Grilla::RowChanged, this, contar);
+            }
+            enlazada = new GrillaEnlazada(pagina);
+            l->addWidget(enlazada);
+            paginas->addTab(pagina, QStringLiteral("Grilla"));
+            paginas->setCurrentIndex(1);
+            db.AbrirConsulta(QStringLiteral("SELECT CMD_Nick, CMD_ID FROM CMD ORDER BY CMD_ID"), rs);
+            enlazada->SetDataSource(&rs);
+            enlazada->Columna(1).NumberFormat = QStringLiteral("FormatText Event");
+            enlazada->SetColumnFooters(true);
+            connect(enlazada, &GrillaEnlazada::FormatText, this, [contar](int, QString&, int) { contar(); });
+            connect(enlazada, &GrillaEnlazada::RowChanged, this, contar);
+            connect(paginas, &QTabWidget::currentChanged, this, contar);
+            resize(500, 400);
+        }
+        ~ConGrilla() override { c_->ida = true; }
+        XArrayDB arr;
+        Recordset rs;
+        Grilla* propia = nullptr; // over the window's array
+        Grilla* dePagina = nullptr; // over its page's
+        GrillaEnlazada* enlazada = nullptr;
+
+    private:
+        Conteo* c_;
+    };
+    QTemporaryDir dir;
+    AccesoDatos db;
+    ASSERT_NO_FATAL_FAILURE(AbrirBasePrueba(db, dir));
+    Dlg::Guion guion;
+    for (const bool dePagina : {false, true})
+        for (const bool rechazada : {false, true}) {
+            SCOPED_TRACE(std::string(dePagina ? "the page's array, " : "the window's array, ") +
+                         (rechazada ? "refused cell" : "cell being typed"));
+            Conteo c;
+            auto w = std::make_unique<ConGrilla>(&c, db);
+            w->show();
+            QApplication::setActiveWindow(w.get());
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+            Grilla& g = dePagina ? *w->dePagina : *w->propia;
+            g.setFocus();
+            g.SetBookmark(1);
+            g.SetCol(2);
+            g.edit(g.currentIndex());
+            auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            ASSERT_TRUE(e);
+            QTest::keyClicks(e, rechazada ? QStringLiteral("1.2") : QStringLiteral("12"));
+            if (rechazada) {
+                QTest::keyClick(e, Qt::Key_Return);
+                ASSERT_EQ(guion.Mensajes().size(), 1);
+            }
+            ASSERT_TRUE(g.Editando());
+            guion.Olvidar();
+            w.reset();
+            QApplication::processEvents();
+            EXPECT_TRUE(c.ida);
+            EXPECT_EQ(c.despues, 0);
+            EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+        }
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "annual/Frm_CP02.h"
 #include "maintenance/Frm_Backup.h"
 #include "monthly/Frm_Registraciones.h"
+#include "monthly/Frm_SID3.h"
 #include "plans/Frm_IB08.h"
 #include "plans/Frm_IB09.h"
 #include "plans/Frm_PFP.h"
@@ -114,6 +115,42 @@ protected:
             {"Frm_IB08", [=, this] { return std::make_unique<Frm_IB08>(principal); }},
             {"Frm_Backup", [=, this] { return std::make_unique<Frm_Backup>(); }},
         };
+    }
+    // Every window that may hold a grid: those above (the maintenance window,
+    // which has none, closes the database: left out) and the lists opened
+    // from them.
+    std::vector<std::pair<const char*, Fabrica>> conGrillas()
+    {
+        std::vector<std::pair<const char*, Fabrica>> todas;
+        for (auto& v : ventanas())
+            if (QLatin1String(v.first) != QLatin1String("Frm_Backup")) todas.push_back(v);
+        const QString id = QString::number(cp01);
+        todas.push_back({"Frm_CP01Menu",
+                         [=, this] { return std::make_unique<Frm_CP01Menu>(cmd, QStringLiteral("  PEREZ JUAN")); }});
+        todas.push_back({"ModifAct", [] { return std::make_unique<ModifAct>(); }});
+        todas.push_back({"Frm_AgenBuscar", [] {
+                             auto w = std::make_unique<Frm_AgenBuscar>();
+                             w->BaseDatos = QStringLiteral("Form_AgentRetencion");
+                             return w;
+                         }});
+        todas.push_back({"Control_ARP", [=, this] {
+                             ControlARP::EntradaControlARP e;
+                             e.operacion = QStringLiteral("Retención");
+                             e.desdeTexto = e.hastaTexto = QStringLiteral("10/2004");
+                             e.desde = QDate(2004, 10, 1);
+                             e.hasta = QDate(2004, 10, 31);
+                             e.cmdId = cmd;
+                             return std::make_unique<Control_ARP>(e, QString());
+                         }});
+        todas.push_back({"Frm_AgenImportar", [=, this] {
+                             auto w = std::make_unique<Frm_AgenImportar>();
+                             w->MiTabla = QStringLiteral("Form_AgentRetencion");
+                             w->MiAg_ID = QStringLiteral("AgRet_ID");
+                             w->CP01_ID->setText(id);
+                             return w;
+                         }});
+        todas.push_back({"Frm_Indices", [] { return std::make_unique<Frm_Indices>(); }});
+        return todas;
     }
     static bool mostrar(QWidget* w)
     {
@@ -287,36 +324,7 @@ TEST_F(TeclasVentanas, TabLeavesEveryGridForTheNextOrPreviousControl)
 {
     Dlg::Guion guion;
     for (int i = 0; i < 400; ++i) guion.Boton(Dlg::vbNo);
-    // The maintenance window, which has no grid, closes the database: left out.
-    std::vector<std::pair<const char*, Fabrica>> todas;
-    for (auto& v : ventanas())
-        if (QLatin1String(v.first) != QLatin1String("Frm_Backup")) todas.push_back(v);
-    const QString id = QString::number(cp01);
-    todas.push_back({"Frm_CP01Menu",
-                     [=, this] { return std::make_unique<Frm_CP01Menu>(cmd, QStringLiteral("  PEREZ JUAN")); }});
-    todas.push_back({"ModifAct", [] { return std::make_unique<ModifAct>(); }});
-    todas.push_back({"Frm_AgenBuscar", [] {
-                         auto w = std::make_unique<Frm_AgenBuscar>();
-                         w->BaseDatos = QStringLiteral("Form_AgentRetencion");
-                         return w;
-                     }});
-    todas.push_back({"Control_ARP", [=, this] {
-                         ControlARP::EntradaControlARP e;
-                         e.operacion = QStringLiteral("Retención");
-                         e.desdeTexto = e.hastaTexto = QStringLiteral("10/2004");
-                         e.desde = QDate(2004, 10, 1);
-                         e.hasta = QDate(2004, 10, 31);
-                         e.cmdId = cmd;
-                         return std::make_unique<Control_ARP>(e, QString());
-                     }});
-    todas.push_back({"Frm_AgenImportar", [=, this] {
-                         auto w = std::make_unique<Frm_AgenImportar>();
-                         w->MiTabla = QStringLiteral("Form_AgentRetencion");
-                         w->MiAg_ID = QStringLiteral("AgRet_ID");
-                         w->CP01_ID->setText(id);
-                         return w;
-                     }});
-    todas.push_back({"Frm_Indices", [] { return std::make_unique<Frm_Indices>(); }});
+    const std::vector<std::pair<const char*, Fabrica>> todas = conGrillas();
     // Every grid, by window: none is passed over unseen.
     const std::map<std::string, std::set<QString>> esperadas = {
         {"Frm_Principal", {"TDBGrid1"}},
@@ -370,6 +378,143 @@ TEST_F(TeclasVentanas, TabLeavesEveryGridForTheNextOrPreviousControl)
         std::unique_ptr<QWidget> w = fabrica();
         probar(w.get(), nombre);
     }
+}
+
+// Every window with a grid goes whatever its grid holds: a cell being typed,
+// a cell refused (an amount that is no figure, its message answered, the
+// editor still open) or, in a list, a row chosen; destroyed while shown, or
+// closed (hidden, as its exit leaves it) and then let go. Its arrays and
+// recordsets go before the grids that show them: nothing is said, nothing
+// stored, and under the sanitizer (scripts/test --sanitize) nothing freed is
+// read.
+TEST_F(TeclasVentanas, EveryWindowWithAGridGoesCleanlyWhateverItsCellHolds)
+{
+    Dlg::Guion guion;
+    std::vector<std::pair<const char*, Fabrica>> todas = conGrillas();
+    // The monthly return, on its stored return with one activity.
+    base->Datos().Ejecutar(QStringLiteral("INSERT INTO Form_Sid3_Act (Sid_ID, SidAct_Codigo, SidAct_Denominacion, "
+                                          "SidAct_Exento, SidAct_NumEmp, SidAct_BaseMinimo, SidAct_Alicuota, "
+                                          "SidAct_BaseImp, SidAct_Zirodozo) VALUES (%1, '990001', 'Com1:KIOSCO', 0, "
+                                          "1, 0, 3, 1000, 30)")
+                               .arg(sid),
+                           QStringLiteral("OK"));
+    // A credit note stored, listed by the search: the list of notes takes typing.
+    base->Datos().Ejecutar(QStringLiteral("INSERT INTO Form_AgentCredito (CP01_ID, AgCre_Impreso, AgCre_BaseImp, "
+                                          "AgCre_Alicuota, AgCre_Importe, AgCre_Fecha, AgCre_Contribuyente, "
+                                          "AgCre_NumFactura, AgCre_ImporteNC) VALUES (%1, 0, 100, 10, 10, "
+                                          "#10/15/2004#, 'PEREZ JUAN', '0004321', 10)")
+                               .arg(cp01),
+                           QStringLiteral("OK"));
+    todas.push_back({"Frm_SID3", [this] {
+                         auto w = std::make_unique<Frm_SID3>(EntradaSid3{cmd, QStringLiteral("  PEREZ JUAN")});
+                         w->CP01_ID->setText(QString::number(cp01));
+                         return w;
+                     }});
+    // The file the import previews, asked as it opens.
+    const QString archivo = base->Carpeta() + QStringLiteral("/retenciones.txt");
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("01/10/2004\tPEREZ JUAN\t20-12345678/6\t100,00\n");
+    f.close();
+    const auto abrir = [&](const char* ventana, const Fabrica& fabrica) {
+        if (QLatin1String(ventana) == QLatin1String("Frm_AgenImportar")) guion.Archivo(archivo);
+        return fabrica();
+    };
+    // Where a window refuses a cell of its own (the registration's dates);
+    // elsewhere an amount that is no figure is refused by the grid.
+    const std::map<std::string, std::pair<int, QString>> rechazos = {{"Frm_CP01", {5, QStringLiteral("3112")}}};
+    enum class Estado { Tecleada, Rechazada, Elegida };
+    // The grid's first cell of a column that takes typing (an amount's, for
+    // a refusal); -1 when it has none.
+    const auto columna = [](Grilla* g, bool importe) {
+        for (int c = 0; g->CeldasEditables() && c < g->Columnas(); ++c)
+            if (g->Columna(c).Visible && !g->Columna(c).Locked && (!importe || g->Columna(c).Importe)) return c;
+        return -1;
+    };
+    // Brings the grid `nombre` of `w` into view and to the state: false when
+    // it cannot hold it.
+    const auto llevar = [&](const std::string& ventana, QWidget* w, const QString& nombre, Estado e) -> bool {
+        if (auto* cred = qobject_cast<Frm_AgenCred*>(w)) cred->Cmb_Buscar_Click();
+        auto* t = w->findChild<QTableView*>(nombre);
+        if (!t) return false;
+        paginaDe(t);
+        for (QWidget* p = t; p && p != w; p = p->parentWidget()) {
+            p->setVisible(true);
+            p->setEnabled(true);
+        }
+        Tecleo::Quietud();
+        if (t->model()->rowCount() == 0 || t->model()->columnCount() == 0) return e == Estado::Elegida;
+        t->setFocus();
+        auto* g = qobject_cast<Grilla*>(t);
+        if (e == Estado::Elegida) {
+            t->setCurrentIndex(t->model()->index(0, 0));
+            return true;
+        }
+        const auto propio = rechazos.find(ventana);
+        const bool delGrid = e == Estado::Rechazada && propio == rechazos.end();
+        const int c = !g ? -1 : e == Estado::Rechazada && !delGrid ? propio->second.first : columna(g, delGrid);
+        if (c < 0 || (g->Columna(c).Locked || !g->CeldasEditables())) return false;
+        g->SetBookmark(g->Array()->LowerBound(1));
+        g->SetCol(c);
+        g->edit(g->currentIndex());
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        EXPECT_TRUE(editor && g->Editando());
+        if (!editor) return false;
+        if (e == Estado::Tecleada) {
+            QTest::keyClicks(editor, QStringLiteral("1"));
+        } else {
+            const QString texto = delGrid ? QStringLiteral("1.2") : propio->second.second;
+            editor->setText(texto);
+            QTest::keyClick(editor, Qt::Key_Return);
+            if (delGrid)
+                EXPECT_TRUE(guion.Mensajes().contains(Grilla::AvisoNoCifra(texto, g->Columna(c).Caption)))
+                    << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+            else
+                EXPECT_FALSE(guion.Mensajes().isEmpty());
+        }
+        EXPECT_TRUE(g->Editando());
+        return true;
+    };
+    const std::pair<const char*, Estado> estados[] = {
+        {"a cell being typed", Estado::Tecleada},
+        {"a refused cell", Estado::Rechazada},
+        {"a row chosen", Estado::Elegida},
+    };
+    std::set<std::string> probadas;
+    for (const auto& [ventana, fabrica] : todas) {
+        QStringList grillas;
+        {
+            std::unique_ptr<QWidget> w = abrir(ventana, fabrica);
+            for (QTableView* t : w->findChildren<QTableView*>())
+                if (t->window() == w.get()) grillas << t->objectName();
+        }
+        for (const QString& grilla : grillas)
+            for (const auto& [estado, e] : estados)
+                for (const bool cerrada : {false, true}) {
+                    SCOPED_TRACE(std::string(ventana) + " " + grilla.toStdString() + ", " + estado +
+                                 (cerrada ? ", closed" : ", destroyed while shown"));
+                    std::unique_ptr<QWidget> w = abrir(ventana, fabrica);
+                    ASSERT_TRUE(mostrar(w.get()));
+                    Tecleo::Quietud();
+                    guion.Olvidar();
+                    if (!llevar(ventana, w.get(), grilla, e)) continue;
+                    probadas.insert(std::string(ventana) + " " + estado);
+                    const QByteArray antes = huella();
+                    guion.Olvidar();
+                    if (cerrada) w->hide();
+                    w.reset();
+                    QApplication::processEvents();
+                    EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+                    EXPECT_EQ(huella(), antes);
+                }
+    }
+    // Every editable grid was typed into and refused, every list chosen from.
+    for (const char* v : {"Frm_CP01", "Frm_CP02", "Frm_SID3", "Frm_AgenCred"})
+        for (const char* e : {"a cell being typed", "a refused cell"})
+            EXPECT_TRUE(probadas.count(std::string(v) + " " + e)) << v << ", " << e;
+    for (const char* v : {"Frm_PFP", "Frm_CP01Menu", "ModifAct", "Frm_AgenBuscar", "Control_ARP", "Frm_AgenImportar",
+                          "Frm_Registraciones", "Frm_Indices"})
+        EXPECT_TRUE(probadas.count(std::string(v) + " a row chosen")) << v;
 }
 
 } // namespace
