@@ -5,6 +5,7 @@
 #include "platform/Entorno.h"
 #include "platform/EsperaDatos.h"
 #include "platform/FechaJet.h"
+#include "platform/FinPedido.h"
 #include "platform/JetSql.h"
 #include "platform/Transaccion.h"
 
@@ -438,9 +439,12 @@ struct AccesoDatos::Datos {
 
     QString errorBase() const { return MotivoBase(db); }
 
-    // A failure reported by SQLite for the statement just run.
+    // A failure reported by SQLite for the statement just run. A statement
+    // stopped for the end a signal asked for (or that gave up its wait for
+    // it) ends the program here, before its caller tells any failure.
     QString falloBase()
     {
+        FinPedido::Atender();
         const int rc = db ? sqlite3_errcode(db) : SQLITE_CANTOPEN;
         const QString e = db ? errorBase() : QStringLiteral("La base de datos no está abierta");
         if (terminada() && motivoFin.isEmpty()) motivoFin = e;
@@ -557,6 +561,24 @@ struct AccesoDatos::Datos {
     int abrir(const QString& sql, Recordset& rs, bool editable, AccesoDatos* ad, const QVariantList* valores = nullptr);
 };
 
+namespace {
+
+// Lets go of a list's values. Held by nobody else (a million rows: a second
+// or more), they are destroyed a piece at a time from the end, and a
+// signal's end is heard between two pieces (FinPedido).
+void soltarValores(QList<QVariant>& v)
+{
+    constexpr qsizetype kPieza = qsizetype(1) << 16;
+    if (v.isDetached())
+        while (v.size() > kPieza) {
+            v.resize(v.size() - kPieza);
+            FinPedido::Atender();
+        }
+    v = QList<QVariant>();
+}
+
+} // namespace
+
 // ============================== Recordset ==============================
 
 struct Recordset::Datos {
@@ -581,7 +603,7 @@ struct Recordset::Datos {
 };
 
 Recordset::Recordset() : d(std::make_unique<Datos>()) {}
-Recordset::~Recordset() = default;
+Recordset::~Recordset() { soltarValores(d->v); }
 
 int Recordset::State() const { return d->abierto ? adStateOpen : adStateClosed; }
 bool Recordset::Eof() const { return !d->abierto || d->pos >= d->filas; }
@@ -599,18 +621,23 @@ void Recordset::MoveLast()
     if (!d->cambios.isEmpty()) Update();
     d->pos = d->filas > 0 ? d->filas - 1 : 0;
 }
+// A walk over the rows of a long list (a million, summed, searched, printed)
+// is one long step: a signal's end is heard at each move (FinPedido).
 void Recordset::MoveNext()
 {
+    FinPedido::Atender();
     if (!d->cambios.isEmpty()) Update();
     if (d->pos < d->filas) ++d->pos;
 }
 void Recordset::MovePrevious()
 {
+    FinPedido::Atender();
     if (!d->cambios.isEmpty()) Update();
     if (d->pos >= 0) --d->pos;
 }
 void Recordset::Move(int fila)
 {
+    FinPedido::Atender();
     if (!d->cambios.isEmpty()) Update();
     d->pos = qBound(-1, fila, d->filas);
 }
@@ -647,6 +674,16 @@ void Recordset::QuitarFila(int fila)
     if (d->pos > fila) --d->pos;
 }
 
+void Recordset::QuitarFilas()
+{
+    if (!d->abierto) return;
+    soltarValores(d->v);
+    d->filas = 0;
+    d->pos = 0;
+    d->nueva = -1;
+    d->cambios.clear();
+}
+
 FilasRecordset Recordset::Instantanea() const
 {
     FilasRecordset f;
@@ -658,6 +695,19 @@ FilasRecordset Recordset::Instantanea() const
     f.filas_ = d->filas;
     return f;
 }
+
+FilasRecordset& FilasRecordset::operator=(FilasRecordset otras) noexcept
+{
+    // The rows held before go with `otras`, through the destructor.
+    v_.swap(otras.v_);
+    tipos_.swap(otras.tipos_);
+    std::swap(ancho_, otras.ancho_);
+    std::swap(base_, otras.base_);
+    std::swap(filas_, otras.filas_);
+    return *this;
+}
+
+FilasRecordset::~FilasRecordset() { soltarValores(v_); }
 
 QVariant FilasRecordset::Campo(int fila, int columna) const
 {
@@ -822,7 +872,7 @@ bool Recordset::Update()
 void Recordset::Close()
 {
     d->abierto = false;
-    d->v.clear();
+    soltarValores(d->v);
     d->cols.clear();
     d->filas = 0;
     d->pos = 0;
@@ -1098,6 +1148,10 @@ void AccesoDatos::Abrir(const QString& /*usuario*/, int segundos)
         return;
     }
     sqlite3_exec(d->db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+    // A statement of a million rows stops within moments of a signal that
+    // ends the program (FinPedido), undone as any failed statement is.
+    sqlite3_progress_handler(
+        d->db, 1000, [](void*) { return FinPedido::Senal() != 0 ? 1 : 0; }, nullptr);
     if (RegistrarFuncionesJet(d->db) != SQLITE_OK) {
         d->fallo(QStringLiteral("No se pudieron preparar las funciones de la base de datos"));
         EsperaDatos::Quitar(d->db);
@@ -1116,6 +1170,8 @@ void AccesoDatos::Cerrar()
 {
     if (d->db) {
         EsperaDatos::Quitar(d->db);
+        // Undoing and closing are never stopped, whatever the end.
+        sqlite3_progress_handler(d->db, 0, nullptr, nullptr);
         // The program may end in the middle of a write (a signal, the X server
         // gone, heard inside an import's loop or a box it shows): that write
         // is undone here, so the file is left as it was before it and no
@@ -1317,12 +1373,14 @@ LectorConsulta::~LectorConsulta()
 
 bool LectorConsulta::Siguiente()
 {
+    FinPedido::Atender(); // between two rows of a long pass, as a recordset's walk
     if (!st_) return false;
     const int rc = sqlite3_step(st_);
     if (rc == SQLITE_ROW) return true;
     if (rc != SQLITE_DONE) error_ = MotivoBase(db_);
     sqlite3_finalize(st_);
     st_ = nullptr;
+    if (rc != SQLITE_DONE) FinPedido::Atender(); // stopped for a signal's end (see falloBase)
     return false;
 }
 
