@@ -662,7 +662,9 @@ int Recordset::TamanoCampo(int i) const { return i >= 0 && i < int(d->cols.size(
 QVariant Recordset::Campo(int i) const
 {
     if (i < 0 || i >= int(d->cols.size()) || d->pos < 0 || d->pos >= d->filas) return QVariant();
-    return leido(d->crudo(d->pos, i), d->cols[size_t(i)].tipo);
+    // Read through the const side: the rows may be shared with a grid's
+    // picture of them (Instantanea), and a read must not copy them all.
+    return leido(std::as_const(*d).crudo(d->pos, i), d->cols[size_t(i)].tipo);
 }
 QVariant Recordset::Campo(const QString& nombre) const { return Campo(IndiceCampo(nombre)); }
 
@@ -720,7 +722,7 @@ QString Recordset::Texto(const QString& nombre) const { return Texto(IndiceCampo
 QString Recordset::Texto(int i) const
 {
     if (i < 0 || i >= int(d->cols.size()) || d->pos < 0 || d->pos >= d->filas) return QString();
-    return textoDe(d->crudo(d->pos, i), d->cols[size_t(i)].tipo);
+    return textoDe(std::as_const(*d).crudo(d->pos, i), d->cols[size_t(i)].tipo);
 }
 
 void Recordset::AddNew()
@@ -1145,6 +1147,7 @@ void AccesoDatos::Abrir(const QString& /*usuario*/, int segundos)
         EsperaDatos::Quitar(d->db);
         sqlite3_close(d->db);
         d->db = nullptr;
+        FinPedido::Atender(); // a wait for a held file given up for a signal's end
         return;
     }
     sqlite3_exec(d->db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
