@@ -1,15 +1,18 @@
 // The registers dialog of a monthly return on a register of 1,000,000 rows
-// (as the import builds one), two figures each beside the bare database work:
+// (as the import builds one), each figure beside the bare database work:
 //   opening   the dialog shown until its list, count and total are there and
 //             the list is drawn, beside its list's statement alone: the same
 //             SQLite text stepped through every row with the raw SQLCipher C
-//             API (the same Jet functions and collation registered), each
-//             value copied out;
+//             API (the same Jet functions and collation registered), every
+//             value read out and none kept (the same statement read into a
+//             recordset by the data layer is printed too);
 //   "Borrar todos"  from the "Sí" given to its question to the message "Se
 //             borraron todos los registros...", beside the same DELETE alone
 //             on an identical copy of the file through the raw API.
-// Each figure is the best of its rounds (a fresh copy of the file for each
-// delete). Arguments: rows (default 1000000), rounds (default 3). Not a test.
+// The opening and the statements are the best of their rounds, each delete
+// on a fresh copy of the file. Printed for comparison: one row deleted with
+// "Borrar" from that register, from its "Sí" until the list is read again.
+// Arguments: rows (default 1000000), rounds (default 3). Not a test.
 #include "monthly/Frm_Registraciones.h"
 #include "monthly/RegistrosSid3.h"
 #include "platform/AccesoDatos.h"
@@ -292,6 +295,36 @@ int main(int argc, char** argv)
         QFile::copy(base, copia);
         borrarSolo = std::min(borrarSolo, borrarCrudo(copia, sid, &borradas));
     }
+
+    // One row deleted with "Borrar" from the middle of that register, from
+    // its "Sí" until the list is read again, for comparison with the opening.
+    double borrarUna = -1;
+    {
+        const QString copia = dir.filePath(QStringLiteral("copia.mdb"));
+        QFile::remove(copia);
+        QFile::copy(base, copia);
+        if (!abrirDatos(copia)) return 1;
+        Dialogo d;
+        abrirDialogo(d, sid);
+        d.f->TDBGrid1->SetBookmark(filas / 2);
+        QElapsedTimer t;
+        guion.Olvidar();
+        guion.Boton(Dlg::vbYes).Boton(Dlg::vbOK);
+        guion.alPreguntar = [&](const Dlg::Pregunta&) {
+            if (guion.Preguntas().size() == 1) t.start();
+        };
+        d.f->Borrar_Click();
+        borrarUna = t.nsecsElapsed() / 1e6;
+        guion.alPreguntar = nullptr;
+        if (guion.Mensajes().value(1) != QLatin1String("Registro borrado...") ||
+            d.f->Lab_TotalRegistros->text() != QString::number(filas - 1)) {
+            std::printf("the one-row delete said: %s\n", qPrintable(guion.Mensajes().join(QLatin1String(" / "))));
+            return 1;
+        }
+        d.f->reject();
+        d.f.reset();
+        MiModulo::Datos().Cerrar();
+    }
     QFile::remove(dir.filePath(QStringLiteral("copia.mdb")));
 
     const double rAbrir = abrir / consulta, rBorrar = borrar / borrarSolo;
@@ -300,6 +333,7 @@ int main(int argc, char** argv)
     std::printf("  (the same read into a recordset by the data layer: %.0f ms)\n", capa);
     std::printf("\"Borrar todos\", from \"Sí\" to \"Se borraron todos los registros...\": %.0f ms\n", borrar);
     std::printf("  the DELETE alone:             %.0f ms (%lld rows)   ratio %.2fx\n", borrarSolo, borradas, rBorrar);
+    std::printf("(one row deleted with \"Borrar\", from \"Sí\" to the list read again: %.0f ms)\n", borrarUna);
     const bool dentro = rAbrir <= 2.0 && rBorrar <= 2.0;
     std::printf("target within 2x: %s\n", dentro ? "met" : "NOT met");
     return 0;

@@ -422,7 +422,7 @@ void Frm_Registraciones::vaciarLista()
 {
     // The rows go in one step, however many they are: the list keeps its
     // columns and holds none, also when it cannot be read again. Hiding them
-    // line by line laid a million-line list out a million times.
+    // line by line would lay a million-line list out again for each.
     const QScopedValueRollback<bool> quieta(ListaActiva, false);
     borrados_.clear();
     lista_->QuitarFilas();

@@ -1,7 +1,8 @@
 // A signal that ends the program (SIGTERM, SIGINT, SIGHUP) in the middle of
-// a long step on a register of 1,000,000 rows, as the import builds one: the
+// a long step: on a register of 1,000,000 rows, as the import builds one, the
 // registers dialog reading and filling its list as it opens, and "Borrar
-// todos" deleting the rows after its "Sí". The built program, started as a
+// todos" deleting the rows after its "Sí"; and the start waiting for a file
+// another program holds (a wait of 20 s). The built program, started as a
 // user starts it and driven with real X events, is gone within a second of
 // the signal, ended by it, and the file is whole: no journal, its pages
 // sound, the register as it was (the delete under way undone), no lock left.
@@ -9,6 +10,7 @@
 
 #include "shell/Esquema.h"
 #include "support/BaseTemporal.h"
+#include "support/DiscoConFallas.h"
 #include "support/EventosX.h"
 #include "support/SqliteCrudo.h"
 
@@ -22,6 +24,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <sys/types.h>
 
@@ -37,7 +40,21 @@ const char* const kHallazgos[] = {"AddressSanitizer", "LeakSanitizer", "runtime 
 enum class Paso {
     Apertura, // the dialog reading and filling its list
     BorrarTodos, // the rows being deleted after "Sí"
+    Espera, // the start waiting for the file another program holds
 };
+
+const char* Nombre(Paso p)
+{
+    switch (p) {
+    case Paso::Apertura:
+        return " while the registers dialog fills its list";
+    case Paso::BorrarTodos:
+        return " while \"Borrar todos\" deletes";
+    case Paso::Espera:
+        return " while the start waits for a held file";
+    }
+    return "";
+}
 
 // The register's rows summed up: what the end must leave as it found.
 QString Registro(SqliteCrudo& c)
@@ -60,9 +77,9 @@ protected:
     }
 
     // One taxpayer with a stored monthly return (10/2003) whose withholdings
-    // register holds a million rows; the register's summary ("" and the
-    // cause when the file could not be made).
-    static QString Preparar(BaseTemporal& base, QString* error)
+    // register holds `filas` rows; the register's summary ("" and the cause
+    // when the file could not be made).
+    static QString Preparar(BaseTemporal& base, qlonglong filas, QString* error)
     {
         if (!base.Valida()) {
             *error = base.Error();
@@ -86,8 +103,8 @@ protected:
                                "INSERT INTO Retenciones (Sid_ID, Per_Fecha, Per_Concepto, Per_Monto, Per_Mes, "
                                "Per_Año, Per_Responsable, Per_CUIT) SELECT 1, 37895 + i % 31, "
                                "'RETENCION DE PRUEBA ' || i, (i % 99991) / 100.0 + 1, 10, 2003, "
-                               "'AGENTE NORTE SRL ' || (i % 977), '30-71234567-1' FROM n")
-                    .arg(kFilas)) &&
+                               "'AGENTE NORTE SRL ' || (i % 977), '30-71234567-1' FROM n WHERE i <= %1")
+                    .arg(filas)) &&
             // As an earlier start left it: the start itself writes nothing.
             c.Ejecutar(Esquema::SentenciaColumnaClave());
         if (!hecho) {
@@ -117,36 +134,44 @@ protected:
     }
 };
 
-// SIGTERM while the dialog fills its list and while "Borrar todos" deletes,
-// SIGINT and SIGHUP once each: each is acted on within a second.
+// SIGTERM in each step, SIGHUP and SIGINT once each: each is acted on within
+// a second.
 TEST_F(FinEnPasoLargo, ASignalDuringALongStepOnAMillionRowRegisterEndsTheProgramWithinASecond)
 {
     const std::pair<int, Paso> casos[] = {
-        {SIGTERM, Paso::Apertura},
-        {SIGTERM, Paso::BorrarTodos},
-        {SIGHUP, Paso::Apertura},
-        {SIGINT, Paso::BorrarTodos},
+        {SIGTERM, Paso::Apertura}, {SIGTERM, Paso::BorrarTodos}, {SIGTERM, Paso::Espera},
+        {SIGHUP, Paso::Apertura},  {SIGINT, Paso::BorrarTodos},
     };
     for (const auto& [senal, paso] : casos) {
-        SCOPED_TRACE(std::string(strsignal(senal)) +
-                     (paso == Paso::Apertura ? " while the dialog fills its list" : " while \"Borrar todos\" deletes"));
+        SCOPED_TRACE(std::string(strsignal(senal)) + Nombre(paso));
         BaseTemporal base(false);
         QString error;
-        const QString antes = Preparar(base, &error);
+        const QString antes = Preparar(base, paso == Paso::Espera ? 3 : kFilas, &error);
         ASSERT_FALSE(antes.isEmpty()) << error.toStdString();
         const QString journal = base.Archivo() + QStringLiteral("-journal");
         ProgramaReal p;
-        QString motivo;
+        QString motivo, registro;
         // As from a terminal: the test itself runs as a background job, whose
         // SIGINT the shell ignores, and the program would inherit that.
         const auto comoDesdeUnaTerminal = [] {
             for (const int s : {SIGTERM, SIGHUP, SIGINT}) std::signal(s, SIG_DFL);
         };
+        // Another program holds the file from before the start: the splash
+        // shows, and the start's first read waits for it.
+        std::unique_ptr<BloqueoExterno> otro;
+        if (paso == Paso::Espera) {
+            otro = std::make_unique<BloqueoExterno>(base.Archivo(), true);
+            ASSERT_TRUE(otro->Tomado()) << otro->Error().toStdString();
+        }
         ASSERT_TRUE(p.Iniciar(base.Carpeta(), &motivo, comoDesdeUnaTerminal)) << motivo.toStdString();
-        const QString principal = p.EsperarPrincipal();
-        ASSERT_FALSE(principal.isEmpty()) << p.Salida().toStdString();
-        const QString registro = AbrirRegistro(p, principal);
-        ASSERT_FALSE(registro.isEmpty()) << p.Salida().toStdString();
+        if (paso == Paso::Espera) {
+            ASSERT_FALSE(p.EsperarVentana(QStringLiteral("Tarvex")).isEmpty()) << p.Salida().toStdString();
+        } else {
+            const QString principal = p.EsperarPrincipal();
+            ASSERT_FALSE(principal.isEmpty()) << p.Salida().toStdString();
+            registro = AbrirRegistro(p, principal);
+            ASSERT_FALSE(registro.isEmpty()) << p.Salida().toStdString();
+        }
         if (paso == Paso::BorrarTodos) {
             // The click waits for the list to be filled; then the question,
             // "Sí", and the rows' delete under way (its journal written).
@@ -173,6 +198,7 @@ TEST_F(FinEnPasoLargo, ASignalDuringALongStepOnAMillionRowRegisterEndsTheProgram
         EXPECT_LE(ms, kRespuestaMs) << "the signal was acted on " << ms << " ms after it came";
         EXPECT_EQ(p.ComoTermino(), QProcess::CrashExit);
         EXPECT_EQ(p.CodigoFin(), senal) << p.Salida().toStdString();
+        otro.reset();
 
         const QString salida = p.Salida();
         for (const char* h : kHallazgos) EXPECT_FALSE(salida.contains(QLatin1String(h))) << h << "\n" << salida.toStdString();
@@ -186,9 +212,9 @@ TEST_F(FinEnPasoLargo, ASignalDuringALongStepOnAMillionRowRegisterEndsTheProgram
         EXPECT_EQ(c.Contar(QStringLiteral("CMD")), 1);
         EXPECT_TRUE(QDir(p.CarpetaRuntime()).entryList({QStringLiteral("ormela-*.lock")}, QDir::Files).isEmpty())
             << "the single-copy lock was left behind";
-        for (const QString& caja : p.Cajas())
-            EXPECT_FALSE(caja.startsWith(QStringLiteral("Se borraron")) || caja.startsWith(QStringLiteral("Error")))
-                << "the step ended before the program did: " << caja.toStdString();
+        // No box after the signal: no failure told, no step told as done.
+        EXPECT_EQ(p.Cajas().size(), paso == Paso::BorrarTodos ? 1 : 0)
+            << p.Cajas().join(QStringLiteral(" | ")).toStdString();
     }
 }
 
