@@ -407,13 +407,12 @@ void Frm_Registraciones::ocultarBorrados()
     if (lista_->State() != Recordset::adStateOpen || borrados_.isEmpty()) return;
     const QScopedValueRollback<bool> quieta(ListaActiva, false);
     const int posicion = lista_->AbsolutePosition();
-    // One pass over the keys; only the lines of the rows gone are hidden,
-    // one by one (each hidden line lays the list out again).
+    // One pass over the keys, their column found once: a single row gone
+    // costs a look at each key of a million-row list, and one hidden line.
     const int clave = lista_->IndiceCampo(QStringLiteral("Per_ID"));
     for (int fila = 0; fila < lista_->RecordCount(); ++fila) {
         lista_->Move(fila);
-        if (borrados_.contains(lista_->Campo(clave).toLongLong()) && !TDBGrid1->isRowHidden(fila))
-            TDBGrid1->setRowHidden(fila, true);
+        if (borrados_.contains(lista_->Campo(clave).toLongLong())) TDBGrid1->setRowHidden(fila, true);
     }
     if (posicion >= 0) lista_->Move(posicion);
 }
