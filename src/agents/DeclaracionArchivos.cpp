@@ -3,6 +3,7 @@
 #include "platform/AccesoDatos.h"
 #include "platform/Dinero.h"
 #include "platform/Dialogos.h"
+#include "platform/FinPedido.h"
 #include "platform/VB.h"
 #include "platform/Ventana.h"
 #include "shell/ArchivoPresentacion.h"
@@ -258,6 +259,7 @@ Contenido Armar(const std::vector<FilaDeclaracion>& filas, const std::function<R
         c.lineas << cabecera.linea;
     }
     for (const FilaDeclaracion& fila : filas) {
+        FinPedido::Atender(); // a large agent's file is one long step
         const Registro r = f(fila);
         if (!r.Bien()) return {{}, r.error};
         c.lineas << r.linea;

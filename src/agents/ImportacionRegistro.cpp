@@ -7,6 +7,7 @@
 #include "platform/Dialogos.h"
 #include "platform/Dinero.h"
 #include "platform/FilaGuardada.h"
+#include "platform/FinPedido.h"
 #include "platform/LecturaValores.h"
 #include "platform/Regional.h"
 #include "platform/Transaccion.h"
@@ -289,6 +290,9 @@ LectorLineas::LectorLineas(QIODevice& dispositivo) : dev_(dispositivo) {}
 
 bool LectorLineas::Siguiente(QString& linea)
 {
+    // A long file is read (counted, imported) in one step: a signal's end is
+    // heard between two lines.
+    FinPedido::Atender();
     linea.clear();
     if (Fallo() || dev_.atEnd()) return false;
     // Room for the longest line, its line end and one byte more, which tells

@@ -329,6 +329,7 @@ void Frm_Registraciones::VerTabla()
         k.Caption = QString::fromUtf8(kCaptions[c]);
         k.Width = kAnchos[c];
         k.Visible = c < 8;
+        if (c == 0) k.NumberFormat = QStringLiteral("dd/mm/yyyy");
         if (c == 2) {
             k.NumberFormat = QStringLiteral("FormatText Event");
             k.Alignment = Qt::AlignRight | Qt::AlignVCenter;
@@ -380,9 +381,10 @@ void Frm_Registraciones::volverAlMostrado()
     // on writing that row and no other.
     const qlonglong actual = borrados_.contains(clavePer()) ? 0 : clavePer(); // a gone row has no line
     const QScopedValueRollback<bool> quieta(ListaActiva, false);
+    const int clave = lista_->IndiceCampo(QStringLiteral("Per_ID"));
     for (int fila = 0; actual > 0 && fila < lista_->RecordCount(); ++fila) {
         lista_->Move(fila);
-        if (lista_->Campo(QStringLiteral("Per_ID")).toLongLong() == actual) {
+        if (lista_->Campo(clave).toLongLong() == actual) {
             TDBGrid1->SetBookmark(fila);
             return;
         }
@@ -402,15 +404,28 @@ void Frm_Registraciones::quitarBorrado(qlonglong id)
 
 void Frm_Registraciones::ocultarBorrados()
 {
-    if (lista_->State() != Recordset::adStateOpen) return;
+    if (lista_->State() != Recordset::adStateOpen || borrados_.isEmpty()) return;
     const QScopedValueRollback<bool> quieta(ListaActiva, false);
     const int posicion = lista_->AbsolutePosition();
+    // One pass over the keys, their column found once: a single row gone
+    // costs a look at each key of a million-row list, and one hidden line.
+    const int clave = lista_->IndiceCampo(QStringLiteral("Per_ID"));
     for (int fila = 0; fila < lista_->RecordCount(); ++fila) {
         lista_->Move(fila);
-        if (borrados_.contains(lista_->Campo(QStringLiteral("Per_ID")).toLongLong()))
-            TDBGrid1->setRowHidden(fila, true);
+        if (borrados_.contains(lista_->Campo(clave).toLongLong())) TDBGrid1->setRowHidden(fila, true);
     }
     if (posicion >= 0) lista_->Move(posicion);
+}
+
+void Frm_Registraciones::vaciarLista()
+{
+    // The rows go in one step, however many they are: the list keeps its
+    // columns and holds none, also when it cannot be read again. Hiding them
+    // line by line would lay a million-line list out again for each.
+    const QScopedValueRollback<bool> quieta(ListaActiva, false);
+    borrados_.clear();
+    lista_->QuitarFilas();
+    TDBGrid1->ReBind();
 }
 
 // ---- Buttons ------------------------------------------------------------------------
@@ -525,14 +540,7 @@ void Frm_Registraciones::BorrarTodos_Click()
         // listed or loaded, also when the list cannot be read again.
         if (clavePer() != 0) Nuevo_Click();
         totalesLeidos_ = false;
-        if (lista_->State() == Recordset::adStateOpen) {
-            const QScopedValueRollback<bool> quieta(ListaActiva, false);
-            for (int fila = 0; fila < lista_->RecordCount(); ++fila) {
-                lista_->Move(fila);
-                borrados_.insert(lista_->Campo(QStringLiteral("Per_ID")).toLongLong());
-            }
-        }
-        ocultarBorrados();
+        vaciarLista();
         Lab_TotalRegistros->clear();
         Lab_MontoTotal->clear();
     }

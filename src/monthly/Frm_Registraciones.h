@@ -113,6 +113,8 @@ private:
     // Rows known gone (deleted here while the list could not be read again,
     // or by another program) leave the list shown until it is read.
     void ocultarBorrados();
+    // Every row of the list is gone ("Borrar todos"): none stays listed.
+    void vaciarLista();
     // A row named gone here leaves the list, and the list and its totals are
     // read again (failing, the totals are read once more on closing).
     void quitarBorrado(qlonglong id);

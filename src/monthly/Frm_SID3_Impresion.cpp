@@ -8,6 +8,7 @@
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
+#include "platform/FinPedido.h"
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
 #include "platform/VistaImpresion.h"
@@ -522,10 +523,12 @@ void Frm_SID3::Imp_Anexo(const std::vector<RegistrosSid3::Filas>& anexo)
         vp.AddTable(kFormatoRegistro, kCabeceraRegistro, QString(), kGris, kBlanco);
         // Rows of values: a concept holding the table's separators stays in its cell.
         std::vector<QStringList> cuerpo;
-        for (const RegistrosSid3::Fila& f : leido->filas)
+        for (const RegistrosSid3::Fila& f : leido->filas) {
+            FinPedido::Atender(); // a register of a million rows is one long step
             cuerpo.push_back(
                 {f.fecha.canConvert<QDate>() && f.fecha.toDate().isValid() ? VB::CStr(f.fecha.toDate()) : QString(),
                  f.concepto, ImporteDe(f.monto), f.mes, f.anio, f.responsable, f.cuit});
+        }
         vp.AddTable(kFormatoRegistro, QString(), cuerpo, kGris, kBlanco, true);
         // A register whose amounts are all empty has no sum: its totals row
         // is "Totales" and six empty cells.

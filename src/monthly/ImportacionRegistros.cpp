@@ -8,6 +8,7 @@
 #include "platform/Dialogos.h"
 #include "platform/FechaJet.h"
 #include "platform/FilaGuardada.h"
+#include "platform/FinPedido.h"
 #include "platform/LecturaValores.h"
 #include "platform/Regional.h"
 #include "platform/Transaccion.h"
@@ -49,8 +50,11 @@ public:
     // Why the file could not be opened, in the program's words.
     QString Motivo() const { return abierto_ ? QString() : ArchivoSeguro::MotivoSistema(f_.errorString()); }
     // False at the end; `largo` tells a line longer than the limit (its text is then empty).
+    // A file of a million lines is read, previewed or imported in one step:
+    // a signal's end is heard between two lines (and two pieces of a line).
     bool Siguiente(QString& linea, bool& largo)
     {
+        FinPedido::Atender();
         if (!abierto_ || f_.atEnd()) return false;
         QByteArray b = f_.readLine(kBytesMaximos + 3);
         largo = false;
@@ -58,7 +62,7 @@ public:
             // Longer than the limit: the rest of the line is skipped.
             largo = true;
             primera_ = false;
-            while (!f_.atEnd() && !f_.readLine(64 * 1024).endsWith('\n')) {}
+            while (!f_.atEnd() && !f_.readLine(64 * 1024).endsWith('\n')) FinPedido::Atender();
             linea.clear();
             return true;
         }

@@ -23,8 +23,10 @@ QString SentenciaLista(const QString& tabla, int orden)
 {
     static const char* const kOrden[4] = {" ORDER BY Per_Fecha ", " ORDER BY Per_Concepto ", " ORDER BY Per_Monto ",
                                           " ORDER BY Per_Responsable "};
-    // The grid's columns in their order; the key last, hidden.
-    return QStringLiteral("Select Format(Per_Fecha, 'dd/mm/yyyy')  as MiFecha, Per_Concepto, Per_Monto, Per_Mes, "
+    // The grid's columns in their order; the key last, hidden. The date as
+    // stored: the grid writes it for the lines on the screen only (a million
+    // dates written by the statement cost more than reading their rows).
+    return QStringLiteral("Select Per_Fecha, Per_Concepto, Per_Monto, Per_Mes, "
                           "Per_Año, Per_NumAgenteRet, Per_Responsable, Per_CUIT, Per_ID from ") +
         tabla + QStringLiteral("  Where Sid_ID = ?") +
         (orden >= 0 && orden < 4 ? QString::fromLatin1(kOrden[orden]) : QString());
@@ -58,9 +60,10 @@ Totales TotalesDe(Recordset& lista)
     if (lista.State() != Recordset::adStateOpen) return t;
     t.leido = true;
     t.cantidad = lista.RecordCount();
+    const int columna = lista.IndiceCampo(QStringLiteral("Per_Monto")); // found once, not on each of a million rows
     for (int fila = 0; fila < lista.RecordCount(); ++fila) {
         lista.Move(fila);
-        const QVariant monto = lista.Campo(QStringLiteral("Per_Monto"));
+        const QVariant monto = lista.Campo(columna);
         if (!monto.isValid() || monto.isNull()) continue;
         t.total += monto.toDouble();
         t.hay = true;

@@ -5,6 +5,7 @@
 #include "platform/Entorno.h"
 #include "platform/EsperaDatos.h"
 #include "platform/FechaJet.h"
+#include "platform/FinPedido.h"
 #include "platform/JetSql.h"
 #include "platform/Transaccion.h"
 
@@ -438,9 +439,12 @@ struct AccesoDatos::Datos {
 
     QString errorBase() const { return MotivoBase(db); }
 
-    // A failure reported by SQLite for the statement just run.
+    // A failure reported by SQLite for the statement just run. A statement
+    // stopped for the end a signal asked for (or that gave up its wait for
+    // it) ends the program here, before its caller tells any failure.
     QString falloBase()
     {
+        FinPedido::Atender();
         const int rc = db ? sqlite3_errcode(db) : SQLITE_CANTOPEN;
         const QString e = db ? errorBase() : QStringLiteral("La base de datos no está abierta");
         if (terminada() && motivoFin.isEmpty()) motivoFin = e;
@@ -557,6 +561,24 @@ struct AccesoDatos::Datos {
     int abrir(const QString& sql, Recordset& rs, bool editable, AccesoDatos* ad, const QVariantList* valores = nullptr);
 };
 
+namespace {
+
+// Lets go of a list's values. Held by nobody else (a million rows: a second
+// or more), they are destroyed a piece at a time from the end, and a
+// signal's end is heard between two pieces (FinPedido).
+void soltarValores(QList<QVariant>& v)
+{
+    constexpr qsizetype kPieza = qsizetype(1) << 16;
+    if (v.isDetached())
+        while (v.size() > kPieza) {
+            v.resize(v.size() - kPieza);
+            FinPedido::Atender();
+        }
+    v = QList<QVariant>();
+}
+
+} // namespace
+
 // ============================== Recordset ==============================
 
 struct Recordset::Datos {
@@ -581,7 +603,7 @@ struct Recordset::Datos {
 };
 
 Recordset::Recordset() : d(std::make_unique<Datos>()) {}
-Recordset::~Recordset() = default;
+Recordset::~Recordset() { soltarValores(d->v); }
 
 int Recordset::State() const { return d->abierto ? adStateOpen : adStateClosed; }
 bool Recordset::Eof() const { return !d->abierto || d->pos >= d->filas; }
@@ -599,18 +621,23 @@ void Recordset::MoveLast()
     if (!d->cambios.isEmpty()) Update();
     d->pos = d->filas > 0 ? d->filas - 1 : 0;
 }
+// A walk over the rows of a long list (a million, summed, searched, printed)
+// is one long step: a signal's end is heard at each move (FinPedido).
 void Recordset::MoveNext()
 {
+    FinPedido::Atender();
     if (!d->cambios.isEmpty()) Update();
     if (d->pos < d->filas) ++d->pos;
 }
 void Recordset::MovePrevious()
 {
+    FinPedido::Atender();
     if (!d->cambios.isEmpty()) Update();
     if (d->pos >= 0) --d->pos;
 }
 void Recordset::Move(int fila)
 {
+    FinPedido::Atender();
     if (!d->cambios.isEmpty()) Update();
     d->pos = qBound(-1, fila, d->filas);
 }
@@ -635,7 +662,9 @@ int Recordset::TamanoCampo(int i) const { return i >= 0 && i < int(d->cols.size(
 QVariant Recordset::Campo(int i) const
 {
     if (i < 0 || i >= int(d->cols.size()) || d->pos < 0 || d->pos >= d->filas) return QVariant();
-    return leido(d->crudo(d->pos, i), d->cols[size_t(i)].tipo);
+    // Read through the const side: the rows may be shared with a grid's
+    // picture of them (Instantanea), and a read must not copy them all.
+    return leido(std::as_const(*d).crudo(d->pos, i), d->cols[size_t(i)].tipo);
 }
 QVariant Recordset::Campo(const QString& nombre) const { return Campo(IndiceCampo(nombre)); }
 
@@ -645,6 +674,16 @@ void Recordset::QuitarFila(int fila)
     d->v.remove(qsizetype(fila) * d->ancho(), d->ancho());
     --d->filas;
     if (d->pos > fila) --d->pos;
+}
+
+void Recordset::QuitarFilas()
+{
+    if (!d->abierto) return;
+    soltarValores(d->v);
+    d->filas = 0;
+    d->pos = 0;
+    d->nueva = -1;
+    d->cambios.clear();
 }
 
 FilasRecordset Recordset::Instantanea() const
@@ -659,6 +698,19 @@ FilasRecordset Recordset::Instantanea() const
     return f;
 }
 
+FilasRecordset& FilasRecordset::operator=(FilasRecordset otras) noexcept
+{
+    // The rows held before go with `otras`, through the destructor.
+    v_.swap(otras.v_);
+    tipos_.swap(otras.tipos_);
+    std::swap(ancho_, otras.ancho_);
+    std::swap(base_, otras.base_);
+    std::swap(filas_, otras.filas_);
+    return *this;
+}
+
+FilasRecordset::~FilasRecordset() { soltarValores(v_); }
+
 QVariant FilasRecordset::Campo(int fila, int columna) const
 {
     if (fila < 0 || fila >= filas_ || columna < 0 || columna >= int(tipos_.size())) return QVariant();
@@ -670,7 +722,7 @@ QString Recordset::Texto(const QString& nombre) const { return Texto(IndiceCampo
 QString Recordset::Texto(int i) const
 {
     if (i < 0 || i >= int(d->cols.size()) || d->pos < 0 || d->pos >= d->filas) return QString();
-    return textoDe(d->crudo(d->pos, i), d->cols[size_t(i)].tipo);
+    return textoDe(std::as_const(*d).crudo(d->pos, i), d->cols[size_t(i)].tipo);
 }
 
 void Recordset::AddNew()
@@ -822,7 +874,7 @@ bool Recordset::Update()
 void Recordset::Close()
 {
     d->abierto = false;
-    d->v.clear();
+    soltarValores(d->v);
     d->cols.clear();
     d->filas = 0;
     d->pos = 0;
@@ -1095,9 +1147,14 @@ void AccesoDatos::Abrir(const QString& /*usuario*/, int segundos)
         EsperaDatos::Quitar(d->db);
         sqlite3_close(d->db);
         d->db = nullptr;
+        FinPedido::Atender(); // a wait for a held file given up for a signal's end
         return;
     }
     sqlite3_exec(d->db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+    // A statement of a million rows stops within moments of a signal that
+    // ends the program (FinPedido), undone as any failed statement is.
+    sqlite3_progress_handler(
+        d->db, 1000, [](void*) { return FinPedido::Senal() != 0 ? 1 : 0; }, nullptr);
     if (RegistrarFuncionesJet(d->db) != SQLITE_OK) {
         d->fallo(QStringLiteral("No se pudieron preparar las funciones de la base de datos"));
         EsperaDatos::Quitar(d->db);
@@ -1116,6 +1173,8 @@ void AccesoDatos::Cerrar()
 {
     if (d->db) {
         EsperaDatos::Quitar(d->db);
+        // Undoing and closing are never stopped, whatever the end.
+        sqlite3_progress_handler(d->db, 0, nullptr, nullptr);
         // The program may end in the middle of a write (a signal, the X server
         // gone, heard inside an import's loop or a box it shows): that write
         // is undone here, so the file is left as it was before it and no
@@ -1317,12 +1376,14 @@ LectorConsulta::~LectorConsulta()
 
 bool LectorConsulta::Siguiente()
 {
+    FinPedido::Atender(); // between two rows of a long pass, as a recordset's walk
     if (!st_) return false;
     const int rc = sqlite3_step(st_);
     if (rc == SQLITE_ROW) return true;
     if (rc != SQLITE_DONE) error_ = MotivoBase(db_);
     sqlite3_finalize(st_);
     st_ = nullptr;
+    if (rc != SQLITE_DONE) FinPedido::Atender(); // stopped for a signal's end (see falloBase)
     return false;
 }
 

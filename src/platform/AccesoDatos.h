@@ -36,6 +36,13 @@ class Recordset;
 // copying a hundred thousand rows first. Fields read as Recordset::Campo.
 class FilasRecordset {
 public:
+    FilasRecordset() = default;
+    FilasRecordset(const FilasRecordset&) = default;
+    FilasRecordset(FilasRecordset&&) noexcept = default;
+    FilasRecordset& operator=(FilasRecordset otras) noexcept;
+    // The last holder of a million rows lets go of them a piece at a time.
+    ~FilasRecordset();
+
     int Filas() const { return filas_; }
     QVariant Campo(int fila, int columna) const;
 
@@ -102,6 +109,9 @@ public:
     // Drops row `fila` (0-based) from the rows held, not from its table: a
     // list that keeps what a delete it made knows when it cannot be read again.
     void QuitarFila(int fila);
+    // Drops every row held, not from their table, keeping the columns: a list
+    // whose rows a delete it made took all at once, in one step however many.
+    void QuitarFilas();
 
     // Editable recordsets only.
     void AddNew();

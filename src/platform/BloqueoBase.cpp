@@ -2,6 +2,7 @@
 
 #include "platform/AccesoDatos.h"
 #include "platform/EsperaDatos.h"
+#include "platform/FinPedido.h"
 #include "platform/MotivoBase.h"
 
 #include <QFile>
@@ -68,6 +69,7 @@ bool BloqueoBase::Tomar(const QString& archivo, int esperaMs, QString* motivo)
     if (rc != SQLITE_OK) {
         if (motivo) *motivo = MotivoBase(rc, QString::fromUtf8(sqlite3_errstr(rc)));
         cerrar(db);
+        FinPedido::Atender(); // the wait given up for a signal's end
         return false;
     }
     db_ = db;

@@ -1,5 +1,6 @@
 #include "platform/EsperaDatos.h"
 
+#include "platform/FinPedido.h"
 #include "platform/PintarAhora.h"
 
 #include <QApplication>
@@ -280,6 +281,12 @@ int alEsperar(void* p, int)
     const qint64 ahora = relojMs();
     Espera& e = espera();
     if (e.agotada) return 0;
+    // A signal that ends the program ends the wait: the statement gives up,
+    // and the end comes as it returns (FinPedido).
+    if (FinPedido::Senal() != 0) {
+        terminar();
+        return 0;
+    }
     // A wait whose end went unheard (its statement never stepped) is over
     // when no try has come for a while: this is another one.
     if (e.activa && ahora - e.ultima > 1000) terminar();

@@ -1,6 +1,7 @@
 #include "platform/Transaccion.h"
 
 #include "platform/AccesoDatos.h"
+#include "platform/FinPedido.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -46,6 +47,8 @@ bool Transaccion::ejecutar(const QString& sql)
     const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         error_ = MotivoBase(db);
+        // A wait for the file given up for a signal's end: the end comes now.
+        FinPedido::Atender();
         return false;
     }
     return true;

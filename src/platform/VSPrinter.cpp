@@ -1,6 +1,7 @@
 #include "platform/VSPrinter.h"
 #include "platform/ArchivoSeguro.h"
 #include "platform/Dialogos.h"
+#include "platform/FinPedido.h"
 #include "platform/SimboloBarras.h"
 
 #include <QApplication>
@@ -339,6 +340,9 @@ PaginaImpresa& VSPrinter::actual()
 
 void VSPrinter::empezarPagina()
 {
+    // A document of thousands of pages (an annex of a million rows) is made
+    // in one step: a signal's end is heard at each page, as it is drawn.
+    FinPedido::Atender();
     paginas_.push_back({PageWidth(), PageHeight(), {}});
     x_ = MarginLeft();
     y_ = MarginTop();
@@ -830,6 +834,7 @@ bool VSPrinter::ExportarPdf(const QString& ruta, int dpi) const
     QPainter p;
     if (!p.begin(&pdf)) return false;
     for (size_t i = 0; i < paginas_.size(); ++i) {
+        FinPedido::Atender();
         if (i > 0) {
             pdf.setPageSize(TamanoDePagina(paginas_[i]));
             pdf.newPage();
@@ -886,6 +891,7 @@ bool VSPrinter::dibujarElegidas(QPainter& p, QPagedPaintDevice& destino, const Q
 {
     bool primera = true;
     for (size_t i = 0; i < paginas_.size(); ++i) {
+        FinPedido::Atender();
         if (!PaginaElegida(rango, int(i) + 1)) continue;
         if (antes && !antes(int(i))) return false;
         if (!primera && !destino.newPage()) return false;

@@ -2,6 +2,7 @@
 
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
+#include "platform/FinPedido.h"
 #include "platform/Utilidades.h"
 #include "platform/Ventana.h"
 #include "shell/AyudaShell.h"
@@ -142,13 +143,15 @@ void LiberarCopiaUnica() { copiaUnica.reset(); }
 
 namespace {
 
-// The signal handler's only work: the signal's number down a socket the
-// event loop listens to (a write is safe in a handler; closing a database is not).
+// The signal handler's only work: the signal noted for a long step to look
+// at (FinPedido), and its number down a socket the event loop listens to (a
+// store and a write are safe in a handler; closing a database is not).
 int tuberiaFin[2] = {-1, -1};
 
 void alRecibirSenal(int senal)
 {
     const int guardado = errno;
+    FinPedido::Anotar(senal);
     const auto c = static_cast<unsigned char>(senal);
     [[maybe_unused]] const ssize_t n = ::write(tuberiaFin[1], &c, 1);
     errno = guardado;
@@ -183,6 +186,7 @@ void PrepararFin()
         unsigned char c = 0;
         if (::read(tuberiaFin[0], &c, 1) == 1) TerminarPorSenal(c);
     });
+    FinPedido::FijarAccion(TerminarPorSenal);
     for (const int senal : {SIGTERM, SIGHUP, SIGINT}) {
         struct sigaction antes {};
         if (::sigaction(senal, nullptr, &antes) == 0 && antes.sa_handler == SIG_IGN) continue;

@@ -14,6 +14,7 @@
 #include "support/BaseTemporal.h"
 #include "support/FallaProvocada.h"
 #include "support/Modal.h"
+#include "support/OtroProgramaEntre.h"
 #include "support/Tecleo.h"
 
 #include <QApplication>
@@ -248,6 +249,53 @@ TEST_F(Registros, DeletingOneAndAll)
                            QStringLiteral("Registro borrado..."),
                            QStringLiteral("Está seguro que desea borrar todos los registros ..."),
                            QStringLiteral("Se borraron todos los registros...")}));
+    f->reject();
+    EXPECT_EQ(monto.text(), QStringLiteral("0,00"));
+    EXPECT_EQ(cantidad.text(), QStringLiteral("0"));
+}
+
+// The list's dates are written as the day alone, a stored time of day
+// dropped, an empty one left empty. "Borrar todos" takes every row out of
+// the list at once, the one in the entry panel too, also when the list
+// cannot be read again afterwards: the list keeps its columns and shows no
+// line, count and total are blank, and closing reads the stored figures
+// (none) and hands them back.
+TEST_F(Registros, TheListAfterAllAreDeletedIsEmptyAlsoWhenItCannotBeReadAgain)
+{
+    AccesoDatos& d = base->Datos();
+    for (const char* fecha : {"37940.75", "37941", "NULL"})
+        d.Ejecutar(QStringLiteral("INSERT INTO PagoACuenta (Sid_ID, Per_Fecha, Per_Monto, Per_Concepto) "
+                                  "VALUES (?, %1, 10, 'X')")
+                       .arg(QLatin1String(fecha)),
+                   QStringLiteral("OK"), {sid});
+    auto f = dialogo(QStringLiteral("PagoACuenta"));
+    GrillaEnlazada& g = *f->TDBGrid1;
+    ASSERT_EQ(g.model()->rowCount(), 3);
+    QStringList fechas;
+    for (int fila = 0; fila < 3; ++fila) fechas << g.TextoCelda(fila, 0);
+    fechas.sort();
+    EXPECT_EQ(fechas, (QStringList{QString(), QStringLiteral("15/11/2003"), QStringLiteral("16/11/2003")}));
+    g.SetBookmark(1);
+    ASSERT_GT(f->Per_ID->text().toLongLong(), 0);
+
+    Dlg::Guion guion;
+    guion.Boton(Dlg::vbYes);
+    {
+        LecturaNegada negada(d.Manejador(), QStringLiteral("PagoACuenta"), QStringLiteral("Per_Concepto"), true);
+        f->BorrarTodos_Click();
+        EXPECT_GT(negada.Negadas(), 0);
+    }
+    ASSERT_EQ(guion.Mensajes().size(), 3) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(guion.Mensajes()[1].startsWith(QStringLiteral("Error al acceder a la base de datos...")));
+    EXPECT_EQ(guion.Mensajes()[2], QStringLiteral("Se borraron todos los registros..."));
+    EXPECT_EQ(base->Crudo().Contar(QStringLiteral("PagoACuenta")), 0);
+    EXPECT_EQ(g.model()->rowCount(), 0);
+    EXPECT_EQ(g.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Concepto"));
+    EXPECT_FALSE(g.isColumnHidden(1));
+    EXPECT_EQ(f->Lab_TotalRegistros->text(), QString());
+    EXPECT_EQ(f->Lab_MontoTotal->text(), QString());
+    EXPECT_EQ(f->Per_ID->text(), QString());
+    EXPECT_EQ(f->Concepto->text(), QString());
     f->reject();
     EXPECT_EQ(monto.text(), QStringLiteral("0,00"));
     EXPECT_EQ(cantidad.text(), QStringLiteral("0"));

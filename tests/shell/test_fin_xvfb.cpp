@@ -170,10 +170,10 @@ const char* Nombre(Momento m)
 
 // Lines of the monthly import file. Measured: on a loaded machine (load
 // average about 25 on 8 cores) the import stores some 6,000 lines a second,
-// idle some 27,000 (10.8 MB of file at 5 s); the end is heard at the import's
-// next look at its events, within 2 s of the signal. 300,000 lines leave it
-// still writing then on a machine several times faster; one that finished
-// first would show its closing box, and the test says so.
+// idle some 27,000 (10.8 MB of file at 5 s); a signal is heard at the
+// import's next line. 300,000 lines leave it still writing then on a machine
+// several times faster; one that finished first would show its closing box,
+// and the test says so.
 constexpr int kLineasImportacion = 300000;
 
 class FinReal : public ::testing::Test {
@@ -402,9 +402,10 @@ TEST_F(FinReal, TheXServerGoingAwayEndsTheProgramCleanly)
 
 // A signal that ends the program (the session's end, a closed terminal,
 // Ctrl+C): the program undoes any write under way, closes its file and ends
-// by that same signal, as its sender expects. Under the main window, in the
-// middle of a long import (SIGTERM, SIGINT), and while an import asks about a
-// row (heard inside the box's own loop).
+// by that same signal, as its sender expects, within a second of it. Under
+// the main window, in the middle of a long import (SIGTERM, SIGINT: heard
+// between two of its lines), and while an import asks about a row (heard
+// inside the box's own loop).
 TEST_F(FinReal, ASignalThatEndsTheProgramClosesTheFileFirst)
 {
     const std::pair<int, Momento> casos[] = {
@@ -428,8 +429,11 @@ TEST_F(FinReal, ASignalThatEndsTheProgramClosesTheFileFirst)
         const QString antes = Llevar(p, principal, base, m);
         ASSERT_FALSE(antes.isEmpty()) << p.Salida().toStdString();
 
+        QElapsedTimer respuesta;
+        respuesta.start();
         ASSERT_EQ(::kill(pid_t(p.Pid()), senal), 0);
         ASSERT_TRUE(p.EsperarFin()) << "the program did not end";
+        EXPECT_LE(respuesta.elapsed(), 1000) << "the signal was acted on " << respuesta.elapsed() << " ms after it came";
         EXPECT_EQ(p.ComoTermino(), QProcess::CrashExit);
         EXPECT_EQ(p.CodigoFin(), senal) << p.Salida().toStdString();
         Revisar(p, base, antes);
