@@ -331,7 +331,10 @@ public:
         // A window shown is waited for until the keyboard goes to a window:
         // to it, or, if the user or the window manager chose another, there.
         connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
-            if (w) abriendo_ = nullptr;
+            if (w)
+                abriendo_ = nullptr;
+            else if (conexion_)
+                QTimer::singleShot(0, this, &Adelanto::recobrarTeclado);
         });
         connect(qApp, &QGuiApplication::focusWindowChanged, this, &Adelanto::revisar, Qt::QueuedConnection);
         if (conexion_) qApp->installNativeEventFilter(this);
@@ -616,6 +619,63 @@ private:
         desdePendiente_.start();
         QMetaObject::invokeMethod(
             this, [this, tiempo] { Entregado(tiempo); }, Qt::QueuedConnection);
+    }
+
+    // Qt counts no window of the program as having the keyboard. A window
+    // manager that sees a box shown and answered in one go (the program was
+    // busy as the user typed, or answered it itself at once) may give the
+    // keyboard back to the program's window in a way Qt takes as the
+    // keyboard gone (a focus out with no focus in after it), or, once the box
+    // is gone, to no window at all. Where X gives the keyboard to a window of
+    // the program, that window has it for Qt too; where X gives it to no
+    // client while the user's keys wait to be handed back (they were typed
+    // for the program), the program's window takes it again, as it had it,
+    // instead of getting them unfocused after kPlazoAdelanto. A window of
+    // another program the user went to keeps it.
+    void recobrarTeclado()
+    {
+        if (!conexion_ || QGuiApplication::focusWindow() || sinVentana_) return;
+        xcb_get_input_focus_reply_t* f = xcb_get_input_focus_reply(conexion_, xcb_get_input_focus(conexion_), nullptr);
+        if (!f) return;
+        const xcb_window_t foco = f->focus;
+        free(f);
+        QWindow* propia = ventanaX(foco);
+        if (propia ? !propia->isVisible() : (cola_.empty() || abriendo_ || !deNadie(foco))) return;
+        QWidget* modal = QApplication::activeModalWidget();
+        QWidget* v = modal && modal->isVisible() ? modal : ultimaVisible();
+        if (!v || !esVentanaComun(v) || !v->windowHandle() || bloqueada(v->windowHandle())) return;
+        // Taken from nobody first, so that X tells Qt the window has it, also
+        // where it had it already.
+        xcb_set_input_focus(conexion_, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_NONE, XCB_CURRENT_TIME);
+        xcb_set_input_focus(conexion_, XCB_INPUT_FOCUS_PARENT, xcb_window_t(v->winId()), XCB_CURRENT_TIME);
+        xcb_flush(conexion_);
+    }
+
+    // Whether the keyboard given to `foco` is given to no client: to none,
+    // to the pointer's window, to the root, or to the window a window manager
+    // keeps for having none focused (the one its _NET_SUPPORTING_WM_CHECK
+    // names).
+    bool deNadie(xcb_window_t foco)
+    {
+        if (foco == XCB_NONE || foco == XCB_INPUT_FOCUS_POINTER_ROOT) return true;
+        const xcb_screen_iterator_t pantalla = xcb_setup_roots_iterator(xcb_get_setup(conexion_));
+        if (pantalla.rem <= 0) return false;
+        const xcb_window_t raiz = pantalla.data->root;
+        if (foco == raiz) return true;
+        static const char kNombre[] = "_NET_SUPPORTING_WM_CHECK";
+        xcb_intern_atom_reply_t* a =
+            xcb_intern_atom_reply(conexion_, xcb_intern_atom(conexion_, true, sizeof kNombre - 1, kNombre), nullptr);
+        if (!a) return false;
+        const xcb_atom_t atomo = a->atom;
+        free(a);
+        if (atomo == XCB_NONE) return false;
+        xcb_get_property_reply_t* p = xcb_get_property_reply(
+            conexion_, xcb_get_property(conexion_, false, raiz, atomo, XCB_ATOM_WINDOW, 0, 1), nullptr);
+        if (!p) return false;
+        const bool propia = xcb_get_property_value_length(p) >= int(sizeof(xcb_window_t)) &&
+            *static_cast<const xcb_window_t*>(xcb_get_property_value(p)) == foco;
+        free(p);
+        return propia;
     }
 
     // Whether a box closed and the loop it ran has not yet given way to the
