@@ -669,10 +669,9 @@ void Frm_AgenCred::Cmd_Borrar_Click()
         return;
     }
     Espera espera(this);
-    const QString r = MiModulo::Datos().Ejecutar(
-        QStringLiteral("Delete from Form_AgentCredito Where AgCre_ID = %1").arg(c.id), QStringLiteral("OK"));
-    const bool hecho = r.compare(QLatin1String("OK"), Qt::CaseInsensitive) == 0;
-    const QString falla = hecho ? QString() : MiModulo::ConMotivoBase(kErrorSistema);
+    const Credito::Borrado b = Credito::Borrar(MiModulo::Datos(), c.id);
+    // A note another program deleted first is gone as well: it leaves the list with its mark.
+    const bool hecho = b.estado != Credito::Borrado::Fallida;
     QVector<bool> marcas = marcas_;
     if (hecho) marcas.remove(f); // the marks below move up with their rows
     // The same statement again, keeping the user's marks; a list that could
@@ -682,13 +681,15 @@ void Frm_AgenCred::Cmd_Borrar_Click()
         for (int i = 0; i < marcas_.size() && i < marcas.size(); ++i) FijarMarca(i, marcas[i]);
     if (hecho) {
         if (!leida) aplicarEscritura({c.id}, true);
+        if (b.estado == Credito::Borrado::Borrada)
+            Dlg::MsgBox(Credito::MensajeBorrada(c.numFactura), Dlg::vbExclamation, QString(), this);
         return;
     }
     // The credit note is still stored: it stays the current row.
     if (leida)
         for (int i = 0; i < int(creditos_.size()); ++i)
             if (creditos_[size_t(i)].id == c.id) TDB_Credito->SetBookmark(i);
-    MostrarFalla(falla);
+    MostrarFalla(Dlg::ConMotivo(kErrorSistema, b.motivo));
 }
 
 // ---- Printing -------------------------------------------------------------------------------

@@ -258,6 +258,27 @@ Marcado MarcarImpresos(AccesoDatos& datos, const QList<qlonglong>& claves)
     return r;
 }
 
+Borrado Borrar(AccesoDatos& datos, qlonglong agCreId)
+{
+    Borrado r;
+    // Gone is what the delete itself found, not a read before it: another
+    // program may delete the note up to the moment it runs.
+    const qlonglong filas = EjecutarUnaEnTransaccion(
+        datos, QStringLiteral("DELETE FROM Form_AgentCredito WHERE AgCre_ID = ?"), {agCreId}, &r.motivo);
+    if (filas < 0)
+        r.estado = Borrado::Fallida;
+    else if (filas == 0)
+        r.estado = Borrado::Borrada;
+    return r;
+}
+
+QString MensajeBorrada(const QString& factura)
+{
+    return QStringLiteral("La nota de crédito de la factura n° %1 ya no está en la base de datos: otro programa la "
+                          "borró...")
+        .arg(factura);
+}
+
 QString MensajeBorradas(const QStringList& facturas, int marcadas)
 {
     const bool una = facturas.size() == 1;

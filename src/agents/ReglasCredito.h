@@ -106,6 +106,16 @@ struct Marcado {
     QString motivo;
 };
 Marcado MarcarImpresos(AccesoDatos& datos, const QList<qlonglong>& claves);
+// Deletes one credit note in a transaction of its own. Borrada when another
+// program deleted it first (found by the delete itself: nothing to delete);
+// Fallida, nothing deleted, with the database's reason in `motivo`.
+struct Borrado {
+    enum Estado { Hecho, Borrada, Fallida } estado = Hecho;
+    QString motivo;
+};
+Borrado Borrar(AccesoDatos& datos, qlonglong agCreId);
+// What the user is told when a delete found its note gone: its invoice number.
+QString MensajeBorrada(const QString& factura);
 // What the user is told when a marking found notes gone: the invoice numbers
 // of the gone ones, and whether the others of the page were marked.
 QString MensajeBorradas(const QStringList& facturas, int marcadas);

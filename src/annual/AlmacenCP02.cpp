@@ -144,6 +144,12 @@ bool GuardarLineasAnticipo(qlonglong cp02Id, const XArrayDB& tabla, QString* mot
     return GuardarBajoRetorno(cp02Id, SentenciasAnticipo(cp02Id, tabla), motivo);
 }
 
+bool BorrarLineasImpAnual(qlonglong cp02Id, QString* motivo)
+{
+    return GuardarBajoRetorno(
+        cp02Id, {QStringLiteral("Delete FROM Cp02_ImpAnual Where Cp02_ID = ") + QString::number(cp02Id)}, motivo);
+}
+
 Identidad Identidad::De(const QString& periodo, const QString& tramite)
 {
     return {qlonglong(VB::Val(periodo)), tramite};

@@ -41,6 +41,11 @@ QStringList SentenciasAnticipo(qlonglong cp02Id, const XArrayDB& tabla);
 bool GuardarLineasImpAnual(qlonglong cp02Id, const XArrayDB& tabla, QString* motivo = nullptr);
 bool GuardarLineasAnticipo(qlonglong cp02Id, const XArrayDB& tabla, QString* motivo = nullptr);
 
+// Deletes a stored return's activity lines (its period changed: the new
+// period's activities come in their place), in one transaction with the check
+// that the return is still stored; false as the savers above.
+bool BorrarLineasImpAnual(qlonglong cp02Id, QString* motivo = nullptr);
+
 // The period and kind a return stands on.
 struct Identidad {
     qlonglong periodo = 0; // the year, as its text's leading number

@@ -913,13 +913,23 @@ void Frm_CP02::Cmd_AcepPeriodo_Click()
                             Dlg::vbYesNo | Dlg::vbExclamation | Dlg::vbDefaultButton2, QString(), this) != Dlg::vbYes) {
                 volver();
             } else {
-                const QString r = datos.Ejecutar(QStringLiteral("Delete FROM Cp02_ImpAnual Where Cp02_ID = ") +
-                                                     QString::number(clave(CP02_ID)),
-                                                 QStringLiteral("OK"));
-                if (r.compare(QLatin1String("OK"), Qt::CaseInsensitive) != 0) {
+                const qlonglong id = clave(CP02_ID);
+                QString motivo;
+                const bool borradas = CP02::BorrarLineasImpAnual(id, &motivo);
+                if (!borradas && datos.RegistroBorrado()) {
+                    // Another program deleted the return: nothing was deleted
+                    // here. As a delete that finds it gone, the window keeps
+                    // what it shows and the list no longer offers it.
+                    if (const int fila = filaDe(id); fila >= 0) delete Cbox_Buscar->takeItem(fila);
+                    elegirFila(-1);
+                    unsetCursor();
+                    Dlg::MsgBox(kPeriodoBorrado, Dlg::vbOKOnly | Dlg::vbExclamation, QString(), this);
+                    return;
+                }
+                if (!borradas) {
                     Dlg::MsgBox(Dlg::ConMotivo(QStringLiteral("Error al actualizar ruduvuzo anual...") + CrLf +
                                                    QStringLiteral("Modificación cancelada por el sistema..."),
-                                               datos.UltimoError()),
+                                               motivo),
                                 Dlg::vbOKOnly, QString(), this);
                     volver();
                 } else {

@@ -11,6 +11,7 @@
 #include "platform/GrillaEnlazada.h"
 #include "platform/LecturaValores.h"
 #include "platform/MaskEdBox.h"
+#include "platform/Transaccion.h"
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
 #include "shell/AbrirModulos.h"
@@ -449,34 +450,41 @@ void Frm_Registraciones::Guardar_Click()
         Dlg::MsgBox(QStringLiteral("Ingrese el número de CUIT..."), Dlg::vbCritical, QString(), this);
         return;
     }
-    if (clavePer() != 0) {
-        // A row another program deleted is not stored again under a new key;
-        // the typing stays for the user to add it anew.
-        const std::optional<bool> esta =
-            FilaGuardada(MiModulo::Datos(), entrada_.tabla, QStringLiteral("Per_ID"), clavePer());
-        if (!esta.value_or(false)) {
-            Dlg::MsgBox(esta ? kRegistroBorrado : Dlg::ConMotivo(kErrorBase, MiModulo::Datos().UltimoError()),
-                        Dlg::vbOKOnly, QString(), this);
-            // Gone, it leaves the list and the totals; its line is chosen no more.
-            if (esta) {
-                quitarBorrado(clavePer());
-                volverAlMostrado();
-            }
-            return;
-        }
-    }
     AccesoDatos& datos = MiModulo::Datos();
-    const qlonglong id =
-        datos.GuardarControles(this,
-                               QStringLiteral("Select * from ") + entrada_.tabla + QStringLiteral(" Where Per_Id = ") +
-                                   QString::number(clavePer()),
-                               QStringLiteral("Per_ID"), QStringLiteral("Sid_ID"), claveSid(), QStringLiteral("Per"));
+    // Whether the row shown is still stored is read inside the save's own
+    // transaction: another program cannot delete it between that read and
+    // the write. A row it deleted before is not stored again under a new
+    // key; the typing stays for the user to add it anew.
+    std::optional<bool> esta = true;
+    bool escrita = false;
+    const GuardadoEnTransaccion g = GuardarEnTransaccion(datos, [&]() -> qlonglong {
+        if (clavePer() != 0) {
+            esta = FilaGuardada(datos, entrada_.tabla, QStringLiteral("Per_ID"), clavePer());
+            if (!esta.value_or(false)) return 0;
+        }
+        escrita = true;
+        return datos.GuardarControles(this,
+                                      QStringLiteral("Select * from ") + entrada_.tabla +
+                                          QStringLiteral(" Where Per_Id = ") + QString::number(clavePer()),
+                                      QStringLiteral("Per_ID"), QStringLiteral("Sid_ID"), claveSid(),
+                                      QStringLiteral("Per"));
+    });
+    if (!esta.value_or(false)) {
+        Dlg::MsgBox(esta ? kRegistroBorrado : Dlg::ConMotivo(kErrorBase, g.motivo), Dlg::vbOKOnly, QString(), this);
+        // Gone, it leaves the list and the totals; its line is chosen no more.
+        if (esta) {
+            quitarBorrado(clavePer());
+            volverAlMostrado();
+        }
+        return;
+    }
+    const qlonglong id = g.clave;
     if (id == 0) {
         // The fields and the key stay, so a second try updates or inserts as the first would have.
-        Dlg::MsgBox(Dlg::ConMotivo(kErrorBase, datos.UltimoError()), Dlg::vbOKOnly, QString(), this);
-        // The row (or the return it hangs on) went since it was checked: the
+        Dlg::MsgBox(Dlg::ConMotivo(kErrorBase, g.motivo), Dlg::vbOKOnly, QString(), this);
+        // The return the row hangs on went (another program deleted it): the
         // list and the totals are read again, as after any row that leaves.
-        if (datos.RegistroBorrado()) {
+        if (escrita && datos.RegistroBorrado()) {
             if (clavePer() != 0) borrados_.insert(clavePer());
             ocultarBorrados();
             VerTabla();
@@ -499,16 +507,19 @@ void Frm_Registraciones::Borrar_Click()
         Dlg::MsgBox(QStringLiteral("Operación cancelada..."), Dlg::vbOKOnly, QString(), this);
         return;
     }
-    AccesoDatos& datos = MiModulo::Datos();
     // Whether the row was still stored is what the delete itself found, not a
     // read before it: another program may delete it in between.
-    QString r = datos.Ejecutar(QStringLiteral("Delete FROM ") + entrada_.tabla + QStringLiteral("  Where Per_Id = ?"),
-                               QStringLiteral("Registro borrado..."), {id});
-    const bool borrada = r == QLatin1String("Registro borrado...") && datos.FilasCambiadas() == 0;
-    if (borrada) r = kRegistroBorrado;
-    Dlg::MsgBox(r, Dlg::vbOKOnly, QString(), this);
+    QString motivo;
+    const qlonglong filas = EjecutarUnaEnTransaccion(
+        MiModulo::Datos(), QStringLiteral("Delete FROM ") + entrada_.tabla + QStringLiteral("  Where Per_Id = ?"),
+        {id}, &motivo);
+    const bool borrada = filas == 0;
+    Dlg::MsgBox(filas < 0   ? QStringLiteral("Error: ") + motivo
+                    : borrada ? kRegistroBorrado
+                              : QStringLiteral("Registro borrado..."),
+                Dlg::vbOKOnly, QString(), this);
     // A row the database kept stays loaded in the entry panel.
-    if (r != QLatin1String("Registro borrado...") && !borrada) return;
+    if (filas < 0) return;
     // The row is gone: it leaves the list, and its amount the totals, also
     // when the list cannot be read again (the totals are then not taken for
     // stored ones on closing: they are read once more).
@@ -531,11 +542,12 @@ void Frm_Registraciones::BorrarTodos_Click()
     if (Dlg::MsgBox(QStringLiteral("Está seguro que desea borrar todos los registros ..."),
                     Dlg::vbYesNo + Dlg::vbQuestion + Dlg::vbDefaultButton2, QString(), this) != Dlg::vbYes)
         return;
-    const QString r = MiModulo::Datos().Ejecutar(QStringLiteral("Delete FROM ") + entrada_.tabla +
-                                                     QStringLiteral(" WHERE Sid_ID = ?"),
-                                                 QStringLiteral("O.K."), {claveSid()});
-    const QString falla = MiModulo::ConMotivoBase(QStringLiteral("Error al intentar borrar los registros..."));
-    if (r == QLatin1String("O.K.")) {
+    QString motivo;
+    const bool hecho = EjecutarUnaEnTransaccion(MiModulo::Datos(),
+                                                QStringLiteral("Delete FROM ") + entrada_.tabla +
+                                                    QStringLiteral(" WHERE Sid_ID = ?"),
+                                                {claveSid()}, &motivo) >= 0;
+    if (hecho) {
         // Every row is gone, the one in the entry panel too: none stays
         // listed or loaded, also when the list cannot be read again.
         if (clavePer() != 0) Nuevo_Click();
@@ -545,7 +557,8 @@ void Frm_Registraciones::BorrarTodos_Click()
         Lab_MontoTotal->clear();
     }
     VerTabla();
-    Dlg::MsgBox(r == QLatin1String("O.K.") ? QStringLiteral("Se borraron todos los registros...") : falla,
+    Dlg::MsgBox(hecho ? QStringLiteral("Se borraron todos los registros...")
+                      : Dlg::ConMotivo(QStringLiteral("Error al intentar borrar los registros..."), motivo),
                 Dlg::vbOKOnly, QString(), this);
 }
 

@@ -891,11 +891,6 @@ bool Frm_SID3::Guardar_Sid3()
     return true;
 }
 
-bool Frm_SID3::Guardar_Actividades(qlonglong sidId)
-{
-    return DatosSid3::GuardarLineas(MiModulo::Datos(), sidId, ArrayActividades);
-}
-
 void Frm_SID3::Cmb_Borrar_Click()
 {
     if (CerrarVentana) return;
@@ -912,21 +907,21 @@ void Frm_SID3::Cmb_Borrar_Click()
                                QStringLiteral(" del año ") + Txt_Anio->text() + QStringLiteral(" del trámite ") +
                                Txt_Tramite_Desc->text(),
                            Dlg::vbYesNo + Dlg::vbInformation + Dlg::vbDefaultButton2, QString(), this) == Dlg::vbYes) {
-        AccesoDatos& datos = MiModulo::Datos();
         // The database's delete rule takes the lines and register rows along.
         // Whether the return was still stored is what the delete itself found,
         // not a read before it: another program may delete it in between.
-        const QString r = datos.Ejecutar(QStringLiteral("Delete FROM Form_Sid3 Where Sid_ID = ?"), QString(), {sid});
-        if (!r.isEmpty()) {
+        QString motivo;
+        const qlonglong filas = EjecutarUnaEnTransaccion(
+            MiModulo::Datos(), QStringLiteral("Delete FROM Form_Sid3 Where Sid_ID = ?"), {sid}, &motivo);
+        if (filas < 0) {
             // The return is still stored: it stays on screen, as it is.
-            MostrarFalla(r);
+            MostrarFalla(QStringLiteral("Error: ") + motivo);
             return;
         }
-        const bool borrada = datos.FilasCambiadas() == 0;
-        if (borrada)
+        if (filas == 0)
             Dlg::MsgBox(DatosSid3::MensajeRetornoBorrado(), Dlg::vbOKOnly, QString(), this);
         else
-            MostrarMensaje(r, 2000);
+            MostrarMensaje(QString(), 2000);
         // The return is gone: it leaves the list and the window whether or
         // not the list can be read again, and none is left chosen.
         quitarDeLista(sid);

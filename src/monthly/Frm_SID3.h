@@ -136,7 +136,6 @@ public:
     // Saves the row and its lines as one; false when nothing was written (the
     // reason was shown and Sid_ID keeps its former key).
     bool Guardar_Sid3();
-    bool Guardar_Actividades(qlonglong sidId);
 
     // ---- Activities of a period
     void CargarTablaNew();

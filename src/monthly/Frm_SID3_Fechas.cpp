@@ -7,8 +7,8 @@
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
-#include "platform/FilaGuardada.h"
 #include "platform/LecturaValores.h"
+#include "platform/Transaccion.h"
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
 #include "shell/AbrirModulos.h"
@@ -256,11 +256,13 @@ void Frm_SID3::Interes_LostFocus()
         // The typed interest is stored at once, apart from the save button; a
         // return another program deleted takes nothing, and says so.
         const QVariant valor = EsNumero(Interes->text()) ? QVariant(Numero(Interes->text())) : QVariant();
-        AccesoDatos& datos = MiModulo::Datos();
-        if (datos.Ejecutar(QStringLiteral("Update Form_Sid3 Set Sid_Interes = ? Where Sid_ID = ?"),
-                           QStringLiteral("OK"), {valor, sid}) != QLatin1String("OK") ||
-            !FilaActualizada(datos))
-            Dlg::MsgBox(MiModulo::ConMotivoBase(QStringLiteral("Error al actualizar los intereses...")), Dlg::vbOKOnly,
+        QString motivo;
+        const qlonglong filas = EjecutarUnaEnTransaccion(
+            MiModulo::Datos(), QStringLiteral("Update Form_Sid3 Set Sid_Interes = ? Where Sid_ID = ?"), {valor, sid},
+            &motivo);
+        if (filas == 0) motivo = AccesoDatos::TextoBorrado(AccesoDatos::Borrado::Fila);
+        if (filas <= 0)
+            Dlg::MsgBox(Dlg::ConMotivo(QStringLiteral("Error al actualizar los intereses..."), motivo), Dlg::vbOKOnly,
                         QString(), this);
     }
 }

@@ -406,16 +406,17 @@ void Frm_IB08::Cmd_Borrar_Click()
         if (const qlonglong clave = valor(IB08_ID); clave != 0) {
             AccesoDatos& datos = MiModulo::Datos();
             const QString falla = QStringLiteral("Operación cancelada por sistema...");
-            const QString r = datos.Ejecutar(QStringLiteral("Delete from Form_IB08 Where IB08_ID = ?"),
-                                             QStringLiteral("OK"), {clave});
-            if (r.compare(QStringLiteral("OK"), Qt::CaseInsensitive) != 0) {
+            QString motivo;
+            const qlonglong filas = EjecutarUnaEnTransaccion(
+                datos, QStringLiteral("Delete from Form_IB08 Where IB08_ID = ?"), {clave}, &motivo);
+            if (filas < 0) {
                 // The slip is still stored: it stays loaded, and the list is not
                 // read again (that would load the newest slip in its place).
-                MostrarFalla(MiModulo::ConMotivoBase(falla));
+                MostrarFalla(Dlg::ConMotivo(falla, motivo));
                 MiModulo::Procesando = false;
                 return;
             }
-            if (datos.FilasCambiadas() == 0) {
+            if (filas == 0) {
                 // Another program deleted it, up to the moment this delete
                 // ran: named as gone, not as deleted here. The window keeps
                 // what it shows.

@@ -9,6 +9,7 @@
 #include "platform/Dialogos.h"
 #include "platform/Entorno.h"
 #include "platform/FilaGuardada.h"
+#include "platform/Transaccion.h"
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
 #include "platform/VistaImpresion.h"
@@ -319,14 +320,15 @@ void Frm_IB09::Command4_Click()
     }
     AccesoDatos& datos = MiModulo::Datos();
     const qlonglong clave = valor(PFP_ID);
-    const QString r =
-        datos.Ejecutar(QStringLiteral("Delete from Form_PFP Where PFP_ID = ?"), QStringLiteral("OK"), {clave});
-    if (r.compare(QStringLiteral("OK"), Qt::CaseInsensitive) != 0) {
+    QString motivo;
+    const qlonglong filas =
+        EjecutarUnaEnTransaccion(datos, QStringLiteral("Delete from Form_PFP Where PFP_ID = ?"), {clave}, &motivo);
+    if (filas < 0) {
         // The plan is still stored: it stays on screen, as it is.
-        MostrarFalla(MiModulo::ConMotivoBase(QStringLiteral("Error al borrar el registro...")));
+        MostrarFalla(Dlg::ConMotivo(QStringLiteral("Error al borrar el registro..."), motivo));
         return;
     }
-    if (datos.FilasCambiadas() == 0) {
+    if (filas == 0) {
         // Another program deleted it, up to the moment this delete ran: named
         // as gone, not as deleted here. The window keeps what it shows; the
         // list no longer offers it.

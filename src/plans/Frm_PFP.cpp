@@ -336,9 +336,10 @@ void Frm_PFP::Command4_Click()
     }
     const QVariant clave = lista_->Campo(QStringLiteral("PFP_ID"));
     AccesoDatos& datos = MiModulo::Datos();
-    const QString r =
-        datos.Ejecutar(QStringLiteral("Delete from Form_PFP Where PFP_ID = ?"), QStringLiteral("OK"), {clave});
-    if (r.compare(QStringLiteral("OK"), Qt::CaseInsensitive) == 0 && datos.FilasCambiadas() == 0) {
+    QString motivo;
+    const qlonglong filas =
+        EjecutarUnaEnTransaccion(datos, QStringLiteral("Delete from Form_PFP Where PFP_ID = ?"), {clave}, &motivo);
+    if (filas == 0) {
         // Another program deleted it, up to the moment this delete ran: named
         // as gone, not as deleted here, and the list is read again without it.
         Dlg::MsgBox(Planes::RegistroBorrado(QStringLiteral("El plan")), Dlg::vbOKOnly | Dlg::vbExclamation, QString(),
@@ -346,13 +347,13 @@ void Frm_PFP::Command4_Click()
         releerSinBorrado();
         return;
     }
-    if (r.compare(QStringLiteral("OK"), Qt::CaseInsensitive) == 0) {
+    if (filas > 0) {
         MostrarMensaje(QStringLiteral("Registro borrado..."), kAviso);
         QApplication::processEvents(); // paints the notice
         releerSinBorrado();
     } else {
         // The plan is still stored: the list keeps it, and it stays the current row.
-        MostrarFalla(MiModulo::ConMotivoBase(QStringLiteral("Error al borrar el registro...")));
+        MostrarFalla(Dlg::ConMotivo(QStringLiteral("Error al borrar el registro..."), motivo));
     }
 }
 

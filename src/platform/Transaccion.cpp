@@ -142,3 +142,19 @@ bool EjecutarEnTransaccion(AccesoDatos& datos, const QStringList& sentencias, QS
     if (!t.Confirmar()) return falla(t.Error());
     return true;
 }
+
+qlonglong EjecutarUnaEnTransaccion(AccesoDatos& datos, const QString& sql, const QVariantList& valores,
+                                   QString* motivo)
+{
+    auto falla = [&](const QString& m) {
+        if (motivo) *motivo = m;
+        return qlonglong(-1);
+    };
+    const QString ok = QStringLiteral("OK");
+    Transaccion t(datos);
+    if (!t.Iniciada()) return falla(t.Error());
+    if (datos.Ejecutar(sql, ok, valores) != ok) return falla(datos.UltimoError()); // rolled back on leaving
+    const qlonglong filas = datos.FilasCambiadas();
+    if (!t.Confirmar()) return falla(t.Error());
+    return filas;
+}

@@ -12,6 +12,7 @@
 //     if (!t.Confirmar()) return falla(t.Error());   // a failed COMMIT rolls back
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <functional>
 
 class AccesoDatos;
@@ -66,3 +67,11 @@ GuardadoEnTransaccion GuardarEnTransaccion(AccesoDatos& datos, const std::functi
 // Action statements run as one: all of them or, at the first that fails (or a
 // failed BEGIN or COMMIT), none; the database's reason then goes to *motivo.
 bool EjecutarEnTransaccion(AccesoDatos& datos, const QStringList& sentencias, QString* motivo = nullptr);
+
+// One action statement, its "?" placeholders bound to `valores` as
+// AccesoDatos::Ejecutar binds them, in a transaction of its own: the rows it
+// changed (its triggers' not counted), or -1 when it, the BEGIN or the COMMIT
+// failed, the database's reason then in *motivo. A delete or an update that
+// names its row by key finds the row gone (0) by itself, with no read before.
+qlonglong EjecutarUnaEnTransaccion(AccesoDatos& datos, const QString& sql, const QVariantList& valores = {},
+                                   QString* motivo = nullptr);

@@ -1320,12 +1320,3 @@ void Frm_CP01::Guardar_Tabla() { guardarGrilla(1); }
 void Frm_CP01::Guardar_Tabla2() { guardarGrilla(2); }
 void Frm_CP01::Guardar_Tabla3() { guardarGrilla(3); }
 void Frm_CP01::Guardar_Tabla4() { guardarGrilla(4); }
-
-void Frm_CP01::InsertComercios()
-{
-    const CP01::ResultadoCopia r =
-        CP01::CopiarComercios(MiModulo::Datos(), entrada_.menuCP01Id.toLongLong(), CP01_ID->text().toLongLong());
-    if (!r.ok)
-        Dlg::MsgBox(Dlg::ConMotivo(QStringLiteral("Error al copiar las aperturas de comercio del trámite anterior..."), r.error),
-                    Dlg::vbOKOnly, QString(), this);
-}

@@ -150,7 +150,6 @@ public:
     void Guardar_Tabla2();
     void Guardar_Tabla3();
     void Guardar_Tabla4();
-    void InsertComercios();
     // Rewrites activity table n (1..4) from its array under `clave`, inside the
     // caller's transaction, without reloading the grid; "" when done, else the
     // message of what failed (the caller rolls back).

@@ -3,6 +3,7 @@
 #include "platform/AccesoDatos.h"
 #include "platform/Dialogos.h"
 #include "platform/FilaGuardada.h"
+#include "platform/Transaccion.h"
 #include "shell/Esquema.h"
 #include "shell/Frm_Password.h"
 #include "shell/MiModulo.h"
@@ -107,10 +108,10 @@ namespace {
 bool cifrarSiSigue(qlonglong cmdId, const QString& clara)
 {
     const QString c = clara.trimmed();
-    AccesoDatos& datos = MiModulo::Datos();
-    return datos.Ejecutar(QStringLiteral("Update CMD Set CMD_PassWord = ? Where CMD_ID = ? AND Trim(CMD_PassWord) = ?"),
-                          QStringLiteral("OK"), {Cifrar(c), cmdId, c}) == QLatin1String("OK") &&
-        datos.FilasCambiadas() > 0;
+    return EjecutarUnaEnTransaccion(MiModulo::Datos(),
+                                    QStringLiteral("Update CMD Set CMD_PassWord = ? Where CMD_ID = ? AND "
+                                                   "Trim(CMD_PassWord) = ?"),
+                                    {Cifrar(c), cmdId, c}) > 0;
 }
 } // namespace
 

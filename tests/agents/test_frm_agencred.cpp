@@ -42,6 +42,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <utility>
 #include <string>
 
 namespace {
@@ -360,6 +361,41 @@ TEST_F(Creditos, ADeleteMovesTheMarksOnlyWhenItSucceeded)
     ASSERT_EQ(f->Creditos().size(), 2u);
     EXPECT_TRUE(f->Marca(0));
     EXPECT_FALSE(f->Marca(1)); // the third row's mark, moved up
+}
+
+// A note another program deleted while "¿borrar?" was asked is named gone by
+// its invoice number, and leaves the list as a note deleted here does: the
+// marks below move up with their rows.
+TEST_F(Creditos, ANoteDeletedElsewhereWhileItsDeleteIsAskedIsNamedGone)
+{
+    Declarada(Percepcion());
+    Dlg::Guion guion;
+    auto f = Abrir();
+    for (const char* credito : {"1", "2", "3"}) Elegir(*f, 0, QString::fromLatin1(credito));
+    f->Cmb_Buscar_Click();
+    ASSERT_EQ(f->Creditos().size(), 3u); // newest first
+    f->FijarMarca(2, false); // "1"
+    const qlonglong otra = f->Creditos()[1].id;
+    bool borrada = false;
+    guion.alPreguntar = [&](const Dlg::Pregunta&) {
+        if (std::exchange(borrada, true)) return;
+        EXPECT_TRUE(
+            base->Crudo().Ejecutar(QStringLiteral("DELETE FROM Form_AgentCredito WHERE AgCre_ID = %1").arg(otra)));
+    };
+    guion.Olvidar();
+    guion.Boton(Dlg::vbYes);
+    f->TDB_Credito->SetBookmark(1);
+    f->Cmd_Borrar_Click();
+    EXPECT_EQ(guion.Mensajes(),
+              (QStringList{QStringLiteral("Está seguro que desea borrar el crédito de la factura n°0001234..."),
+                           QStringLiteral("La nota de crédito de la factura n° 0001234 ya no está en la base de datos: "
+                                          "otro programa la borró...")}));
+    EXPECT_EQ(Creditos_(), 2);
+    ASSERT_EQ(f->Creditos().size(), 2u);
+    EXPECT_EQ(f->Creditos()[0].importeNC, QStringLiteral("3,00"));
+    EXPECT_EQ(f->Creditos()[1].importeNC, QStringLiteral("1,00"));
+    EXPECT_TRUE(f->Marca(0));
+    EXPECT_FALSE(f->Marca(1));
 }
 
 // After a delete or a print that succeeded, a list that cannot be read

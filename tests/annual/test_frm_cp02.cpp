@@ -283,6 +283,36 @@ TEST_F(VentanaCP02, ChangingTheYearOfAStoredReturnAsksTwiceAndReloadsItsActiviti
     }));
 }
 
+// A stored return another program deletes while the second question of a
+// period change is shown: said gone, nothing deleted here, the window keeps
+// the lines and the period it shows, and the list no longer offers it.
+TEST_F(VentanaCP02, AReturnDeletedElsewhereWhileItsPeriodChangeIsAskedIsNamedGone)
+{
+    DosDeclaraciones();
+    Dlg::Guion guion;
+    ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
+        ASSERT_EQ(f.CP02_ID->text(), QString::number(d2002));
+        ASSERT_EQ(f.Cbox_Buscar->count(), 2);
+        f.Entero(0)->setFocus();
+        f.Entero(0)->selectAll();
+        QTest::keyClicks(f.Entero(0), QStringLiteral("2003"));
+        guion.Olvidar();
+        guion.Boton(Dlg::vbYes).Boton(Dlg::vbYes);
+        guion.alPreguntar = [&](const Dlg::Pregunta& p) {
+            if (!p.texto.startsWith(QStringLiteral("Para poder realizar"))) return;
+            EXPECT_TRUE(C().Ejecutar(QStringLiteral("DELETE FROM CP02 WHERE CP02_ID = %1").arg(d2002)));
+        };
+        f.Cmd_AcepPeriodo_Click();
+        ASSERT_EQ(guion.Mensajes().size(), 3) << guion.Mensajes().join(" | ").toStdString();
+        EXPECT_EQ(guion.Mensajes()[2], QStringLiteral("El período ya no está almacenado: otro programa lo borró..."));
+        EXPECT_EQ(C().Contar(QStringLiteral("CP02")), 1);
+        EXPECT_EQ(f.TablaImpAnual.Value(0, ColActividad).toString(), QStringLiteral("Com1:GUARDADA"));
+        EXPECT_EQ(f.Entero(0)->text(), QStringLiteral("2003"));
+        ASSERT_EQ(f.Cbox_Buscar->count(), 1);
+        EXPECT_EQ(f.Cbox_Buscar->item(0)->data(Qt::UserRole).toLongLong(), d2001);
+    }));
+}
+
 using VentanaCP02ConFallas = ConDiscoConFallas<VentanaCP02>;
 
 // A delete answered Yes while the file cannot take it: the window's text and

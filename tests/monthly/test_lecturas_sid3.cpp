@@ -809,11 +809,11 @@ TEST_F(LecturasRegistros, TheCountAndTotalAreThoseOfTheRowsListed)
 }
 
 // A return, or a register row, that another program deletes between what
-// was read before and the write itself (at the moment the write is
-// prepared): the delete finds it gone and says so in the window's words,
-// never as a delete this window made; a register row saved meanwhile is
-// refused, never stored again under a new key. The list and its totals are
-// those of the rows stored.
+// was read before and the write itself (up to the moment the write's
+// transaction takes the file): the delete finds it gone and says so in the
+// window's words, never as a delete this window made; a register row saved
+// meanwhile is named gone as well, never stored again under a new key. The
+// list and its totals are those of the rows stored.
 TEST_F(LecturasRegistros, ARowAnotherProgramDeletesJustBeforeTheWriteIsNamedGone)
 {
     SqliteCrudo& c = base->Crudo();
@@ -824,9 +824,8 @@ TEST_F(LecturasRegistros, ARowAnotherProgramDeletesJustBeforeTheWriteIsNamedGone
         ASSERT_EQ(f->Sid_ID->text().toLongLong(), s2);
         guion.Boton(Dlg::vbYes);
         OtroProgramaEntre otro(
-            base->Datos().Manejador(), OtroProgramaEntre::Paso::Borrado,
-            [&] { ASSERT_TRUE(c.Ejecutar(QStringLiteral("DELETE FROM Form_Sid3 WHERE Sid_ID = %1").arg(s2))); },
-            QStringLiteral("Form_Sid3"));
+            base->Datos().Manejador(), OtroProgramaEntre::Paso::Inicio,
+            [&] { ASSERT_TRUE(c.Ejecutar(QStringLiteral("DELETE FROM Form_Sid3 WHERE Sid_ID = %1").arg(s2))); });
         f->Cmb_Borrar->click();
         EXPECT_TRUE(otro.Hecho());
         ASSERT_EQ(guion.Mensajes().size(), 2) << guion.Mensajes().join(" | ").toStdString();
@@ -837,24 +836,22 @@ TEST_F(LecturasRegistros, ARowAnotherProgramDeletesJustBeforeTheWriteIsNamedGone
     }
     struct Accion {
         const char* nombre;
-        OtroProgramaEntre::Paso escritura;
         std::function<void(Frm_Registraciones&, Dlg::Guion&)> hacer;
         QString dicho; // the last message
     };
     const Accion acciones[] = {
-        {"Borrar", OtroProgramaEntre::Paso::Borrado,
+        {"Borrar",
          [](Frm_Registraciones& r, Dlg::Guion& g) {
              g.Boton(Dlg::vbYes);
              r.Borrar_Click();
          },
          kRegistroBorrado},
-        {"Guardar", OtroProgramaEntre::Paso::Cambio,
+        {"Guardar",
          [](Frm_Registraciones& r, Dlg::Guion&) {
              r.Concepto->setText(QStringLiteral("C2 BIS"));
              r.Guardar_Click();
          },
-         QStringLiteral("Error al acceder a la base de datos...\r\n") +
-             AccesoDatos::TextoBorrado(AccesoDatos::Borrado::Fila)},
+         kRegistroBorrado},
     };
     for (const Accion& a : acciones) {
         SCOPED_TRACE(a.nombre);
@@ -869,9 +866,8 @@ TEST_F(LecturasRegistros, ARowAnotherProgramDeletesJustBeforeTheWriteIsNamedGone
         r->Concepto->setFocus();
         guion.Olvidar();
         OtroProgramaEntre otro(
-            base->Datos().Manejador(), a.escritura,
-            [&] { ASSERT_TRUE(c.Ejecutar(QStringLiteral("DELETE FROM Percepciones WHERE Per_Concepto = 'C2'"))); },
-            QStringLiteral("Percepciones"));
+            base->Datos().Manejador(), OtroProgramaEntre::Paso::Inicio,
+            [&] { ASSERT_TRUE(c.Ejecutar(QStringLiteral("DELETE FROM Percepciones WHERE Per_Concepto = 'C2'"))); });
         a.hacer(*r, guion);
         EXPECT_TRUE(otro.Hecho());
         ASSERT_FALSE(guion.Mensajes().isEmpty());
@@ -892,8 +888,9 @@ TEST_F(LecturasRegistros, ARowAnotherProgramDeletesJustBeforeTheWriteIsNamedGone
 // are read again, so that "Salir" hands back, and CP03 stores, the totals of
 // the rows stored (3 rows, 600,00, one deleted: 2 rows, 400,00). Each read of
 // the action failing in turn: the check of the row (for a choice, the one
-// read that finds and loads the row, whichever column fails) leaves it listed
-// until the action is done again; a failed read again (the list, with its
+// read that finds and loads the row, whichever column fails; for a save or a
+// delete, made inside its transaction, the file held as it begins) leaves it
+// listed until the action is done again; a failed read again (the list, with its
 // count and total) leaves the row out of the list and the totals to the
 // closing's own read.
 TEST_F(LecturasRegistros, ARowAnotherProgramDeletedLeavesTheListAndTheTotals)
@@ -957,7 +954,11 @@ TEST_F(LecturasRegistros, ARowAnotherProgramDeletedLeavesTheListAndTheTotals)
                 r.Concepto->setFocus();
                 guion.Olvidar();
                 if (falla.columna) {
-                    auto otro = tomar("Percepciones", falla.columna);
+                    const bool alEscribir = std::string(falla.columna) == "Per_ID" && a.cargada;
+                    auto otro = std::make_unique<TomadoEntreLecturas>(
+                        base->Datos().Manejador(), base->Archivo(), QStringLiteral("Percepciones"),
+                        QString::fromLatin1(falla.columna), 300,
+                        alEscribir ? OtroProgramaEntre::Paso::Inicio : OtroProgramaEntre::Paso::Lectura);
                     a.hacer(r, guion);
                     EXPECT_TRUE(otro->Tomado());
                     const QStringList m = guion.Mensajes();

@@ -204,7 +204,8 @@ TEST_F(Contribuyentes_, LaBaseNoGuardaClavesEnClaro)
 
 // A password an older database holds in the clear is hashed only while its
 // row still holds it: another program that sets a new one after it was read
-// (while its owner types it, or just before the start hashes it) keeps its own.
+// (while its owner types it, or just before the start's hashing takes the
+// file) keeps its own.
 TEST_F(Contribuyentes_, UnaClaveEnClaroCambiadaPorOtroProgramaNoSeVuelveAPoner)
 {
     const QString nueva = Contrasenas::Cifrar(QStringLiteral("Nueva2"));
@@ -216,7 +217,7 @@ TEST_F(Contribuyentes_, UnaClaveEnClaroCambiadaPorOtroProgramaNoSeVuelveAPoner)
         const QString cambio =
             QStringLiteral("UPDATE CMD SET CMD_PassWord = '%1' WHERE CMD_ID = %2").arg(nueva).arg(id);
         if (alArrancar) {
-            OtroProgramaEntre otro(base->Datos().Manejador(), base->Archivo(), OtroProgramaEntre::Paso::Cambio,
+            OtroProgramaEntre otro(base->Datos().Manejador(), base->Archivo(), OtroProgramaEntre::Paso::Inicio,
                                    QStringLiteral("CMD"), QString(), cambio);
             EXPECT_EQ(Contrasenas::CifrarClavesAntiguas(), 0);
             EXPECT_TRUE(otro.Hecho()) << otro.Error().toStdString();

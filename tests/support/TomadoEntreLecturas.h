@@ -2,8 +2,10 @@
 // Another program takes the data file between two reads of one choice: the
 // first statement that reads `tabla`.`columna` finds the file held from the
 // moment it is prepared, past the connection's wait (shortened to `plazoMs`
-// while this lives); the reads before it find it free. The file, the wait
-// and the connection are as before at the end.
+// while this lives); the reads before it find it free. A check made inside a
+// write's transaction is met at that transaction's start instead (`paso`
+// Inicio: the file is taken as the write begins, before it holds the file).
+// The file, the wait and the connection are as before at the end.
 #include "platform/EsperaDatos.h"
 #include "DiscoConFallas.h"
 #include "OtroProgramaEntre.h"
@@ -18,12 +20,12 @@
 class TomadoEntreLecturas {
 public:
     TomadoEntreLecturas(sqlite3* db, const QString& archivo, const QString& tabla, const QString& columna,
-                        int plazoMs = 300)
+                        int plazoMs = 300, OtroProgramaEntre::Paso paso = OtroProgramaEntre::Paso::Lectura)
         : db_(db), plazoAntes_(EsperaDatos::Plazo(db))
     {
         EsperaDatos::FijarPlazo(db_, plazoMs);
         paso_ = std::make_unique<OtroProgramaEntre>(
-            db_, OtroProgramaEntre::Paso::Lectura,
+            db_, paso,
             [this, archivo] { otro_ = std::make_unique<BloqueoExterno>(archivo, true); }, tabla, columna);
     }
     ~TomadoEntreLecturas()

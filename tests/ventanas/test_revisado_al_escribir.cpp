@@ -236,7 +236,7 @@ TEST_F(RevisadoAlEscribir, WhatAWriteReliesOnIsCheckedInsideItAndAChangeMeanwhil
                  std::make_shared<std::pair<std::shared_ptr<QWidget>, std::shared_ptr<Frm_IB08>>>(principal, f);
              return Escritura{ambas, [v = f.get()] { QTest::mouseClick(v->Cmd_Borrar, Qt::LeftButton); }};
          },
-         Paso::Borrado, QStringLiteral("Form_IB08"),
+         Paso::Inicio, QStringLiteral("Form_IB08"),
          [&] { return QStringLiteral("DELETE FROM Form_IB08 WHERE IB08_ID = %1").arg(clave); },
          [] { return Planes::RegistroBorrado(QStringLiteral("El pago")); }, [] {}},
     };
@@ -262,7 +262,7 @@ TEST_F(RevisadoAlEscribir, WhatAWriteReliesOnIsCheckedInsideItAndAChangeMeanwhil
                  std::make_shared<std::pair<std::shared_ptr<QWidget>, std::shared_ptr<Frm_IB09>>>(principal, f);
              return Escritura{ambas, [v = f.get()] { QTest::mouseClick(v->Command4, Qt::LeftButton); }};
          },
-         Paso::Borrado, QStringLiteral("Form_PFP"),
+         Paso::Inicio, QStringLiteral("Form_PFP"),
          [&] { return QStringLiteral("DELETE FROM Form_PFP WHERE PFP_ID = %1").arg(clave); },
          [] { return Planes::RegistroBorrado(QStringLiteral("El plan")); }, [] {}},
         {"a plan another program deletes as the plans' list deletes it",
@@ -276,7 +276,7 @@ TEST_F(RevisadoAlEscribir, WhatAWriteReliesOnIsCheckedInsideItAndAChangeMeanwhil
              auto ambas = std::make_shared<std::pair<std::shared_ptr<QWidget>, std::shared_ptr<Frm_PFP>>>(principal, f);
              return Escritura{ambas, [v = f.get()] { QTest::mouseClick(v->Command4, Qt::LeftButton); }};
          },
-         Paso::Borrado, QStringLiteral("Form_PFP"),
+         Paso::Inicio, QStringLiteral("Form_PFP"),
          [&] { return QStringLiteral("DELETE FROM Form_PFP WHERE PFP_ID = %1").arg(clave); },
          [] { return Planes::RegistroBorrado(QStringLiteral("El plan")); }, [] {}},
     };
