@@ -385,6 +385,7 @@ public:
     void Cerrada(QWidget* ventana)
     {
         if (!conexion_) return;
+        desdeCerrada_.start();
         int nivel = -1;
         std::erase_if(mostradas_, [ventana, &nivel](const auto& m) {
             if (m.first == ventana) nivel = m.second;
@@ -628,9 +629,10 @@ private:
     // keyboard gone (a focus out with no focus in after it), or, once the box
     // is gone, to no window at all. Where X gives the keyboard to a window of
     // the program, that window has it for Qt too; where X gives it to no
-    // client while the user's keys wait to be handed back (they were typed
-    // for the program), the program's window takes it again, as it had it,
-    // instead of getting them unfocused after kPlazoAdelanto. A window of
+    // client just after a window of the program hid, or while the user's
+    // keys wait to be handed back (they were typed for the program), the
+    // program's window takes it again, as it had it, instead of staying
+    // without it (the keys unfocused after kPlazoAdelanto). A window of
     // another program the user went to keeps it.
     void recobrarTeclado()
     {
@@ -640,7 +642,8 @@ private:
         const xcb_window_t foco = f->focus;
         free(f);
         QWindow* propia = ventanaX(foco);
-        if (propia ? !propia->isVisible() : (cola_.empty() || abriendo_ || !deNadie(foco))) return;
+        const bool trasCerrar = desdeCerrada_.isValid() && desdeCerrada_.elapsed() < kPlazoAdelanto;
+        if (propia ? !propia->isVisible() : ((cola_.empty() && !trasCerrar) || abriendo_ || !deNadie(foco))) return;
         QWidget* modal = QApplication::activeModalWidget();
         QWidget* v = modal && modal->isVisible() ? modal : ultimaVisible();
         if (!v || !esVentanaComun(v) || !v->windowHandle() || bloqueada(v->windowHandle())) return;
@@ -978,6 +981,8 @@ private:
     bool pendiente_ = false;
     uint32_t tiempoPendiente_ = 0;
     QElapsedTimer desdePendiente_;
+    // Since a window of the program last hid.
+    QElapsedTimer desdeCerrada_;
     uint8_t xinput_ = 0;
     bool mapaLeido_ = false;
     std::bitset<256> espacios_;
