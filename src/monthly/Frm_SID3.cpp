@@ -646,7 +646,19 @@ void Frm_SID3::CerrarDespues()
         this, [this] { reject(); }, Qt::QueuedConnection);
 }
 
-void Frm_SID3::Salir_Click() { reject(); }
+void Frm_SID3::Salir_Click()
+{
+    DejarInteres();
+    reject();
+}
+
+void Frm_SID3::closeEvent(QCloseEvent* ev)
+{
+    // The frame's close box, Alt+F4 and the window manager's close leave as
+    // "Salir" does; the window closing itself after a failure does not.
+    if (!cerrando_) DejarInteres();
+    Ventana::closeEvent(ev);
+}
 
 // ---- Stored returns -------------------------------------------------------------
 

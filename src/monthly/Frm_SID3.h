@@ -195,6 +195,7 @@ public slots:
 protected:
     bool event(QEvent* ev) override;
     void showEvent(QShowEvent* ev) override;
+    void closeEvent(QCloseEvent* ev) override;
     bool eventFilter(QObject* obj, QEvent* ev) override;
     void Control_GotFocus(QWidget* control) override;
     void Control_LostFocus(QWidget* control) override;
@@ -215,6 +216,10 @@ private:
     void FechaVto_LostFocus();
     void FechaPago_LostFocus();
     void Interes_LostFocus();
+    // Whether the interest box's check lets it be left with what it holds.
+    bool InteresAceptado() const;
+    // An exit or a start over leaving the typed interest of a stored return.
+    void DejarInteres();
     void activarDespues();
     // Closes the window once the running handler has returned.
     void CerrarDespues();

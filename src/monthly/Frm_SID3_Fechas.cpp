@@ -141,8 +141,7 @@ void Frm_SID3::conectarFechas()
     AlValidar(Interes, [this] {
         // A computed interest can always be left, even while it is empty; a
         // typed one that is no amount keeps the focus, saying why.
-        if (Interes->isReadOnly() || LecturaValores::LeerTecleado(Interes->text(), {CalculoSid3::kEnterosInteres}).Ok())
-            return true;
+        if (InteresAceptado()) return true;
         QString rechazo =
             CalculoSid3::RechazoImporte(QStringLiteral("Interés"), Interes->text(), CalculoSid3::kEnterosInteres);
         if (rechazo.isEmpty()) rechazo = QStringLiteral("Ingrese el importe del interés...");
@@ -241,6 +240,24 @@ void Frm_SID3::FechaPago_LostFocus()
         }
     }
     CalcularSaldos();
+}
+
+bool Frm_SID3::InteresAceptado() const
+{
+    return Interes->isReadOnly() ||
+        LecturaValores::LeerTecleado(Interes->text(), {CalculoSid3::kEnterosInteres}).Ok();
+}
+
+// "Salir", the frame's close box and "Nuevo Per." leave the box as Tab
+// would where its check accepts what it holds: a typed interest is stored
+// with the return it was typed in. One the check refuses is given up
+// without a word, as the exits give up every refused box. A computed
+// interest is never stored on the way out: it follows dates that may not
+// be saved.
+void Frm_SID3::DejarInteres()
+{
+    if (ControlSinDejar() != Interes || Interes->isReadOnly() || !InteresAceptado()) return;
+    Interes_LostFocus();
 }
 
 // Runs once the box's check let the leave go (a window that closes, or an

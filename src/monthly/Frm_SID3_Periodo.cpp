@@ -44,7 +44,9 @@ void Frm_SID3::Cmb_NuevoPer_Click()
     // them read, nothing of the return shown is given up (the box said why).
     if (!cargarEncabezadoInscripcion()) return;
     // The return shown is given up from here: what was typed in it and not
-    // yet checked goes with it.
+    // yet checked goes with it, but for a typed interest its check accepts,
+    // stored with its return as on leaving the box.
+    DejarInteres();
     OlvidarPendiente();
     setCursor(Qt::WaitCursor);
     MiModulo::Procesando = true; // the list's emptying loads nothing

@@ -751,6 +751,12 @@ QWidget* Ventana::ControlActivo() const
     return f;
 }
 
+QWidget* Ventana::ControlSinDejar() const
+{
+    QWidget* dejado = pendiente_.Control();
+    return dejado && esMia(dejado) ? dejado : ControlActivo();
+}
+
 static QWidget* controlDe(QWidget* f, QWidget* ventana)
 {
     for (QWidget* w = f; w && w != ventana; w = w->parentWidget())

@@ -204,6 +204,10 @@ public:
     void OlvidarPendiente();
     // The control of this window that has the focus (a combo box or grid rather than its inner editor).
     QWidget* ControlActivo() const;
+    // The control the user was typing in whose leave has not run yet: the one
+    // whose check waits for a control that causes validation (left for an
+    // exit, "Nuevo"), else the one that has the focus.
+    QWidget* ControlSinDejar() const;
     // Whether a page the user asked for is being shown: the control the focus
     // lands on meanwhile was not entered by the user.
     bool CambiandoPagina() const { return cambiandoPagina_; }

@@ -184,4 +184,49 @@ TEST_F(SalidasOffscreen, TheMonthlyReturnLeftOnARefusedInterestKeepsItsRow)
     }
 }
 
+// The other side of it: an interest typed and accepted is stored at once
+// on leaving its box, apart from "Guardar", whichever way the box is left:
+// "Salir", Alt+S, the frame's box (which acts as "Salir") or "Nuevo Per."
+// (clicked or by Alt+N, its period then cancelled).
+TEST_F(SalidasOffscreen, TheMonthlyReturnLeftOnATypedInterestStoresIt)
+{
+    Dlg::Guion guion;
+    for (Via via : {Via::Cierre, Via::Salir, Via::TeclaSalir, Via::Nuevo, Via::TeclaNuevo}) {
+        SCOPED_TRACE(Salidas::Nombre(via));
+        base->Crudo().Ejecutar(
+            QStringLiteral("UPDATE Form_Sid3 SET Sid_Interes = 7 WHERE Sid_ID = %1").arg(sid));
+        auto f = std::make_unique<Frm_SID3>(EntradaSid3{cmd, QStringLiteral("  PEREZ JUAN")});
+        f->CP01_ID->setText(QString::number(cp01));
+        ASSERT_TRUE(mostrar(f.get()));
+        f->vsIndexTab1->setCurrentIndex(2);
+        Tecleo::Quietud();
+        ASSERT_FALSE(f->Interes->isReadOnly());
+        f->Interes->setFocus(Qt::MouseFocusReason);
+        Tecleo::Quietud();
+        f->Interes->selectAll();
+        QTest::keyClicks(f->Interes, QStringLiteral("9"));
+        guion.Olvidar();
+        const bool deNuevo = via == Via::Nuevo || via == Via::TeclaNuevo;
+        if (deNuevo)
+            AlAbrirseModal(QStringLiteral("NuevoTramite"), [](QWidget* d) { static_cast<QDialog*>(d)->reject(); });
+        if (via == Via::Cierre)
+            f->windowHandle()->close();
+        else if (via == Via::Salir)
+            Tecleo::Clic(f->Salir);
+        else if (via == Via::TeclaSalir)
+            Tecleo::Atajo(Qt::Key_S);
+        else if (via == Via::Nuevo)
+            Tecleo::Clic(f->Cmb_NuevoPer);
+        else
+            Tecleo::Atajo(Qt::Key_N);
+        Tecleo::Quietud();
+        EXPECT_EQ(f->isVisible(), deNuevo);
+        EXPECT_TRUE(guion.Mensajes().isEmpty()) << guion.Mensajes().join(QLatin1Char('|')).toStdString();
+        const auto filas = base->Crudo().Filas(
+            QStringLiteral("SELECT Sid_Interes FROM Form_Sid3 WHERE Sid_ID = %1").arg(sid));
+        ASSERT_EQ(filas.size(), 1u);
+        EXPECT_DOUBLE_EQ(filas.front().front().toDouble(), 9.0);
+    }
+}
+
 } // namespace
