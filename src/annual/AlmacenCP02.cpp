@@ -160,6 +160,13 @@ bool Identidad::operator==(const Identidad& o) const
     return periodo == o.periodo && tramite.compare(o.tramite, Qt::CaseInsensitive) == 0;
 }
 
+QString CondicionTramite(const QString& tramite)
+{
+    // A return whose kind was cleared is stored without one (no text at
+    // all): it is the kind "none", which a cleared kind looks for too.
+    return QStringLiteral("COALESCE(CP02.Cp02_Tramite, '') = ") + tramite;
+}
+
 std::optional<QString> ReglaDelPeriodo(AccesoDatos& datos, qlonglong cmdId, qlonglong cp02Id, const Identidad& guardar,
                                        bool aceptada, const QString& original, const QString& rectificativa)
 {
@@ -168,10 +175,11 @@ std::optional<QString> ReglaDelPeriodo(AccesoDatos& datos, qlonglong cmdId, qlon
     // The taxpayer's other returns of the year and kind.
     const auto otras = [&](const QString& tipo) -> std::optional<bool> {
         Recordset rs;
-        if (datos.AbrirConsulta(QStringLiteral("Select CP02.CP02_ID FROM Form_Cp01 INNER JOIN CP02 ON "
-                                               "Form_Cp01.CP01_ID = CP02.CP01_ID WHERE Form_Cp01.Cmd_ID = ? AND "
-                                               "CP02.Cp02_Tramite = ? AND CP02.Cp02_Periodo = ? AND CP02.CP02_ID <> ?"),
-                                rs, {cmdId, tipo, guardar.periodo, cp02Id}) != 1)
+        const QString sql = QStringLiteral("Select CP02.CP02_ID FROM Form_Cp01 INNER JOIN CP02 ON "
+                                           "Form_Cp01.CP01_ID = CP02.CP01_ID WHERE Form_Cp01.Cmd_ID = ? AND ") +
+            CondicionTramite(QStringLiteral("?")) + QStringLiteral(" AND CP02.Cp02_Periodo = ? AND CP02.CP02_ID <> ?");
+        if (datos.AbrirConsulta(sql, rs,
+                                {cmdId, tipo.isEmpty() ? QStringLiteral("") : tipo, guardar.periodo, cp02Id}) != 1)
             return std::nullopt;
         const bool hay = !rs.Eof();
         rs.Close();
@@ -179,9 +187,12 @@ std::optional<QString> ReglaDelPeriodo(AccesoDatos& datos, qlonglong cmdId, qlon
     };
     const std::optional<bool> igual = otras(guardar.tramite);
     if (!igual) return std::nullopt;
-    if (*igual)
-        return QStringLiteral("El período ") + QString::number(guardar.periodo) + QLatin1Char(' ') + guardar.tramite +
+    if (*igual) {
+        QString cual = QString::number(guardar.periodo);
+        if (!guardar.tramite.isEmpty()) cual += QLatin1Char(' ') + guardar.tramite;
+        return QStringLiteral("El período ") + cual +
             QStringLiteral(" ya está almacenado: búsquelo en la lista de períodos...");
+    }
     // A Rectificativa accepted beside its Original stays storable once that
     // Original is deleted, as one already stored does.
     if (aceptada || guardar.tramite.compare(rectificativa, Qt::CaseInsensitive) != 0) return QString();

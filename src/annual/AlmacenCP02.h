@@ -55,6 +55,10 @@ struct Identidad {
     bool operator==(const Identidad& o) const;
 };
 
+// The condition on a return's kind `tramite` (an SQL text or a parameter):
+// a return stored without a kind has the kind "".
+QString CondicionTramite(const QString& tramite);
+
 // What a save relies on about the other returns, read inside its own
 // transaction where no other program can store or delete one before it ends.
 // A taxpayer keeps one return per year and kind, and a Rectificativa is

@@ -878,7 +878,7 @@ void Frm_CP02::Cmd_AcepPeriodo_Click()
         // on screen are not.
         aceptado_.reset();
         const QString sql = kSelectLista + kFromLista + QStringLiteral(" WHERE Form_Cp01.Cmd_ID = ") + k +
-            QStringLiteral("   AND Cp02_Tramite = ") + SqlTexto(t) + QStringLiteral(" ") +
+            QStringLiteral("   AND ") + CP02::CondicionTramite(SqlTexto(t)) + QStringLiteral(" ") +
             QStringLiteral("   AND Cp02_Periodo = ") + anio + QStringLiteral(" ORDER BY CP02_Periodo desc ");
         Recordset rs;
         if (datos.AbrirConsulta(sql, rs) != 1) {

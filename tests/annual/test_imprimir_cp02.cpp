@@ -25,6 +25,7 @@
 #include "support/DiscoLleno.h"
 #include "support/FallasArchivo.h"
 #include "support/OtroProgramaEntre.h"
+#include "support/SoloLectura.h"
 
 #include <functional>
 #include <memory>
@@ -169,6 +170,42 @@ TEST_F(ImprimirCP02, SavingAStoredReturnAgainUpdatesItsRowUnderTheLatestFiling)
     EXPECT_EQ(C().Valor(QStringLiteral("Select CP01_ID from CP02")).toLongLong(), cp01b);
     EXPECT_EQ(C().Valor(QStringLiteral("Select Cp02_NumEmpleados from CP02")).toInt(), 3);
     EXPECT_EQ(C().Contar(QStringLiteral("Cp02_AnticMin"), QStringLiteral("CP02_ID = %1").arg(d)), 12);
+}
+
+// On a file that only reads (a CD, a read-only mount, opened after "Omitir"):
+// the print saves first, so "Imprimir" says why the save was refused, as
+// "Guardar" does, and prints and files nothing; the window keeps the return.
+TEST_F(ImprimirCP02, OnAReadOnlyFileThePrintSaysWhyTheSaveWasRefusedAndPrintsNothing)
+{
+    const qlonglong d = NuevaDeclaracion(D(), cp01, 2003, QStringLiteral("Original"));
+    const QStringList antes = Volcado();
+    ASSERT_TRUE(ConVentanaCP02(principal, [&](Frm_CP02& f) {
+        ASSERT_EQ(f.CP02_ID->text(), QString::number(d));
+        for (int r = 0; r < kFilasImpAnual; ++r)
+            if (!f.TablaImpAnual.Value(r, ColCodigo).toString().isEmpty())
+                f.TablaImpAnual.SetValue(r, ColNumEmp, QStringLiteral("1"));
+        f.NumEmpleados->setText(QStringLiteral("3"));
+        DatosSoloLectura cd(*base);
+        ASSERT_TRUE(cd.Valida()) << cd.Motivo().toStdString();
+        for (const bool imprime : {true, false}) {
+            SCOPED_TRACE(imprime ? "Imprimir" : "Guardar");
+            Dlg::Guion g;
+            Impresora(g);
+            if (imprime)
+                f.Cmd_Imprimir_Click();
+            else
+                f.Cmd_Guardar_Click();
+            EXPECT_EQ(g.Mensajes(),
+                      QStringList{QStringLiteral("Error al guardar los datos...\r\nEl archivo de datos es de sólo "
+                                                 "lectura")});
+            EXPECT_EQ(f.VSPrinter1->PageCount(), 0);
+            EXPECT_FALSE(f.VSPrinter1->isVisible());
+            EXPECT_EQ(f.CP02_ID->text(), QString::number(d));
+            EXPECT_EQ(f.NumEmpleados->text(), QStringLiteral("3"));
+        }
+    }));
+    EXPECT_EQ(Volcado(), antes);
+    EXPECT_TRUE(QDir(base->Carpeta() + QStringLiteral("/Archivos")).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(ImprimirCP02, ChecksRefuseTheSaveWithTheirMessages)
@@ -470,6 +507,37 @@ TEST_F(ImprimirCP02, APeriodAndKindAreCheckedWhereTheyWereNotAccepted)
          "2004",
          "",
          {}},
+        {"a new return without a kind of a year stored without one, accepted: the stored one is loaded",
+         [&](Frm_CP02& f) {
+             // Stored as the window stores a return whose kind was cleared.
+             ASSERT_TRUE(C().Ejecutar(
+                 QStringLiteral("INSERT INTO CP02 (CP01_ID, Cp02_Periodo, Cp02_Tramite) VALUES (%1, 2004, NULL)")
+                     .arg(cp01)));
+             const qlonglong sinTipo = C().Valor(QStringLiteral("SELECT max(CP02_ID) FROM CP02")).toLongLong();
+             f.Cmd_Alta_Click();
+             f.Entero(0)->setText(QStringLiteral("2004"));
+             QTest::mouseClick(f.Option3D1[0], Qt::LeftButton);
+             ASSERT_EQ(f.OptionResul0->text(), QString());
+             f.Cmd_AcepPeriodo_Click();
+             ASSERT_EQ(f.CP02_ID->text().toLongLong(), sinTipo);
+         },
+         {},
+         "2004",
+         "",
+         {}},
+        {"a new return without a kind whose year another program stores without one meanwhile",
+         [&](Frm_CP02& f) {
+             f.Cmd_Alta_Click();
+             f.Entero(0)->setText(QStringLiteral("2004"));
+             QTest::mouseClick(f.Option3D1[0], Qt::LeftButton);
+             f.Cmd_AcepPeriodo_Click();
+             ASSERT_TRUE(f.vsIndexTab1->isTabVisible(1));
+         },
+         [&] {
+             return QStringLiteral("INSERT INTO CP02 (CP01_ID, Cp02_Periodo, Cp02_Tramite) VALUES (%1, 2004, NULL)")
+                 .arg(cp01);
+         },
+         "2004", "", QStringLiteral("El período 2004 ya está almacenado: búsquelo en la lista de períodos...")},
         {"a new Original of a stored year, accepted: the stored one is loaded",
          [&](Frm_CP02& f) {
              f.Cmd_Alta_Click();
