@@ -11,6 +11,7 @@
 #include "platform/FilaGuardada.h"
 #include "platform/ListaDatos.h"
 #include "platform/PrimerCampo.h"
+#include "platform/Transaccion.h"
 #include "platform/Utilidades.h"
 #include "platform/VB.h"
 #include "shell/AbrirModulos.h"
@@ -826,13 +827,14 @@ void Frm_CP02::Cmd_Borrar_Click()
     const qlonglong id = clave(CP02_ID);
     const QString errorBorrado = QStringLiteral("Error al borrar el período selecciondo...");
     // The database's delete rule takes the return's activity and monthly lines with it.
-    const QString r =
-        datos.Ejecutar(QStringLiteral("Delete FROM CP02 WHERE CP02_ID = ") + QString::number(id), QStringLiteral("OK"));
-    if (r.compare(QLatin1String("OK"), Qt::CaseInsensitive) != 0) {
-        Dlg::MsgBox(MiModulo::ConMotivoBase(errorBorrado), Dlg::vbOKOnly, QString(), this);
+    QString motivo;
+    const qlonglong filas =
+        EjecutarUnaEnTransaccion(datos, QStringLiteral("Delete FROM CP02 WHERE CP02_ID = ?"), {id}, &motivo);
+    if (filas < 0) {
+        Dlg::MsgBox(Dlg::ConMotivo(errorBorrado, motivo), Dlg::vbOKOnly, QString(), this);
         return;
     }
-    if (datos.FilasCambiadas() == 0) {
+    if (filas == 0) {
         // Another program deleted it, up to the moment this delete ran: named
         // as gone, not as deleted here. The window keeps what it shows; the
         // list no longer offers it.

@@ -216,7 +216,7 @@ TEST_F(RevisadoAlEscribir, WhatAWriteReliesOnIsCheckedInsideItAndAChangeMeanwhil
              g.Boton(Dlg::vbYes);
              return Escritura{f, [v = f.get()] { QTest::mouseClick(v->Cmd_Borrar, Qt::LeftButton); }};
          },
-         Paso::Borrado, QStringLiteral("CP02"),
+         Paso::Inicio, QStringLiteral("CP02"),
          [&] { return QStringLiteral("DELETE FROM CP02 WHERE CP02_ID = %1").arg(clave); },
          [] { return QStringLiteral("El período ya no está almacenado: otro programa lo borró..."); }, [] {}},
         {"an IB08 slip another program deletes as it is deleted",
