@@ -642,7 +642,7 @@ private:
     // another program the user went to keeps it.
     void recobrarTeclado()
     {
-        if (!conexion_ || QGuiApplication::focusWindow() || sinVentana_) return;
+        if (!conexion_ || xcb_connection_has_error(conexion_) || QGuiApplication::focusWindow() || sinVentana_) return;
         xcb_get_input_focus_reply_t* f = xcb_get_input_focus_reply(conexion_, xcb_get_input_focus(conexion_), nullptr);
         if (!f) return;
         const xcb_window_t foco = f->focus;

@@ -137,7 +137,11 @@ Parametros ParametrosDelPrograma()
     return p;
 }
 
-void PrepararSenales() { std::signal(SIGXFSZ, SIG_IGN); }
+void PrepararSenales()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
+}
 
 void LiberarCopiaUnica() { copiaUnica.reset(); }
 

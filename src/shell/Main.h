@@ -76,7 +76,10 @@ Parametros ParametrosDelPrograma();
 // Set first of all, before anything is written: a write past a file-size limit
 // (ulimit -f) fails with its error instead of ending the program by the
 // signal the system sends, so the save, print, submission file or copy that
-// made it is refused with its cause and nothing typed is lost.
+// made it is refused with its cause and nothing typed is lost. So does a
+// write to a connection whose other end is gone (the X server's, as it
+// ends): the program then ends its own way, undoing a write under way,
+// instead of by the signal.
 void PrepararSenales();
 
 // Runs the start; false when the program must end at once (a second copy, a
