@@ -489,13 +489,7 @@ public:
         // A key the program's hold of the keyboard brought (addressed to the
         // root window) is no window's yet: Qt would drop it.
         const bool delAgarre = k->event == k->root;
-        // One X still gives to a window of the program that has hidden since
-        // (a box answered as the window manager was still giving it the
-        // keyboard) would reach no one: held, it goes to the window that has
-        // the keyboard, as a held key does.
-        const QWindow* suya = ventanaX(k->event);
-        const bool aOculta = suya && !suya->isVisible();
-        if (!delAgarre && !aOculta && !retiene() && !enTransito()) {
+        if (!delAgarre && !retiene() && !enTransito()) {
             if (abreVentana(*k)) anotarPendiente(k->time);
             return false;
         }
