@@ -46,6 +46,11 @@ Pasos Tipear(const QString& teclas)
     return {{QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), teclas}};
 }
 
+QStringList Tecla(const QString& tecla)
+{
+    return {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30"), tecla};
+}
+
 Rafaga::Rafaga(const Pasos& pasos, bool detenido, const QString& compuerta, qint64 pid)
 {
     p_.setProcessChannelMode(QProcess::ForwardedChannels);

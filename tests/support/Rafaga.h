@@ -22,6 +22,8 @@ QStringList Mover(const QPoint& p);
 Pasos Clic(const QPoint& p);
 // Keys 30 ms apart.
 Pasos Tipear(const QString& teclas);
+// One key or chord by its X name ("Return", "shift+Tab"), as the keys above.
+QStringList Tecla(const QString& tecla);
 
 class Rafaga {
 public:

@@ -90,11 +90,6 @@ const char* Nombre(Modo m)
 
 QPoint Centro(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
 
-QStringList Tecla(const QString& tecla)
-{
-    return {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30"), tecla};
-}
-
 // Whether the X server's input focus is on the window `id`: keys typed now go to it.
 bool FocoXEn(quint32 id)
 {

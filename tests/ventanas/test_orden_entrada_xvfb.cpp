@@ -354,11 +354,6 @@ QStringList Doble(const QPoint& p)
                                   QStringLiteral("--delay"), QStringLiteral("80"),       QStringLiteral("1")};
 }
 
-QStringList Tecla(const QString& tecla)
-{
-    return {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30"), tecla};
-}
-
 // All a window shows and did that a click or a key may change.
 std::string Estado(const Formulario& f)
 {

@@ -54,11 +54,6 @@ const char* Nombre(Salida s)
     return "";
 }
 
-QStringList Tecla(const QString& tecla)
-{
-    return {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30"), tecla};
-}
-
 QPoint Centro(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
 
 // Near a box's left edge: the caret goes to its start.
