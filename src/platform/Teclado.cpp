@@ -396,6 +396,30 @@ public:
         desdeCierre_.start();
     }
 
+    // A window of the program that has the keyboard is about to hide (its
+    // X window not yet unmapped): under a window manager, the keyboard goes
+    // straight to the window that gets it back. Unmapped with the keyboard,
+    // X would give it to nobody (to the window under the pointer) until the
+    // window manager chose where it goes, and openbox first gives it to a
+    // window of its own, so a key typed in that moment (right after
+    // answering a box) reaches no window of the program at all. Without a
+    // window manager the keys X then gives the root are held as any key the
+    // program's hold of the keyboard brings, and the window is given the
+    // keyboard by Qt's own request, which one made here would overrule (X
+    // drops a focus request older than the last one).
+    void Ocultandose(QWidget* ventana)
+    {
+        if (!conexion_ || xcb_connection_has_error(conexion_)) return;
+        QWindow* propia = ventana->windowHandle();
+        if (!propia || QGuiApplication::focusWindow() != propia) return;
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != ventana) return;
+        QWidget* destino = ventana->parentWidget() ? ventana->parentWidget()->window() : ultimaVisible(ventana);
+        if (!destino || destino == ventana || !destino->isVisible() || !esVentanaComun(destino) ||
+            !destino->windowHandle() || !destino->windowHandle()->handle() || ventanaDelAdministrador() == XCB_NONE)
+            return;
+        xcb_set_input_focus(conexion_, XCB_INPUT_FOCUS_PARENT, xcb_window_t(destino->winId()), XCB_CURRENT_TIME);
+    }
+
     // The window that had the keyboard goes and no other of the program
     // shows (the main window closing before the maintenance window opens):
     // until the next one has it, no other program may take the keys meant
@@ -663,22 +687,32 @@ private:
         if (foco == XCB_NONE || foco == XCB_INPUT_FOCUS_POINTER_ROOT) return true;
         const xcb_screen_iterator_t pantalla = xcb_setup_roots_iterator(xcb_get_setup(conexion_));
         if (pantalla.rem <= 0) return false;
-        const xcb_window_t raiz = pantalla.data->root;
-        if (foco == raiz) return true;
+        if (foco == pantalla.data->root) return true;
+        const xcb_window_t propia = ventanaDelAdministrador();
+        return propia != XCB_NONE && propia == foco;
+    }
+
+    // The window a window manager names as its own (_NET_SUPPORTING_WM_CHECK
+    // on the root), or none: no window manager runs.
+    xcb_window_t ventanaDelAdministrador()
+    {
+        const xcb_screen_iterator_t pantalla = xcb_setup_roots_iterator(xcb_get_setup(conexion_));
+        if (pantalla.rem <= 0) return XCB_NONE;
         static const char kNombre[] = "_NET_SUPPORTING_WM_CHECK";
         xcb_intern_atom_reply_t* a =
             xcb_intern_atom_reply(conexion_, xcb_intern_atom(conexion_, true, sizeof kNombre - 1, kNombre), nullptr);
-        if (!a) return false;
+        if (!a) return XCB_NONE;
         const xcb_atom_t atomo = a->atom;
         free(a);
-        if (atomo == XCB_NONE) return false;
+        if (atomo == XCB_NONE) return XCB_NONE;
         xcb_get_property_reply_t* p = xcb_get_property_reply(
-            conexion_, xcb_get_property(conexion_, false, raiz, atomo, XCB_ATOM_WINDOW, 0, 1), nullptr);
-        if (!p) return false;
-        const bool propia = xcb_get_property_value_length(p) >= int(sizeof(xcb_window_t)) &&
-            *static_cast<const xcb_window_t*>(xcb_get_property_value(p)) == foco;
+            conexion_, xcb_get_property(conexion_, false, pantalla.data->root, atomo, XCB_ATOM_WINDOW, 0, 1), nullptr);
+        if (!p) return XCB_NONE;
+        const xcb_window_t w = xcb_get_property_value_length(p) >= int(sizeof(xcb_window_t))
+            ? *static_cast<const xcb_window_t*>(xcb_get_property_value(p))
+            : XCB_NONE;
         free(p);
-        return propia;
+        return w;
     }
 
     // Whether a box closed and the loop it ran has not yet given way to the
@@ -1054,6 +1088,14 @@ public:
         }
         case QEvent::Show:
             if (esVentanaComun(w)) {
+                // Told before the window's X window hides (its hide event comes after).
+                if (QWindow* h = w->windowHandle(); h && adelanto && !h->property("teclado_ocultar").isValid()) {
+                    h->setProperty("teclado_ocultar", true);
+                    QPointer<QWidget> ventana(w);
+                    QObject::connect(h, &QWindow::visibleChanged, adelanto, [ventana](bool visible) {
+                        if (!visible && ventana && adelanto) adelanto->Ocultandose(ventana);
+                    });
+                }
                 if (adelanto && !ev->spontaneous()) adelanto->Mostrada(w);
                 if (!activaVisible())
                     darTecladoLuego(w);

@@ -19,6 +19,11 @@
 //   before; a window shown while no window has it takes it, as on a desktop,
 //   and so does a window of the program shown while another has it (the
 //   maintenance window over the splash), unless a modal window holds it.
+// - Under a window manager, a window that has the keyboard and hides gives
+//   it, before X unmaps it, to the window that gets it back (its owner, or
+//   the one of the program that had it before): X never gives it to nobody
+//   meanwhile, where the window manager's own window would take a key typed
+//   right then.
 // - An access key presses its button once: an Enter typed during the press
 //   Qt draws before the click does not press it again.
 // - Keys typed ahead (on X): from the user's action that opens a window or a
