@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
@@ -148,4 +149,51 @@ TEST(VentanaX, ABoxAfterACancelledDialogBelongsToTheWindowAtWork)
     EXPECT_EQ(visor.cajas[1]->text(), QStringLiteral("ok"));
 }
 
+// A box that has the keyboard, hidden with the window manager held up (as a
+// busy machine holds it): the keyboard is back on the window under the box
+// at once, and a key typed before the window manager hears of the hiding
+// lands in the window's box. Left to X, the keyboard would go to whatever
+// lies under the pointer (here nothing of the program) until the window
+// manager chose, and openbox first gives it to a window of its own: a key
+// typed right after answering a box was lost. Without a window manager the
+// keys X gives the root meanwhile are held for that window.
+TEST(VentanaX, ABoxHiddenGivesTheKeyboardStraightBack)
+{
+    REQUIERE_EVENTOS_X();
+    const qint64 gestor = qEnvironmentVariableIntValue("ORMELA_XVFB_WM_PID");
+    ASSERT_EQ(EventosX::ConGestorDeVentanas(), gestor > 0);
+    VentanaContada v;
+    v.move(0, 0);
+    v.show();
+    ASSERT_TRUE(EventosX::Activa(&v));
+    ASSERT_TRUE(EventosX::Enfocar(v.cajas[0]));
+    QString tecleado;
+    for (int vez = 0; vez < 3; ++vez) {
+        SCOPED_TRACE(vez);
+        QDialog caja(&v);
+        caja.setObjectName(QStringLiteral("Caja"));
+        caja.setWindowModality(Qt::ApplicationModal);
+        caja.resize(300, 200);
+        caja.show();
+        ASSERT_TRUE(EventosX::Activa(&caja));
+        // The pointer on no window of the program.
+        ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
+                                    {QStringLiteral("mousemove"), QStringLiteral("1270"), QStringLiteral("1010")}),
+                  0);
+        if (gestor) ::kill(pid_t(gestor), SIGSTOP);
+        caja.hide();
+        const bool foco = EventosX::FocoX(&v);
+        tecleado += QString::number(vez);
+        const bool escrito = EventosX::Escribir(QString::number(vez));
+        // The key has reached the server, and gone wherever the server sent it.
+        QGuiApplication::sync();
+        if (gestor) ::kill(pid_t(gestor), SIGCONT);
+        ASSERT_TRUE(escrito);
+        if (gestor) EXPECT_TRUE(foco);
+        EXPECT_TRUE(EventosX::Esperar([&] { return v.cajas[0]->text() == tecleado; }))
+            << v.cajas[0]->text().toStdString();
+        ASSERT_TRUE(EventosX::Activa(&v));
+        v.cajas[0]->setText(tecleado);
+    }
+}
 } // namespace
