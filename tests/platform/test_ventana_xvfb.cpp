@@ -1,7 +1,8 @@
 // The base window's focus events on a real X server, with real key events: a
 // real message box or another window taking the focus is no leave of the
 // control, its coming back no entry; a window hidden and shown again is
-// entered anew (its hiding runs no leave: what was typed is given up).
+// entered anew (its hiding runs no leave: what was typed is given up); a box
+// hidden gives the keyboard straight back to the window under it.
 #include "platform/Dialogos.h"
 #include "platform/Ventana.h"
 #include "support/EventosX.h"
@@ -196,4 +197,5 @@ TEST(VentanaX, ABoxHiddenGivesTheKeyboardStraightBack)
         v.cajas[0]->setText(tecleado);
     }
 }
+
 } // namespace
