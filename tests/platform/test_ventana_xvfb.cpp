@@ -163,6 +163,14 @@ TEST(VentanaX, ABoxHiddenGivesTheKeyboardStraightBack)
     REQUIERE_EVENTOS_X();
     const qint64 gestor = qEnvironmentVariableIntValue("ORMELA_XVFB_WM_PID");
     ASSERT_EQ(EventosX::ConGestorDeVentanas(), gestor > 0);
+    // Whatever ends the test, the window manager goes on.
+    struct Seguir {
+        qint64 pid;
+        ~Seguir()
+        {
+            if (pid) ::kill(pid_t(pid), SIGCONT);
+        }
+    } seguir{gestor};
     VentanaContada v;
     v.move(0, 0);
     v.show();
@@ -190,7 +198,7 @@ TEST(VentanaX, ABoxHiddenGivesTheKeyboardStraightBack)
         QGuiApplication::sync();
         if (gestor) ::kill(pid_t(gestor), SIGCONT);
         ASSERT_TRUE(escrito);
-        if (gestor) EXPECT_TRUE(foco);
+        EXPECT_TRUE(foco || !gestor);
         EXPECT_TRUE(EventosX::Esperar([&] { return v.cajas[0]->text() == tecleado; }))
             << v.cajas[0]->text().toStdString();
         ASSERT_TRUE(EventosX::Activa(&v));
