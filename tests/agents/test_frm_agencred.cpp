@@ -92,6 +92,15 @@ protected:
         f->Form_Activate();
         return f;
     }
+    // A declared collection with the credits "1", "2" and "3" picked from it, listed (newest first).
+    std::unique_ptr<Frm_AgenCred> TresCreditos()
+    {
+        Declarada(Percepcion());
+        auto f = Abrir();
+        for (const char* credito : {"1", "2", "3"}) Elegir(*f, 0, QString::fromLatin1(credito));
+        f->Cmb_Buscar_Click();
+        return f;
+    }
     // Picks row `fila` of the collections list with the credit typed in the dialog.
     static void Elegir(Frm_AgenCred& f, int fila, const QString& credito)
     {
@@ -336,13 +345,8 @@ TEST_F(Creditos, ThirtyTwoPendingRowsStoreAndAThirtyThirdIsRefused)
 
 TEST_F(Creditos, ADeleteMovesTheMarksOnlyWhenItSucceeded)
 {
-    Declarada(Percepcion());
     Dlg::Guion guion;
-    auto f = Abrir();
-    Elegir(*f, 0, QStringLiteral("1"));
-    Elegir(*f, 0, QStringLiteral("2"));
-    Elegir(*f, 0, QStringLiteral("3"));
-    f->Cmb_Buscar_Click();
+    auto f = TresCreditos();
     ASSERT_EQ(f->Creditos().size(), 3u);
     EXPECT_EQ(f->Creditos()[0].importeNC, QStringLiteral("3,00")); // newest first
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(f->Marca(i));
@@ -368,11 +372,8 @@ TEST_F(Creditos, ADeleteMovesTheMarksOnlyWhenItSucceeded)
 // marks below move up with their rows.
 TEST_F(Creditos, ANoteDeletedElsewhereWhileItsDeleteIsAskedIsNamedGone)
 {
-    Declarada(Percepcion());
     Dlg::Guion guion;
-    auto f = Abrir();
-    for (const char* credito : {"1", "2", "3"}) Elegir(*f, 0, QString::fromLatin1(credito));
-    f->Cmb_Buscar_Click();
+    auto f = TresCreditos();
     ASSERT_EQ(f->Creditos().size(), 3u); // newest first
     f->FijarMarca(2, false); // "1"
     const qlonglong otra = f->Creditos()[1].id;
@@ -404,11 +405,8 @@ TEST_F(Creditos, ANoteDeletedElsewhereWhileItsDeleteIsAskedIsNamedGone)
 // the next NCARP form carries neither.
 TEST_F(Creditos, AListUnreadAfterADeleteOrAPrintKeepsWhatTheWriteKnows)
 {
-    Declarada(Percepcion());
     Dlg::Guion guion;
-    auto f = Abrir();
-    for (const char* credito : {"1", "2", "3"}) Elegir(*f, 0, QString::fromLatin1(credito));
-    f->Cmb_Buscar_Click();
+    auto f = TresCreditos();
     ASSERT_EQ(f->Creditos().size(), 3u); // newest first
     f->FijarMarca(2, false); // "1"
     auto listada = [&] {

@@ -450,6 +450,15 @@ TEST_F(ImprimirCP02, APeriodAndKindAreCheckedWhereTheyWereNotAccepted)
         f.Cmd_AcepPeriodo_Click();
         ASSERT_TRUE(f.vsIndexTab1->isTabVisible(1));
     };
+    // A new return of `periodo` whose kind is cleared (clicking the chosen
+    // one), accepted.
+    const auto nuevaSinTipo = [](Frm_CP02& f, const char* periodo) {
+        f.Cmd_Alta_Click();
+        f.Entero(0)->setText(QString::fromLatin1(periodo));
+        QTest::mouseClick(f.Option3D1[0], Qt::LeftButton);
+        ASSERT_EQ(f.OptionResul0->text(), QString());
+        f.Cmd_AcepPeriodo_Click();
+    };
     // Back on the period page of the new return (its other pages close), the
     // period typed again; the kind clicked too when asked (clicking the chosen
     // one clears it: once the period is left, which gives a return without a
@@ -496,11 +505,7 @@ TEST_F(ImprimirCP02, APeriodAndKindAreCheckedWhereTheyWereNotAccepted)
          {}},
         {"a new return without a kind",
          [&](Frm_CP02& f) {
-             f.Cmd_Alta_Click();
-             f.Entero(0)->setText(QStringLiteral("2004"));
-             QTest::mouseClick(f.Option3D1[0], Qt::LeftButton); // the chosen one: no kind
-             ASSERT_EQ(f.OptionResul0->text(), QString());
-             f.Cmd_AcepPeriodo_Click();
+             nuevaSinTipo(f, "2004");
              ASSERT_TRUE(f.vsIndexTab1->isTabVisible(1));
          },
          {},
@@ -514,11 +519,7 @@ TEST_F(ImprimirCP02, APeriodAndKindAreCheckedWhereTheyWereNotAccepted)
                  QStringLiteral("INSERT INTO CP02 (CP01_ID, Cp02_Periodo, Cp02_Tramite) VALUES (%1, 2004, NULL)")
                      .arg(cp01)));
              const qlonglong sinTipo = C().Valor(QStringLiteral("SELECT max(CP02_ID) FROM CP02")).toLongLong();
-             f.Cmd_Alta_Click();
-             f.Entero(0)->setText(QStringLiteral("2004"));
-             QTest::mouseClick(f.Option3D1[0], Qt::LeftButton);
-             ASSERT_EQ(f.OptionResul0->text(), QString());
-             f.Cmd_AcepPeriodo_Click();
+             nuevaSinTipo(f, "2004");
              ASSERT_EQ(f.CP02_ID->text().toLongLong(), sinTipo);
          },
          {},
@@ -527,10 +528,7 @@ TEST_F(ImprimirCP02, APeriodAndKindAreCheckedWhereTheyWereNotAccepted)
          {}},
         {"a new return without a kind whose year another program stores without one meanwhile",
          [&](Frm_CP02& f) {
-             f.Cmd_Alta_Click();
-             f.Entero(0)->setText(QStringLiteral("2004"));
-             QTest::mouseClick(f.Option3D1[0], Qt::LeftButton);
-             f.Cmd_AcepPeriodo_Click();
+             nuevaSinTipo(f, "2004");
              ASSERT_TRUE(f.vsIndexTab1->isTabVisible(1));
          },
          [&] {
