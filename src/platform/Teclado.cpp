@@ -698,15 +698,19 @@ private:
     {
         const xcb_screen_iterator_t pantalla = xcb_setup_roots_iterator(xcb_get_setup(conexion_));
         if (pantalla.rem <= 0) return XCB_NONE;
-        static const char kNombre[] = "_NET_SUPPORTING_WM_CHECK";
-        xcb_intern_atom_reply_t* a =
-            xcb_intern_atom_reply(conexion_, xcb_intern_atom(conexion_, true, sizeof kNombre - 1, kNombre), nullptr);
-        if (!a) return XCB_NONE;
-        const xcb_atom_t atomo = a->atom;
-        free(a);
-        if (atomo == XCB_NONE) return XCB_NONE;
+        // Asked of the server once it exists (it does once a window manager has run).
+        if (atomoGestor_ == XCB_NONE) {
+            static const char kNombre[] = "_NET_SUPPORTING_WM_CHECK";
+            xcb_intern_atom_reply_t* a = xcb_intern_atom_reply(
+                conexion_, xcb_intern_atom(conexion_, true, sizeof kNombre - 1, kNombre), nullptr);
+            if (!a) return XCB_NONE;
+            atomoGestor_ = a->atom;
+            free(a);
+            if (atomoGestor_ == XCB_NONE) return XCB_NONE;
+        }
         xcb_get_property_reply_t* p = xcb_get_property_reply(
-            conexion_, xcb_get_property(conexion_, false, pantalla.data->root, atomo, XCB_ATOM_WINDOW, 0, 1), nullptr);
+            conexion_, xcb_get_property(conexion_, false, pantalla.data->root, atomoGestor_, XCB_ATOM_WINDOW, 0, 1),
+            nullptr);
         if (!p) return XCB_NONE;
         const xcb_window_t w = xcb_get_property_value_length(p) >= int(sizeof(xcb_window_t))
             ? *static_cast<const xcb_window_t*>(xcb_get_property_value(p))
@@ -1018,6 +1022,7 @@ private:
     // Since a window of the program last hid.
     QElapsedTimer desdeCerrada_;
     uint8_t xinput_ = 0;
+    xcb_atom_t atomoGestor_ = XCB_NONE;
     bool mapaLeido_ = false;
     std::bitset<256> espacios_;
     QMetaObject::Connection soltado_, clic_;
